@@ -1,0 +1,337 @@
+#pragma once
+// The database engine layer: Jet/DAO-shaped objects over SQLite. Business code talks to its
+// databases only through these classes and through Jet SQL text.
+
+#include "runtime/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace dao {
+
+using runtime::Variant;
+
+// ---------------------------------------------------------------- constants
+enum DataTypeEnum {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbBinary = 9,
+    dbText = 10,
+    dbLongBinary = 11,
+    dbMemo = 12,
+    dbGUID = 15,
+    dbBigInt = 16,
+    dbVarBinary = 17,
+    dbChar = 18,
+    dbNumeric = 19,
+    dbDecimal = 20,
+    dbFloat = 21,
+    dbTime = 22,
+    dbTimeStamp = 23,
+};
+
+// The DAO type constant for its name ("dbText" -> dbText); 0 when unknown.
+int dataTypeFromName(const QString& name);
+QString dataTypeName(int type);
+
+enum FieldAttributeEnum {
+    dbFixedField = 1,
+    dbVariableField = 2,
+    dbAutoIncrField = 16,
+    dbUpdatableField = 32,
+    dbSystemField = 8192,
+    dbHyperlinkField = 32768,
+    dbDescending = 1,
+};
+
+enum RecordsetTypeEnum {
+    dbOpenTable = 1,
+    dbOpenDynaset = 2,
+    dbOpenSnapshot = 4,
+    dbOpenForwardOnly = 8,
+};
+
+enum RecordsetOptionEnum {
+    dbDenyWrite = 1,
+    dbDenyRead = 2,
+    dbReadOnly = 4,
+    dbAppendOnly = 8,
+    dbInconsistent = 16,
+    dbConsistent = 32,
+    dbSQLPassThrough = 64,  // accepted and ignored, as the callers pass it with no effect wanted
+    dbFailOnError = 128,
+    dbForwardOnly = 256,
+    dbSeeChanges = 512,
+};
+
+enum EditModeEnum { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+
+enum DatabaseOptionEnum { dbEncrypt = 2, dbDecrypt = 4, dbVersion30 = 32 };
+
+// Locale text used when a database is created ("the engine's general sort order").
+inline const char* dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+// ---------------------------------------------------------------- errors
+// An engine error with Jet's number (3008, 3262, 3024, 3031, 3078, ...) and description.
+class DaoError : public std::runtime_error {
+public:
+    DaoError(int number, const QString& description, const QString& statement = QString());
+    int number() const { return number_; }
+    QString description() const { return description_; }
+    QString statement() const { return statement_; }
+
+private:
+    int number_;
+    QString description_;
+    QString statement_;
+};
+
+// Jet's description for an error number.
+QString jetErrorDescription(int number);
+[[noreturn]] void raiseDao(int number, const QString& statement = QString());
+
+// ---------------------------------------------------------------- SQL text helpers
+// A text value as a quoted SQL literal: 'O''Brien'. Every value spliced into SQL goes through here.
+QString SqlQuote(const QString& value);
+// A date serial as a Jet date literal #m-d-yyyy# (with " h:mm:ss" when it has a time part).
+QString SqlDate(double serial);
+// A number as SQL text: "." decimal, no grouping, up to 15 significant digits.
+QString SqlNumber(double value);
+
+// ---------------------------------------------------------------- schema objects
+class Database;
+
+// A field definition, as created by TableDef::CreateField and reported back by TableDefs.
+struct FieldDef {
+    QString Name;
+    int Type = dbText;
+    int Size = 0;             // 0 = the engine's default for the type
+    int Attributes = dbVariableField;
+    QString DefaultValue;     // a Jet expression: "' '", "0", "空", ... ; empty = none
+    int OrdinalPosition = 0;
+    bool Required = false;
+    bool AllowZeroLength = false;
+    QString ValidationRule;
+    QString ValidationText;
+};
+
+class TableDef {
+public:
+    TableDef() = default;
+    explicit TableDef(const QString& name);
+
+    QString Name() const { return name_; }
+    void SetName(const QString& name) { name_ = name; }
+
+    // A new field definition (not yet appended).
+    FieldDef CreateField(const QString& name, int type, int size = 0) const;
+    // Appends a field; on a table that already exists in a database this adds the column there.
+    void AppendField(const FieldDef& field);
+    const std::vector<FieldDef>& Fields() const { return fields_; }
+    bool HasField(const QString& name) const;  // case-blind
+    const FieldDef& Field(const QString& name) const;  // 3265 when missing
+
+    int Attributes = 0;
+    QString Connect, SourceTableName, ValidationRule, ValidationText;
+
+private:
+    friend class Database;
+    friend class TableDefs;
+    QString name_;
+    std::vector<FieldDef> fields_;
+    Database* db_ = nullptr;  // set once the table exists in a database
+};
+
+// The table definitions of an open database. Names are case-blind; names beginning "MSys"
+// are never listed.
+class TableDefs {
+public:
+    explicit TableDefs(Database* db) : db_(db) {}
+    int Count() const;
+    QStringList Names() const;
+    bool Exists(const QString& name) const;
+    TableDef Item(const QString& name) const;  // 3265 when missing
+    void Append(const TableDef& def);          // 3010 when the table exists
+    void Delete(const QString& name);          // 3265 when missing
+    void Refresh() {}
+
+private:
+    Database* db_;
+};
+
+// ---------------------------------------------------------------- recordsets
+class Recordset;
+
+// One column of a recordset's current row.
+class Field {
+public:
+    QString Name() const;
+    int Type() const;
+    int Size() const;
+    Variant Value() const;            // 3021 without a current record
+    void SetValue(const Variant& v);  // only between AddNew/Edit and Update; converts as Jet does
+    operator Variant() const { return Value(); }
+    Field& operator=(const Variant& v) {
+        SetValue(v);
+        return *this;
+    }
+
+private:
+    friend class Recordset;
+    Field(Recordset* rs, int index) : rs_(rs), index_(index) {}
+    Recordset* rs_;
+    int index_;
+};
+
+class RecordsetImpl;
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    int Type() const;
+    bool Updatable() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+
+    long RecordCount() const;      // as DAO reports it: rows visited so far, all after MoveLast
+    long AbsolutePosition() const; // -1 without a current row
+    void SetAbsolutePosition(long pos);
+    QByteArray Bookmark() const;
+    void SetBookmark(const QByteArray& bookmark);
+
+    void FindFirst(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+    bool NoMatch() const;
+
+    int FieldCount() const;
+    Field Fields(int index);
+    Field Fields(const QString& name);  // case-blind, 3265 when missing
+    Field operator[](const QString& name) { return Fields(name); }
+    QStringList FieldNames() const;
+    int FieldType(int index) const;
+    int FieldSize(int index) const;
+
+    // Shorthands for Fields(name).Value() / SetValue().
+    Variant Value(const QString& name) { return Fields(name).Value(); }
+    void SetValue(const QString& name, const Variant& v) { Fields(name).SetValue(v); }
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;
+
+    void Requery();
+    void Close();
+    bool IsOpen() const;
+
+private:
+    friend class Database;
+    friend class Field;
+    explicit Recordset(std::unique_ptr<RecordsetImpl> impl);
+    std::unique_ptr<RecordsetImpl> impl_;
+};
+
+// ---------------------------------------------------------------- database
+class DatabaseImpl;
+
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Name() const;  // the path it was opened with
+    bool IsOpen() const;
+    bool IsExclusive() const;
+
+    // Runs an action query. Without dbFailOnError, rows that cannot be changed are skipped and
+    // values that cannot convert are stored as Null, as Jet does.
+    void Execute(const QString& sql, int options = 0);
+    long RecordsAffected() const;
+
+    std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDynaset,
+                                             int options = 0);
+
+    dao::TableDefs TableDefs() { return dao::TableDefs(this); }
+    dao::TableDef CreateTableDef(const QString& name) const { return dao::TableDef(name); }
+
+    // db.Recordsets.Refresh: kept for the callers, nothing to do here.
+    void RecordsetsRefresh() {}
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransactionDepth() const;
+
+    void Close();
+
+    DatabaseImpl* impl() const { return impl_.get(); }
+
+private:
+    friend class DBEngine;
+    explicit Database(std::unique_ptr<DatabaseImpl> impl);
+    std::unique_ptr<DatabaseImpl> impl_;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// Commits at commit(), rolls back when it goes out of scope otherwise.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// ---------------------------------------------------------------- engine
+class DBEngine {
+public:
+    // Creates a new database file. `locale` is the locale text, optionally followed by ";pwd=<password>".
+    // 3204 when the file exists.
+    static DatabasePtr CreateDatabase(const QString& path, const QString& locale, int options = 0);
+    // Opens a database. `connect` may hold ";pwd=<password>". 3024 missing file, 3343 foreign
+    // file, 3031 wrong password, 3356/3045 held exclusively elsewhere.
+    static DatabasePtr OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false,
+                                    const QString& connect = QString());
+    static void CompactDatabase(const QString& source, const QString& destination,
+                                const QString& destinationLocale = QString(), int options = 0,
+                                const QString& sourceConnect = QString());
+    static void RepairDatabase(const QString& path);
+};
+
+// ---------------------------------------------------------------- test hooks
+namespace testing {
+// The next statement executed or row written anywhere fails once with this error number
+// (3008, 3262, 3260, ...). Lets tests drive the callers' busy-retry loops.
+void failNextStatement(int number, int times = 1);
+}  // namespace testing
+
+}  // namespace dao

@@ -1,0 +1,30 @@
+#include "data/app_state.h"
+
+#include <QDir>
+
+namespace biz {
+
+AppState& appState() {
+    static AppState state;
+    return state;
+}
+
+void resetAppState() {
+    AppState& s = appState();
+    for (auto& db : s.databases) {
+        if (db) db->Close();
+    }
+    if (s.onlyDb) s.onlyDb->Close();
+    s = AppState();
+}
+
+QString programPath(const QString& relative) {
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (rel.startsWith(QLatin1String("./"))) rel = rel.mid(2);
+    QString folder = appState().programFolder;
+    if (folder.isEmpty()) folder = QDir::currentPath() + QLatin1Char('/');
+    return QDir::cleanPath(folder + rel);
+}
+
+}  // namespace biz

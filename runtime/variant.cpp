@@ -1,0 +1,129 @@
+#include "runtime/variant.h"
+
+#include <cmath>
+#include <limits>
+
+namespace runtime {
+
+RuntimeError::RuntimeError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+
+QString errorDescription(int number) {
+    switch (number) {
+    case 5: return QStringLiteral("Invalid procedure call or argument");
+    case 6: return QStringLiteral("Overflow");
+    case 9: return QStringLiteral("Subscript out of range");
+    case 11: return QStringLiteral("Division by zero");
+    case 13: return QStringLiteral("Type mismatch");
+    case 91: return QStringLiteral("Object variable or With block variable not set");
+    case 94: return QStringLiteral("Invalid use of Null");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+void raise(int number) { throw RuntimeError(number, errorDescription(number)); }
+
+static double roundHalfEven(double v) {
+    double r = std::nearbyint(v);  // default rounding mode is to nearest, ties to even
+    return r;
+}
+
+Currency Currency::fromDouble(double v) {
+    double s = roundHalfEven(v * 10000.0);
+    if (!(std::fabs(s) < 9.2e18)) raise(6);
+    return Currency{qint64(s)};
+}
+
+Variant::Variant(bool b) : type_(VarType::Boolean), num_(b ? -1 : 0) {}
+Variant::Variant(int v) : type_(VarType::Long), num_(v) {}
+Variant::Variant(qint64 v) {
+    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+        type_ = VarType::Long;
+    } else {
+        type_ = VarType::Double;
+    }
+    num_ = double(v);
+}
+Variant::Variant(double v) : type_(VarType::Double), num_(v) {}
+Variant::Variant(Currency c) : type_(VarType::Currency), num_(c.toDouble()), cur_(c.scaled) {}
+Variant::Variant(const QString& s) : type_(VarType::String), str_(s) {}
+Variant::Variant(const char* utf8) : type_(VarType::String), str_(QString::fromUtf8(utf8)) {}
+Variant::Variant(const QByteArray& bytes) : type_(VarType::Binary), bin_(bytes) {}
+
+Variant Variant::null() {
+    Variant v;
+    v.type_ = VarType::Null;
+    return v;
+}
+Variant Variant::integer(qint16 x) {
+    Variant v;
+    v.type_ = VarType::Integer;
+    v.num_ = x;
+    return v;
+}
+Variant Variant::longValue(qint32 x) { return Variant(int(x)); }
+Variant Variant::single(float x) {
+    Variant v;
+    v.type_ = VarType::Single;
+    v.num_ = x;
+    return v;
+}
+Variant Variant::date(double serial) {
+    Variant v;
+    v.type_ = VarType::Date;
+    v.num_ = serial;
+    return v;
+}
+Variant Variant::byteValue(quint8 x) {
+    Variant v;
+    v.type_ = VarType::Byte;
+    v.num_ = x;
+    return v;
+}
+
+bool Variant::isNumeric() const {
+    switch (type_) {
+    case VarType::Empty:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Date:
+    case VarType::Boolean:
+    case VarType::Byte:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Variant::operator==(const Variant& o) const {
+    if (type_ != o.type_) return false;
+    switch (type_) {
+    case VarType::Empty:
+    case VarType::Null:
+        return true;
+    case VarType::String:
+        return str_ == o.str_;
+    case VarType::Binary:
+        return bin_ == o.bin_;
+    case VarType::Currency:
+        return cur_ == o.cur_;
+    default:
+        return num_ == o.num_;
+    }
+}
+
+QByteArray Variant::toBinary() const {
+    if (type_ == VarType::Binary) return bin_;
+    if (type_ == VarType::Null) raise(94);
+    return toString().toUtf8();
+}
+
+QString Variant::displayText() const {
+    if (type_ == VarType::Null || type_ == VarType::Empty) return QString();
+    return toString();
+}
+
+}  // namespace runtime

@@ -1,0 +1,107 @@
+#pragma once
+// The value type that every procedure of the system computes with: the forms runtime's Variant,
+// with its Null propagation and conversion rules.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace runtime {
+
+// Error raised by the runtime with the original error numbers (6 overflow, 11 division by zero,
+// 13 type mismatch, 91 object not set, 94 invalid use of Null, ...).
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(int number, const QString& description);
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// Standard descriptions of the numbers the system raises.
+QString errorDescription(int number);
+[[noreturn]] void raise(int number);
+
+// Money: a 64-bit integer scaled by 10,000.
+struct Currency {
+    qint64 scaled = 0;
+    static Currency fromDouble(double v);  // rounds half to even at the fourth decimal
+    double toDouble() const { return double(scaled) / 10000.0; }
+    friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
+};
+
+// VarType numbers as the forms runtime reports them.
+enum class VarType : int {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,   // 16-bit
+    Long = 3,      // 32-bit
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,      // days since 1899-12-30, the fraction is the time of day
+    String = 8,
+    Boolean = 11,  // True is -1
+    Byte = 17,
+    Binary = 8209, // byte array
+};
+
+class Variant {
+public:
+    Variant() = default;  // Empty
+    Variant(bool b);
+    Variant(int v);       // Long
+    Variant(qint64 v);    // Long when it fits, else Double
+    Variant(double v);    // Double
+    Variant(Currency c);
+    Variant(const QString& s);
+    Variant(const char* utf8);
+    Variant(const QByteArray& bytes);  // Binary
+
+    static Variant null();
+    static Variant integer(qint16 v);
+    static Variant longValue(qint32 v);
+    static Variant single(float v);
+    static Variant date(double serial);
+    static Variant byteValue(quint8 v);
+
+    VarType type() const { return type_; }
+    bool isEmpty() const { return type_ == VarType::Empty; }
+    bool isNull() const { return type_ == VarType::Null; }
+    bool isNumeric() const;  // numeric types, Boolean, Date and Empty
+    bool isString() const { return type_ == VarType::String; }
+
+    // Conversions with the runtime's rules; a Null raises 94, an unconvertible text 13,
+    // an out-of-range value 6.
+    QString toString() const;  // CStr
+    double toDouble() const;   // CDbl
+    qint32 toLong() const;     // CLng (halves to even)
+    qint16 toInteger() const;  // CInt (halves to even)
+    bool toBool() const;       // CBool
+    double toDate() const;     // CDate, as a serial
+    Currency toCurrency() const;
+    QByteArray toBinary() const;
+
+    // Raw stored value, without conversion (valid for the matching type).
+    double rawNumber() const { return num_; }
+    const QString& rawString() const { return str_; }
+
+    // The text a bound control shows: Null and Empty as "", others as CStr.
+    QString displayText() const;
+
+    bool operator==(const Variant& o) const;  // same type and value (not the runtime's '=')
+    bool operator!=(const Variant& o) const { return !(*this == o); }
+
+private:
+    VarType type_ = VarType::Empty;
+    double num_ = 0;        // numbers, dates, booleans (-1/0)
+    qint64 cur_ = 0;        // currency scaled by 10,000
+    QString str_;
+    QByteArray bin_;
+};
+
+}  // namespace runtime
