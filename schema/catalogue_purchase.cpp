@@ -1,0 +1,148 @@
+// Field catalogue: Purchase vouchers, purchase returns, purchase price adjustments, counter
+// retail and storage places.
+
+// One row per field, in the order in which the field is created and appended. Positions,
+// defaults and sizes are kept exactly, repeats and gaps included: stored files and queries
+// depend on them.
+
+#include "schema/catalogue.h"
+
+namespace biz::schema {
+
+std::span<const FieldRow> purchaseFamily() {
+    // clang-format off
+    static constexpr FieldRow rows[] = {
+        {"Go4Jin4Dan1Ju4", "NoS",       dbLong,      4, kAutoNumber, "",       0, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T102",      dbText,     11, kVariable,   "",       1, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T75",       dbDouble,    8, kFixed,      "",       2, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T76",       dbDouble,    8, kFixed,      "",       3, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T49",       dbDate,      8, kFixed,      "",       4, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T21",       dbText,     50, kVariable,   "",       5, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T37",       dbText,     50, kVariable,   "",       6, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T24",       dbText,     50, kVariable,   "",       7, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T31",       dbText,     60, kVariable,   "",       8, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "T101",      dbText,     50, kVariable,   "增值税",    9, false, "", ""},
+        {"Go4Jin4Dan1Ju4", "Jie2Suan4", dbInteger,   2, kFixed,      "0",     10, false, "", ""},
+
+        {"Go4Jin4Dan1Ju4_All", "No_S", dbLong,      4, kFixed,      "0",      0, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T5",   dbText,     50, kVariable,   "",       0, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T10",  dbText,     50, kVariable,   "",       1, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T70",  dbDouble,    8, kFixed,      "",       2, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T15",  dbDouble,    8, kFixed,      "",       3, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T59",  dbDouble,    8, kFixed,      "",       4, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T58",  dbDouble,    8, kFixed,      "",       5, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T71",  dbDouble,    8, kFixed,      "",       6, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T22",  dbText,     50, kVariable,   "",       7, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T19",  dbDouble,    8, kFixed,      "",       8, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T72",  dbDouble,    8, kFixed,      "",       9, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T73",  dbDouble,    8, kFixed,      "",      10, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T74",  dbDouble,    8, kFixed,      "",      11, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T61",  dbDouble,    8, kFixed,      "",      12, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T60",  dbDouble,    8, kFixed,      "",      13, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T17",  dbText,     10, kVariable,   "",      14, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T97",  dbText,    100, kVariable,   "",      15, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T100", dbText,     50, kVariable,   "",      16, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T102", dbText,     11, kVariable,   "",      18, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "T16",  dbText,     50, kVariable,   "' '",   19, false, "", ""},
+        {"Go4Jin4Dan1Ju4_All", "NoS",  dbLong,      4, kAutoNumber, "",      20, false, "", ""},
+
+        {"Go4Jin4Tui4Chu1", "NoS",       dbLong,      4, kAutoNumber, "",       0, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T103",      dbText,     11, kVariable,   "",       1, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T75",       dbDouble,    8, kFixed,      "",       2, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T76",       dbDouble,    8, kFixed,      "",       3, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T49",       dbDate,      8, kFixed,      "",       4, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T21",       dbText,     50, kVariable,   "",       5, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "T37",       dbText,     50, kVariable,   "",       6, false, "", ""},
+        {"Go4Jin4Tui4Chu1", "Jie2Suan4", dbInteger,   2, kFixed,      "0",      9, false, "", ""},
+
+        {"Go4Jin4Tui4Chu1_All", "NoS",   dbLong,      4, kAutoNumber, "",       0, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T5",    dbText,     50, kVariable,   "",       0, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T10",   dbText,     50, kVariable,   "",       1, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T70",   dbDouble,    8, kFixed,      "",       2, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T15",   dbDouble,    8, kFixed,      "",       3, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T59",   dbDouble,    8, kFixed,      "",       4, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T58",   dbDouble,    8, kFixed,      "",       5, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T22",   dbText,     50, kVariable,   "",       7, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T19",   dbDouble,    8, kFixed,      "",       8, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T61",   dbDouble,    8, kFixed,      "",      12, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T17",   dbText,     10, kVariable,   "",      13, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T100",  dbText,     50, kVariable,   "",      14, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T101",  dbText,     50, kVariable,   "",      15, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T102",  dbText,     11, kVariable,   "",      16, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T104",  dbDouble,    8, kFixed,      "",      17, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T103",  dbText,     50, kVariable,   "",      18, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T24",   dbText,     50, kVariable,   "' '",   19, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T31",   dbText,     50, kVariable,   "' '",   20, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T71",   dbDouble,    8, kFixed,      "0",     21, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T72",   dbDouble,    8, kFixed,      "0",     22, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T73",   dbDouble,    8, kFixed,      "0",     23, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T74",   dbDouble,    8, kFixed,      "0",     24, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "T52",   dbDouble,    8, kFixed,      "0",     25, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "No_S",  dbDouble,    8, kFixed,      "0",     26, false, "", ""},
+        {"Go4Jin4Tui4Chu1_All", "No_S1", dbDouble,    8, kFixed,      "0",     27, false, "", ""},
+
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "NoS",       dbLong,      4, kAutoNumber, "",       0, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T113",      dbText,     50, kVariable,   "' '",    1, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T75",       dbDouble,    8, kFixed,      "0",      2, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T49",       dbDate,      8, kFixed,      "",       4, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T24",       dbText,     50, kVariable,   "' '",    5, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T31",       dbText,     50, kVariable,   "' '",    6, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T21",       dbText,     50, kVariable,   "' '",    7, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T37",       dbText,     50, kVariable,   "' '",    8, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "Jie2Suan4", dbInteger,   2, kFixed,      "0",      9, false, "", ""},
+
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T113",  dbText,     50, kVariable,   "",       0, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T102",  dbText,     11, kVariable,   "",       1, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T5",    dbText,     50, kVariable,   "",       2, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T10",   dbText,     50, kVariable,   "",       3, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T22",   dbText,     50, kVariable,   "",       4, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T114",  dbDouble,    8, kFixed,      "",       5, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T115",  dbDouble,    8, kFixed,      "",       6, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T59",   dbDouble,    8, kFixed,      "",       7, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T58",   dbDouble,    8, kFixed,      "",       8, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T19",   dbDouble,    8, kFixed,      "",       9, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T70",   dbDouble,    8, kFixed,      "",      10, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T17",   dbText,     10, kVariable,   "",      11, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T101",  dbText,     50, kVariable,   "",      12, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T75",   dbDouble,    8, kFixed,      "",      13, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "No_S1", dbDouble,    8, kFixed,      "0",     14, false, "", ""},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "No_S",  dbLong,      4, kFixed,      "0",     15, false, "", ""},
+
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "NoS",       dbLong,      4, kAutoNumber, "",       0, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T47",       dbText,     50, kVariable,   "' '",    1, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T48",       dbDouble,    8, kFixed,      "",       1, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T49",       dbDate,      8, kFixed,      "",       2, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T50",       dbDate,      8, kFixed,      "",       3, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T14",       dbDouble,    8, kFixed,      "",       4, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T37",       dbText,     50, kVariable,   "",       5, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T69",       dbText,     50, kVariable,   "",       6, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T21",       dbText,     50, kVariable,   "",       7, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "Jie2Suan4", dbInteger,   2, kFixed,      "0",      8, false, "", ""},
+
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T5",  dbText,     50, kVariable,   "",       0, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T10", dbText,     50, kVariable,   "",       1, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T51", dbDouble,    8, kFixed,      "",       2, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T15", dbDouble,    8, kFixed,      "",       3, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T17", dbText,     10, kVariable,   "",       4, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T52", dbDouble,    8, kFixed,      "",       5, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T14", dbDouble,    8, kFixed,      "",       6, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T22", dbText,     50, kVariable,   "",       7, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47", dbText,     11, kVariable,   "",       8, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "NoS", dbLong,      4, kAutoNumber, "",       9, false, "", ""},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T16", dbText,     50, kVariable,   "' '",   10, false, "", ""},
+
+        {"Huo4Wei4", "NOS",   dbDouble,    8, kFixed,      "0",      1, false, "", ""},
+        {"Huo4Wei4", "INDEX", dbText,     50, kVariable,   "' '",    2, false, "", ""},
+        {"Huo4Wei4", "T22",   dbText,     50, kVariable,   "' '",    3, false, "", ""},
+
+        {"Huo4Wie4Wei2Hu4Temp", "T22",  dbText,     50, kVariable,   "",       0, false, "", ""},
+        {"Huo4Wie4Wei2Hu4Temp", "T296", dbText,     50, kVariable,   "",       1, false, "", ""},
+        {"Huo4Wie4Wei2Hu4Temp", "T5",   dbText,     50, kVariable,   "",       2, false, "", ""},
+        {"Huo4Wie4Wei2Hu4Temp", "T10",  dbText,     50, kVariable,   "",       3, false, "", ""},
+        {"Huo4Wie4Wei2Hu4Temp", "T55",  dbDouble,    8, kFixed,      "",       4, false, "", ""},
+    };
+    // clang-format on
+    return rows;
+}
+
+}  // namespace biz::schema
