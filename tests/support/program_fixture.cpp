@@ -1,0 +1,79 @@
+#include "tests/support/program_fixture.h"
+
+#include "data/app_state.h"
+#include "platform/platform.h"
+#include "platform/settings_store.h"
+#include "runtime/clock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+QString ProgramFolderTest::shippedDir() {
+#ifdef BIZ_SHIPPED_DIR
+    const QString dir = QString::fromUtf8(BIZ_SHIPPED_DIR);
+    if (QFileInfo(dir).isDir()) return dir;
+#endif
+    return QString();
+}
+
+bool copyTree(const QString& from, const QString& to) {
+    const QDir source(from);
+    bool ok = QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = QDir(to).filePath(source.relativeFilePath(info.filePath()));
+        if (info.isDir()) {
+            ok = QDir().mkpath(target) && ok;
+        } else {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ok = QFile::copy(info.filePath(), target) && ok;
+            // Shipped files may be read-only in the build tree; the program writes to its copies.
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        }
+    }
+    return ok;
+}
+
+void ProgramFolderTest::SetUp() {
+    temp_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(temp_->isValid()) << temp_->errorString().toStdString();
+    const QDir root(temp_->path());
+    folder_ = root.filePath(QStringLiteral("program")) + QLatin1Char('/');
+    scratch_ = root.filePath(QStringLiteral("scratch")) + QLatin1Char('/');
+    settingsPath_ = root.filePath(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    ASSERT_TRUE(QDir().mkpath(scratch_));
+
+    const QString shipped = shippedDir();
+    if (!shipped.isEmpty()) ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString();
+
+    biz::resetAppState();
+    biz::appState().programFolder = folder_;
+    ui_.clear();
+    platform::setServices(&ui_);
+    platform::setSettingsFile(settingsPath_);
+    platform::clearEndHandlers();
+    runtime::resetClock();
+}
+
+void ProgramFolderTest::TearDown() {
+    EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
+    biz::resetAppState();
+    platform::clearEndHandlers();
+    platform::setSettingsFile(QString());
+    platform::setServices(nullptr);
+    runtime::resetClock();
+    temp_.reset();
+}
+
+QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(relative); }
+
+bool ProgramFolderTest::exists(const QString& relative) const { return QFileInfo::exists(path(relative)); }
+
+}  // namespace testsupport

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh program folder per test: the shipped databases and pages copied into a temporary
+// folder, the program state pointed at it, scripted platform services in place and the settings
+// store kept in a temporary file, the system clock. Everything is undone after the test, and
+// answers scripted but never asked for fail it.
+//
+// Fixtures that need open databases derive from it and open them in their own SetUp after
+// calling ProgramFolderTest::SetUp().
+
+#include "platform/scripted_services.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// Copies a folder's contents (recursively) into another, the copies writable by their owner;
+// false when anything failed.
+bool copyTree(const QString& from, const QString& to);
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The scripted services: queue answers, read what was shown.
+    platform::ScriptedServices& ui() { return ui_; }
+
+    // The program folder, ending with "/".
+    QString folder() const { return folder_; }
+    // A file inside the program folder ("SysNC.mdb", "Dhtml/Index.htm", ".\\Temp.mdb").
+    QString path(const QString& relative) const;
+    bool exists(const QString& relative) const;
+    // Where the shipped files come from (empty when the build has not made them).
+    static QString shippedDir();
+    // The INI file that holds the per-user settings during the test.
+    QString settingsPath() const { return settingsPath_; }
+    // A scratch folder outside the program folder, ending with "/".
+    QString scratch() const { return scratch_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> temp_;
+    QString folder_;
+    QString scratch_;
+    QString settingsPath_;
+    platform::ScriptedServices ui_;
+};
+
+}  // namespace testsupport
+
+using testsupport::ProgramFolderTest;
