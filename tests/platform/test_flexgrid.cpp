@@ -214,7 +214,7 @@ TEST(FlexGrid, ArrowsAndClicksStayOutOfFixedCells) {
     g.SetRow(0);
     g.SetCellBackColor(0x00FFFF);
     EXPECT_EQ(g.CellBackColor(), 0x00FFFFu);
-    EXPECT_EQ(g.lookOf(0, 1).back, QColor(255, 255, 0));
+    EXPECT_EQ(g.lookOf(0, 2).back, QColor(255, 255, 0));
 }
 
 TEST(FlexGrid, AddItemSplitsTabsAndFixedRowsFollow) {
