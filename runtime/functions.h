@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
+
 namespace runtime {
 
 // ---- conversions ------------------------------------------------------------------------------
@@ -17,7 +20,7 @@ namespace runtime {
 double Val(const Variant& text);          // leading number of the text; "&H"/"&O" prefixes; 0 when none
 QString CStr(const Variant& v);           // 15 significant digits, "0.5", "True"/"False", dates as text
 QString Str(const Variant& v);            // leading blank for non-negatives, ".5" style
-double CDbl(const Variant& v);            // texts: numbers with optional grouping, "True"/"False"
+double CDbl(const Variant& v);            // texts: numbers with optional "," grouping; 13 otherwise
 float CSng(const Variant& v);
 qint16 CInt(const Variant& v);            // halves to even; 6 out of range
 qint32 CLng(const Variant& v);            // halves to even; 6 out of range
@@ -35,6 +38,45 @@ Variant Sgn(const Variant& v);
 Variant Round(const Variant& v, int decimals = 0);  // halves to even
 QString Hex(const Variant& v);
 QString Oct(const Variant& v);
+
+// A whole-number variable of ported code (Integer = 16 bits, Long = 32 bits): assigning or
+// computing a value outside its range raises 6, as the runtime's typed variables do. Assigning
+// a double rounds halves to even, like CInt/CLng.
+template <class T>
+class Checked {
+public:
+    Checked() = default;
+    Checked(int v) : v_(fit(qint64(v))) {}
+    Checked(qint64 v) : v_(fit(v)) {}
+    Checked(double v) : v_(fit(v)) {}
+    operator T() const { return v_; }
+    T value() const { return v_; }
+
+    Checked& operator+=(qint64 o) { v_ = fit(qint64(v_) + o); return *this; }
+    Checked& operator-=(qint64 o) { v_ = fit(qint64(v_) - o); return *this; }
+    Checked& operator*=(qint64 o) { v_ = fit(qint64(v_) * o); return *this; }
+    Checked& operator++() { return *this += 1; }
+    Checked& operator--() { return *this -= 1; }
+    Checked operator++(int) { Checked old = *this; *this += 1; return old; }
+    Checked operator--(int) { Checked old = *this; *this -= 1; return old; }
+    friend Checked operator+(Checked a, Checked b) { return Checked(qint64(a.v_) + qint64(b.v_)); }
+    friend Checked operator-(Checked a, Checked b) { return Checked(qint64(a.v_) - qint64(b.v_)); }
+    friend Checked operator*(Checked a, Checked b) { return Checked(qint64(a.v_) * qint64(b.v_)); }
+
+private:
+    static T fit(qint64 v) {
+        if (v < qint64(std::numeric_limits<T>::min()) || v > qint64(std::numeric_limits<T>::max())) raise(6);
+        return T(v);
+    }
+    static T fit(double v) {
+        const double r = std::nearbyint(v);
+        if (!(r >= double(std::numeric_limits<T>::min()) && r <= double(std::numeric_limits<T>::max()))) raise(6);
+        return T(r);
+    }
+    T v_ = 0;
+};
+using Integer = Checked<qint16>;
+using Long = Checked<qint32>;
 
 // ---- predicates and choice -----------------------------------------------------------------
 

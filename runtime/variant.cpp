@@ -16,6 +16,7 @@ QString errorDescription(int number) {
     case 11: return QStringLiteral("Division by zero");
     case 13: return QStringLiteral("Type mismatch");
     case 91: return QStringLiteral("Object variable or With block variable not set");
+    case 93: return QStringLiteral("Invalid pattern string");
     case 94: return QStringLiteral("Invalid use of Null");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
