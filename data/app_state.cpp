@@ -1,6 +1,7 @@
 #include "data/app_state.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace biz {
 
@@ -25,6 +26,17 @@ QString programPath(const QString& relative) {
     QString folder = appState().programFolder;
     if (folder.isEmpty()) folder = QDir::currentPath() + QLatin1Char('/');
     return QDir::cleanPath(folder + rel);
+}
+
+QString resolvePath(const QString& path) {
+    if (path.isEmpty()) return path;
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/*"));
+    const QRegularExpressionMatch m = drive.match(p);
+    if (m.hasMatch()) return programPath(p.mid(m.capturedLength()));
+    if (QDir::isAbsolutePath(p)) return QDir::cleanPath(p);
+    return programPath(p);
 }
 
 }  // namespace biz

@@ -9,18 +9,31 @@
 
 namespace biz {
 
+// Keys of AppState::databases: the plain file names that GetDatabase hands out.
+inline const QString kSettingsDbKey = QStringLiteral("SysNC.mdb");
+inline const QString kTempDbKey = QStringLiteral("Temp.mdb");
+inline const QString kDataDbKey = QStringLiteral("DataVOV.mdb");
+
+// The path the business database falls back to after an open error, and the default setting.
+inline const QString kFallbackDataPath = QStringLiteral(".\\DataVOV.mdb");
+
 struct AppState {
     // Program folder, ending with a separator; databases, spool file and pages are taken from it.
     QString programFolder;
 
-    // Database passwords of SysNC.mdb, Temp.mdb and the business database.
+    // Database passwords of SysNC.mdb, Temp.mdb and the business database. Start-up takes them
+    // from the program settings (LoadDatabasePasswords); never written anywhere by the program.
     QString sysPassword;
     QString tempPassword;
     QString dataPassword;
 
-    // Open databases, by the key names GetDatabase accepts (".\SysNC.mdb", ...).
+    // Open databases under kSettingsDbKey, kTempDbKey and kDataDbKey. Use GetDatabase: it takes
+    // every name the callers spell (".\SysNC.mdb", the program folder followed by the name).
+    // An entry is null while its database is not open (before OpenDatabases, or an open that
+    // was skipped because another station holds the file exclusively).
     QMap<QString, dao::DatabasePtr> databases;
-    // Path of the business database as opened (resolved).
+    // Path of the business database as the settings give it (DataDbPath): compared as text by
+    // the options, and possibly ".\DataVOV.mdb"; resolveDataPath turns it into a file path.
     QString dataPath;
     // Only.mdb, held exclusively for the whole run.
     dao::DatabasePtr onlyDb;
@@ -32,6 +45,13 @@ struct AppState {
     // Current task kind (a Chinese function name) and key (document number or fixed name).
     QString taskKind;
     QString taskKey;
+
+    // The main window's auto-save count: seconds counted since the current task's state was
+    // last saved. The options dialog sets it back to 0 whenever the interval is normalised.
+    int autoSaveCount = 0;
+    // Index (1 "日志", 2 "BBS", 3 "导航") of the display pane's home tab that the options chose
+    // last; a display pane made later starts on it.
+    int homeTab = 1;
 };
 
 AppState& appState();
@@ -40,5 +60,10 @@ void resetAppState();
 
 // The program folder joined with a relative name ("SysNC.mdb", "Dhtml/Index.htm").
 QString programPath(const QString& relative);
+
+// A path as the settings or the user give it, as a file path of this platform: backslashes
+// become slashes; a relative path (".\DataVOV.mdb", "DataVOV.mdb") and a path with a drive
+// letter ("C:\Data\x.mdb") lie inside the program folder; an absolute path stays where it is.
+QString resolvePath(const QString& path);
 
 }  // namespace biz

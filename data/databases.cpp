@@ -1,0 +1,272 @@
+#include "data/databases.h"
+
+#include "data/seeding.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "runtime/clock.h"
+#include "runtime/variant.h"
+#include "schema/data_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace biz {
+
+namespace {
+
+const QString kAdoPrefix =
+    QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=");
+const QString kAdoPassword = QStringLiteral(";Jet OLEDB:Database Password=");
+
+// The files the engine may keep beside a database file while it is open or after a crash; they
+// belong to the database and travel with it.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+enum class NameKind { None, Settings, Temp, Data };
+
+NameKind kindOfName(const QString& name) {
+    const QString folder = appState().programFolder;
+    auto is = [&](const QString& file) {
+        return name == file || name == QStringLiteral(".\\") + file || name == folder + file;
+    };
+    if (is(kSettingsDbKey)) return NameKind::Settings;
+    if (is(kTempDbKey)) return NameKind::Temp;
+    if (is(kDataDbKey)) return NameKind::Data;
+    return NameKind::None;
+}
+
+[[noreturn]] void callerFault(const char* what, const QString& name) {
+    qCritical("%s: unknown database name \"%s\"", what, qUtf8Printable(name));
+    platform::EndProgram(1);
+}
+
+dao::DatabasePtr openShared(const QString& path, const QString& password) {
+    return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
+}
+
+// One call of OpenDatabases: the retry budget and the error table that every operation shares.
+class OpeningRun {
+public:
+    // Performs one operation: retried, skipped or ended by the error table.
+    void operator()(const std::function<void()>& operation) {
+        for (;;) {
+            int number = 0;
+            QString description;
+            try {
+                operation();
+                return;
+            } catch (const dao::DaoError& e) {
+                number = e.number();
+                description = e.description();
+            } catch (const runtime::RuntimeError& e) {
+                number = e.number();
+                description = e.description();
+            }
+            if (!retryAfter(number, description)) return;
+        }
+    }
+
+private:
+    // True: perform the failed operation again; false: skip it.
+    bool retryAfter(int number, const QString& description) {
+        AppState& s = appState();
+        switch (number) {
+        case 3031:
+            platform::MsgBox(QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。"), platform::vbOKOnly);
+            platform::EndProgram(1);
+        case 3343:
+            platform::MsgBox(
+                QStringLiteral("不可识别的数据库格式，请尝试进行修复。数据库将指向为 .\\DataVOV.mdb"),
+                platform::vbOKOnly, platform::identity::productName());
+            s.dataPath = kFallbackDataPath;
+            return spendRetry();
+        case 3356:
+            return false;
+        case 70:
+            platform::MsgBox(QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。"),
+                             platform::vbOKOnly);
+            platform::EndProgram(1);
+        default:
+            platform::MsgBox(description + QStringLiteral("    ") + QString::number(number), platform::vbOKOnly);
+            if (s.dataPath == kFallbackDataPath) {
+                platform::MsgBox(QStringLiteral("数据库或网络指向错误，系统无法打开数据库。"), platform::vbOKOnly,
+                                 platform::identity::productName());
+            } else {
+                platform::MsgBox(QStringLiteral("数据库或网络指向错误，将把数据库指向为 .\\DataVOV.mdb"),
+                                 platform::vbOKOnly, platform::identity::productName());
+                s.dataPath = kFallbackDataPath;
+            }
+            return spendRetry();
+        }
+    }
+
+    bool spendRetry() {
+        if (budget_ > 0) {
+            --budget_;
+            return true;
+        }
+        platform::MsgBox(QStringLiteral("数据库重新定向为'.\\DataVOV.mdb'时失败，请您尝试重新启动或，重新安装系统。"),
+                         platform::vbOKOnly);
+        platform::EndProgram(1);
+    }
+
+    int budget_ = 1;
+};
+
+dao::DatabasePtr& held(const QString& key) { return appState().databases[key]; }
+
+dao::DatabasePtr requireDb(const dao::DatabasePtr& db) {
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+const QString kTriggerQuery = QStringLiteral(
+    "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
+const QString kTriggerDelete = QStringLiteral(
+    "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
+
+// The re-creation check as operations of the opening run. `creationFailed` lets the steps after
+// a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
+void recreationOperations(OpeningRun& run) {
+    bool triggered = false;
+    bool created = false;
+    std::unique_ptr<dao::Recordset> rs;
+    run([&] {
+        rs = requireDb(GetDatabase(QStringLiteral("SysNC.mdb")))->OpenRecordset(kTriggerQuery);
+        triggered = rs->RecordCount() > 0;
+    });
+    if (!triggered) return;
+    run([&] { rs->Close(); });
+    run([&] {
+        // A business database of this run that lies at the path is let go before its file moves.
+        dao::DatabasePtr& data = held(kDataDbKey);
+        if (data && sameFile(data->Name(), dataFilePath())) {
+            data->Close();
+            data.reset();
+        }
+        const QString path = dataFilePath();
+        if (!QFileInfo::exists(path)) return;  // nothing to put aside (a fresh program folder)
+        const QString backup = recreationBackupPath(path);
+        if (!QFile::rename(path, backup)) runtime::raise(70);
+        for (const char* suffix : kCompanionSuffixes) {
+            const QString companion = path + QLatin1String(suffix);
+            if (QFileInfo::exists(companion)) QFile::rename(companion, backup + QLatin1String(suffix));
+        }
+        qInfo("business database kept as %s before its re-creation", qUtf8Printable(backup));
+    });
+    run([&] {
+        created = CreateDataDatabase(dataFilePath(), appState().dataPassword);
+        // A half-made file is no business database: it goes, so the open that follows fails
+        // and falls back as for a missing file, and the next start tries again.
+        if (!created) removeDatabaseFile(dataFilePath());
+    });
+    if (!created) return;
+    run([&] { requireDb(GetDatabase(QStringLiteral("SysNC.mdb")))->Execute(kTriggerDelete, 64); });
+    run([&] { held(kDataDbKey) = openShared(dataFilePath(), appState().dataPassword); });
+    run([&] { SeedDataDatabase(); });
+    run([&] {
+        dao::DatabasePtr& data = held(kDataDbKey);
+        if (data) data->Close();
+        data.reset();
+    });
+}
+
+}  // namespace
+
+bool OpenDatabases() {
+    AppState& s = appState();
+    OpeningRun run;
+    run([&] { held(kSettingsDbKey) = openShared(programPath(kSettingsDbKey), s.sysPassword); });
+    run([&] { held(kTempDbKey) = openShared(programPath(kTempDbKey), s.tempPassword); });
+    dao::DatabasePtr settings;
+    run([&] { settings = GetDatabase(QStringLiteral("SysNC.mdb")); });
+    std::unique_ptr<dao::Recordset> rs;
+    run([&] {
+        rs = requireDb(settings)->OpenRecordset(QStringLiteral(
+            "Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' "));
+    });
+    run([&] {
+        if (!rs) runtime::raise(91);
+        s.dataPath = rs->Value(QStringLiteral("Shape")).toString();
+    });
+    run([&] {
+        if (rs) rs->Close();
+    });
+    rs.reset();
+    recreationOperations(run);
+    run([&] { held(kDataDbKey) = openShared(dataFilePath(), s.dataPassword); });
+    return true;
+}
+
+dao::DatabasePtr GetDatabase(const QString& fileName) {
+    switch (kindOfName(fileName)) {
+    case NameKind::Settings:
+        return appState().databases.value(kSettingsDbKey);
+    case NameKind::Temp:
+        return appState().databases.value(kTempDbKey);
+    case NameKind::Data:
+        return appState().databases.value(kDataDbKey);
+    case NameKind::None:
+        break;
+    }
+    callerFault("GetDatabase", fileName);
+}
+
+QString GetAdoConnectionString(const QString& fileName) {
+    const AppState& s = appState();
+    switch (kindOfName(fileName)) {
+    case NameKind::Data:
+        return kAdoPrefix + dataFilePath() + kAdoPassword + s.dataPassword;
+    case NameKind::Temp:
+        return kAdoPrefix + programPath(kTempDbKey) + kAdoPassword + s.tempPassword;
+    case NameKind::Settings:
+    case NameKind::None:
+        break;
+    }
+    callerFault("GetAdoConnectionString", fileName);
+}
+
+QString dataFilePath() { return resolvePath(appState().dataPath); }
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    std::error_code ec;
+    const std::filesystem::path pa(QFile::encodeName(a).toStdString());
+    const std::filesystem::path pb(QFile::encodeName(b).toStdString());
+    const bool equal = std::filesystem::equivalent(pa, pb, ec);
+    if (!ec) return equal;
+    // One of them does not exist: compare the spellings once resolved.
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool isProgramDatabaseFile(const QString& path) {
+    QStringList held = {programPath(kSettingsDbKey), programPath(kTempDbKey), programPath(QStringLiteral("Only.mdb"))};
+    if (appState().onlyDb) held << appState().onlyDb->Name();
+    for (const QString& file : held) {
+        if (sameFile(path, file)) return true;
+    }
+    return false;
+}
+
+QString recreationBackupPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString stamp = runtime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QString base = info.dir().filePath(info.completeBaseName() + QStringLiteral("-备份-") + stamp);
+    QString candidate = base + suffix;
+    for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = base + QStringLiteral("-%1").arg(n) + suffix;
+    return candidate;
+}
+
+bool removeDatabaseFile(const QString& path) {
+    for (const char* suffix : kCompanionSuffixes) QFile::remove(path + QLatin1String(suffix));
+    if (QFileInfo::exists(path)) QFile::remove(path);
+    return !QFileInfo::exists(path);
+}
+
+}  // namespace biz

@@ -1,0 +1,52 @@
+#pragma once
+// The settings database SysNC.mdb, the work database Temp.mdb and the business database: opened
+// once with their passwords, held for the whole run and handed out by file name.
+
+#include "data/app_state.h"
+#include "dao/dao.h"
+
+#include <QString>
+
+namespace biz {
+
+// Opens SysNC.mdb and Temp.mdb in the program folder and the business database at the path the
+// setting 系统参数/资料数据库位置 gives (after the re-creation check), replacing the held
+// objects. Errors are handled here by their number: a wrong password or a file held by another
+// program ends the program; an unreadable or unreachable business database falls back once to
+// ".\DataVOV.mdb"; a second such error ends the program; a file held exclusively by another
+// station is skipped. Returns true whenever it returns.
+bool OpenDatabases();
+
+// The held database for one of the names the callers use: "SysNC.mdb", ".\SysNC.mdb", the
+// program folder followed by "SysNC.mdb", and the same for "Temp.mdb" and "DataVOV.mdb" (the
+// business database, wherever it lies). Compared whole and exactly. Null while that database is
+// not open. Any other name is a fault of the caller and ends the program.
+dao::DatabasePtr GetDatabase(const QString& fileName);
+
+// The connection string of a bound data source for the business database or Temp.mdb (the same
+// names as GetDatabase, SysNC.mdb excepted). It carries the database password, as the bound
+// data sources need it: hand it to dao::AdoData only, never log or store it. Any other name ends
+// the program.
+QString GetAdoConnectionString(const QString& fileName);
+
+// The file path of the business database (DataDbPath resolved in the program folder).
+QString dataFilePath();
+
+// True when two paths name the same file (links, "." and ".." and other spellings resolved).
+bool sameFile(const QString& a, const QString& b);
+
+// True when `path` names SysNC.mdb, Temp.mdb or Only.mdb of the program folder (or the lock
+// database held open): files the program itself holds, never to become a business database.
+bool isProgramDatabaseFile(const QString& path);
+
+// Where the re-creation check of OpenDatabases keeps the previous business database (when
+// SysInIs holds 系统参数/创建数据库 = "Start", the business database is renamed to this path,
+// created anew, the trigger row deleted and the new database seeded): beside it, named
+// after it with the moment ("DataVOV-备份-20240131-174501.mdb"); a free name is chosen when
+// that one is taken.
+QString recreationBackupPath(const QString& path);
+
+// Deletes a database file and the engine's companion files beside it. True when no file is left.
+bool removeDatabaseFile(const QString& path);
+
+}  // namespace biz

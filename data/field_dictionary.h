@@ -1,0 +1,40 @@
+#pragma once
+// The field dictionary Shu3Xing4Lan2 of SysNC.mdb (field code to caption and back) and the
+// displayed-field lists of the line grid (SysInIs rows of section 显示的字段). Nothing is cached:
+// a caption always reflects the dictionary's present content.
+
+#include "dao/dao.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace biz {
+
+// The caption (Name) of the first row whose code (Index) is `code`, compared by the database
+// without regard to case; "" for a blank code, a code without row, or any error on the way.
+QString FieldCaption(const QString& code);
+
+// The code (Index) of the first row whose caption is `caption`; "" for a blank caption or no
+// row. Errors of the database go to the caller.
+QString FieldCode(const QString& caption);
+
+// Fills one of the pair from the other: a caption that is not blank gives the code, otherwise a
+// code that is not blank gives the caption. No matching row, or an error, leaves both unchanged.
+void LookupFieldPair(QString& caption, QString& code);
+
+// The displayed-field list (SysInIs 显示的字段 / the current task kind) into `fields`; left
+// unchanged when the kind has no row. Errors go to the caller.
+void GetDisplayedFields(QString& fields);
+
+// The column definition of a field code as the dictionary gives it: the DAO type named by
+// Lei4Xeng2 (blanks trimmed, letter case exact), the size Dia4Xiao3 when it is not 0 (the type's
+// own size otherwise), and for a dbDouble T52 the default 100; no attributes. The first
+// dictionary row of the code counts. Raises 3265 for a code without a row and 3259 for a type
+// name outside the DAO names. Working tables and the tables the upgrade makes are built from it.
+dao::FieldDef DictionaryField(const QString& code);
+
+// A table definition named `table` with one column per code that is not blank, in list order,
+// each as DictionaryField makes it.
+dao::TableDef DictionaryTableDef(const QString& table, const QStringList& codes);
+
+}  // namespace biz

@@ -1,0 +1,36 @@
+#pragma once
+// The program folder's own settings: values that belong to the databases of this folder rather
+// than to a user, kept in "TradeDesk.ini" beside the databases. The file is read, never written
+// by the program: an administrator adds a key to change a value; a missing key gives the
+// built-in default.
+//
+// The database password lives here and not in the per-user store because every user who runs
+// the program over this folder must open its databases with the same password, and another
+// program folder may carry other databases with another password.
+
+#include <QString>
+
+namespace biz {
+
+// The built-in password of SysNC.mdb, Temp.mdb and the business database.
+inline const QString kDefaultDatabasePassword = QStringLiteral("青-石");
+// The built-in passwords of the two users that a new business database is seeded with.
+inline const QString kDefaultAdministratorPassword = QStringLiteral("lanterns");
+inline const QString kDefaultTemporaryUserPassword = QStringLiteral("z");
+
+// Path of the settings file in the program folder.
+QString programSettingsFile();
+// A value of the settings file ("Database/DataPassword"), or `defaultValue` when it has none.
+QString programSetting(const QString& key, const QString& defaultValue);
+
+// Start-up: the three database passwords of AppState from the settings file (keys
+// Database/SettingsPassword, Database/TempPassword, Database/DataPassword), each defaulting to
+// kDefaultDatabasePassword.
+void LoadDatabasePasswords();
+
+// The passwords the seeding gives the administrator and the temporary user (keys
+// Seed/AdministratorPassword and Seed/TemporaryUserPassword).
+QString seededAdministratorPassword();
+QString seededTemporaryUserPassword();
+
+}  // namespace biz

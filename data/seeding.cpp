@@ -1,0 +1,81 @@
+#include "data/seeding.h"
+
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "runtime/secret.h"
+#include "runtime/variant.h"
+
+namespace biz {
+
+namespace {
+
+const QString kBuiltInMark = QStringLiteral("管理系统的内置帐号 ");
+const QString kGroup = QStringLiteral("Administrator");
+const QString kScheme = QStringLiteral("办公室考勤");
+
+dao::DatabasePtr required(const QString& name) {
+    dao::DatabasePtr db = GetDatabase(name);
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+}  // namespace
+
+void SeedDataDatabase() {
+    dao::DatabasePtr data = required(QStringLiteral(".\\DataVOV.mdb"));
+    dao::DatabasePtr settings = required(QStringLiteral(".\\SysNC.mdb"));
+
+    QString rights;
+    {
+        auto rs = settings->OpenRecordset(QStringLiteral("Select * From Quan2Xian4"));
+        while (!rs->Eof()) {
+            rights += rs->Value(QStringLiteral("Text")).displayText() + QLatin1Char(';');
+            rs->MoveNext();
+        }
+    }
+
+    // A retry of a failed seeding must not find half of it written.
+    dao::Transaction tx(*data);
+    {
+        auto rs = data->OpenRecordset(QStringLiteral("Select * From Zhu"));
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Zhu3Ming2"), kGroup);
+        rs->SetValue(QStringLiteral("Miao2Shu4"), kBuiltInMark);
+        rs->SetValue(QStringLiteral("Quan2Xian4"), rights);
+        rs->Update();
+    }
+    {
+        auto rs = data->OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("NoS"), 0);
+        rs->SetValue(QStringLiteral("T37"), QStringLiteral("系统管理员"));
+        rs->SetValue(QStringLiteral("T20"), QStringLiteral("Administrator"));
+        rs->SetValue(QStringLiteral("T40"), kBuiltInMark);
+        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededAdministratorPassword()));
+        rs->SetValue(QStringLiteral("ZYW"), 1);
+        rs->SetValue(QStringLiteral("ZHU"), kGroup);
+        rs->SetValue(QStringLiteral("SH1"), -1);
+        rs->SetValue(QStringLiteral("KQ"), kScheme);
+        rs->Update();
+
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("T37"), QStringLiteral("z"));
+        rs->SetValue(QStringLiteral("T20"), QStringLiteral("z"));
+        rs->SetValue(QStringLiteral("T40"), QStringLiteral("系统临时用户"));
+        rs->SetValue(QStringLiteral("PasswordS"), runtime::hashSecret(seededTemporaryUserPassword()));
+        rs->SetValue(QStringLiteral("ZYW"), 1);
+        rs->SetValue(QStringLiteral("ZHU"), kGroup);
+        rs->SetValue(QStringLiteral("SH2"), -1);
+        rs->SetValue(QStringLiteral("KQ"), kScheme);
+        rs->Update();
+    }
+    {
+        auto rs = data->OpenRecordset(QStringLiteral("Select * From KaoQinShiShu"));
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("NameS"), kScheme);
+        rs->Update();
+    }
+    tx.commit();
+}
+
+}  // namespace biz

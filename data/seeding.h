@@ -1,0 +1,13 @@
+#pragma once
+// The rows a new business database needs before anyone can log in to it.
+
+namespace biz {
+
+// Writes into the held business database the built-in group "Administrator" holding every right
+// of the catalogue Quan2Xian4 (SysNC.mdb, in table order, each followed by ";"), its two users
+// (the administrator, number 0, and the temporary user "z"; their passwords from the program
+// settings, stored as salted hashes) and the attendance scheme "办公室考勤" they refer to.
+// All or nothing: an error leaves no row behind and goes to the caller.
+void SeedDataDatabase();
+
+}  // namespace biz

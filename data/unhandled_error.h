@@ -1,0 +1,28 @@
+#pragma once
+// The end of the program after an error that no procedure handles: the runtime's message with
+// the error's number and description, then the program ends. The procedures the Parts leave
+// without error handling (the database upgrade, a few maintenance buttons) end here instead of
+// letting the exception escape an event handler.
+
+#include <QString>
+#include <exception>
+
+namespace biz {
+
+// Shows "运行时错误 '<number>':" and, after an empty line, the description; then ends the program.
+[[noreturn]] void endWithUnhandledError(int number, const QString& description);
+// The same for a caught exception: a dao::DaoError or runtime::RuntimeError gives its number and
+// description; platform::ProgramEnded is thrown on unchanged; anything else shows its text.
+[[noreturn]] void endWithUnhandledError(const std::exception& error);
+
+// Runs `body`; an error it lets through ends the program as above.
+template <class Body>
+void runEndingOnError(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        endWithUnhandledError(e);
+    }
+}
+
+}  // namespace biz

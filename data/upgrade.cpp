@@ -1,0 +1,628 @@
+#include "data/upgrade.h"
+
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+#include <QFileInfo>
+
+namespace biz {
+
+namespace {
+
+using dao::Database;
+using runtime::Variant;
+
+// ------------------------------------------------------------------ helpers
+
+Database& db(const QString& name) {
+    dao::DatabasePtr p = GetDatabase(name);
+    if (!p) runtime::raise(91);
+    return *p;
+}
+Database& settingsDb() { return db(QStringLiteral(".\\SysNC.mdb")); }
+Database& dataDb() { return db(QStringLiteral("DataVOV.mdb")); }
+
+// Runs a statement or step whose failure is passed over: the next run tries again.
+template <class Step>
+void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
+bool finds(Database& d, const QString& sql) { return d.OpenRecordset(sql)->RecordCount() >= 1; }
+
+QString q(const QString& value) { return dao::SqlQuote(value); }
+
+// A field-dictionary row, added when no row carries its caption.
+struct DictionaryRow {
+    const char* code;
+    const char* caption;
+    const char* editor;
+    const char* type;
+    Variant size;
+};
+
+void addDictionaryRowByCaption(const DictionaryRow& row) {
+    Database& d = settingsDb();
+    const QString caption = QString::fromUtf8(row.caption);
+    auto rs = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = %1 ").arg(q(caption)));
+    if (rs->RecordCount() >= 1) return;
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Index"), QString::fromUtf8(row.code));
+    rs->SetValue(QStringLiteral("OpenFang1Shi4"), QString::fromUtf8(row.editor));
+    rs->SetValue(QStringLiteral("Name"), caption);
+    rs->SetValue(QStringLiteral("Lei4Xeng2"), QString::fromUtf8(row.type));
+    rs->SetValue(QStringLiteral("Dia4Xiao3"), row.size);
+    rs->Update();
+}
+
+// A column added to a table of an older release. The table's definition tells whether it is
+// there already: an existing column keeps its own type, size and properties.
+struct Column {
+    const char* table;
+    const char* name;
+    int type;
+    int size;
+    bool validationText = true;  // the validation text is set to one blank
+    const char* defaultValue = "";
+};
+
+void addColumn(Database& d, const Column& c) {
+    ignoringErrors([&] {
+        dao::TableDef def = d.TableDefs().Item(QString::fromUtf8(c.table));
+        const QString name = QString::fromUtf8(c.name);
+        if (def.HasField(name)) return;
+        // A memo has no length: a size given for one limits nothing.
+        dao::FieldDef f = def.CreateField(name, c.type, c.type == dao::dbMemo ? 0 : c.size);
+        f.Attributes = dao::dbVariableField;
+        f.DefaultValue = QString::fromUtf8(c.defaultValue);
+        f.OrdinalPosition = 1;
+        f.Required = false;
+        f.ValidationRule = QString();
+        if (c.validationText) f.ValidationText = QStringLiteral(" ");
+        def.AppendField(f);
+    });
+}
+
+void addColumns(Database& d, std::initializer_list<Column> columns) {
+    for (const Column& c : columns) addColumn(d, c);
+}
+
+// A settings row of SysInIs, added with Index, Name and Shape when missing.
+void addSettingRow(const QString& section, const QString& key, const QString& shape) {
+    auto rs = settingsDb().OpenRecordset(
+        QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
+    if (rs->RecordCount() >= 1) return;
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Index"), section);
+    rs->SetValue(QStringLiteral("Name"), key);
+    rs->SetValue(QStringLiteral("Shape"), shape);
+    rs->Update();
+}
+
+// The first settings row of the section and key, opened for editing; null when missing. The
+// upgrade passes over a step whose shipped row is missing, so the rest of it still runs.
+std::unique_ptr<dao::Recordset> settingRow(const QString& section, const QString& key) {
+    auto rs = settingsDb().OpenRecordset(
+        QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
+    if (rs->RecordCount() < 1) return nullptr;
+    return rs;
+}
+
+void addRight(const QString& right) {
+    auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = %1").arg(q(right)));
+    if (rs->RecordCount() >= 1) return;
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Text"), right);
+    rs->Update();
+}
+
+// Gives the built-in administrator group a right it lacks.
+void grantBuiltInGroup(const QString& right) {
+    const QString mark = QStringLiteral("管理系统的内置帐号 ");
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =%1").arg(q(mark)));
+    if (rs->RecordCount() < 1) return;
+    const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
+    rs->Close();
+    if (rights.isNull()) return;
+    const QString item = right + QLatin1Char(';');
+    const QString text = rights.toString();
+    if (text.contains(item)) return;
+    ignoringErrors([&] {
+        dataDb().Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Miao2Shu4 =%2").arg(q(text + item), q(mark)));
+    });
+}
+
+// ------------------------------------------------------------------ steps 1 to 16
+
+void stepsTraderDictionary(std::initializer_list<DictionaryRow> rows) {
+    for (const DictionaryRow& row : rows) addDictionaryRowByCaption(row);
+}
+
+void step7TraderContactColumns() {
+    Database* d = nullptr;
+    ignoringErrors([&] { d = &dataDb(); });
+    if (!d) return;
+    addColumns(*d, {
+        {"Ke4Shang1", "T304", dao::dbText, 50},
+        {"Ke4Shang1", "T306", dao::dbText, 50},
+        {"Ke4Shang1", "T305", dao::dbText, 50},
+        {"Ke4Shang1", "T307", dao::dbText, 50},
+        {"Ke4Shang1", "T308", dao::dbText, 50},
+        {"Ke4Shang1", "T309", dao::dbText, 50},
+    });
+}
+
+void step8AttendanceSummaryColumns() {
+    addSettingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("企业考勤汇总"),
+                  QStringLiteral("月份,职工人数,全勤,全勤％,迟到,迟到％,早退,早退％,旷工,旷工％,事假,事假％,病假,病假％,其他,其他％"));
+}
+
+void step9PersonalAttendanceColumns() {
+    auto rs = settingsDb().OpenRecordset(
+        QStringLiteral("Select * From SysInIs Where Index = '查询中显示的字段' And Name = '个人考勤统计' "));
+    if (rs->RecordCount() >= 1) return;
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Index"), QStringLiteral("查询中显示的字段"));
+    rs->SetValue(QStringLiteral("Name"), QStringLiteral("个人考勤统计"));
+    rs->SetValue(QStringLiteral("Shape"), FieldCaption(QStringLiteral("T21")) + QLatin1Char(',') +
+                                              FieldCaption(QStringLiteral("T20")) + QLatin1Char(',') +
+                                              FieldCaption(QStringLiteral("T37")) +
+                                              QStringLiteral(",应出勤天数,实际出勤天数,全勤,迟到,早退,旷工,事假,病假,其他"));
+    rs->Update();
+}
+
+// ------------------------------------------------------------------ steps 17 to 30
+
+void steps17to21Columns() {
+    Database* d = nullptr;
+    ignoringErrors([&] { d = &dataDb(); });
+    if (d) {
+        addColumns(*d, {
+            {"Ke4Shang1", "T310", dao::dbText, 50},
+            {"Ke4Shang1", "T311", dao::dbText, 50},
+            {"Ke4Shang1", "T312", dao::dbText, 50},
+            {"Ke4Shang1", "T313", dao::dbText, 50},
+            {"Ke4Shang1", "T314", dao::dbMemo, 50},
+            {"Ke4Shang1", "T315", dao::dbMemo, 50},
+            {"Ke4Shang1", "T316", dao::dbMemo, 50},
+        });
+        addColumn(*d, {"Zhi2Yuan2", "PictureField", dao::dbLongBinary, 0, false});
+    }
+    if (dao::DatabasePtr only = appState().onlyDb) {
+        addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
+    }
+    if (d) {
+        addColumn(*d, {"Ke4Shang1", "T96", dao::dbMemo, 50});
+        addColumn(*d, {"XiaoShouDingDan", "T196", dao::dbText, 50});
+    }
+}
+
+void step22PlaceOfOrigin() {
+    ignoringErrors([] { addDictionaryRowByCaption({"T317", "产地", "1", "dbMemo", Variant("0")}); });
+}
+
+// Steps 23 and 24: the place of origin and the remark in a displayed-field list.
+void appendOriginAndRemark(const QString& kind) {
+    ignoringErrors([&] {
+        auto rs = settingsDb().OpenRecordset(
+            QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = %1").arg(q(kind)));
+        if (rs->RecordCount() < 1) return;
+        const QString list = rs->Value(QStringLiteral("Shape")).displayText();
+        if (list.contains(QStringLiteral(",T317,T96"))) return;
+        rs->Edit();
+        rs->SetValue(QStringLiteral("Shape"), list + QStringLiteral(",T317,T96"));
+        rs->Update();
+    });
+}
+
+void step25OriginAndRemarkColumns() {
+    Database* d = nullptr;
+    ignoringErrors([&] { d = &dataDb(); });
+    if (!d) return;
+    addColumns(*d, {
+        {"Shang1Pin3", "T317", dao::dbMemo, 0},
+        {"Go4Jin4Dan1Ju4_All", "T317", dao::dbMemo, 0},
+        {"SPCZDJ_All", "T317", dao::dbMemo, 0},
+        {"Go4Jin4Dan1Ju4_All", "T96", dao::dbMemo, 0},
+        {"SPCZDJ_All", "T96", dao::dbMemo, 0},
+    });
+}
+
+void step26PanelCaptions() {
+    struct Rename {
+        const char* group;
+        const char* from;
+        const char* to;
+    };
+    static const Rename renames[] = {
+        {"财务", "科目明细", "科目维护"},
+        {"财务", "帐本维护", "账簿维护"},
+        {"查询", "帐簿查询", "账簿查询"},
+        {"查询", "业务帐目", "业务账目"},
+    };
+    for (const Rename& r : renames) {
+        ignoringErrors([&] {
+            settingsDb().Execute(QStringLiteral("Update ToolBox Set BoxS = %1 Where NameS = %2 And BoxS = %3")
+                                     .arg(q(QString::fromUtf8(r.to)), q(QString::fromUtf8(r.group)),
+                                          q(QString::fromUtf8(r.from))));
+        });
+    }
+}
+
+void step27WholesaleReturnDetailList() {
+    ignoringErrors([] {
+        settingsDb().Execute(QStringLiteral(
+            "Update SysInIs Set Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101' Where Index = '查询中显示的字段' "
+            "And Name = '批发退回单据明细查询(1)' And Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101,'"));
+    });
+}
+
+// Step 29: the icon files of the function panel's buttons.
+struct PanelIcon {
+    const char* group;
+    const char* caption;
+    const char* file;  // "" for a button without an icon
+};
+
+const PanelIcon kPanelIcons[] = {
+    {"业务", "柜台零售", "零售.gif"},
+    {"资料维护", "货位维护", "货位维护.gif"},
+    {"业务", "批发", "批发.gif"},
+    {"业务", "购进", "购进.gif"},
+    {"业务", "购进退补价", "购进退补价.gif"},
+    {"业务", "购进退出", "购进退出.gif"},
+    {"业务", "批发退补价", "批发退补价.gif"},
+    {"业务", "批发退回", "批发退回.gif"},
+    {"查询", "零售查询", "零售查询1.gif"},
+    {"财务", "结算", "收支结算.gif"},
+    {"资料维护", "部门维护", "部门维护.gif"},
+    {"资料维护", "交易商维护", "交易商维护.gif"},
+    {"资料维护", "商品初装", "商品初装.gif"},
+    {"资料维护", "报价方案", "报价方案.gif"},
+    {"财务", "科目维护", "科目维护.gif"},
+    {"资料维护", "商品资料维护", "商品资料维护.gif"},
+    {"财务", "账簿维护", "账簿维护.gif"},
+    {"业务", "损益单", "产品损益.gif"},
+    {"业务", "盘点", "盘点.gif"},
+    {"外协", "拆装", "拆装.gif"},
+    {"外协", "装饰工程单", ""},
+    {"查询", "装饰工程查询", ""},
+    {"查询", "购进查询", "购进查询1.gif"},
+    {"查询", "批发查询", "批发查询1.gif"},
+    {"查询", "库房查询", "库房查询1.gif"},
+    {"查询", "业务账目", "业务账目1.gif"},
+    {"查询", "账簿查询", "账簿查询1.gif"},
+    {"查询", "决策支持", "决策支持1.gif"},
+    {"内务", "考勤单", "考勤单.gif"},
+    {"查询", "考勤查询", "考勤查询1.gif"},
+    {"内务", "投诉单", "投诉单.gif"},
+    {"内务", "咨询单", "咨询单.gif"},
+    {"查询", "咨询情况查询", "咨询情况查询1.gif"},
+    {"查询", "投诉情况查询", "投诉情况查询1.gif"},
+    {"内务", "监理纪录", ""},
+    {"内务", "监理纪录单", ""},
+    {"业务", "产品进仓", "产品进仓.gif"},
+    {"查询", "特殊业务报表", "特殊业务报表1.gif"},
+    {"业务", "销售订单", "销售订单.gif"},
+};
+
+// An icon path is the release's own to set while it leads to no picture: missing (an older
+// release), or naming a file that is not there. A blank path (a button without icon) and a path
+// to an existing picture are kept, whoever set them.
+bool iconPathNeedsSetting(const Variant& current) {
+    if (current.isNull() || current.isEmpty()) return true;
+    const QString path = runtime::Trim(current.displayText());
+    if (path.isEmpty()) return false;
+    return !QFileInfo(resolvePath(path)).isFile();
+}
+
+void step29PanelIcons() {
+    for (const PanelIcon& icon : kPanelIcons) {
+        ignoringErrors([&] {
+            const QString file = QString::fromUtf8(icon.file);
+            const QString wanted = file.isEmpty() ? QStringLiteral(" ") : QStringLiteral("Dhtml\\") + file;
+            auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = %1 And BoxS = %2")
+                                                     .arg(q(QString::fromUtf8(icon.group)),
+                                                          q(QString::fromUtf8(icon.caption))));
+            while (!rs->Eof()) {
+                const Variant current = rs->Value(QStringLiteral("BoxIcoPath"));
+                if (iconPathNeedsSetting(current) && current.displayText() != wanted) {
+                    rs->Edit();
+                    rs->SetValue(QStringLiteral("BoxIcoPath"), wanted);
+                    rs->Update();
+                }
+                rs->MoveNext();
+            }
+        });
+    }
+}
+
+void step30GeneralPaneLayout() {
+    Database& d = settingsDb();
+    for (int pane = 1; pane <= 6; ++pane) {
+        const QString extra = pane == 3 ? QStringLiteral(", FormVisible = '-1'") : QString();
+        d.Execute(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormName = '%1'%2 Where Gong1Neng2Hao4 Is Null And FormName = 'Form%1'")
+                      .arg(pane)
+                      .arg(extra));
+    }
+    // The six rows the old layout carried twice. Only rows that no upgrade has touched yet (their
+    // function name still Null) are the old release's: rows a user saved later keep their numbers.
+    d.Execute(QStringLiteral(
+        "Delete From Wei4Zhi4Xin4Xi1 Where (NoS = 215 Or NoS = 205 Or NoS = 207 Or NoS = 209 Or NoS = 211 Or NoS = 213) "
+        "And Gong1Neng2Hao4 Is Null"));
+    d.Execute(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set Gong1Neng2Hao4 = '' Where Gong1Neng2Hao4 Is Null"));
+}
+
+// ------------------------------------------------------------------ steps 31 to 54
+
+void insertDictionaryRowByCode(const QString& code, const QString& insert) {
+    if (finds(settingsDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(q(code)))) return;
+    settingsDb().Execute(insert);
+}
+
+void step32UnitFormula() {
+    ignoringErrors([] {
+        Database& d = dataDb();
+        if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
+            d.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
+    });
+    ignoringErrors([] { dataDb().Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
+}
+
+void step33DeleteKey() {
+    ignoringErrors([] {
+        Database& d = dataDb();
+        if (!d.TableDefs().Item(QStringLiteral("Shang1Pin3")).HasField(QStringLiteral("DeleteKey")))
+            d.Execute(QStringLiteral("Alter Table Shang1Pin3 Add DeleteKey Char(50) "));
+    });
+}
+
+void step34QueryButtons() {
+    ignoringErrors([] {
+        settingsDb().Execute(QStringLiteral(
+            "Delete From ToolBox Where NameS = '查询' And (BoxS = '投诉情况查询' Or BoxS = '咨询情况查询')"));
+    });
+    ignoringErrors([] {
+        settingsDb().Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
+    });
+}
+
+void step35ExpectedInterest() {
+    if (finds(settingsDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
+    ignoringErrors([] {
+        settingsDb().Execute(QStringLiteral(
+            "Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Formats,Lei4Xeng2) Values('T523',1,'预期利率','0.0000%','dbDouble')"));
+    });
+}
+
+void step36WholesaleDetailList() {
+    if (finds(settingsDb(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
+                                           "(Shape Like '*,T523*' Or Shape Like '*T523,*')")))
+        return;
+    ignoringErrors([] {
+        settingsDb().Execute(QStringLiteral(
+            "Update SysInIs Set Shape = 'T211,T24,T31,T5,T10,T100,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T54,T95,T523,T111',"
+            "Shape1=' ',Shape2=' ' Where Name = '商品批发明细查询'"));
+    });
+}
+
+void step39RegisterPaneLayout() {
+    Database& d = settingsDb();
+    if (finds(d, QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 ='应收应付登记'"))) return;
+    struct Pane {
+        const char* name;
+        const char* visible;
+        int left, top, height, width;
+    };
+    static const Pane panes[] = {
+        {"1", "-1", 3330, 0, 3870, 4560}, {"2", "-1", 7875, 0, 3885, 4050}, {"3", "0", 0, 0, 3855, 3330},
+        {"4", "-1", 0, 0, 3855, 3330},    {"5", "-1", 0, 3870, 3705, 11940}, {"6", "0", 3330, 0, 3870, 4560},
+    };
+    for (const Pane& p : panes) {
+        d.Execute(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,"
+                                 "FormHeight,FormWidth) Values('应收应付登记',  '%1','%2',%3,%4,%5,%6)")
+                      .arg(QString::fromUtf8(p.name), QString::fromUtf8(p.visible))
+                      .arg(p.left)
+                      .arg(p.top)
+                      .arg(p.height)
+                      .arg(p.width));
+    }
+}
+
+void step43RegisterTables() {
+    struct Table {
+        const char* name;
+        QStringList codes;
+    };
+    const Table tables[] = {
+        {"YSYFDJ", {"NoS", "T526", "T49", "T21", "T20", "T37", "T96"}},
+        {"YSYFDJ_All", {"NoS", "T211", "T24", "T31", "T5", "T10", "T21", "T37", "T101", "T71", "T123", "T526"}},
+    };
+    for (const Table& t : tables) {
+        ignoringErrors([&] {
+            Database& d = dataDb();
+            const QString name = QString::fromUtf8(t.name);
+            if (d.TableDefs().Exists(name)) return;
+            // Made as the task workspace makes a working table when no task is current.
+            d.TableDefs().Append(DictionaryTableDef(name, t.codes));
+        });
+    }
+}
+
+void step45RegisterButton() {
+    Database& d = settingsDb();
+    if (finds(d, QStringLiteral("Select * From ToolBox Where NameS = '财务' And BoxS = '应收应付登记'"))) return;
+    d.Execute(QStringLiteral("Insert Into ToolBox(NoS,NameS,BoxS,BoxIcoPath,ValueI,Visible) "
+                             "Values(73,'财务','应收应付登记','Dhtml\\采购订单.GIF','0', False )"));
+}
+
+void step46OrderColumn() {
+    Database* d = nullptr;
+    ignoringErrors([&] { d = &dataDb(); });
+    if (d) addColumn(*d, {"Shang1Pin3", "OrderS", dao::dbDouble, 0, true, "0"});
+}
+
+void step47StorageSalesSummaryList() {
+    auto rs = settingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("货位商品销售汇总"));
+    if (!rs) return;
+    const QString list = rs->Value(QStringLiteral("Shape")).displayText();
+    if (list.contains(QStringLiteral("T22"))) return;
+    rs->Edit();
+    rs->SetValue(QStringLiteral("Index"), QStringLiteral("查询中显示的字段"));
+    rs->SetValue(QStringLiteral("Name"), QStringLiteral("货位商品销售汇总"));
+    rs->SetValue(QStringLiteral("Shape"), QStringLiteral("T22,") + list);
+    rs->SetValue(QStringLiteral("Shape1"), QStringLiteral(" "));
+    rs->SetValue(QStringLiteral("Shape2"), QStringLiteral(" "));
+    rs->Update();
+}
+
+void step48NewCaptions() {
+    struct Caption {
+        const char* code;
+        const char* from;
+        const char* to;
+    };
+    static const Caption captions[] = {{"T252", "销售数量", "售出数量"}, {"T245", "销售批次", "销售次数"}};
+    for (const Caption& c : captions) {
+        auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1 And Name = %2")
+                                                 .arg(q(QString::fromUtf8(c.code)), q(QString::fromUtf8(c.from))));
+        if (rs->RecordCount() < 1) continue;
+        rs->Edit();
+        rs->SetValue(QStringLiteral("Name"), QString::fromUtf8(c.to));
+        rs->Update();
+    }
+}
+
+void step49DuplicateCaptions() {
+    Database& d = settingsDb();
+    auto rows = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2"));
+    while (!rows->Eof()) {
+        const Variant name = rows->Value(QStringLiteral("Name"));
+        const Variant number = rows->Value(QStringLiteral("NoS"));
+        if (!name.isNull() && !number.isNull()) {
+            const bool twice = finds(d, QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = %1 And NoS <> %2")
+                                            .arg(q(name.toString()), dao::SqlNumber(number.toDouble())));
+            if (twice) {
+                qWarning("field dictionary: caption \"%s\" is used by more than one code", qUtf8Printable(name.toString()));
+                platform::MsgBox(QStringLiteral("发现重名字段"), platform::vbOKOnly);
+                platform::EndProgram(1);
+            }
+        }
+        rows->MoveNext();
+    }
+}
+
+void step50ConsultationList() {
+    auto rs = settingRow(QStringLiteral("查询中显示的字段"), QStringLiteral("咨询情况查询"));
+    if (!rs) return;
+    const QString list = rs->Value(QStringLiteral("Shape")).displayText();
+    const int p = runtime::InStr(list, QStringLiteral("239"));
+    if (p == 0) return;
+    const int from = std::max(1, p - 1);
+    if (runtime::Mid(list, from, p + 3 - from) == QStringLiteral("T239")) return;
+    rs->Edit();
+    rs->SetValue(QStringLiteral("Shape"), runtime::Left(list, p - 1) + QStringLiteral("T239") + runtime::Mid(list, p + 3));
+    rs->SetValue(QStringLiteral("Shape1"), QStringLiteral(" "));
+    rs->SetValue(QStringLiteral("Shape2"), QStringLiteral(" "));
+    rs->Update();
+}
+
+// Steps 53 and 54: T22 in a field list of 损益单.
+void appendT22(const QString& section, bool blankOtherLists) {
+    auto rs = settingRow(section, QStringLiteral("损益单"));
+    if (!rs) return;
+    const QString list = rs->Value(QStringLiteral("Shape")).displayText();
+    const int p = runtime::InStr(list, QStringLiteral("T22"));
+    const bool holds = list.contains(QStringLiteral("T22,")) || (p > 0 && p == list.size() - 2);
+    if (holds) return;
+    rs->Edit();
+    rs->SetValue(QStringLiteral("Shape"), list + QStringLiteral(",T22"));
+    if (blankOtherLists) {
+        rs->SetValue(QStringLiteral("Shape1"), QStringLiteral(" "));
+        rs->SetValue(QStringLiteral("Shape2"), QStringLiteral(" "));
+    }
+    rs->Update();
+}
+
+void runSteps() {
+    // Steps 1 to 6.
+    stepsTraderDictionary({
+        {"T304", "邮政编码", "1", "dbText", Variant("50")},
+        {"T305", "联系人", "1", "dbText", Variant("50")},
+        {"T306", "联系方法", "1", "dbText", Variant("50")},
+        {"T307", "传真", "1", "dbText", Variant("50")},
+        {"T308", "经手人", "1", "dbText", Variant("50")},
+        {"T309", "有效期限", "1", "dbText", Variant("50")},
+    });
+    step7TraderContactColumns();
+    step8AttendanceSummaryColumns();
+    step9PersonalAttendanceColumns();
+    // Steps 10 to 16.
+    stepsTraderDictionary({
+        {"T310", "交易商分类", "1", "dbText", Variant("50")},
+        {"T311", "主联络人", "1", "dbText", Variant("50")},
+        {"T312", "职称", "1", "dbText", Variant("50")},
+        {"T313", "E-Mail", "1", "dbText", Variant("50")},
+        {"T314", "交易商要求描述", "1", "dbMemo", Variant(0)},
+        {"T315", "交易商信用描述", "1", "dbMemo", Variant(0)},
+        {"T316", "交易商喜好描述", "1", "dbText", Variant("50")},
+    });
+
+    steps17to21Columns();
+    step22PlaceOfOrigin();
+    appendOriginAndRemark(QStringLiteral("购进制单"));
+    appendOriginAndRemark(QStringLiteral("商品初装"));
+    step25OriginAndRemarkColumns();
+    step26PanelCaptions();
+    step27WholesaleReturnDetailList();
+    ignoringErrors([] { addRight(QStringLiteral("拆装")); });  // step 28
+    step29PanelIcons();
+    step30GeneralPaneLayout();
+
+    insertDictionaryRowByCode(QStringLiteral("T318"),
+                              QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
+                                             "Values('T318','1','计量公式','dbText','50')"));
+    step32UnitFormula();
+    step33DeleteKey();
+    step34QueryButtons();
+    step35ExpectedInterest();
+    step36WholesaleDetailList();
+    addRight(QStringLiteral("数据库清空"));  // step 37
+    grantBuiltInGroup(QStringLiteral("数据库清空"));  // step 38
+    step39RegisterPaneLayout();
+    addRight(QStringLiteral("应收应付登记"));  // step 40
+    insertDictionaryRowByCode(QStringLiteral("T526"),
+                              QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
+                                             "Values('T526','2','应收应付登记单号','dbText','50')"));
+    grantBuiltInGroup(QStringLiteral("应收应付登记"));  // step 42
+    step43RegisterTables();
+    addSettingRow(QStringLiteral("显示的字段"), QStringLiteral("应收应付登记"),
+                  QStringLiteral("T211,T24,T31,T5,T10,T21,T37,T101,T71,T123"));  // step 44
+    step45RegisterButton();
+    step46OrderColumn();
+    step47StorageSalesSummaryList();
+    step48NewCaptions();
+    step49DuplicateCaptions();
+    step50ConsultationList();
+    addSettingRow(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单"),
+                  QStringLiteral("T75,T49,T196,T21,T37,T31,T24,T300,T302,T96"));  // step 51
+    addSettingRow(QStringLiteral("打印的明细字段"), QStringLiteral("销售订单"),
+                  QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73"));  // step 52
+    appendT22(QStringLiteral("显示的字段"), false);     // step 53
+    appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
+}
+
+}  // namespace
+
+void UpgradeDatabases() {
+    runEndingOnError([] { runSteps(); });
+}
+
+}  // namespace biz

@@ -1,0 +1,18 @@
+#pragma once
+// Bringing the databases of an older release up to the fields, rows and settings of this one.
+
+namespace biz {
+
+// Runs every step of the upgrade, in order, over SysNC.mdb, the business database and Only.mdb.
+// Each step looks at the databases and writes only what is missing, so a second run changes
+// nothing. Steps that may fail harmlessly (a column that cannot be added while another station
+// holds its table, a missing table) are passed over and tried again at the next run; an error
+// of any other step ends the program with its number and description, and so does a caption
+// that two field-dictionary rows share ("发现重名字段").
+//
+// Unlike older releases, the upgrade leaves alone what users change later: a function-panel
+// icon path is rewritten only when it leads to no picture, and pane-layout rows are deleted by
+// number only while they are rows of the old layout (no task kind recorded).
+void UpgradeDatabases();
+
+}  // namespace biz

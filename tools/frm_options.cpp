@@ -1,0 +1,457 @@
+#include "tools/frm_options.h"
+
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/options.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace biz {
+
+namespace {
+
+QPointer<frmOptions> s_window;
+
+const QString kDatabaseFilter = QStringLiteral("所有文件 (*.*)|*.*|Access 文件(*.mdb)|*.mdb|数据文件 (*.bat)|*.bat");
+const QString kUnusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
+const QString kOpenTitle = QStringLiteral("打开数据库");
+const QString kNewTitle = QStringLiteral("新建数据库");
+
+QString odbcIniPath(const char* env, const QString& fallback) {
+    const QByteArray value = qgetenv(env);
+    return value.isEmpty() ? fallback : QFile::decodeName(value);
+}
+
+}  // namespace
+
+OptionsSeams& optionsSeams() {
+    static OptionsSeams seams;
+    return seams;
+}
+
+void resetOptionsSeams() { optionsSeams() = OptionsSeams(); }
+
+QList<OdbcDataSource> listOdbcDataSources() {
+    // The driver manager keeps its data sources in odbc.ini files: one section per source,
+    // its driver under "Driver". The user's file adds to the system's.
+    const QString home = QDir::homePath();
+    const QStringList files = {
+        QDir(odbcIniPath("ODBCSYSINI", QStringLiteral("/etc"))).filePath(QStringLiteral("odbc.ini")),
+        odbcIniPath("ODBCINI", home + QStringLiteral("/.odbc.ini")),
+    };
+    QList<OdbcDataSource> sources;
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isFile()) continue;
+        QSettings ini(file, QSettings::IniFormat);
+        for (const QString& group : ini.childGroups()) {
+            if (group.compare(QStringLiteral("ODBC"), Qt::CaseInsensitive) == 0) continue;  // options, not a source
+            if (runtime::Trim(group).isEmpty()) continue;
+            const QString driver = ini.value(group + QStringLiteral("/Driver")).toString();
+            auto same = [&](const OdbcDataSource& s) { return s.name == group; };
+            sources.erase(std::remove_if(sources.begin(), sources.end(), same), sources.end());
+            sources.append({group, driver});
+        }
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const OdbcDataSource& a, const OdbcDataSource& b) { return a.name < b.name; });
+    return sources;
+}
+
+// ------------------------------------------------------------------ loading
+
+frmOptions::frmOptions() : QDialog(nullptr) {
+    setWindowTitle(QStringLiteral("选项"));
+    buildControls();
+}
+
+frmOptions& frmOptions::instance() {
+    if (!s_window) {
+        s_window = new frmOptions();
+        s_window->Form_Load();
+    }
+    return *s_window;
+}
+
+bool frmOptions::isLoaded() { return !s_window.isNull(); }
+
+void frmOptions::unload() {
+    if (s_window) delete s_window.data();
+}
+
+int frmOptions::showModal(QWidget* owner) {
+    frmOptions& f = instance();
+    if (owner && f.parentWidget() != owner) f.setParent(owner, f.windowFlags() | Qt::Dialog);
+    f.setWindowModality(Qt::ApplicationModal);
+    return f.exec();
+}
+
+bool frmOptions::smallToolButtons() { return instance().Check1[2]->isChecked(); }
+
+int frmOptions::autoSaveSeconds() { return int(runtime::Val(runtime::Variant(instance().Text2Tag))); }
+
+bool frmOptions::stockWarning() { return instance().Check3->isChecked(); }
+
+void frmOptions::Form_Load() {
+    SSTab1->setCurrentIndex(0);
+    LoadOptions();
+    GetDSNsAndDrivers();
+}
+
+void frmOptions::buildControls() {
+    SSTab1 = new QTabWidget(this);
+
+    // 视图
+    auto* view = new QWidget;
+    auto* viewLayout = new QVBoxLayout(view);
+    Check1[0] = new QCheckBox(QStringLiteral("程序运行时以系统默认位置显示窗体"));
+    Check1[1] = new QCheckBox(QStringLiteral("不可改变窗体的位置与大小"));
+    Check1[2] = new QCheckBox(QStringLiteral("小的工具条按钮"));
+    for (QCheckBox* box : Check1) viewLayout->addWidget(box);
+    viewLayout->addStretch();
+    SSTab1->addTab(view, QStringLiteral("视图  "));
+
+    // 维护
+    auto* upkeep = new QWidget;
+    auto* upkeepLayout = new QVBoxLayout(upkeep);
+    Command2 = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时用此功能可以自动调平帐簿"));
+    Command1 = new QPushButton(QStringLiteral("清空日志"));
+    Command3 = new QPushButton(QStringLiteral("清空BBS(电子布告栏)内容"));
+    upkeepLayout->addWidget(Command2);
+    upkeepLayout->addWidget(Command1);
+    upkeepLayout->addWidget(Command3);
+    upkeepLayout->addStretch();
+    SSTab1->addTab(upkeep, QStringLiteral("维护 "));
+
+    // 环境
+    auto* environment = new QWidget;
+    auto* environmentLayout = new QVBoxLayout(environment);
+    Check3 = new QCheckBox(QStringLiteral("开启商品库存预警功能"));
+    environmentLayout->addWidget(Check3);
+    auto* intervalRow = new QHBoxLayout;
+    Text2 = new QLineEdit(QStringLiteral("10"));
+    Text2->setMaximumWidth(60);
+    intervalRow->addWidget(new QLabel(QStringLiteral("自动保存数据时间间隔：")));
+    intervalRow->addWidget(Text2);
+    intervalRow->addWidget(new QLabel(QStringLiteral("分")));
+    intervalRow->addStretch();
+    environmentLayout->addLayout(intervalRow);
+    environmentLayout->addStretch();
+    SSTab1->addTab(environment, QStringLiteral("环境 "));
+
+    // 数据
+    auto* data = new QWidget;
+    auto* dataLayout = new QVBoxLayout(data);
+    Check2 = new QCheckBox(QStringLiteral("OrvantaServerMain Is Run"));
+    dataLayout->addWidget(Check2);
+    Option1[0] = new QRadioButton(QStringLiteral("文件数据源"));
+    Option1[1] = new QRadioButton(QStringLiteral("ODBC 数据源"));
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(Option1[0], 0);
+    choice->addButton(Option1[1], 1);
+
+    dataLayout->addWidget(Option1[0]);
+    dataFileFrame = new QGroupBox;
+    auto* fileLayout = new QGridLayout(dataFileFrame);
+    Text1 = new QLineEdit;
+    Command4[0] = new QPushButton(QStringLiteral("打开"));
+    Command4[1] = new QPushButton(QStringLiteral("新建"));
+    fileLayout->addWidget(new QLabel(QStringLiteral("数据文件名称：")), 0, 0, 1, 3);
+    fileLayout->addWidget(Text1, 1, 0, 1, 3);
+    fileLayout->addWidget(Command4[0], 2, 1);
+    fileLayout->addWidget(Command4[1], 2, 2);
+    dataLayout->addWidget(dataFileFrame);
+
+    dataLayout->addWidget(Option1[1]);
+    odbcFrame = new QGroupBox;
+    auto* odbcLayout = new QGridLayout(odbcFrame);
+    cboDSNList = new QComboBox;
+    txtUID = new QLineEdit;
+    txtPWD = new QLineEdit;
+    txtDatabase = new QLineEdit;
+    cboDrivers = new QComboBox;
+    txtServer = new QLineEdit;
+    txtServer->setEnabled(false);
+    const std::pair<const char*, QWidget*> odbcRows[] = {
+        {"&DSN:", cboDSNList}, {"&UID:", txtUID},          {"密码(&P):", txtPWD},
+        {"数据库(&B):", txtDatabase}, {"驱动程序(&V):", cboDrivers}, {"服务器(&S):", txtServer},
+    };
+    int row = 0;
+    for (const auto& [label, field] : odbcRows) {
+        auto* caption = new QLabel(QString::fromUtf8(label));
+        caption->setBuddy(field);
+        odbcLayout->addWidget(caption, row, 0);
+        odbcLayout->addWidget(field, row, 1);
+        ++row;
+    }
+    odbcFrame->setEnabled(false);
+    dataLayout->addWidget(odbcFrame);
+    dataLayout->addStretch();
+    SSTab1->addTab(data, QStringLiteral("数据 "));
+
+    cmdOK = new QPushButton(QStringLiteral("确定"));
+    cmdCancel = new QPushButton(QStringLiteral("取消"));
+    cmdApply = new QPushButton(QStringLiteral("应用"));
+    cmdOK->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(SSTab1);
+    main->addLayout(buttons);
+
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+
+    connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
+    connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
+    connect(Command4[0], &QPushButton::clicked, this, [this] { Command4_Click(0); });
+    connect(Command4[1], &QPushButton::clicked, this, [this] { Command4_Click(1); });
+    connect(Command1, &QPushButton::clicked, this, &frmOptions::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmOptions::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmOptions::Command3_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
+    connect(cboDSNList, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Switching to another window or opening a menu is no move of the focus inside the window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == Text1 && event->type() == QEvent::FocusIn) Text1_GotFocus();
+            if (watched == Text1 && event->type() == QEvent::FocusOut) Text1_LostFocus();
+            if (watched == Text2 && event->type() == QEvent::FocusOut) Text2_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::closeEvent(QCloseEvent* event) {
+    // The close box unloads the window; the next use loads it again from the settings.
+    event->accept();
+    hide();
+    if (s_window == this) s_window.clear();
+    deleteLater();
+}
+
+void frmOptions::reject() { cmdCancel_Click(); }
+
+// ------------------------------------------------------------------ handlers
+
+void frmOptions::Text2_LostFocus() {
+    double value = runtime::Val(runtime::Variant(Text2->text()));
+    if (value > 60) {
+        Text2->setText(QStringLiteral("60"));
+    } else {
+        Text2->setText(settingText(value));
+    }
+    value = runtime::Val(runtime::Variant(Text2->text()));
+    if (value < 0) Text2->setText(QStringLiteral("1"));
+    value = runtime::Val(runtime::Variant(Text2->text()));
+    Text2Tag = settingText(value * 60);
+    appState().autoSaveCount = 0;
+}
+
+bool frmOptions::databaseChangeAllowed() {
+    const QString kind = appState().taskKind;
+    if (!runtime::Trim(kind).isEmpty()) {
+        platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
+        return false;
+    }
+    bool tasksOpen = false;
+    runEndingOnError([&] {
+        dao::DatabasePtr settings = GetDatabase(QStringLiteral("SysNC.mdb"));
+        if (!settings) runtime::raise(91);
+        tasksOpen = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"))->RecordCount() >= 1;
+    });
+    if (tasksOpen) {
+        platform::MsgBox(QStringLiteral("任务条内有没有完成的任务，请您先将其结束。"), platform::vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::usableBusinessDatabase(const QString& path) {
+    try {
+        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(resolvePath(path), false, false,
+                                                          QStringLiteral(";pwd=") + appState().dataPassword);
+        bool usable = db->OpenRecordset(QStringLiteral("Select * From Zhu"))->RecordCount() >= 1;
+        db->Close();
+        return usable;
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return false;
+}
+
+void frmOptions::Text1_GotFocus() {
+    Text1Tag.clear();
+    if (!databaseChangeAllowed()) Command4[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOptions::Text1_LostFocus() {
+    const QString typed = Text1->text();
+    const QString current = appState().dataPath;
+    // Nothing typed: the box still names the database in use.
+    if (typed == current) return;
+    if (!QFileInfo(resolvePath(typed)).isFile()) {
+        platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
+        Text1->setText(current);
+        return;
+    }
+    if (!usableBusinessDatabase(typed)) {
+        platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
+        Text1->setText(current);
+    }
+}
+
+void frmOptions::Option1_Click(int index) {
+    Option1[index]->setChecked(true);
+    dataFileFrame->setEnabled(false);
+    odbcFrame->setEnabled(false);
+    if (index == 0) dataFileFrame->setEnabled(true);
+    if (index == 1) odbcFrame->setEnabled(true);
+}
+
+void frmOptions::Command4_Click(int index) {
+    if (!databaseChangeAllowed()) return;
+    const QString filter = platform::qtFileFilter(kDatabaseFilter);
+    const QString current = appState().dataPath;
+    if (index == 0) {
+        const QString file = platform::OpenFileName(QString(), QString(), filter);
+        if (file.isEmpty()) return;
+        Text1->setText(file);
+        if (!QFileInfo(resolvePath(file)).isFile()) {
+            platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
+            Text1->setText(current);
+            return;
+        }
+        if (usableBusinessDatabase(file)) {
+            Text1Tag.clear();
+        } else {
+            platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
+            Text1->setText(current);
+        }
+        return;
+    }
+
+    const QString file = platform::SaveFileName(QString(), QString(), filter);
+    if (file.isEmpty()) return;
+    Text1->setText(file);
+    // The settings, work and lock databases are in use by the program itself.
+    if (isProgramDatabaseFile(resolvePath(file))) {
+        platform::MsgBox(QStringLiteral("该文件正被系统使用，不能覆盖。"), platform::vbOKOnly, kNewTitle);
+        Text1->setText(current);
+        return;
+    }
+    if (QFileInfo::exists(resolvePath(file))) {
+        if (platform::MsgBox(QStringLiteral("文件已经存在，覆盖嘛？"), platform::vbOKCancel, kNewTitle) != platform::vbOK) {
+            Text1->setText(current);
+            return;
+        }
+    }
+    // The database in use, however its path is spelt, is never marked for replacement.
+    if (Text1->text() != current && !sameFile(resolvePath(file), dataFilePath())) Text1Tag = QStringLiteral("Kill");
+}
+
+void frmOptions::Command1_Click() {
+    runEndingOnError([] {
+        dao::DatabasePtr only = appState().onlyDb;
+        if (!only) runtime::raise(91);
+        only->Execute(QStringLiteral("Delete From 日志"));
+    });
+}
+
+void frmOptions::Command2_Click() {
+    if (appState().taskKind != QStringLiteral("帐簿维护")) {
+        platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
+        return;
+    }
+    const QString caption = FieldCaption(QStringLiteral("T148"));
+    const OptionsSeams& seams = optionsSeams();
+    const QString book = seams.propertyValue ? seams.propertyValue(caption) : QString();
+    if (seams.recomputeLedgerBalances) seams.recomputeLedgerBalances(book);
+}
+
+void frmOptions::Command3_Click() {
+    for (;;) {
+        try {
+            dao::DatabasePtr data = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+            if (!data) runtime::raise(91);
+            data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
+            data->RecordsetsRefresh();
+            return;
+        } catch (const dao::DaoError& e) {
+            if (e.number() == 3008 || e.number() == 3262) {
+                platform::MsgBox(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), platform::vbOKOnly);
+                continue;
+            }
+            platform::MsgBox(QStringLiteral("Menu.bjfadel   ") + QString::number(e.number()), platform::vbOKOnly);
+            platform::EndProgram(1);
+        } catch (const runtime::RuntimeError& e) {
+            platform::MsgBox(QStringLiteral("Menu.bjfadel   ") + QString::number(e.number()), platform::vbOKOnly);
+            platform::EndProgram(1);
+        }
+    }
+}
+
+void frmOptions::cmdOK_Click() {
+    SaveOptions();
+    hide();
+}
+
+void frmOptions::cmdCancel_Click() { hide(); }
+
+void frmOptions::cmdApply_Click() { SaveOptions(); }
+
+void frmOptions::cboDSNList_Click() {
+    const bool none = cboDSNList->currentText() == QStringLiteral("（无）");
+    txtServer->setEnabled(none);
+    cboDrivers->setEnabled(none);
+}
+
+void frmOptions::GetDSNsAndDrivers() {
+    cboDSNList->clear();
+    cboDrivers->clear();
+    cboDSNList->addItem(QStringLiteral("（无）"));
+    const QList<OdbcDataSource> sources = listOdbcDataSources();
+    QStringList drivers;
+    for (const OdbcDataSource& source : sources) {
+        cboDSNList->addItem(source.name);
+        drivers << source.driver;
+    }
+    drivers.sort();
+    drivers.removeDuplicates();
+    cboDrivers->addItems(drivers);
+    cboDSNList->setCurrentIndex(0);
+    cboDSNList_Click();
+}
+
+}  // namespace biz

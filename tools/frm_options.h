@@ -1,0 +1,118 @@
+#pragma once
+// The options window "选项": the workstation's options (small function-panel buttons, the
+// auto-save interval, the stock warning, the business database's file and a data-source choice)
+// and three maintenance commands. Once loaded it stays loaded while hidden, and the running
+// program reads three options from its controls: the auto-save interval in seconds
+// (autoSaveSeconds), the stock warning (stockWarning) and the small buttons (smallToolButtons).
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QGroupBox;
+
+namespace biz {
+
+// What the options window needs of windows other subsystems own. Each fills its seam when it
+// exists; an empty seam means that window is not there.
+struct OptionsSeams {
+    // The property bar's value under a caption (Form1.Sub_3), "" when it has no such row.
+    std::function<QString(const QString& caption)> propertyValue;
+    // Renumbers an account book's entries and rewrites their running balances.
+    std::function<void(const QString& book)> recomputeLedgerBalances;
+    // Selects the display pane's home tab (1 "日志", 2 "BBS", 3 "导航").
+    std::function<void(int index)> selectHomeTab;
+};
+OptionsSeams& optionsSeams();
+void resetOptionsSeams();
+
+// One ODBC data source of the workstation.
+struct OdbcDataSource {
+    QString name;
+    QString driver;
+};
+// The data sources the ODBC driver manager knows (the system's and the user's odbc.ini), in
+// ascending order of name; empty where there is no driver manager configuration.
+QList<OdbcDataSource> listOdbcDataSources();
+
+class frmOptions : public QDialog {
+    Q_OBJECT
+public:
+    // The loaded window; loads it (and so fills it from the settings) when it is not loaded.
+    static frmOptions& instance();
+    static bool isLoaded();
+    // Unloads the window, as its close box does; the next use loads it again.
+    static void unload();
+    // Shows the window modally, owned by `owner`.
+    static int showModal(QWidget* owner);
+
+    // The options the running program reads; each loads the window when it is not loaded.
+    static bool smallToolButtons();  // Check1(2)
+    static int autoSaveSeconds();    // the tag of Text2
+    static bool stockWarning();      // Check3
+
+    // ---- controls, named as the program addresses them
+    QTabWidget* SSTab1 = nullptr;
+    QCheckBox* Check1[3] = {};  // 0 默认位置, 1 不可改变, 2 小的工具条按钮
+    QPushButton* Command1 = nullptr;  // 清空日志
+    QPushButton* Command2 = nullptr;  // account-book rebalance
+    QPushButton* Command3 = nullptr;  // 清空BBS
+    QCheckBox* Check3 = nullptr;      // stock warning
+    QLineEdit* Text2 = nullptr;       // auto-save interval, minutes
+    QString Text2Tag;                 // the same interval in seconds, as text
+    QCheckBox* Check2 = nullptr;      // OrvantaServerMain Is Run
+    QRadioButton* Option1[2] = {};    // 文件数据源, ODBC 数据源
+    QGroupBox* dataFileFrame = nullptr;
+    QLineEdit* Text1 = nullptr;       // the business database's file
+    QString Text1Tag;                 // "Kill": storing creates a new database at Text1
+    QPushButton* Command4[2] = {};    // 打开, 新建
+    QGroupBox* odbcFrame = nullptr;
+    QComboBox* cboDSNList = nullptr;
+    QLineEdit* txtUID = nullptr;
+    QLineEdit* txtPWD = nullptr;
+    QLineEdit* txtDatabase = nullptr;
+    QComboBox* cboDrivers = nullptr;
+    QLineEdit* txtServer = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdApply = nullptr;
+
+    // ---- event handlers
+    void Text2_LostFocus();
+    void Text1_GotFocus();
+    void Text1_LostFocus();
+    void Option1_Click(int index);
+    void Command4_Click(int index);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdApply_Click();
+    void cboDSNList_Click();
+    // Fills the data-source and driver lists of the ODBC frame.
+    void GetDSNsAndDrivers();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    frmOptions();
+    void buildControls();
+    void Form_Load();
+    // The business database may change only while no task is current and the task list is empty.
+    bool databaseChangeAllowed();
+    // A file that opens with the business-database password and has a user group.
+    bool usableBusinessDatabase(const QString& path);
+};
+
+}  // namespace biz
