@@ -52,6 +52,10 @@ struct AppState {
     // Index (1 "日志", 2 "BBS", 3 "导航") of the display pane's home tab that the options chose
     // last; a display pane made later starts on it.
     int homeTab = 1;
+
+    // ProgramExiting: 0 during the run, 1 once the exit routine has left the current task; the
+    // docked panes' close handlers then skip their own bookkeeping. Never reset in a run.
+    int programExiting = 0;
 };
 
 AppState& appState();
