@@ -111,13 +111,13 @@ bool parseDateText(const QString& input, double* serial) {
         haveTime = true;
         return true;
     };
-    QRegularExpressionMatch tm = timeRe.match(s);
+    QRegularExpressionMatch tm = ampmFirstRe.match(s);
     if (tm.hasMatch()) {
-        if (!applyTime(tm.captured(1).toInt(), tm.captured(2).toInt(), tm.captured(3).toInt(), tm.captured(4)))
+        if (!applyTime(tm.captured(2).toInt(), tm.captured(3).toInt(), tm.captured(4).toInt(), tm.captured(1)))
             return false;
         datePart = s.left(tm.capturedStart(0)).trimmed();
-    } else if ((tm = ampmFirstRe.match(s)).hasMatch()) {
-        if (!applyTime(tm.captured(2).toInt(), tm.captured(3).toInt(), tm.captured(4).toInt(), tm.captured(1)))
+    } else if ((tm = timeRe.match(s)).hasMatch()) {
+        if (!applyTime(tm.captured(1).toInt(), tm.captured(2).toInt(), tm.captured(3).toInt(), tm.captured(4)))
             return false;
         datePart = s.left(tm.capturedStart(0)).trimmed();
     }

@@ -517,62 +517,72 @@ QString formatDateSection(double serial, const QString& section) {
 // ---- text patterns ---------------------------------------------------------------------------
 
 QString formatText(const QString& value, const QString& section) {
-    QString text = value;
-    if (section.contains(QLatin1Char('>'))) text = text.toUpper();
-    else if (section.contains(QLatin1Char('<'))) text = text.toLower();
+    // Items of the section: placeholders '@' (a blank when no character is left) and '&'
+    // (nothing), or literal text; '<', '>' and '!' are flags.
+    struct Item {
+        QChar placeholder;  // '@', '&' or null for a literal
+        QString text;
+    };
+    QList<Item> items;
+    bool upper = false, lower = false, leftToRight = false;
     int places = 0;
-    for (QChar c : section)
-        if (c == QLatin1Char('@') || c == QLatin1Char('&')) ++places;
-    if (places == 0) {
-        QString out;
-        for (QChar c : section)
-            if (c != QLatin1Char('<') && c != QLatin1Char('>') && c != QLatin1Char('!')) out += c;
-        return text.isEmpty() ? out : text;
-    }
-    const bool leftToRight = section.contains(QLatin1Char('!'));
-    // Placeholders take the characters from the right (or from the left with '!'); the first
-    // (or last) placeholder takes any excess.
-    QString out;
-    qsizetype next = leftToRight ? 0 : text.size();
-    QList<QString> filled(section.size());
-    if (!leftToRight) {
-        int seen = 0;
-        for (qsizetype i = section.size() - 1; i >= 0; --i) {
-            const QChar c = section[i];
-            if (c != QLatin1Char('@') && c != QLatin1Char('&')) continue;
-            ++seen;
-            if (seen == places) {
-                filled[i] = text.left(next);
-                if (next == 0 && c == QLatin1Char('@')) filled[i] = QStringLiteral(" ");
-            } else if (next > 0) {
-                filled[i] = text.mid(next - 1, 1);
-                --next;
-            } else if (c == QLatin1Char('@')) {
-                filled[i] = QStringLiteral(" ");
-            }
-        }
-    } else {
-        int seen = 0;
-        for (qsizetype i = 0; i < section.size(); ++i) {
-            const QChar c = section[i];
-            if (c != QLatin1Char('@') && c != QLatin1Char('&')) continue;
-            ++seen;
-            if (seen == places) {
-                filled[i] = text.mid(next);
-                if (next >= text.size() && c == QLatin1Char('@')) filled[i] = QStringLiteral(" ");
-            } else if (next < text.size()) {
-                filled[i] = text.mid(next, 1);
-                ++next;
-            } else if (c == QLatin1Char('@')) {
-                filled[i] = QStringLiteral(" ");
-            }
-        }
-    }
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
-        if (c == QLatin1Char('@') || c == QLatin1Char('&')) out += filled[i];
-        else if (c != QLatin1Char('<') && c != QLatin1Char('>') && c != QLatin1Char('!')) out += c;
+        if (c == QLatin1Char('"')) {
+            qsizetype close = section.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) close = section.size();
+            items.append(Item{QChar(), section.mid(i + 1, close - i - 1)});
+            i = close;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 < section.size()) items.append(Item{QChar(), QString(section[++i])});
+        } else if (c == QLatin1Char('@') || c == QLatin1Char('&')) {
+            items.append(Item{c, {}});
+            ++places;
+        } else if (c == QLatin1Char('>')) {
+            upper = true;
+        } else if (c == QLatin1Char('<')) {
+            lower = true;
+        } else if (c == QLatin1Char('!')) {
+            leftToRight = true;
+        } else {
+            items.append(Item{QChar(), QString(c)});
+        }
     }
+    QString text = upper ? value.toUpper() : lower ? value.toLower() : value;
+    QString out;
+    if (places == 0) {
+        for (const Item& it : items) out += it.text;
+        return text.isEmpty() ? out : text;
+    }
+    // Placeholders take the characters from the right (from the left with '!'); the outermost
+    // placeholder takes any excess.
+    qsizetype next = leftToRight ? 0 : text.size();
+    int seen = 0;
+    const qsizetype n = items.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        Item& it = items[leftToRight ? k : n - 1 - k];
+        if (it.placeholder.isNull()) continue;
+        ++seen;
+        QString piece;
+        if (leftToRight) {
+            if (seen == places) {
+                piece = text.mid(next);
+                next = text.size();
+            } else if (next < text.size()) {
+                piece = text.mid(next++, 1);
+            }
+        } else {
+            if (seen == places) {
+                piece = text.left(next);
+                next = 0;
+            } else if (next > 0) {
+                piece = text.mid(--next, 1);
+            }
+        }
+        if (piece.isEmpty() && it.placeholder == QLatin1Char('@')) piece = QStringLiteral(" ");
+        it.text = piece;
+    }
+    for (const Item& it : items) out += it.text;
     return out;
 }
 
