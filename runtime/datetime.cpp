@@ -74,7 +74,7 @@ QString generalDate(double serial) {
                              .arg(t.second(), 2, 10, QLatin1Char('0'));
     qint64 day, sec;
     split(wholeSeconds(serial), &day, &sec);
-    if (day == 0 && sec != 0) return time;  // a time alone
+    if (day == 0) return time;  // no date part: the time alone, "0:00:00" for serial 0
     if (sec == 0) return date;
     return date + QLatin1Char(' ') + time;
 }

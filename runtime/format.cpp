@@ -74,12 +74,13 @@ struct Decimal {
     bool negative = false;
 };
 
-Decimal decimalOf(double v) {
+// The significant digits of a double (15, or 7 for a Single) as the runtime sees them.
+Decimal decimalOf(double v, int digits = 15) {
     Decimal d;
     if (v == 0 || !std::isfinite(v)) return d;
     d.negative = v < 0;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(v));
+    std::snprintf(buf, sizeof buf, "%.*E", digits - 1, std::fabs(v));
     QByteArray s(buf);
     const int e = s.indexOf('E');
     d.point = std::atoi(s.constData() + e + 1) + 1;
@@ -609,7 +610,7 @@ bool numberOf(const Variant& v, Decimal* d, bool* isZero) {
     case VarType::Binary: return false;
     default: {
         const double x = v.toDouble();
-        *d = decimalOf(x);
+        *d = decimalOf(x, v.type() == VarType::Single ? 7 : 15);
         *isZero = x == 0;
         return true;
     }

@@ -17,7 +17,8 @@ bool parseNumber(const QString& text, double* out);
 // A date and/or time text as CDate reads it; false when it is none.
 bool parseDateText(const QString& text, double* serial);
 
-// The serial's text as CStr writes a Date: "yyyy-m-d", "h:mm:ss" or both.
+// The serial's text as CStr writes a Date: "yyyy-m-d", "h:mm:ss" or both; the time alone when
+// the serial has no whole days (serial 0 is "0:00:00").
 QString generalDate(double serial);
 
 // Linear seconds from 1899-12-30 00:00 and back, with the serial's sign rule for earlier days.

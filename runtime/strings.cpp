@@ -273,42 +273,49 @@ bool matchList(const QString& pat, qsizetype p, QChar c, CompareMethod m, qsizet
     return hit != negate;
 }
 
-bool likeAt(const QString& s, qsizetype si, const QString& pat, qsizetype pi, CompareMethod m) {
-    while (pi < pat.size()) {
-        const QChar pc = pat[pi];
-        if (pc == QLatin1Char('*')) {
-            while (pi < pat.size() && pat[pi] == QLatin1Char('*')) ++pi;
-            if (pi == pat.size()) return true;
-            for (qsizetype k = si; k <= s.size(); ++k)
-                if (likeAt(s, k, pat, pi, m)) return true;
-            return false;
-        }
-        if (si >= s.size()) return false;
-        if (pc == QLatin1Char('?')) {
-            ++si;
-            ++pi;
-        } else if (pc == QLatin1Char('#')) {
-            if (!s[si].isDigit() || s[si].unicode() > 0x7F) return false;
-            ++si;
-            ++pi;
-        } else if (pc == QLatin1Char('[')) {
-            qsizetype end = pi;
-            if (!matchList(pat, pi, s[si], m, &end)) return false;
-            ++si;
-            pi = end;
-        } else {
-            if (!sameChar(s[si], pc, m)) return false;
-            ++si;
-            ++pi;
-        }
-    }
-    return si == s.size();
+// Matches one pattern element (not '*') at pat[pi] against c; sets `next` past the element.
+bool matchOne(const QString& pat, qsizetype pi, QChar c, CompareMethod m, qsizetype* next) {
+    const QChar pc = pat[pi];
+    *next = pi + 1;
+    if (pc == QLatin1Char('?')) return true;
+    if (pc == QLatin1Char('#')) return c.unicode() >= '0' && c.unicode() <= '9';
+    if (pc == QLatin1Char('[')) return matchList(pat, pi, c, m, next);
+    return sameChar(c, pc, m);
 }
 
 }  // namespace
 
 bool Like(const QString& text, const QString& pattern, CompareMethod method) {
-    return likeAt(text, 0, pattern, 0, method);
+    // A list left open is an error whether or not matching reaches it.
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        if (pattern[i] == QLatin1Char('[')) {
+            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 2);
+            if (close < 0 && !(i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char(']'))) raise(93);
+            i = close < 0 ? i + 1 : close;
+        }
+    // Every element but '*' takes exactly one character, so the last '*' is the only place to
+    // back up to: linear in practice, never exponential.
+    const qsizetype n = text.size(), m = pattern.size();
+    qsizetype si = 0, pi = 0, starP = -1, starS = 0;
+    while (si < n) {
+        if (pi < m && pattern[pi] == QLatin1Char('*')) {
+            while (pi < m && pattern[pi] == QLatin1Char('*')) ++pi;
+            starP = pi;
+            starS = si;
+            continue;
+        }
+        qsizetype next = pi;
+        if (pi < m && matchOne(pattern, pi, text[si], method, &next)) {
+            ++si;
+            pi = next;
+            continue;
+        }
+        if (starP < 0) return false;
+        pi = starP;
+        si = ++starS;
+    }
+    while (pi < m && pattern[pi] == QLatin1Char('*')) ++pi;
+    return pi == m;
 }
 
 }  // namespace runtime

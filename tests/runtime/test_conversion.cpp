@@ -77,6 +77,8 @@ TEST(NumberText, CStrOfOtherTypes) {
     EXPECT_EQ(CStr(Variant::date(38854)), "2006-5-17");
     EXPECT_EQ(CStr(Variant::date(38854.5)), "2006-5-17 12:00:00");
     EXPECT_EQ(CStr(Variant::date(0.5)), "12:00:00");
+    EXPECT_EQ(CStr(Variant::date(0)), "0:00:00");
+    EXPECT_EQ(CStr(Variant::date(-1.25)), "1899-12-29 6:00:00");
     EXPECT_EQ(Str(Variant(true)), "-1");
     EXPECT_EQ(Str(Variant("12")), " 12");
     EXPECT_RUNTIME_ERROR(94, CStr(Variant::null()));

@@ -124,6 +124,7 @@ TEST(Format, NumberPatterns) {
         {Variant::null(), "0.00", ""},
         {Variant::null(), "0;0;0;\"无\"", "无"},
         {Variant::date(38854.5), "0.00", "38854.50"},
+        {Variant::single(0.1f), "0.000000000", "0.100000000"},  // a Single has seven digits
     };
     for (const Case& c : cases) check(c);
 }

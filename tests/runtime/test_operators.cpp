@@ -171,4 +171,8 @@ TEST(Like, Patterns) {
         EXPECT_EQ(Like(t, p, vbTextCompare), c.text_) << c.text << " Like " << c.pattern << " (text)";
     }
     EXPECT_RUNTIME_ERROR(93, Like("a", "[a-"));
+    EXPECT_RUNTIME_ERROR(93, Like("abc", "x*["));  // even where matching stops earlier
+    // Many stars against a long text that does not match: no runaway backtracking.
+    EXPECT_FALSE(Like(QString(4000, QLatin1Char('a')), "*a*a*a*a*a*a*a*a*b"));
+    EXPECT_TRUE(Like(QString(4000, QLatin1Char('a')) + "b", "*a*a*a*a*a*a*a*a*b"));
 }
