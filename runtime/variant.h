@@ -77,12 +77,14 @@ public:
 
     // Conversions with the runtime's rules; a Null raises 94, an unconvertible text 13,
     // an out-of-range value 6.
-    QString toString() const;  // CStr
-    double toDouble() const;   // CDbl
+    // CStr: 15 significant digits (7 for a Single) with "E+NN" beyond, "0.5", no grouping;
+    // dates "yyyy-m-d", "h:mm:ss" or "yyyy-m-d h:mm:ss"; Booleans "True"/"False".
+    QString toString() const;
+    double toDouble() const;   // CDbl: texts as runtime::CDbl reads them
     qint32 toLong() const;     // CLng (halves to even)
     qint16 toInteger() const;  // CInt (halves to even)
-    bool toBool() const;       // CBool
-    double toDate() const;     // CDate, as a serial
+    bool toBool() const;       // CBool: numbers, "True"/"False" and numeric texts
+    double toDate() const;     // CDate, as a serial: date texts, numbers, numeric texts
     Currency toCurrency() const;
     QByteArray toBinary() const;
 
