@@ -1,0 +1,537 @@
+#include "platform/datagrid.h"
+
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "runtime/format.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace platform {
+
+using runtime::Variant;
+
+namespace {
+[[noreturn]] void raiseGrid(int number, const char* description) {
+    throw runtime::RuntimeError(number, QString::fromLatin1(description));
+}
+}  // namespace
+
+// ---------------------------------------------------------------- pieces of the grid
+
+// What the grid shows of the data source's model: captions and number formats of the grid.
+class DataGrid::ShownModel : public QIdentityProxyModel {
+public:
+    explicit ShownModel(DataGrid* grid) : QIdentityProxyModel(grid), grid_(grid) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.isValid()) {
+            const ColumnState* st = grid_->columnState(index.column());
+            if (st && !st->format.isEmpty()) {
+                const Variant v = grid_->sourceModel()->value(index.row(), index.column());
+                try {
+                    return runtime::Format(v, st->format);
+                } catch (const std::exception&) {
+                    return v.displayText();
+                }
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const ColumnState* st = grid_->columnState(section);
+            if (st && st->captionSet) return st->caption;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    void announceHeader(int section) { Q_EMIT headerDataChanged(Qt::Horizontal, section, section); }
+
+private:
+    DataGrid* grid_;
+};
+
+// Typed values go to the grid, which runs the column events and writes through the recordset.
+class DataGrid::CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return;
+        grid_->commitEdit(index, line->text());
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+// The column header with the grid's caption in a strip above the column captions.
+class DataGrid::CaptionHeader : public QHeaderView {
+public:
+    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    void setCaption(const QString& c) {
+        caption_ = c;
+        updateGeometry();
+        viewport()->update();
+    }
+    int captionHeight() const { return caption_.isEmpty() ? 0 : fontMetrics().height() + 6; }
+
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        s.rheight() += captionHeight();
+        return s;
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = QHeaderView::minimumSizeHint();
+        s.rheight() += captionHeight();
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(p, rect.adjusted(0, captionHeight(), 0, 0), logicalIndex);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QHeaderView::paintEvent(e);
+        const int ch = captionHeight();
+        if (ch == 0) return;
+        QPainter p(viewport());
+        const QRect strip(0, 0, viewport()->width(), ch);
+        p.fillRect(strip, palette().color(QPalette::Button));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(strip, Qt::AlignCenter, caption_);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(strip.bottomLeft(), strip.bottomRight());
+    }
+
+private:
+    QString caption_;
+};
+
+// ---------------------------------------------------------------- DataGrid
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    header_ = new CaptionHeader(this);
+    setHorizontalHeader(header_);
+    shown_ = new ShownModel(this);
+    setModel(shown_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(0);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (resetting_ || !source_ || logical < 0 || logical >= int(columns_.size())) return;
+        if (!columns_[size_t(logical)].visible) return;
+        columns_[size_t(logical)].widthTwips = pixelsToTwipsX(this, size);
+    });
+}
+
+DataGrid::~DataGrid() {
+    for (const auto& c : links_) disconnect(c);
+}
+
+dao::AdoTableModel* DataGrid::sourceModel() const { return source_ ? source_->model() : nullptr; }
+
+void DataGrid::SetDataSource(dao::AdoData* source) {
+    for (const auto& c : links_) disconnect(c);
+    links_.clear();
+    source_ = source;
+    columns_.clear();
+    resetting_ = true;
+    shown_->setSourceModel(source ? source->model() : nullptr);
+    if (source) {
+        dao::AdoTableModel* m = source->model();
+        m->setNewRecordRow(allowAddNew_);
+        links_ << connect(m, &dao::AdoTableModel::currentRowChanged, this, [this](int row) { followSource(row); });
+        links_ << connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+        links_ << connect(m, &QAbstractItemModel::modelReset, this, [this] { afterReset(); });
+        links_ << connect(source, &dao::AdoData::recordChangeComplete, this, [this] { Q_EMIT change(); });
+        links_ << connect(source, &QObject::destroyed, this, [this] {
+            source_ = nullptr;
+            columns_.clear();
+            links_.clear();
+        });
+        columns_.resize(size_t(m->columnCount()));
+    }
+    resetting_ = false;
+    if (source) followSource(source->currentRow());
+}
+
+void DataGrid::afterReset() {
+    dao::AdoTableModel* m = sourceModel();
+    if (!m) {
+        resetting_ = false;
+        return;
+    }
+    if (m->rebinding()) columns_.assign(size_t(m->columnCount()), ColumnState());
+    else columns_.resize(size_t(m->columnCount()));
+    applyColumnStates();
+    followSource(source_->currentRow());
+    resetting_ = false;
+    Q_EMIT change();
+    Q_EMIT dataBound();
+}
+
+void DataGrid::applyColumnStates() {
+    for (int i = 0; i < int(columns_.size()); ++i) {
+        const ColumnState& st = columns_[size_t(i)];
+        setColumnHidden(i, !st.visible);
+        if (st.widthTwips >= 0) setColumnWidth(i, twipsToPixelsX(this, st.widthTwips));
+    }
+}
+
+void DataGrid::followSource(int row) {
+    if (!source_) return;
+    if (committing_) {
+        // The view is closing an editor: move once it is done.
+        deferredFollow_ = row;
+        if (!followQueued_) {
+            followQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                followQueued_ = false;
+                if (source_) followSource(source_->currentRow());
+            });
+        }
+        return;
+    }
+    const QModelIndex cur = currentIndex();
+    const int cols = shown_->columnCount();
+    if (cols == 0) return;
+    if (row < 0) {
+        if (cur.isValid() && !sourceModel()->isNewRecordRow(cur.row())) {
+            following_ = true;
+            selectionModel()->clearCurrentIndex();
+            selectionModel()->clearSelection();
+            following_ = false;
+        }
+        return;
+    }
+    if (cur.isValid() && cur.row() == row) return;
+    const int col = cur.isValid() ? cur.column() : qBound(0, lastCol_, cols - 1);
+    following_ = true;
+    setCurrentIndex(shown_->index(row, col));
+    following_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!source_ || resetting_) {
+        if (current.isValid()) lastCol_ = current.column();
+        return;
+    }
+    dao::AdoTableModel* m = sourceModel();
+    const bool rowMoved = current.isValid() && !(previous.isValid() && previous.row() == current.row());
+    if (!following_ && rowMoved && !m->isNewRecordRow(current.row())) {
+        try {
+            source_->moveToRow(current.row());
+        } catch (const dao::DaoError& e) {
+            reportError(e.number(), e.description());
+        } catch (const runtime::RuntimeError& e) {
+            reportError(e.number(), e.description());
+        }
+    }
+    if (current == previous) return;
+    const Variant lastBookmark = previous.isValid() ? bookmarkOfRow(previous.row()) : Variant::null();
+    const int lastCol = previous.isValid() ? previous.column() : lastCol_;
+    if (current.isValid()) lastCol_ = current.column();
+    if (current.isValid()) Q_EMIT rowColChange(lastBookmark, lastCol);
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!source_ || !index.isValid()) return false;
+    const bool newRow = sourceModel()->isNewRecordRow(index.row());
+    if (newRow ? !allowAddNew_ : !allowUpdate_) return false;
+    if (!(index.flags() & Qt::ItemIsEditable)) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::commitEdit(const QModelIndex& index, const QString& text) {
+    if (committing_ || !source_ || !index.isValid()) return;
+    dao::AdoTableModel* m = sourceModel();
+    const int row = index.row(), col = index.column();
+    const Variant old = m->value(row, col);
+    if (!m->isNewRecordRow(row) && text == old.displayText()) return;  // nothing typed
+    committing_ = true;
+    struct Done {
+        DataGrid* g;
+        ~Done() {
+            g->committing_ = false;
+            g->hasPending_ = false;
+        }
+    } done{this};
+    pendingText_ = text;
+    hasPending_ = true;
+    bool cancel = false;
+    Q_EMIT beforeColUpdate(col, old, cancel);
+    hasPending_ = false;
+    if (cancel) {
+        viewport()->update();
+        return;
+    }
+    try {
+        m->writeValue(row, col, Variant(text));
+    } catch (const dao::DaoError& e) {
+        reportError(e.number(), e.description());
+        return;
+    } catch (const runtime::RuntimeError& e) {
+        reportError(e.number(), e.description());
+        return;
+    }
+    Q_EMIT afterColUpdate(col);
+    Q_EMIT change();
+}
+
+void DataGrid::reportError(int number, const QString& description) {
+    bool handled = false;
+    Q_EMIT error(number, description, handled);
+    if (!handled) platform::MsgBox(description, vbExclamation);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e) {
+    int code = vbKeyCode(e);
+    if (code != 0) {
+        Q_EMIT keyDown(code, vbShiftState(e->modifiers()));
+        if (code == 0) return;
+    }
+    if (e->key() == Qt::Key_Delete && state() != EditingState) {
+        const QModelIndex cur = currentIndex();
+        if (allowDelete_ && source_ && cur.isValid() && !sourceModel()->isNewRecordRow(cur.row()) &&
+            selectionModel()->isRowSelected(cur.row(), QModelIndex())) {
+            deleteCurrentRecord();
+            return;
+        }
+    }
+    if (state() != EditingState) {
+        int ascii = vbKeyAscii(e);
+        if (ascii != 0) {
+            Q_EMIT keyPress(ascii);
+            if (ascii == 0) return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::deleteCurrentRecord() {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return;
+    bool cancel = false;
+    Q_EMIT beforeDelete(cancel);
+    if (cancel) return;
+    try {
+        source_->moveToRow(cur.row());
+        source_->Recordset()->Delete();
+    } catch (const dao::DaoError& e) {
+        reportError(e.number(), e.description());
+        return;
+    } catch (const runtime::RuntimeError& e) {
+        reportError(e.number(), e.description());
+        return;
+    }
+    Q_EMIT afterDelete();
+}
+
+// ---------------------------------------------------------------- permissions
+
+void DataGrid::SetAllowAddNew(bool on) {
+    allowAddNew_ = on;
+    if (source_) sourceModel()->setNewRecordRow(on);
+}
+
+void DataGrid::SetAllowUpdate(bool on) { allowUpdate_ = on; }
+
+bool DataGrid::AllowRowResizing() const {
+    return verticalHeader()->sectionResizeMode(0) == QHeaderView::Interactive;
+}
+
+void DataGrid::SetAllowRowResizing(bool on) {
+    verticalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// ---------------------------------------------------------------- current cell
+
+int DataGrid::Row() const {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return -1;
+    return cur.row() - qMax(0, rowAt(0));
+}
+
+void DataGrid::SetRow(int row) {
+    const int abs = qMax(0, rowAt(0)) + row;
+    if (row < 0 || abs >= shown_->rowCount()) raiseGrid(380, "Invalid property value");
+    const QModelIndex cur = currentIndex();
+    const int col = cur.isValid() ? cur.column() : qBound(0, lastCol_, qMax(0, shown_->columnCount() - 1));
+    setCurrentIndex(shown_->index(abs, col));
+}
+
+int DataGrid::Col() const {
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.column() : lastCol_;
+}
+
+void DataGrid::SetCol(int col) {
+    if (col < 0 || col >= shown_->columnCount()) raiseGrid(380, "Invalid property value");
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid()) setCurrentIndex(shown_->index(cur.row(), col));
+    else lastCol_ = col;
+}
+
+int DataGrid::VisibleRows() const {
+    const int rows = shown_->rowCount();
+    if (rows == 0) return 0;
+    const int top = qMax(0, rowAt(0));
+    int bottom = rowAt(viewport()->height() - 1);
+    if (bottom < 0) bottom = rows - 1;
+    return bottom - top + 1;
+}
+
+Variant DataGrid::bookmarkOfRow(int row) const {
+    const dao::AdoTableModel* m = sourceModel();
+    if (!m || row < 0 || row >= m->fetchedRows()) return Variant::null();
+    return Variant(double(row + 1));
+}
+
+Variant DataGrid::Bookmark() const { return bookmarkOfRow(currentIndex().row()); }
+
+void DataGrid::SetBookmark(const Variant& bookmark) {
+    if (!source_) raiseGrid(91, "Object variable or With block variable not set");
+    source_->Recordset()->SetBookmark(bookmark);
+}
+
+QString DataGrid::Text() const {
+    if (hasPending_) return pendingText_;
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? shownText(cur.row(), cur.column()) : QString();
+}
+
+void DataGrid::SetText(const QString& text) {
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid()) commitEdit(cur, text);
+}
+
+QString DataGrid::shownText(int row, int column) const {
+    return shown_->data(shown_->index(row, column), Qt::DisplayRole).toString();
+}
+
+// ---------------------------------------------------------------- columns
+
+int DataGrid::ColumnCount() const { return int(columns_.size()); }
+
+void DataGrid::checkColumn(int index) const {
+    if (index < 0 || index >= int(columns_.size())) raiseGrid(9, "Subscript out of range");
+}
+
+DataGrid::ColumnState& DataGrid::stateOf(int index) {
+    checkColumn(index);
+    return columns_[size_t(index)];
+}
+
+const DataGrid::ColumnState* DataGrid::columnState(int index) const {
+    if (index < 0 || index >= int(columns_.size())) return nullptr;
+    return &columns_[size_t(index)];
+}
+
+DataGridColumn DataGrid::Columns(int index) {
+    checkColumn(index);
+    return DataGridColumn(this, index);
+}
+
+DataGridColumn DataGrid::Columns(const QString& name) {
+    dao::AdoTableModel* m = sourceModel();
+    for (int i = 0; m && i < int(columns_.size()); ++i)
+        if (m->fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return DataGridColumn(this, i);
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[size_t(i)].captionSet && columns_[size_t(i)].caption == name) return DataGridColumn(this, i);
+    raiseGrid(9, "Subscript out of range");
+}
+
+QString DataGridColumn::DataField() const {
+    grid_->checkColumn(index_);
+    return grid_->sourceModel()->fieldName(index_);
+}
+
+QString DataGridColumn::Caption() const {
+    const DataGrid::ColumnState& st = grid_->stateOf(index_);
+    return st.captionSet ? st.caption : DataField();
+}
+
+void DataGridColumn::SetCaption(const QString& caption) {
+    DataGrid::ColumnState& st = grid_->stateOf(index_);
+    st.caption = caption;
+    st.captionSet = true;
+    grid_->shown_->announceHeader(index_);
+}
+
+bool DataGridColumn::Visible() const { return grid_->stateOf(index_).visible; }
+
+void DataGridColumn::SetVisible(bool visible) {
+    DataGrid::ColumnState& st = grid_->stateOf(index_);
+    st.visible = visible;
+    grid_->setColumnHidden(index_, !visible);
+    if (visible && st.widthTwips >= 0) grid_->setColumnWidth(index_, twipsToPixelsX(grid_, st.widthTwips));
+}
+
+QString DataGridColumn::NumberFormat() const { return grid_->stateOf(index_).format; }
+
+void DataGridColumn::SetNumberFormat(const QString& pattern) {
+    grid_->stateOf(index_).format = pattern;
+    grid_->viewport()->update();
+}
+
+int DataGridColumn::Width() const {
+    const DataGrid::ColumnState& st = grid_->stateOf(index_);
+    const int px = grid_->columnWidth(index_);
+    if (st.widthTwips >= 0 && (!st.visible || twipsToPixelsX(grid_, st.widthTwips) == px)) return st.widthTwips;
+    return pixelsToTwipsX(grid_, px);
+}
+
+void DataGridColumn::SetWidth(int twips) {
+    DataGrid::ColumnState& st = grid_->stateOf(index_);
+    if (twips < 0) twips = 0;
+    grid_->setColumnWidth(index_, twipsToPixelsX(grid_, twips));
+    st.widthTwips = twips;
+}
+
+QString DataGridColumn::Text() const {
+    grid_->checkColumn(index_);
+    const QModelIndex cur = grid_->currentIndex();
+    if (grid_->hasPending_ && cur.isValid() && cur.column() == index_) return grid_->pendingText_;
+    return cur.isValid() ? grid_->shownText(cur.row(), index_) : QString();
+}
+
+Variant DataGridColumn::Value() const {
+    grid_->checkColumn(index_);
+    const QModelIndex cur = grid_->currentIndex();
+    return cur.isValid() ? grid_->sourceModel()->value(cur.row(), index_) : Variant();
+}
+
+// ---------------------------------------------------------------- the rest
+
+void DataGrid::SetCaption(const QString& caption) {
+    caption_ = caption;
+    header_->setCaption(caption);
+    updateGeometries();
+}
+
+void DataGrid::Refresh() {
+    if (dao::AdoTableModel* m = sourceModel()) m->dropCache();
+    viewport()->update();
+}
+
+}  // namespace platform
