@@ -109,6 +109,10 @@ QString SqlNumber(double value);
 
 // ---------------------------------------------------------------- schema objects
 class Database;
+namespace detail {
+class DatabaseImpl;
+class RecordsetImpl;
+}  // namespace detail
 
 // A field definition, as created by TableDef::CreateField and reported back by TableDefs.
 struct FieldDef {
@@ -146,6 +150,7 @@ public:
 private:
     friend class Database;
     friend class TableDefs;
+    friend class detail::DatabaseImpl;
     QString name_;
     std::vector<FieldDef> fields_;
     Database* db_ = nullptr;  // set once the table exists in a database
@@ -192,7 +197,7 @@ private:
     int index_;
 };
 
-class RecordsetImpl;
+using detail::RecordsetImpl;
 
 class Recordset {
 public:
@@ -216,6 +221,7 @@ public:
     void SetAbsolutePosition(long pos);
     QByteArray Bookmark() const;
     void SetBookmark(const QByteArray& bookmark);
+    QByteArray LastModified() const;  // bookmark of the row last added or changed
 
     void FindFirst(const QString& criteria);
     void FindNext(const QString& criteria);
@@ -249,12 +255,13 @@ public:
 private:
     friend class Database;
     friend class Field;
+    friend class detail::RecordsetImpl;
     explicit Recordset(std::unique_ptr<RecordsetImpl> impl);
     std::unique_ptr<RecordsetImpl> impl_;
 };
 
 // ---------------------------------------------------------------- database
-class DatabaseImpl;
+using detail::DatabaseImpl;
 
 class Database {
 public:

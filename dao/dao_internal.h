@@ -1,0 +1,210 @@
+#pragma once
+// Private to the engine layer: the SQLite side of the DAO objects. Nothing outside dao/ includes this.
+
+#include "dao/dao.h"
+
+#include <QHash>
+#include <QSet>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace dao::detail {
+
+// ---------------------------------------------------------------- types and storage
+enum class Storage { Integer, Real, Text, Blob };
+Storage storageOf(int daoType);
+bool isTextType(int daoType);     // dbText, dbMemo, dbChar, dbGUID
+bool isDateType(int daoType);     // dbDate, dbTime, dbTimeStamp
+bool isIntegralType(int daoType); // dbBoolean, dbByte, dbInteger, dbLong, dbBigInt
+int defaultSize(int daoType);
+
+// ---------------------------------------------------------------- schema cache
+struct TableInfo {
+    QString name;                  // as created
+    TableDef def;                  // table properties; fields in presentation order
+    std::vector<FieldDef> fields;  // presentation order: OrdinalPosition, then append order
+    QHash<QString, int> index;     // case-folded name -> position in fields
+    int find(const QString& field) const {
+        auto it = index.constFind(field.toCaseFolded());
+        return it == index.constEnd() ? -1 : it.value();
+    }
+};
+
+// Resolves table names for the translator (case-blind). nullptr when unknown.
+class SchemaLookup {
+public:
+    virtual ~SchemaLookup() = default;
+    virtual const TableInfo* table(const QString& name) = 0;
+};
+
+// ---------------------------------------------------------------- SQL translation
+enum class StatementKind { Select, Insert, Update, Delete, AlterAdd, AlterDrop, DropTable, CreateTable,
+                           CreateIndex, DropIndex, Other };
+
+// One column of a translated SELECT, when it can be traced to a base column.
+struct OutColumn {
+    QString name;          // result name as the caller sees it
+    QString table;         // base table ("" for an expression)
+    QString column;        // base column
+    int type = 0;          // DAO type when known, else 0
+    int size = 0;
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Other;
+    QString sql;                  // SQLite text
+    QString target;               // table written by INSERT/UPDATE/DELETE, table of DDL
+    // SELECT only:
+    bool singleTable = false;     // FROM names one table, no DISTINCT/GROUP/aggregates/expressions
+    bool hasOrderBy = false;
+    QString fromTable;            // the single table (as written)
+    QString whereSql;             // translated WHERE text (without the keyword)
+    QString orderSql;             // translated ORDER BY text (without the keywords)
+    std::vector<OutColumn> columns;  // per output column when known (star expanded)
+    bool columnsKnown = false;
+    // DDL parsed parts
+    std::vector<FieldDef> ddlFields;
+    QString ddlColumn;
+};
+
+struct TranslateOptions {
+    bool failOnError = true;  // Execute without dbFailOnError: rows that break a rule are skipped
+    bool expression = false;  // translate a bare expression (criteria, defaults, rules)
+};
+
+Translation translate(const QString& jetSql, SchemaLookup& schema, const TranslateOptions& opt = {});
+// A Jet expression (FindFirst criteria, a validation rule with its column inserted, ...).
+QString translateExpression(const QString& jetExpr, SchemaLookup& schema);
+// A field validation rule ("<=31 and >0") as an SQLite expression over `column`.
+QString translateValidationRule(const QString& rule, const QString& column, SchemaLookup& schema);
+// The value of a DefaultValue expression when it is a constant; `isConstant` false when the
+// expression must be evaluated (then `sqlExpr` holds its SQLite text).
+Variant evaluateDefault(const QString& expr, int daoType, bool* isConstant, QString* sqlExpr,
+                        SchemaLookup& schema);
+QString quoteIdent(const QString& name);
+
+// ---------------------------------------------------------------- SQLite helpers
+void registerFunctions(sqlite3* db);
+Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
+void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
+// Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),
+// 6 (overflow), 3163 (too long).
+Variant convertForField(const Variant& v, const FieldDef& f);
+
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(sqlite3* db, const QString& sql);
+    ~Stmt();
+    Stmt(Stmt&& o) noexcept : st_(o.st_) { o.st_ = nullptr; }
+    Stmt& operator=(Stmt&& o) noexcept;
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    explicit operator bool() const { return st_ != nullptr; }
+    int prepareRc() const { return rc_; }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// Incremented by every write this process makes through the layer; open dynasets re-read a row
+// whenever it moved since they fetched it.
+extern std::atomic<quint64> g_writeGeneration;
+inline void noteWrite() { g_writeGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+// ---------------------------------------------------------------- file locks
+// Advisory locks on a side file next to the database, held per open file description so that
+// two connections in one process are as separate as two processes.
+class FileLock {
+public:
+    ~FileLock();
+    bool open(const QString& dbPath);
+    // 0 on success, else the Jet error (3356 held exclusively, 3045 in use).
+    int lockDatabase(bool exclusive);
+    // Deny-write lock of one table: false when another connection holds it.
+    bool lockTable(const QString& table);
+    void unlockTable(const QString& table);
+    // True when another connection denies writes to the table.
+    bool tableDenied(const QString& table) const;
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+
+private:
+    int fd_ = -1;
+    QHash<QString, int> tableLocks_;  // case-folded name -> count
+};
+
+class RecordsetImpl;
+
+// ---------------------------------------------------------------- database
+class DatabaseImpl : public SchemaLookup {
+public:
+    ~DatabaseImpl() override;
+
+    sqlite3* db = nullptr;
+    QString path;
+    bool exclusive = false;
+    bool readOnly = false;
+    FileLock lock;
+    int transDepth = 0;
+    long recordsAffected = 0;
+    std::vector<RecordsetImpl*> recordsets;
+
+    const TableInfo* table(const QString& name) override;
+    std::shared_ptr<TableInfo> tableShared(const QString& name);
+    const TableInfo* requireTable(const QString& name);  // 3078 when missing
+    void checkSchema();      // drops the caches when another connection changed the schema
+    void schemaChanged();    // after our own DDL
+    const Translation& translateCached(const QString& sql, bool failOnError);
+    sqlite3_stmt* cachedStatement(const QString& sql);  // reset, bindings cleared
+
+    // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
+    void exec(const QString& sql);
+    // Maps an SQLite failure to the Jet error; `busyNumber` is the one a busy database gives here.
+    [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008);
+
+    void checkOpen() const;                                   // 3420 once closed
+    void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write
+    void injected();                                          // the test switch
+    void close();
+    void detachRecordset(RecordsetImpl* rs);
+
+    // Schema changes (schema.cpp)
+    void createTable(const TableDef& def);
+    void addField(const QString& table, const FieldDef& field);
+    void dropTable(const QString& table);
+    void dropField(const QString& table, const QString& field);
+
+    int fieldSeqCounter = 0;
+
+private:
+    void loadSchema();
+    bool schemaLoaded_ = false;
+    qint64 schemaVersion_ = -1;
+    Stmt schemaVersionStmt_;
+    std::unordered_map<QString, std::shared_ptr<TableInfo>> tables_;  // case-folded name
+    QHash<QString, std::shared_ptr<Translation>> translations_[2];
+    std::shared_ptr<Translation> lastTranslation_;
+    std::unordered_map<QString, std::unique_ptr<Stmt>> execCache_;
+    std::unique_ptr<Stmt> oneShot_;
+};
+
+std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
+                                       bool checkPassword);
+QString passwordFrom(const QString& text, bool* present);
+[[noreturn]] void raiseWith(int number, const QStringList& args, const QString& statement = QString());
+
+// Test switch state.
+int takeInjectedFailure();  // 0 when none pending
+
+QString lastErrorText(sqlite3* db);
+
+}  // namespace dao::detail
+

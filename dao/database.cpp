@@ -1,0 +1,648 @@
+// Database files, connections, Execute, transactions, compaction and repair.
+#include "dao/dao_internal.h"
+
+#include "runtime/secret.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace dao {
+
+namespace detail {
+
+std::atomic<quint64> g_writeGeneration{1};
+
+namespace {
+// Marks a file as one of ours: PRAGMA application_id, stored in the SQLite header at offset 68.
+const qint32 kApplicationId = 0x4A455444;
+const int kBusyTimeoutMs = 2000;
+const int kTranslationCacheLimit = 512;
+
+std::atomic<int> g_failNumber{0};
+std::atomic<int> g_failTimes{0};
+
+QString fill(int number, const QStringList& args) {
+    QString d = jetErrorDescription(number);
+    for (const auto& a : args) {
+        const int k = d.indexOf(QLatin1Char('|'));
+        if (k < 0) break;
+        d.replace(k, 1, a);
+    }
+    d.replace(QLatin1Char('|'), QString());
+    return d;
+}
+}  // namespace
+
+void raiseWith(int number, const QStringList& args, const QString& statement) {
+    throw DaoError(number, fill(number, args), statement);
+}
+
+int takeInjectedFailure() {
+    int t = g_failTimes.load();
+    while (t > 0) {
+        if (g_failTimes.compare_exchange_weak(t, t - 1)) return g_failNumber.load();
+    }
+    return 0;
+}
+
+QString lastErrorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+Stmt::Stmt(sqlite3* db, const QString& sql) {
+    const QByteArray u = sql.toUtf8();
+    rc_ = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st_, nullptr);
+    if (rc_ != SQLITE_OK && st_) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+}
+
+Stmt::~Stmt() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+Stmt& Stmt::operator=(Stmt&& o) noexcept {
+    if (this != &o) {
+        if (st_) sqlite3_finalize(st_);
+        st_ = o.st_;
+        rc_ = o.rc_;
+        o.st_ = nullptr;
+    }
+    return *this;
+}
+
+// ---------------------------------------------------------------- DatabaseImpl
+DatabaseImpl::~DatabaseImpl() { close(); }
+
+void DatabaseImpl::close() {
+    for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
+    recordsets.clear();
+    execCache_.clear();
+    if (db) {
+        if (transDepth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        transDepth = 0;
+        sqlite3_close_v2(db);
+        db = nullptr;
+        noteWrite();
+    }
+    lock.close();
+}
+
+void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber) {
+    const QString msg = db ? lastErrorText(db) : QString();
+    const int primary = rc & 0xFF;
+    if (msg.startsWith(QLatin1String("JET"))) {
+        bool ok = false;
+        const int n = msg.mid(3).toInt(&ok);
+        if (ok) {
+            if (n < 1000) throw DaoError(n, runtime::errorDescription(n), statement);
+            raiseWith(n, {statement}, statement);
+        }
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raiseWith(busyNumber, {QFileInfo(path).fileName()}, statement);
+    if (primary == SQLITE_CONSTRAINT) {
+        static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]*\\.(.*)$"));
+        static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+):(.*)$"));
+        auto m = notNull.match(msg);
+        if (m.hasMatch()) raiseWith(3314, {m.captured(1)}, statement);
+        m = check.match(msg);
+        if (m.hasMatch()) {
+            const QString kind = m.captured(1);
+            const QString where = m.captured(2);  // "Table.Field"
+            if (kind == QLatin1String("size")) raiseWith(3163, {}, statement);
+            if (kind == QLatin1String("req")) raiseWith(3314, {where.section(QLatin1Char('.'), 1)}, statement);
+            if (kind == QLatin1String("rule") || kind == QLatin1String("trule")) {
+                const QString table = where.section(QLatin1Char('.'), 0, 0);
+                const QString field = where.section(QLatin1Char('.'), 1);
+                QString rule, text;
+                if (const TableInfo* t = this->table(table)) {
+                    if (kind == QLatin1String("trule")) {
+                        rule = t->def.ValidationRule;
+                        text = t->def.ValidationText;
+                    } else if (const int k = t->find(field); k >= 0) {
+                        rule = t->fields[size_t(k)].ValidationRule;
+                        text = t->fields[size_t(k)].ValidationText;
+                    }
+                }
+                if (!text.trimmed().isEmpty()) throw DaoError(3317, text, statement);
+                raiseWith(3317, {rule, where}, statement);
+            }
+        }
+        raiseWith(3022, {}, statement);
+    }
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raiseWith(3343, {path}, statement);
+    if (primary == SQLITE_READONLY) raiseWith(3027, {}, statement);
+    if (primary == SQLITE_CANTOPEN) raiseWith(3024, {path}, statement);
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) raiseWith(3043, {}, statement);
+    static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.*)$"));
+    static const QRegularExpression noColumn(QStringLiteral("no such column: (.*)$"));
+    static const QRegularExpression noFunction(QStringLiteral("no such function: (.*)$"));
+    if (auto m = noTable.match(msg); m.hasMatch()) raiseWith(3078, {m.captured(1)}, statement);
+    if (auto m = noColumn.match(msg); m.hasMatch()) raiseWith(3061, {m.captured(1)}, statement);
+    if (auto m = noFunction.match(msg); m.hasMatch()) raiseWith(3085, {m.captured(1)}, statement);
+    if (msg.contains(QLatin1String("too large")) || msg.contains(QLatin1String("too many")))
+        raiseWith(3360, {}, statement);
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))) {
+        const QString head = statement.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (head == QLatin1String("INSERT")) raiseWith(3134, {}, statement);
+        if (head == QLatin1String("UPDATE")) raiseWith(3144, {}, statement);
+        raiseWith(3075, {statement}, statement);
+    }
+    throw DaoError(3000 + 146, QStringLiteral("ODBC--call failed. ") + msg, statement);
+}
+
+void DatabaseImpl::exec(const QString& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) fail(rc, sql, 3262);
+}
+
+const TableInfo* DatabaseImpl::table(const QString& name) {
+    if (!schemaLoaded_) loadSchema();
+    auto it = tables_.find(name.toCaseFolded());
+    return it == tables_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<TableInfo> DatabaseImpl::tableShared(const QString& name) {
+    if (!schemaLoaded_) loadSchema();
+    auto it = tables_.find(name.toCaseFolded());
+    return it == tables_.end() ? nullptr : it->second;
+}
+
+const TableInfo* DatabaseImpl::requireTable(const QString& name) {
+    const TableInfo* t = table(name);
+    if (!t) raiseWith(3078, {name});
+    return t;
+}
+
+void DatabaseImpl::checkSchema() {
+    if (!schemaVersionStmt_) schemaVersionStmt_ = Stmt(db, QStringLiteral("PRAGMA schema_version"));
+    sqlite3_stmt* st = schemaVersionStmt_.get();
+    qint64 v = -1;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc, QStringLiteral("PRAGMA schema_version"), 3008);
+    if (v != schemaVersion_) {
+        schemaVersion_ = v;
+        schemaChanged();
+    }
+}
+
+void DatabaseImpl::schemaChanged() {
+    schemaLoaded_ = false;
+    tables_.clear();
+    translations_[0].clear();
+    translations_[1].clear();
+    execCache_.clear();
+}
+
+void DatabaseImpl::loadSchema() {
+    tables_.clear();
+    {
+        Stmt st(db, QStringLiteral("SELECT Name, Attributes, Connect, SourceTableName, ValidationRule, "
+                                   "ValidationText FROM MSysTableDefs"));
+        if (!st) fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3008);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            auto info = std::make_shared<TableInfo>();
+            auto text = [&](int c) { return columnValue(st.get(), c, dbText).displayText(); };
+            info->name = text(0);
+            info->def.SetName(info->name);
+            info->def.Attributes = sqlite3_column_int(st.get(), 1);
+            info->def.Connect = text(2);
+            info->def.SourceTableName = text(3);
+            info->def.ValidationRule = text(4);
+            info->def.ValidationText = text(5);
+            tables_[info->name.toCaseFolded()] = info;
+        }
+        if (rc != SQLITE_DONE) fail(rc, QStringLiteral("MSysTableDefs"), 3008);
+    }
+    Stmt st(db, QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, DefaultValue, OrdinalPosition, "
+                               "Required, AllowZeroLength, ValidationRule, ValidationText, Seq FROM MSysFieldDefs "
+                               "ORDER BY TableName, Seq"));
+    if (!st) fail(st.prepareRc(), QStringLiteral("MSysFieldDefs"), 3008);
+    int rc;
+    std::unordered_map<QString, std::vector<std::pair<int, FieldDef>>> fields;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        auto text = [&](int c) { return columnValue(st.get(), c, dbText).displayText(); };
+        FieldDef f;
+        f.Name = text(1);
+        f.Type = sqlite3_column_int(st.get(), 2);
+        f.Size = sqlite3_column_int(st.get(), 3);
+        f.Attributes = sqlite3_column_int(st.get(), 4);
+        f.DefaultValue = text(5);
+        f.OrdinalPosition = sqlite3_column_int(st.get(), 6);
+        f.Required = sqlite3_column_int(st.get(), 7) != 0;
+        f.AllowZeroLength = sqlite3_column_int(st.get(), 8) != 0;
+        f.ValidationRule = text(9);
+        f.ValidationText = text(10);
+        const int seq = sqlite3_column_int(st.get(), 11);
+        fieldSeqCounter = std::max(fieldSeqCounter, seq + 1);
+        fields[text(0).toCaseFolded()].emplace_back(seq, f);
+    }
+    if (rc != SQLITE_DONE) fail(rc, QStringLiteral("MSysFieldDefs"), 3008);
+    for (auto& [key, list] : fields) {
+        auto it = tables_.find(key);
+        if (it == tables_.end()) continue;
+        TableInfo& info = *it->second;
+        // Fields are presented by OrdinalPosition; fields that share a position keep their append order.
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            if (a.second.OrdinalPosition != b.second.OrdinalPosition)
+                return a.second.OrdinalPosition < b.second.OrdinalPosition;
+            return a.first < b.first;
+        });
+        for (auto& [seq, f] : list) {
+            info.index.insert(f.Name.toCaseFolded(), int(info.fields.size()));
+            info.fields.push_back(f);
+        }
+        info.def.fields_ = info.fields;
+    }
+    schemaLoaded_ = true;
+}
+
+const Translation& DatabaseImpl::translateCached(const QString& sql, bool failOnError) {
+    auto& cache = translations_[failOnError ? 1 : 0];
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd()) return *it.value();
+    TranslateOptions opt;
+    opt.failOnError = failOnError;
+    auto tr = std::make_shared<Translation>(translate(sql, *this, opt));
+    if (cache.size() >= kTranslationCacheLimit) cache.clear();
+    if (sql.size() > 4000) {  // long generated lists: not worth keeping
+        lastTranslation_ = tr;
+        return *lastTranslation_;
+    }
+    cache.insert(sql, tr);
+    return *tr;
+}
+
+sqlite3_stmt* DatabaseImpl::cachedStatement(const QString& sql) {
+    auto it = execCache_.find(sql);
+    if (it != execCache_.end()) {
+        sqlite3_reset(it->second->get());
+        sqlite3_clear_bindings(it->second->get());
+        return it->second->get();
+    }
+    auto st = std::make_unique<Stmt>(db, sql);
+    if (!*st) fail(st->prepareRc(), sql, 3008);
+    if (execCache_.size() >= 64 || sql.size() > 4000) {
+        oneShot_ = std::move(st);
+        return oneShot_->get();
+    }
+    sqlite3_stmt* raw = st->get();
+    execCache_.emplace(sql, std::move(st));
+    return raw;
+}
+
+void DatabaseImpl::checkOpen() const {
+    if (!db) raiseDao(3420);
+}
+
+void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
+    if (readOnly) raiseDao(3027);
+    if (!tableName.isEmpty() && lock.tableDenied(tableName)) raiseWith(busyNumber, {tableName});
+}
+
+void DatabaseImpl::injected() {
+    if (const int n = takeInjectedFailure()) raiseWith(n, {QFileInfo(path).fileName()});
+}
+
+// ---------------------------------------------------------------- passwords
+// The password in a connect or locale text: what follows "pwd=" up to the next ";".
+QString passwordFrom(const QString& text, bool* present) {
+    static const QRegularExpression re(QStringLiteral("(?:^|;)\\s*pwd=([^;]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(text);
+    *present = m.hasMatch();
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+namespace {
+
+void configure(sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerFunctions(db);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
+                 nullptr, nullptr);
+}
+
+// 0 when the file is one of ours, else the reason (3343 unrecognised, 3024 unreadable).
+int checkHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 3051;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16))) return 3343;
+    const auto* p = reinterpret_cast<const unsigned char*>(h.constData()) + 68;
+    const qint32 id = qint32((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+    return id == kApplicationId ? 0 : 3343;
+}
+
+const char* kCatalog =
+    "CREATE TABLE MSysInfo (Name TEXT PRIMARY KEY COLLATE NOCASE, Value TEXT);"
+    "CREATE TABLE MSysTableDefs (Name TEXT PRIMARY KEY COLLATE NOCASE, Attributes INTEGER, Connect TEXT, "
+    "SourceTableName TEXT, ValidationRule TEXT, ValidationText TEXT, Seq INTEGER);"
+    "CREATE TABLE MSysFieldDefs (TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Seq INTEGER, "
+    "Type INTEGER, Size INTEGER, Attributes INTEGER, DefaultValue TEXT, OrdinalPosition INTEGER, "
+    "Required INTEGER, AllowZeroLength INTEGER, ValidationRule TEXT, ValidationText TEXT, "
+    "PRIMARY KEY (TableName, Name));"
+    "CREATE TABLE MSysCounters (TableName TEXT COLLATE NOCASE, FieldName TEXT COLLATE NOCASE, "
+    "NextValue INTEGER, PRIMARY KEY (TableName, FieldName));";
+
+QString infoValue(sqlite3* db, const char* name) {
+    Stmt st(db, QStringLiteral("SELECT Value FROM MSysInfo WHERE Name = ?1"));
+    if (!st) return QString();
+    sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
+    if (sqlite3_step(st.get()) == SQLITE_ROW) return columnValue(st.get(), 0, dbText).displayText();
+    return QString();
+}
+
+void setInfo(sqlite3* db, const char* name, const QString& value) {
+    Stmt st(db, QStringLiteral("INSERT OR REPLACE INTO MSysInfo (Name, Value) VALUES (?1, ?2)"));
+    sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
+    bindValue(st.get(), 2, value.isNull() ? Variant::null() : Variant(value));
+    sqlite3_step(st.get());
+}
+
+}  // namespace
+
+std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
+                                       bool checkPassword) {
+    const QFileInfo fi(path);
+    if (path.trimmed().isEmpty() || !fi.exists() || fi.isDir()) raiseWith(3024, {path});
+    if (const int bad = checkHeader(path)) raiseWith(bad, {path});
+    auto impl = std::make_unique<DatabaseImpl>();
+    impl->path = path;
+    impl->exclusive = exclusive;
+    impl->readOnly = readOnly;
+    impl->lock.open(fi.absoluteFilePath());
+    if (const int held = impl->lock.lockDatabase(exclusive)) raiseWith(held, {path});
+    const QByteArray p = QFile::encodeName(path);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(p.constData(), &impl->db, flags, nullptr);
+    if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
+    configure(impl->db);
+    if (checkPassword) {
+        const QString stored = infoValue(impl->db, "Password");
+        if (!stored.isEmpty()) {
+            bool given = false;
+            const QString pwd = passwordFrom(connect, &given);
+            if (!runtime::verifySecret(pwd, stored)) raiseWith(3031, {});
+        }
+    }
+    return impl;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+// ---------------------------------------------------------------- Database
+Database::Database(std::unique_ptr<DatabaseImpl> impl) : impl_(std::move(impl)) {}
+Database::~Database() = default;
+
+QString Database::Name() const { return impl_->path; }
+bool Database::IsOpen() const { return impl_ && impl_->db; }
+bool Database::IsExclusive() const { return impl_->exclusive; }
+long Database::RecordsAffected() const { return impl_->recordsAffected; }
+int Database::TransactionDepth() const { return impl_->transDepth; }
+
+void Database::Close() {
+    if (impl_) impl_->close();
+}
+
+void Database::Execute(const QString& sql, int options) {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    d.injected();
+    d.checkSchema();
+    const bool failOnError = (options & dbFailOnError) != 0;
+    const Translation& tr = d.translateCached(sql, failOnError);
+    switch (tr.kind) {
+    case StatementKind::Select: raiseWith(3065, {}, sql);
+    case StatementKind::AlterAdd: {
+        if (d.readOnly) raiseDao(3027);
+        const TableInfo* t = d.requireTable(tr.target);
+        d.addField(t->name, tr.ddlFields.front());
+        return;
+    }
+    case StatementKind::AlterDrop: {
+        if (d.readOnly) raiseDao(3027);
+        const TableInfo* t = d.requireTable(tr.target);
+        d.dropField(t->name, tr.ddlColumn);
+        return;
+    }
+    case StatementKind::DropTable: {
+        if (d.readOnly) raiseDao(3027);
+        const TableInfo* t = d.requireTable(tr.target);
+        d.dropTable(t->name);
+        return;
+    }
+    case StatementKind::CreateTable: {
+        if (d.readOnly) raiseDao(3027);
+        TableDef def(tr.target);
+        int pos = 0;
+        for (FieldDef f : tr.ddlFields) {
+            f.OrdinalPosition = pos++;
+            def.AppendField(f);
+        }
+        d.createTable(def);
+        return;
+    }
+    case StatementKind::CreateIndex:
+    case StatementKind::DropIndex:
+        if (d.readOnly) raiseDao(3027);
+        d.exec(tr.sql);
+        d.schemaChanged();
+        return;
+    default: break;
+    }
+    d.checkWritable(tr.target, 3262);
+    sqlite3_stmt* st = d.cachedStatement(tr.sql);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        sqlite3_reset(st);
+        d.fail(rc, sql, 3262);
+    }
+    d.recordsAffected = long(sqlite3_changes(d.db));
+    sqlite3_reset(st);
+    noteWrite();
+}
+
+void Database::BeginTrans() {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    if (d.transDepth == 0) d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else d.exec(QStringLiteral("SAVEPOINT jet_%1").arg(d.transDepth));
+    ++d.transDepth;
+}
+
+void Database::CommitTrans() {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    if (d.transDepth == 0) raiseDao(3034);
+    if (d.transDepth == 1) d.exec(QStringLiteral("COMMIT"));
+    else d.exec(QStringLiteral("RELEASE jet_%1").arg(d.transDepth - 1));
+    --d.transDepth;
+}
+
+void Database::Rollback() {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    if (d.transDepth == 0) raiseDao(3034);
+    if (d.transDepth == 1) d.exec(QStringLiteral("ROLLBACK"));
+    else d.exec(QStringLiteral("ROLLBACK TO jet_%1; RELEASE jet_%1").arg(d.transDepth - 1));
+    --d.transDepth;
+    noteWrite();
+    d.schemaChanged();
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        db_.Rollback();
+    } catch (...) {
+        // The connection is gone or already rolled back; nothing more to undo.
+    }
+}
+
+void Transaction::commit() {
+    db_.CommitTrans();
+    done_ = true;
+}
+
+// ---------------------------------------------------------------- DBEngine
+DatabasePtr DBEngine::OpenDatabase(const QString& path, bool exclusive, bool readOnly, const QString& connect) {
+    auto impl = openImpl(path, exclusive, readOnly, connect, true);
+    return DatabasePtr(new Database(std::move(impl)));
+}
+
+DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale, int options) {
+    Q_UNUSED(options);  // the files are not encrypted: dbEncrypt is accepted and has no effect
+    if (path.trimmed().isEmpty()) raiseWith(3001, {});
+    if (QFileInfo::exists(path)) raiseWith(3204, {path});
+    bool hasPwd = false;
+    const QString pwd = passwordFrom(locale, &hasPwd);
+    const QByteArray p = QFile::encodeName(path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto cleanup = [&] {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    };
+    if (rc != SQLITE_OK) {
+        cleanup();
+        raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; BEGIN; ")
+                             .arg(kApplicationId) +
+                         QString::fromLatin1(kCatalog) + QStringLiteral("COMMIT;");
+    rc = sqlite3_exec(db, init.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        cleanup();
+        raiseWith(3043, {path});
+    }
+    QString localeText = locale;
+    if (hasPwd) localeText = locale.left(locale.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive)).chopped(0);
+    setInfo(db, "Locale", localeText);
+    setInfo(db, "Version", QStringLiteral("1"));
+    if (hasPwd && !pwd.isEmpty()) setInfo(db, "Password", runtime::hashSecret(pwd));
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return OpenDatabase(path, false, false, hasPwd ? QStringLiteral(";pwd=") + pwd : QString());
+}
+
+void DBEngine::CompactDatabase(const QString& source, const QString& destination, const QString& destinationLocale,
+                               int options, const QString& sourceConnect) {
+    Q_UNUSED(options);
+    if (!QFileInfo::exists(source)) raiseWith(3024, {source});
+    if (QFileInfo::exists(destination)) raiseWith(3204, {destination});
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath()) raiseWith(3204, {destination});
+    std::unique_ptr<DatabaseImpl> src;
+    try {
+        src = openImpl(source, true, false, sourceConnect, true);
+    } catch (const DaoError& e) {
+        if (e.number() == 3031) raiseWith(3001, {});  // at compaction Jet calls a wrong password an invalid argument
+        throw;
+    }
+    const QString storedPwd = infoValue(src->db, "Password");
+    src->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // The copy is made beside the destination and moved into place only once it is complete and
+    // verified; the source is never touched.
+    const QString temp = destination + QStringLiteral(".compacting");
+    QFile::remove(temp);
+    src->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
+    src->close();
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        bool hasPwd = false;
+        const QString pwd = passwordFrom(destinationLocale, &hasPwd);
+        if (hasPwd) {
+            if (pwd.isEmpty()) sqlite3_exec(db, "DELETE FROM MSysInfo WHERE Name = 'Password'", nullptr, nullptr, nullptr);
+            else setInfo(db, "Password", runtime::hashSecret(pwd));
+        } else if (!storedPwd.isEmpty()) {
+            setInfo(db, "Password", storedPwd);
+        }
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        Stmt check(db, QStringLiteral("PRAGMA integrity_check"));
+        ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
+             columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
+    }
+    if (db) sqlite3_close_v2(db);
+    if (!ok || !QFile::rename(temp, destination)) {
+        QFile::remove(temp);
+        raiseWith(3049, {destination});
+    }
+}
+
+void DBEngine::RepairDatabase(const QString& path) {
+    if (!QFileInfo::exists(path)) raiseWith(3024, {path});
+    auto impl = openImpl(path, true, false, QString(), false);
+    Stmt check(impl->db, QStringLiteral("PRAGMA integrity_check"));
+    const bool healthy = check && sqlite3_step(check.get()) == SQLITE_ROW &&
+                         columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
+    check = Stmt();
+    if (healthy) {
+        impl->exec(QStringLiteral("VACUUM"));
+        return;
+    }
+    // Rebuild into a new file; the damaged original is kept beside it until the copy is verified.
+    const QString temp = path + QStringLiteral(".repairing");
+    QFile::remove(temp);
+    impl->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
+    impl->close();
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        Stmt c(db, QStringLiteral("PRAGMA integrity_check"));
+        ok = c && sqlite3_step(c.get()) == SQLITE_ROW && columnValue(c.get(), 0, dbText).displayText() == QLatin1String("ok");
+    }
+    if (db) sqlite3_close_v2(db);
+    const QString damaged = path + QStringLiteral(".damaged");
+    QFile::remove(damaged);
+    if (!ok || !QFile::rename(path, damaged) || !QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        raiseWith(3049, {path});
+    }
+}
+
+namespace testing {
+void failNextStatement(int number, int times) {
+    g_failNumber = number;
+    g_failTimes = times;
+}
+}  // namespace testing
+
+}  // namespace dao

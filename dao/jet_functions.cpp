@@ -1,0 +1,451 @@
+// What each connection gets so that SQLite compares and computes as Jet: the text collation,
+// Like with Jet's patterns, the conversions used when writing typed columns, and the Jet
+// functions that SQL text may call, all with the runtime's semantics.
+#include "dao/dao_internal.h"
+
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace dao::detail {
+
+// ---------------------------------------------------------------- values in and out
+namespace {
+
+Variant fromValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Variant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                         sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return Variant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return Variant::null();
+    }
+}
+
+void setResult(sqlite3_context* ctx, const Variant& v) {
+    using runtime::VarType;
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: sqlite3_result_null(ctx); break;
+    case VarType::String: {
+        const QByteArray u = v.rawString().toUtf8();
+        sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VarType::Binary: {
+        const QByteArray b = v.toBinary();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte: sqlite3_result_int64(ctx, qint64(v.rawNumber())); break;
+    case VarType::Currency: sqlite3_result_double(ctx, v.toDouble()); break;
+    default: sqlite3_result_double(ctx, v.rawNumber()); break;
+    }
+}
+
+// Errors raised inside a function reach the caller as Jet errors: the message carries the number.
+void setError(sqlite3_context* ctx, int number) {
+    const QByteArray m = QByteArray("JET") + QByteArray::number(number);
+    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+using Fn = std::function<Variant(const std::vector<Variant>&)>;
+
+void callFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const Fn* fn = static_cast<const Fn*>(sqlite3_user_data(ctx));
+    std::vector<Variant> args;
+    args.reserve(size_t(argc));
+    for (int i = 0; i < argc; ++i) args.push_back(fromValue(argv[i]));
+    try {
+        setResult(ctx, (*fn)(args));
+    } catch (const runtime::RuntimeError& e) {
+        setError(ctx, e.number());
+    } catch (const DaoError& e) {
+        setError(ctx, e.number());
+    } catch (const std::exception&) {
+        setError(ctx, 5);
+    }
+}
+
+// ---------------------------------------------------------------- collation
+// Text compares without regard to letter case and to trailing blanks, as Jet compares text.
+// Consequence: ' ' (the one-blank marker) equals '' but never Null.
+inline char32_t decodeUtf8(const unsigned char* s, int n, int* i) {
+    unsigned c = s[*i];
+    if (c < 0x80) {
+        ++*i;
+        return c;
+    }
+    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    char32_t cp = len == 4 ? (c & 0x07) : len == 3 ? (c & 0x0F) : len == 2 ? (c & 0x1F) : c;
+    for (int k = 1; k < len && *i + k < n; ++k) cp = (cp << 6) | (s[*i + k] & 0x3F);
+    *i += len;
+    return cp;
+}
+
+inline char32_t fold(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+int jetCollate(void*, int n1, const void* p1, int n2, const void* p2) {
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+    int i = 0, j = 0;
+    while (i < n1 && j < n2) {
+        const unsigned ca = a[i], cb = b[j];
+        if (ca < 0x80 && cb < 0x80) {
+            const unsigned fa = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
+            const unsigned fb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+            if (fa != fb) return fa < fb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t ua = fold(decodeUtf8(a, n1, &i));
+        const char32_t ub = fold(decodeUtf8(b, n2, &j));
+        if (ua != ub) return ua < ub ? -1 : 1;
+    }
+    if (i < n1) return 1;
+    if (j < n2) return -1;
+    return 0;
+}
+
+// ---------------------------------------------------------------- Like
+// Jet's Like: '*', '?', '#', '[...]', without regard to case. Replaces SQLite's like().
+void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* pattern = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        pattern = new QString(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                                sqlite3_value_bytes(argv[0])));
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<QString*>(p); });
+        pattern = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {  // SQLite may drop auxdata at once; read the pattern again
+            const QString pat = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                                  sqlite3_value_bytes(argv[0]));
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                                   sqlite3_value_bytes(argv[1]));
+            try {
+                sqlite3_result_int(ctx, runtime::Like(text, pat, runtime::vbTextCompare) ? 1 : 0);
+            } catch (const runtime::RuntimeError&) {
+                setError(ctx, 3075);
+            }
+            return;
+        }
+    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                           sqlite3_value_bytes(argv[1]));
+    try {
+        sqlite3_result_int(ctx, runtime::Like(text, *pattern, runtime::vbTextCompare) ? 1 : 0);
+    } catch (const runtime::RuntimeError&) {
+        setError(ctx, 3075);
+    }
+}
+
+// ---------------------------------------------------------------- writing typed columns
+// jet_to(value, daoType, failOnError): the value converted for a column of that type; a value
+// that does not convert is Null (Execute without fail-on-error) or error 3464.
+void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_int(argv[1]);
+    const bool fail = sqlite3_value_int(argv[2]) != 0;
+    const int vt = sqlite3_value_type(argv[0]);
+    if (vt == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (vt == SQLITE_INTEGER && isIntegralType(type) && type != dbBoolean) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    if (vt == SQLITE_FLOAT && storageOf(type) == Storage::Real) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    FieldDef f;
+    f.Type = type;
+    try {
+        setResult(ctx, convertForField(fromValue(argv[0]), f));
+    } catch (const std::exception&) {
+        if (fail) setError(ctx, 3464);
+        else sqlite3_result_null(ctx);
+    }
+}
+
+// jet_text(value): a number as Jet writes it into a text column ("1", not "1.0").
+void jetText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int vt = sqlite3_value_type(argv[0]);
+    if (vt == SQLITE_FLOAT) {
+        const double v = sqlite3_value_double(argv[0]);
+        const QByteArray s = runtime::CStr(Variant(v)).toUtf8();
+        sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// ---------------------------------------------------------------- aggregates First/Last
+struct FirstLast {
+    sqlite3_value* v = nullptr;
+    bool seen = false;
+};
+void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, sizeof(FirstLast)));
+    if (s && !s->seen) {
+        s->v = sqlite3_value_dup(argv[0]);
+        s->seen = true;
+    }
+}
+void lastStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, sizeof(FirstLast)));
+    if (!s) return;
+    sqlite3_value_free(s->v);
+    s->v = sqlite3_value_dup(argv[0]);
+    s->seen = true;
+}
+void firstLastFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, 0));
+    if (s && s->v) {
+        sqlite3_result_value(ctx, s->v);
+        sqlite3_value_free(s->v);
+        s->v = nullptr;
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+
+// ---------------------------------------------------------------- the Jet function library
+struct FnDef {
+    const char* name;
+    int nArg;  // -1: any
+    bool deterministic;
+    Fn fn;
+};
+
+QString str(const Variant& v) { return runtime::CStr(v); }
+int num(const Variant& v) { return runtime::CInt(v); }
+bool nullIn(const std::vector<Variant>& a) {
+    for (const auto& v : a)
+        if (v.isNull()) return true;
+    return false;
+}
+
+const std::vector<FnDef>& library() {
+    using namespace runtime;
+    static const std::vector<FnDef> defs = {
+        {"iif", 3, true, [](const auto& a) { return IIf(a[0], a[1], a[2]); }},
+        {"nz", 1, true, [](const auto& a) { return a[0].isNull() ? Variant(QString()) : a[0]; }},
+        {"nz", 2, true, [](const auto& a) { return Nz(a[0], a[1]); }},
+        {"isnull", 1, true, [](const auto& a) { return Variant(IsNull(a[0])); }},
+        {"isnumeric", 1, true, [](const auto& a) { return Variant(IsNumeric(a[0])); }},
+        {"isdate", 1, true, [](const auto& a) { return Variant(IsDate(a[0])); }},
+        {"val", 1, true, [](const auto& a) { return a[0].isNull() ? Variant::null() : Variant(Val(a[0])); }},
+        {"str", 1, true, [](const auto& a) { return a[0].isNull() ? Variant::null() : Variant(Str(a[0])); }},
+        {"cstr", 1, true, [](const auto& a) { return Variant(CStr(a[0])); }},
+        {"cint", 1, true, [](const auto& a) { return Variant::integer(CInt(a[0])); }},
+        {"clng", 1, true, [](const auto& a) { return Variant::longValue(CLng(a[0])); }},
+        {"cdbl", 1, true, [](const auto& a) { return Variant(CDbl(a[0])); }},
+        {"csng", 1, true, [](const auto& a) { return Variant::single(CSng(a[0])); }},
+        {"cbool", 1, true, [](const auto& a) { return Variant(CBool(a[0])); }},
+        {"ccur", 1, true, [](const auto& a) { return Variant(CCur(a[0])); }},
+        {"cdate", 1, true, [](const auto& a) { return CDate(a[0]); }},
+        {"cvdate", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : CDate(a[0]); }},
+        {"int", 1, true, [](const auto& a) { return Int(a[0]); }},
+        {"fix", 1, true, [](const auto& a) { return Fix(a[0]); }},
+        {"abs", 1, true, [](const auto& a) { return Abs(a[0]); }},
+        {"sgn", 1, true, [](const auto& a) { return Sgn(a[0]); }},
+        {"round", 1, true, [](const auto& a) { return Round(a[0]); }},
+        {"round", 2, true, [](const auto& a) { return Round(a[0], num(a[1])); }},
+        {"sqr", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(std::sqrt(CDbl(a[0]))); }},
+        {"len", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Len(str(a[0]))); }},
+        {"left", 2, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Left(str(a[0]), num(a[1]))); }},
+        {"right", 2, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Right(str(a[0]), num(a[1]))); }},
+        {"mid", 2, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Mid(str(a[0]), num(a[1]))); }},
+        {"mid", 3, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Mid(str(a[0]), num(a[1]), num(a[2]))); }},
+        {"trim", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Trim(str(a[0]))); }},
+        {"ltrim", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(LTrim(str(a[0]))); }},
+        {"rtrim", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(RTrim(str(a[0]))); }},
+        {"ucase", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(UCase(str(a[0]))); }},
+        {"lcase", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(LCase(str(a[0]))); }},
+        {"space", 1, true, [](const auto& a) { return Variant(Space(num(a[0]))); }},
+        {"instr", 2, true, [](const auto& a) {
+             return nullIn(a) ? Variant::null() : Variant(InStr(1, str(a[0]), str(a[1]), vbTextCompare));
+         }},
+        {"instr", 3, true, [](const auto& a) {
+             return nullIn(a) ? Variant::null() : Variant(InStr(num(a[0]), str(a[1]), str(a[2]), vbTextCompare));
+         }},
+        {"replace", 3, true, [](const auto& a) {
+             return a[0].isNull() ? a[0] : Variant(Replace(str(a[0]), str(a[1]), str(a[2])));
+         }},
+        {"chr", 1, true, [](const auto& a) { return Variant(Chr(num(a[0]))); }},
+        {"asc", 1, true, [](const auto& a) { return Variant(Asc(str(a[0]))); }},
+        {"format", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Format(a[0])); }},
+        {"format", 2, true, [](const auto& a) {
+             return a[0].isNull() ? a[0] : Variant(Format(a[0], a[1].isNull() ? QString() : str(a[1])));
+         }},
+        {"year", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Year(a[0])); }},
+        {"month", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Month(a[0])); }},
+        {"day", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Day(a[0])); }},
+        {"hour", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Hour(a[0])); }},
+        {"minute", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Minute(a[0])); }},
+        {"second", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Second(a[0])); }},
+        {"weekday", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Weekday(a[0])); }},
+        {"weekday", 2, true, [](const auto& a) { return a[0].isNull() ? a[0] : Variant(Weekday(a[0], num(a[1]))); }},
+        {"dateserial", 3, true, [](const auto& a) { return DateSerial(num(a[0]), num(a[1]), num(a[2])); }},
+        {"timeserial", 3, true, [](const auto& a) { return TimeSerial(num(a[0]), num(a[1]), num(a[2])); }},
+        {"datevalue", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : DateValue(a[0]); }},
+        {"timevalue", 1, true, [](const auto& a) { return a[0].isNull() ? a[0] : TimeValue(a[0]); }},
+        {"dateadd", 3, true, [](const auto& a) {
+             return a[2].isNull() ? a[2] : DateAdd(str(a[0]), CDbl(a[1]), a[2]);
+         }},
+        {"datediff", 3, true, [](const auto& a) {
+             return (a[1].isNull() || a[2].isNull()) ? Variant::null() : Variant(DateDiff(str(a[0]), a[1], a[2]));
+         }},
+        {"datepart", 2, true, [](const auto& a) { return a[1].isNull() ? a[1] : Variant(DatePart(str(a[0]), a[1])); }},
+        {"now", 0, false, [](const auto&) { return Now(); }},
+        {"date", 0, false, [](const auto&) { return runtime::Date(); }},
+        {"time", 0, false, [](const auto&) { return Time(); }},
+    };
+    return defs;
+}
+
+}  // namespace
+
+const QSet<QString>& jetFunctionNames() {
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const auto& d : library()) s.insert(QString::fromLatin1(d.name));
+        s.insert(QStringLiteral("first"));
+        s.insert(QStringLiteral("last"));
+        return s;
+    }();
+    return names;
+}
+
+void registerFunctions(sqlite3* db) {
+    sqlite3_create_collation(db, "JETTEXT", SQLITE_UTF8, nullptr, jetCollate);
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "like", 2, det, nullptr, jetLike, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, det, nullptr, jetLike, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_to", 3, det, nullptr, jetTo, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_text", 1, det, nullptr, jetText, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_first", 1, det, nullptr, nullptr, firstStep, firstLastFinal);
+    sqlite3_create_function(db, "jet_last", 1, det, nullptr, nullptr, lastStep, firstLastFinal);
+    for (const auto& d : library()) {
+        const QByteArray name = QByteArray("jet_") + d.name;
+        sqlite3_create_function_v2(db, name.constData(), d.nArg,
+                                   SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   const_cast<Fn*>(&d.fn), callFn, nullptr, nullptr, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- columns <-> Variant
+Variant columnValue(sqlite3_stmt* st, int col, int daoType) {
+    const int vt = sqlite3_column_type(st, col);
+    if (vt == SQLITE_NULL) return Variant::null();
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                 sqlite3_column_bytes(st, col));
+    };
+    if (daoType == 0) {
+        switch (vt) {
+        case SQLITE_INTEGER: return Variant(qint64(sqlite3_column_int64(st, col)));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, col));
+        case SQLITE_BLOB:
+            return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                                      sqlite3_column_bytes(st, col)));
+        default: return Variant(text());
+        }
+    }
+    if (isTextType(daoType)) {
+        if (vt == SQLITE_FLOAT) return Variant(runtime::CStr(Variant(sqlite3_column_double(st, col))));
+        return Variant(text());
+    }
+    if (vt == SQLITE_TEXT) {  // a stored text that the column type cannot hold reads as it is
+        return Variant(text());
+    }
+    if (vt == SQLITE_BLOB)
+        return Variant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col)));
+    switch (daoType) {
+    case dbBoolean: return Variant(sqlite3_column_int64(st, col) != 0);
+    case dbByte: return Variant::byteValue(quint8(sqlite3_column_int(st, col)));
+    case dbInteger: return Variant::integer(qint16(sqlite3_column_int(st, col)));
+    case dbLong: return Variant::longValue(qint32(sqlite3_column_int64(st, col)));
+    case dbBigInt: return Variant(qint64(sqlite3_column_int64(st, col)));
+    case dbCurrency: return Variant(runtime::Currency::fromDouble(sqlite3_column_double(st, col)));
+    case dbSingle: return Variant::single(float(sqlite3_column_double(st, col)));
+    case dbDate: case dbTime: case dbTimeStamp: return Variant::date(sqlite3_column_double(st, col));
+    default:
+        if (vt == SQLITE_INTEGER) return Variant(double(sqlite3_column_int64(st, col)));
+        return Variant(sqlite3_column_double(st, col));
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
+    using runtime::VarType;
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: sqlite3_bind_null(st, idx); break;
+    case VarType::String: {
+        const QByteArray u = v.rawString().toUtf8();
+        sqlite3_bind_text(st, idx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VarType::Binary: {
+        const QByteArray b = v.toBinary();
+        sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Byte: sqlite3_bind_int64(st, idx, qint64(v.rawNumber())); break;
+    case VarType::Currency: sqlite3_bind_double(st, idx, v.toDouble()); break;
+    default: sqlite3_bind_double(st, idx, v.rawNumber()); break;
+    }
+}
+
+Variant convertForField(const Variant& v, const FieldDef& f) {
+    using runtime::VarType;
+    if (v.isNull() || v.isEmpty()) return Variant::null();
+    const int t = f.Type;
+    if (isTextType(t)) {
+        QString s = v.type() == VarType::String ? v.rawString() : runtime::CStr(v);
+        if (t != dbMemo && f.Size > 0 && s.size() > f.Size) raiseDao(3163);
+        return Variant(s);
+    }
+    if (storageOf(t) == Storage::Blob) return Variant(v.toBinary());
+    if (v.type() == VarType::Binary) runtime::raise(13);
+    switch (t) {
+    case dbBoolean: return Variant(runtime::CBool(v));
+    case dbByte: return Variant::byteValue(runtime::CByte(v));
+    case dbInteger: return Variant::integer(runtime::CInt(v));
+    case dbLong: return Variant::longValue(runtime::CLng(v));
+    case dbBigInt: {
+        const double d = std::nearbyint(runtime::CDbl(v));
+        if (!(std::fabs(d) < 9.2e18)) runtime::raise(6);
+        return Variant(qint64(d));
+    }
+    case dbCurrency: return Variant(runtime::CCur(v));
+    case dbSingle: return Variant::single(runtime::CSng(v));
+    case dbDate: case dbTime: case dbTimeStamp: return runtime::CDate(v);
+    default: return Variant(runtime::CDbl(v));
+    }
+}
+
+}  // namespace dao::detail

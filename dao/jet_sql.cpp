@@ -1,0 +1,1096 @@
+// Jet SQL to SQLite. The statements the system writes are plain; what differs from SQLite is
+// handled here: reserved words used as column names (Index), #m-d-yyyy# literals, True/False,
+// "Insert Into X Select K.*" matched by name, "Select *" in field order, qualified names in
+// "Update ... Set T.col", long Or chains, DISTINCT and GROUP BY returning sorted rows, and the
+// conversion of values written into typed columns.
+#include "dao/dao_internal.h"
+
+#include "runtime/datetime.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace dao::detail {
+
+namespace {
+
+struct Tok {
+    enum Kind { Word, Ident, Str, Num, Date, Op, LP, RP, Comma, Dot, Semi, Raw };
+    Kind k;
+    QString t;
+    bool is(const char* kw) const { return k == Word && t.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0; }
+    bool op(const char* o) const { return k == Op && t == QLatin1String(o); }
+    bool name() const { return k == Word || k == Ident; }
+};
+using Toks = std::vector<Tok>;
+
+[[noreturn]] void syntaxError(int number, const QString& text) {
+    QString d = jetErrorDescription(number);
+    d.replace(QLatin1Char('|'), text);
+    throw DaoError(number, d, text);
+}
+
+bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c.unicode() > 127; }
+bool isWordChar(QChar c) {
+    return isWordStart(c) || c.isDigit() || c == QLatin1Char('$');
+}
+
+Toks tokenize(const QString& s, int errorNumber) {
+    Toks out;
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace() || c == QChar(0x3000)) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const QChar q = c;
+            QString v;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == q) {
+                    if (i + 1 < n && s[i + 1] == q) {
+                        v += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                v += s[i++];
+            }
+            if (!closed) syntaxError(errorNumber, s);
+            out.push_back({Tok::Str, v});
+            continue;
+        }
+        if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const int j = s.indexOf(c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`'), i + 1);
+            if (j < 0) syntaxError(errorNumber, s);
+            out.push_back({Tok::Ident, s.mid(i + 1, j - i - 1)});
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('#')) {
+            const int j = s.indexOf(QLatin1Char('#'), i + 1);
+            double serial = 0;
+            if (j < 0 || !runtime::parseDateLiteral(s.mid(i + 1, j - i - 1), &serial)) syntaxError(errorNumber, s);
+            out.push_back({Tok::Date, QString::number(serial, 'g', 17)});
+            i = j + 1;
+            continue;
+        }
+        if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && s[j].isDigit()) ++j;
+            if (j < n && s[j] == QLatin1Char('.')) {
+                ++j;
+                while (j < n && s[j].isDigit()) ++j;
+            }
+            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+                int k = j + 1;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+                if (k < n && s[k].isDigit()) {
+                    while (k < n && s[k].isDigit()) ++k;
+                    j = k;
+                }
+            }
+            out.push_back({Tok::Num, s.mid(i, j - i)});
+            i = j;
+            continue;
+        }
+        if (isWordStart(c)) {
+            int j = i;
+            while (j < n && isWordChar(s[j])) ++j;
+            out.push_back({Tok::Word, s.mid(i, j - i)});
+            i = j;
+            continue;
+        }
+        const QString two = s.mid(i, 2);
+        if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=") ||
+            two == QLatin1String("!=")) {
+            out.push_back({Tok::Op, two});
+            i += 2;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '=': case '<': case '>': case '+': case '-': case '*': case '/': case '\\': case '&':
+        case '^': case '?':
+            out.push_back({Tok::Op, QString(c)});
+            break;
+        case '(': out.push_back({Tok::LP, QStringLiteral("(")}); break;
+        case ')': out.push_back({Tok::RP, QStringLiteral(")")}); break;
+        case ',': out.push_back({Tok::Comma, QStringLiteral(",")}); break;
+        case '.': case '!': out.push_back({Tok::Dot, QStringLiteral(".")}); break;
+        case ';': out.push_back({Tok::Semi, QStringLiteral(";")}); break;
+        default: syntaxError(errorNumber, s);
+        }
+        ++i;
+    }
+    while (!out.empty() && out.back().k == Tok::Semi) out.pop_back();
+    return out;
+}
+
+const QSet<QString>& keywords() {
+    static const QSet<QString> k = {
+        QStringLiteral("SELECT"), QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"),
+        QStringLiteral("ALL"),    QStringLiteral("FROM"),     QStringLiteral("WHERE"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),       QStringLiteral("NOT"),
+        QStringLiteral("LIKE"),   QStringLiteral("BETWEEN"),  QStringLiteral("IN"),
+        QStringLiteral("IS"),     QStringLiteral("NULL"),     QStringLiteral("ORDER"),
+        QStringLiteral("BY"),     QStringLiteral("GROUP"),    QStringLiteral("HAVING"),
+        QStringLiteral("AS"),     QStringLiteral("ASC"),      QStringLiteral("DESC"),
+        QStringLiteral("INSERT"), QStringLiteral("INTO"),     QStringLiteral("VALUES"),
+        QStringLiteral("UPDATE"), QStringLiteral("SET"),      QStringLiteral("DELETE"),
+        QStringLiteral("INNER"),  QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),
+        QStringLiteral("OUTER"),  QStringLiteral("JOIN"),     QStringLiteral("ON"),
+        QStringLiteral("UNION"),  QStringLiteral("EXISTS"),   QStringLiteral("TRUE"),
+        QStringLiteral("FALSE"),  QStringLiteral("MOD"),
+    };
+    return k;
+}
+
+bool isKeyword(const Tok& t) { return t.k == Tok::Word && keywords().contains(t.t.toUpper()); }
+
+}  // namespace
+
+// Names of the Jet functions registered by registerFunctions() (as "jet_<name>").
+const QSet<QString>& jetFunctionNames();
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+namespace {
+
+QString functionName(const QString& word) {
+    QString n = word.toLower();
+    if (n.endsWith(QLatin1Char('$'))) n.chop(1);
+    if (n == QLatin1String("sum") || n == QLatin1String("count") || n == QLatin1String("avg") ||
+        n == QLatin1String("min") || n == QLatin1String("max"))
+        return n;
+    if (jetFunctionNames().contains(n)) return QStringLiteral("jet_") + n;
+    syntaxError(3085, word);
+}
+
+QString renderTok(const Toks& t, size_t i) {
+    const Tok& k = t[i];
+    const bool callFollows = i + 1 < t.size() && t[i + 1].k == Tok::LP;
+    switch (k.k) {
+    case Tok::Word: {
+        const QString u = k.t.toUpper();
+        if (callFollows && (u == QLatin1String("LEFT") || u == QLatin1String("RIGHT"))) return functionName(k.t);
+        if (keywords().contains(u)) {
+            if (u == QLatin1String("TRUE")) return QStringLiteral("(-1)");
+            if (u == QLatin1String("FALSE")) return QStringLiteral("0");
+            if (u == QLatin1String("MOD")) return QStringLiteral("%");
+            if (u == QLatin1String("DISTINCTROW")) return QStringLiteral("DISTINCT");
+            return u;
+        }
+        if (callFollows) return functionName(k.t);
+        return quoteIdent(k.t);
+    }
+    case Tok::Ident: return quoteIdent(k.t);
+    case Tok::Str: return SqlQuote(k.t);
+    case Tok::Num: case Tok::Date: case Tok::Raw: return k.t;
+    case Tok::Op:
+        if (k.t == QLatin1String("&")) return QStringLiteral("||");
+        if (k.t == QLatin1String("!=")) return QStringLiteral("<>");
+        if (k.t == QLatin1String("\\") || k.t == QLatin1String("^") || k.t == QLatin1String("?"))
+            syntaxError(3075, k.t);
+        return k.t;
+    case Tok::LP: return QStringLiteral("(");
+    case Tok::RP: return QStringLiteral(")");
+    case Tok::Comma: return QStringLiteral(",");
+    case Tok::Dot: return QStringLiteral(".");
+    case Tok::Semi: return QString();
+    }
+    return QString();
+}
+
+QString render(const Toks& t, size_t a, size_t b) {
+    QString out;
+    for (size_t i = a; i < b && i < t.size(); ++i) {
+        const QString piece = renderTok(t, i);
+        if (piece.isEmpty()) continue;
+        const bool glue = t[i].k == Tok::Dot || t[i].k == Tok::Comma || t[i].k == Tok::RP ||
+                          (i > a && (t[i - 1].k == Tok::Dot || t[i - 1].k == Tok::LP)) ||
+                          (t[i].k == Tok::LP && i > a && t[i - 1].k == Tok::Word && !isKeyword(t[i - 1]));
+        if (!out.isEmpty() && !glue) out += QLatin1Char(' ');
+        out += piece;
+    }
+    return out;
+}
+
+// Index of the matching ")" for the "(" at i, or t.size().
+size_t matchParen(const Toks& t, size_t i) {
+    int depth = 0;
+    for (size_t j = i; j < t.size(); ++j) {
+        if (t[j].k == Tok::LP) ++depth;
+        else if (t[j].k == Tok::RP && --depth == 0) return j;
+    }
+    return t.size();
+}
+
+// Depth-0 index of the first token in [a,b) that is one of the words, or b.
+size_t findWord(const Toks& t, size_t a, size_t b, std::initializer_list<const char*> words) {
+    int depth = 0;
+    for (size_t i = a; i < b; ++i) {
+        if (t[i].k == Tok::LP) ++depth;
+        else if (t[i].k == Tok::RP) --depth;
+        else if (depth == 0 && t[i].k == Tok::Word)
+            for (const char* w : words)
+                if (t[i].is(w)) return i;
+    }
+    return b;
+}
+
+// Splits [a,b) at depth-0 commas.
+std::vector<std::pair<size_t, size_t>> splitCommas(const Toks& t, size_t a, size_t b) {
+    std::vector<std::pair<size_t, size_t>> parts;
+    int depth = 0;
+    size_t start = a;
+    for (size_t i = a; i < b; ++i) {
+        if (t[i].k == Tok::LP) ++depth;
+        else if (t[i].k == Tok::RP) --depth;
+        else if (depth == 0 && t[i].k == Tok::Comma) {
+            parts.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    if (start < b || !parts.empty()) parts.emplace_back(start, b);
+    return parts;
+}
+
+// ---------------------------------------------------------------- long Or chains
+// "c = v1 Or c = v2 Or ..." becomes "c IN (v1, v2, ...)": SQLite refuses expression trees
+// deeper than 1000, and the voucher lists the queries build are longer than that.
+bool literalAt(const Toks& t, size_t i, size_t* end) {
+    if (i < t.size() && (t[i].k == Tok::Str || t[i].k == Tok::Num || t[i].k == Tok::Date)) {
+        *end = i + 1;
+        return true;
+    }
+    if (i + 1 < t.size() && t[i].op("-") && t[i + 1].k == Tok::Num) {
+        *end = i + 2;
+        return true;
+    }
+    return false;
+}
+
+// Matches "[q .] col = literal" at i; returns the operand text (case-folded) and the range.
+bool equalityAt(const Toks& t, size_t i, QString* operand, size_t* opEnd, size_t* litStart, size_t* end) {
+    size_t j = i;
+    if (j >= t.size() || !t[j].name() || isKeyword(t[j])) return false;
+    QString key = t[j].t.toCaseFolded();
+    ++j;
+    if (j + 1 < t.size() && t[j].k == Tok::Dot && t[j + 1].name()) {
+        key += QLatin1Char('.') + t[j + 1].t.toCaseFolded();
+        j += 2;
+    }
+    if (j >= t.size() || !t[j].op("=")) return false;
+    *opEnd = j;
+    if (!literalAt(t, j + 1, end)) return false;
+    *litStart = j + 1;
+    *operand = key;
+    return true;
+}
+
+void rewriteOrChains(Toks& t) {
+    const size_t kMinTerms = 8;
+    Toks out;
+    out.reserve(t.size());
+    size_t i = 0;
+    while (i < t.size()) {
+        const bool canStart = i == 0 || t[i - 1].k == Tok::LP || t[i - 1].is("WHERE") ||
+                              t[i - 1].is("OR") || t[i - 1].is("ON") || t[i - 1].is("HAVING");
+        QString operand;
+        size_t opEnd, litStart, end;
+        if (canStart && equalityAt(t, i, &operand, &opEnd, &litStart, &end)) {
+            std::vector<std::pair<size_t, size_t>> lits{{litStart, end}};
+            size_t j = end;
+            while (j < t.size() && t[j].is("OR")) {
+                QString op2;
+                size_t oe2, ls2, e2;
+                if (!equalityAt(t, j + 1, &op2, &oe2, &ls2, &e2) || op2 != operand) break;
+                lits.emplace_back(ls2, e2);
+                j = e2;
+            }
+            // A following And binds to the last term, so that term stays outside.
+            if (j < t.size() && t[j].is("AND") && lits.size() > 1) {
+                lits.pop_back();
+                size_t k = lits.back().second;
+                j = k;
+            }
+            if (lits.size() >= kMinTerms) {
+                for (size_t k = i; k < opEnd; ++k) out.push_back(t[k]);
+                out.push_back({Tok::Word, QStringLiteral("IN")});
+                out.push_back({Tok::LP, QStringLiteral("(")});
+                for (size_t k = 0; k < lits.size(); ++k) {
+                    if (k) out.push_back({Tok::Comma, QStringLiteral(",")});
+                    for (size_t m = lits[k].first; m < lits[k].second; ++m) out.push_back(t[m]);
+                }
+                out.push_back({Tok::RP, QStringLiteral(")")});
+                i = j;
+                continue;
+            }
+        }
+        out.push_back(t[i]);
+        ++i;
+    }
+    t.swap(out);
+}
+
+// ---------------------------------------------------------------- value conversion on write
+// Text of a number as Jet stores it in a text column: 15 significant digits, no ".0".
+QString numberText(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
+    return QString::number(v, 'g', 15);
+}
+
+bool parseNumber(const QString& s, double* v) {
+    bool ok = false;
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return false;
+    *v = t.toDouble(&ok);
+    return ok;
+}
+
+struct Translator {
+    SchemaLookup& schema;
+    TranslateOptions opt;
+    Toks t;
+    Translation out;
+    int exprCounter = 1000;
+
+    Translator(SchemaLookup& s, const TranslateOptions& o) : schema(s), opt(o) {}
+
+    // The SQLite text of one value written into column f.
+    QString valueFor(size_t a, size_t b, const FieldDef* f, const OutColumn* src) {
+        const QString plain = render(t, a, b);
+        if (!f || a >= b) return plain;
+        const bool single = b == a + 1;
+        const bool negNum = b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num;
+        const int type = f->Type;
+        if (isTextType(type)) {
+            if (single && (t[a].k == Tok::Str || t[a].is("NULL"))) return plain;
+            if (single && t[a].k == Tok::Num) return SqlQuote(numberText(t[a].t.toDouble()));
+            if (negNum) return SqlQuote(numberText(-t[a + 1].t.toDouble()));
+            if (src && src->type && isTextType(src->type)) return plain;
+            return QStringLiteral("jet_text(%1)").arg(plain);
+        }
+        if (storageOf(type) == Storage::Blob) return plain;
+        if (single && t[a].k == Tok::Str) {
+            double v = 0;
+            bool ok;
+            if (isDateType(type)) ok = runtime::parseDateLiteral(t[a].t, &v) || parseNumber(t[a].t, &v);
+            else if (type == dbBoolean) {
+                const QString s = t[a].t.trimmed();
+                ok = true;
+                if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+                    s.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) v = -1;
+                else if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+                         s.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0) v = 0;
+                else if ((ok = parseNumber(s, &v))) v = v != 0 ? -1 : 0;
+            } else ok = parseNumber(t[a].t, &v);
+            if (!ok) {
+                if (opt.failOnError) syntaxError(3464, t[a].t);
+                return QStringLiteral("NULL");
+            }
+            return QString::number(v, 'g', 17);
+        }
+        if (single && (t[a].k == Tok::Num || t[a].k == Tok::Date || t[a].is("NULL"))) {
+            if (type == dbBoolean && t[a].k == Tok::Num) return t[a].t.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+            return plain;
+        }
+        if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return plain;
+        if (negNum && type != dbBoolean) return plain;
+        if (src && src->type && !isTextType(src->type) && storageOf(src->type) != Storage::Blob &&
+            (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean)
+            return plain;
+        return QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
+    }
+
+    // ------------------------------------------------------------ SELECT
+    struct FromItem {
+        QString table, alias;
+        const TableInfo* info = nullptr;
+    };
+    struct SelectParts {
+        QString head;                     // "SELECT [DISTINCT]"
+        std::vector<QString> items;       // SQLite text per output column
+        std::vector<OutColumn> cols;      // per output column
+        std::vector<bool> plainColumn;    // item is a bare column of the single table
+        QString tail;                     // "FROM ..." to the end
+        bool ok = true;
+    };
+
+    bool parseFrom(size_t a, size_t b, std::vector<FromItem>* items, bool* joined) {
+        *joined = false;
+        size_t i = a;
+        while (i < b) {
+            if (t[i].k == Tok::Comma) {
+                *joined = true;
+                ++i;
+                continue;
+            }
+            if (t[i].is("INNER") || t[i].is("LEFT") || t[i].is("RIGHT") || t[i].is("OUTER") || t[i].is("JOIN")) {
+                *joined = true;
+                ++i;
+                continue;
+            }
+            if (t[i].is("ON")) {  // skip the join condition up to the next JOIN keyword or comma
+                ++i;
+                int depth = 0;
+                while (i < b) {
+                    if (t[i].k == Tok::LP) ++depth;
+                    else if (t[i].k == Tok::RP) --depth;
+                    else if (depth == 0 && (t[i].k == Tok::Comma || t[i].is("INNER") || t[i].is("LEFT") ||
+                                            t[i].is("RIGHT") || t[i].is("JOIN")))
+                        break;
+                    ++i;
+                }
+                continue;
+            }
+            if (!t[i].name() || isKeyword(t[i])) return false;
+            FromItem f;
+            f.table = t[i].t;
+            t[i].k = Tok::Ident;
+            ++i;
+            if (i < b && t[i].is("AS")) ++i;
+            if (i < b && t[i].name() && !isKeyword(t[i])) {
+                f.alias = t[i].t;
+                t[i].k = Tok::Ident;
+                ++i;
+            }
+            f.info = schema.table(f.table);
+            items->push_back(f);
+        }
+        return !items->empty();
+    }
+
+    SelectParts select(size_t a, size_t b, bool top) {
+        SelectParts p;
+        size_t i = a + 1;  // after SELECT
+        bool distinct = false;
+        QString limit;
+        if (i < b && (t[i].is("DISTINCT") || t[i].is("DISTINCTROW"))) {
+            distinct = true;
+            ++i;
+        } else if (i < b && t[i].is("ALL")) {
+            ++i;
+        }
+        if (i + 1 < b && t[i].is("TOP") && t[i + 1].k == Tok::Num) {
+            limit = t[i + 1].t;
+            i += 2;
+            if (i < b && t[i].is("PERCENT")) syntaxError(3075, QStringLiteral("PERCENT"));
+        }
+        p.head = distinct ? QStringLiteral("SELECT DISTINCT") : QStringLiteral("SELECT");
+        const size_t from = findWord(t, i, b, {"FROM"});
+        const size_t where = findWord(t, from, b, {"WHERE"});
+        const size_t group = findWord(t, from, b, {"GROUP"});
+        const size_t having = findWord(t, from, b, {"HAVING"});
+        const size_t order = findWord(t, from, b, {"ORDER"});
+        const size_t unionAt = findWord(t, from, b, {"UNION"});
+        size_t fromEnd = std::min({where, group, having, order, unionAt});
+        std::vector<FromItem> fromItems;
+        bool joined = false;
+        const bool fromOk = from < b && parseFrom(from + 1, fromEnd, &fromItems, &joined);
+        bool allKnown = fromOk;
+        for (const auto& f : fromItems) allKnown = allKnown && f.info;
+
+        auto findFrom = [&](const QString& q) -> const FromItem* {
+            for (const auto& f : fromItems)
+                if ((!f.alias.isEmpty() && f.alias.compare(q, Qt::CaseInsensitive) == 0) ||
+                    (f.alias.isEmpty() && f.table.compare(q, Qt::CaseInsensitive) == 0) ||
+                    f.table.compare(q, Qt::CaseInsensitive) == 0)
+                    return &f;
+            return nullptr;
+        };
+        auto columnOf = [&](const QString& q, const QString& c, OutColumn* oc) -> bool {
+            for (const auto& f : fromItems) {
+                if (!q.isEmpty() && findFrom(q) != &f) continue;
+                if (!f.info) continue;
+                const int k = f.info->find(c);
+                if (k < 0) continue;
+                const FieldDef& fd = f.info->fields[size_t(k)];
+                oc->table = f.info->name;
+                oc->column = fd.Name;
+                oc->type = fd.Type;
+                oc->size = fd.Size;
+                return true;
+            }
+            return false;
+        };
+
+        bool plainOnly = true;
+        bool hasAggregate = false;
+        std::vector<std::pair<const FromItem*, int>> starCols;  // for duplicate naming
+        for (auto [ia, ib] : splitCommas(t, i, from)) {
+            if (ib == ia + 1 && t[ia].op("*")) {
+                if (!allKnown) {
+                    p.items.push_back(QStringLiteral("*"));
+                    p.cols.push_back({});
+                    p.plainColumn.push_back(true);
+                    p.ok = false;
+                    continue;
+                }
+                for (const auto& f : fromItems)
+                    for (size_t k = 0; k < f.info->fields.size(); ++k) {
+                        const FieldDef& fd = f.info->fields[k];
+                        const QString q = f.alias.isEmpty() ? f.table : f.alias;
+                        p.items.push_back(quoteIdent(q) + QLatin1Char('.') + quoteIdent(fd.Name));
+                        p.cols.push_back({fd.Name, f.info->name, fd.Name, fd.Type, fd.Size});
+                        p.plainColumn.push_back(true);
+                        starCols.emplace_back(&f, int(k));
+                    }
+                continue;
+            }
+            if (ib == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].op("*")) {
+                const FromItem* f = findFrom(t[ia].t);
+                if (!f || !f->info) {
+                    p.items.push_back(render(t, ia, ib));
+                    p.cols.push_back({});
+                    p.plainColumn.push_back(true);
+                    p.ok = false;
+                    continue;
+                }
+                const QString q = f->alias.isEmpty() ? f->table : f->alias;
+                for (size_t k = 0; k < f->info->fields.size(); ++k) {
+                    const FieldDef& fd = f->info->fields[k];
+                    p.items.push_back(quoteIdent(q) + QLatin1Char('.') + quoteIdent(fd.Name));
+                    p.cols.push_back({fd.Name, f->info->name, fd.Name, fd.Type, fd.Size});
+                    p.plainColumn.push_back(true);
+                    starCols.emplace_back(f, int(k));
+                }
+                continue;
+            }
+            // An ordinary item: [expr] [AS alias]
+            size_t exprEnd = ib;
+            QString alias;
+            if (ib >= ia + 2 && t[ib - 2].is("AS") && t[ib - 1].name()) {
+                alias = t[ib - 1].t;
+                t[ib - 1].k = Tok::Ident;
+                exprEnd = ib - 2;
+            }
+            OutColumn oc;
+            bool plain = false;
+            if (exprEnd == ia + 1 && t[ia].name() && !isKeyword(t[ia])) {
+                plain = columnOf(QString(), t[ia].t, &oc);
+                oc.name = oc.column.isEmpty() ? t[ia].t : oc.column;
+                t[ia].k = Tok::Ident;
+            } else if (exprEnd == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].name()) {
+                plain = columnOf(t[ia].t, t[ia + 2].t, &oc);
+                oc.name = oc.column.isEmpty() ? t[ia + 2].t : oc.column;
+                t[ia].k = Tok::Ident;
+                t[ia + 2].k = Tok::Ident;
+            } else {
+                // Aggregates keep the type of the column they read where Jet does.
+                if (exprEnd >= ia + 3 && t[ia].k == Tok::Word && t[ia + 1].k == Tok::LP) {
+                    const QString fn = t[ia].t.toLower();
+                    if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("avg") ||
+                        fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
+                        fn == QLatin1String("last"))
+                        hasAggregate = true;
+                    const size_t close = matchParen(t, ia + 1);
+                    if (close + 1 == exprEnd) {
+                        OutColumn inner;
+                        bool found = false;
+                        if (close == ia + 3 && t[ia + 2].name()) found = columnOf(QString(), t[ia + 2].t, &inner);
+                        else if (close == ia + 5 && t[ia + 2].name() && t[ia + 3].k == Tok::Dot && t[ia + 4].name())
+                            found = columnOf(t[ia + 2].t, t[ia + 4].t, &inner);
+                        if (fn == QLatin1String("count")) oc.type = dbLong;
+                        else if (found && (fn == QLatin1String("min") || fn == QLatin1String("max") ||
+                                           fn == QLatin1String("first") || fn == QLatin1String("last"))) {
+                            oc.type = inner.type;
+                            oc.size = inner.size;
+                        } else if (found && fn == QLatin1String("sum") && isDateType(inner.type)) {
+                            oc.type = dbDate;
+                        }
+                    }
+                }
+                if (alias.isEmpty()) alias = QStringLiteral("Expr%1").arg(exprCounter++);
+            }
+            if (!alias.isEmpty()) oc.name = alias;
+            QString sql = render(t, ia, exprEnd);
+            if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
+            p.items.push_back(sql);
+            p.cols.push_back(oc);
+            p.plainColumn.push_back(plain);
+            plainOnly = plainOnly && plain;
+        }
+        // Star columns of several tables that share a name are called "Table.Field", as Jet does.
+        if (fromItems.size() > 1 && !starCols.empty()) {
+            QHash<QString, int> counts;
+            for (const auto& c : p.cols) counts[c.name.toCaseFolded()]++;
+            size_t s = 0;
+            for (size_t k = 0; k < p.cols.size(); ++k) {
+                if (s >= starCols.size()) break;
+                const auto& sc = starCols[s];
+                const FieldDef& fd = sc.first->info->fields[size_t(sc.second)];
+                if (p.cols[k].column != fd.Name || p.cols[k].table != sc.first->info->name) continue;
+                ++s;
+                if (counts.value(p.cols[k].name.toCaseFolded()) > 1) {
+                    const QString q = sc.first->alias.isEmpty() ? sc.first->table : sc.first->alias;
+                    p.cols[k].name = q + QLatin1Char('.') + fd.Name;
+                    p.items[k] += QStringLiteral(" AS ") + quoteIdent(p.cols[k].name);
+                }
+            }
+        }
+
+        QString tail;
+        if (from < b) tail = QStringLiteral("FROM ") + render(t, from + 1, b);
+        const bool hasOrder = order < b && order < unionAt;
+        if (top && unionAt == b) {
+            if (!hasOrder && distinct)
+                tail += QStringLiteral(" ORDER BY ") + [&] {
+                    QStringList n;
+                    for (size_t k = 1; k <= p.items.size(); ++k) n << QString::number(k);
+                    return n.join(QStringLiteral(", "));
+                }();
+            else if (!hasOrder && group < b) {
+                const size_t gEnd = std::min(having, order);
+                if (group + 1 < gEnd && t[group + 1].is("BY"))
+                    tail += QStringLiteral(" ORDER BY ") + render(t, group + 2, gEnd);
+            }
+        }
+        if (!limit.isEmpty()) tail += QStringLiteral(" LIMIT ") + limit;
+        p.tail = tail;
+
+        if (top) {
+            out.columns = p.cols;
+            out.columnsKnown = p.ok;
+            out.hasOrderBy = hasOrder;
+            out.singleTable = fromOk && !joined && fromItems.size() == 1 && fromItems[0].info && !distinct &&
+                              group == b && having == b && unionAt == b && limit.isEmpty() && plainOnly &&
+                              !hasAggregate && p.ok;
+            if (out.singleTable) {
+                out.fromTable = fromItems[0].info->name;
+                if (where < b) out.whereSql = render(t, where + 1, std::min({group, having, order, unionAt}));
+                if (hasOrder && order + 1 < b && t[order + 1].is("BY")) out.orderSql = render(t, order + 2, unionAt);
+            }
+        }
+        return p;
+    }
+
+    QString joinSelect(const SelectParts& p) {
+        QStringList items;
+        for (const auto& s : p.items) items << s;
+        return p.head + QLatin1Char(' ') + items.join(QStringLiteral(", ")) +
+               (p.tail.isEmpty() ? QString() : QLatin1Char(' ') + p.tail);
+    }
+
+    // ------------------------------------------------------------ INSERT
+    QString insert() {
+        if (t.size() < 4 || !t[1].is("INTO") || !t[2].name()) syntaxError(3134, render(t, 0, t.size()));
+        const QString target = t[2].t;
+        t[2].k = Tok::Ident;
+        out.target = target;
+        const TableInfo* info = schema.table(target);
+        size_t i = 3;
+        std::vector<QString> cols;
+        if (t[i].k == Tok::LP) {
+            const size_t close = matchParen(t, i);
+            if (close >= t.size()) syntaxError(3134, render(t, 0, t.size()));
+            for (auto [a, b] : splitCommas(t, i + 1, close)) {
+                if (b != a + 1 || !t[a].name()) syntaxError(3134, render(t, 0, t.size()));
+                cols.push_back(t[a].t);
+            }
+            i = close + 1;
+        }
+        const QString verb = opt.failOnError ? QStringLiteral("INSERT INTO ") : QStringLiteral("INSERT OR IGNORE INTO ");
+        auto fieldFor = [&](const QString& c) -> const FieldDef* {
+            if (!info) return nullptr;
+            const int k = info->find(c);
+            return k < 0 ? nullptr : &info->fields[size_t(k)];
+        };
+        auto colList = [&](const std::vector<QString>& cs) {
+            QStringList q;
+            for (const auto& c : cs) {
+                const FieldDef* f = fieldFor(c);
+                q << quoteIdent(f ? f->Name : c);
+            }
+            return QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
+        };
+        if (i < t.size() && t[i].is("VALUES")) {
+            if (i + 1 >= t.size() || t[i + 1].k != Tok::LP) syntaxError(3134, render(t, 0, t.size()));
+            const size_t close = matchParen(t, i + 1);
+            if (close >= t.size()) syntaxError(3134, render(t, 0, t.size()));
+            auto vals = splitCommas(t, i + 2, close);
+            if (cols.empty() && info)
+                for (const auto& f : info->fields) cols.push_back(f.Name);
+            if (!cols.empty() && cols.size() != vals.size()) syntaxError(3134, render(t, 0, t.size()));
+            QStringList v;
+            for (size_t k = 0; k < vals.size(); ++k)
+                v << valueFor(vals[k].first, vals[k].second, cols.empty() ? nullptr : fieldFor(cols[k]), nullptr);
+            return verb + quoteIdent(info ? info->name : target) + (cols.empty() ? QString() : colList(cols)) +
+                   QStringLiteral(" VALUES (") + v.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        size_t s = i;
+        if (s < t.size() && t[s].k == Tok::LP && s + 1 < t.size() && t[s + 1].is("SELECT")) {
+            // "Insert Into X (Select ...)": drop the parentheses
+            const size_t close = matchParen(t, s);
+            t.erase(t.begin() + long(close));
+            t.erase(t.begin() + long(s));
+        }
+        if (s >= t.size() || !t[s].is("SELECT")) syntaxError(3134, render(t, 0, t.size()));
+        SelectParts p = select(s, t.size(), false);
+        if (cols.empty()) {
+            // Jet matches the selected fields to the target's fields by name.
+            for (size_t k = 0; k < p.cols.size(); ++k) {
+                const QString& n = p.cols[k].name;
+                if (n.isEmpty() || (info && info->find(n) < 0)) {
+                    QString d = jetErrorDescription(3127);
+                    d.replace(QLatin1Char('|'), n.isEmpty() ? p.items[k] : n);
+                    throw DaoError(3127, d, render(t, 0, t.size()));
+                }
+                cols.push_back(n);
+            }
+        }
+        if (cols.size() == p.items.size() && info) {
+            for (size_t k = 0; k < p.items.size(); ++k) {
+                const FieldDef* f = fieldFor(cols[k]);
+                if (!f) continue;
+                const OutColumn& src = p.cols[k];
+                if (src.type && isTextType(f->Type) == isTextType(src.type) &&
+                    (isTextType(f->Type) || (storageOf(f->Type) == storageOf(src.type) && f->Type != dbBoolean)))
+                    continue;
+                if (src.type == 0 && isTextType(f->Type)) {
+                    p.items[k] = QStringLiteral("jet_text(%1)").arg(stripAlias(p.items[k]));
+                    continue;
+                }
+                if (isTextType(f->Type)) p.items[k] = QStringLiteral("jet_text(%1)").arg(stripAlias(p.items[k]));
+                else if (storageOf(f->Type) != Storage::Blob)
+                    p.items[k] = QStringLiteral("jet_to(%1, %2, %3)")
+                                     .arg(stripAlias(p.items[k]))
+                                     .arg(f->Type)
+                                     .arg(opt.failOnError ? 1 : 0);
+            }
+        }
+        return verb + quoteIdent(info ? info->name : target) + (cols.empty() ? QString() : colList(cols)) +
+               QLatin1Char(' ') + joinSelect(p);
+    }
+
+    static QString stripAlias(const QString& item) {
+        const int k = item.lastIndexOf(QLatin1String(" AS \""));
+        return k < 0 ? item : item.left(k);
+    }
+
+    // ------------------------------------------------------------ UPDATE
+    QString update() {
+        if (t.size() < 4 || !t[1].name()) syntaxError(3144, render(t, 0, t.size()));
+        const QString target = t[1].t;
+        out.target = target;
+        const TableInfo* info = schema.table(target);
+        const size_t set = findWord(t, 2, t.size(), {"SET"});
+        if (set != 2) syntaxError(3144, render(t, 0, t.size()));
+        const size_t where = findWord(t, set, t.size(), {"WHERE"});
+        QStringList assigns;
+        for (auto [a, b] : splitCommas(t, set + 1, where)) {
+            size_t eq = a;
+            while (eq < b && !t[eq].op("=")) ++eq;
+            if (eq >= b || eq == a || !t[eq - 1].name()) syntaxError(3144, render(t, 0, t.size()));
+            const QString col = t[eq - 1].t;  // "T.col" keeps only the column
+            const FieldDef* f = nullptr;
+            if (info) {
+                const int k = info->find(col);
+                if (k >= 0) f = &info->fields[size_t(k)];
+            }
+            OutColumn src;
+            const OutColumn* srcp = nullptr;
+            if (info) {
+                size_t ea = eq + 1;
+                QString c;
+                if (b == ea + 1 && t[ea].name() && !isKeyword(t[ea])) c = t[ea].t;
+                else if (b == ea + 3 && t[ea].name() && t[ea + 1].k == Tok::Dot && t[ea + 2].name()) c = t[ea + 2].t;
+                const int k = c.isEmpty() ? -1 : info->find(c);
+                if (k >= 0) {
+                    src.type = info->fields[size_t(k)].Type;
+                    srcp = &src;
+                }
+            }
+            assigns << quoteIdent(f ? f->Name : col) + QStringLiteral(" = ") + valueFor(eq + 1, b, f, srcp);
+        }
+        QString sql = (opt.failOnError ? QStringLiteral("UPDATE ") : QStringLiteral("UPDATE OR IGNORE ")) +
+                      quoteIdent(info ? info->name : target) + QStringLiteral(" SET ") +
+                      assigns.join(QStringLiteral(", "));
+        if (where < t.size()) sql += QStringLiteral(" WHERE ") + render(t, where + 1, t.size());
+        return sql;
+    }
+
+    // ------------------------------------------------------------ DELETE
+    QString remove() {
+        const size_t from = findWord(t, 1, t.size(), {"FROM"});
+        if (from + 1 >= t.size() || !t[from + 1].name()) syntaxError(3075, render(t, 0, t.size()));
+        const QString target = t[from + 1].t;
+        out.target = target;
+        const TableInfo* info = schema.table(target);
+        QString sql = QStringLiteral("DELETE FROM ") + quoteIdent(info ? info->name : target);
+        size_t i = from + 2;
+        if (i < t.size()) {
+            if (!t[i].is("WHERE")) syntaxError(3075, render(t, 0, t.size()));
+            sql += QStringLiteral(" WHERE ") + render(t, i + 1, t.size());
+        }
+        return sql;
+    }
+
+    // ------------------------------------------------------------ DDL
+    FieldDef parseColumnDef(size_t& i, size_t end, int err) {
+        if (i >= end || !t[i].name()) syntaxError(err, render(t, 0, t.size()));
+        FieldDef f;
+        f.Name = t[i].t;
+        ++i;
+        if (i >= end || t[i].k != Tok::Word) syntaxError(err, render(t, 0, t.size()));
+        const QString ty = t[i].t.toUpper();
+        ++i;
+        int size = -1;
+        if (i < end && t[i].k == Tok::LP) {
+            const size_t close = matchParen(t, i);
+            if (close > end || close != i + 2 || t[i + 1].k != Tok::Num) syntaxError(err, render(t, 0, t.size()));
+            size = t[i + 1].t.toInt();
+            i = close + 1;
+        }
+        static const QHash<QString, int> types = {
+            {QStringLiteral("TEXT"), dbText},          {QStringLiteral("CHAR"), dbText},
+            {QStringLiteral("VARCHAR"), dbText},       {QStringLiteral("CHARACTER"), dbText},
+            {QStringLiteral("STRING"), dbText},        {QStringLiteral("ALPHANUMERIC"), dbText},
+            {QStringLiteral("NCHAR"), dbText},         {QStringLiteral("NVARCHAR"), dbText},
+            {QStringLiteral("MEMO"), dbMemo},          {QStringLiteral("LONGTEXT"), dbMemo},
+            {QStringLiteral("LONGCHAR"), dbMemo},      {QStringLiteral("NOTE"), dbMemo},
+            {QStringLiteral("NTEXT"), dbMemo},         {QStringLiteral("BYTE"), dbByte},
+            {QStringLiteral("TINYINT"), dbByte},       {QStringLiteral("SHORT"), dbInteger},
+            {QStringLiteral("SMALLINT"), dbInteger},   {QStringLiteral("INTEGER2"), dbInteger},
+            {QStringLiteral("LONG"), dbLong},          {QStringLiteral("INT"), dbLong},
+            {QStringLiteral("INTEGER"), dbLong},       {QStringLiteral("INTEGER4"), dbLong},
+            {QStringLiteral("COUNTER"), -dbLong},      {QStringLiteral("AUTOINCREMENT"), -dbLong},
+            {QStringLiteral("SINGLE"), dbSingle},      {QStringLiteral("REAL"), dbSingle},
+            {QStringLiteral("FLOAT4"), dbSingle},      {QStringLiteral("DOUBLE"), dbDouble},
+            {QStringLiteral("FLOAT"), dbDouble},       {QStringLiteral("FLOAT8"), dbDouble},
+            {QStringLiteral("NUMBER"), dbDouble},      {QStringLiteral("NUMERIC"), dbDouble},
+            {QStringLiteral("CURRENCY"), dbCurrency},  {QStringLiteral("MONEY"), dbCurrency},
+            {QStringLiteral("DATETIME"), dbDate},      {QStringLiteral("DATE"), dbDate},
+            {QStringLiteral("TIME"), dbDate},          {QStringLiteral("TIMESTAMP"), dbDate},
+            {QStringLiteral("BIT"), dbBoolean},        {QStringLiteral("LOGICAL"), dbBoolean},
+            {QStringLiteral("YESNO"), dbBoolean},      {QStringLiteral("BOOLEAN"), dbBoolean},
+            {QStringLiteral("BINARY"), dbBinary},      {QStringLiteral("VARBINARY"), dbBinary},
+            {QStringLiteral("LONGBINARY"), dbLongBinary}, {QStringLiteral("OLEOBJECT"), dbLongBinary},
+            {QStringLiteral("GENERAL"), dbLongBinary}, {QStringLiteral("IMAGE"), dbLongBinary},
+        };
+        auto it = types.constFind(ty);
+        if (it == types.constEnd()) syntaxError(err, render(t, 0, t.size()));
+        int type = it.value();
+        if (type < 0) {
+            f.Type = -type;
+            f.Attributes = dbFixedField | dbAutoIncrField;
+        } else {
+            f.Type = type;
+            f.Attributes = isTextType(type) || storageOf(type) == Storage::Blob ? dbVariableField : dbFixedField;
+        }
+        f.Size = size >= 0 ? size : (f.Type == dbText ? 255 : defaultSize(f.Type));
+        // Column constraints: NOT NULL is kept as Required; keys and the rest are not ours to add.
+        while (i < end && t[i].k != Tok::Comma) {
+            if (t[i].is("NOT") && i + 1 < end && t[i + 1].is("NULL")) {
+                f.Required = true;
+                i += 2;
+                continue;
+            }
+            if (t[i].k == Tok::LP) i = matchParen(t, i);
+            ++i;
+        }
+        return f;
+    }
+
+    void ddl() {
+        const size_t n = t.size();
+        if (t[0].is("ALTER")) {
+            if (n < 5 || !t[1].is("TABLE") || !t[2].name()) syntaxError(3293, render(t, 0, n));
+            out.target = t[2].t;
+            size_t i = 4;
+            if (i < n && t[i].is("COLUMN")) ++i;
+            if (t[3].is("ADD")) {
+                out.kind = StatementKind::AlterAdd;
+                out.ddlFields.push_back(parseColumnDef(i, n, 3293));
+                return;
+            }
+            if (t[3].is("DROP") && i < n && t[i].name()) {
+                out.kind = StatementKind::AlterDrop;
+                out.ddlColumn = t[i].t;
+                return;
+            }
+            syntaxError(3293, render(t, 0, n));
+        }
+        if (t[0].is("DROP")) {
+            if (n == 3 && t[1].is("TABLE") && t[2].name()) {
+                out.kind = StatementKind::DropTable;
+                out.target = t[2].t;
+                return;
+            }
+            if (n >= 3 && t[1].is("INDEX") && t[2].name()) {
+                out.kind = StatementKind::DropIndex;
+                out.sql = QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(t[2].t);
+                return;
+            }
+            syntaxError(3075, render(t, 0, n));
+        }
+        // CREATE
+        if (n >= 4 && t[1].is("TABLE") && t[2].name() && t[3].k == Tok::LP) {
+            out.kind = StatementKind::CreateTable;
+            out.target = t[2].t;
+            const size_t close = matchParen(t, 3);
+            if (close >= n) syntaxError(3290, render(t, 0, n));
+            for (auto [a, b] : splitCommas(t, 4, close)) {
+                if (a < b && (t[a].is("CONSTRAINT") || t[a].is("PRIMARY"))) continue;
+                size_t i = a;
+                out.ddlFields.push_back(parseColumnDef(i, b, 3290));
+            }
+            return;
+        }
+        size_t i = 1;
+        if (i < n && t[i].is("UNIQUE")) ++i;  // no unique indexes: Jet callers rely on none
+        if (i + 4 < n && t[i].is("INDEX") && t[i + 1].name() && t[i + 2].is("ON") && t[i + 3].name() &&
+            t[i + 4].k == Tok::LP) {
+            out.kind = StatementKind::CreateIndex;
+            out.target = t[i + 3].t;
+            const size_t close = matchParen(t, i + 4);
+            QStringList cols;
+            for (auto [a, b] : splitCommas(t, i + 5, close)) {
+                if (a >= b || !t[a].name()) syntaxError(3075, render(t, 0, n));
+                QString c = quoteIdent(t[a].t);
+                if (b == a + 2 && t[a + 1].is("DESC")) c += QStringLiteral(" DESC");
+                cols << c;
+            }
+            out.sql = QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoteIdent(t[i + 1].t) + QStringLiteral(" ON ") +
+                      quoteIdent(t[i + 3].t) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+            return;
+        }
+        syntaxError(3290, render(t, 0, n));
+    }
+
+    Translation run(const QString& sql) {
+        t = tokenize(sql, 3075);
+        if (t.empty()) syntaxError(3129, sql);
+        rewriteOrChains(t);
+        if (t[0].is("SELECT")) {
+            out.kind = StatementKind::Select;
+            out.sql = joinSelect(select(0, t.size(), true));
+        } else if (t[0].is("INSERT")) {
+            out.kind = StatementKind::Insert;
+            out.sql = insert();
+        } else if (t[0].is("UPDATE")) {
+            out.kind = StatementKind::Update;
+            out.sql = update();
+        } else if (t[0].is("DELETE")) {
+            out.kind = StatementKind::Delete;
+            out.sql = remove();
+        } else if (t[0].is("ALTER") || t[0].is("DROP") || t[0].is("CREATE")) {
+            ddl();
+        } else if (t[0].k == Tok::LP) {
+            out.kind = StatementKind::Select;
+            out.sql = render(t, 0, t.size());
+        } else {
+            syntaxError(3129, sql);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+Translation translate(const QString& jetSql, SchemaLookup& schema, const TranslateOptions& opt) {
+    Translator tr(schema, opt);
+    return tr.run(jetSql);
+}
+
+QString translateExpression(const QString& jetExpr, SchemaLookup& schema) {
+    Q_UNUSED(schema);
+    Toks t = tokenize(jetExpr, 3075);
+    if (t.empty()) syntaxError(3075, jetExpr);
+    rewriteOrChains(t);
+    return render(t, 0, t.size());
+}
+
+QString translateValidationRule(const QString& rule, const QString& column, SchemaLookup& schema) {
+    Q_UNUSED(schema);
+    Toks t = tokenize(rule, 3075);
+    Toks out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool start = out.empty() || out.back().k == Tok::LP || out.back().is("AND") ||
+                           out.back().is("OR") || out.back().is("NOT");
+        const bool needsOperand = t[i].op("=") || t[i].op("<>") || t[i].op("<") || t[i].op(">") ||
+                                  t[i].op("<=") || t[i].op(">=") || t[i].op("!=") || t[i].is("LIKE") ||
+                                  t[i].is("BETWEEN") || t[i].is("IN") || t[i].is("IS");
+        if (start && needsOperand) out.push_back({Tok::Ident, column});
+        // "Not Like", "Not In", "Not Between" at the start of a term
+        if (start && t[i].is("NOT") && i + 1 < t.size() &&
+            (t[i + 1].is("LIKE") || t[i + 1].is("IN") || t[i + 1].is("BETWEEN")))
+            out.push_back({Tok::Ident, column});
+        out.push_back(t[i]);
+    }
+    if (out.empty()) return QString();
+    return QLatin1Char('(') + render(out, 0, out.size()) + QLatin1Char(')');
+}
+
+Variant evaluateDefault(const QString& expr, int daoType, bool* isConstant, QString* sqlExpr,
+                        SchemaLookup& schema) {
+    Q_UNUSED(schema);
+    *isConstant = true;
+    sqlExpr->clear();
+    if (expr.trimmed().isEmpty()) return Variant::null();
+    Toks t;
+    bool tokensOk = true;
+    try {
+        t = tokenize(expr, 3075);
+    } catch (const DaoError&) {
+        tokensOk = false;
+    }
+    Variant v = Variant::null();
+    bool constant = false;
+    if (tokensOk && t.size() == 1 && t[0].k == Tok::Str) {
+        v = Variant(t[0].t);
+        constant = true;
+    } else if (tokensOk && t.size() == 1 && t[0].k == Tok::Num) {
+        v = Variant(t[0].t.toDouble());
+        constant = true;
+    } else if (tokensOk && t.size() == 2 && t[0].op("-") && t[1].k == Tok::Num) {
+        v = Variant(-t[1].t.toDouble());
+        constant = true;
+    } else if (tokensOk && t.size() == 1 && t[0].k == Tok::Date) {
+        v = Variant::date(t[0].t.toDouble());
+        constant = true;
+    } else if (tokensOk && t.size() == 1 && (t[0].is("TRUE") || t[0].is("FALSE"))) {
+        v = Variant(t[0].is("TRUE"));
+        constant = true;
+    } else if (tokensOk && t.size() == 1 && t[0].is("NULL")) {
+        constant = true;
+    } else {
+        bool bare = tokensOk && !t.empty();
+        for (size_t i = 0; bare && i < t.size(); ++i)
+            bare = t[i].k == Tok::Word && !isKeyword(t[i]) && !(i + 1 < t.size() && t[i + 1].k == Tok::LP);
+        if (bare || !tokensOk) {
+            // A bare word (空, 增值税) is taken as the text it spells.
+            v = Variant(expr.trimmed());
+            constant = true;
+        }
+    }
+    if (!constant) {
+        *isConstant = false;
+        *sqlExpr = QLatin1Char('(') + render(t, 0, t.size()) + QLatin1Char(')');
+        return Variant::null();
+    }
+    if (v.isNull()) return v;
+    // The constant as the column holds it.
+    try {
+        FieldDef f;
+        f.Type = daoType;
+        f.Size = 0;
+        return convertForField(v, f);
+    } catch (const std::exception&) {
+        return Variant::null();
+    }
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,311 @@
+// Table definitions: created through TableDefs, kept as metadata in MSysTableDefs/MSysFieldDefs
+// (every property as the caller set it), and enforced by the SQLite table: a collation on text,
+// CHECK constraints named after the rule they carry, NOT NULL for Required, a trigger for counters.
+#include "dao/dao_internal.h"
+
+#include <algorithm>
+
+namespace dao {
+
+using namespace detail;
+
+// ---------------------------------------------------------------- TableDef
+TableDef::TableDef(const QString& name) : name_(name) {}
+
+FieldDef TableDef::CreateField(const QString& name, int type, int size) const {
+    FieldDef f;
+    f.Name = name;
+    f.Type = type;
+    f.Size = size;
+    f.Attributes = (isTextType(type) || storageOf(type) == Storage::Blob) ? dbVariableField : dbFixedField;
+    return f;
+}
+
+bool TableDef::HasField(const QString& name) const {
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [&](const FieldDef& f) { return f.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+const FieldDef& TableDef::Field(const QString& name) const {
+    for (const auto& f : fields_)
+        if (f.Name.compare(name, Qt::CaseInsensitive) == 0) return f;
+    raiseDao(3265);
+}
+
+void TableDef::AppendField(const FieldDef& field) {
+    if (field.Name.trimmed().isEmpty()) raiseDao(3001);
+    if (HasField(field.Name)) raiseWith(3191, {field.Name});
+    if (db_) {
+        db_->impl()->checkOpen();
+        db_->impl()->checkSchema();
+        db_->impl()->addField(name_, field);
+        // Report the field back as stored.
+        if (const TableInfo* t = db_->impl()->table(name_)) {
+            fields_ = t->fields;
+            return;
+        }
+    }
+    fields_.push_back(field);
+}
+
+// ---------------------------------------------------------------- TableDefs
+int TableDefs::Count() const { return int(Names().size()); }
+
+QStringList TableDefs::Names() const {
+    DatabaseImpl* d = db_->impl();
+    d->checkOpen();
+    d->checkSchema();
+    QStringList names;
+    Stmt st(d->db, QStringLiteral("SELECT Name FROM MSysTableDefs"));
+    if (!st) d->fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3008);
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        const QString n = columnValue(st.get(), 0, dbText).displayText();
+        if (!n.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) names << n;
+    }
+    // As the engine lists them: by name, without regard to case.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+bool TableDefs::Exists(const QString& name) const {
+    DatabaseImpl* d = db_->impl();
+    d->checkOpen();
+    d->checkSchema();
+    return d->table(name) != nullptr;
+}
+
+TableDef TableDefs::Item(const QString& name) const {
+    DatabaseImpl* d = db_->impl();
+    d->checkOpen();
+    d->checkSchema();
+    const TableInfo* t = d->table(name);
+    if (!t) raiseDao(3265);
+    TableDef def = t->def;
+    def.name_ = t->name;
+    def.fields_ = t->fields;
+    def.db_ = db_;
+    return def;
+}
+
+void TableDefs::Append(const TableDef& def) {
+    DatabaseImpl* d = db_->impl();
+    d->checkOpen();
+    d->injected();
+    d->checkSchema();
+    d->createTable(def);
+}
+
+void TableDefs::Delete(const QString& name) {
+    DatabaseImpl* d = db_->impl();
+    d->checkOpen();
+    d->injected();
+    d->checkSchema();
+    const TableInfo* t = d->table(name);
+    if (!t) raiseDao(3265);
+    d->dropTable(t->name);
+}
+
+namespace detail {
+
+namespace {
+
+// The size Jet reports for a field: text its length, other types their fixed width.
+int storedSize(const FieldDef& f) {
+    if (f.Type == dbText || f.Type == dbChar) return f.Size > 0 ? std::min(f.Size, 255) : 50;
+    if (f.Type == dbMemo || f.Type == dbLongBinary) return 0;
+    if (f.Type == dbBinary || f.Type == dbVarBinary) return f.Size > 0 ? f.Size : 255;
+    return defaultSize(f.Type);
+}
+
+QString sqlType(int type) {
+    switch (storageOf(type)) {
+    case Storage::Integer: return QStringLiteral("INTEGER");
+    case Storage::Real: return QStringLiteral("REAL");
+    case Storage::Blob: return QStringLiteral("BLOB");
+    default: return QStringLiteral("TEXT COLLATE JETTEXT");
+    }
+}
+
+QString literal(const Variant& v) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    if (v.isString()) return SqlQuote(v.rawString());
+    if (v.type() == runtime::VarType::Binary) return QStringLiteral("NULL");
+    return QString::number(v.toDouble(), 'g', 17);
+}
+
+bool validType(int t) {
+    return (t >= dbBoolean && t <= dbMemo) || (t >= dbGUID && t <= dbTimeStamp);
+}
+
+// The column definition; `adding`: for ALTER TABLE ADD COLUMN, which refuses NOT NULL without a
+// default and non-constant defaults.
+QString columnDdl(const QString& table, const FieldDef& f, SchemaLookup& schema, bool adding) {
+    QString ddl = quoteIdent(f.Name) + QLatin1Char(' ') + sqlType(f.Type);
+    bool constant = true;
+    QString expr;
+    const Variant def = evaluateDefault(f.DefaultValue, f.Type, &constant, &expr, schema);
+    if (constant && !def.isNull()) ddl += QStringLiteral(" DEFAULT ") + literal(def);
+    else if (!constant && !adding) ddl += QStringLiteral(" DEFAULT ") + expr;
+    const QString where = table + QLatin1Char('.') + f.Name;
+    if (f.Required) {
+        if (adding) ddl += QStringLiteral(" CONSTRAINT ") + quoteIdent(QStringLiteral("req:") + where) +
+                           QStringLiteral(" CHECK (") + quoteIdent(f.Name) + QStringLiteral(" IS NOT NULL)");
+        else ddl += QStringLiteral(" NOT NULL");
+    }
+    if ((f.Type == dbText || f.Type == dbChar) && f.Size > 0)
+        ddl += QStringLiteral(" CONSTRAINT ") + quoteIdent(QStringLiteral("size:") + where) +
+               QStringLiteral(" CHECK (length(") + quoteIdent(f.Name) + QStringLiteral(") <= ") +
+               QString::number(f.Size) + QLatin1Char(')');
+    if (!f.ValidationRule.trimmed().isEmpty())
+        ddl += QStringLiteral(" CONSTRAINT ") + quoteIdent(QStringLiteral("rule:") + where) + QStringLiteral(" CHECK ") +
+               translateValidationRule(f.ValidationRule, f.Name, schema);
+    return ddl;
+}
+
+// A row without a value in a counter field gets the next number; an explicit value is kept
+// (duplicates included, the field is no key) and moves the counter past it.
+QString counterTrigger(const QString& table, const QString& field) {
+    const QString key = QStringLiteral("TableName = %1 AND FieldName = %2").arg(SqlQuote(table), SqlQuote(field));
+    const QString col = quoteIdent(field);
+    return QStringLiteral(
+               "CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW "
+               "WHEN NEW.%3 IS NULL OR NEW.%3 >= (SELECT NextValue FROM MSysCounters WHERE %4) BEGIN "
+               "UPDATE %2 SET %3 = (SELECT NextValue FROM MSysCounters WHERE %4) "
+               "WHERE rowid = NEW.rowid AND NEW.%3 IS NULL; "
+               "UPDATE MSysCounters SET NextValue = CASE WHEN NEW.%3 IS NULL THEN NextValue + 1 "
+               "ELSE CAST(NEW.%3 AS INTEGER) + 1 END WHERE %4; END")
+        .arg(quoteIdent(QStringLiteral("MSysCounter:") + table + QLatin1Char('.') + field), quoteIdent(table), col, key);
+}
+
+void insertFieldRow(DatabaseImpl& d, const QString& table, const FieldDef& f) {
+    Stmt st(d.db, QStringLiteral("INSERT INTO MSysFieldDefs (TableName, Name, Seq, Type, Size, Attributes, "
+                                 "DefaultValue, OrdinalPosition, Required, AllowZeroLength, ValidationRule, "
+                                 "ValidationText) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    if (!st) d.fail(st.prepareRc(), QStringLiteral("MSysFieldDefs"), 3262);
+    bindValue(st.get(), 1, Variant(table));
+    bindValue(st.get(), 2, Variant(f.Name));
+    sqlite3_bind_int(st.get(), 3, d.fieldSeqCounter++);
+    sqlite3_bind_int(st.get(), 4, f.Type);
+    sqlite3_bind_int(st.get(), 5, storedSize(f));
+    sqlite3_bind_int(st.get(), 6, f.Attributes);
+    bindValue(st.get(), 7, Variant(f.DefaultValue));
+    sqlite3_bind_int(st.get(), 8, f.OrdinalPosition);
+    sqlite3_bind_int(st.get(), 9, f.Required ? 1 : 0);
+    sqlite3_bind_int(st.get(), 10, f.AllowZeroLength ? 1 : 0);
+    bindValue(st.get(), 11, Variant(f.ValidationRule));
+    bindValue(st.get(), 12, Variant(f.ValidationText));
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) d.fail(rc, QStringLiteral("MSysFieldDefs"), 3262);
+}
+
+void addCounter(DatabaseImpl& d, const QString& table, const FieldDef& f) {
+    if (!(f.Attributes & dbAutoIncrField)) return;
+    d.exec(QStringLiteral("INSERT OR REPLACE INTO MSysCounters (TableName, FieldName, NextValue) "
+                          "VALUES (%1, %2, (SELECT coalesce(max(CAST(%3 AS INTEGER)), 0) + 1 FROM %4))")
+               .arg(SqlQuote(table), SqlQuote(f.Name), quoteIdent(f.Name), quoteIdent(table)));
+    d.exec(counterTrigger(table, f.Name));
+}
+
+// Runs `body` in a savepoint: a failure leaves the schema as it was.
+template <class F>
+void atomically(DatabaseImpl& d, F body) {
+    d.exec(QStringLiteral("SAVEPOINT jet_schema"));
+    try {
+        body();
+        d.exec(QStringLiteral("RELEASE jet_schema"));
+    } catch (...) {
+        sqlite3_exec(d.db, "ROLLBACK TO jet_schema; RELEASE jet_schema", nullptr, nullptr, nullptr);
+        d.schemaChanged();
+        throw;
+    }
+    d.schemaChanged();
+    noteWrite();
+}
+
+}  // namespace
+
+void DatabaseImpl::createTable(const TableDef& def) {
+    const QString name = def.Name();
+    if (name.trimmed().isEmpty()) raiseDao(3001);
+    if (readOnly) raiseDao(3027);
+    if (table(name)) raiseWith(3010, {name});
+    if (def.Fields().empty()) raiseDao(3264);
+    QStringList cols;
+    for (const auto& f : def.Fields()) {
+        if (!validType(f.Type)) raiseDao(3259);
+        cols << columnDdl(name, f, *this, false);
+    }
+    if (!def.ValidationRule.trimmed().isEmpty())
+        cols << QStringLiteral("CONSTRAINT ") + quoteIdent(QStringLiteral("trule:") + name + QLatin1Char('.')) +
+                    QStringLiteral(" CHECK (") + translateExpression(def.ValidationRule, *this) + QLatin1Char(')');
+    atomically(*this, [&] {
+        exec(QStringLiteral("CREATE TABLE ") + quoteIdent(name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+             QLatin1Char(')'));
+        Stmt st(db, QStringLiteral("INSERT INTO MSysTableDefs (Name, Attributes, Connect, SourceTableName, "
+                                   "ValidationRule, ValidationText, Seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+                                   "(SELECT coalesce(max(Seq), 0) + 1 FROM MSysTableDefs))"));
+        if (!st) fail(st.prepareRc(), QStringLiteral("MSysTableDefs"), 3262);
+        bindValue(st.get(), 1, Variant(name));
+        sqlite3_bind_int(st.get(), 2, def.Attributes);
+        bindValue(st.get(), 3, Variant(def.Connect));
+        bindValue(st.get(), 4, Variant(def.SourceTableName));
+        bindValue(st.get(), 5, Variant(def.ValidationRule));
+        bindValue(st.get(), 6, Variant(def.ValidationText));
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) fail(rc, QStringLiteral("MSysTableDefs"), 3262);
+        for (const auto& f : def.Fields()) {
+            insertFieldRow(*this, name, f);
+            addCounter(*this, name, f);
+        }
+    });
+}
+
+void DatabaseImpl::addField(const QString& tableName, const FieldDef& field) {
+    if (readOnly) raiseDao(3027);
+    const TableInfo* t = table(tableName);
+    if (!t) raiseWith(3078, {tableName});
+    if (t->find(field.Name) >= 0) raiseWith(3191, {field.Name});
+    if (!validType(field.Type)) raiseDao(3259);
+    if (lock.tableDenied(t->name)) raiseWith(3211, {t->name});
+    const QString name = t->name;
+    atomically(*this, [&] {
+        exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" ADD COLUMN ") +
+             columnDdl(name, field, *this, true));
+        insertFieldRow(*this, name, field);
+        addCounter(*this, name, field);
+    });
+}
+
+void DatabaseImpl::dropTable(const QString& tableName) {
+    if (readOnly) raiseDao(3027);
+    if (lock.tableDenied(tableName)) raiseWith(3211, {tableName});
+    atomically(*this, [&] {
+        exec(QStringLiteral("DROP TABLE ") + quoteIdent(tableName));
+        const QString key = SqlQuote(tableName);
+        exec(QStringLiteral("DELETE FROM MSysTableDefs WHERE Name = %1").arg(key));
+        exec(QStringLiteral("DELETE FROM MSysFieldDefs WHERE TableName = %1").arg(key));
+        exec(QStringLiteral("DELETE FROM MSysCounters WHERE TableName = %1").arg(key));
+    });
+}
+
+void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
+    if (readOnly) raiseDao(3027);
+    const TableInfo* t = table(tableName);
+    if (!t) raiseWith(3078, {tableName});
+    const int k = t->find(field);
+    if (k < 0) raiseDao(3265);
+    const QString name = t->name;
+    const QString col = t->fields[size_t(k)].Name;
+    atomically(*this, [&] {
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col));
+        exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" DROP COLUMN ") + quoteIdent(col));
+        exec(QStringLiteral("DELETE FROM MSysFieldDefs WHERE TableName = %1 AND Name = %2").arg(SqlQuote(name), SqlQuote(col)));
+        exec(QStringLiteral("DELETE FROM MSysCounters WHERE TableName = %1 AND FieldName = %2").arg(SqlQuote(name), SqlQuote(col)));
+    });
+}
+
+}  // namespace detail
+}  // namespace dao

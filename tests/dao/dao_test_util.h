@@ -1,0 +1,74 @@
+#pragma once
+// Shared fixtures of the engine-layer tests: a fresh folder per test and a small database in it.
+
+#include "dao/dao.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace daotest {
+
+class DaoTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    dao::DatabasePtr create(const QString& name = QStringLiteral("t.mdb"), const QString& pwd = QString()) {
+        QString locale = QString::fromLatin1(dao::dbLangGeneral);
+        if (!pwd.isNull()) locale += QStringLiteral(";pwd=") + pwd;
+        return dao::DBEngine::CreateDatabase(path(name), locale);
+    }
+
+    // A table made the way the system makes them: field by field with every property.
+    static void addTable(dao::Database& db, const QString& name, const std::vector<dao::FieldDef>& fields) {
+        dao::TableDef t = db.CreateTableDef(name);
+        for (const auto& f : fields) t.AppendField(f);
+        db.TableDefs().Append(t);
+    }
+
+    static dao::FieldDef field(const QString& name, int type, int size = 0, const QString& def = QString(),
+                               int attributes = -1) {
+        dao::FieldDef f = dao::TableDef().CreateField(name, type, size);
+        if (attributes >= 0) f.Attributes = attributes;
+        f.DefaultValue = def;
+        return f;
+    }
+};
+
+// The Jet error number `f` raises, 0 when it raises none.
+inline int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const dao::DaoError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Runs `f` in a child process and returns its result (an error number, 0 for success): the
+// child is another process for every lock the engine takes.
+inline int inChildProcess(const std::function<int()>& f) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int rc = 255;
+        try {
+            rc = f();
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An error number squeezed into an exit status (3356 -> 56 ...): the last two digits are enough
+// to tell the Jet busy and lock numbers apart.
+inline int childCode(int number) { return number % 100; }
+
+}  // namespace daotest

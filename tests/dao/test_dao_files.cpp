@@ -1,0 +1,123 @@
+// Database files: creation, passwords, missing and foreign files, shared and exclusive opens in
+// one process and across two, compaction and repair.
+#include "dao_test_util.h"
+
+#include <QFile>
+
+using namespace dao;
+using namespace daotest;
+
+namespace {
+
+class Files : public DaoTest {};
+
+TEST_F(Files, CreateThenOpenWithPasswordOnlyWithTheRightOne) {
+    create(QStringLiteral("p.mdb"), QStringLiteral("青-石"))->Close();
+    const QString p = path(QStringLiteral("p.mdb"));
+    EXPECT_TRUE(DBEngine::OpenDatabase(p, false, false, QStringLiteral(";pwd=青-石"))->IsOpen());
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p, false, false, QStringLiteral(";pwd=青-")); }), 3031);
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p, false, false, QString()); }), 3031);
+    // Passwords are compared exactly.
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p, false, false, QStringLiteral(";PWD=青-石 ")); }), 3031);
+    EXPECT_TRUE(DBEngine::OpenDatabase(p, false, false, QStringLiteral(";PWD=青-石"))->IsOpen());
+}
+
+TEST_F(Files, PasswordIsNotStoredInTheClear) {
+    create(QStringLiteral("p.mdb"), QStringLiteral("SecretWord42"))->Close();
+    QFile f(path(QStringLiteral("p.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains("SecretWord42"));
+    EXPECT_TRUE(bytes.contains("s1$"));  // the salted hash form
+}
+
+TEST_F(Files, FileWithoutPasswordOpensWhateverIsGiven) {
+    create(QStringLiteral("n.mdb"))->Close();
+    EXPECT_TRUE(DBEngine::OpenDatabase(path(QStringLiteral("n.mdb")), false, false, QStringLiteral(";pwd=x"))->IsOpen());
+}
+
+TEST_F(Files, OpenErrors) {
+    QFile foreign(path(QStringLiteral("foreign.mdb")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("Standard Jet DB, or anything that is not ours");
+    foreign.close();
+    QFile empty(path(QStringLiteral("empty.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const struct {
+        QString file;
+        int error;
+    } cases[] = {
+        {QStringLiteral("missing.mdb"), 3024},
+        {QStringLiteral("foreign.mdb"), 3343},
+        {QStringLiteral("empty.mdb"), 3343},
+        {QString(), 3024},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(c.file.isEmpty() ? c.file : path(c.file)); }), c.error) << c.file.toStdString();
+    create(QStringLiteral("x.mdb"))->Close();
+    EXPECT_EQ(errorOf([&] { create(QStringLiteral("x.mdb")); }), 3204);
+}
+
+TEST_F(Files, ExclusiveOpenHoldsTheFileInThisProcess) {
+    create()->Close();
+    const QString p = path(QStringLiteral("t.mdb"));
+    {
+        auto ex = DBEngine::OpenDatabase(p, true);
+        EXPECT_TRUE(ex->IsExclusive());
+        EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p); }), 3356);
+        EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p, true); }), 3356);
+    }
+    // Released when closed.
+    auto shared1 = DBEngine::OpenDatabase(p);
+    auto shared2 = DBEngine::OpenDatabase(p);
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(p, true); }), 3045);
+    shared1->Close();
+    shared2->Close();
+    EXPECT_TRUE(DBEngine::OpenDatabase(p, true)->IsOpen());
+}
+
+TEST_F(Files, ExclusiveAndSharedAcrossTwoProcesses) {
+    create()->Close();
+    const QString p = path(QStringLiteral("t.mdb"));
+    auto openIn = [&](bool exclusive) {
+        return inChildProcess([&] {
+            try {
+                DBEngine::OpenDatabase(p, exclusive);
+                return 0;
+            } catch (const DaoError& e) {
+                return childCode(e.number());
+            }
+        });
+    };
+    {
+        auto ex = DBEngine::OpenDatabase(p, true);
+        EXPECT_EQ(openIn(false), childCode(3356));
+        EXPECT_EQ(openIn(true), childCode(3356));
+    }
+    {
+        auto shared = DBEngine::OpenDatabase(p);
+        EXPECT_EQ(openIn(false), 0);
+        EXPECT_EQ(openIn(true), childCode(3045));
+        // Two processes share the file and see each other's writes.
+        addTable(*shared, QStringLiteral("T"), {field(QStringLiteral("A"), dbLong)});
+        EXPECT_EQ(inChildProcess([&] {
+                      auto db = DBEngine::OpenDatabase(p);
+                      db->Execute(QStringLiteral("Insert Into T (A) Values (7)"));
+                      return 0;
+                  }),
+                  0);
+        auto rs = shared->OpenRecordset(QStringLiteral("Select * From T"));
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Value(QStringLiteral("A")).toLong(), 7);
+    }
+    // Once the holder is gone (process ended), the file is free again.
+    EXPECT_EQ(inChildProcess([&] {
+                  auto db = DBEngine::OpenDatabase(p, true);
+                  return 0;
+              }),
+              0);
+    EXPECT_TRUE(DBEngine::OpenDatabase(p, true)->IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Tables made through table definitions: every property reported back, columns added later,
+// counters, defaults, and the rules the engine enforces (size, required, validation, types).
+#include "dao_test_util.h"
+
+using namespace dao;
+using namespace daotest;
+
+namespace {
+
+class Schema : public DaoTest {
+protected:
+    DatabasePtr db;
+    void SetUp() override { db = create(); }
+
+    FieldDef full(const QString& name, int type, int size, int attributes, const QString& def, int pos,
+                  bool required, const QString& rule, const QString& text) {
+        FieldDef f = db->CreateTableDef(QString()).CreateField(name, type, size);
+        f.Attributes = attributes;
+        f.DefaultValue = def;
+        f.OrdinalPosition = pos;
+        f.Required = required;
+        f.ValidationRule = rule;
+        f.ValidationText = text;
+        return f;
+    }
+};
+
+TEST_F(Schema, CreatedTableReportsEveryPropertyBack) {
+    TableDef t = db->CreateTableDef(QStringLiteral("Chai2Wu4Jie2Zhuan3Ri4"));
+    t.Attributes = 0;
+    const std::vector<FieldDef> fields = {
+        full("NoS", dbLong, 4, 17, "", 0, false, "", ""),
+        full("T30", dbInteger, 2, 1, "0", 2, false, "<=31", "数据错误:请输入小于 31 的数值!"),
+        full("T17", dbText, 10, 2, "' '", 2, false, "", ""),
+        full("T96", dbMemo, 0, 2, "空", 5, false, "", " "),
+        full("T49", dbDate, 8, 1, "", 7, false, "", ""),
+        full("Visible", dbBoolean, 1, 1, "0", 9, true, "", ""),
+        full("T55", dbDouble, 8, 1, "0.17", 1, false, "<=31 and >0", "x"),
+    };
+    for (const auto& f : fields) t.AppendField(f);
+    db->TableDefs().Append(t);
+
+    auto reopened = DBEngine::OpenDatabase(path(QStringLiteral("t.mdb")));
+    const TableDef back = reopened->TableDefs().Item(QStringLiteral("chai2wu4jie2zhuan3ri4"));
+    EXPECT_EQ(back.Name(), QStringLiteral("Chai2Wu4Jie2Zhuan3Ri4"));
+    // Presented by position; shared positions keep the append order.
+    QStringList order;
+    for (const auto& f : back.Fields()) order << f.Name;
+    EXPECT_EQ(order, (QStringList{"NoS", "T55", "T30", "T17", "T96", "T49", "Visible"}));
+    for (const auto& want : fields) {
+        const FieldDef& got = back.Field(want.Name);
+        EXPECT_EQ(got.Type, want.Type) << want.Name.toStdString();
+        EXPECT_EQ(got.Size, want.Size) << want.Name.toStdString();
+        EXPECT_EQ(got.Attributes, want.Attributes) << want.Name.toStdString();
+        EXPECT_EQ(got.DefaultValue, want.DefaultValue) << want.Name.toStdString();
+        EXPECT_EQ(got.OrdinalPosition, want.OrdinalPosition) << want.Name.toStdString();
+        EXPECT_EQ(got.Required, want.Required) << want.Name.toStdString();
+        EXPECT_EQ(got.ValidationRule, want.ValidationRule) << want.Name.toStdString();
+        EXPECT_EQ(got.ValidationText, want.ValidationText) << want.Name.toStdString();
+    }
+    EXPECT_EQ(reopened->TableDefs().Names(), QStringList{"Chai2Wu4Jie2Zhuan3Ri4"});
+}
+
+TEST_F(Schema, TableDefErrorsAndLifecycle) {
+    addTable(*db, QStringLiteral("T"), {field(QStringLiteral("A"), dbText, 10)});
+    EXPECT_TRUE(db->TableDefs().Exists(QStringLiteral("t")));
+    EXPECT_EQ(errorOf([&] { addTable(*db, QStringLiteral("T"), {field(QStringLiteral("B"), dbText, 10)}); }), 3010);
+    EXPECT_EQ(errorOf([&] { db->TableDefs().Item(QStringLiteral("Nope")); }), 3265);
+    EXPECT_EQ(errorOf([&] { db->TableDefs().Delete(QStringLiteral("Nope")); }), 3265);
+    EXPECT_EQ(errorOf([&] { db->TableDefs().Item(QStringLiteral("T")).Field(QStringLiteral("Nope")); }), 3265);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Nope")); }), 3078);
+    EXPECT_EQ(errorOf([&] { addTable(*db, QStringLiteral("Empty"), {}); }), 3264);
+    // A failed table is absent, not partial.
+    EXPECT_NE(errorOf([&] {
+                  addTable(*db, QStringLiteral("Bad"), {field(QStringLiteral("A"), dbText, 10), field(QStringLiteral("B"), 99)});
+              }),
+              0);
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("Bad")));
+    // Adding a field to an existing table, and refusing one that exists.
+    TableDef t = db->TableDefs().Item(QStringLiteral("T"));
+    FieldDef f = t.CreateField(QStringLiteral("T316"), dbMemo, 50);
+    f.OrdinalPosition = 1;
+    f.ValidationText = QStringLiteral(" ");
+    t.AppendField(f);
+    EXPECT_TRUE(db->TableDefs().Item(QStringLiteral("T")).HasField(QStringLiteral("t316")));
+    EXPECT_EQ(db->TableDefs().Item(QStringLiteral("T")).Field(QStringLiteral("T316")).Size, 0);
+    EXPECT_EQ(errorOf([&] { t.AppendField(t.CreateField(QStringLiteral("A"), dbText, 5)); }), 3191);
+    db->TableDefs().Delete(QStringLiteral("t"));
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("T")));
+    // "MSys" tables are never listed.
+    for (const QString& n : db->TableDefs().Names()) EXPECT_FALSE(n.startsWith(QLatin1String("MSys")));
+}
+
+TEST_F(Schema, CountersAreNotKeys) {
+    addTable(*db, QStringLiteral("T"),
+             {field(QStringLiteral("NoS"), dbLong, 4, QString(), 17), field(QStringLiteral("A"), dbText, 10)});
+    db->Execute(QStringLiteral("Insert Into T (A) Values ('a')"));
+    db->Execute(QStringLiteral("Insert Into T (A) Values ('b')"));
+    db->Execute(QStringLiteral("Insert Into T (NoS, A) Values (0, 'zero')"));
+    db->Execute(QStringLiteral("Insert Into T (NoS, A) Values (1, 'dup')"));
+    db->Execute(QStringLiteral("Insert Into T (NoS, A) Values (10, 'ten')"));
+    db->Execute(QStringLiteral("Insert Into T (A) Values ('after')"));
+    auto rs = db->OpenRecordset(QStringLiteral("T"), dbOpenTable);
+    QStringList got;
+    for (; !rs->Eof(); rs->MoveNext())
+        got << rs->Value(QStringLiteral("A")).toString() + QLatin1Char('=') + rs->Value(QStringLiteral("NoS")).toString();
+    EXPECT_EQ(got, (QStringList{"a=1", "b=2", "zero=0", "dup=1", "ten=10", "after=11"}));
+    // A recordset's new row gets the next number too.
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("A"), QStringLiteral("rs"));
+    rs->Update();
+    rs->MoveLast();
+    EXPECT_EQ(rs->Value(QStringLiteral("NoS")).toLong(), 12);
+}
+
+TEST_F(Schema, DefaultsAreJetExpressions) {
+    addTable(*db, QStringLiteral("T"),
+             {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("Blank"), dbText, 10, QStringLiteral("' '")),
+              field(QStringLiteral("Zero"), dbText, 10, QStringLiteral("0")),
+              field(QStringLiteral("QZero"), dbText, 10, QStringLiteral("'0'")),
+              field(QStringLiteral("Word"), dbText, 10, QStringLiteral("增值税")),
+              field(QStringLiteral("Num"), dbDouble, 8, QStringLiteral("100")),
+              field(QStringLiteral("Frac"), dbDouble, 8, QStringLiteral("0.17")),
+              field(QStringLiteral("None"), dbText, 10, QString())});
+    db->Execute(QStringLiteral("Insert Into T (K) Values ('sql')"));
+    auto rs = db->OpenRecordset(QStringLiteral("T"));
+    rs->AddNew();
+    // The defaults show as soon as the row is started.
+    EXPECT_EQ(rs->Value(QStringLiteral("Word")).toString(), QStringLiteral("增值税"));
+    rs->SetValue(QStringLiteral("K"), QStringLiteral("rs"));
+    rs->Update();
+    rs->Requery();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        SCOPED_TRACE(rs->Value(QStringLiteral("K")).toString().toStdString());
+        EXPECT_EQ(rs->Value(QStringLiteral("Blank")).toString(), QStringLiteral(" "));
+        EXPECT_EQ(rs->Value(QStringLiteral("Zero")).toString(), QStringLiteral("0"));
+        EXPECT_EQ(rs->Value(QStringLiteral("QZero")).toString(), QStringLiteral("0"));
+        EXPECT_EQ(rs->Value(QStringLiteral("Word")).toString(), QStringLiteral("增值税"));
+        EXPECT_EQ(rs->Value(QStringLiteral("Num")).toDouble(), 100.0);
+        EXPECT_EQ(rs->Value(QStringLiteral("Frac")).toDouble(), 0.17);
+        EXPECT_TRUE(rs->Value(QStringLiteral("None")).isNull());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The Jet SQL dialect over SQLite: each construct the system writes, with the rows it must give.
+#include "dao_test_util.h"
+
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+
+using namespace dao;
+using namespace daotest;
+
+namespace {
+
+class JetSql : public DaoTest {
+protected:
+    DatabasePtr db;
+    void SetUp() override {
+        db = create();
+        addTable(*db, QStringLiteral("Goods"),
+                 {field(QStringLiteral("NoS"), dbLong, 4, QString(), dbFixedField | dbAutoIncrField),
+                  field(QStringLiteral("Index"), dbText, 50), field(QStringLiteral("T5"), dbText, 20),
+                  field(QStringLiteral("T10"), dbText, 50, QStringLiteral("' '")),
+                  field(QStringLiteral("T49"), dbDate), field(QStringLiteral("T55"), dbDouble, 0, QStringLiteral("0")),
+                  field(QStringLiteral("Visible"), dbBoolean)});
+        const char* rows[] = {
+            "Insert Into Goods (Index,T5,T10,T49,T55,Visible) Values ('a','G001','Apple',#12-1-2004#,3,True)",
+            "Insert Into Goods (Index,T5,T10,T49,T55,Visible) Values ('b','G002','apple pie',#12-31-2004#,5.5,False)",
+            "Insert Into Goods (Index,T5,T10,T49,T55,Visible) Values ('c','X%1','50% off',#1-5-2005 10:30:00#,-2,False)",
+            "Insert Into Goods (Index,T5,T49,T55,Visible) Values ('d','G_04',#11-30-2004#,0,True)",
+        };
+        for (const char* r : rows) db->Execute(QString::fromUtf8(r));
+    }
+
+    // The rows of a query as "v1|v2|..." lines, Null shown as "<null>".
+    QStringList rowsOf(const QString& sql) {
+        QStringList out;
+        auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
+        while (!rs->Eof()) {
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const Variant v = rs->Fields(i).Value();
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+            rs->MoveNext();
+        }
+        return out;
+    }
+};
+
+TEST_F(JetSql, CasesGiveTheRowsJetGives) {
+    const struct {
+        const char* sql;
+        QStringList rows;
+    } cases[] = {
+        // the reserved column name Index, unquoted, and case-blind names
+        {"Select T5 From Goods Where Index = 'b'", {"G002"}},
+        {"select t5 from GOODS where INDEX = 'B'", {"G002"}},
+        // date literals month first, ranges, equality, time part
+        {"Select Index From Goods Where T49 >= #12-1-2004# And T49 <= #12-31-2004#", {"a", "b"}},
+        {"Select Index From Goods Where T49 = #12/1/2004#", {"a"}},
+        {"Select Index From Goods Where T49 Between #11-30-2004# And #12-1-2004#", {"a", "d"}},
+        {"Select Index From Goods Where T49 > #1-5-2005 10:00:00#", {"c"}},
+        {"Select Min(T49) As M From Goods", {"2004-11-30"}},
+        // Like with * ? # and [], case-blind, SQLite's % and _ taken literally
+        {"Select Index From Goods Where T10 Like 'apple*'", {"a", "b"}},
+        {"Select Index From Goods Where T5 like 'G00?'", {"a", "b"}},
+        {"Select Index From Goods Where T5 Like 'G00#'", {"a", "b"}},
+        {"Select Index From Goods Where T5 Like 'X%#'", {"c"}},
+        {"Select Index From Goods Where T5 Like 'G_0*'", {"d"}},
+        {"Select Index From Goods Where T10 Like '*[%]*'", {"c"}},
+        {"Select Index From Goods Where T5 Like '[!G]*'", {"c"}},
+        // True/False are -1/0
+        {"Select Index From Goods Where Visible = True", {"a", "d"}},
+        {"Select Index From Goods Where Visible = False", {"b", "c"}},
+        {"Select Count(*) As N From Goods Where Visible = -1", {"2"}},
+        // text compares without regard to case and trailing blanks; the one-blank default equals ''
+        {"Select Index From Goods Where T10 = 'APPLE'", {"a"}},
+        {"Select Index From Goods Where T10 = 'Apple   '", {"a"}},
+        {"Select Index From Goods Where T10 = ' '", {"d"}},
+        {"Select Index From Goods Where T10 = ''", {"d"}},
+        {"Select Index From Goods Where T10 <> ''", {"a", "b", "c"}},
+        {"Select Index From Goods Where T10 Is Null", {}},
+        // Distinct and Group By come back sorted, case-blind
+        {"Select Distinct Visible From Goods", {"True", "False"}},
+        {"Select Sum(T55) As S, Visible From Goods Group By Visible", {"3|True", "3.5|False"}},
+        // Order By, bracketed alias, qualified names, guards
+        {"Select T5 As [Code] From Goods Where NoS >= 0 Order By T55 Desc", {"G002", "G001", "G_04", "X%1"}},
+        {"Select Goods.T5 From Goods Where Goods.Index = 'c' and NoS < 0", {}},
+        {"Select Index From Goods Where (T5 = 'G001' Or T55 = 0) And Visible = True", {"a", "d"}},
+        // numbers in the text with a leading minus: no comment marker
+        {"Select Index From Goods Where T55 - -2 = 0", {"c"}},
+        {"Select Index From Goods Where T55--2 = 1", {}},
+        {"Select Index From Goods Where T55 = -2", {"c"}},
+        // Jet functions with the runtime's semantics
+        {"Select IIf(T55 > 0, 'plus', 'other') As K From Goods Where Index = 'a'", {"plus"}},
+        {"Select Nz(T10, 'none') As K From Goods Where Index = 'd'", {" "}},
+        {"Select Left(T5, 2) & Mid(T5, 3) As K From Goods Where Index = 'b'", {"G002"}},
+        {"Select Format(T49, 'yyyy-mm-dd') As K From Goods Where Index = 'b'", {"2004-12-31"}},
+        {"Select Year(T49) As Y, Month(T49) As M, Day(T49) As D From Goods Where Index = 'c'", {"2005|1|5"}},
+        {"Select Val('12abc') + Len(T5) As K From Goods Where Index = 'a'", {"16"}},
+        {"Select Index From Goods Where Trim(T10) = '' ", {"d"}},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        QStringList got;
+        try {
+            got = rowsOf(sql);
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.sql << " raised " << e.number() << " " << e.description().toStdString();
+            continue;
+        }
+        QStringList want = c.rows;
+        if (sql.contains(QLatin1String("Min(T49)"))) {  // a date reads back as a date
+            auto rs = db->OpenRecordset(sql);
+            EXPECT_EQ(rs->Fields(0).Value().type(), runtime::VarType::Date);
+            want = QStringList{runtime::CStr(runtime::DateSerial(2004, 11, 30))};
+        }
+        EXPECT_EQ(got, want) << c.sql;
+    }
+}
+
+TEST_F(JetSql, SelectStarFollowsOrdinalPositionsAndTypes) {
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From Goods Where Index = 'a'"));
+    EXPECT_EQ(rs->FieldNames(), (QStringList{"NoS", "Index", "T5", "T10", "T49", "T55", "Visible"}));
+    EXPECT_EQ(rs->Value(QStringLiteral("T49")).type(), runtime::VarType::Date);
+    EXPECT_EQ(rs->Value(QStringLiteral("Visible")).type(), runtime::VarType::Boolean);
+    EXPECT_TRUE(rs->Value(QStringLiteral("Visible")).toBool());
+    EXPECT_EQ(rs->Value(QStringLiteral("NoS")).type(), runtime::VarType::Long);
+    EXPECT_EQ(rs->Value(QStringLiteral("T49")).rawNumber(), 38322.0);  // stored as a date serial
+}
+
+TEST_F(JetSql, InsertSelectStarMatchesColumnsByName) {
+    // The target has the columns in another order, one more column, and one fewer.
+    addTable(*db, QStringLiteral("Goods_All"),
+             {field(QStringLiteral("T55"), dbDouble), field(QStringLiteral("Extra"), dbText, 10, QStringLiteral("'x'")),
+              field(QStringLiteral("T5"), dbText, 20), field(QStringLiteral("Index"), dbText, 50),
+              field(QStringLiteral("NoS"), dbLong), field(QStringLiteral("T10"), dbText, 50),
+              field(QStringLiteral("T49"), dbDate), field(QStringLiteral("Visible"), dbBoolean)});
+    db->Execute(QStringLiteral("Insert Into Goods_All    Select Goods.*     From  Goods Where Index = 'b'"));
+    auto rs = db->OpenRecordset(QStringLiteral("Select T5, T55, Extra, NoS From Goods_All"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(QStringLiteral("T5")).toString(), QStringLiteral("G002"));
+    EXPECT_EQ(rs->Value(QStringLiteral("T55")).toDouble(), 5.5);
+    EXPECT_EQ(rs->Value(QStringLiteral("Extra")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(rs->Value(QStringLiteral("NoS")).toLong(), 2);
+    // A source column that the target lacks is refused, as Jet refuses it.
+    addTable(*db, QStringLiteral("Narrow"), {field(QStringLiteral("T5"), dbText, 20)});
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into Narrow Select Goods.* From Goods")); }), 3127);
+}
+
+TEST_F(JetSql, LongOrChainsRun) {
+    QString sql = QStringLiteral("Select Count(*) As N From Goods Where T5 = 'G001'");
+    for (int i = 0; i < 5000; ++i) sql += QStringLiteral(" Or T5 = 'V%1'").arg(i);
+    sql += QStringLiteral(" Or T5 = 'g002'");
+    EXPECT_EQ(rowsOf(sql), QStringList{"2"});
+    QString del = QStringLiteral("Delete From Goods Where NoS = 1");
+    for (int i = 0; i < 3000; ++i) del += QStringLiteral(" Or NoS = %1").arg(100 + i);
+    db->Execute(del);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From Goods")), QStringList{"3"});
+    // An And after the chain binds to its last term only.
+    QString mixed = QStringLiteral("Select Index From Goods Where Index = 'b'");
+    for (int i = 0; i < 20; ++i) mixed += QStringLiteral(" Or Index = 'z%1'").arg(i);
+    mixed += QStringLiteral(" Or Index = 'c' And T55 > 100");
+    EXPECT_EQ(rowsOf(mixed), QStringList{"b"});
+}
+
+TEST_F(JetSql, UpdateWithQualifiedColumnsAndArithmetic) {
+    db->Execute(QStringLiteral("Update Goods Set Goods.T55 = T55 * 2, T10 = 'x' Where Index = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T55, T10 From Goods Where Index = 'a'")), QStringList{"6|x"});
+    db->Execute(QStringLiteral("Update Goods Set T49 = #2-29-2008#, T55 = '7' Where Index = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T55 From Goods Where T49 = #2-29-2008#")), QStringList{"7"});
+    // A number written into a text column reads as Jet writes it.
+    db->Execute(QStringLiteral("Update Goods Set T10 = T55 / 2 Where Index = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where Index = 'a'")), QStringList{"3.5"});
+    db->Execute(QStringLiteral("Update Goods Set T10 = T55 Where Index = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where Index = 'a'")), QStringList{"7"});
+}
+
+TEST_F(JetSql, AlterTableAddsAColumnKeptInTheMetadata) {
+    db->Execute(QStringLiteral("Alter Table Goods Add T318 Char(50)"));
+    const FieldDef f = db->TableDefs().Item(QStringLiteral("Goods")).Field(QStringLiteral("T318"));
+    EXPECT_EQ(f.Type, dbText);
+    EXPECT_EQ(f.Size, 50);
+    db->Execute(QStringLiteral("Update Goods Set T318 = '1' Where T318 Is Null"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From Goods Where T318 = '1'")), QStringList{"4"});
+    db->Execute(QStringLiteral("DROP TABLE Goods"));
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("Goods")));
+}
+
+TEST_F(JetSql, ErrorNumbers) {
+    const struct {
+        const char* sql;
+        int error;
+    } cases[] = {
+        {"Select * From NoSuchTable", 3078},
+        {"Delete From NoSuchTable", 3078},
+        {"Select NoSuchColumn From Goods", 3061},
+        {"Select * From Goods Where NoSuchColumn = 1", 3061},
+        {"Select * From Goods Where T5 = 'unclosed", 3075},
+        {"Select * From Goods Where T5 = = 1", 3075},
+        {"Insert Into Goods (T5 Values ('x')", 3134},
+        {"Frobnicate Goods", 3129},
+        {"Select NoSuchFunction(T5) From Goods", 3085},
+        {"Select * From Goods Where T49 = #13-45-2004#", 3075},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        if (sql.startsWith(QLatin1String("Select")))
+            EXPECT_EQ(errorOf([&] { db->OpenRecordset(sql); }), c.error) << c.sql;
+        else
+            EXPECT_EQ(errorOf([&] { db->Execute(sql); }), c.error) << c.sql;
+    }
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Select * From Goods")); }), 3065);
+}
+
+TEST_F(JetSql, SqlHelpersQuoteAndFormat) {
+    EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(SqlNumber(1234567.5), QStringLiteral("1234567.5"));
+    EXPECT_EQ(SqlNumber(-3), QStringLiteral("-3"));
+    EXPECT_EQ(SqlNumber(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(SqlDate(38322), QStringLiteral("#12-1-2004#"));
+    EXPECT_EQ(SqlDate(38322.4375), QStringLiteral("#12-1-2004 10:30:00#"));
+    // A quoted value round-trips through a statement.
+    const QString nasty = QStringLiteral("it's ' -- \"x\" [y] #z# *?");
+    db->Execute(QStringLiteral("Update Goods Set T10 = ") + SqlQuote(nasty) + QStringLiteral(" Where Index = 'a'"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where T10 = ") + SqlQuote(nasty)), QStringList{nasty});
+}
+
+}  // namespace
