@@ -1,18 +1,22 @@
 #include "schema/catalogue.h"
 
+#include "schema/data_database.h"
+
 #include <QHash>
 
 namespace biz::schema {
+
+using biz::TableProcedure;
 
 namespace {
 
 // Every family, in the order of the tables they hold.
 const std::vector<std::span<const FieldRow>>& families() {
     static const std::vector<std::span<const FieldRow>> all = {
-        reportsFamily(),     purchaseFamily(),    settlementFamily(),       attendanceFamily(),
-        snapshotFamily(),    wholesaleFamily(),   stocktakingFamily(),      goodsFamily(),
-        goodsMaintenanceFamily(), systemFamily(), complaintsFamily(),       salesOrdersFamily(),
-        accountsFamily(),    staffFamily(),       servicesFamily(),
+        reportsFamily(),     purchaseFamily(),         settlementFamily(), attendanceFamily(),
+        snapshotFamily(),    wholesaleFamily(),        stocktakingFamily(), goodsFamily(),
+        goodsMaintenanceFamily(), systemFamily(),      complaintsFamily(), salesOrdersFamily(),
+        accountsFamily(),    staffFamily(),            servicesFamily(),
     };
     return all;
 }
@@ -33,77 +37,11 @@ const QHash<QString, std::vector<const FieldRow*>>& rowsByTable() {
 }  // namespace
 
 const QStringList& businessTableNames() {
-    static const QStringList names = {
-        "Bao4Biao3",
-        "BBS",
-        "Biao4Jia4Dan1",
-        "Biao4Jia4Dan1_All",
-        "Bu4Men2",
-        "CaXunTemp",
-        "Cha2Xun2",
-        "Chai2Wu4Jie2Zhuan3Ri4",
-        "Chan3Pin3Jin4Chang1",
-        "Chan3Pin3Jin4Chang1_All",
-        "Go4Jin4Dan1Ju4",
-        "Go4Jin4Dan1Ju4_All",
-        "Go4Jin4Tui4Chu1",
-        "Go4Jin4Tui4Chu1_All",
-        "Gou4Jin4Tui4Bu3Jia4Dan1",
-        "Gou4Jin4Tui4Bu3Jia4Dan1_All",
-        "Gui4Tai2Ling2Shou4Dan1Ju4",
-        "Gui4Tai2Ling2Shou4Dan1Ju4_All",
-        "Huo4Wei4",
-        "Huo4Wie4Wei2Hu4Temp",
-        "Ji4Liang2Gui1Ge2",
-        "Jia1Gong1",
-        "Jia1Gong1_All",
-        "JianLiJiLuDan",
-        "JianLiJiLuDan_All",
-        "Jie2Suan4",
-        "Jie2Suan4_All",
-        "Jie2Suan4_Menu",
-        "KaoQinShiShu",
-        "Ke4Shang1",
-        "KQD",
-        "KQD_All",
-        "KQD_Menu",
-        "NowCommodity",
-        "Pi1Fa14Tui4Bu3Jia4Dan1",
-        "Pi1Fa14Tui4Bu3Jia4Dan1_All",
-        "Pi1Fa1Tui4Hui2",
-        "Pi1Fa1Tui4Hui2_All",
-        "Pi1Fa2Dan1Ju4",
-        "Pi1Fa2Dan1Ju4_All",
-        "Pian2Dian3Dan2",
-        "Pian2Dian3Dan2_All",
-        "Ri4Zhi4",
-        "Shang1Pin3",
-        "Shang1Pin3Fen1Lei4",
-        "Shang1Pin3Yi2Ku4_All",
-        "Shang1Pin3Zhi1Liao4Wei2Hu4",
-        "Shang1Pin3Zhi1Liao4Wei2Hu4_All",
-        "SPCZDJ",
-        "SPCZDJ_All",
-        "Sun3Yi4Dan1",
-        "Sun3Yi4Dan1_All",
-        "SysIniS",
-        "Temp",
-        "Temp2",
-        "TouShuDan",
-        "TouShuDan_All",
-        "XiaoShouDingDan",
-        "XiaoShouDingDan_All",
-        "Zhang4Ben3",
-        "Zhang4Bu2",
-        "Zhang4Bu2_All",
-        "Zhang4Ling2Shi2Duan4She4Zhi4",
-        "Zhi2Yuan2",
-        "ZhiXunDan",
-        "ZhiXunDan_All",
-        "Zhu",
-        "ZSGC",
-        "ZSGC_All",
-    };
+    static const QStringList names = [] {
+        QStringList n;
+        for (const TableProcedure& procedure : businessTableProcedures()) n << QString::fromUtf8(procedure.table);
+        return n;
+    }();
     return names;
 }
 

@@ -61,7 +61,7 @@ std::span<const FieldRow> servicesFamily();
 
 // The tables of a new business database, in the order in which they are created: their names
 // compared without regard to case, digits before letters, a name before every longer name that
-// begins with it.
+// begins with it. The same order as the table procedures (data_database.h).
 const QStringList& businessTableNames();
 
 // The rows of one table in append order (the table name matched without regard to case);

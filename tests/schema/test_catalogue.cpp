@@ -2,7 +2,6 @@
 // that every field definition of the business database follows.
 
 #include "schema/catalogue.h"
-#include "schema/data_database.h"
 
 #include <gtest/gtest.h>
 
@@ -149,11 +148,6 @@ TEST(SchemaCatalogue, CreationOrderIsTheCaseBlindNameOrder) {
     EXPECT_LT(names.indexOf("Pi1Fa2Dan1Ju4_All"), names.indexOf("Pian2Dian3Dan2"));
     EXPECT_EQ(names.indexOf("Ke4Shang1"), 29);
     EXPECT_EQ(names.indexOf("KQD"), 30);
-
-    const auto procedures = biz::businessTableProcedures();
-    ASSERT_EQ(int(procedures.size()), names.size());
-    for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(QString::fromUtf8(procedures[i].table), names[i]);
 }
 
 TEST(SchemaCatalogue, EveryFieldFollowsTheDefinitionRules) {
