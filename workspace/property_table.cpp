@@ -1,0 +1,180 @@
+#include "workspace/property_table.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "platform/flexgrid.h"
+#include "runtime/functions.h"
+#include "workspace/task_model.h"
+
+#include <functional>
+
+namespace biz {
+
+namespace {
+
+platform::FlexGrid* (*gridProvider)() = nullptr;
+
+dao::DatabasePtr database(const QString& name) {
+    dao::DatabasePtr db = GetDatabase(name);
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+dao::DatabasePtr tempDatabase() { return database(QStringLiteral("Temp.mdb")); }
+
+QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
+
+// A text as Temp.mdb keeps it: never empty, an empty text becomes a single blank.
+runtime::Variant storedText(const runtime::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return runtime::Variant::null();
+    const QString text = value.displayText();
+    return text.isEmpty() ? runtime::Variant(QStringLiteral(" ")) : runtime::Variant(text);
+}
+
+// Runs one assignment of a property row; a value that cannot be read or stored stays Null.
+void ignoringErrors(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
+// The columns of a dictionary row that a property row copies; Null where the row or the value
+// cannot be read.
+struct DictionaryEntry {
+    runtime::Variant index, name, orIndex, databaseName, recordsetName, editor;
+};
+
+DictionaryEntry dictionaryEntry(const QString& code) {
+    DictionaryEntry e;
+    e.index = e.name = e.orIndex = e.databaseName = e.recordsetName = e.editor = runtime::Variant::null();
+    std::unique_ptr<dao::Recordset> rs;
+    ignoringErrors([&] {
+        rs = database(QStringLiteral("SysNC.mdb"))
+                 ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)),
+                                 dao::dbOpenSnapshot);
+    });
+    if (!rs || rs->Eof()) return e;
+    const auto read = [&](runtime::Variant& into, const char* column) {
+        ignoringErrors([&] { into = rs->Value(QString::fromUtf8(column)); });
+    };
+    read(e.index, "Index");
+    read(e.name, "Name");
+    read(e.orIndex, "OrIndex");
+    read(e.databaseName, "DatabaseName");
+    read(e.recordsetName, "RecordsetName");
+    read(e.editor, "OpenFang1Shi4");
+    return e;
+}
+
+}  // namespace
+
+QStringList propertyTableColumns() {
+    return {QStringLiteral("NoS"),          QStringLiteral("Index"),         QStringLiteral("Name"),
+            QStringLiteral("DatabaseName"), QStringLiteral("RecordsetName"), QStringLiteral("FieldName"),
+            QStringLiteral("OpenFang1Shi4")};
+}
+
+void ResetPropertyTable() {
+    dao::DatabasePtr db = tempDatabase();
+    const QString key = CurrentTaskKey();
+    ignoringErrors([&] { db->TableDefs().Delete(key); });
+    ignoringErrors([&] {
+        dao::TableDef def = db->CreateTableDef(key);
+        for (const QString& column : propertyTableColumns()) {
+            const bool memo = column == QStringLiteral("OpenFang1Shi4");
+            def.AppendField(def.CreateField(column, memo ? dao::dbMemo : dao::dbText, memo ? 0 : 50));
+        }
+        db->TableDefs().Append(def);
+    });
+    db->Execute(QStringLiteral("Delete From %1").arg(bracketed(key)), dao::dbFailOnError);
+}
+
+void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count) {
+    auto rs = tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset);
+    for (int i = 1; i <= count && i <= fieldCodes.size(); ++i) {
+        const QString code = fieldCodes.at(i - 1);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("NoS"), i <= shownCount ? kPropertyShown : kPropertyHeld);
+        const DictionaryEntry own = dictionaryEntry(code);
+        DictionaryEntry source = own;
+        runtime::Variant listField = code;
+        const QString listCode = own.orIndex.isNull() ? QString() : runtime::Trim(own.orIndex.displayText());
+        if (!listCode.isEmpty()) {
+            // The drop-down of another code: its source, listing that code's column.
+            source = dictionaryEntry(own.orIndex.displayText());
+            listField = source.index;
+        }
+        const auto put = [&](const char* column, const runtime::Variant& value) {
+            ignoringErrors([&] { rs->SetValue(QString::fromUtf8(column), storedText(value)); });
+        };
+        put("Index", code);
+        put("Name", own.name);
+        put("DatabaseName", source.databaseName);
+        put("RecordsetName", source.recordsetName);
+        put("FieldName", listField);
+        put("OpenFang1Shi4", own.editor);
+        rs->Update();
+    }
+    rs->Close();
+}
+
+QStringList shownPropertyCaptions(const QString& databaseFile, const QString& tableName) {
+    QStringList captions;
+    try {
+        auto rs = database(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
+        while (!rs->Eof()) {
+            if (rs->Value(QStringLiteral("NoS")).displayText() == kPropertyShown)
+                captions << rs->Value(QStringLiteral("Name")).displayText();
+            rs->MoveNext();
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return captions;
+}
+
+void FillPropertyGrid(platform::FlexGrid& grid, const QString& databaseFile, const QString& tableName) {
+    grid.Clear();
+    grid.SetRows(0);
+    grid.SetRows(100);
+    if (grid.Cols() < 2) grid.SetCols(2);
+    const QStringList captions = shownPropertyCaptions(databaseFile, tableName);
+    if (captions.size() > grid.Rows()) grid.SetRows(int(captions.size()));
+    for (int row = 0; row < captions.size(); ++row) {
+        grid.SetTextMatrix(row, 0, captions.at(row));
+        grid.SetTextMatrix(row, 1, QString());
+    }
+    grid.SetRows(int(captions.size()));
+}
+
+void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
+    platform::FlexGrid* grid = gridProvider ? gridProvider() : nullptr;
+    if (grid) FillPropertyGrid(*grid, databaseFile, tableName);
+}
+
+void setPropertyGridProvider(platform::FlexGrid* (*provider)()) { gridProvider = provider; }
+
+void SetPropertyPage(const QString& caption, int state) {
+    auto rs = tempDatabase()->OpenRecordset(
+        QStringLiteral("Select * From %1 Where Name = %2").arg(bracketed(CurrentTaskKey()), dao::SqlQuote(caption)),
+        dao::dbOpenDynaset);
+    if (rs->Eof()) return;
+    rs->Edit();
+    rs->SetValue(QStringLiteral("NoS"), QString::number(state));
+    rs->Update();
+}
+
+void ResolveFieldPair(QString& code, QString& caption) {
+    if (!runtime::Trim(code).isEmpty()) {
+        const QString found = FieldCaption(code);
+        if (!found.isEmpty()) caption = found;
+    } else {
+        const QString found = FieldCode(caption);
+        if (!found.isEmpty()) code = found;
+    }
+}
+
+}  // namespace biz

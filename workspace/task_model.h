@@ -1,0 +1,37 @@
+#pragma once
+// The current task (a kind and a key, held in appState().taskKind / taskKey) and the making of
+// new keys: NewTask gives the current kind its next key and, for a numbered kind, reserves the
+// number at once with a row in the kind's header table, so every station sharing the business
+// database sees it taken.
+
+#include "data/app_state.h"
+
+#include <QString>
+
+namespace biz {
+
+// The program-wide current task, read and written directly by the operations that move tasks
+// (starters, resume, the task bar, discarding, closing). Both are empty when no task is current.
+inline QString& CurrentTaskKind() { return appState().taskKind; }
+inline QString& CurrentTaskKey() { return appState().taskKey; }
+
+// The smallest positive whole number that no row of `source` (a table or a query of the business
+// database) uses as the number read from the last eight characters of `field`; 1 for an empty
+// source. A row whose value is Null, cannot be read, or reads as a number beyond 32 bits counts
+// with the number of the row before it (1 for the first row). Rows are counted with a wide
+// integer, so a table of any size is searched. Errors of the database go to the caller.
+qint64 SmallestFreeNumber(const QString& source, const QString& field);
+
+// Gives CurrentTaskKind a new key in CurrentTaskKey. A fixed-key kind takes its fixed key and
+// touches no table. A numbered kind opens its header table denying writes to every other
+// connection (other stations and this one's other connections), takes the smallest free
+// number, writes the reserved row holding the key and closes the table, so two stations never
+// reserve the same number. Database errors start the reservation over: after the message
+// "数据库被占用，稍候请按确定重新尝试。" for the busy errors 3008 and 3262, at once for a record lock
+// (3260), and after "GoSub_84  " and the number for any other error; an error other than the busy
+// ones that comes back on three attempts in a row passes to the caller, so a fault that no retry
+// can mend (a missing header table, say) does not hold the user in the message for ever.
+// A kind without keys of its own (or no kind) is a fault of the caller: the program ends.
+void NewTask();
+
+}  // namespace biz

@@ -1,0 +1,84 @@
+#include "workspace/work_table.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "platform/platform.h"
+#include "runtime/variant.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+namespace biz {
+
+namespace {
+
+bool isBusy(int number) { return number == 3008 || number == 3262; }
+
+void showBusy() { platform::MsgBox(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), platform::vbOKOnly); }
+
+dao::FieldDef lineNumberField(const QString& name, bool counter) {
+    dao::FieldDef f;
+    f.Name = name;
+    f.Type = dao::dbLong;
+    f.Attributes = counter ? (dao::dbFixedField | dao::dbAutoIncrField) : dao::dbFixedField;
+    if (!counter) f.DefaultValue = QStringLiteral("0");
+    return f;
+}
+
+dao::TableDef buildDefinition(const QString& tableName, const QStringList& codes) {
+    dao::TableDef def = DictionaryTableDef(tableName, codes);
+    const TaskKind* kind = findTaskKind(CurrentTaskKind());
+    const LineNumbering lines = kind ? kind->lineNumbering : LineNumbering::None;
+    if (lines == LineNumbering::Sequence) {
+        def.AppendField(lineNumberField(QStringLiteral("No_S"), true));
+    } else if (lines == LineNumbering::SourceAndSequence) {
+        def.AppendField(lineNumberField(QStringLiteral("No_S"), false));
+        def.AppendField(lineNumberField(QStringLiteral("No_S1"), true));
+    }
+    return def;
+}
+
+// Runs one step, showing the busy message and trying the step again while the database is busy.
+template <class Step>
+void retryWhileBusy(Step step) {
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const dao::DaoError& e) {
+            if (!isBusy(e.number())) throw;
+        }
+        showBusy();
+    }
+}
+
+}  // namespace
+
+void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes, int count) {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    if (!db) runtime::raise(91);
+    const QStringList codes = fieldCodes.mid(0, qMax(0, count));
+    dao::TableDef def;
+    retryWhileBusy([&] { def = buildDefinition(tableName, codes); });
+    for (;;) {
+        try {
+            db->TableDefs().Append(def);
+            return;
+        } catch (const dao::DaoError& e) {
+            if (e.number() == 3010) {
+                retryWhileBusy([&] {
+                    if (db->TableDefs().Exists(tableName)) db->TableDefs().Delete(tableName);
+                });
+                continue;
+            }
+            if (!isBusy(e.number())) throw;
+        }
+        showBusy();
+    }
+}
+
+void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes) {
+    CreateWorkTable(tableName, fieldCodes, int(fieldCodes.size()));
+}
+
+}  // namespace biz
