@@ -339,6 +339,9 @@ namespace testing {
 // The next statement executed or row written anywhere fails once with this error number
 // (3008, 3262, 3260, ...). Lets tests drive the callers' busy-retry loops.
 void failNextStatement(int number, int times = 1);
+// How long a connection opened afterwards waits on a busy database before it reports 3008/3262/3260
+// (production default 2000 ms); tests shorten it.
+void setBusyTimeout(int milliseconds);
 }  // namespace testing
 
 }  // namespace dao

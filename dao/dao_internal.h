@@ -168,7 +168,8 @@ public:
     // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
     void exec(const QString& sql);
     // Maps an SQLite failure to the Jet error; `busyNumber` is the one a busy database gives here.
-    [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008);
+    [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008,
+                           const QString& tableName = QString());
 
     void checkOpen() const;                                   // 3420 once closed
     void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write

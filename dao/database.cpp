@@ -17,7 +17,7 @@ std::atomic<quint64> g_writeGeneration{1};
 namespace {
 // Marks a file as one of ours: PRAGMA application_id, stored in the SQLite header at offset 68.
 const qint32 kApplicationId = 0x4A455444;
-const int kBusyTimeoutMs = 2000;
+std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
 
 std::atomic<int> g_failNumber{0};
@@ -89,7 +89,7 @@ void DatabaseImpl::close() {
     lock.close();
 }
 
-void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber) {
+void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const QString& tableName) {
     const QString msg = db ? lastErrorText(db) : QString();
     const int primary = rc & 0xFF;
     if (msg.startsWith(QLatin1String("JET"))) {
@@ -100,7 +100,8 @@ void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber) {
             raiseWith(n, {statement}, statement);
         }
     }
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raiseWith(busyNumber, {QFileInfo(path).fileName()}, statement);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        raiseWith(busyNumber, {tableName.isEmpty() ? QFileInfo(path).fileName() : tableName}, statement);
     if (primary == SQLITE_CONSTRAINT) {
         static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: [^.]*\\.(.*)$"));
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\w+):(.*)$"));
@@ -323,7 +324,7 @@ QString passwordFrom(const QString& text, bool* present) {
 namespace {
 
 void configure(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -467,7 +468,7 @@ void Database::Execute(const QString& sql, int options) {
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(st);
-        d.fail(rc, sql, 3262);
+        d.fail(rc, sql, 3262, tr.target);
     }
     d.recordsAffected = long(sqlite3_changes(d.db));
     sqlite3_reset(st);
@@ -544,7 +545,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         cleanup();
         raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; BEGIN; ")
                              .arg(kApplicationId) +
                          QString::fromLatin1(kCatalog) + QStringLiteral("COMMIT;");
@@ -643,6 +644,7 @@ void failNextStatement(int number, int times) {
     g_failNumber = number;
     g_failTimes = times;
 }
+void setBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
 }  // namespace testing
 
 }  // namespace dao

@@ -334,7 +334,7 @@ public:
         return v;
     }
 
-    void writeFailed(int rc, const QString& what) { db->fail(rc, what, 3260); }
+    void writeFailed(int rc, const QString& what) { db->fail(rc, what, 3260, table); }
 
     void update() {
         checkOpen();

@@ -1,0 +1,171 @@
+// Several connections on one file: busy errors, deny-write, transactions, the test switch,
+// compaction and repair.
+#include "dao_test_util.h"
+
+#include <QFile>
+
+using namespace dao;
+using namespace daotest;
+
+namespace {
+
+class Locking : public DaoTest {
+protected:
+    DatabasePtr db;
+    QString file;
+    void SetUp() override {
+        dao::testing::setBusyTimeout(50);
+        db = create(QStringLiteral("t.mdb"), QStringLiteral("pw"));
+        file = path(QStringLiteral("t.mdb"));
+        addTable(*db, QStringLiteral("T"), {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("N"), dbLong)});
+        addTable(*db, QStringLiteral("U"), {field(QStringLiteral("K"), dbText, 10)});
+        db->Execute(QStringLiteral("Insert Into T (K, N) Values ('a', 1)"));
+    }
+    void TearDown() override { dao::testing::setBusyTimeout(2000); }
+    DatabasePtr other() { return DBEngine::OpenDatabase(file, false, false, QStringLiteral(";pwd=pw")); }
+    int count(Database& d, const QString& sql) {
+        return d.OpenRecordset(sql)->Fields(0).Value().toLong();
+    }
+};
+
+TEST_F(Locking, BusyDatabaseGivesJetBusyNumbers) {
+    auto second = other();
+    auto rs = second->OpenRecordset(QStringLiteral("T"));
+    db->BeginTrans();
+    db->Execute(QStringLiteral("Update T Set N = 2"));
+    // Readers still read (the committed value); writers are told the table is busy.
+    EXPECT_EQ(count(*second, QStringLiteral("Select N From T")), 1);
+    EXPECT_EQ(errorOf([&] { second->Execute(QStringLiteral("Insert Into U (K) Values ('x')")); }), 3262);
+    EXPECT_EQ(errorOf([&] {
+                  rs->Edit();
+                  rs->SetValue(QStringLiteral("N"), 5);
+                  rs->Update();
+              }),
+              3260);
+    rs->CancelUpdate();
+    db->CommitTrans();
+    // Free again: the retry succeeds.
+    second->Execute(QStringLiteral("Insert Into U (K) Values ('x')"));
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
+}
+
+TEST_F(Locking, DenyWriteHoldsOthersOffTheTableUntilClosed) {
+    auto second = other();
+    auto held = db->OpenRecordset(QStringLiteral("Select * From T"), dbOpenDynaset, dbDenyWrite);
+    // The holder writes; others read but do not write that table, in this process or another.
+    db->Execute(QStringLiteral("Update T Set N = 3"));
+    held->Edit();
+    held->SetValue(QStringLiteral("N"), 4);
+    held->Update();
+    EXPECT_EQ(count(*second, QStringLiteral("Select N From T")), 4);
+    EXPECT_EQ(errorOf([&] { second->Execute(QStringLiteral("Update T Set N = 9")); }), 3262);
+    EXPECT_EQ(errorOf([&] { second->OpenRecordset(QStringLiteral("T"), dbOpenTable, dbDenyWrite); }), 3262);
+    second->Execute(QStringLiteral("Insert Into U (K) Values ('other table')"));
+    EXPECT_EQ(inChildProcess([&] {
+                  try {
+                      other()->Execute(QStringLiteral("Delete From T"));
+                      return 0;
+                  } catch (const DaoError& e) {
+                      return childCode(e.number());
+                  }
+              }),
+              childCode(3262));
+    held->Close();
+    second->Execute(QStringLiteral("Update T Set N = 9"));
+    EXPECT_EQ(count(*db, QStringLiteral("Select N From T")), 9);
+}
+
+TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
+    dao::testing::failNextStatement(3008, 2);
+    int attempts = 0, busy = 0;
+    for (;;) {
+        ++attempts;
+        try {
+            db->Execute(QStringLiteral("Insert Into U (K) Values ('r')"));
+            break;
+        } catch (const DaoError& e) {
+            ASSERT_EQ(e.number(), 3008);
+            ++busy;
+        }
+    }
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(busy, 2);
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
+    dao::testing::failNextStatement(3262);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("U")); }), 3262);
+    auto rs = db->OpenRecordset(QStringLiteral("U"));
+    EXPECT_EQ(rs->RecordCount(), 1);
+    dao::testing::failNextStatement(3260);
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("K"), QStringLiteral("s"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3260);
+    rs->Update();  // the retry goes through
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 2);
+}
+
+TEST_F(Locking, TransactionsNestAndRollBack) {
+    db->BeginTrans();
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('outer')"));
+    db->BeginTrans();
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('inner')"));
+    EXPECT_EQ(db->TransactionDepth(), 2);
+    db->Rollback();
+    db->BeginTrans();
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('inner2')"));
+    db->CommitTrans();
+    auto second = other();
+    EXPECT_EQ(count(*second, QStringLiteral("Select Count(*) From U")), 0);  // not yet committed
+    db->CommitTrans();
+    EXPECT_EQ(count(*second, QStringLiteral("Select Count(*) From U Where K = 'outer' Or K = 'inner2'")), 2);
+    EXPECT_EQ(count(*second, QStringLiteral("Select Count(*) From U")), 2);
+    EXPECT_EQ(errorOf([&] { db->CommitTrans(); }), 3034);
+    EXPECT_EQ(errorOf([&] { db->Rollback(); }), 3034);
+}
+
+TEST_F(Locking, ScopedTransactionRollsBackUnlessCommitted) {
+    try {
+        Transaction t(*db);
+        db->Execute(QStringLiteral("Insert Into U (K) Values ('half')"));
+        db->Execute(QStringLiteral("Insert Into Nowhere (K) Values ('fails')"));
+        t.commit();
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), 3078);
+    }
+    EXPECT_EQ(db->TransactionDepth(), 0);
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 0);
+    {
+        Transaction t(*db);
+        db->Execute(QStringLiteral("Insert Into U (K) Values ('whole')"));
+        t.commit();
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
+}
+
+TEST_F(Locking, CompactMakesAVerifiedCopyAndKeepsTheSource) {
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('kept')"));
+    const QString dst = path(QStringLiteral("t_C.mdb"));
+    // Held open elsewhere: refused, nothing written.
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(file, dst, QString(), 0, QStringLiteral(";pwd=pw")); }), 3045);
+    EXPECT_FALSE(QFile::exists(dst));
+    db->Close();
+    // A wrong source password is an invalid argument at compaction.
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(file, dst, QString(), 0, QStringLiteral(";pwd=no")); }), 3001);
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(path(QStringLiteral("none.mdb")), dst); }), 3024);
+    DBEngine::CompactDatabase(file, dst, QString::fromLatin1(dbLangGeneral) + QStringLiteral(";pwd=new"), dbEncrypt,
+                              QStringLiteral(";pwd=pw"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(errorOf([&] { DBEngine::CompactDatabase(file, dst, QString(), 0, QStringLiteral(";pwd=pw")); }), 3204);
+    EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(dst, false, false, QStringLiteral(";pwd=pw")); }), 3031);
+    auto copy = DBEngine::OpenDatabase(dst, false, false, QStringLiteral(";pwd=new"));
+    EXPECT_EQ(count(*copy, QStringLiteral("Select Count(*) From U Where K = 'kept'")), 1);
+    EXPECT_EQ(copy->TableDefs().Item(QStringLiteral("T")).Field(QStringLiteral("K")).Size, 10);
+    // Repair of a sound file keeps it whole.
+    copy->Close();
+    DBEngine::RepairDatabase(dst);
+    EXPECT_EQ(count(*DBEngine::OpenDatabase(dst, false, false, QStringLiteral(";pwd=new")),
+                    QStringLiteral("Select Count(*) From U")),
+              1);
+    EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(path(QStringLiteral("none.mdb"))); }), 3024);
+}
+
+}  // namespace
