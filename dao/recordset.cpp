@@ -665,9 +665,12 @@ void Recordset::SetAbsolutePosition(long position) {
     RecordsetImpl& r = *impl_;
     r.beforeMove();
     if (position < 0 || position >= r.liveCount()) raiseDao(3001);
-    long i = 0, live = -1;
-    for (; i < r.size(); ++i)
-        if (!r.isGone(i) && ++live == position) break;
+    long i = position;
+    if (r.goneCount > 0) {
+        long live = -1;
+        for (i = 0; i < r.size(); ++i)
+            if (!r.isGone(i) && ++live == position) break;
+    }
     r.pos = i;
     r.settle(+1);
 }
