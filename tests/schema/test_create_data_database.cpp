@@ -4,17 +4,16 @@
 #include "dao/dao.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
+#include "platform/scripted_services.h"
 #include "runtime/variant.h"
 #include "schema/catalogue.h"
 #include "schema/data_database.h"
+#include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
-#include <cmath>
 #include <optional>
 
 using runtime::Variant;
@@ -25,57 +24,25 @@ namespace {
 
 const QString kPassword = QStringLiteral("青-石");
 
-// Records the message boxes instead of showing them.
-class RecordingServices : public platform::Services {
-public:
-    struct Box {
-        QString prompt;
-        int buttons;
-        QString title;
-    };
-    std::vector<Box> boxes;
-
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        boxes.push_back({prompt, buttons, title});
-        return platform::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override {
-        if (ok) *ok = false;
-        return QString();
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    void doEvents() override {}
-    [[noreturn]] void endProgram(int) override { throw platform::ProgramEnded(); }
-    void setPointer(platform::Pointer) override {}
-};
-
-class CreateDataDatabaseTest : public ::testing::Test {
+// A fresh program folder with scripted services; the new databases go to its scratch folder.
+class CreateDataDatabaseTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        platform::setServices(&services_);
-    }
-    void TearDown() override { platform::setServices(nullptr); }
-
-    QString path(const QString& name = QStringLiteral("DataVOV.mdb")) const { return dir_.filePath(name); }
+    QString dbFile(const QString& name = QStringLiteral("DataVOV.mdb")) const { return scratch() + name; }
 
     dao::DatabasePtr open(const QString& file, const QString& password = kPassword) {
         return dao::DBEngine::OpenDatabase(file, false, false, ";pwd=" + password);
     }
 
-    // One shared database for the tests that only write rows into new tables.
+    // A new database for the tests that only write rows into its tables.
     dao::DatabasePtr created() {
-        const QString file = path();
+        const QString file = dbFile();
         if (!QFile::exists(file)) {
             EXPECT_TRUE(biz::CreateDataDatabase(file, kPassword));
         }
         return open(file);
     }
 
-    QTemporaryDir dir_;
-    RecordingServices services_;
+    const QList<platform::ShownMessage>& boxes() { return ui().messages(); }
 };
 
 // The value a field holds, compared the way a reader of the row sees it: Null, a text, a
@@ -117,10 +84,10 @@ void expectValue(const Variant& v, const Expect& e) {
 // Every table comes back from the file with exactly the fields of its definition and every
 // property of each field as set; the file holds nothing else and no rows.
 TEST_F(CreateDataDatabaseTest, CreatedFileHoldsEveryTableAsDefined) {
-    ASSERT_TRUE(biz::CreateDataDatabase(path(), kPassword));
-    EXPECT_TRUE(services_.boxes.empty());
+    ASSERT_TRUE(biz::CreateDataDatabase(dbFile(), kPassword));
+    EXPECT_TRUE(boxes().isEmpty());
 
-    auto db = open(path());
+    auto db = open(dbFile());
     dao::TableDefs defs = db->TableDefs();
     EXPECT_EQ(defs.Count(), 69);
     QSet<QString> present;
@@ -164,13 +131,13 @@ TEST_F(CreateDataDatabaseTest, CreatedFileHoldsEveryTableAsDefined) {
 }
 
 TEST_F(CreateDataDatabaseTest, OpensOnlyWithItsPassword) {
-    ASSERT_TRUE(biz::CreateDataDatabase(path(), kPassword));
-    EXPECT_NO_THROW(open(path())->Close());
+    ASSERT_TRUE(biz::CreateDataDatabase(dbFile(), kPassword));
+    EXPECT_NO_THROW(open(dbFile())->Close());
 
     for (const QString& wrong : {QStringLiteral("青-石 "), QStringLiteral("青石"), QString()}) {
         SCOPED_TRACE(wrong.toStdString());
         try {
-            open(path(), wrong);
+            open(dbFile(), wrong);
             ADD_FAILURE() << "opened with a wrong password";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), 3031);
@@ -178,35 +145,35 @@ TEST_F(CreateDataDatabaseTest, OpensOnlyWithItsPassword) {
     }
 
     // An empty password makes a database that opens without one.
-    ASSERT_TRUE(biz::CreateDataDatabase(path("Empty.mdb"), QString()));
-    EXPECT_NO_THROW(dao::DBEngine::OpenDatabase(path("Empty.mdb"))->Close());
-    EXPECT_TRUE(services_.boxes.empty());
+    ASSERT_TRUE(biz::CreateDataDatabase(dbFile("Empty.mdb"), QString()));
+    EXPECT_NO_THROW(dao::DBEngine::OpenDatabase(dbFile("Empty.mdb"))->Close());
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 // An existing file is refused by the engine and left exactly as it was; a path that cannot be
 // written fails the same way. Both show the error and return False.
 TEST_F(CreateDataDatabaseTest, FailuresAreShownAndReturnFalse) {
-    ASSERT_TRUE(biz::CreateDataDatabase(path(), kPassword));
-    QFile file(path());
+    ASSERT_TRUE(biz::CreateDataDatabase(dbFile(), kPassword));
+    QFile file(dbFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
 
-    EXPECT_FALSE(biz::CreateDataDatabase(path(), "other"));
-    ASSERT_EQ(services_.boxes.size(), 1u);
-    EXPECT_TRUE(services_.boxes[0].prompt.startsWith("3204\r\n\r\n")) << services_.boxes[0].prompt.toStdString();
-    EXPECT_GT(services_.boxes[0].prompt.size(), int(QString("3204\r\n\r\n").size()));
-    EXPECT_EQ(services_.boxes[0].buttons, platform::vbCritical | platform::vbOKOnly);
-    EXPECT_EQ(services_.boxes[0].title, platform::identity::title());  // the program's own title
+    EXPECT_FALSE(biz::CreateDataDatabase(dbFile(), "other"));
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes()[0].text.startsWith("3204\r\n\r\n")) << boxes()[0].text.toStdString();
+    EXPECT_GT(boxes()[0].text.size(), int(QString("3204\r\n\r\n").size()));
+    EXPECT_EQ(boxes()[0].buttons, platform::vbCritical | platform::vbOKOnly);
+    EXPECT_EQ(boxes()[0].title, platform::identity::title());  // the program's own title
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     file.close();
-    EXPECT_NO_THROW(open(path())->Close());  // still the first database, with its password
+    EXPECT_NO_THROW(open(dbFile())->Close());  // still the first database, with its password
 
-    const QString unwritable = dir_.filePath("no such folder/DataVOV.mdb");
+    const QString unwritable = dbFile("no such folder/DataVOV.mdb");
     EXPECT_FALSE(biz::CreateDataDatabase(unwritable, kPassword));
-    ASSERT_EQ(services_.boxes.size(), 2u);
-    const QString prompt = services_.boxes[1].prompt;
+    ASSERT_EQ(boxes().size(), 2);
+    const QString prompt = boxes()[1].text;
     const int breaks = prompt.indexOf("\r\n\r\n");
     ASSERT_GT(breaks, 0) << prompt.toStdString();
     bool numeric = false;
@@ -216,11 +183,11 @@ TEST_F(CreateDataDatabaseTest, FailuresAreShownAndReturnFalse) {
 
     // An engine error while a table is appended stops the creation there: the file stays, with
     // the tables appended before (none here), and is not held open afterwards.
-    const QString busy = path("Busy.mdb");
+    const QString busy = dbFile("Busy.mdb");
     dao::testing::failNextStatement(3008);
     EXPECT_FALSE(biz::CreateDataDatabase(busy, kPassword));
-    ASSERT_EQ(services_.boxes.size(), 3u);
-    EXPECT_TRUE(services_.boxes[2].prompt.startsWith("3008\r\n\r\n")) << services_.boxes[2].prompt.toStdString();
+    ASSERT_EQ(boxes().size(), 3);
+    EXPECT_TRUE(boxes()[2].text.startsWith("3008\r\n\r\n")) << boxes()[2].text.toStdString();
     ASSERT_TRUE(QFile::exists(busy));
     {
         auto partial = open(busy);
