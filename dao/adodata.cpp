@@ -124,6 +124,8 @@ void setAdoDatabaseProvider(AdoDatabaseProvider provider) { installedProvider() 
 // ---------------------------------------------------------------- keeping the position
 
 // The model reads rows by moving the one cursor; this puts it back where the code left it.
+// The position is restored first (the engine finds it without building a key map) and the
+// bookmark confirms it, in case a row vanished meanwhile.
 class AdoData::PositionKeeper {
 public:
     explicit PositionKeeper(AdoData* d) : d_(d) {
@@ -133,6 +135,7 @@ public:
         else if (r.Bof()) state_ = AtBof;
         else {
             state_ = AtRow;
+            position_ = r.AbsolutePosition();
             bookmark_ = r.Bookmark();
         }
     }
@@ -140,7 +143,13 @@ public:
         try {
             dao::Recordset& r = *d_->rs_;
             switch (state_) {
-            case AtRow: r.SetBookmark(bookmark_); break;
+            case AtRow:
+                try {
+                    r.SetAbsolutePosition(position_);
+                } catch (const DaoError&) {
+                }
+                if (r.Eof() || r.Bof() || r.Bookmark() != bookmark_) r.SetBookmark(bookmark_);
+                break;
             case AtEof:
                 if (!(r.Eof() && r.Bof())) {
                     r.MoveLast();
@@ -165,6 +174,7 @@ private:
     enum State { AtRow, AtEof, AtBof };
     AdoData* d_;
     State state_ = AtEof;
+    long position_ = 0;
     QByteArray bookmark_;
 };
 
@@ -273,15 +283,9 @@ bool AdoRecordset::IsOpen() const { return owner_->rs_ && owner_->rs_->IsOpen();
 bool AdoRecordset::Updatable() const { return owner_->rs().Updatable(); }
 dao::Recordset* AdoRecordset::daoRecordset() const { return IsOpen() ? owner_->rs_.get() : nullptr; }
 
-long AdoRecordset::RecordCount() const {
-    dao::Recordset& r = owner_->rs();
-    AdoTableModel* m = owner_->model_;
-    if (m->allFetched()) return m->fetchedRows();
-    if (r.Eof() && r.Bof()) return 0;
-    AdoData::PositionKeeper keep(owner_);
-    r.MoveLast();
-    return r.AbsolutePosition() + 1;
-}
+// The model visits the last record when the set opens, so the engine's count is the whole set
+// from then on, and stays right through adds and deletes without moving the cursor again.
+long AdoRecordset::RecordCount() const { return owner_->rs().RecordCount(); }
 
 bool AdoRecordset::Eof() const { return owner_->rs().Eof(); }
 bool AdoRecordset::Bof() const { return owner_->rs().Bof(); }
@@ -443,21 +447,11 @@ void AdoRecordset::Delete() {
     const int row = owner_->currentRow();
     if (row < 0) raiseDao(3021);
     r.Delete();
-    // Run the set again so that positions have no holes, and stay at the same place.
     ++owner_->silent_;
     try {
-        r.Requery();
-        if (!(r.Eof() && r.Bof())) {
-            try {
-                r.SetAbsolutePosition(row);
-            } catch (const DaoError&) {
-                r.MoveLast();
-            }
-        }
+        r.MoveNext();
+        if (r.Eof() && !r.Bof()) r.MoveLast();
     } catch (...) {
-        --owner_->silent_;
-        owner_->model_->rebuild(false);
-        throw;
     }
     --owner_->silent_;
     owner_->model_->rowRemoved(row);
@@ -518,31 +512,25 @@ void AdoTableModel::rebuild(bool rebind) {
     clearCache();
     names_.clear();
     types_.clear();
+    total_ = 0;
     fetched_ = 0;
     allFetched_ = true;
     dao::Recordset* r = owner_->rs_ && owner_->rs_->IsOpen() ? owner_->rs_.get() : nullptr;
     if (r) {
         names_ = r->FieldNames();
         for (int i = 0; i < names_.size(); ++i) types_.push_back(r->FieldType(i));
-        fetched_ = probeRows(kFetchRows);
-        allFetched_ = fetched_ < kFetchRows;
+        if (!(r->Eof() && r->Bof())) {
+            // One visit to the end makes the engine count the whole set (its keys are known
+            // already; only the last block of values is read).
+            AdoData::PositionKeeper keep(owner_);
+            r->MoveLast();
+        }
+        total_ = int(r->RecordCount());
+        fetched_ = std::min(total_, kFetchRows);
+        allFetched_ = fetched_ == total_;
     }
     endResetModel();
     rebinding_ = false;
-}
-
-int AdoTableModel::probeRows(int upTo) const {
-    dao::Recordset& r = *owner_->rs_;
-    if (upTo <= 0 || (r.Eof() && r.Bof())) return 0;
-    if (r.EditMode() != dbEditNone) return fetched_;
-    AdoData::PositionKeeper keep(owner_);
-    try {
-        r.SetAbsolutePosition(upTo - 1);
-        if (!r.Eof() && !r.Bof()) return upTo;
-    } catch (const DaoError&) {
-    }
-    r.MoveLast();
-    return std::min<int>(upTo, int(r.AbsolutePosition()) + 1);
 }
 
 bool AdoTableModel::canFetchMore(const QModelIndex& parent) const {
@@ -555,20 +543,14 @@ void AdoTableModel::fetchMore(const QModelIndex& parent) {
 }
 
 void AdoTableModel::ensureFetched(int row) {
-    if (allFetched_ || row < fetched_ || !owner_->rs_) return;
-    const int target = ((row / kFetchRows) + 1) * kFetchRows;
-    const int n = probeRows(target);
-    const bool all = n < target;
+    if (allFetched_ || row < fetched_) return;
+    const int n = std::min(total_, ((row / kFetchRows) + 1) * kFetchRows);
+    const bool all = n == total_;
     const int extra = (all && newRow_) ? 1 : 0;
-    if (n + extra > fetched_) {
-        beginInsertRows(QModelIndex(), fetched_, n + extra - 1);
-        fetched_ = n;
-        allFetched_ = all;
-        endInsertRows();
-    } else {
-        fetched_ = n;
-        allFetched_ = all;
-    }
+    beginInsertRows(QModelIndex(), fetched_, n + extra - 1);
+    fetched_ = n;
+    allFetched_ = all;
+    endInsertRows();
 }
 
 void AdoTableModel::setNewRecordRow(bool on) {
@@ -728,6 +710,7 @@ void AdoTableModel::invalidateRow(int row) {
 }
 
 void AdoTableModel::rowAppended() {
+    ++total_;
     if (!allFetched_) return;  // it will come with a later fetch
     beginInsertRows(QModelIndex(), fetched_, fetched_);
     ++fetched_;
@@ -738,6 +721,7 @@ void AdoTableModel::rowAppended() {
 
 void AdoTableModel::rowRemoved(int row) {
     clearCache();
+    if (total_ > 0) --total_;
     if (row >= 0 && row < fetched_) {
         beginRemoveRows(QModelIndex(), row, row);
         --fetched_;

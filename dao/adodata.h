@@ -149,8 +149,9 @@ public:
     int fieldType(int column) const;
     // Makes rows up to `row` visible to the views (the current record may be far below).
     void ensureFetched(int row);
-    // Rows are all known: the count is final.
+    // Every record has been made visible to the views.
     bool allFetched() const { return allFetched_; }
+    int totalRows() const { return total_; }
     // Number of data rows made visible so far (without the new-record row).
     int fetchedRows() const { return fetched_; }
 
@@ -196,12 +197,12 @@ private:
     void invalidateRow(int row);
     void rowAppended();
     void rowRemoved(int row);
-    int probeRows(int upTo) const;  // how many rows exist, counting no further than upTo
 
     AdoData* owner_;
     QStringList names_;
     std::vector<int> types_;
-    int fetched_ = 0;
+    int total_ = 0;    // records in the set
+    int fetched_ = 0;  // records shown to the views so far
     bool allFetched_ = true;
     bool newRow_ = false;
     bool rebinding_ = false;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace platform {
 
@@ -128,7 +127,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     shown_ = new ShownModel(this);
     setModel(shown_);
     setItemDelegate(new CellDelegate(this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -201,13 +200,15 @@ void DataGrid::followSource(int row) {
     if (!source_) return;
     if (committing_) {
         // The view is closing an editor: move once it is done.
-        deferredFollow_ = row;
         if (!followQueued_) {
             followQueued_ = true;
-            QTimer::singleShot(0, this, [this] {
-                followQueued_ = false;
-                if (source_) followSource(source_->currentRow());
-            });
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    followQueued_ = false;
+                    if (source_) followSource(source_->currentRow());
+                },
+                Qt::QueuedConnection);
         }
         return;
     }

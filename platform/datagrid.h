@@ -45,6 +45,7 @@ class DataGrid : public QTableView {
 public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
+    using QTableView::edit;
 
     // Binds the grid to a data source (nullptr unbinds). The grid follows its Refresh and
     // Requery: a new record source resets the columns, a requery keeps them.
@@ -152,7 +153,6 @@ private:
     bool hasPending_ = false;
     bool committing_ = false;  // a typed value is being written
     bool followQueued_ = false;
-    int deferredFollow_ = -1;
     QString pendingText_;
     QString caption_, tag_;
     int lastCol_ = 0;
