@@ -433,12 +433,13 @@ void AdoRecordset::Update() {
         m->invalidateRow(row);
         Q_EMIT owner_->recordChangeComplete();
     }
+    m->repaintMissed();
 }
 
 void AdoRecordset::CancelUpdate() {
     dao::Recordset& r = owner_->rs();
     if (r.EditMode() != dbEditNone) r.CancelUpdate();
-    owner_->model_->invalidateRow(-1);
+    owner_->model_->repaintMissed();
 }
 
 void AdoRecordset::Delete() {
@@ -577,7 +578,12 @@ const AdoTableModel::Block* AdoTableModel::loadBlock(int block) const {
         return &it->second;
     }
     dao::Recordset* r = owner_->rs_.get();
-    if (!r || !r->IsOpen() || r->EditMode() != dbEditNone) return nullptr;
+    if (!r || !r->IsOpen()) return nullptr;
+    if (r->EditMode() != dbEditNone) {
+        // Moving now would drop the record being written: show the row once the write is done.
+        missedRead_ = true;
+        return nullptr;
+    }
     Block b;
     const int cols = int(names_.size());
     b.values.reserve(size_t(kBlockRows * cols));
@@ -707,6 +713,12 @@ void AdoTableModel::invalidateRow(int row) {
     lru_.remove(row / kBlockRows);
     if (row < fetched_ && !names_.isEmpty())
         Q_EMIT dataChanged(index(row, 0), index(row, int(names_.size()) - 1));
+}
+
+void AdoTableModel::repaintMissed() {
+    if (!missedRead_) return;
+    missedRead_ = false;
+    invalidateRow(-1);
 }
 
 void AdoTableModel::rowAppended() {

@@ -197,6 +197,7 @@ private:
     void invalidateRow(int row);
     void rowAppended();
     void rowRemoved(int row);
+    void repaintMissed();  // rows asked for while a record was being written
 
     AdoData* owner_;
     QStringList names_;
@@ -208,6 +209,7 @@ private:
     bool rebinding_ = false;
     mutable std::unordered_map<int, Block> cache_;
     mutable std::list<int> lru_;
+    mutable bool missedRead_ = false;
     QString lastError_;
     int lastErrorNumber_ = 0;
 };

@@ -265,3 +265,20 @@ TEST_F(AdoFixture, TheModelFetchesLazilyAndKeepsFewRows) {
     }
     EXPECT_EQ(data.Recordset()->AbsolutePosition(), 1);  // reading did not move the record
 }
+
+TEST_F(AdoFixture, RowsAskedForDuringAWriteAreShownAfterIt) {
+    addLines(2);
+    AdoData data;
+    bind(data);
+    dao::AdoTableModel* m = data.model();
+    int repaints = 0;
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&] { ++repaints; });
+    data.Recordset()->AddNew();
+    data.Recordset()->SetValue("T5", Variant("G003"));
+    (void)m->value(0, 1);  // a repaint in the middle of the write must not move the cursor
+    EXPECT_EQ(data.Recordset()->EditMode(), dao::adEditAdd);
+    data.Recordset()->Update();
+    EXPECT_GE(repaints, 1);
+    EXPECT_EQ(m->value(0, 1).toString(), "G001");
+    EXPECT_EQ(m->value(2, 1).toString(), "G003");
+}
