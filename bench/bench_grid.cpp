@@ -125,6 +125,32 @@ void BM_RawSqliteFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteFirstScreen)->Unit(benchmark::kMillisecond);
 
+// Raw SQLite doing what the data source must do to open, on a connection kept open as the
+// program keeps its database: every key, then the first screenful of rows.
+void BM_RawSqliteKeysAndFirstScreen(benchmark::State& state) {
+    BigDatabase& b = big();
+    const QByteArray file = b.path.toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<sqlite3_int64> keys;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        keys.clear();
+        sqlite3_prepare_v2(db, "SELECT rowid FROM Big ORDER BY rowid", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "SELECT ID, T5, T10, T99, T49, T96 FROM Big WHERE rowid BETWEEN ?1 AND ?2", -1, &st,
+                           nullptr);
+        sqlite3_bind_int64(st, 1, keys.empty() ? 0 : keys.front());
+        sqlite3_bind_int64(st, 2, keys.size() < 64 ? (keys.empty() ? 0 : keys.back()) : keys[63]);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteKeysAndFirstScreen)->Unit(benchmark::kMillisecond);
+
 // Jumping to the last record (as the forms do after adding a line) and painting there.
 void BM_GridMoveLastAndPaint(benchmark::State& state) {
     BigDatabase& b = big();
