@@ -1,0 +1,317 @@
+// The task list and the lifecycle of tasks: registering and listing, resuming a suspended task
+// or starting a new one, discarding and deleting with everything a task reserved.
+
+#include "tests/workspace/workspace_fixture.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/work_table.h"
+
+using namespace biz;
+
+namespace {
+
+class TaskListTest : public WorkspaceTest {
+protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        TaskPaneHooks& hooks = taskPaneHooks();
+        hooks.showTaskList = [this](const QList<TaskListItem>& items) {
+            shownLists << items;
+            events << QStringLiteral("list");
+        };
+        hooks.selectTaskListItem = [this](const QString& key) { events << QStringLiteral("select ") + key; };
+        hooks.lineGridVisible = [this] { return gridVisible; };
+        hooks.lineGridRowCount = [this] { return gridRows; };
+        hooks.bindLineGrid = [this](const QString& connection, const QString& source) {
+            EXPECT_FALSE(connection.isEmpty());
+            events << QStringLiteral("line ") + source + boundTableState();
+        };
+        hooks.bindDisplayGrids = [this](const QString&, const QString& source) {
+            events << QStringLiteral("display ") + source + boundTableState();
+        };
+        hooks.displayResultVisible = [] { return true; };
+        hooks.hideDisplayResult = [this] { events << QStringLiteral("hide result"); };
+        hooks.restoreTaskState = [this] { events << QStringLiteral("restore ") + CurrentTaskKey(); };
+        shellHooks().resetWorkspace = [this] { events << QStringLiteral("reset ") + CurrentTaskKind(); };
+        shellHooks().updateExitCaption = [this] { events << QStringLiteral("exit caption"); };
+    }
+
+    // While a grid is rebound: whether the watched working table is still there.
+    QString boundTableState() {
+        if (watched.isEmpty()) return QString();
+        return tableExists(dataDb(), watched) ? QStringLiteral(" (table there)") : QStringLiteral(" (table gone)");
+    }
+
+    // A task as a starter leaves it: key reserved, working table, layout table, list row.
+    QString openTask(const QString& kind) {
+        const QString key = newTask(kind);
+        CreateWorkTable(key, {QStringLiteral("T5"), QStringLiteral("T10")});
+        ResetPropertyTable();
+        FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
+        SyncTaskList(QStringLiteral("Print"));
+        return key;
+    }
+
+    // Everything a numbered task reserved, as one text.
+    QString traces(const QString& kind, const QString& key) {
+        const TaskKind* k = findTaskKind(kind);
+        return QStringLiteral("listed %1, header %2, work %3, layout %4")
+            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key))))
+            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3")
+                                     .arg(k->headerTable, k->numberField, dao::SqlQuote(key))))
+            .arg(tableExists(dataDb(), key))
+            .arg(tableExists(tempDb(), key));
+    }
+
+    QStringList listedKeys() {
+        QStringList keys;
+        for (const TaskListItem& item : taskListItems()) keys << item.key;
+        return keys;
+    }
+
+    QStringList events;
+    QList<QList<TaskListItem>> shownLists;
+    bool gridVisible = true;
+    long gridRows = 0;
+    QString watched;
+};
+
+TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000003"));
+    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(QStringLiteral("Print"));
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(QStringLiteral("Other"));
+    SyncTaskList(QStringLiteral("Read"));
+    const QList<TaskListItem> expected{
+        {QStringLiteral("JHD00000003"), QStringLiteral("JHD00000003   购进制单"), QStringLiteral("购进制单")},
+        {QStringLiteral("CXD00000001"), QStringLiteral("CXD00000001   查询"), QStringLiteral("查询")}};
+    EXPECT_EQ(taskListItems(), expected);
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists.first(), expected);
+}
+
+TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
+    SyncTaskList(QStringLiteral("Read"));
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_TRUE(shownLists.first().isEmpty());
+}
+
+TEST_F(TaskListTest, MasterDataKindsLeaveTheListAndTheTaskBarAlone) {
+    for (const char* kind : {"货位维护", "交易商维护", "部门维护", "报价方案", "帐簿维护", "装饰工程单"}) {
+        setTask(QString::fromUtf8(kind), QStringLiteral("Key"));
+        SyncTaskList(QStringLiteral("Print"));
+        SyncTaskList(QStringLiteral("Read"));
+    }
+    EXPECT_TRUE(taskListItems().isEmpty());
+    EXPECT_TRUE(shownLists.isEmpty());
+}
+
+TEST_F(TaskListTest, TheListSurvivesARestart) {
+    const QString key = openTask(QStringLiteral("批发退回"));
+    setTask(QString());
+    for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
+    biz::appState().databases.clear();
+    ASSERT_TRUE(biz::OpenDatabases());
+    EXPECT_EQ(taskListItems(), (QList<TaskListItem>{{key, key + QStringLiteral("   批发退回"), QStringLiteral("批发退回")}}));
+    EXPECT_EQ(traces(QStringLiteral("批发退回"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
+}
+
+TEST_F(TaskListTest, ASuspendedKeyCannotBeLookedUp) {
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
+    SyncTaskList(QStringLiteral("Print"));
+    EXPECT_FALSE(CheckKeyNotSuspended(QStringLiteral("JHD00000007")));
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("JHD00000007 这个单据正处于挂起状态，不能查询。")});
+    EXPECT_TRUE(CheckKeyNotSuspended(QStringLiteral("JHD00000001")));
+    EXPECT_TRUE(CheckKeyNotSuspended(QStringLiteral("JHD'1")));
+    EXPECT_EQ(ui().messages().size(), 1);
+}
+
+TEST_F(TaskListTest, ResumingWithoutTheRightChangesNothing) {
+    logInWithRights(QStringLiteral("查询;"));
+    setTask(QStringLiteral("购进制单"), QStringLiteral("Earlier"));
+    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("Earlier"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
+    logInWithRights(QStringLiteral("柜台零售;"));
+    for (const char* key : {"LSD00000004", "LSD00000002"}) {
+        setTask(QStringLiteral("柜台零售"), QString::fromUtf8(key));
+        SyncTaskList(QStringLiteral("Print"));
+    }
+    bool started = false;
+    registerTaskStarter(QStringLiteral("柜台零售"), [&] { started = true; });
+    setTask(QStringLiteral("柜台零售"));
+    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_FALSE(started);
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("LSD00000004"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("restore LSD00000004")});
+}
+
+TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
+    logInWithRights(QStringLiteral("购进制单;盘点;"));
+    QString seen = QStringLiteral("not run");
+    registerTaskStarter(QStringLiteral("购进制单"), [&] { seen = CurrentTaskKind() + QLatin1Char('|') + CurrentTaskKey(); });
+    setTask(QStringLiteral("购进制单"), QStringLiteral("Stale"));
+    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_EQ(seen, QStringLiteral("|"));
+
+    // A kind nobody registered a starter for: nothing starts, the log says so, the caller may.
+    setTask(QStringLiteral("盘点"), QStringLiteral("Stale"));
+    EXPECT_TRUE(ResumeSuspendedTask());
+    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_TRUE(lastLoggedAction().contains(QStringLiteral("盘点"))) << lastLoggedAction().toStdString();
+}
+
+TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
+    for (const bool visible : {true, false}) {
+        const QString key = openTask(QStringLiteral("购进制单"));
+        gridVisible = visible;
+        gridRows = visible ? 0 : 5;  // a hidden grid counts as empty whatever it holds
+        events.clear();
+        AskDiscardCurrentTask();
+        EXPECT_TRUE(ui().messages().isEmpty());
+        EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
+        EXPECT_EQ(CurrentTaskKind(), QString());
+        EXPECT_EQ(CurrentTaskKey(), QString());
+        EXPECT_TRUE(events.contains(QStringLiteral("select ") + key));
+        EXPECT_EQ(events.last(), QStringLiteral("exit caption"));
+    }
+}
+
+TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
+    const QString key = openTask(QStringLiteral("购进制单"));
+    gridRows = 2;
+    ui().answer(platform::vbNo);
+    AskDiscardCurrentTask();
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（JHD00000001）单据吗？"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo);
+    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
+
+    setTask(QStringLiteral("购进制单"), key);
+    ui().answer(platform::vbYes);
+    AskDiscardCurrentTask();
+    EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
+    EXPECT_EQ(CurrentTaskKey(), QString());
+}
+
+TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
+    // Posting removed the row and then refused the document: it must not hold its number for ever.
+    const QString key = openTask(QStringLiteral("损益单"));
+    sys(QStringLiteral("Delete From WorkStatus"));
+    AskDiscardCurrentTask();
+    EXPECT_EQ(traces(QStringLiteral("损益单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
+    EXPECT_EQ(CurrentTaskKey(), QString());
+    // A settlement or query task is never discarded that way.
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+    AskDiscardCurrentTask();
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("CXD00000001"));
+}
+
+TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
+    const QString suspended = openTask(QStringLiteral("盘点"));
+    const QString current = openTask(QStringLiteral("购进制单"));
+    events.clear();
+    DeleteTask(suspended, QStringLiteral("盘点"));
+    EXPECT_EQ(traces(QStringLiteral("盘点"), suspended), QStringLiteral("listed 0, header 0, work 0, layout 0"));
+    EXPECT_EQ(traces(QStringLiteral("购进制单"), current), QStringLiteral("listed 1, header 1, work 1, layout 1"));
+    EXPECT_EQ(CurrentTaskKey(), current);
+    EXPECT_EQ(events, QStringList{QStringLiteral("list")});
+    EXPECT_EQ(shownLists.last().size(), 1);
+}
+
+TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegisterRow) {
+    const QString key = openTask(QStringLiteral("查询"));
+    watched = key;
+    events.clear();
+    const QString kind = CurrentTaskKind();
+    DeleteTask(CurrentTaskKey(), kind);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("line temp2 (table there)"), QStringLiteral("display temp2 (table there)"),
+                                   QStringLiteral("list"), QStringLiteral("line Temp2 (table gone)"),
+                                   QStringLiteral("display Temp2 (table gone)"), QStringLiteral("reset "),
+                                   QStringLiteral("hide result")}));
+    EXPECT_EQ(traces(QStringLiteral("查询"), key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
+    EXPECT_EQ(CurrentTaskKind(), QString());
+}
+
+TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
+    const QString key = newTask(QStringLiteral("结算"));
+    SyncTaskList(QStringLiteral("Print"));
+    CreateWorkTable(key, {QStringLiteral("T5")});  // a business table of that name is not the task's
+    DeleteTask(key, QStringLiteral("结算"));
+    EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));
+}
+
+TEST_F(TaskListTest, DeletingNeverDropsTheTableAMasterDataKeyNames) {
+    ASSERT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
+    DeleteTask(QStringLiteral("ZSGC_All"), QStringLiteral("装饰工程单"));
+    EXPECT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
+}
+
+TEST_F(TaskListTest, AnEmptyDocumentAtPostingIsDeletedAndItsNumberReused) {
+    const QString key = openTask(QStringLiteral("购进制单"));
+    data(QStringLiteral("Insert Into %1(T5) Values('1001')").arg(key));
+    EXPECT_TRUE(CheckTaskHasLines());
+    data(QStringLiteral("Delete From %1").arg(key));
+    EXPECT_FALSE(CheckTaskHasLines());
+    EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
+    EXPECT_EQ(newTask(QStringLiteral("购进制单")), key);
+}
+
+TEST_F(TaskListTest, GoodsOnTheCurrentTask) {
+    const QString key = openTask(QStringLiteral("批发制单"));
+    data(QStringLiteral("Insert Into %1(T5) Values(' ')").arg(key));
+    data(QStringLiteral("Insert Into %1(T5) Values('O''Neil')").arg(key));
+    data(QStringLiteral("Insert Into %1(T5) Values('1001')").arg(key));
+    const struct {
+        const char* code;
+        bool missing;
+    } cases[] = {{"", true}, {"  ", true}, {"1001", false}, {"1002", true}, {"O'Neil", false}, {"O'", true}};
+    for (const auto& c : cases) EXPECT_EQ(IsTaskGoodsMissing(QString::fromUtf8(c.code)), c.missing) << c.code;
+}
+
+TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
+    logInWithRights(QStringLiteral("购进制单;"));
+    int starts = 0;
+    registerTaskStarter(QStringLiteral("购进制单"), [&] {
+        ++starts;
+        openTask(QStringLiteral("购进制单"));
+    });
+    const auto press = [] {
+        CurrentTaskKind() = QStringLiteral("购进制单");
+        return ResumeSuspendedTask();
+    };
+    EXPECT_FALSE(press());
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+
+    gridRows = 3;
+    ui().answer(platform::vbNo);  // kept for later
+    AskDiscardCurrentTask();
+    EXPECT_EQ(CurrentTaskKey(), QString());
+
+    events.clear();
+    EXPECT_FALSE(press());
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(events, QStringList{QStringLiteral("restore JHD00000001")});
+
+    ui().answer(platform::vbYes);
+    AskDiscardCurrentTask();
+    EXPECT_FALSE(press());
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("JHD00000001")});
+}
+
+}  // namespace

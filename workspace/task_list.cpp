@@ -1,0 +1,231 @@
+#include "workspace/task_list.h"
+
+#include "app/account_policy.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/starters.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+namespace biz {
+
+namespace {
+
+const QString kQueryKind = QStringLiteral("查询");
+const QString kSettlementKind = QStringLiteral("结算");
+
+dao::DatabasePtr database(const QString& name) {
+    dao::DatabasePtr db = GetDatabase(name);
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+dao::DatabasePtr settingsDb() { return database(QStringLiteral("SysNC.mdb")); }
+dao::DatabasePtr businessDb() { return database(QStringLiteral(".\\DataVOV.mdb")); }
+
+QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
+
+void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
+    try {
+        db->TableDefs().Delete(table);
+    } catch (const dao::DaoError&) {
+    }
+}
+
+QString businessConnection() { return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")); }
+
+void bindLineGrid(const QString& recordSource) {
+    if (auto& bind = taskPaneHooks().bindLineGrid) bind(businessConnection(), recordSource);
+}
+
+void bindDisplayGrids(const QString& recordSource) {
+    if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(businessConnection(), recordSource);
+}
+
+bool lineGridVisible() {
+    auto& visible = taskPaneHooks().lineGridVisible;
+    return visible && visible();
+}
+
+void updateExitCaption() {
+    if (auto& update = shellHooks().updateExitCaption) update();
+}
+
+void resetWorkspace() {
+    if (auto& reset = shellHooks().resetWorkspace) reset();
+}
+
+}  // namespace
+
+TaskPaneHooks& taskPaneHooks() {
+    static TaskPaneHooks hooks;
+    return hooks;
+}
+
+void resetTaskPaneHooks() { taskPaneHooks() = TaskPaneHooks(); }
+
+QList<TaskListItem> taskListItems() {
+    QList<TaskListItem> items;
+    auto rs = settingsDb()->OpenRecordset(QStringLiteral("WorkStatus"), dao::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        items << TaskListItem{rs->Value(QStringLiteral("KeyS")).displayText(),
+                              rs->Value(QStringLiteral("TextS")).displayText(),
+                              rs->Value(QStringLiteral("TagS")).displayText()};
+        rs->MoveNext();
+    }
+    return items;
+}
+
+void SyncTaskList(const QString& mode) {
+    const QString kind = CurrentTaskKind();
+    const QString key = CurrentTaskKey();
+    if (isMasterDataKind(kind)) return;
+    if (mode == QStringLiteral("Print")) {
+        dao::DatabasePtr db = settingsDb();
+        auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = %1 and KeyS = %2")
+                                        .arg(dao::SqlQuote(kind), dao::SqlQuote(key)));
+        if (!rs->Eof()) return;
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("TagS"), kind);
+        rs->SetValue(QStringLiteral("KeyS"), key);
+        rs->SetValue(QStringLiteral("TextS"), key + QStringLiteral("   ") + kind);
+        rs->Update();
+    } else if (mode == QStringLiteral("Read")) {
+        const QList<TaskListItem> items = taskListItems();
+        if (auto& show = taskPaneHooks().showTaskList) show(items);
+    }
+}
+
+bool CheckKeyNotSuspended(const QString& key) {
+    auto rs = settingsDb()->OpenRecordset(
+        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
+    if (rs->Eof()) return true;
+    platform::Beep();
+    platform::MsgBox(key + QStringLiteral(" 这个单据正处于挂起状态，不能查询。"), platform::vbOKOnly);
+    return false;
+}
+
+bool ResumeSuspendedTask() {
+    const QString kind = CurrentTaskKind();
+    if (!CheckUserRight(kind)) return false;
+    {
+        auto rs = settingsDb()->OpenRecordset(
+            QStringLiteral("Select * From WorkStatus Where TagS = %1").arg(dao::SqlQuote(kind)), dao::dbOpenSnapshot);
+        if (!rs->Eof()) {
+            CurrentTaskKey() = rs->Value(QStringLiteral("KeyS")).displayText();
+            rs->Close();
+            if (auto& restore = taskPaneHooks().restoreTaskState) restore();
+            return false;
+        }
+    }
+    // A new task: the starter finds no kind current, so it tests the right and places the panes.
+    CurrentTaskKey().clear();
+    CurrentTaskKind().clear();
+    return !RunTaskStarter(kind);
+}
+
+void AskDiscardCurrentTask() {
+    const QString key = CurrentTaskKey();
+    const QString kind = CurrentTaskKind();
+    if (runtime::Trim(key).isEmpty()) return;
+    auto& rowCount = taskPaneHooks().lineGridRowCount;
+    if (lineGridVisible() && rowCount && rowCount() >= 1) {
+        const int answer = platform::MsgBox(QStringLiteral("删除") + kind + QStringLiteral("（") + key +
+                                                QStringLiteral("）单据吗？"),
+                                            platform::vbYesNo, QStringLiteral("任务提示"));
+        if (answer != platform::vbYes) {
+            CurrentTaskKind().clear();
+            CurrentTaskKey().clear();
+            return;
+        }
+    }
+    SyncTaskList(QStringLiteral("Read"));
+    // While a master-data kind is current the task bar lists that kind's records, not tasks.
+    if (isMasterDataKind(kind)) return;
+    for (const TaskListItem& item : taskListItems()) {
+        if (item.key != key) continue;
+        if (auto& select = taskPaneHooks().selectTaskListItem) select(item.key);
+        DeleteTask(item.key, item.tag);
+        updateExitCaption();
+        return;
+    }
+    if (isNumberedKind(kind) && kind != kQueryKind && kind != kSettlementKind) {
+        DeleteTask(key, kind);
+        updateExitCaption();
+    }
+}
+
+bool IsTaskGoodsMissing(const QString& code) {
+    if (runtime::Trim(code).isEmpty()) return true;
+    auto rs = businessDb()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = %2")
+                                              .arg(bracketed(CurrentTaskKey()), dao::SqlQuote(code)),
+                                          dao::dbOpenSnapshot);
+    return rs->Eof();
+}
+
+bool CheckTaskHasLines() {
+    {
+        auto rs = businessDb()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
+        if (!rs->Eof()) return true;
+    }
+    DeleteTask(CurrentTaskKey(), CurrentTaskKind());
+    return false;
+}
+
+void DeleteTask(QString key, QString kind) {
+    // 1. The list row; its kind tells whether the task was a query.
+    QString listedKind;
+    {
+        auto rs = settingsDb()->OpenRecordset(
+            QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+        if (!rs->Eof()) {
+            listedKind = rs->Value(QStringLiteral("TagS")).displayText();
+            rs->Delete();
+        }
+    }
+
+    // 2. Grids that hold the working table open would keep it from being dropped.
+    if (kind == CurrentTaskKind() || CurrentTaskKind() == kQueryKind || listedKind == kQueryKind) {
+        if (key == CurrentTaskKey()) bindLineGrid(QStringLiteral("temp2"));
+        if (listedKind == kQueryKind && key == CurrentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
+    }
+
+    const TaskKind* numbered = findTaskKind(kind);
+    if (numbered && numbered->keyForm == TaskKeyForm::Numbered) {
+        dao::DatabasePtr db = businessDb();
+        // 3. The working table (a settlement has none).
+        if (kind != kSettlementKind) dropIgnoringErrors(db, key);
+        // 4. The reserved header row frees the number; a query's register row stays.
+        if (kind != kQueryKind) {
+            auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
+                                            .arg(numbered->headerTable, numbered->numberField, dao::SqlQuote(key)));
+            if (!rs->Eof()) rs->Delete();
+        }
+    }
+
+    // 5.
+    SyncTaskList(QStringLiteral("Read"));
+
+    // 6. The current task is gone: nothing may show its tables any more.
+    if (key == CurrentTaskKey() && kind == CurrentTaskKind()) {
+        CurrentTaskKey().clear();
+        CurrentTaskKind().clear();
+        if (lineGridVisible()) bindLineGrid(QStringLiteral("Temp2"));
+        try {
+            auto& visible = taskPaneHooks().displayResultVisible;
+            if (visible && visible()) bindDisplayGrids(QStringLiteral("Temp2"));
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        resetWorkspace();
+        if (auto& hide = taskPaneHooks().hideDisplayResult) hide();
+    }
+
+    // 7. The property-layout table.
+    dropIgnoringErrors(database(QStringLiteral("Temp.mdb")), key);
+}
+
+}  // namespace biz
