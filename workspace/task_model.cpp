@@ -110,7 +110,11 @@ void NewTask() {
         platform::MsgBox(QStringLiteral("GoSub_84  ") + QString::number(number), platform::vbOKOnly);
         repeats = number == lastNumber ? repeats + 1 : 1;
         lastNumber = number;
-        if (repeats >= kRepeatedErrorLimit) std::rethrow_exception(failure);
+        if (repeats >= kRepeatedErrorLimit) {
+            // No number was reserved: the caller must not go on under the key formed on the way.
+            CurrentTaskKey().clear();
+            std::rethrow_exception(failure);
+        }
     }
 }
 

@@ -29,8 +29,9 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field);
 // reserve the same number. Database errors start the reservation over: after the message
 // "数据库被占用，稍候请按确定重新尝试。" for the busy errors 3008 and 3262, at once for a record lock
 // (3260), and after "GoSub_84  " and the number for any other error; an error other than the busy
-// ones that comes back on three attempts in a row passes to the caller, so a fault that no retry
-// can mend (a missing header table, say) does not hold the user in the message for ever.
+// ones that comes back on three attempts in a row passes to the caller with CurrentTaskKey
+// emptied, so a fault that no retry can mend (a missing header table, say) does not hold the
+// user in the message for ever.
 // A kind without keys of its own (or no kind) is a fault of the caller: the program ends.
 void NewTask();
 

@@ -141,7 +141,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
 
 TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessages) {
     data(QStringLiteral("Drop Table Sun3Yi4Dan1"));
-    setTask(QStringLiteral("损益单"));
+    setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
     try {
         NewTask();
         FAIL() << "no error";
@@ -149,6 +149,7 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
         EXPECT_EQ(e.number(), 3078);
     }
     EXPECT_EQ(ui().messageTexts(), QStringList(3, QStringLiteral("GoSub_84  3078")));
+    EXPECT_EQ(CurrentTaskKey(), QString());
 }
 
 // A station that finds the header table held by another waits for it: after the busy message it
