@@ -1,17 +1,1131 @@
 #include "documents/form1.h"
 
+#include "app/frm_main.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
+#include "documents/field_check_dispatch.h"
+#include "documents/list_sources.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/property_bar_widgets.h"
+#include "documents/property_editors.h"
+#include "platform/flexgrid.h"
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/property_table.h"
+#include "workspace/task_model.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <type_traits>
+
 namespace biz {
 
 namespace {
+
 Form1* g_instance = nullptr;
+
+qint16 g_suppressOptionClick = 0;
+QString g_readerBuffer;
+
+using runtime::Trim;
+using runtime::Variant;
+
+const QString kOpen = QStringLiteral("Open");
+const QString kPropertiesTab = QStringLiteral("单据属性");
+
+// Design sizes of the buttons and options under the grid, in twips.
+constexpr int kCommandWidth = 720;
+constexpr int kCommandHeight = 330;
+constexpr int kOptionHeight = 270;
+constexpr int kMinimumPane = 1950;
+
+// The expanded heights of the option panels 1 to 3, in twips.
+constexpr int kExpandedTwips[4] = {0, 3075, 2310, 2880};
+
+// A step of a procedure that goes on after an error of its own ("On Error Resume Next").
+template <class F>
+void resumeNext(F&& step) {
+    try {
+        step();
+    } catch (const runtime::RuntimeError&) {
+    } catch (const dao::DaoError&) {
+    }
 }
 
-Form1::Form1(QWidget* parent) : QWidget(parent) { g_instance = this; }
+// An event handler whose errors no procedure handles: they end the program with the runtime's
+// message instead of escaping into the event loop.
+template <class F>
+auto handler(F f) {
+    if constexpr (std::is_invocable_v<F>)
+        return [f]() { runEndingOnError([&] { f(); }); };
+    else
+        return [f](auto&&... args) { runEndingOnError([&] { f(args...); }); };
+}
+
+// Tag values read as the forms read them: a nonzero number is on.
+bool tagOn(const QString& tag) { return runtime::Val(Variant(tag)) != 0; }
+
+QDate today() { return runtime::dateFromSerial(runtime::Date().toDate()); }
+QTime timeNow() { return runtime::timeFromSerial(runtime::Time().toDate()); }
+
+}  // namespace
+
+qint16& SuppressOptionClick() { return g_suppressOptionClick; }
+QString& ReaderBuffer() { return g_readerBuffer; }
+void resetPropertyBarState() {
+    g_suppressOptionClick = 0;
+    g_readerBuffer.clear();
+}
+
+// ---------------------------------------------------------------- layout arithmetic
+
+PropertyBarLayout propertyBarLayout(const PropertyBarLayoutInput& in) {
+    PropertyBarLayout l;
+    l.width = qMax(in.width, kMinimumPane);
+    l.height = qMax(in.height, kMinimumPane);
+    l.image1 = QRect(0, 0, in.image1Width, in.image1Height);
+
+    const int tabHeight = l.height - in.label1Height - in.image1Height - 230;
+    const int tabWidth = l.width - 190;
+    l.ssTab = QRect(40, in.image1Height + 80, tabWidth, tabHeight);
+
+    const int gridHeight = tabHeight - 100 - in.image1Height;
+    const int gridWidth = tabWidth - 60;
+    l.grid = QRect(30, in.image1Height + 20, gridWidth, gridHeight);
+    l.frame1 = QRect(l.grid.left() + 40, l.grid.top() + in.image1Height + 40, gridWidth, gridHeight);
+
+    const int below = l.ssTab.top() + tabHeight + 10;
+    l.label1 = QRect(l.grid.left(), below,
+                     tabWidth - in.command0Width - 50 - l.grid.left() - in.command1Width, in.label1Height);
+    l.command0 = QRect(tabWidth - in.command0Width - 30 - in.command1Width, below, in.command0Width, in.commandHeight);
+    l.command1 = QRect(tabWidth - in.command1Width - 30, below, in.command1Width, in.commandHeight);
+    l.option0 = QRect(l.command0.left(), below + in.commandHeight, in.command0Width, in.optionHeight);
+    l.option1 = QRect(l.command1.left(), below + in.commandHeight, in.command1Width, in.optionHeight);
+
+    // Whole twips, halves to the even neighbour.
+    if (gridWidth < 3040) {
+        l.narrow = true;
+        l.captionColumn = l.valueColumn = int(std::nearbyint(gridWidth / 2.0 - 180));
+    } else {
+        l.captionColumn = 1520;
+        l.valueColumn = gridWidth - 1520 - 360;
+    }
+    return l;
+}
+
+// ---------------------------------------------------------------- click rules
+
+ValueClick valueClickRule(const QString& kind, const QString& code) {
+    struct Rule {
+        QStringList kinds;
+        QStringList passOver;
+        QStringList unitList;
+        QStringList unitsDialog;
+        QStringList accountTree;
+    };
+    static const QList<Rule> rules = {
+        {{QStringLiteral("批发制单"), QStringLiteral("柜台零售"), QStringLiteral("销售订单")}, {}, {QStringLiteral("T17")}, {}, {}},
+        {{QStringLiteral("报价方案")}, {QStringLiteral("T54"), QStringLiteral("T49"), QStringLiteral("T16")}, {QStringLiteral("T17")}, {}, {}},
+        {{QStringLiteral("批发退补价")}, {QStringLiteral("T17"), QStringLiteral("T75"), QStringLiteral("T49")}, {}, {}, {}},
+        {{QStringLiteral("购进退补价")}, {QStringLiteral("T17"), QStringLiteral("T71"), QStringLiteral("T72")}, {}, {}, {}},
+        {{QStringLiteral("货位维护")}, {QStringLiteral("T22")}, {}, {}, {}},
+        {{QStringLiteral("购进制单"), QStringLiteral("产品进仓"), QStringLiteral("商品初装")},
+         {QStringLiteral("T71"), QStringLiteral("T72"), QStringLiteral("T73"), QStringLiteral("T74"), QStringLiteral("T17")},
+         {}, {QStringLiteral("T97")}, {}},
+        {{QStringLiteral("商品资料维护")}, {QStringLiteral("T17")}, {}, {QStringLiteral("T97")}, {}},
+        {{QStringLiteral("购进退出"), QStringLiteral("批发退回")}, {QStringLiteral("T17")}, {}, {}, {}},
+        {{QStringLiteral("结算")}, {QStringLiteral("T48"), QStringLiteral("T118"), QStringLiteral("T119")}, {}, {},
+         {QStringLiteral("T126"), QStringLiteral("T127")}},
+        {{QStringLiteral("帐簿维护")}, {QStringLiteral("T148"), QStringLiteral("T149")}, {}, {},
+         {QStringLiteral("T150"), QStringLiteral("T155")}},
+        {{QStringLiteral("损益单")},
+         {QStringLiteral("T163"), QStringLiteral("T49"), QStringLiteral("T54"), QStringLiteral("T55"), QStringLiteral("T15"),
+          QStringLiteral("T19"), QStringLiteral("T17")},
+         {}, {}, {}},
+        {{QStringLiteral("盘点")},
+         {QStringLiteral("T49"), QStringLiteral("T17"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T55"),
+          QStringLiteral("T56"), QStringLiteral("T75")},
+         {}, {}, {}},
+        {{QStringLiteral("拆装")},
+         {QStringLiteral("T15"), QStringLiteral("T58"), QStringLiteral("T60"), QStringLiteral("T19"), QStringLiteral("T17")},
+         {}, {}, {}},
+        {{QStringLiteral("考勤单")}, {QStringLiteral("T212"), QStringLiteral("T211")}, {}, {}, {}},
+    };
+    if (kind == QStringLiteral("部门维护") || kind == QStringLiteral("报表维护")) return ValueClick::Nothing;
+    for (const Rule& rule : rules) {
+        if (!rule.kinds.contains(kind)) continue;
+        if (code.isEmpty()) return ValueClick::OpenEditor;
+        if (rule.passOver.contains(code)) return ValueClick::PassOver;
+        if (rule.unitList.contains(code)) return ValueClick::UnitList;
+        if (rule.unitsDialog.contains(code)) return ValueClick::GoodsUnitsDialog;
+        if (rule.accountTree.contains(code)) return ValueClick::AccountTree;
+        return ValueClick::OpenEditor;
+    }
+    return ValueClick::OpenEditor;
+}
+
+// ---------------------------------------------------------------- the pane
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    g_instance = this;
+    setWindowTitle(QStringLiteral("属性"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::colorFromOle(0x8000000Bu));
+    setPalette(pal);
+    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+
+    buildControls();
+    buildOptionPanels();
+    connectEvents();
+    rows_.setGrid(grid_);
+    setPropertyGridProvider([]() -> platform::FlexGrid* { return g_instance ? g_instance->MSFlexGrid1() : nullptr; });
+
+    // Load.
+    txtEdit_->setText(QString());
+    for (int i = 1; i <= 3; ++i) frame3_[i]->SetHeightTwips(OptionPanel::kCollapsedTwips);
+    resize(platform::twipsToPixelsX(this, 4200), platform::twipsToPixelsY(this, 6600));
+}
 
 Form1::~Form1() {
     if (g_instance == this) g_instance = nullptr;
 }
 
 Form1* form1() { return g_instance; }
+
+void Form1::buildControls() {
+    image1_ = new QLabel(QStringLiteral("  属性"), this);
+    image1_->setToolTip(QStringLiteral("属性"));
+    image1_->setAutoFillBackground(true);
+    {
+        QPalette pal = image1_->palette();
+        pal.setColor(QPalette::Window, platform::colorFromOle(0x00800000u));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        image1_->setPalette(pal);
+        QFont bold = image1_->font();
+        bold.setBold(true);
+        image1_->setFont(bold);
+    }
+
+    ssTab1_ = new PropertyTabs(3, this);
+    ssTab1_->SetTabCaption(0, QStringLiteral("单据明细"));
+    ssTab1_->SetTabCaption(1, kPropertiesTab);
+    ssTab1_->SetTabCaption(2, QStringLiteral("     "));
+
+    grid_ = new platform::FlexGrid(ssTab1_);
+    grid_->SetCols(2);
+    grid_->SetFixedCols(0);
+    grid_->SetFixedRows(0);
+    grid_->SetRows(0);
+    grid_->SetFillStyle(platform::FlexGrid::flexFillSingle);
+    grid_->SetColAlignment(0, platform::FlexGrid::flexAlignLeftTop);
+    grid_->SetBackColor(0x808080u);
+    grid_->SetForeColor(0x00FFFFu);
+    grid_->SetBackColorSel(0xC0C0C0u);
+    grid_->SetForeColorSel(0x800000u);
+    grid_->SetGridColor(0xFFFFFFu);
+    grid_->SetBackColorBkg(0xC0C0C0u);
+    {
+        QFont song(QStringLiteral("宋体"));
+        song.setPointSize(9);
+        grid_->setFont(song);
+    }
+
+    txtEdit_ = new TextEditor(ssTab1_);
+    combo1_ = new ListEditor(ssTab1_);
+    dtPicker1_ = new DateEditor(ssTab1_);
+    dtPicker2_ = new TimeEditor(ssTab1_);
+    for (QWidget* editor : {static_cast<QWidget*>(txtEdit_), static_cast<QWidget*>(combo1_),
+                            static_cast<QWidget*>(dtPicker1_), static_cast<QWidget*>(dtPicker2_)})
+        editor->hide();
+
+    label1_ = new QLabel(this);
+    label1_->setFrameShape(QFrame::Box);
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setAutoFillBackground(true);
+    {
+        QPalette pal = label1_->palette();
+        pal.setColor(QPalette::Window, platform::colorFromOle(0x00E0E0E0u));
+        pal.setColor(QPalette::WindowText, platform::colorFromOle(0x00C00000u));
+        label1_->setPalette(pal);
+    }
+
+    const char* commandCaptions[2] = {"加入", "提交"};
+    const char* optionCaptions[2] = {"新建", "编辑"};
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        command1_[i] = new QPushButton(QString::fromUtf8(commandCaptions[i]), this);
+        command1_[i]->setAutoDefault(true);
+        option1_[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
+        group->addButton(option1_[i], i);
+    }
+    option1_[0]->setChecked(true);
+
+    // The option panels' area, laid over the grid on the tab "单据属性".
+    frame1_ = new QWidget(this);
+    frame1_->setAutoFillBackground(true);
+    frame2_ = new QWidget(frame1_);
+    vScroll1_ = new QScrollBar(Qt::Vertical, frame1_);
+    vScroll1_->setSingleStep(10);
+    vScroll1_->setPageStep(100);
+    frame1_->hide();
+
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(100);
+}
+
+void Form1::buildOptionPanels() {
+    const char* captions[4] = {"预留", "条码、磁卡阅读仪设置", "打印选项", "引入"};
+    for (int i = 0; i < 4; ++i) frame3_[i] = new OptionPanel(QString::fromUtf8(captions[i]), frame2_);
+    frame3_[0]->hide();
+
+    // Reader settings.
+    {
+        auto* g = new QGridLayout(frame3_[1]->body());
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setVerticalSpacing(3);
+        combo2_ = new QComboBox;
+        combo2_->setEditable(true);
+        combo2_->addItem(QStringLiteral("Keyboard"));
+        for (int n = 1; n <= 16; ++n) combo2_->addItem(QStringLiteral("COM%1").arg(n));
+        combo2_->setEditText(QString());
+        for (int i = 0; i < 3; ++i) text3_[i] = new QLineEdit;
+        text3_[2]->setReadOnly(true);
+        QPalette pal = text3_[2]->palette();
+        pal.setColor(QPalette::Base, platform::colorFromOle(0x80000001u));
+        pal.setColor(QPalette::Text, platform::colorFromOle(0x0000FFFFu));
+        text3_[2]->setPalette(pal);
+        check1_ = new QCheckBox(QStringLiteral("启动设备"));
+        g->addWidget(new QLabel(QStringLiteral("端口：")), 0, 0);
+        g->addWidget(combo2_, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("设定前缀符：")), 1, 0);
+        g->addWidget(text3_[0], 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("设定后缀符：")), 2, 0);
+        g->addWidget(text3_[1], 2, 1);
+        g->addWidget(check1_, 3, 0, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("设备返回内容")), 4, 0, 1, 2);
+        g->addWidget(text3_[2], 5, 0, 1, 2);
+        g->setRowStretch(6, 1);
+    }
+    // Print options.
+    {
+        auto* v = new QVBoxLayout(frame3_[2]->body());
+        v->setContentsMargins(6, 2, 6, 2);
+        v->setSpacing(2);
+        const char* captions2[4] = {"自动打印单据", "预览", "不打印单据", "使用微打"};
+        auto* group = new QButtonGroup(this);
+        for (int i = 0; i < 4; ++i) {
+            option2_[i] = new QRadioButton(QString::fromUtf8(captions2[i]));
+            group->addButton(option2_[i], i);
+            v->addWidget(option2_[i]);
+        }
+        command2_ = new QPushButton(QStringLiteral("打印设置"));
+        v->addWidget(command2_);
+        v->addStretch(1);
+    }
+    // Import of quotation and order lines.
+    {
+        auto* v = new QVBoxLayout(frame3_[3]->body());
+        v->setContentsMargins(6, 2, 6, 2);
+        v->setSpacing(2);
+        const char* captions3[3] = {"报价单-单据编号：", "进货订单-合同号：", "销售订单-合同号："};
+        for (int i = 0; i < 3; ++i) {
+            v->addWidget(new QLabel(QString::fromUtf8(captions3[i])));
+            combo3_[i] = new QComboBox;
+            combo3_[i]->setEditable(true);
+            combo3_[i]->setInsertPolicy(QComboBox::NoInsert);
+            v->addWidget(combo3_[i]);
+        }
+        combo3_[1]->setEnabled(false);
+        command3_ = new QPushButton(QStringLiteral("确 定"));
+        v->addWidget(command3_);
+        v->addStretch(1);
+    }
+}
+
+void Form1::connectEvents() {
+    // The grid.
+    connect(grid_, &platform::FlexGrid::click, this, handler([this] { MSFlexGrid1_Click(); }));
+    connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { runEndingOnError([&] { gridKeyPress(ascii); }); });
+    connect(grid_, &platform::FlexGrid::mouseUp, this, [this](int, int, double, double) { EditorKey = 13; });
+    connect(grid_, &platform::FlexGrid::selChange, this, handler([this] { gridSelChange(); }));
+    connect(grid_, &platform::FlexGrid::gotFocus, this, handler([this] { gridGotFocus(); }));
+    connect(grid_, &platform::FlexGrid::leaveCell, this, handler([this] { gridLeaveCell(); }));
+
+    // The text editor.
+    connect(txtEdit_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
+        if (OpenEditorKind == 1 && ascii == 13) ascii = 0;
+    });
+    connect(txtEdit_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
+        runEndingOnError([&] { EditKeyCode(grid_, txtEdit_, code, shift); });
+    });
+    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, handler([this] {
+                FanHui();
+                txtEdit_->hide();
+            }));
+
+    // The list editor.
+    connect(combo1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
+        runEndingOnError([&] { comboKeyDown(code, shift); });
+    });
+    connect(combo1_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
+        runEndingOnError([&] { comboKeyPress(ascii); });
+    });
+    connect(combo1_->events(), &EditorEvents::dblClick, this, handler([this] {
+                FanHui();
+                combo1_->hide();
+            }));
+    connect(combo1_->events(), &EditorEvents::lostFocus, this, handler([this] {
+                FanHui();
+                combo1_->hide();
+            }));
+
+    // The date picker: the current cell follows it while it is open.
+    connect(dtPicker1_->events(), &EditorEvents::gotFocus, this, [this] { showValueInCell(dtPicker1_->valueText()); });
+    connect(dtPicker1_, &QDateEdit::dateChanged, this, [this] {
+        if (!pickersByCode_) showValueInCell(dtPicker1_->valueText());
+    });
+    connect(dtPicker1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
+        runEndingOnError([&] { datePickerKeyDown(code, shift); });
+    });
+    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, [this] { dtPicker1_->hide(); });
+
+    // The time picker.
+    connect(dtPicker2_, &QTimeEdit::timeChanged, this, [this] {
+        if (!pickersByCode_) showValueInCell(dtPicker2_->valueText());
+    });
+    connect(dtPicker2_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
+        runEndingOnError([&] { timePickerKeyDown(code, shift); });
+    });
+
+    // Buttons and options. A click on an option runs its action once: the selection that the
+    // click itself makes waits for the click.
+    for (int i = 0; i < 2; ++i) {
+        connect(command1_[i], &QPushButton::clicked, this, handler([this, i] { Command1_Click(i); }));
+        connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
+        connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
+        connect(option1_[i], &QRadioButton::toggled, this, handler([this, i](bool on) {
+                    if (on && !optionPressed_ && !selectingOption_) Option1_Click(i);
+                }));
+        connect(option1_[i], &QRadioButton::clicked, this, handler([this, i] { Option1_MouseUp(i); }));
+    }
+
+    // Tabs and panels.
+    connect(ssTab1_, &PropertyTabs::click, this, handler([this](int previous) { SSTab1_Click(previous); }));
+    for (int i = 0; i < 4; ++i)
+        connect(frame3_[i], &OptionPanel::titleClicked, this, handler([this, i] { Frame3_Click(i); }));
+    const auto scroll = [this](int value) {
+        frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
+    };
+    connect(vScroll1_, &QScrollBar::valueChanged, this, scroll);
+    for (int i = 0; i < 4; ++i)
+        connect(option2_[i], &QRadioButton::toggled, this, handler([this, i](bool on) {
+                    if (on) Option2_Click(i);
+                }));
+    connect(command2_, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
+}
+
+// ---------------------------------------------------------------- message line
+
+QString Form1::Label1() const { return label1_->text(); }
+
+void Form1::SetLabel1(const QString& text) {
+    if (text == label1_->text()) return;
+    label1_->setText(text);
+    WriteOperationLog(text);
+}
+
+void Form1::currentTaskKeyMessage() { SetLabel1(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
+
+QString Form1::gridTag() const { return grid_->Tag(); }
+
+// ---------------------------------------------------------------- pane events
+
+void Form1::activate() {
+    ssTab1_->setPalette(palette());
+    if (propertyBarHooks().updateDockCaptions) propertyBarHooks().updateDockCaptions();
+}
+
+void Form1::setPickersToNow() {
+    pickersByCode_ = true;
+    dtPicker1_->setDate(today());
+    dtPicker2_->setTime(timeNow());
+    pickersByCode_ = false;
+}
+
+void Form1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    runEndingOnError([&] {
+        activate();
+        setPickersToNow();
+        if (!window()->isMinimized()) BianHua();
+    });
+}
+
+void Form1::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange) activate();
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    if (!appState().programExiting && propertyBarHooks().setPropertiesMenuChecked)
+        propertyBarHooks().setPropertiesMenuChecked(false);
+    e->accept();
+}
+
+void Form1::placeInTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
+                   qMax(0, platform::twipsToPixelsX(this, width)), qMax(0, platform::twipsToPixelsY(this, height)));
+}
+
+void Form1::BianHua() {
+    if (inLayout_) return;
+    inLayout_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inLayout_};
+
+    FanHui();
+
+    PropertyBarLayoutInput in;
+    in.width = platform::pixelsToTwipsX(this, width());
+    in.height = platform::pixelsToTwipsY(this, height());
+    in.command0Width = in.command1Width = kCommandWidth;
+    in.commandHeight = kCommandHeight;
+    in.optionHeight = kOptionHeight;
+    const PropertyBarLayout l = propertyBarLayout(in);
+    if (l.width != in.width || l.height != in.height)
+        resize(platform::twipsToPixelsX(this, l.width), platform::twipsToPixelsY(this, l.height));
+
+    placeInTwips(image1_, l.image1.x(), l.image1.y(), qMax(l.image1.width(), l.width), l.image1.height());
+    placeInTwips(ssTab1_, l.ssTab.x(), l.ssTab.y(), l.ssTab.width(), l.ssTab.height());
+    placeInTwips(grid_, l.grid.x(), l.grid.y(), l.grid.width(), l.grid.height());
+    placeInTwips(frame1_, l.frame1.x(), l.frame1.y(), l.frame1.width(), l.frame1.height());
+    frame1_->raise();
+    placeInTwips(label1_, l.label1.x(), l.label1.y(), l.label1.width(), l.label1.height());
+    placeInTwips(command1_[0], l.command0.x(), l.command0.y(), l.command0.width(), l.command0.height());
+    placeInTwips(command1_[1], l.command1.x(), l.command1.y(), l.command1.width(), l.command1.height());
+    placeInTwips(option1_[0], l.option0.x(), l.option0.y(), l.option0.width(), l.option0.height());
+    placeInTwips(option1_[1], l.option1.x(), l.option1.y(), l.option1.width(), l.option1.height());
+
+    if (l.narrow) {
+        grid_->SetColWidth(-1, l.captionColumn);
+        return;
+    }
+    grid_->SetColWidth(-1, l.valueColumn);
+    const int lastCol = grid_->ColSel();
+    for (int c = 0; c <= lastCol; ++c) {
+        resumeNext([&] { grid_->SetCol(c); });
+        resumeNext([&] { grid_->SetRow(1); });
+        resumeNext([&] { grid_->SetColWidth(0, l.captionColumn); });
+    }
+}
+
+// ---------------------------------------------------------------- grid events
+
+void Form1::gridKeyPress(int& keyAscii) {
+    EditorKey = qint16(keyAscii);
+    SetLabel1(QString());
+    if (grid_->Col() != 0) MSFlexGrid1_Click();
+    else grid_->SetCol(1);
+}
+
+void Form1::gridSelChange() {
+    if (CurrentTaskKind() == QStringLiteral("柜台零售")) currentTaskKeyMessage();
+    FanHui();
+}
+
+void Form1::gridGotFocus() {
+    frmMain* main = mainWindow();
+    if (!main || main->isEnabled()) FanHui();
+}
+
+void Form1::gridLeaveCell() {
+    if (!dtPicker1_->isHidden()) dtPicker1_->hide();
+    if (!CurrentTaskKind().isEmpty()) {
+        FanHui();
+        DropDownOpened = 0;
+    }
+}
+
+void Form1::showValueInCell(const QString& text) {
+    if (grid_->Row() < grid_->Rows() && grid_->Col() < grid_->Cols()) grid_->SetTextMatrix(grid_->Row(), grid_->Col(), text);
+}
+
+// ---------------------------------------------------------------- click rules
+
+void Form1::passOver() {
+    if (grid_->Row() + 1 < grid_->Rows()) grid_->SetRow(grid_->Row() + 1);
+}
+
+void Form1::MSFlexGrid1_Click() {
+    if (grid_->Col() != 1) return;
+    QString caption = Trim(rows_.caption(grid_->Row()));
+    QString code;
+    LookupFieldPair(caption, code);
+    const QString kind = CurrentTaskKind();
+    switch (valueClickRule(kind, code)) {
+    case ValueClick::Nothing:
+        return;
+    case ValueClick::PassOver:
+        passOver();
+        return;
+    case ValueClick::OpenEditor:
+        XuanChu();
+        return;
+    case ValueClick::UnitList:
+        GoSub_Form1_1();
+        return;
+    case ValueClick::GoodsUnitsDialog: {
+        const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
+        const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
+        if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
+            if (propertyBarHooks().showGoodsUnitsDialog) propertyBarHooks().showGoodsUnitsDialog();
+        } else {
+            platform::Beep();
+            SetLabel1(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
+        }
+        return;
+    }
+    case ValueClick::AccountTree:
+        passOver();
+        if (propertyBarHooks().showAccountTree) propertyBarHooks().showAccountTree();
+        if (kind == QStringLiteral("帐簿维护")) {
+            const QString now = rows_.caption(grid_->Row());
+            if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
+        }
+        return;
+    }
+}
+
+void Form1::GoSub_Form1_1() {
+    QString caption, code = QStringLiteral("T5");
+    LookupFieldPair(caption, code);
+    const QString goodsCode = rows_.lastValue(caption);
+    const QStringList units = GoodsUnitNames(goodsCode);
+    combo1_->Clear();
+    if (!units.isEmpty()) {
+        combo1_->SetItems(units);
+        combo1_->SetText(combo1_->List(0));
+    }
+    const QString cell = rows_.value(grid_->Row());
+    if (!cell.isEmpty()) combo1_->SetText(cell);
+    EditorOldValue = combo1_->Text();
+    OpenEditorKind = 2;
+    MSFlexGridEdit(combo1_, EditorKey);
+    grid_->SetTag(kOpen);
+}
+
+// ---------------------------------------------------------------- opening an editor
+
+void Form1::XuanChu() {
+    grid_->SetTag(kOpen);
+    const int row = grid_->Row();
+    EditorOldValue = Trim(rows_.value(row));
+    const QString caption = Trim(rows_.caption(row));
+    // A row the layout table does not describe is read-only.
+    const PropertyLayoutEntry entry = propertyLayoutEntry(caption);
+    OpenEditorKind = entry.found ? entry.editorKind : 0;
+
+    if (OpenEditorKind == 2) {
+        const QStringList values = ListSourceValues(CurrentTaskKind(), caption, entry, [this] {
+            return rows_.lastValue(QStringLiteral("商品编号"));
+        });
+        combo1_->Clear();
+        combo1_->SetItems(values);
+    }
+
+    const QString cell = rows_.value(row);
+    switch (OpenEditorKind) {
+    case 0:
+        if (isVisible() && row + 1 < grid_->Rows()) grid_->SetRow(row + 1);
+        break;
+    case 1:
+        EditorOldValue = cell;
+        MSFlexGridEdit(txtEdit_, EditorKey);
+        break;
+    case 2:
+        if (!cell.isEmpty()) combo1_->SetText(cell);
+        EditorOldValue = combo1_->Text();
+        MSFlexGridEdit(combo1_, EditorKey);
+        break;
+    case 3: {
+        const QDate d = Trim(cell).isEmpty() ? QDate() : dateFromText(cell);
+        pickersByCode_ = true;
+        dtPicker1_->setDate(d.isValid() ? d : today());
+        pickersByCode_ = false;
+        MSFlexGridEdit(dtPicker1_, EditorKey);
+        break;
+    }
+    case 4: {
+        const QTime t = Trim(cell).isEmpty() ? QTime() : timeFromText(cell);
+        pickersByCode_ = true;
+        dtPicker2_->setTime(t.isValid() ? t : timeNow());
+        pickersByCode_ = false;
+        MSFlexGridEdit(dtPicker2_, EditorKey);
+        break;
+    }
+    default:
+        break;
+    }
+    currentTaskKeyMessage();
+}
+
+void Form1::MSFlexGridEdit(QWidget* editor, int key) {
+    if (OpenEditorKind == 1 || OpenEditorKind == 2) {
+        const bool typed = key < 0 || key > 32;
+        const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.value(grid_->Row()));
+        if (OpenEditorKind == 1) {
+            txtEdit_->setText(text);
+            txtEdit_->setCursorPosition(typed ? 1 : int(text.size()));
+        } else {
+            combo1_->SetText(text);
+            if (QLineEdit* line = combo1_->lineEdit()) line->setCursorPosition(typed ? 1 : int(text.size()));
+        }
+    }
+    const int left = grid_->CellLeft() + 25;
+    const int width = grid_->CellWidth();
+    if (OpenEditorKind == 1) {
+        placeInTwips(editor, left, grid_->CellTop() + 330, width, grid_->CellHeight());
+    } else {
+        editor->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, grid_->CellTop() + 318),
+                            platform::twipsToPixelsX(this, width), editor->sizeHint().height());
+    }
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------- list editor events
+
+void Form1::comboKeyDown(int& keyCode, int) {
+    if (keyCode == 27) {
+        DropDownOpened = 0;
+    } else if ((keyCode == 38 || keyCode == 40) && DropDownOpened != 1) {
+        MyMouseMove();
+        DropDownOpened = 1;
+    }
+}
+
+void Form1::comboKeyPress(int& keyAscii) {
+    currentTaskKeyMessage();
+    if (keyAscii == 13) {
+        resumeNext([&] {
+            FanHui();
+            grid_->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+void Form1::MyMouseMove() {
+    // The drop-down opens once the key that asked for it has been handled, as a click would.
+    if (OpenEditorKind == 2)
+        QTimer::singleShot(0, combo1_, [c = combo1_] {
+            if (!c->isHidden()) c->openDropDown();
+        });
+    else if (OpenEditorKind == 3)
+        QTimer::singleShot(0, dtPicker1_, [d = dtPicker1_] {
+            if (!d->isHidden()) d->openDropDown();
+        });
+}
+
+// ---------------------------------------------------------------- text and picker keys
+
+void Form1::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int) {
+    switch (keyCode) {
+    case 27:
+        editor->hide();
+        grid->setFocus(Qt::OtherFocusReason);
+        break;
+    case 13:
+        grid->setFocus(Qt::OtherFocusReason);
+        break;
+    case 38:
+        grid->setFocus(Qt::OtherFocusReason);
+        platform::DoEvents();
+        if (grid->Row() > grid->FixedRows()) grid->SetRow(grid->Row() - 1);
+        break;
+    case 40:
+        grid->setFocus(Qt::OtherFocusReason);
+        platform::DoEvents();
+        if (grid->Row() < grid->Rows() - 1) grid->SetRow(grid->Row() + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::datePickerKeyDown(int& keyCode, int) {
+    switch (keyCode) {
+    case 38:
+    case 40:
+        if (DropDownOpened != 1) {
+            MyMouseMove();
+            DropDownOpened = 1;
+        }
+        break;
+    case 13:
+    case 27:
+        FanHui();
+        dtPicker1_->hide();
+        break;
+    case 46:
+        dtPicker1_->hide();
+        showValueInCell(QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::timePickerKeyDown(int& keyCode, int) {
+    switch (keyCode) {
+    case 38:
+    case 40:
+        DropDownOpened = 1;
+        break;
+    case 13:
+    case 27:
+        FanHui();
+        dtPicker2_->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- commit
+
+void Form1::Jiao4Yan4_Sub1(qint16& reject) const { rows_.Jiao4Yan4_Sub1(reject, combo1_->items()); }
+
+void Form1::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
+
+void Form1::FanHui() {
+    if (grid_->Tag() != kOpen) return;
+    grid_->SetTag(QString());
+    qint16 reject = 0;
+    const auto currentCaption = [this] { return rows_.caption(grid_->Row()); };
+
+    switch (OpenEditorKind) {
+    case 0:
+        return;
+    case 1:
+        if (txtEdit_->isHidden()) return;
+        resumeNext([&] {
+            txtEdit_->setText(Trim(txtEdit_->text()));
+            rows_.Sub_4(currentCaption(), txtEdit_->text());
+        });
+        reject = -1;
+        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        txtEdit_->hide();
+        if (reject == -1) resumeNext([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        break;
+    case 2:
+        if (combo1_->isHidden()) return;
+        resumeNext([&] { rows_.Sub_4(currentCaption(), Trim(combo1_->Text())); });
+        combo1_->SetText(Trim(combo1_->Text()));
+        reject = -1;
+        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        combo1_->hide();
+        if (reject == -1) resumeNext([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        break;
+    case 3:
+    case 4: {
+        QWidget* picker = OpenEditorKind == 3 ? static_cast<QWidget*>(dtPicker1_) : static_cast<QWidget*>(dtPicker2_);
+        if (picker->isHidden()) return;
+        showValueInCell(OpenEditorKind == 3 ? dtPicker1_->valueText() : dtPicker2_->valueText());
+        picker->hide();
+        grid_->setFocus(Qt::OtherFocusReason);
+        reject = 0;
+        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        break;
+    }
+    default:
+        break;
+    }
+
+    OpenEditorKind = 0;
+    if (grid_->Rows() == grid_->Row() + 1) {
+        if (command1_[0]->isEnabled()) command1_[0]->setFocus(Qt::OtherFocusReason);
+        else if (command1_[1]->isEnabled()) command1_[1]->setFocus(Qt::OtherFocusReason);
+    } else {
+        resumeNext([&] { grid_->SetRow(grid_->Row() + 1); });
+    }
+    DropDownOpened = 0;
+}
+
+// ---------------------------------------------------------------- buttons and options
+
+QPushButton* Form1::Command1(int index) const { return index >= 0 && index < 2 ? command1_[index] : nullptr; }
+QRadioButton* Form1::Option1(int index) const { return index >= 0 && index < 2 ? option1_[index] : nullptr; }
+QString Form1::Command1Tag(int index) const { return index >= 0 && index < 2 ? command1Tag_[index] : QString(); }
+void Form1::SetCommand1Tag(int index, const QString& tag) {
+    if (index >= 0 && index < 2) command1Tag_[index] = tag;
+}
+QString Form1::Option1Tag(int index) const { return index >= 0 && index < 2 ? option1Tag_[index] : QString(); }
+void Form1::SetOption1Tag(int index, const QString& tag) {
+    if (index >= 0 && index < 2) option1Tag_[index] = tag;
+}
+
+void Form1::Command1_Click(int index) {
+    if (index < 0 || index > 1) return;
+    if (Trim(command1_[index]->text()).isEmpty()) return;
+    PropertyBarHooks& hooks = propertyBarHooks();
+    platform::SetPointer(platform::Pointer::ArrowBusy);
+
+    const QString second = command1_[1]->text();
+    if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
+        // The posting puts the pointer back itself.
+        if (hooks.closeCurrentTask) hooks.closeCurrentTask();
+        else platform::SetPointer(platform::Pointer::Default);
+        return;
+    }
+    struct PointerBack {
+        ~PointerBack() { platform::SetPointer(platform::Pointer::Default); }
+    } pointerBack;
+
+    if (option1_[0]->isChecked() || index == 1)
+        if (hooks.addOrSubmitDocument) hooks.addOrSubmitDocument(index);
+    if (option1_[1]->isChecked())
+        if (hooks.editDocumentLine) hooks.editDocumentLine(index);
+
+    if (hooks.lineGridVisible && hooks.lineGridVisible() && command1_[1]->text() == QStringLiteral("确定") &&
+        CurrentTaskKind() != QStringLiteral("考勤单"))
+        if (hooks.lockLineGrid) hooks.lockLineGrid();
+
+    if (!option1_[1]->isChecked() && hooks.rereadLineGrid) resumeNext([&] { hooks.rereadLineGrid(); });
+}
+
+void Form1::selectOption(int index) {
+    selectingOption_ = true;
+    option1_[index]->setChecked(true);
+    option1_[1 - index]->setChecked(false);
+    selectingOption_ = false;
+}
+
+void Form1::clearAllValues(const QString& value) {
+    for (int r = 0; r < rows_.rowCount(); ++r) rows_.setValue(r, value);
+}
+
+void Form1::Option1_Click(int index) {
+    if (SuppressOptionClick() != 0) return;
+    PropertyBarHooks& hooks = propertyBarHooks();
+    const QString kind = CurrentTaskKind();
+
+    if (index == 0) {
+        selectOption(0);
+        if (kind == QStringLiteral("帐簿维护")) {
+            SSTab1_Click(ssTab1_->Tab());
+            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+        } else if (kind == QStringLiteral("投诉单") || kind == QStringLiteral("咨询单")) {
+            clearAllValues(QString());
+            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+        } else if (kind == QStringLiteral("考勤单")) {
+            for (int r = 0; r < rows_.rowCount(); ++r) {
+                QString caption = Trim(rows_.caption(r));
+                QString code;
+                LookupFieldPair(caption, code);
+                if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
+                    rows_.Sub_4(FieldCaption(QStringLiteral("T211")), runtime::Date());
+                    rows_.Sub_4(FieldCaption(QStringLiteral("T212")), runtime::Time());
+                } else {
+                    rows_.setValue(r, QStringLiteral(" "));
+                }
+            }
+        } else {
+            clearAllValues(QString());
+        }
+        return;
+    }
+    if (index != 1) return;
+
+    // Any error ends the action where it is, without a message.
+    try {
+        const long records = hooks.lineGridRecordCount ? hooks.lineGridRecordCount() : 0;
+        if (records <= 0) {
+            Option1_Click(0);
+            return;
+        }
+        if (kind == QStringLiteral("帐簿维护") && ssTab1_->TabCaption(ssTab1_->Tab()) != QStringLiteral("单据明细")) {
+            platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
+                             platform::vbExclamation, QStringLiteral("帐簿维护"));
+            Option1_Click(0);
+        } else if (hooks.loadLineIntoProperties) {
+            hooks.loadLineIntoProperties();
+        }
+        if (hooks.lineGridChanged) hooks.lineGridChanged();
+    } catch (const runtime::RuntimeError&) {
+    } catch (const dao::DaoError&) {
+    }
+}
+
+// ---------------------------------------------------------------- tabs
+
+void Form1::setTabEnabledStates(bool byTags) {
+    for (int i = 0; i < 2; ++i) {
+        command1_[i]->setEnabled(byTags && tagOn(command1Tag_[i]));
+        option1_[i]->setEnabled(byTags && tagOn(option1Tag_[i]));
+    }
+}
+
+void Form1::SSTab1_Click(int previousTab) {
+    // The pane's resize steps: the bar lays itself out again.
+    activate();
+    setPickersToNow();
+    if (!window()->isMinimized()) BianHua();
+    PropertyBarHooks& hooks = propertyBarHooks();
+    if (hooks.setPropertyBarNewMode) hooks.setPropertyBarNewMode();
+    if (shellHooks().startStopReader) shellHooks().startStopReader();
+
+    const QString caption = ssTab1_->TabCaption(ssTab1_->Tab());
+    if (caption == kPropertiesTab) {
+        grid_->hide();
+        frame1_->show();
+        setTabEnabledStates(false);
+    } else {
+        grid_->show();
+        frame1_->hide();
+        setTabEnabledStates(true);
+    }
+
+    const QString kind = CurrentTaskKind();
+    if (kind == QStringLiteral("帐簿维护")) {
+        const bool details = caption == QStringLiteral("单据明细");
+        const bool carryOver = caption == QStringLiteral("结转");
+        if (details || carryOver) {
+            const QString bookCaption = FieldCaption(QStringLiteral("T148"));
+            const QString numberCaption = FieldCaption(QStringLiteral("T156"));
+            const QString dateCaption = FieldCaption(QStringLiteral("T145"));
+            const QString book = rows_.GetPropertyValue(bookCaption);
+            const QString number = rows_.GetPropertyValue(numberCaption);
+            const QString date = rows_.GetPropertyValue(dateCaption);
+            grid_->show();
+            SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
+            FillPropertyGrid(*grid_, appState().programFolder + QStringLiteral("Temp.mdb"), CurrentTaskKey());
+            grid_->Refresh();
+            grid_->SetRows(carryOver ? 10 : 9);
+            grid_->SetRow(1);
+            rows_.Sub_4(bookCaption, book);
+            rows_.Sub_4(numberCaption, number);
+            rows_.Sub_4(dateCaption, date);
+        }
+    } else if (kind == QStringLiteral("结算")) {
+        if (caption == QStringLiteral("结算操作")) {
+            if (hooks.settlementListHasRows && hooks.settlementListHasRows()) {
+                if (hooks.showSettlementDialog) hooks.showSettlementDialog();
+            } else {
+                platform::Beep();
+                SetLabel1(QStringLiteral("没有可进行结算的单据，请进行查询。"));
+            }
+            ssTab1_->SetTab(0);
+        }
+        rows_.Sub_4(FieldCaption(QStringLiteral("T49")), runtime::Date());
+        const QString now = ssTab1_->TabCaption(ssTab1_->Tab());
+        if (now == QStringLiteral("搜索") || now == QStringLiteral("结算操作")) {
+            const bool enable = now == QStringLiteral("结算操作");
+            option1_[0]->setEnabled(enable);
+            option1_[1]->setEnabled(enable);
+            grid_->show();
+        }
+    } else if (Trim(caption).isEmpty()) {
+        ssTab1_->SetTab(previousTab);
+    }
+    Frame3_Click(0);
+}
+
+// ---------------------------------------------------------------- option panels
+
+OptionPanel* Form1::Frame3(int index) const { return index >= 0 && index < 4 ? frame3_[index] : nullptr; }
+
+void Form1::Frame3_Click(int index) {
+    if (frame1_->isHidden()) return;
+    if (index >= 1 && index <= 3) {
+        OptionPanel* panel = frame3_[index];
+        panel->SetHeightTwips(panel->HeightTwips() == OptionPanel::kCollapsedTwips ? kExpandedTwips[index]
+                                                                                    : OptionPanel::kCollapsedTwips);
+    }
+    const int frame1Width = platform::pixelsToTwipsX(this, frame1_->width());
+    const int frame1Height = platform::pixelsToTwipsY(this, frame1_->height());
+    const int scrollWidth = platform::pixelsToTwipsX(this, vScroll1_->sizeHint().width());
+    const int panelWidth = qMax(0, frame1Width - scrollWidth - 50 - 40 - 40);
+
+    int y = 0;
+    for (int i = 1; i <= 3; ++i) {
+        OptionPanel* panel = frame3_[i];
+        if (panel->Tag().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
+            panel->setGeometry(0, platform::twipsToPixelsY(this, y + 100), platform::twipsToPixelsX(this, panelWidth),
+                               platform::twipsToPixelsY(this, panel->HeightTwips()));
+            y += panel->HeightTwips() + 100;
+            panel->show();
+        } else {
+            panel->hide();
+        }
+    }
+    frame2_->setGeometry(platform::twipsToPixelsX(this, 40), frame2_->y(), platform::twipsToPixelsX(this, panelWidth),
+                         platform::twipsToPixelsY(this, y));
+    placeInTwips(vScroll1_, frame1Width - scrollWidth - 50, 0, scrollWidth, frame1Height);
+    vScroll1_->setRange(10, int(y / 10));
+    frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * vScroll1_->value())));
+}
+
+// ---------------------------------------------------------------- print switch
+
+QRadioButton* Form1::Option2(int index) const { return index >= 0 && index < 4 ? option2_[index] : nullptr; }
+
+int Form1::selectedPrintOption() const {
+    for (int i = 0; i < 4; ++i)
+        if (option2_[i]->isChecked()) return i;
+    return -1;
+}
+
+void Form1::Option2_Click(int index) {
+    // Nothing is said of a settings database that cannot be written: the switch stays as shown.
+    resumeNext([&] {
+        dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
+        if (!sys) return;
+        auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ") +
+                                         dao::SqlQuote(CurrentTaskKind()),
+                                     dao::dbOpenDynaset);
+        if (!rs->Eof()) {
+            rs->Edit();
+        } else {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("Index"), QStringLiteral("打印开关"));
+            rs->SetValue(QStringLiteral("Name"), CurrentTaskKind());
+        }
+        rs->SetValue(QStringLiteral("Shape"), QString::number(index));
+        rs->Update();
+    });
+}
+
+void Form1::Command2_Click() {
+    if (propertyBarHooks().reportSettings) propertyBarHooks().reportSettings();
+}
+
+// ---------------------------------------------------------------- reader and import controls
+
+QLineEdit* Form1::Text3(int index) const { return index >= 0 && index < 3 ? text3_[index] : nullptr; }
+QComboBox* Form1::Combo3(int index) const { return index >= 0 && index < 3 ? combo3_[index] : nullptr; }
 
 }  // namespace biz

@@ -1,15 +1,269 @@
 #pragma once
 // Docked pane: the property bar. One instance per run, created by the main window.
+//
+// The bar shows the current task's properties as rows of caption and value in a two-column grid
+// (MSFlexGrid1), opens an in-place editor over a value cell by the row's editor kind, hands each
+// committed value to the field check of the current task kind, and carries the two command
+// buttons, the 新建/编辑 option pair, the property tabs and the collapsible option panels. The
+// rows are reached by caption through rows() (or the shorthands below); the checks and the
+// editors also work on the grid's current row directly.
+//
+// Measures follow the pane's own arithmetic in twips and are turned into pixels once, where a
+// control is placed (15 twips per pixel at 96 dpi).
 
+#include "documents/property_model.h"
+#include "runtime/variant.h"
+
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+
+namespace platform {
+class FlexGrid;
+}
+
 namespace biz {
+
+class DateEditor;
+class ListEditor;
+class OptionPanel;
+class PropertyTabs;
+class TextEditor;
+class TimeEditor;
+
+// Program-wide values the bar shares with the field checks and the reader.
+// SuppressOptionClick: while nonzero the options 新建 and 编辑 do nothing.
+qint16& SuppressOptionClick();
+// ReaderBuffer: characters received from the reader and not yet consumed.
+QString& ReaderBuffer();
+// Both back to their start values (tests).
+void resetPropertyBarState();
+
+// Where the bar's controls go for a pane of a given size, all in twips (Form1.BianHua).
+struct PropertyBarLayoutInput {
+    int width = 0, height = 0;                  // the pane
+    int image1Width = 4125, image1Height = 345;  // the title picture
+    int label1Height = 570;                     // the message line keeps its height
+    int command0Width = 0, command1Width = 0, commandHeight = 0;
+    int optionHeight = 0;
+};
+struct PropertyBarLayout {
+    int width = 0, height = 0;  // the pane after widening to at least 1950 x 1950
+    QRect image1;
+    QRect ssTab;                // in the pane
+    QRect grid;                 // in the tab control
+    QRect frame1;               // in the pane, over the grid
+    QRect label1, command0, command1, option0, option1;  // in the pane
+    // Column widths: both columns alike below a grid width of 3040, else caption and value.
+    bool narrow = false;
+    int captionColumn = 0, valueColumn = 0;
+};
+PropertyBarLayout propertyBarLayout(const PropertyBarLayoutInput& in);
+
+// What a click on a value cell does, by task kind and the row's field code (Form1.MSFlexGrid1_Click).
+enum class ValueClick {
+    Nothing,            // 部门维护 and 报表维护: no editing in the bar at all
+    PassOver,           // the next row becomes current, nothing opens
+    OpenEditor,         // the row's editor (Form1.XuanChu)
+    UnitList,           // the units of the bar's goods (Form1.GoSub_Form1_1)
+    GoodsUnitsDialog,   // the goods-units dialog
+    AccountTree,        // the account tree, after passing over the row
+};
+ValueClick valueClickRule(const QString& taskKind, const QString& fieldCode);
 
 class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+
+    // ---------------------------------------------------------------- rows
+    platform::FlexGrid* MSFlexGrid1() const { return grid_; }
+    PropertyModel& rows() { return rows_; }
+    const PropertyModel& rows() const { return rows_; }
+    QString GetPropertyValue(const runtime::Variant& caption) const { return rows_.GetPropertyValue(caption); }
+    void Sub_3(runtime::Variant& caption, runtime::Variant& value, qint32& col, qint32& row) const {
+        rows_.Sub_3(caption, value, col, row);
+    }
+    void Sub_3(QString& caption, QString& value, qint32& col, qint32& row) const { rows_.Sub_3(caption, value, col, row); }
+    void Sub_4(const runtime::Variant& caption, const runtime::Variant& value) { rows_.Sub_4(caption, value); }
+    // Tests the current row's value against the list editor's items.
+    void Jiao4Yan4_Sub1(qint16& reject) const;
+    void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) const {
+        biz::DShu3Xing4Lan2(keyColumn, keyValue, column, value);
+    }
+    void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
+                         const QString& newValue) {
+        biz::XGShu3Xing4Lan2(keyColumn, keyValue, column, newValue);
+    }
+    void Sua1Xin1Shu3Xing4Lan2(const QString& caption, const QString& databaseName, const QString& recordsetName) {
+        rows_.Sua1Xin1Shu3Xing4Lan2(caption, databaseName, recordsetName);
+    }
+
+    // ---------------------------------------------------------------- editing state
+    // Editor kind opened last (1 text, 2 list, 3 date, 4 time), 0 once committed.
+    qint16 OpenEditorKind = 0;
+    // The edited row's value when its editor opened; written back when the check refuses.
+    QString EditorOldValue;
+    // The character typed on the grid that opened the editor; 13 after a mouse click.
+    qint16 EditorKey = 0;
+    // 1 once the open list or date editor has dropped down.
+    qint16 DropDownOpened = 0;
+    // The grid's tag: "Open" from the opening of an editor until its commit starts.
+    QString gridTag() const;
+
+    // ---------------------------------------------------------------- message line
+    QString Label1() const;
+    // Replaces the message; a changed text is also written to the operation log.
+    void SetLabel1(const QString& text);
+
+    // ---------------------------------------------------------------- the edit cycle
+    // The click rules of a value cell (also run by a key typed on the value column).
+    void MSFlexGrid1_Click();
+    // Opens the editor of the current row by its layout entry.
+    void XuanChu();
+    // Gives an editor its starting text, lays it over the current cell, shows and focuses it.
+    void MSFlexGridEdit(QWidget* editor, int key);
+    // Opens the list editor with the units of the bar's goods.
+    void GoSub_Form1_1();
+    // Commits the open editor: writes the value, runs the field check, restores the old value
+    // on refusal, moves to the next row. Only the first call for one opening does anything.
+    void FanHui();
+    // Runs the field check of the current task kind.
+    void Jiao4Yan4(qint16& reject, QString& oldValue);
+    // The keys of the text editor: Escape abandons, Enter commits, Up and Down commit and move.
+    void EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int shift);
+    // Drops down the open list or date editor (after the key that asked for it is handled).
+    void MyMouseMove();
+
+    TextEditor* txtEdit() const { return txtEdit_; }
+    ListEditor* Combo1() const { return combo1_; }
+    DateEditor* DTPicker1() const { return dtPicker1_; }
+    TimeEditor* DTPicker2() const { return dtPicker2_; }
+
+    // ---------------------------------------------------------------- layout
+    void BianHua();
+    QLabel* Image1() const { return image1_; }
+
+    // ---------------------------------------------------------------- buttons and options
+    QPushButton* Command1(int index) const;
+    QRadioButton* Option1(int index) const;
+    // The saved enabled states ("1" or "0") the tab handling restores.
+    QString Command1Tag(int index) const;
+    void SetCommand1Tag(int index, const QString& tag);
+    QString Option1Tag(int index) const;
+    void SetOption1Tag(int index, const QString& tag);
+    void Command1_Click(int index);
+    void Option1_Click(int index);
+    void Option1_MouseUp(int index) { Option1_Click(index); }
+
+    // ---------------------------------------------------------------- tabs and option panels
+    PropertyTabs* SSTab1() const { return ssTab1_; }
+    void SSTab1_Click(int previousTab);
+    QWidget* Frame1() const { return frame1_; }
+    QWidget* Frame2() const { return frame2_; }
+    QScrollBar* VScroll1() const { return vScroll1_; }
+    // 0 reserved, 1 reader settings, 2 print options, 3 import.
+    OptionPanel* Frame3(int index) const;
+    void Frame3_Click(int index);
+    // Print switch: 0 print directly, 1 preview, 2 no printing, 3 receipt printer.
+    QRadioButton* Option2(int index) const;
+    // The index of the selected print option, -1 when none is selected.
+    int selectedPrintOption() const;
+    void Option2_Click(int index);
+    QPushButton* Command2() const { return command2_; }
+    void Command2_Click();
+
+    // ---------------------------------------------------------------- reader and import panels
+    // Controls only: their events belong to the reader and the import.
+    QComboBox* Combo2() const { return combo2_; }
+    QLineEdit* Text3(int index) const;
+    QCheckBox* Check1() const { return check1_; }
+    QTimer* Timer1() const { return timer1_; }
+    QString Timer1Tag() const { return timer1Tag_; }
+    void SetTimer1Tag(const QString& tag) { timer1Tag_ = tag; }
+    QComboBox* Combo3(int index) const;
+    QPushButton* Command3() const { return command3_; }
+
+    // ---------------------------------------------------------------- hidden values
+    QString Text1() const { return text1_; }
+    void SetText1(const QString& text) { text1_ = text; }
+    // The key of the storage place or department whose data the bar shows.
+    QString Text2() const { return text2_; }
+    void SetText2(const QString& text) { text2_ = text; }
+    QString Tag() const { return tag_; }
+    void SetTag(const QString& tag) { tag_ = tag; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void buildOptionPanels();
+    void connectEvents();
+    void activate();
+    void placeInTwips(QWidget* w, int left, int top, int width, int height);
+    void passOver();
+    void showValueInCell(const QString& text);
+    void setPickersToNow();
+    void selectOption(int index);
+    void clearAllValues(const QString& value);
+    void setTabEnabledStates(bool byTags);
+
+    // grid and editor events
+    void gridKeyPress(int& keyAscii);
+    void gridSelChange();
+    void gridGotFocus();
+    void gridLeaveCell();
+    void comboKeyDown(int& keyCode, int shift);
+    void comboKeyPress(int& keyAscii);
+    void datePickerKeyDown(int& keyCode, int shift);
+    void timePickerKeyDown(int& keyCode, int shift);
+    void currentTaskKeyMessage();
+
+    PropertyModel rows_;
+    platform::FlexGrid* grid_ = nullptr;
+    QLabel* image1_ = nullptr;
+    PropertyTabs* ssTab1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QPushButton* command1_[2] = {};
+    QRadioButton* option1_[2] = {};
+    QString command1Tag_[2] = {QStringLiteral("1"), QStringLiteral("1")};
+    QString option1Tag_[2] = {QStringLiteral("1"), QStringLiteral("1")};
+    TextEditor* txtEdit_ = nullptr;
+    ListEditor* combo1_ = nullptr;
+    DateEditor* dtPicker1_ = nullptr;
+    TimeEditor* dtPicker2_ = nullptr;
+    QWidget* frame1_ = nullptr;
+    QWidget* frame2_ = nullptr;
+    QScrollBar* vScroll1_ = nullptr;
+    OptionPanel* frame3_[4] = {};
+    QRadioButton* option2_[4] = {};
+    QPushButton* command2_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QLineEdit* text3_[3] = {};
+    QCheckBox* check1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QString timer1Tag_ = QStringLiteral("0");
+    QComboBox* combo3_[3] = {};
+    QPushButton* command3_ = nullptr;
+    QString text1_, text2_, tag_;
+
+    bool pickersByCode_ = false;   // the pickers' values are being set by the bar, not the user
+    bool selectingOption_ = false; // an option is being selected by the bar's own action
+    bool optionPressed_ = false;   // a mouse press on an option is under way
+    bool inLayout_ = false;
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

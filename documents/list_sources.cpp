@@ -1,0 +1,127 @@
+#include "documents/list_sources.h"
+
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "runtime/functions.h"
+
+#include <QSet>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+const QStringList& goodsNameKinds() {
+    static const QStringList kinds = {QStringLiteral("柜台零售"), QStringLiteral("购进制单"), QStringLiteral("产品进仓"),
+                                      QStringLiteral("商品初装"), QStringLiteral("批发制单")};
+    return kinds;
+}
+
+const QStringList& promoterKinds() {
+    static const QStringList kinds = {QStringLiteral("柜台零售"), QStringLiteral("批发制单")};
+    return kinds;
+}
+
+// The column the dictionary lists in place of a code that a source lacks ("" when none).
+QString asIndexColumn(const QString& code) {
+    try {
+        dao::DatabasePtr sys = GetDatabase(QStringLiteral("SysNC.mdb"));
+        if (!sys) return QString();
+        auto rs = sys->OpenRecordset(
+            QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)), dao::dbOpenSnapshot);
+        if (rs->Eof()) return QString();
+        return runtime::Trim(rs->Value(QStringLiteral("AsIndex")).displayText());
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return QString();
+}
+
+bool hasColumn(const dao::Recordset& rs, const QString& name) {
+    for (const QString& field : rs.FieldNames())
+        if (field.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isProgramDatabaseName(const QString& name) {
+    const QString folder = appState().programFolder;
+    for (const QString& file : {kSettingsDbKey, kTempDbKey, kDataDbKey})
+        if (name == file || name == QStringLiteral(".\\") + file || (!folder.isEmpty() && name == folder + file))
+            return true;
+    return false;
+}
+
+QStringList ListSourceValues(const QString& taskKind, const QString& caption, const PropertyLayoutEntry& entry,
+                             const std::function<QString()>& goodsCode) {
+    QStringList values;
+    if (!isProgramDatabaseName(entry.databaseName)) return values;
+    try {
+        dao::DatabasePtr db = GetDatabase(entry.databaseName);
+        if (!db) return values;
+
+        QString source = entry.recordsetName;
+        QString column = entry.fieldName;
+        if (goodsNameKinds().contains(taskKind) && caption == QStringLiteral("商品名称")) {
+            const QString table = entry.recordsetName;
+            source = table == QStringLiteral("Shang1Pin3")
+                         ? QStringLiteral("Select * From Shang1Pin3")
+                         : QStringLiteral("Select Shang1Pin3.* From Shang1Pin3,") + table +
+                               QStringLiteral(" Where Shang1Pin3.T5=") + table + QStringLiteral(".T5");
+        } else if (promoterKinds().contains(taskKind) && caption == QStringLiteral("促销员")) {
+            // The checks keep the promoter under T69; staff names are listed from T37.
+            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
+            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
+                            QStringLiteral("T37"));
+            column = QStringLiteral("T37");
+        } else if (taskKind == QStringLiteral("批发退回") && caption == QStringLiteral("计量单位")) {
+            source = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where Ji4Liang2Gui1Ge2.T5 = ") +
+                     dao::SqlQuote(goodsCode ? goodsCode() : QString());
+        }
+
+        auto rs = db->OpenRecordset(source, dao::dbOpenSnapshot);
+        if (!hasColumn(*rs, column)) {
+            column = asIndexColumn(column);
+            if (column.isEmpty() || !hasColumn(*rs, column)) return values;
+        }
+        QSet<QString> seen;
+        while (!rs->Eof()) {
+            const Variant v = rs->Value(column);
+            if (!v.isNull()) {
+                const QString text = runtime::Trim(v.displayText());
+                if (!text.isEmpty() && !seen.contains(text)) {
+                    seen.insert(text);
+                    values << text;
+                }
+            }
+            rs->MoveNext();
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return values;
+}
+
+QStringList GoodsUnitNames(const QString& goodsCode) {
+    QStringList units;
+    try {
+        dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+        if (!db) return units;
+        auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ") +
+                                        dao::SqlQuote(runtime::Trim(goodsCode)),
+                                    dao::dbOpenSnapshot);
+        while (!rs->Eof()) {
+            const Variant unit = rs->Value(QStringLiteral("T17"));
+            if (!unit.isNull()) units << runtime::Trim(unit.displayText());
+            rs->MoveNext();
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return units;
+}
+
+}  // namespace biz

@@ -1,0 +1,65 @@
+#pragma once
+// Seams between the property bar and the subsystems it hands over to: the document commands,
+// the posting, the line grid, the routines on property values, the trees and dialogs. Each
+// subsystem fills its hook when it exists (at the main window's load, or in a test); an empty
+// hook means the part is not there yet, and the bar goes on without it.
+
+#include <functional>
+
+namespace biz {
+
+struct PropertyBarHooks {
+    // ---- the document commands and the posting
+    // AddOrSubmitDocument(index): index 0 adds the bar as a line (or runs the kind's action), 1
+    // submits the document.
+    std::function<void(int index)> addOrSubmitDocument;
+    // EditDocumentLine(index): in edit mode writes the bar back into the selected line.
+    std::function<void(int index)> editDocumentLine;
+    // CloseCurrentTask: posts or closes the task (second button reading "确定" or "退出").
+    std::function<void()> closeCurrentTask;
+
+    // ---- the routines on property values
+    // LoadLineIntoProperties: the line selected in the line grid into the bar's rows.
+    std::function<void()> loadLineIntoProperties;
+    // FillDocumentDefaults: the default values of a new line or document.
+    std::function<void()> fillDocumentDefaults;
+    // SetPropertyBarNewMode: back to 新建 unless the line grid is busy or 新建 is selected.
+    std::function<void()> setPropertyBarNewMode;
+
+    // ---- the line grid (Form5)
+    // Whether the line-grid pane is visible.
+    std::function<bool()> lineGridVisible;
+    // The record count of the line grid's recordset (0 when it has none).
+    std::function<long()> lineGridRecordCount;
+    // Makes the line grid read-only and shows "不可修改！" (after a submit).
+    std::function<void()> lockLineGrid;
+    // Re-reads the line grid keeping its current line (bookmark kept, data refreshed, the
+    // grid's refresh command run).
+    std::function<void()> rereadLineGrid;
+    // Form5.DBGrid1_Change: brings the line grid's record counter up to date.
+    std::function<void()> lineGridChanged;
+
+    // ---- settlement, trees and dialogs
+    // Whether the settlement list shown in the line grid has at least one row.
+    std::function<bool()> settlementListHasRows;
+    // Shows the settlement dialog (not modally) and gives it the focus.
+    std::function<void()> showSettlementDialog;
+    // Makes the tree pane visible and loads the chart of accounts into it.
+    std::function<void()> showAccountTree;
+    // Prepares the goods-units dialog for the current task and shows it modally.
+    std::function<void()> showGoodsUnitsDialog;
+    // frmMain.Report_Click: the report field settings dialog.
+    std::function<void()> reportSettings;
+
+    // ---- the main window
+    // The window menu's item "属性": its check mark (the bar's close box clears it).
+    std::function<void(bool checked)> setPropertiesMenuChecked;
+    // UpdateDockCaptions: the title pictures of the docked panes.
+    std::function<void()> updateDockCaptions;
+};
+
+PropertyBarHooks& propertyBarHooks();
+// Empties every hook (tests).
+void resetPropertyBarHooks();
+
+}  // namespace biz

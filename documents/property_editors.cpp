@@ -1,0 +1,184 @@
+#include "documents/property_editors.h"
+
+#include "platform/grid_common.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace biz {
+
+namespace {
+
+bool ignoredFocusReason(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
+void applyEditorFont(QWidget* w) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    w->setFont(font);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- events
+
+EditorEvents::EditorEvents(QWidget* editor) : QObject(editor), editor_(editor) {
+    editor->installEventFilter(this);
+    // The line edit inside a combo box or picker gets the mouse; its focus goes to the editor.
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+        for (QLineEdit* inner : spin->findChildren<QLineEdit*>()) inner->installEventFilter(this);
+}
+
+bool EditorEvents::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (watched != editor_) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        int code = platform::vbKeyCode(e);
+        if (code != 0) {
+            Q_EMIT keyDown(code, platform::vbShiftState(e->modifiers()));
+            if (code == 0 || editor_->isHidden()) return true;
+        }
+        const int typed = platform::vbKeyAscii(e);
+        if (typed != 0) {
+            int ascii = typed;
+            Q_EMIT keyPress(ascii);
+            // A key whose handler hid the editor has nothing left to type into.
+            if (ascii == 0 || editor_->isHidden()) return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
+        if (watched == editor_ && !ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()))
+            Q_EMIT gotFocus();
+        return false;
+    case QEvent::FocusOut:
+        if (watched == editor_ && !ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()))
+            Q_EMIT lostFocus();
+        return false;
+    case QEvent::MouseButtonDblClick:
+        Q_EMIT dblClick();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- text box
+
+TextEditor::TextEditor(QWidget* parent) : QLineEdit(parent) {
+    setFrame(false);
+    applyEditorFont(this);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, platform::colorFromOle(0x00C0C0C0u));
+    setPalette(pal);
+    events_ = new EditorEvents(this);
+}
+
+// ---------------------------------------------------------------- list
+
+ListEditor::ListEditor(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(12);
+    applyEditorFont(this);
+    events_ = new EditorEvents(this);
+}
+
+void ListEditor::AddItem(const QString& text) {
+    int at = count();
+    for (int i = 0; i < count(); ++i) {
+        if (QString::compare(text, itemText(i), Qt::CaseInsensitive) < 0) {
+            at = i;
+            break;
+        }
+    }
+    // Inserting must not replace what the editor shows.
+    const QString shown = currentText();
+    insertItem(at, text);
+    if (isEditable()) setEditText(shown);
+}
+
+void ListEditor::SetItems(const QStringList& list) {
+    QStringList sorted = list;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    clear();
+    addItems(sorted);
+    setCurrentIndex(-1);
+    setEditText(QString());
+}
+
+void ListEditor::Clear() {
+    clear();
+    setEditText(QString());
+}
+
+QStringList ListEditor::items() const {
+    QStringList list;
+    for (int i = 0; i < count(); ++i) list << itemText(i);
+    return list;
+}
+
+void ListEditor::SetText(const QString& text) { setEditText(text); }
+
+// ---------------------------------------------------------------- pickers
+
+DateEditor::DateEditor(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setMinimumDate(QDate(100, 1, 1));
+    applyEditorFont(this);
+    events_ = new EditorEvents(this);
+}
+
+QString DateEditor::valueText() const { return dateText(date()); }
+
+void DateEditor::openDropDown() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(this, &press);
+}
+
+TimeEditor::TimeEditor(QWidget* parent) : QTimeEdit(parent) {
+    setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    applyEditorFont(this);
+    events_ = new EditorEvents(this);
+}
+
+QString TimeEditor::valueText() const { return timeText(time()); }
+
+// ---------------------------------------------------------------- text forms
+
+QString dateText(const QDate& date) { return runtime::Variant::date(runtime::serialFromDate(date)).toString(); }
+
+QString timeText(const QTime& time) { return runtime::Variant::date(runtime::serialFromTime(time)).toString(); }
+
+QDate dateFromText(const QString& text) {
+    try {
+        return runtime::dateFromSerial(runtime::CDate(runtime::Variant(text)).toDate());
+    } catch (const runtime::RuntimeError&) {
+        return QDate();
+    }
+}
+
+QTime timeFromText(const QString& text) {
+    try {
+        const double serial = runtime::CDate(runtime::Variant(text)).toDate();
+        return runtime::timeFromSerial(serial - std::floor(serial));
+    } catch (const runtime::RuntimeError&) {
+        return QTime();
+    }
+}
+
+}  // namespace biz

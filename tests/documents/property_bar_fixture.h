@@ -1,0 +1,106 @@
+#pragma once
+// A property bar over a task whose layout table the test writes row by row, with the program's
+// databases open, the operation log, the bar's hooks and the field checks reset.
+
+#include "app/operation_log.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "documents/field_check_dispatch.h"
+#include "documents/form1.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/property_bar_widgets.h"
+#include "documents/property_editors.h"
+#include "platform/flexgrid.h"
+#include "runtime/clock.h"
+#include "tests/support/database_fixture.h"
+#include "workspace/property_table.h"
+#include "workspace/task_model.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <memory>
+
+namespace proptest {
+
+inline const QString kTaskKey = QStringLiteral("JHD00000042");
+
+class PropertyBarTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::resetOperationLog();
+        biz::resetPropertyBarHooks();
+        biz::resetFieldChecks();
+        biz::resetPropertyBarState();
+        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::CurrentTaskKind() = QStringLiteral("购进制单");
+        biz::CurrentTaskKey() = kTaskKey;
+        biz::ResetPropertyTable();
+        bar = std::make_unique<biz::Form1>();
+    }
+    void TearDown() override {
+        bar.reset();
+        biz::resetPropertyBarHooks();
+        biz::resetFieldChecks();
+        biz::resetPropertyBarState();
+        runtime::resetClock();
+        DatabaseTest::TearDown();
+    }
+
+    // One row of the task's layout table.
+    void addProperty(const QString& caption, const QString& code, const QString& editorKind,
+                     const QString& database = QStringLiteral(" "), const QString& source = QStringLiteral(" "),
+                     const QString& field = QStringLiteral(" "), const QString& shown = QStringLiteral("1")) {
+        tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name,DatabaseName,RecordsetName,FieldName,OpenFang1Shi4) "
+                                        "Values(%2,%3,%4,%5,%6,%7,%8)")
+                             .arg(kTaskKey, dao::SqlQuote(shown), dao::SqlQuote(code), dao::SqlQuote(caption),
+                                  dao::SqlQuote(database), dao::SqlQuote(source), dao::SqlQuote(field),
+                                  dao::SqlQuote(editorKind)));
+    }
+    // The bar's rows from the layout table, as a task start lists them.
+    void fill() { biz::FillPropertyGrid(*grid(), biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
+
+    // Shows the bar in an active window, so that focus moves as a user's would.
+    void showBar() {
+        bar->resize(320, 480);
+        bar->show();
+        bar->activateWindow();
+        QApplication::setActiveWindow(bar.get());
+        QApplication::processEvents();
+    }
+
+    platform::FlexGrid* grid() const { return bar->MSFlexGrid1(); }
+    QString value(int row) const { return grid()->TextMatrix(row, 1); }
+    void setValue(int row, const QString& text) { grid()->SetTextMatrix(row, 1, text); }
+    // Makes a value cell current, as the bar leaves it after a commit (no editor opens).
+    void goTo(int row) {
+        grid()->SetCol(1);
+        grid()->SetRow(row);
+    }
+    // A user's click on a value cell: the mouse button released, then the click.
+    void clickValue(int row) {
+        goTo(row);
+        bar->EditorKey = 13;
+        bar->MSFlexGrid1_Click();
+    }
+
+    static void press(QWidget* w, Qt::Key key, const QString& text = QString()) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &up);
+    }
+
+    // Rows of the operation log table, oldest first.
+    QStringList loggedActions() {
+        QStringList actions;
+        for (const QStringList& row : testsupport::queryRows(onlyDb(), QStringLiteral("Select 动作 From 日志")))
+            actions << row.first();
+        return actions;
+    }
+
+    std::unique_ptr<biz::Form1> bar;
+};
+
+}  // namespace proptest

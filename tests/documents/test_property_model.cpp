@@ -1,0 +1,254 @@
+// The property bar's rows by caption: first, last and every matching row, the trimming of the
+// caption asked for only, hidden properties, the list test, the layout-table cells and the
+// refill from a record.
+
+#include "documents/property_model.h"
+#include "tests/documents/property_bar_fixture.h"
+
+#include <gtest/gtest.h>
+
+using runtime::Variant;
+using namespace proptest;
+
+namespace {
+
+struct Row {
+    const char* caption;
+    const char* value;
+};
+
+// A bare two-column grid holding the rows, current cell (0, 1).
+std::unique_ptr<platform::FlexGrid> gridOf(std::initializer_list<Row> rows) {
+    auto g = std::make_unique<platform::FlexGrid>();
+    g->SetCols(2);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetRows(int(rows.size()));
+    int r = 0;
+    for (const Row& row : rows) {
+        g->SetTextMatrix(r, 0, QString::fromUtf8(row.caption));
+        g->SetTextMatrix(r, 1, QString::fromUtf8(row.value));
+        ++r;
+    }
+    if (g->Rows() > 0) g->SetCol(1);
+    return g;
+}
+
+std::unique_ptr<platform::FlexGrid> sampleGrid() {
+    return gridOf({{"数量", "5"}, {"单价 ", "9"}, {"重复", "1"}, {"重复", "2"}, {"名称", " A "}, {"编号", "A"},
+                   {"Code", "c"}});
+}
+
+}  // namespace
+
+TEST(PropertyRows, ReadingByCaptionTakesTheFirstRowAndTrimsOnlyTheCaptionAsked) {
+    auto g = sampleGrid();
+    biz::PropertyModel rows(g.get());
+    struct Case {
+        Variant caption;
+        const char* expected;
+    } cases[] = {
+        {Variant("数量"), "5"},
+        {Variant("  数量 "), "5"},         // the caption asked for is trimmed
+        {Variant("单价"), ""},             // the grid's caption is not: "单价 " is never found
+        {Variant("单价 "), ""},
+        {Variant("重复"), "1"},            // the first of two rows
+        {Variant("名称"), " A "},          // the value comes untrimmed
+        {Variant("code"), ""},             // letter case counts
+        {Variant("数 量"), ""},
+        {Variant(""), ""},
+        {Variant("   "), ""},
+        {Variant::null(), ""},
+        {Variant(5), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rows.GetPropertyValue(c.caption), QString::fromUtf8(c.expected)) << c.caption.displayText().toStdString();
+}
+
+TEST(PropertyRows, FindingARowTakesTheLastMatchByCaptionOrByValue) {
+    auto g = gridOf({{"重复", "1"}, {"名称", "A"}, {"重复", "2"}, {"X", "B"}, {"X", "C"}, {"编号", "A"}});
+    g->SetCol(0);  // col reports the grid's current column, whatever the match
+    biz::PropertyModel rows(g.get());
+    struct Case {
+        Variant caption, value;
+        Variant wantCaption, wantValue;
+        qint32 wantRow, wantCol;
+    } cases[] = {
+        // by caption: the last row with it
+        {Variant(" 重复 "), Variant(), Variant(" 重复 "), Variant("2"), 2, 0},
+        // by value: the first match names the caption, later rows with that caption win
+        {Variant(""), Variant(" B "), Variant("X"), Variant("C"), 4, 0},
+        // a value whose caption has no later row: that row
+        {Variant(""), Variant("A"), Variant("名称"), Variant("A"), 1, 0},
+        // blank caption and blank value, or no match: everything as it was
+        {Variant(""), Variant("  "), Variant(""), Variant("  "), -7, -7},
+        {Variant("无此行"), Variant("z"), Variant("无此行"), Variant("z"), -7, -7},
+        {Variant::null(), Variant::null(), Variant::null(), Variant::null(), -7, -7},
+    };
+    for (const Case& c : cases) {
+        Variant caption = c.caption, value = c.value;
+        qint32 col = -7, row = -7;
+        rows.Sub_3(caption, value, col, row);
+        const std::string label = c.caption.displayText().toStdString() + "/" + c.value.displayText().toStdString();
+        EXPECT_EQ(caption, c.wantCaption) << label;
+        EXPECT_EQ(value, c.wantValue) << label;
+        EXPECT_EQ(row, c.wantRow) << label;
+        EXPECT_EQ(col, c.wantCol) << label;
+    }
+    EXPECT_EQ(rows.lastValue(QStringLiteral("重复")), QStringLiteral("2"));
+}
+
+TEST(PropertyRows, WritingByCaptionTrimsTheValueAndWritesEveryMatchingRow) {
+    struct Case {
+        const char* caption;
+        Variant value;
+        const char* first;   // the value of the first 重复 row afterwards
+        const char* second;  // and of the second
+    } cases[] = {
+        {"重复", Variant("3"), "3", "3"},
+        {" 重复  ", Variant(" 12 "), "12", "12"},
+        {"重复", Variant(""), "", ""},
+        {"重复", Variant("   "), "", ""},
+        {"重复", Variant(12.5), "12.5", "12.5"},
+        {"重复", Variant::null(), "1", "2"},  // Null changes nothing
+        {"重复 ", Variant("9"), "9", "9"},
+        {"重", Variant("9"), "1", "2"},
+        {"", Variant("9"), "1", "2"},
+    };
+    for (const Case& c : cases) {
+        auto g = gridOf({{"重复", "1"}, {"数量", "5"}, {"重复", "2"}});
+        biz::PropertyModel rows(g.get());
+        rows.Sub_4(Variant(c.caption), c.value);
+        EXPECT_EQ(g->TextMatrix(0, 1), QString::fromUtf8(c.first)) << c.caption;
+        EXPECT_EQ(g->TextMatrix(2, 1), QString::fromUtf8(c.second)) << c.caption;
+        EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("5")) << c.caption;
+    }
+}
+
+TEST(PropertyRows, AnEmptyBarReadsNothingAndChangesNothing) {
+    auto g = gridOf({});
+    biz::PropertyModel rows(g.get());
+    EXPECT_EQ(rows.GetPropertyValue(Variant("数量")), QString());
+    Variant caption("数量"), value("x");
+    qint32 col = 4, row = 4;
+    rows.Sub_3(caption, value, col, row);
+    EXPECT_EQ(value, Variant("x"));
+    EXPECT_EQ(row, 4);
+    rows.Sub_4(Variant("数量"), Variant("1"));
+    EXPECT_EQ(g->Rows(), 0);
+
+    biz::PropertyModel none;
+    EXPECT_EQ(none.GetPropertyValue(Variant("数量")), QString());
+    none.Sub_4(Variant("数量"), Variant("1"));
+}
+
+TEST(PropertyRows, TheListTestComparesTheCurrentValueExactly) {
+    struct Case {
+        QStringList items;
+        const char* value;
+        qint16 expected;
+    } cases[] = {
+        {{}, "B", -1},  // an empty list leaves the preset
+        {{QStringLiteral("A"), QStringLiteral("B")}, "B", 0},
+        {{QStringLiteral("A"), QStringLiteral("B")}, "b", -1},
+        {{QStringLiteral("A"), QStringLiteral("B")}, "B ", -1},
+        {{QStringLiteral("B"), QStringLiteral("A")}, "B", 0},
+    };
+    for (const Case& c : cases) {
+        auto g = gridOf({{"名称", "x"}, {"编号", c.value}});
+        g->SetRow(1);
+        biz::PropertyModel rows(g.get());
+        qint16 reject = -1;
+        rows.Jiao4Yan4_Sub1(reject, c.items);
+        EXPECT_EQ(reject, c.expected) << c.value;
+    }
+    // With an empty list the preset stays whatever it was.
+    auto g = gridOf({{"名称", "x"}});
+    qint16 reject = 0;
+    biz::PropertyModel(g.get()).Jiao4Yan4_Sub1(reject, {});
+    EXPECT_EQ(reject, 0);
+}
+
+// ---------------------------------------------------------------- with the layout table
+
+class PropertyLayoutTest : public PropertyBarTest {};
+
+TEST_F(PropertyLayoutTest, OnlyShownPropertiesHaveRowsAndHiddenOnesReadEmpty) {
+    addProperty(QStringLiteral("商品编号"), QStringLiteral("T5"), QStringLiteral("2"));
+    addProperty(QStringLiteral("开单日期"), QStringLiteral("T49"), QStringLiteral("3"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("0"));
+    addProperty(QStringLiteral("数量"), QStringLiteral("T99"), QStringLiteral("1"));
+    addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("2"));
+    fill();
+    ASSERT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(grid()->TextMatrix(0, 0), QStringLiteral("商品编号"));
+    EXPECT_EQ(grid()->TextMatrix(1, 0), QStringLiteral("数量"));
+
+    bar->Sub_4(Variant("开单日期"), Variant("2004-1-1"));
+    bar->Sub_4(Variant("数量"), Variant("3"));
+    EXPECT_EQ(bar->GetPropertyValue(Variant("开单日期")), QString());
+    EXPECT_EQ(bar->GetPropertyValue(Variant("备注")), QString());
+    EXPECT_EQ(biz::GetPropertyValue(Variant("数量")), QStringLiteral("3"));
+    // A refill blanks every value.
+    fill();
+    EXPECT_EQ(bar->GetPropertyValue(Variant("数量")), QString());
+}
+
+TEST_F(PropertyLayoutTest, LayoutCellsAreReadAndWrittenByTheFirstMatchingRow) {
+    addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"), QStringLiteral("DataVOV.mdb"),
+                QStringLiteral("Zhi2Yuan2"), QStringLiteral("T37"));
+    addProperty(QStringLiteral("O'Brien"), QStringLiteral("T1"), QStringLiteral("1"));
+
+    QString source = QStringLiteral("unchanged");
+    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    EXPECT_EQ(source, QStringLiteral("Zhi2Yuan2"));
+
+    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"),
+                         QStringLiteral("Bu4Men2_ID3"));
+    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    EXPECT_EQ(source, QStringLiteral("Bu4Men2_ID3"));
+    EXPECT_EQ(biz::propertyLayoutEntry(QStringLiteral("职员名称")).recordsetName, QStringLiteral("Bu4Men2_ID3"));
+
+    // A quote in the key is a value, not SQL.
+    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), QStringLiteral("T2"));
+    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), source);
+    EXPECT_EQ(source, QStringLiteral("T2"));
+
+    // A key no row has reads nothing and writes no row.
+    const QString before = testsupport::snapshot(tempDb());
+    source = QStringLiteral("kept");
+    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), source);
+    EXPECT_EQ(source, QStringLiteral("kept"));
+    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), QStringLiteral("T9"));
+    EXPECT_EQ(testsupport::snapshot(tempDb()), before);
+}
+
+TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecordCannotFill) {
+    addProperty(QStringLiteral("商品编号"), QStringLiteral("T5"), QStringLiteral("2"));
+    addProperty(QStringLiteral("商品名称"), QStringLiteral("T10"), QStringLiteral("2"));
+    addProperty(QStringLiteral("条形码"), QStringLiteral("T16"), QStringLiteral("1"));
+    addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));  // no such field in the goods
+    addProperty(QStringLiteral("计量单位"), QStringLiteral("T17"), QStringLiteral("2"));
+    data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17) Values('G01','螺丝钉',Null,'个 ')"));
+    data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17) Values('G02','螺母','692','只')"));
+    fill();
+    setValue(1, QStringLiteral("旧名"));
+    setValue(2, QStringLiteral("旧码"));
+    setValue(3, QStringLiteral("7"));
+    goTo(0);
+    setValue(0, QStringLiteral(" G01 "));
+
+    bar->Sua1Xin1Shu3Xing4Lan2(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    EXPECT_EQ(value(0), QStringLiteral("G01"));       // the record's own text of the value that found it
+    EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
+    EXPECT_EQ(value(2), QStringLiteral("旧码"));      // Null field: the row keeps its value
+    EXPECT_EQ(value(3), QStringLiteral("7"));         // no such field: kept
+    EXPECT_EQ(value(4), QStringLiteral("个 "));       // not trimmed
+
+    // No record with the value: no row takes another record's values.
+    setValue(0, QStringLiteral("G99"));
+    bar->Sua1Xin1Shu3Xing4Lan2(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    EXPECT_EQ(value(0), QStringLiteral("G99"));
+    EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
+}
