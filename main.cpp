@@ -1,10 +1,14 @@
+#include "app/startup.h"
+#include "data/unhandled_error.h"
+#include "platform/identity.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QString::fromUtf8("商业管理系统"));
-    label.resize(400, 200);
-    label.show();
+    QApplication::setApplicationName(platform::identity::title());
+    // The program ends through its exit routine, never because a window happened to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    biz::runEndingOnError([] { biz::Main(); });
     return app.exec();
 }

@@ -1,0 +1,124 @@
+#include "app/exit.h"
+
+#include "app/account_policy.h"
+#include "app/frm_login.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "data/app_state.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+namespace biz {
+
+namespace {
+
+const QString kSection = QStringLiteral("系统参数");
+const QString kPaneStateKey = QStringLiteral("导航");
+
+void storeDisplayPaneState() {
+    const auto& hook = shellHooks().displayPaneWindowState;
+    if (!hook) return;
+    const std::optional<int> state = hook();
+    if (!state) return;
+    try {
+        // Only an existing row is updated; start-up is the one that creates it.
+        if (ReadSetting(kSection, kPaneStateKey)) WriteSetting(kSection, kPaneStateKey, QString::number(*state));
+    } catch (const std::runtime_error&) {
+        // A state that cannot be stored must not keep the user from leaving.
+    }
+}
+
+// After another user logged in: the open task stays only when the new user may work in it.
+void keepTaskOnlyWithRight() {
+    AppState& state = appState();
+    const QString kind = runtime::Trim(state.taskKind);
+    if (kind.isEmpty()) return;
+    if (CheckUserRight(kind)) return;
+    ShellHooks& hooks = shellHooks();
+    if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
+    if (!runtime::Trim(state.taskKind).isEmpty()) {
+        if (hooks.closeCurrentTask) {
+            hooks.closeCurrentTask();
+        } else {
+            state.taskKind.clear();
+            state.taskKey.clear();
+        }
+    }
+    if (hooks.resetWorkspace) hooks.resetWorkspace();
+}
+
+}  // namespace
+
+void ExitSystem(int ask) {
+    ShellHooks& hooks = shellHooks();
+    storeDisplayPaneState();
+    if (ask == -1 &&
+        platform::MsgBox(QStringLiteral("确认退出系统吗？"), platform::vbOKCancel, QStringLiteral("退出")) !=
+            platform::vbOK)
+        return;
+
+    if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
+    AppState& state = appState();
+    state.programExiting = 1;
+    state.taskKey.clear();
+    state.taskKind.clear();
+    if (hooks.startStopReader) hooks.startStopReader();
+    if (hooks.stopKeyboardHook) hooks.stopKeyboardHook();
+    WriteOperationLog(QStringLiteral("--------退出系统---------"));
+    if (hooks.unloadMainWindow) hooks.unloadMainWindow();
+    platform::EndProgram();
+}
+
+void ChongXinDengLu() {
+    frmLogin* dialog = loadLoginDialog();
+    dialog->txtPassword->clear();
+    // Only this showing decides: a flag left from an earlier log-in does not count.
+    dialog->OK = false;
+    showLoginModal(*dialog);
+    if (dialog->OK) {
+        keepTaskOnlyWithRight();
+        return;
+    }
+    const QString title = shellHooks().mainWindowCaption ? shellHooks().mainWindowCaption() : QString();
+    platform::MsgBox(QStringLiteral("登陆失败！"), platform::vbOKOnly | platform::vbInformation, title);
+    ExitSystem(0);
+}
+
+MainWindowCloseGuard::MainWindowCloseGuard(QWidget* mainWindow) : QObject(mainWindow) {
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, [this] { runEndingOnError([this] { Timer1_Timer(); }); });
+    mainWindow->installEventFilter(this);
+}
+
+bool MainWindowCloseGuard::QueryUnload(bool fromControlMenu) {
+    if (!fromControlMenu) return true;
+    Timer1->start();
+    return false;
+}
+
+void MainWindowCloseGuard::Timer1_Timer() {
+    // Stopped first: the question is modal and the timer must not tick under it.
+    Timer1->stop();
+    ExitSystem(-1);
+}
+
+bool MainWindowCloseGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == parent()) {
+        // A close from the window system is the user's; one the program makes is not.
+        if (!QueryUnload(event->spontaneous())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace biz

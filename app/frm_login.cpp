@@ -1,0 +1,291 @@
+#include "app/frm_login.h"
+
+#include "app/account_policy.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "runtime/clock.h"
+#include "runtime/functions.h"
+#include "runtime/secret.h"
+
+#include <QEvent>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+std::function<void(frmLogin&)>& modalRunner() {
+    static std::function<void(frmLogin&)> runner;
+    return runner;
+}
+
+QPointer<frmLogin>& loadedDialog() {
+    static QPointer<frmLogin> dialog;
+    return dialog;
+}
+
+const QString kLastUserSection = QStringLiteral("系统临时数据");
+const QString kLastUserKey = QStringLiteral("登陆用户编号");
+
+const int kNormalHeight = 1850;
+const int kLockedHeight = 2460;
+// The client area is the window's height less its caption and borders.
+const int kFrameTwips = 375;
+const int kClientWidth = 3765;
+
+}  // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("登录"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    QFont f = font();
+    f.setPointSize(9);
+    setFont(f);
+
+    lblLabels[0] = new QLabel(QStringLiteral("用户编号(&U)："), this);
+    txtUserName = new QLineEdit(this);
+    lblLabels[0]->setBuddy(txtUserName);
+    lblLabels[1] = new QLabel(QStringLiteral("密码(&P)："), this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblLabels[1]->setBuddy(txtPassword);
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    Line1 = new QFrame(this);
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setStyleSheet(QStringLiteral("color: red; background-color: red;"));
+    Label1[0] = new QLabel(QStringLiteral("帐号被锁定，请在"), this);
+    Label1[1] = new QLabel(QStringLiteral(" "), this);
+    Label1[1]->setAlignment(Qt::AlignCenter);
+    Label1[2] = new QLabel(QStringLiteral("分钟后重新登录"), this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(2000);
+
+    place(lblLabels[0], 105, 150, 1215, 270);
+    place(txtUserName, 1320, 150, 2295, 270);
+    place(lblLabels[1], 105, 540, 1200, 270);
+    place(txtPassword, 1305, 525, 2325, 270);
+    place(cmdOK, 495, 1020, 1140, 360);
+    place(cmdCancel, 2100, 1020, 1140, 360);
+    place(Line1, 330, 1590 - 15, 3345 - 330, 30);
+    place(Label1[0], 180, 1680, 1620, 255);
+    place(Label1[1], 1800, 1680, 315, 255);
+    place(Label1[2], 2160, 1680, 1500, 255);
+    place(ProgressBar1, 0, 1950, 3765, 135);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { runEndingOnError([this] { cmdOK_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    // Load.
+    setHeightTwips(kNormalHeight);
+    try {
+        if (const auto last = ReadSetting(kLastUserSection, kLastUserKey)) {
+            txtUserName->setText(*last);
+            UK = *last;
+        }
+    } catch (const std::runtime_error&) {
+        // Without the settings row no number is proposed.
+    }
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
+                   platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
+}
+
+void frmLogin::setHeightTwips(int twips) {
+    heightTwips_ = twips;
+    setFixedSize(platform::twipsToPixelsX(this, kClientWidth),
+                 platform::twipsToPixelsY(this, twips - kFrameTwips));
+}
+
+bool frmLogin::isLocked() const { return Timer1->isActive(); }
+
+bool frmLogin::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) txtPassword->setFocus();
+    return QDialog::event(e);
+}
+
+void frmLogin::cmdOK_Click() {
+    const QString number = txtUserName->text();
+    const QString password = txtPassword->text();
+
+    // A lock that a failed series left on this number holds across restarts of the program:
+    // no attempt is judged until it ends.
+    if (const auto end = accountLockEnd(number)) {
+        const qint64 seconds = std::max<qint64>(1, runtime::currentDateTime().secsTo(*end));
+        platform::MsgBox(QStringLiteral("登录失败。此帐号被锁定") +
+                             QString::number((seconds + 59) / 60) +
+                             QStringLiteral(" 分钟，请在系统解除锁定后重新登录 。"),
+                         platform::vbOKOnly | platform::vbInformation, QStringLiteral("登录消息"));
+        startLock(int((seconds + 1) / 2), number);
+        return;
+    }
+
+    UKI = qint16(UKI + 1);
+    if (number != UK) {
+        UKI = 1;
+        UK = number;
+    }
+
+    bool good = false;
+    if (auto rs = openStaffRecord(number)) {
+        // Rows with the same number (the database finds them whatever their case) are tried in
+        // turn; the exact number and the password decide.
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant t20 = rs->Value(QStringLiteral("T20"));
+            if (t20.isNull() || runtime::CStr(t20) != number) continue;
+            const Variant stored = rs->Value(QStringLiteral("PasswordS"));
+            if (!staffPasswordMatches(stored, password)) continue;
+            good = true;
+            appState().userName = runtime::CStr(runtime::Nz(rs->Value(QStringLiteral("T37")),
+                                                            Variant(QString())));
+            if (!runtime::isHashedSecret(runtime::CStr(stored))) {
+                // A password of an older database is kept in the clear until its first good
+                // log-in; from then on only its salted hash is stored.
+                try {
+                    rs->Edit();
+                    rs->SetValue(QStringLiteral("PasswordS"), Variant(runtime::hashSecret(password)));
+                    rs->Update();
+                } catch (const std::runtime_error&) {
+                    if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
+                }
+            }
+            break;
+        }
+        rs->Close();
+    }
+
+    if (good) {
+        hide();
+        if (!CheckUserRight(QStringLiteral("SetupOn"))) {
+            OK = false;
+            return;
+        }
+        appState().userNumber = number;
+        OK = true;
+        done(QDialog::Accepted);
+        return;
+    }
+
+    OK = false;
+    platform::MsgBox(QStringLiteral("系统无法让您登陆。请确定您的编号无误后再次输入密码。编号与密码\r"
+                                    "必须使用正确的大小写。请确定是否因疏忽按下了 Caps Lock "),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("登录"));
+    txtPassword->setFocus();
+    txtPassword->selectAll();
+    CheckUserRight(QStringLiteral("SetupOff"));
+}
+
+void frmLogin::cmdCancel_Click() {
+    OK = false;
+    QDialog::done(QDialog::Rejected);
+}
+
+void frmLogin::startLock(int ticks, const QString& number) {
+    lockedNumber_ = number;
+    Timer1Tag = std::max(1, ticks);
+    UKT = 0;
+    setHeightTwips(kLockedHeight);
+    ProgressBar1->setRange(0, Timer1Tag);
+    ProgressBar1->setValue(0);
+    Label1[1]->setText(QStringLiteral(" "));
+    txtUserName->setEnabled(false);
+    txtPassword->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    cmdOK->setEnabled(false);
+    Timer1->start();
+}
+
+void frmLogin::Timer1_Timer() {
+    UKT = qint16(UKT + 1);
+    Label1[1]->setText(QString::number((Timer1Tag - UKT) / 30 + 1));
+    ProgressBar1->setValue(std::min<int>(UKT, ProgressBar1->maximum()));
+    if (UKT != Timer1Tag) return;
+    Timer1->stop();
+    txtUserName->setEnabled(true);
+    txtPassword->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    cmdOK->setEnabled(true);
+    setHeightTwips(kNormalHeight);
+    Label1[1]->setText(QString());
+    UKT = 0;
+    clearAccountLock(lockedNumber_);
+    lockedNumber_.clear();
+}
+
+bool frmLogin::queryUnload() {
+    if (isLocked()) return false;
+    if (OK) {
+        try {
+            if (ReadSetting(kLastUserSection, kLastUserKey))
+                WriteSetting(kLastUserSection, kLastUserKey, txtUserName->text());
+        } catch (const std::runtime_error&) {
+            // Remembering the number is a convenience; the log-on stands without it.
+        }
+    }
+    return true;
+}
+
+void frmLogin::closeEvent(QCloseEvent* e) {
+    if (isLocked()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmLogin::reject() {
+    if (isLocked()) return;
+    cmdCancel_Click();
+}
+
+frmLogin* loginDialog() { return loadedDialog().data(); }
+
+frmLogin* loadLoginDialog() {
+    if (!loadedDialog()) loadedDialog() = new frmLogin();
+    return loadedDialog().data();
+}
+
+bool unloadLoginDialog() {
+    frmLogin* dialog = loadedDialog().data();
+    if (!dialog) return true;
+    if (!dialog->queryUnload()) return false;
+    loadedDialog() = nullptr;
+    delete dialog;
+    return true;
+}
+
+void showLoginModal(frmLogin& dialog) {
+    if (modalRunner())
+        modalRunner()(dialog);
+    else
+        dialog.exec();
+}
+
+void setLoginModalRunner(std::function<void(frmLogin&)> runner) { modalRunner() = std::move(runner); }
+
+}  // namespace biz

@@ -1,0 +1,89 @@
+#pragma once
+// The login dialog: asks for a user number and a password, checks them against the staff table
+// under the account policy and tells its caller whether a user is now logged in. It counts the
+// consecutive attempts with one number and, while the policy locks it, counts the lock down.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace biz {
+
+class frmLogin : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
+
+    // Public variables, kept while the dialog stays loaded.
+    bool OK = false;   // the showing that just ended logged a user in
+    QString UK;        // user number of the previous attempt (at load: the proposed number)
+    qint16 UKI = 0;    // consecutive attempts with the number in UK, this one included
+    qint16 UKT = 0;    // two-second ticks of the running lock-out countdown
+
+    // Controls.
+    QLabel* lblLabels[2] = {};
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label1[3] = {};
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer* Timer1 = nullptr;  // 2000 ms; runs while the dialog is locked
+    int Timer1Tag = 0;         // the lock length in ticks
+
+    // The window's height as the layout gives it: 1850 twips, 2460 while locked.
+    int heightTwips() const { return heightTwips_; }
+    bool isLocked() const;
+
+    // Event handlers.
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void Timer1_Timer();
+
+    // Locks the dialog for `ticks` two-second ticks: inputs and buttons disabled, the lock strip
+    // shown, the countdown started. `number` is the user number whose lock this is.
+    void startLock(int ticks, const QString& number);
+
+    // The closing request before the dialog is unloaded: refused (false) while locked; otherwise
+    // the number of a good log-in is stored as the one proposed at the next start.
+    bool queryUnload();
+
+    // Esc: 取消, unless the dialog is locked.
+    void reject() override;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void setHeightTwips(int twips);
+    void place(QWidget* w, int left, int top, int width, int height);
+    void attempt();
+
+    int heightTwips_ = 0;
+    QString lockedNumber_;
+};
+
+// The loaded login dialog, or nullptr.
+frmLogin* loginDialog();
+// The loaded login dialog; loads it first when it is not loaded (the load proposes the number of
+// the last good log-in).
+frmLogin* loadLoginDialog();
+// Unloads the login dialog after its closing request; false when the request was refused.
+bool unloadLoginDialog();
+
+// Shows the dialog modally and returns once the showing has ended. Tests put a script in the
+// place of the user (an empty runner restores the modal showing).
+void showLoginModal(frmLogin& dialog);
+void setLoginModalRunner(std::function<void(frmLogin&)> runner);
+
+}  // namespace biz

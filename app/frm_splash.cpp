@@ -1,0 +1,127 @@
+#include "app/frm_splash.h"
+
+#include "platform/identity.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace biz {
+
+namespace {
+
+QPointer<frmSplash>& loadedSplash() {
+    static QPointer<frmSplash> splash;
+    return splash;
+}
+
+// The splash picture: stacked boxes of goods on a blue ground, drawn rather than shipped.
+QPixmap splashPicture(const QSize& size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, 0, size.height());
+    ground.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    ground.setColorAt(1, QColor(0x0b, 0x24, 0x4a));
+    p.fillRect(pm.rect(), ground);
+    const int w = size.width() / 4;
+    const QColor boxes[] = {QColor(0xf2, 0xb1, 0x34), QColor(0xe8, 0x8a, 0x1a), QColor(0xf5, 0xcd, 0x6b)};
+    const QPoint places[] = {{w / 2, size.height() - w - 20}, {w / 2 + w + 6, size.height() - w - 20},
+                             {w + 3, size.height() - 2 * w - 26}};
+    for (int i = 0; i < 3; ++i) {
+        QRect r(places[i], QSize(w, w));
+        p.setPen(QPen(QColor(0x5a, 0x36, 0x08), 2));
+        p.setBrush(boxes[i]);
+        p.drawRoundedRect(r, 4, 4);
+        p.drawLine(r.center().x(), r.top(), r.center().x(), r.top() + w / 3);
+    }
+    return pm;
+}
+
+}  // namespace
+
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(1);
+    frame->setObjectName(QStringLiteral("splashFrame"));
+    frame->setStyleSheet(QStringLiteral("#splashFrame { background: white; }"));
+
+    Image2 = new QLabel(frame);
+    Image2->setFixedSize(170, 240);
+    Image2->setScaledContents(true);
+    Image2->setPixmap(splashPicture(Image2->size()));
+
+    lblProductName = new QLabel(frame);
+    QFont titleFont = font();
+    titleFont.setPointSize(22);
+    titleFont.setBold(true);
+    lblProductName->setFont(titleFont);
+    lblCompanyProduct = new QLabel(frame);
+    lblCompanyProduct->setWordWrap(true);
+    lblVersion = new QLabel(frame);
+    QFont versionFont = font();
+    versionFont.setPointSize(11);
+    versionFont.setBold(true);
+    lblVersion->setFont(versionFont);
+    lblVersion->setAlignment(Qt::AlignRight);
+    lblCopyright = new QLabel(frame);
+    lblCopyright->setWordWrap(true);
+    lblWarning = new QLabel(QStringLiteral("警告："), frame);
+    Label1 = new QLabel(QStringLiteral("检索数据的完整性......"), frame);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(lblProductName);
+    text->addWidget(lblCompanyProduct);
+    text->addSpacing(12);
+    text->addWidget(lblVersion);
+    text->addStretch(1);
+    text->addWidget(lblCopyright);
+    text->addWidget(lblWarning);
+    text->addWidget(Label1);
+
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 12, 18, 12);
+    row->setSpacing(18);
+    row->addWidget(Image2, 0, Qt::AlignTop);
+    row->addLayout(text, 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    setFixedSize(520, 266);
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+
+    // Load: the labels from the program's version record.
+    lblProductName->setText(platform::identity::title());
+    lblCompanyProduct->setText(platform::identity::comments());
+    lblVersion->setText(QStringLiteral("Version ") + platform::identity::versionText());
+    lblCopyright->setText(platform::identity::legalNotice());
+}
+
+frmSplash::~frmSplash() = default;
+
+frmSplash* splashWindow() { return loadedSplash().data(); }
+
+frmSplash* loadSplash() {
+    if (!loadedSplash()) loadedSplash() = new frmSplash();
+    return loadedSplash().data();
+}
+
+void unloadSplash() {
+    frmSplash* splash = loadedSplash().data();
+    loadedSplash() = nullptr;
+    delete splash;
+}
+
+}  // namespace biz

@@ -1,0 +1,33 @@
+#pragma once
+// The splash window: the program's name, version and notices, and a progress line, standing
+// from before the upgrade of the databases until the main window has loaded.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace biz {
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+    ~frmSplash() override;
+
+    QLabel* lblProductName = nullptr;
+    QLabel* lblCompanyProduct = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblCopyright = nullptr;
+    QLabel* lblWarning = nullptr;
+    QLabel* Label1 = nullptr;  // the progress line
+    QLabel* Image2 = nullptr;
+};
+
+// The loaded splash window, or nullptr.
+frmSplash* splashWindow();
+// The splash window, loaded first when it is not loaded (loading fills its labels).
+frmSplash* loadSplash();
+// Unloads the splash window when it is loaded.
+void unloadSplash();
+
+}  // namespace biz

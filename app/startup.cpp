@@ -1,0 +1,133 @@
+#include "app/startup.h"
+
+#include "app/frm_login.h"
+#include "app/frm_splash.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "app/stand_in_workspace.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/options.h"
+#include "data/program_settings.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "data/upgrade.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "platform/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace biz {
+
+namespace {
+
+QString& instanceName() {
+    static QString name = platform::identity::settingsFolder();
+    return name;
+}
+
+void systemMessage(const QString& text, int icon) {
+    platform::MsgBox(text, platform::vbOKOnly | icon | platform::vbSystemModal);
+}
+
+}  // namespace
+
+QString singleInstanceName() { return instanceName(); }
+
+void setSingleInstanceName(const QString& name) { instanceName() = name; }
+
+dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open) {
+    for (;;) {
+        int number = 0;
+        try {
+            if (dao::DatabasePtr db = open()) return db;
+            number = -1;
+        } catch (const dao::DaoError& e) {
+            number = e.number();
+        } catch (const platform::ProgramEnded&) {
+            throw;
+        } catch (const std::exception&) {
+            number = -1;
+        }
+        switch (number) {
+        case 3008:
+        case 3262:
+            systemMessage(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), 0);
+            continue;
+        case 3024:
+            systemMessage(QStringLiteral("没有找到Only.mdb 。"), platform::vbInformation);
+            break;
+        case 3356:
+            systemMessage(QStringLiteral("Only.mdb已经打开。"), platform::vbInformation);
+            break;
+        default:
+            systemMessage(QStringLiteral("打开Only.mdb时发生异常错误，导致退出应用程序。"), 0);
+            break;
+        }
+        platform::EndProgram();
+    }
+}
+
+void Main() {
+    AppState& state = appState();
+    state.programFolder = QDir::currentPath() + QLatin1Char('/');
+    LoadDatabasePasswords();
+
+    if (!platform::acquireSingleInstance(singleInstanceName())) {
+        systemMessage(QStringLiteral("程序已经运行，不能再次装载。"), platform::vbExclamation);
+        platform::EndProgram();
+    }
+
+    state.onlyDb = OpenLockDatabase([] {
+        return dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false);
+    });
+    platform::addEndHandler([] {
+        if (dao::DatabasePtr only = appState().onlyDb) only->Close();
+    });
+
+    if (!OpenDatabases()) platform::EndProgram();
+
+    frmSplash* splash = loadSplash();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    runEndingOnError([] { UpgradeDatabases(); });
+
+    frmLogin* login = loadLoginDialog();
+    login->OK = false;
+    showLoginModal(*login);
+    if (!login->OK) platform::EndProgram();
+    unloadLoginDialog();
+
+    AfterLogin();
+
+    if (shellHooks().updateExitCaption) shellHooks().updateExitCaption();
+    ApplyDisplayPaneState();
+}
+
+void AfterLogin() {
+    ShellHooks& hooks = shellHooks();
+    if (hooks.showWorkspace)
+        hooks.showWorkspace();
+    else
+        showStandInWorkspace();
+    WriteOperationLog(QStringLiteral("----------登陆----------"));
+    LoadOptions();
+}
+
+void ApplyDisplayPaneState() {
+    const double state =
+        settingNumber(ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
+    if (shellHooks().applyDisplayPaneState) shellHooks().applyDisplayPaneState(state);
+}
+
+void DockedWindowShown(int, int) {}
+
+void DockedWindowHidden(int, int) {}
+
+void RefreshGoodsUnitText(const QString&) {}
+
+}  // namespace biz

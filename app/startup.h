@@ -1,0 +1,40 @@
+#pragma once
+// Start-up: from nothing to a logged-in user in front of the main window.
+
+#include "dao/dao.h"
+
+#include <QString>
+#include <functional>
+
+namespace biz {
+
+// The program's entry point: program folder, database passwords, one copy per workstation, the
+// lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps
+// and the display pane's window state. Returns with a user logged in; any refusal ends the
+// program on the way.
+void Main();
+
+// After a good log-in: the main window and the display pane, the log-on line, the options.
+void AfterLogin();
+
+// Opens the lock database with `open` (exclusive, held for the run) and handles its errors:
+// the busy errors ask to try again after OK, as often as they last; a missing file, a file held
+// exclusively by another copy and any other error end the program with their messages.
+dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open);
+
+// The display pane's window state from 系统参数/导航 (the row is created with "2" when missing),
+// handed to the display pane.
+void ApplyDisplayPaneState();
+
+// Name of the lock that keeps one copy of the program per user of the workstation; tests give
+// each case its own.
+QString singleInstanceName();
+void setSingleInstanceName(const QString& name);
+
+// Notifications of the docked windows and the goods-entry checks that have no effect: they
+// return at once and change nothing.
+void DockedWindowShown(int windowNumber, int visible);
+void DockedWindowHidden(int windowNumber, int visible);
+void RefreshGoodsUnitText(const QString& goodsCode);
+
+}  // namespace biz

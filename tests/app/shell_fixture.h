@@ -1,0 +1,126 @@
+#pragma once
+// A program folder with its databases open as after start-up, for the log-in, rights, log and
+// exit tests: the business database created and seeded by the first opening, Only.mdb held
+// exclusively, the shell's hooks and the log of the run emptied, and no login dialog loaded.
+
+#include "app/frm_login.h"
+#include "app/frm_splash.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "runtime/clock.h"
+#include "runtime/secret.h"
+#include "tests/support/program_fixture.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+namespace shelltest {
+
+using Fields = std::vector<std::pair<QString, QString>>;
+
+// The shell's own state between cases: hooks, the log of the run, a loaded login dialog and
+// splash, the scripted login.
+inline void resetShell() {
+    if (biz::frmLogin* dialog = biz::loginDialog()) {
+        dialog->Timer1->stop();
+        dialog->OK = false;
+        biz::unloadLoginDialog();
+    }
+    biz::unloadSplash();
+    biz::resetShellHooks();
+    biz::resetOperationLog();
+    biz::setOperationLogEcho(nullptr);
+    biz::setLoginModalRunner(nullptr);
+}
+
+inline dao::Database& dataDb() { return *biz::GetDatabase(biz::kDataDbKey); }
+
+// Adds a staff row of group `group`; the password is stored as a salted hash unless `clearText`.
+inline void addStaff(const QString& number, const QString& password, const Fields& fields = {},
+                     const QString& group = QStringLiteral("Administrator "), bool clearText = false) {
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("T20"), number);
+    rs->SetValue(QStringLiteral("T37"), number + QStringLiteral("的名字"));
+    rs->SetValue(QStringLiteral("PasswordS"), clearText ? password : runtime::hashSecret(password));
+    rs->SetValue(QStringLiteral("ZHU"), group);
+    for (const auto& [field, value] : fields) rs->SetValue(field, value);
+    rs->Update();
+}
+
+inline void addGroup(const QString& name, const QString& rights) {
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhu"));
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Zhu3Ming2"), name);
+    rs->SetValue(QStringLiteral("Quan2Xian4"), rights);
+    rs->Update();
+}
+
+// A field of the first staff row with exactly this number.
+inline QString staffField(const QString& number, const QString& field) {
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
+    for (; !rs->Eof(); rs->MoveNext())
+        if (rs->Value(QStringLiteral("T20")).displayText() == number) return rs->Value(field).displayText();
+    return QStringLiteral("<no row>");
+}
+
+inline void setStaffField(const QString& number, const QString& field, const QString& value) {
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (rs->Value(QStringLiteral("T20")).displayText() != number) continue;
+        rs->Edit();
+        rs->SetValue(field, value);
+        rs->Update();
+    }
+}
+
+// The actions of the rows of 日志, in table order.
+inline QStringList logActions() {
+    QStringList actions;
+    auto rs = biz::appState().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
+    for (; !rs->Eof(); rs->MoveNext()) actions << rs->Value(QStringLiteral("动作")).displayText();
+    return actions;
+}
+
+inline void fixClock(const QDateTime& at) {
+    runtime::setClock([at] { return at; });
+}
+
+// Logs in through the dialog's own handler, as a user typing and pressing 确定.
+inline void typeAndPressOK(biz::frmLogin& dialog, const QString& number, const QString& password) {
+    dialog.txtUserName->setText(number);
+    dialog.txtPassword->setText(password);
+    dialog.cmdOK_Click();
+}
+
+class ShellTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        resetShell();
+        biz::LoadDatabasePasswords();
+        ASSERT_TRUE(biz::OpenDatabases());
+        ASSERT_TRUE(biz::GetDatabase(biz::kDataDbKey)) << "the business database did not open";
+        biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
+    }
+
+    void TearDown() override {
+        resetShell();
+        ProgramFolderTest::TearDown();
+    }
+
+    // The seeded administrator.
+    static QString adminNumber() { return QStringLiteral("Administrator"); }
+    static QString adminPassword() { return biz::seededAdministratorPassword(); }
+};
+
+}  // namespace shelltest

@@ -1,0 +1,188 @@
+#include "tests/app/shell_fixture.h"
+
+#include "app/exit.h"
+#include "data/settings.h"
+#include "platform/platform.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+using namespace shelltest;
+
+namespace {
+const QString kBye = QStringLiteral("--------退出系统---------");
+const QString kNoRight = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
+}  // namespace
+
+class ExitTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::appState().userNumber = adminNumber();
+        biz::appState().userName = QStringLiteral("系统管理员");
+        biz::ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2"));
+
+        // The main window, its panes and the reader, as far as the exit sees them.
+        biz::ShellHooks& hooks = biz::shellHooks();
+        hooks.displayPaneWindowState = [this] { return std::optional<int>(paneState); };
+        hooks.leaveCurrentTask = [this] {
+            calls << QStringLiteral("leave %1 exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
+        };
+        hooks.startStopReader = [this] {
+            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
+        };
+        hooks.stopKeyboardHook = [this] { calls << QStringLiteral("keyboard"); };
+        hooks.unloadMainWindow = [this] { calls << QStringLiteral("unload, last log %1").arg(logActions().value(logActions().size() - 1)); };
+        hooks.mainWindowCaption = [] { return QStringLiteral("商业管理   《购进制单》 -  JHD00000001   "); };
+    }
+
+    QString storedPaneState() {
+        return biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")).value_or(QStringLiteral("<none>"));
+    }
+
+    int paneState = 0;
+    QStringList calls;
+};
+
+TEST_F(ExitTest, CancelKeepsTheProgramButStoresThePaneState) {
+    paneState = 1;
+    ui().answer(platform::vbCancel);
+    biz::ExitSystem(-1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确认退出系统吗？"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("退出"));
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKCancel);
+    EXPECT_EQ(storedPaneState(), QStringLiteral("1"));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_FALSE(ui().ended());
+    EXPECT_TRUE(logActions().isEmpty());
+    EXPECT_EQ(biz::appState().programExiting, 0);
+}
+
+TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
+    struct Case {
+        int ask;
+        bool asks;
+    } cases[] = {{-1, true}, {0, false}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ask);
+        ui().clear();
+        calls.clear();
+        biz::resetOperationLog();
+        biz::appState().programExiting = 0;
+        biz::appState().taskKind = QStringLiteral("购进制单");
+        biz::appState().taskKey = QStringLiteral("JHD00000001");
+        paneState = 2;
+        if (c.asks) ui().answer(platform::vbOK);
+        EXPECT_THROW(biz::ExitSystem(c.ask), platform::ProgramEnded);
+        EXPECT_EQ(ui().messages().size(), c.asks ? 1 : 0);
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("reader [] exiting 1"),
+                                      QStringLiteral("keyboard"), QStringLiteral("unload, last log ") + kBye}));
+        EXPECT_TRUE(biz::appState().taskKey.isEmpty());
+        EXPECT_EQ(storedPaneState(), QStringLiteral("2"));
+        EXPECT_TRUE(ui().ended());
+    }
+}
+
+TEST_F(ExitTest, NoPaneStateRowMeansNothingIsAdded) {
+    biz::GetDatabase(biz::kSettingsDbKey)
+        ->Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '导航'"));
+    ui().answer(platform::vbCancel);
+    biz::ExitSystem(-1);
+    EXPECT_EQ(storedPaneState(), QStringLiteral("<none>"));
+}
+
+TEST_F(ExitTest, CloseBoxAsksThroughTheExitTimerAndAsksAgainAfterCancel) {
+    auto* window = new QWidget;
+    auto* guard = new biz::MainWindowCloseGuard(window);
+    EXPECT_TRUE(guard->QueryUnload(false));  // the program closing its own window is let through
+    EXPECT_FALSE(guard->Timer1->isActive());
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(guard->QueryUnload(true));
+        EXPECT_TRUE(guard->Timer1->isActive());
+        EXPECT_EQ(guard->Timer1->interval(), 10);
+        ui().answer(platform::vbCancel);
+        guard->Timer1_Timer();
+        EXPECT_FALSE(guard->Timer1->isActive());
+        EXPECT_FALSE(ui().ended());
+    }
+    EXPECT_EQ(ui().messages().size(), 2);
+
+    window->show();
+    window->close();  // a close the program makes: no question
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ui().messages().size(), 2);
+    delete window;
+}
+
+class NewLogInTest : public ExitTest {
+protected:
+    void scriptLogIn(const QString& number, const QString& password) {
+        biz::setLoginModalRunner([number, password](biz::frmLogin& d) {
+            EXPECT_TRUE(d.txtPassword->text().isEmpty());  // emptied before the showing
+            typeAndPressOK(d, number, password);
+        });
+    }
+};
+
+TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
+    addGroup(QStringLiteral("采购"), QStringLiteral("购进制单;"));
+    addGroup(QStringLiteral("店员"), QStringLiteral("零售查询;"));
+    addStaff(QStringLiteral("buyer"), QStringLiteral("b"), {}, QStringLiteral("采购 "));
+    addStaff(QStringLiteral("clerk"), QStringLiteral("c"), {}, QStringLiteral("店员 "));
+    biz::shellHooks().closeCurrentTask = [this] { calls << QStringLiteral("close"); };
+    biz::shellHooks().resetWorkspace = [this] { calls << QStringLiteral("reset"); };
+    biz::appState().taskKind = QStringLiteral("购进制单");
+
+    scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));
+    biz::ChongXinDengLu();
+    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("buyer"));
+    EXPECT_EQ(biz::appState().userName, QStringLiteral("buyer的名字"));
+    EXPECT_TRUE(calls.isEmpty());  // holds the right: the task stays
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_TRUE(logActions().isEmpty());
+
+    scriptLogIn(QStringLiteral("clerk"), QStringLiteral("c"));
+    biz::ChongXinDengLu();
+    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("clerk"));
+    EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
+    // The dispatcher leaves the task; when the kind is still current it is closed; then reset.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("close"),
+                                  QStringLiteral("reset")}));
+    EXPECT_FALSE(ui().ended());
+}
+
+TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void(biz::frmLogin&)> user;
+    } cases[] = {
+        {"cancelled", [] {}, [](biz::frmLogin& d) { d.cmdCancel_Click(); }},
+        {"refused after an earlier good new log-in",
+         [this] {
+             scriptLogIn(adminNumber(), adminPassword());
+             biz::ChongXinDengLu();
+             ASSERT_TRUE(biz::loginDialog()->OK);
+             setStaffField(adminNumber(), QStringLiteral("ZYB"), QStringLiteral("1"));
+         },
+         [](biz::frmLogin& d) { typeAndPressOK(d, adminNumber(), adminPassword()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ui().clear();
+        calls.clear();
+        biz::resetOperationLog();
+        biz::setLoginModalRunner(c.user);
+        EXPECT_THROW(biz::ChongXinDengLu(), platform::ProgramEnded);
+        const platform::ShownMessage failed = ui().lastMessage();
+        EXPECT_EQ(failed.text, QStringLiteral("登陆失败！"));
+        EXPECT_EQ(failed.buttons, platform::vbInformation);
+        EXPECT_EQ(failed.title, QStringLiteral("商业管理   《购进制单》 -  JHD00000001   "));
+        EXPECT_EQ(logActions().value(logActions().size() - 1), kBye);
+        EXPECT_TRUE(calls.contains(QStringLiteral("keyboard")));
+    }
+}

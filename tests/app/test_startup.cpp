@@ -1,0 +1,236 @@
+#include "tests/app/shell_fixture.h"
+
+#include "app/startup.h"
+#include "data/settings.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "platform/single_instance.h"
+#include "tests/support/helper_process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace shelltest;
+
+namespace {
+
+// Another copy of the program: holds what it is asked to hold until its input closes.
+int holdUntilInputCloses() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+}  // namespace
+
+TEST_HELPER(holdOnlyDatabase) {
+    auto db = dao::DBEngine::OpenDatabase(args.value(0), true, false);
+    return holdUntilInputCloses();
+}
+
+TEST_HELPER(holdSingleInstance) {
+    if (!platform::acquireSingleInstance(args.value(0))) return 2;
+    return holdUntilInputCloses();
+}
+
+class StartupTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        resetShell();
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(folder());
+        instance_ = QStringLiteral("tradedesk-test-%1-%2")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(::testing::UnitTest::GetInstance()->random_seed() + serial_++);
+        biz::setSingleInstanceName(instance_);
+
+        // The main window and the display pane stand in for the real ones.
+        biz::ShellHooks& hooks = biz::shellHooks();
+        hooks.showWorkspace = [this] {
+            calls << QStringLiteral("workspace");
+            biz::unloadSplash();
+        };
+        hooks.updateExitCaption = [this] { calls << QStringLiteral("exit caption"); };
+        hooks.applyDisplayPaneState = [this](double state) { calls << QStringLiteral("pane %1").arg(state); };
+    }
+
+    void TearDown() override {
+        for (auto& child : children_) {
+            child->closeWriteChannel();
+            child->waitForFinished(10000);
+        }
+        resetShell();
+        platform::releaseSingleInstance(instance_);
+        QDir::setCurrent(previousDir_);
+        ProgramFolderTest::TearDown();
+    }
+
+    void loginAs(const QString& number, const QString& password) {
+        biz::setLoginModalRunner([this, number, password](biz::frmLogin& d) {
+            calls << QStringLiteral("login");
+            EXPECT_TRUE(biz::splashWindow() && biz::splashWindow()->isVisible());
+            typeAndPressOK(d, number, password);
+        });
+    }
+
+    // Starts another copy of the program that holds something until the test ends.
+    void startHolder(const QString& helper, const QString& arg) {
+        children_.push_back(testsupport::startHelper(helper, {arg}));
+        QProcess& child = *children_.back();
+        ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
+        ASSERT_EQ(child.readLine().trimmed(), QByteArray("ready"));
+    }
+
+    int logRowCount() {
+        auto db = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), false, true);
+        auto rs = db->OpenRecordset(QStringLiteral("Select * From 日志"));
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext()) ++n;
+        return n;
+    }
+
+    QStringList calls;
+    QString instance_;
+    QString previousDir_;
+    std::vector<std::unique_ptr<QProcess>> children_;
+    static inline int serial_ = 0;
+};
+
+TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    biz::Main();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"),
+                                  QStringLiteral("exit caption"), QStringLiteral("pane 2")}));
+    EXPECT_EQ(biz::appState().programFolder, QDir::currentPath() + QLatin1Char('/'));
+    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("Administrator"));
+    EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
+    EXPECT_EQ(biz::loginDialog(), nullptr);  // unloaded after the good log-in
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")),
+              QStringLiteral("Administrator"));
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")), QStringLiteral("2"));
+    EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
+    EXPECT_TRUE(biz::appState().onlyDb && biz::appState().onlyDb->IsExclusive());
+    EXPECT_FALSE(ui().ended());
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
+    {
+        // The row as an earlier exit left it.
+        biz::LoadDatabasePasswords();
+        ASSERT_TRUE(biz::OpenDatabases());
+        biz::WriteSetting(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
+        biz::resetAppState();
+    }
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    biz::Main();
+    EXPECT_EQ(calls.last(), QStringLiteral("pane 0"));
+}
+
+TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
+    struct Case {
+        const char* name;
+        std::function<void(biz::frmLogin&)> user;
+    } cases[] = {
+        {"cancel", [](biz::frmLogin& d) { d.cmdCancel_Click(); }},
+        {"refused by the account policy",
+         [](biz::frmLogin& d) {
+             setStaffField(QStringLiteral("Administrator"), QStringLiteral("ZYB"), QStringLiteral("1"));
+             typeAndPressOK(d, QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        biz::setLoginModalRunner(c.user);
+        EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+        EXPECT_TRUE(ui().ended());
+        EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));
+        EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+        biz::resetAppState();  // the end of the program lets the lock database go
+        EXPECT_EQ(logRowCount(), 0);
+        resetShell();
+        platform::releaseSingleInstance(instance_);
+        ui().clear();
+    }
+}
+
+TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Only.mdb"))));
+    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("没有找到Only.mdb 。"));
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
+    EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
+    EXPECT_EQ(biz::splashWindow(), nullptr);
+}
+
+TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
+    startHolder(QStringLiteral("holdOnlyDatabase"), path(QStringLiteral("Only.mdb")));
+    if (HasFatalFailure()) return;
+    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Only.mdb已经打开。")});
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
+    EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
+}
+
+TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {
+    startHolder(QStringLiteral("holdSingleInstance"), instance_);
+    if (HasFatalFailure()) return;
+    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("程序已经运行，不能再次装载。")});
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation | platform::vbSystemModal);
+    EXPECT_EQ(ui().lastMessage().title, platform::identity::title());
+    EXPECT_EQ(biz::appState().onlyDb, nullptr);
+}
+
+// The error table of the lock database's open, with a scripted opener.
+TEST_F(StartupTest, LockDatabaseErrorTable) {
+    const QString busy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
+    struct Case {
+        std::vector<int> errors;  // raised by the tries in turn; then the open succeeds
+        QStringList messages;
+        int lastStyle;
+        bool ends;
+    } cases[] = {
+        {{}, {}, 0, false},
+        {{3008}, {busy}, platform::vbSystemModal, false},
+        {{3262, 3008, 3262}, {busy, busy, busy}, platform::vbSystemModal, false},
+        {{3024}, {QStringLiteral("没有找到Only.mdb 。")}, platform::vbInformation | platform::vbSystemModal, true},
+        {{3008, 3356}, {busy, QStringLiteral("Only.mdb已经打开。")},
+         platform::vbInformation | platform::vbSystemModal, true},
+        {{3045}, {QStringLiteral("打开Only.mdb时发生异常错误，导致退出应用程序。")}, platform::vbSystemModal, true},
+        {{3343}, {QStringLiteral("打开Only.mdb时发生异常错误，导致退出应用程序。")}, platform::vbSystemModal, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors.empty() ? 0 : c.errors.back());
+        ui().clear();
+        size_t tries = 0;
+        auto open = [&]() -> dao::DatabasePtr {
+            if (tries < c.errors.size()) throw dao::DaoError(c.errors[tries++], QString());
+            ++tries;
+            return dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
+        };
+        dao::DatabasePtr db;
+        if (c.ends) {
+            EXPECT_THROW(biz::OpenLockDatabase(open), platform::ProgramEnded);
+        } else {
+            db = biz::OpenLockDatabase(open);
+            EXPECT_TRUE(db && db->IsOpen());
+            EXPECT_EQ(tries, c.errors.size() + 1);
+        }
+        EXPECT_EQ(ui().messageTexts(), c.messages);
+        if (!c.messages.isEmpty()) EXPECT_EQ(ui().lastMessage().buttons, c.lastStyle);
+        EXPECT_EQ(ui().ended(), c.ends);
+        if (db) db->Close();
+    }
+}
