@@ -29,6 +29,7 @@ struct TableInfo {
     TableDef def;                  // table properties; fields in presentation order
     std::vector<FieldDef> fields;  // presentation order: OrdinalPosition, then append order
     QHash<QString, int> index;     // case-folded name -> position in fields
+    bool stableRowids = false;     // rowids are never reused (the hidden counter column)
     int find(const QString& field) const {
         auto it = index.constFind(field.toCaseFolded());
         return it == index.constEnd() ? -1 : it.value();
@@ -171,7 +172,9 @@ public:
     [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008,
                            const QString& tableName = QString());
 
-    void checkOpen() const;                                   // 3420 once closed
+    void checkOpen() const {                                  // 3420 once closed
+        if (!db) raiseDao(3420);
+    }
     void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write
     void injected();                                          // the test switch
     void close();
@@ -196,6 +199,10 @@ private:
     std::unordered_map<QString, std::unique_ptr<Stmt>> execCache_;
     std::unique_ptr<Stmt> oneShot_;
 };
+
+// Every table made here carries this hidden column: its rowids then grow with each insert and are
+// never reused, so an open keyset cannot mistake a new row for a deleted member.
+inline const char* kRowIdColumn = "MSysRowId";
 
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
                                        bool checkPassword);

@@ -261,6 +261,15 @@ void DatabaseImpl::loadSchema() {
         }
         info.def.fields_ = info.fields;
     }
+    {
+        Stmt st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND instr(sql, ?1) > 0"));
+        const QByteArray marker = QByteArray("\"") + kRowIdColumn + "\" INTEGER PRIMARY KEY AUTOINCREMENT";
+        sqlite3_bind_text(st.get(), 1, marker.constData(), int(marker.size()), SQLITE_STATIC);
+        while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
+            auto it = tables_.find(columnValue(st.get(), 0, dbText).displayText().toCaseFolded());
+            if (it != tables_.end()) it->second->stableRowids = true;
+        }
+    }
     schemaLoaded_ = true;
 }
 
@@ -296,10 +305,6 @@ sqlite3_stmt* DatabaseImpl::cachedStatement(const QString& sql) {
     sqlite3_stmt* raw = st->get();
     execCache_.emplace(sql, std::move(st));
     return raw;
-}
-
-void DatabaseImpl::checkOpen() const {
-    if (!db) raiseDao(3420);
 }
 
 void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {

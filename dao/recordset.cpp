@@ -5,9 +5,12 @@
 // (joins, groups, expressions, snapshots) is read once, whole, and is read-only.
 #include "dao/dao_internal.h"
 
+#include "runtime/functions.h"
+
 #include <QtEndian>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace dao {
@@ -18,7 +21,7 @@ namespace detail {
 
 class RecordsetImpl {
 public:
-    static constexpr long kBlock = 64;
+    static constexpr long kBlock = 256;
 
     DatabaseImpl* db = nullptr;
     int type = dbOpenDynaset;
@@ -41,6 +44,11 @@ public:
     QString keysetSql;
     std::vector<qint64> keys;
     std::vector<char> gone;  // rows deleted (by us or found missing)
+    // A plain walk of a table whose rowids are never reused loads its keys a block at a time,
+    // together with the values: the members are the rows up to the highest rowid at opening.
+    bool lazy = false;
+    bool complete = true;
+    qint64 highWater = 0;
     long goneCount = 0;
     std::unordered_map<qint64, long> keyPos;  // built on first bookmark lookup
     // materialized
@@ -54,25 +62,69 @@ public:
     bool currentGone = false;
     bool noMatch = false;
 
-    // cache of the keyset block holding the current row
+    // Cache of the keyset block holding the current row. Cells keep SQLite's value as it came;
+    // a Variant is made only for the fields the caller reads.
+    struct Cell {
+        int kind;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+        qint64 i;
+        double d;
+        quint32 off, len;
+    };
     long blockStart = -1;
+    long blockRows = 0;
     quint64 blockGen = 0;
-    std::vector<std::vector<Variant>> block;
+    std::vector<Cell> cells;
+    QByteArray arena;
     std::vector<char> blockHas;
+    bool ascending = true;  // keys in rowid order (no Order By): finds can stop at the first hit
     Stmt fetchRange, fetchList;
+    // Only the fields the caller has read are fetched; reading another one widens the fetch.
+    std::vector<char> wanted;
+    std::vector<int> fetched;
+
+    void prepareFetch() {
+        fetched.clear();
+        QString list;
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (wanted[c]) {
+                fetched.push_back(int(c));
+                list += QStringLiteral(", ") + quoteIdent(cols[c].base);
+            }
+        const QString t = quoteIdent(table);
+        fetchRange = Stmt(db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(list, t));
+        QStringList marks;
+        for (long k = 1; k <= kBlock; ++k) marks << QStringLiteral("?%1").arg(k);
+        fetchList = Stmt(db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)").arg(list, t, marks.join(QLatin1Char(','))));
+        if (!fetchRange) db->fail(fetchRange.prepareRc(), source, 3008);
+        if (!fetchList) db->fail(fetchList.prepareRc(), source, 3008);
+        lazyStmt.reset();
+        blockStart = -1;
+    }
+    std::unique_ptr<Stmt> lazyStmt;
+
+    void want(size_t c) {
+        if (wanted[c]) return;
+        wanted[c] = 1;
+        prepareFetch();
+    }
 
     int editMode = dbEditNone;
     std::vector<Variant> buffer;
     std::vector<char> dirty;
     qint64 lastModified = 0;
     bool hasLastModified = false;
-    QHash<QString, std::shared_ptr<Stmt>> insertStmts;
+    QHash<QByteArray, std::shared_ptr<Stmt>> insertStmts;
 
     bool denyHeld = false;
 
     ~RecordsetImpl() { close(); }
 
-    long size() const { return keyset ? long(keys.size()) : long(rows.size()); }
+    long size() const {
+        if (!keyset) return long(rows.size());
+        if (!complete) const_cast<RecordsetImpl*>(this)->completeKeys();
+        return long(keys.size());
+    }
+    long loaded() const { return keyset ? long(keys.size()) : long(rows.size()); }
     long liveCount() const { return size() - goneCount; }
     bool isGone(long i) const { return keyset && gone[size_t(i)]; }
 
@@ -87,6 +139,9 @@ public:
         denyHeld = false;
         fetchRange = Stmt();
         fetchList = Stmt();
+        findStmt.reset();
+        counterStmt.reset();
+        lazyStmt.reset();
         insertStmts.clear();
         auto& list = db->recordsets;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -99,11 +154,86 @@ public:
         cols.push_back({name, def, base});
     }
 
+    QString lazyColumns() const {
+        QString list;
+        for (int c : fetched) list += QStringLiteral(", ") + quoteIdent(cols[size_t(c)].base);
+        return list;
+    }
+
+    // The rest of the keys, without values.
+    void completeKeys() {
+        if (complete) return;
+        Stmt st(db->db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
+                            .arg(quoteIdent(table)));
+        if (!st) db->fail(st.prepareRc(), source, 3008);
+        sqlite3_bind_int64(st.get(), 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
+        sqlite3_bind_int64(st.get(), 2, highWater);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            keys.push_back(sqlite3_column_int64(st.get(), 0));
+            gone.push_back(0);
+        }
+        if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
+        complete = true;
+    }
+
+    // The next block of keys with their values (lazy keysets).
+    void loadMore() {
+        if (!lazyStmt) {
+            lazyStmt = std::make_unique<Stmt>(
+                db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
+                            .arg(lazyColumns(), quoteIdent(table))
+                            .arg(kBlock));
+            if (!*lazyStmt) {
+                const int rc = lazyStmt->prepareRc();
+                lazyStmt.reset();
+                db->fail(rc, source, 3008);
+            }
+        }
+        sqlite3_stmt* st = lazyStmt->get();
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
+        sqlite3_bind_int64(st, 2, highWater);
+        const long s = long(keys.size());
+        const size_t ncols = cols.size();
+        // Every fetched cell of a returned row is overwritten; nothing else is read.
+        if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
+        arena.resize(0);
+        if (arena.capacity() < 4096) arena.reserve(16384);
+        int rc;
+        long n = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            keys.push_back(sqlite3_column_int64(st, 0));
+            gone.push_back(0);
+            readCells(st, &cells[size_t(n) * ncols]);
+            ++n;
+        }
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
+        if (n < kBlock) complete = true;
+        blockStart = s;
+        blockRows = n;
+        blockHas.assign(size_t(n), 1);
+        blockGen = g_writeGeneration.load(std::memory_order_relaxed);
+    }
+
     void loadKeys() {
         keys.clear();
         gone.clear();
         goneCount = 0;
         keyPos.clear();
+        if (lazy) {
+            complete = false;
+            Stmt st(db->db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)));
+            if (!st) db->fail(st.prepareRc(), source, 3008);
+            const int rc = sqlite3_step(st.get());
+            if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
+            highWater = sqlite3_column_int64(st.get(), 0);
+            if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) complete = true;
+            blockStart = -1;
+            ascending = true;
+            return;
+        }
         Stmt st(db->db, keysetSql);
         if (!st) db->fail(st.prepareRc(), source, 3008);
         int rc;
@@ -111,6 +241,7 @@ public:
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
         gone.assign(keys.size(), 0);
         blockStart = -1;
+        ascending = std::is_sorted(keys.begin(), keys.end());
     }
 
     void loadRows() {
@@ -179,26 +310,31 @@ public:
         blockStart = -1;
         if (keyset) loadKeys();
         else loadRows();
-        bof = eof = size() == 0;
-        counted = type == dbOpenTable ? size() : (size() > 0 ? 1 : 0);
-        if (size() > 0) settle(+1);
+        bof = eof = loaded() == 0 && (!keyset || complete);
+        counted = 0;
+        if (!eof) settle(+1);
+        counted = eof ? 0 : 1;
     }
 
     // Fetches the block of keys holding index i; rows no longer there are marked gone.
     void fetchBlock(long i) {
         const long s = (i / kBlock) * kBlock;
-        const long e = std::min(size(), s + kBlock);
-        block.assign(size_t(e - s), {});
-        blockHas.assign(size_t(e - s), 0);
+        const long e = std::min(loaded(), s + kBlock);
+        const size_t ncols = cols.size();
+        blockRows = e - s;
+        if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
+        arena.resize(0);  // keeps its capacity from block to block
+        if (arena.capacity() < 4096) arena.reserve(16384);
+        blockHas.assign(size_t(blockRows), 0);
         qint64 lo = keys[size_t(s)], hi = keys[size_t(s)];
-        bool ascending = true;
+        bool inOrder = true;
         for (long k = s + 1; k < e; ++k) {
-            if (keys[size_t(k)] <= keys[size_t(k - 1)]) ascending = false;
+            if (keys[size_t(k)] <= keys[size_t(k - 1)]) inOrder = false;
             lo = std::min(lo, keys[size_t(k)]);
             hi = std::max(hi, keys[size_t(k)]);
         }
         sqlite3_stmt* st;
-        if (ascending && hi - lo < 4 * kBlock) {
+        if (inOrder && hi - lo < 4 * kBlock) {
             st = fetchRange.get();
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, lo);
@@ -216,7 +352,7 @@ public:
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(st, 0);
             long at = -1;
-            if (ascending) {
+            if (inOrder) {
                 while (probe < e && keys[size_t(probe)] < id) ++probe;
                 if (probe < e && keys[size_t(probe)] == id) at = probe;
             } else {
@@ -227,9 +363,7 @@ public:
                     }
             }
             if (at < 0) continue;
-            auto& row = block[size_t(at - s)];
-            row.reserve(cols.size());
-            for (size_t c = 0; c < cols.size(); ++c) row.push_back(columnValue(st, int(c) + 1, cols[c].def.Type));
+            readCells(st, &cells[size_t(at - s) * ncols]);
             blockHas[size_t(at - s)] = 1;
         }
         sqlite3_reset(st);
@@ -243,16 +377,70 @@ public:
         blockGen = g_writeGeneration.load(std::memory_order_relaxed);
     }
 
+    void readCells(sqlite3_stmt* st, Cell* row) {
+        for (size_t k = 0; k < fetched.size(); ++k) {
+            Cell& cell = row[size_t(fetched[k])];
+            sqlite3_value* v = sqlite3_column_value(st, int(k) + 1);
+            cell.kind = sqlite3_value_type(v);
+            switch (cell.kind) {
+            case SQLITE_INTEGER: cell.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: cell.d = sqlite3_value_double(v); break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const char* p = cell.kind == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                         : static_cast<const char*>(sqlite3_value_blob(v));
+                const int n = sqlite3_value_bytes(v);
+                cell.off = quint32(arena.size());
+                cell.len = quint32(n);
+                arena.append(p, n);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    Variant cellValue(const Cell& cell, int type) const {
+        switch (cell.kind) {
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_TEXT: {
+            const QString text = QString::fromUtf8(arena.constData() + cell.off, qsizetype(cell.len));
+            return Variant(text);  // a stored text reads as it is, whatever the column
+        }
+        case SQLITE_BLOB: return Variant(QByteArray(arena.constData() + cell.off, qsizetype(cell.len)));
+        default: break;
+        }
+        const bool isInt = cell.kind == SQLITE_INTEGER;
+        const double d = isInt ? double(cell.i) : cell.d;
+        if (isTextType(type)) return Variant(isInt ? QString::number(cell.i) : runtime::CStr(Variant(d)));
+        switch (type) {
+        case dbBoolean: return Variant(d != 0);
+        case dbByte: return Variant::byteValue(quint8(d));
+        case dbInteger: return Variant::integer(qint16(d));
+        case dbLong: return isInt ? Variant::longValue(qint32(cell.i)) : Variant(d);
+        case dbBigInt: return Variant(isInt ? cell.i : qint64(d));
+        case dbCurrency: return Variant(runtime::Currency::fromDouble(d));
+        case dbSingle: return Variant::single(float(d));
+        case dbDate: case dbTime: case dbTimeStamp: return Variant::date(d);
+        default: return Variant(d);
+        }
+    }
+
     bool blockValid(long i) const {
-        return blockStart >= 0 && i >= blockStart && i < blockStart + long(block.size()) &&
+        return blockStart >= 0 && i >= blockStart && i < blockStart + blockRows &&
                blockGen == g_writeGeneration.load(std::memory_order_relaxed);
     }
 
     // Moves from pos in direction dir past rows that are gone; sets BOF/EOF at the ends.
     void settle(int dir) {
         currentGone = false;
-        while (pos >= 0 && pos < size()) {
+        while (pos >= 0) {
             if (keyset) {
+                if (pos >= long(keys.size())) {
+                    if (complete) break;
+                    loadMore();
+                    continue;
+                }
                 if (!gone[size_t(pos)] && !blockValid(pos)) fetchBlock(pos);
                 if (!gone[size_t(pos)]) break;
             } else {
@@ -260,10 +448,10 @@ public:
             }
             pos += dir;
         }
-        if (pos >= size()) {
-            pos = size();
+        if (pos >= loaded()) {
+            pos = loaded();
             eof = true;
-            bof = size() == 0 || liveCount() == 0;
+            bof = loaded() == 0 || liveCount() == 0;
         } else if (pos < 0) {
             pos = -1;
             bof = true;
@@ -274,22 +462,28 @@ public:
         }
     }
 
-    bool hasCurrent() const { return !bof && !eof && pos >= 0 && pos < size() && !currentGone; }
+    bool hasCurrent() const { return !bof && !eof && pos >= 0 && pos < loaded() && !currentGone; }
 
     void requireCurrent() const {
         if (!hasCurrent()) raiseDao(currentGone ? 3167 : 3021);
     }
 
     // The current row's values, read fresh when anything was written since they were fetched.
-    const std::vector<Variant>& currentRow() {
+    Variant currentValue(size_t c) {
         requireCurrent();
-        if (!keyset) return rows[size_t(pos)];
+        if (!keyset) return rows[size_t(pos)][c];
+        want(c);
         if (!blockValid(pos)) fetchBlock(pos);
         if (gone[size_t(pos)]) {
             currentGone = true;
             raiseDao(3167);
         }
-        return block[size_t(pos - blockStart)];
+        return cellValue(cells[size_t(pos - blockStart) * cols.size() + c], cols[c].def.Type);
+    }
+    std::vector<Variant> currentValues() {
+        std::vector<Variant> out;
+        for (size_t c = 0; c < cols.size(); ++c) out.push_back(currentValue(c));
+        return out;
     }
 
     void cancelEdit() {
@@ -309,11 +503,27 @@ public:
         if (db->readOnly) raiseDao(3027);
     }
 
-    Variant defaultFor(const Col& c) {
+    // Defaults as the new row shows them: constants worked out once, expressions each time.
+    struct Default {
         bool constant = true;
+        Variant value;
         QString expr;
-        Variant v = evaluateDefault(c.def.DefaultValue, c.def.Type, &constant, &expr, *db);
-        if (!constant) {
+    };
+    std::vector<Default> defaults;
+    std::unique_ptr<Stmt> counterStmt;
+
+    Variant defaultFor(size_t index) {
+        const Col& c = cols[index];
+        if (defaults.size() != cols.size()) {
+            defaults.assign(cols.size(), {});
+            for (size_t k = 0; k < cols.size(); ++k)
+                defaults[k].value = evaluateDefault(cols[k].def.DefaultValue, cols[k].def.Type, &defaults[k].constant,
+                                                    &defaults[k].expr, *db);
+        }
+        const Default& dv = defaults[index];
+        Variant v = dv.value;
+        const QString& expr = dv.expr;
+        if (!dv.constant) {
             Stmt st(db->db, QStringLiteral("SELECT ") + expr);
             if (st && sqlite3_step(st.get()) == SQLITE_ROW) {
                 try {
@@ -324,11 +534,17 @@ public:
             }
         }
         if ((c.def.Attributes & dbAutoIncrField) && v.isNull()) {
-            Stmt st(db->db, QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2"));
+            // The number the row will get, shown before Update as the engine shows it.
+            if (!counterStmt)
+                counterStmt = std::make_unique<Stmt>(
+                    db->db, QStringLiteral("SELECT NextValue FROM MSysCounters WHERE TableName = ?1 AND FieldName = ?2"));
+            sqlite3_stmt* st = counterStmt->get();
             if (st) {
-                bindValue(st.get(), 1, Variant(table));
-                bindValue(st.get(), 2, Variant(c.base));
-                if (sqlite3_step(st.get()) == SQLITE_ROW) v = columnValue(st.get(), 0, c.def.Type);
+                sqlite3_reset(st);
+                bindValue(st, 1, Variant(table));
+                bindValue(st, 2, Variant(c.base));
+                if (sqlite3_step(st) == SQLITE_ROW) v = columnValue(st, 0, c.def.Type);
+                sqlite3_reset(st);
             }
         }
         return v;
@@ -342,18 +558,16 @@ public:
         db->injected();
         db->checkWritable(table, 3262);
         if (editMode == dbEditAdd) {
-            QStringList names, marks;
-            QString key;
-            std::vector<int> which;
-            for (size_t c = 0; c < cols.size(); ++c)
-                if (dirty[c]) {
-                    names << quoteIdent(cols[c].base);
-                    marks << QStringLiteral("?%1").arg(which.size() + 1);
-                    which.push_back(int(c));
-                    key += QString::number(c) + QLatin1Char(',');
-                }
+            // One prepared INSERT per set of assigned fields.
+            const QByteArray key(dirty.data(), qsizetype(dirty.size()));
             auto it = insertStmts.find(key);
             if (it == insertStmts.end()) {
+                QStringList names, marks;
+                for (size_t c = 0; c < cols.size(); ++c)
+                    if (dirty[c]) {
+                        names << quoteIdent(cols[c].base);
+                        marks << QStringLiteral("?%1").arg(names.size());
+                    }
                 const QString sql = names.isEmpty()
                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -364,18 +578,24 @@ public:
             }
             sqlite3_stmt* st = it.value()->get();
             sqlite3_reset(st);
-            for (size_t k = 0; k < which.size(); ++k) bindValue(st, int(k + 1), buffer[size_t(which[k])]);
+            int param = 0;
+            for (size_t c = 0; c < cols.size(); ++c)
+                if (dirty[c]) bindValue(st, ++param, buffer[c]);
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
             if (rc != SQLITE_DONE) writeFailed(rc, source);
             const qint64 id = sqlite3_last_insert_rowid(db->db);
             noteWrite();
+            const bool wasEof = eof && pos >= loaded();
+            completeKeys();
+            if (wasEof) pos = loaded();
             // A row added through the recordset joins it at the end.
+            if (!keys.empty() && id <= keys.back()) ascending = false;
             keys.push_back(id);
             gone.push_back(0);
             if (!keyPos.empty()) keyPos[id] = long(keys.size()) - 1;
             ++counted;
-            if (eof && pos == long(keys.size()) - 1) pos = long(keys.size());  // stay at EOF
+            if (wasEof) pos = loaded();  // stay at EOF
             lastModified = id;
             hasLastModified = true;
         } else {
@@ -440,13 +660,54 @@ public:
 
     // ------------------------------------------------------------ finding
     QString criteriaSql(const QString& criteria) { return translateExpression(criteria, *db); }
+    QString findCriteria;
+    int findDir = 0;
+    std::unique_ptr<Stmt> findStmt;
 
     void find(const QString& criteria, long from, int dir) {
         checkOpen();
         if (editMode != dbEditNone) cancelEdit();
-        const QString expr = criteriaSql(criteria);
+        const QString expr = (keyset && ascending && findCriteria == criteria && findDir == dir && findStmt)
+                                 ? QString()
+                                 : criteriaSql(criteria);
         long found = -1;
-        if (keyset) {
+        if (keyset) completeKeys();
+        if (keyset && ascending) {
+            // Keys in rowid order: walk the matching rows from the starting key, stop at the first
+            // one that belongs to the set.
+            if (from >= 0 && from < size()) {
+                if (findCriteria != criteria || findDir != dir) {
+                    const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE rowid %2 ?1 AND (%3) ORDER BY rowid%4")
+                                            .arg(quoteIdent(table), dir > 0 ? QStringLiteral(">=") : QStringLiteral("<="),
+                                                 expr, dir > 0 ? QString() : QStringLiteral(" DESC"));
+                    findStmt = std::make_unique<Stmt>(db->db, sql);
+                    if (!*findStmt) {
+                        const int rc = findStmt->prepareRc();
+                        findStmt.reset();
+                        findCriteria.clear();
+                        db->fail(rc, criteria, 3008);
+                    }
+                    findCriteria = criteria;
+                    findDir = dir;
+                }
+                sqlite3_stmt* st = findStmt->get();
+                sqlite3_reset(st);
+                sqlite3_bind_int64(st, 1, keys[size_t(from)]);
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    const qint64 id = sqlite3_column_int64(st, 0);
+                    const auto it = std::lower_bound(keys.begin(), keys.end(), id);
+                    if (it == keys.end() || *it != id) continue;
+                    const long i = long(it - keys.begin());
+                    if ((dir > 0 ? i >= from : i <= from) && !gone[size_t(i)]) {
+                        found = i;
+                        break;
+                    }
+                }
+                sqlite3_reset(st);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(rc, criteria, 3008);
+            }
+        } else if (keyset) {
             std::unordered_set<qint64> hits;
             const QString sql = QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteIdent(table), expr);
             Stmt st(db->db, sql);
@@ -489,6 +750,7 @@ public:
     }
 
     long indexOfKey(qint64 id) {
+        completeKeys();
         if (keyPos.empty())
             for (long i = 0; i < long(keys.size()); ++i) keyPos[keys[size_t(i)]] = i;
         auto it = keyPos.find(id);
@@ -533,28 +795,19 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         rs->table = rs->info->name;
         rs->keyset = true;
         rs->updatable = !(options & dbReadOnly) && !d.readOnly;
-        QStringList colSql;
         for (const auto& oc : tr.columns) {
             const int k = rs->info->find(oc.column);
             if (k < 0) raiseWith(3061, {oc.column});
             const FieldDef& f = rs->info->fields[size_t(k)];
             rs->addColumn(oc.name, f, f.Name);
-            colSql << quoteIdent(f.Name);
         }
         QString order = tr.orderSql.isEmpty() ? QStringLiteral("rowid") : tr.orderSql + QStringLiteral(", rowid");
         rs->keysetSql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
                             .arg(quoteIdent(rs->table),
                                  tr.whereSql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + tr.whereSql, order);
-        const QString cols = colSql.join(QStringLiteral(", "));
-        rs->fetchRange = Stmt(d.db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
-                                        .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols, quoteIdent(rs->table)));
-        QStringList marks;
-        for (long k = 1; k <= RecordsetImpl::kBlock; ++k) marks << QStringLiteral("?%1").arg(k);
-        rs->fetchList = Stmt(d.db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)")
-                                       .arg(cols.isEmpty() ? QString() : QStringLiteral(", ") + cols, quoteIdent(rs->table),
-                                            marks.join(QLatin1Char(','))));
-        if (!rs->fetchRange) d.fail(rs->fetchRange.prepareRc(), source, 3008);
-        if (!rs->fetchList) d.fail(rs->fetchList.prepareRc(), source, 3008);
+        rs->lazy = rs->info->stableRowids && tr.whereSql.isEmpty() && tr.orderSql.isEmpty();
+        rs->wanted.assign(rs->cols.size(), 0);
+        rs->prepareFetch();
         if (options & dbDenyWrite) {
             if (!d.lock.lockTable(rs->table)) raiseWith(3262, {rs->table});
             rs->denyHeld = true;
@@ -597,9 +850,9 @@ bool Recordset::Bof() const {
 void Recordset::MoveFirst() {
     RecordsetImpl& r = *impl_;
     r.beforeMove();
-    if (r.liveCount() == 0) raiseDao(3021);
     r.pos = 0;
     r.settle(+1);
+    if (r.eof) raiseDao(3021);
 }
 
 void Recordset::MoveLast() {
@@ -638,7 +891,7 @@ void Recordset::Move(long rows) {
     if ((rows > 0 && r.eof) || (rows < 0 && r.bof)) raiseDao(3021);
     const int dir = rows > 0 ? 1 : -1;
     long steps = rows > 0 ? rows : -rows;
-    while (steps-- > 0 && r.pos >= 0 && r.pos < r.size()) {
+    while (steps-- > 0 && r.pos >= 0 && r.pos < r.loaded()) {
         r.pos += dir;
         r.settle(dir);
     }
@@ -647,6 +900,9 @@ void Recordset::Move(long rows) {
 long Recordset::RecordCount() const {
     const RecordsetImpl& r = *impl_;
     r.checkOpen();
+    // A table recordset knows its count; the others count the rows reached so far.
+    if (r.type == dbOpenTable) return r.liveCount();
+    if (!r.complete) return std::min(r.counted, r.loaded() - r.goneCount);
     return std::min(r.counted, r.liveCount());
 }
 
@@ -747,7 +1003,7 @@ void Recordset::AddNew() {
     r.checkOpen();
     r.checkUpdatable();
     r.buffer.clear();
-    for (const auto& c : r.cols) r.buffer.push_back(r.defaultFor(c));
+    for (size_t c = 0; c < r.cols.size(); ++c) r.buffer.push_back(r.defaultFor(c));
     r.dirty.assign(r.cols.size(), 0);
     r.editMode = dbEditAdd;
 }
@@ -757,7 +1013,7 @@ void Recordset::Edit() {
     r.checkOpen();
     r.checkUpdatable();
     r.blockStart = -1;  // edit the row as it is now
-    r.buffer = r.currentRow();
+    r.buffer = r.currentValues();
     r.dirty.assign(r.cols.size(), 0);
     r.editMode = dbEditInProgress;
 }
@@ -791,9 +1047,14 @@ int Field::Size() const { return rs_->impl_->cols.at(size_t(index_)).def.Size; }
 
 Variant Field::Value() const {
     RecordsetImpl& r = *rs_->impl_;
+    // The walk's path: a current row of a keyset whose block is fresh.
+    const size_t c = size_t(index_);
+    if (r.keyset && r.editMode == dbEditNone && r.db && r.hasCurrent() && r.wanted[c] && r.blockValid(r.pos) &&
+        !r.gone[size_t(r.pos)])
+        return r.cellValue(r.cells[size_t(r.pos - r.blockStart) * r.cols.size() + c], r.cols[c].def.Type);
     r.checkOpen();
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
-    return r.currentRow()[size_t(index_)];
+    return r.currentValue(size_t(index_));
 }
 
 void Field::SetValue(const Variant& v) {

@@ -233,9 +233,10 @@ void DatabaseImpl::createTable(const TableDef& def) {
     if (readOnly) raiseDao(3027);
     if (table(name)) raiseWith(3010, {name});
     if (def.Fields().empty()) raiseDao(3264);
-    QStringList cols;
+    QStringList cols{quoteIdent(QString::fromLatin1(kRowIdColumn)) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
     for (const auto& f : def.Fields()) {
         if (!validType(f.Type)) raiseDao(3259);
+        if (f.Name.compare(QLatin1String(kRowIdColumn), Qt::CaseInsensitive) == 0) raiseWith(3191, {f.Name});
         cols << columnDdl(name, f, *this, false);
     }
     if (!def.ValidationRule.trimmed().isEmpty())
@@ -267,7 +268,8 @@ void DatabaseImpl::addField(const QString& tableName, const FieldDef& field) {
     if (readOnly) raiseDao(3027);
     const TableInfo* t = table(tableName);
     if (!t) raiseWith(3078, {tableName});
-    if (t->find(field.Name) >= 0) raiseWith(3191, {field.Name});
+    if (t->find(field.Name) >= 0 || field.Name.compare(QLatin1String(kRowIdColumn), Qt::CaseInsensitive) == 0)
+        raiseWith(3191, {field.Name});
     if (!validType(field.Type)) raiseDao(3259);
     if (lock.tableDenied(t->name)) raiseWith(3211, {t->name});
     const QString name = t->name;

@@ -52,6 +52,16 @@ TEST_F(Rs, KeysetSeesExecuteUpdatesButNotExecuteInserts) {
     EXPECT_EQ(walk(*rs), (QStringList{"b101", "a102", "b103", "a105", "z9"}));
 }
 
+TEST_F(Rs, ANewRowNeverTakesTheKeyOfADeletedMember) {
+    // The last member is deleted and a row inserted: the new row must not pass for the old one.
+    for (const char* source : {"Select * From T", "Select * From T Where T51 > 0", "T"}) {
+        auto rs = db->OpenRecordset(QString::fromUtf8(source));
+        db->Execute(QStringLiteral("Delete From T Where T51 >= 5"));
+        db->Execute(QStringLiteral("Insert Into T (T5, T51) Values ('new', 6)"));
+        EXPECT_EQ(walk(*rs), (QStringList{"b1", "a2", "b3", "c4"})) << source;
+    }
+}
+
 TEST_F(Rs, RowsAddedThroughTheRecordsetJoinItsEnd) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where T5 = 'a'"));
     QStringList seen;

@@ -1,0 +1,258 @@
+// The engine layer beside raw SQLite on the same file. Each case comes in a pair: "Dao/..." goes
+// through the layer (Jet SQL translated, metadata, Variants, keyset recordsets), "Raw/..." does
+// the same work with the SQLite API and plain C++ values. The ratio of the two is the layer's cost.
+
+#include "dao/dao.h"
+#include "dao/dao_internal.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kSmall = 10000;
+constexpr int kCopy = 1000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    dao::DatabasePtr db;
+    sqlite3* raw = nullptr;
+
+    static dao::FieldDef fd(const QString& name, int type, int size = 0, int attributes = -1) {
+        dao::FieldDef f = dao::TableDef().CreateField(name, type, size);
+        if (attributes >= 0) f.Attributes = attributes;
+        return f;
+    }
+
+    void table(const QString& name) {
+        dao::TableDef t = db->CreateTableDef(name);
+        t.AppendField(fd(QStringLiteral("NoS"), dao::dbLong, 4, dao::dbFixedField | dao::dbAutoIncrField));
+        t.AppendField(fd(QStringLiteral("T5"), dao::dbText, 20));
+        t.AppendField(fd(QStringLiteral("T10"), dao::dbText, 50));
+        t.AppendField(fd(QStringLiteral("T47"), dao::dbText, 50));
+        t.AppendField(fd(QStringLiteral("T49"), dao::dbDate));
+        t.AppendField(fd(QStringLiteral("T51"), dao::dbDouble));
+        t.AppendField(fd(QStringLiteral("T14"), dao::dbDouble));
+        db->TableDefs().Append(t);
+    }
+
+    Fixture() {
+        path = dir.filePath(QStringLiteral("bench.mdb"));
+        db = dao::DBEngine::CreateDatabase(path, QString::fromLatin1(dao::dbLangGeneral));
+        table(QStringLiteral("Lines"));
+        table(QStringLiteral("Small"));
+        table(QStringLiteral("Work"));
+        table(QStringLiteral("Dest"));
+        dao::Transaction tr(*db);
+        auto fill = [&](const QString& t, int n) {
+            auto rs = db->OpenRecordset(t, dao::dbOpenTable);
+            for (int i = 0; i < n; ++i) {
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("T5"), QStringLiteral("G%1").arg(i % 1000, 5, 10, QLatin1Char('0')));
+                rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品名称 %1").arg(i));
+                rs->SetValue(QStringLiteral("T47"), QStringLiteral("LSD%1").arg(i / 10, 8, 10, QLatin1Char('0')));
+                rs->SetValue(QStringLiteral("T49"), runtime::Variant::date(38322 + i % 365));
+                rs->SetValue(QStringLiteral("T51"), double(i % 17));
+                rs->SetValue(QStringLiteral("T14"), (i % 100) * 1.25);
+                rs->Update();
+            }
+        };
+        fill(QStringLiteral("Lines"), kRows);
+        fill(QStringLiteral("Work"), kCopy);
+        auto rs = db->OpenRecordset(QStringLiteral("Small"), dao::dbOpenTable);
+        for (int i = 0; i < kSmall; ++i) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
+            rs->SetValue(QStringLiteral("T51"), double(i));
+            rs->Update();
+        }
+        rs->Close();
+        tr.commit();
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        // The raw connection compares text the same way, or it could not group these columns.
+        dao::detail::registerFunctions(raw);
+        sqlite3_busy_timeout(raw, 2000);
+    }
+    ~Fixture() { sqlite3_close_v2(raw); }
+};
+
+Fixture& fx() {
+    static Fixture f;
+    return f;
+}
+
+void rawExec(const char* sql) { sqlite3_exec(fx().raw, sql, nullptr, nullptr, nullptr); }
+
+// ---------------------------------------------------------------- walk 100,000 rows, three fields
+void Dao_Walk100k(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        auto rs = f.db->OpenRecordset(QStringLiteral("Select * From Lines"));
+        auto t5 = rs->Fields(QStringLiteral("T5"));
+        auto t51 = rs->Fields(QStringLiteral("T51"));
+        auto t49 = rs->Fields(QStringLiteral("T49"));
+        double sum = 0;
+        qsizetype chars = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            chars += t5.Value().toString().size();
+            sum += t51.Value().toDouble() + t49.Value().toDate();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void Raw_Walk100k(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        // Only the three fields it reads: the strongest baseline.
+        sqlite3_prepare_v2(f.raw, "SELECT T5, T49, T51 FROM Lines", -1, &st, nullptr);
+        double sum = 0;
+        qsizetype chars = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                       sqlite3_column_bytes(st, 0))
+                         .size();
+            sum += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 1);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// ---------------------------------------------------------------- 1,000-row Insert ... Select
+void Dao_InsertSelect1000(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        f.db->Execute(QStringLiteral("Delete From Dest"));
+        f.db->Execute(QStringLiteral("Insert Into Dest    Select Work.*     From  Work"));
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+void Raw_InsertSelect1000(benchmark::State& state) {
+    for (auto _ : state) {
+        rawExec("DELETE FROM Dest");
+        rawExec("INSERT INTO Dest (NoS, T5, T10, T47, T49, T51, T14) "
+                "SELECT NoS, T5, T10, T47, T49, T51, T14 FROM Work");
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+// ---------------------------------------------------------------- grouped sum over 100,000 rows
+void Dao_GroupedSum(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        auto rs = f.db->OpenRecordset(
+            QStringLiteral("Select T5, Sum(T51) As Q, Sum(T14) As A From Lines Group By T5"), dao::dbOpenSnapshot);
+        double sum = 0;
+        for (; !rs->Eof(); rs->MoveNext()) sum += rs->Value(QStringLiteral("Q")).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Raw_GroupedSum(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.raw, "SELECT T5, Sum(T51) AS Q, Sum(T14) AS A FROM Lines GROUP BY T5", -1, &st, nullptr);
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            sum += sqlite3_column_double(st, 1);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// ---------------------------------------------------------------- 1,000 AddNew/Update in one transaction
+void Dao_AddNew1000(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        f.db->Execute(QStringLiteral("Delete From Dest"));
+        dao::Transaction tr(*f.db);
+        auto rs = f.db->OpenRecordset(QStringLiteral("Dest"), dao::dbOpenTable);
+        for (int i = 0; i < kCopy; ++i) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), QStringLiteral("G00001"));
+            rs->SetValue(QStringLiteral("T47"), QStringLiteral("JHD20040001"));
+            rs->SetValue(QStringLiteral("T51"), double(i));
+            rs->SetValue(QStringLiteral("T14"), i * 1.5);
+            rs->Update();
+        }
+        rs->Close();
+        tr.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+void Raw_AddNew1000(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        rawExec("DELETE FROM Dest");
+        rawExec("BEGIN IMMEDIATE");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.raw, "INSERT INTO Dest (T5, T47, T51, T14) VALUES (?1, ?2, ?3, ?4)", -1, &st, nullptr);
+        for (int i = 0; i < kCopy; ++i) {
+            const QByteArray a = QStringLiteral("G00001").toUtf8();
+            const QByteArray b = QStringLiteral("JHD20040001").toUtf8();
+            sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, double(i));
+            sqlite3_bind_double(st, 4, i * 1.5);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        rawExec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+// ---------------------------------------------------------------- FindFirst on 10,000 rows
+void Dao_FindFirst10k(benchmark::State& state) {
+    auto& f = fx();
+    auto rs = f.db->OpenRecordset(QStringLiteral("Select * From Small"));
+    int i = 0;
+    for (auto _ : state) {
+        rs->FindFirst(QStringLiteral("T5 = ") + dao::SqlQuote(QStringLiteral("K%1").arg((i++ * 7919) % kSmall, 5, 10, QLatin1Char('0'))));
+        benchmark::DoNotOptimize(rs->Value(QStringLiteral("T51")).toDouble());
+    }
+}
+
+void Raw_FindFirst10k(benchmark::State& state) {
+    auto& f = fx();
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray sql = (QStringLiteral("SELECT rowid, NoS, T5, T10, T47, T49, T51, T14 FROM Small WHERE T5 = ") +
+                                dao::SqlQuote(QStringLiteral("K%1").arg((i++ * 7919) % kSmall, 5, 10, QLatin1Char('0'))))
+                                   .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.raw, sql.constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(st, 6));
+        sqlite3_finalize(st);
+    }
+}
+
+BENCHMARK(Dao_Walk100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_Walk100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_InsertSelect1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_InsertSelect1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_GroupedSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_GroupedSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_AddNew1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_AddNew1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_FindFirst10k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raw_FindFirst10k)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
