@@ -1,17 +1,1104 @@
 #include "app/frm_main.h"
 
+#include "app/account_policy.h"
+#include "app/exit.h"
+#include "app/form2.h"
+#include "app/form3.h"
+#include "app/frm_about.h"
+#include "app/frm_browser.h"
+#include "app/frm_capture.h"
+#include "app/frm_splash.h"
+#include "app/pane_arrangement.h"
+#include "app/pane_hook.h"
+#include "app/shell_hooks.h"
+#include "app/startup.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "data/unhandled_error.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "masters/form6.h"
+#include "platform/grid_common.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "platform/settings_store.h"
+#include "queries/form4.h"
+#include "runtime/clock.h"
+#include "runtime/functions.h"
+#include "tools/frm_options.h"
+#include "workspace/task_list.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace biz {
 
 namespace {
+
 frmMain* g_main = nullptr;
+
+const QString kSettingsSection = QStringLiteral("Settings");
+
+// Pane numbers with their title pictures and their view-menu captions.
+struct PaneInfo {
+    const char* picture;
+    QString caption;
+};
+const PaneInfo& paneInfo(int number) {
+    static const PaneInfo info[7] = {
+        {"", QString()},
+        {"SHUXING", QStringLiteral("属性")},
+        {"RENWUTIAO", QStringLiteral("任务")},
+        {"GONGJULAN", QStringLiteral("功能")},
+        {"KEXIAN", QStringLiteral("客显")},
+        {"DANJUMINGXI", QStringLiteral("单据")},
+        {"FENLEISHU", QStringLiteral("分类树")},
+    };
+    return info[number];
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) { g_main = this; }
+bool validPane(int number) { return number >= 1 && number <= 6; }
+
+QString currentKindTrimmed() { return runtime::Trim(appState().taskKind); }
+
+// A stored number of the window's place; a text that is not a number counts as missing.
+int storedTwips(const QString& key, int defaultValue) {
+    const QString text = platform::GetSetting(platform::identity::title(), kSettingsSection, key);
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? static_cast<int>(value) : defaultValue;
+}
+
+// The title picture of a pane: the picture's left part with the name, its plain middle stretched
+// and its right end with the close button kept at the right edge, whatever the dock's width.
+class PaneTitleBar : public QWidget {
+public:
+    explicit PaneTitleBar(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::SizeAllCursor);
+    }
+
+    void setPicture(const QPixmap& picture) {
+        picture_ = picture;
+        update();
+    }
+
+    // The close button at the right end.
+    QRect buttonRect() const { return QRect(width() - 20, 5, 14, 13); }
+
+    std::function<void()> onClose;
+
+    QSize sizeHint() const override { return QSize(275, 23); }
+    QSize minimumSizeHint() const override { return QSize(48, 23); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (picture_.isNull()) return;
+        const int h = height();
+        const int rightPart = 25;
+        const int stretchAt = picture_.width() - rightPart - 2;
+        const int leftPart = qMin(stretchAt, width() - rightPart);
+        p.drawPixmap(QRect(0, 0, leftPart, h), picture_, QRect(0, 0, leftPart, picture_.height()));
+        if (width() - rightPart > leftPart)
+            p.drawPixmap(QRect(leftPart, 0, width() - rightPart - leftPart, h), picture_,
+                         QRect(stretchAt, 0, 2, picture_.height()));
+        p.drawPixmap(QRect(width() - rightPart, 0, rightPart, h), picture_,
+                     QRect(picture_.width() - rightPart, 0, rightPart, picture_.height()));
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && buttonRect().adjusted(-2, -2, 2, 2).contains(e->position().toPoint())) {
+            pressedButton_ = true;
+            e->accept();
+            return;
+        }
+        e->ignore();  // the dock moves the pane
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (pressedButton_) {
+            pressedButton_ = false;
+            e->accept();
+            if (buttonRect().adjusted(-2, -2, 2, 2).contains(e->position().toPoint()) && onClose) onClose();
+            return;
+        }
+        e->ignore();
+    }
+
+private:
+    QPixmap picture_;
+    bool pressedButton_ = false;
+};
+
+// The picture of a pane's title, or a drawn one when the file is missing.
+QPixmap titlePicture(int number, bool active) {
+    const QString name = QLatin1String(paneInfo(number).picture) + (active ? QStringLiteral("-X") : QString());
+    QPixmap picture(programPath(QStringLiteral("Dhtml/") + name + QStringLiteral(".bmp")));
+    if (!picture.isNull()) return picture;
+    picture = QPixmap(275, 23);
+    picture.fill(active ? QColor(0x0a, 0x24, 0x6a) : QColor(0x80, 0x80, 0x80));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    p.drawText(QRect(6, 0, 240, 23), Qt::AlignVCenter | Qt::AlignLeft, paneInfo(number).caption);
+    return picture;
+}
+
+// The labels of the tool strip: a border while the pointer is over a label with a caption.
+class StripLabel : public QLabel {
+public:
+    explicit StripLabel(QWidget* parent) : QLabel(parent) {
+        setCursor(Qt::PointingHandCursor);
+        QFont song(QStringLiteral("宋体"));
+        song.setPointSizeF(10.5);
+        song.setBold(true);
+        setFont(song);
+        setAlignment(Qt::AlignCenter);
+    }
+
+    std::function<void()> onClick;
+
+protected:
+    void enterEvent(QEnterEvent* e) override {
+        if (!text().isEmpty()) setFrameStyle(QFrame::Box | QFrame::Plain);
+        QLabel::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        setFrameStyle(QFrame::NoFrame);
+        QLabel::leaveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick) onClick();
+    }
+};
+
+// Runs a handler of the window; an error it lets through ends the program with its message.
+template <class F>
+auto handler(F f) {
+    return [f] { runEndingOnError(f); };
+}
+
+}  // namespace
+
+MainWindowHooks& mainWindowHooks() {
+    static MainWindowHooks hooks;
+    return hooks;
+}
+
+void resetMainWindowHooks() { mainWindowHooks() = MainWindowHooks(); }
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    g_main = this;
+    setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
+    setDockNestingEnabled(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    closeGuard_ = new MainWindowCloseGuard(this);
+
+    // The work area: squeezed to nothing while panes fill the window.
+    auto* work = new QWidget(this);
+    work->setAutoFillBackground(true);
+    QPalette workspace = work->palette();
+    workspace.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    work->setPalette(workspace);
+    work->setMaximumSize(0, 0);
+    setCentralWidget(work);
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(300);
+    connect(Timer2, &QTimer::timeout, this, handler([this] { Timer2_Timer(); }));
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(1000);
+    connect(Timer3, &QTimer::timeout, this, handler([this] { Timer3_Timer(); }));
+    Timer4 = new QTimer(this);
+    Timer4->setInterval(1200);
+    connect(Timer4, &QTimer::timeout, this, handler([this] { Timer4_Timer(); }));
+
+    buildMenus();
+    buildToolStrip();
+    sbStatusBar = new QStatusBar(this);
+    statusPanel1 = new QLabel(sbStatusBar);
+    sbStatusBar->addWidget(statusPanel1, 1);
+    setStatusBar(sbStatusBar);
+    sbStatusBar->hide();
+
+    maximizedHost_ = new QWidget(this);
+    auto* hostLayout = new QVBoxLayout(maximizedHost_);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    maximizedHost_->hide();
+
+    buildPanes();
+    cover_ = new ScanClose(this);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const int n = paneOf(now)) setPaneActive(n);
+    });
+
+    lastCount_ = runtime::currentDateTime();
+    Timer2->start();
+    Timer3->start();
+    updateMenuStates();
+}
 
 frmMain::~frmMain() {
     if (g_main == this) g_main = nullptr;
 }
 
+QTimer* frmMain::Timer1() const { return closeGuard_->Timer1; }
+
+// ---- construction
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& keys = {},
+                       bool enabled = true, bool visible = true) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty()) a->setShortcut(keys);
+        a->setEnabled(enabled);
+        a->setVisible(visible);
+        return a;
+    };
+    auto on = [this](QAction* a, std::function<void()> f) {
+        connect(a, &QAction::triggered, this, [f] { runEndingOnError(f); });
+    };
+
+    mnuFile = bar->addMenu(QStringLiteral("文件(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNew = item(mnuFile, QStringLiteral("新建(&N)"), "mnuFileNew", QKeySequence(QStringLiteral("Ctrl+N")), false, false);
+    mnuFileOpen = item(mnuFile, QStringLiteral("打开(&O)"), "mnuFileOpen", QKeySequence(QStringLiteral("Ctrl+O")), false);
+    mnuFileClose = item(mnuFile, QStringLiteral("关闭(&C)"), "mnuFileClose", {}, false);
+    mnuFile->addSeparator();
+    mnuFileSaveAs = item(mnuFile, QStringLiteral("另存为(&A)..."), "mnuFileSaveAs", {}, false);
+    mnuFileSaveAll = item(mnuFile, QStringLiteral("全部保存(&L)"), "mnuFileSaveAll", {}, false);
+    mnuFile->addSeparator();
+    mnuFileProperties = item(mnuFile, QStringLiteral("属性(&I)"), "mnuFileProperties", {}, false);
+    mnuFile->addSeparator();
+    mnuFilePageSetup = item(mnuFile, QStringLiteral("打印设置(&U)..."), "mnuFilePageSetup");
+    mnuFilePrintPreview = item(mnuFile, QStringLiteral("打印预览(&V)"), "mnuFilePrintPreview", {}, false);
+    mnuFilePrint = item(mnuFile, QStringLiteral("打印(&P)..."), "mnuFilePrint", QKeySequence(QStringLiteral("Ctrl+P")), false);
+    mnuFile->addSeparator();
+    mnuFileSend = item(mnuFile, QStringLiteral("发送(&D)..."), "mnuFileSend", {}, false);
+    mnuFileSave = item(mnuFile, QStringLiteral("导入导出(&I)"), "mnuFileSave", QKeySequence(QStringLiteral("Ctrl+I")));
+    mnuFile->addSeparator();
+    ChongXinDengLu = item(mnuFile, QStringLiteral("用其他身份登录(&R)"), "ChongXinDengLu");
+    mnuFileExit = item(mnuFile, QStringLiteral("退出(&X)"), "mnuFileExit");
+    on(mnuFilePageSetup, [this] { mnuFilePageSetup_Click(); });
+    on(mnuFileSave, [this] { mnuFileSave_Click(); });
+    on(ChongXinDengLu, [] { biz::ChongXinDengLu(); });
+    on(mnuFileExit, [] { ExitSystem(-1); });
+
+    mnuEdit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditUndo = item(mnuEdit, QStringLiteral("撤消(&U)"), "mnuEditUndo", QKeySequence(QStringLiteral("Ctrl+Z")), false);
+    mnuEdit->addSeparator();
+    mnuEditCut = item(mnuEdit, QStringLiteral("剪切(&T)"), "mnuEditCut", QKeySequence(QStringLiteral("Ctrl+X")), false);
+    mnuEditCopy = item(mnuEdit, QStringLiteral("复制(&C)"), "mnuEditCopy", QKeySequence(QStringLiteral("Ctrl+C")), false);
+
+    mnuView = bar->addMenu(QStringLiteral("视图(&V)"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuViewToolbar = item(mnuView, QStringLiteral("工具栏(&T)"), "mnuViewToolbar");
+    mnuViewStatusBar = item(mnuView, QStringLiteral("状态栏(&B)"), "mnuViewStatusBar");
+    mnuView->addSeparator();
+    Ren4Wu4Zhu3 = item(mnuView, paneInfo(2).caption, "Ren4Wu4Zhu3", QKeySequence(Qt::Key_F4));
+    Ren4Wu4Xiang1 = item(mnuView, paneInfo(3).caption, "Ren4Wu4Xiang1", QKeySequence(Qt::Key_F5));
+    Shu3Xing4Lan2 = item(mnuView, paneInfo(1).caption, "Shu3Xing4Lan2", QKeySequence(Qt::Key_F6));
+    Form5Menu = item(mnuView, paneInfo(5).caption, "Form5Menu", QKeySequence(Qt::Key_F8));
+    Ke4Xian3 = item(mnuView, paneInfo(4).caption, "Ke4Xian3", QKeySequence(Qt::Key_F7));
+    Form6Menu = item(mnuView, paneInfo(6).caption, "Form6Menu", QKeySequence(Qt::Key_F9));
+    mnuView->addSeparator();
+    mnuViewRefresh = item(mnuView, QStringLiteral("刷新(&R)"), "mnuViewRefresh");
+    mnuEditPaste = item(mnuView, QStringLiteral("读取视窗默认值(&G)"), "mnuEditPaste", QKeySequence(QStringLiteral("Ctrl+G")));
+    mnuEditPasteSpecial = item(mnuView, QStringLiteral("设置视窗位置为默认值(&P)..."), "mnuEditPasteSpecial");
+    paneItems_[1] = Shu3Xing4Lan2;
+    paneItems_[2] = Ren4Wu4Zhu3;
+    paneItems_[3] = Ren4Wu4Xiang1;
+    paneItems_[4] = Ke4Xian3;
+    paneItems_[5] = Form5Menu;
+    paneItems_[6] = Form6Menu;
+    // Checkable items run their handlers on the tick they had: the handler decides the new one.
+    auto ticked = [this, on](QAction* a, std::function<void()> f) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        on(a, [a, f] {
+            a->setChecked(!a->isChecked());
+            f();
+        });
+    };
+    ticked(mnuViewToolbar, [this] { mnuViewToolbar_Click(); });
+    ticked(mnuViewStatusBar, [this] { mnuViewStatusBar_Click(); });
+    for (int n = 1; n <= 6; ++n)
+        ticked(paneItems_[n], n == 3 ? std::function<void()>([this] { Ren4Wu4Xiang1_Click(); })
+                                     : std::function<void()>([this, n] { paneItem_Click(n); }));
+    on(mnuViewRefresh, [this] { mnuViewRefresh_Click(); });
+    on(mnuEditPaste, [this] { mnuEditPaste_Click(); });
+    on(mnuEditPasteSpecial, [this] { mnuEditPasteSpecial_Click(); });
+
+    mnuWindow = bar->addMenu(QStringLiteral("排列(&P)"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    mnuWindowNewWindow = item(mnuWindow, QStringLiteral("缺省位置(&D)"), "mnuWindowNewWindow");
+    mnuWindow->addSeparator();
+    mnuWindowCascade = item(mnuWindow, QStringLiteral("层叠(&C)"), "mnuWindowCascade");
+    mnuWindowTileHorizontal = item(mnuWindow, QStringLiteral("横向平铺(&H)"), "mnuWindowTileHorizontal");
+    mnuWindowTileVertical = item(mnuWindow, QStringLiteral("纵向平铺(&V)"), "mnuWindowTileVertical");
+    // Panes never shrink to icons here, so there are no icons to line up.
+    mnuWindowArrangeIcons = item(mnuWindow, QStringLiteral("排列图标(&A)"), "mnuWindowArrangeIcons", {}, false);
+    on(mnuWindowNewWindow, [this] { mnuEditPaste_Click(); });
+    on(mnuWindowCascade, [this] { mnuWindowCascade_Click(); });
+    on(mnuWindowTileHorizontal, [this] { mnuWindowTile(Qt::Vertical); });
+    on(mnuWindowTileVertical, [this] { mnuWindowTile(Qt::Horizontal); });
+
+    Option = bar->addMenu(QStringLiteral("设置(&O)"));
+    Option->setObjectName(QStringLiteral("Option"));
+    UserTools = item(Option, QStringLiteral("职员管理器(&U)..."), "UserTools");
+    Report = item(Option, QStringLiteral("报表设置(&P)..."), "Report");
+    mnuViewOptions = item(Option, QStringLiteral("参数设置(&O)..."), "mnuViewOptions");
+    HuoBi = item(Option, QStringLiteral("货币(&M)..."), "HuoBi", QKeySequence(QStringLiteral("Ctrl+M")));
+    on(UserTools, [this] { UserTools_Click(); });
+    on(Report, [this] { Report_Click(); });
+    on(mnuViewOptions, [this] { mnuViewOptions_Click(); });
+    on(HuoBi, [this] { HuoBi_Click(); });
+
+    ToolS = bar->addMenu(QStringLiteral("工具(&T)"));
+    ToolS->setObjectName(QStringLiteral("ToolS"));
+    YMJZ = item(ToolS, QStringLiteral("月末结转(&C)"), "YMJZ", {}, true, false);
+    XiuFuYaSuoMDB = item(ToolS, QStringLiteral("数据库修复、压缩(&M)..."), "XiuFuYaSuoMDB");
+    // The backup item has never done anything: it stays in its place, but cannot be chosen.
+    SJBF = item(ToolS, QStringLiteral("数据备份(&B)..."), "SJBF", {}, false);
+    SJKQK = item(ToolS, QStringLiteral("数据库清空"), "SJKQK");
+    mnuViewBrowser = item(ToolS, QStringLiteral("Web 浏览器(&W)"), "mnuViewBrowser");
+    on(XiuFuYaSuoMDB, [this] { XiuFuYaSuoMDB_Click(); });
+    on(SJKQK, [this] { SJKQK_Click(); });
+    on(mnuViewBrowser, [this] { mnuViewBrowser_Click(); });
+
+    mnuHelp = bar->addMenu(QStringLiteral("帮助(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = item(mnuHelp, QStringLiteral("目录(&C)"), "mnuHelpContents");
+    mnuHelpSearch = item(mnuHelp, QStringLiteral("搜索帮助主题(&S)..."), "mnuHelpSearch");
+    mnuHelp->addSeparator();
+    mnuHelpAbout = item(mnuHelp, QStringLiteral("关于(&A)..."), "mnuHelpAbout");
+    on(mnuHelpContents, [this] { mnuHelpContents_Click(); });
+    on(mnuHelpSearch, [this] { mnuHelpSearch_Click(); });
+    on(mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
+
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuView, mnuWindow, Option, ToolS, mnuHelp})
+        connect(menu, &QMenu::aboutToShow, this, [this] { updateMenuStates(); });
+}
+
+void frmMain::buildToolStrip() {
+    CoolBar1 = new QToolBar(this);
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    CoolBar1->setMovable(false);
+    CoolBar1->setFloatable(false);
+    CoolBar1->toggleViewAction()->setVisible(false);
+    auto* strip = new QWidget(CoolBar1);
+    strip->setObjectName(QStringLiteral("Picture1"));
+    const int height = platform::twipsToPixelsY(this, 375);
+    strip->setFixedSize(platform::twipsToPixelsX(this, 8265), height);
+    auto place = [this](QWidget* w, int left, int top, int width, int h) {
+        w->setGeometry(platform::twipsToPixelsX(this, left - 165), platform::twipsToPixelsY(this, top - 30),
+                       platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, h));
+    };
+
+    Command1 = new QToolButton(strip);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    Command1->setToolTip(QStringLiteral("功能"));
+    Command1->setAutoRaise(true);
+    Command1->setCursor(Qt::PointingHandCursor);
+    place(Command1, 180, 30, 345, 315);
+    connect(Command1, &QToolButton::clicked, this, handler([this] { Command1_Click(); }));
+
+    for (int i = 0; i < 2; ++i) {
+        auto* label = new StripLabel(strip);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->onClick = [this, i] { runEndingOnError([this, i] { Label1_Click(i); }); };
+        Label1[i] = label;
+    }
+    place(Label1[0], 3390, 60, 2715, 255);
+    place(Label1[1], 6570, 60, 1095, 255);
+    Label1[1]->setText(QStringLiteral("关闭导航"));
+    CoolBar1->addWidget(strip);
+    addToolBar(Qt::TopToolBarArea, CoolBar1);
+}
+
+void frmMain::buildPanes() {
+    panes_[1] = new Form1;
+    panes_[2] = new Form2;
+    panes_[3] = new Form3;
+    panes_[4] = new Form4;
+    panes_[5] = new Form5;
+    panes_[6] = new Form6;
+    for (int n = 1; n <= 6; ++n) {
+        auto* dock = new QDockWidget(paneInfo(n).caption, this);
+        dock->setObjectName(QStringLiteral("pane%1").arg(n));
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                          QDockWidget::DockWidgetClosable);
+        auto* title = new PaneTitleBar(dock);
+        title->setToolTip(paneInfo(n).caption);
+        title->onClose = [this, n] {
+            setPaneVisible(n, false);
+            if (!appState().programExiting) DockedWindowHidden(n, 0);
+        };
+        dock->setTitleBarWidget(title);
+        dock->setWidget(panes_[n]);
+        titles_[n] = title;
+        docks_[n] = dock;
+        InstallDockedWindowProc(panes_[n], dock);
+        dock->installEventFilter(this);
+        title->installEventFilter(this);
+        connect(dock->toggleViewAction(), &QAction::toggled, this, [this, n](bool shown) {
+            paneItems_[n]->setChecked(shown);
+            QTimer::singleShot(0, this, [this] { placeWorkAreaHost(); });
+        });
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+    }
+    defaultPanePlaces();
+    arrangePanes();
+    UpdateDockTitles();
+}
+
+// The arrangement without a task, as the shipped pane places have it: the function panel, the
+// display pane and the task bar side by side. The workspace reset replaces it from the stored
+// places when it runs.
+void frmMain::defaultPanePlaces() {
+    const bool shown[7] = {false, false, true, true, true, false, false};
+    setPaneGeometry(3, QRect(0, 0, 2700, 7575));
+    setPaneGeometry(4, QRect(2700, 0, 6600, 7575));
+    setPaneGeometry(2, QRect(9300, 0, 2640, 7575));
+    for (int n = 1; n <= 6; ++n) docks_[n]->setVisible(shown[n]);
+}
+
+// ---- load
+
+void frmMain::Form_Load() {
+    const int left = storedTwips(QStringLiteral("MainLeft"), 1000);
+    const int top = storedTwips(QStringLiteral("MainTop"), 1000);
+    const int width = storedTwips(QStringLiteral("MainWidth"), 6500);
+    const int height = storedTwips(QStringLiteral("MainHeight"), 6500);
+    move(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top));
+    resize(platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
+
+    if (frmSplash* splash = splashWindow()) {
+        splash->Label1->setText(QStringLiteral("正在打开工程......"));
+        splash->repaint();
+    }
+
+    // The panes are placed before the window is first shown, so there is nothing to hide.
+    if (shellHooks().resetWorkspace) {
+        shellHooks().resetWorkspace();
+    } else {
+        defaultPanePlaces();
+        arrangePanes();
+        UpdateExitCaption();
+    }
+
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
+    Tag = QStringLiteral("2");
+    SyncTaskList(QStringLiteral("Read"));
+    unloadSplash();
+    if (mainWindowHooks().readReaderSettings) mainWindowHooks().readReaderSettings();
+    UpdateExitCaption();
+}
+
+// ---- window state
+
+int frmMain::windowStateNumber() const {
+    if (windowState() & Qt::WindowMinimized) return 1;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return 2;
+    return 0;
+}
+
+void frmMain::setWindowStateNumber(int state) {
+    if (state == windowStateNumber()) return;
+    Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state == 1) s |= Qt::WindowMinimized;
+    if (state == 2) s |= Qt::WindowMaximized;
+    setWindowState(s);
+    if (state == 2) ensureFilledScreen();
+}
+
+// Without a window manager a maximised window keeps its place and size; it is given the screen.
+void frmMain::ensureFilledScreen() {
+    QTimer::singleShot(250, this, [this] {
+        if (!isVisible() || !(windowState() & Qt::WindowMaximized) || !screen()) return;
+        const QRect available = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (frame.width() < available.width() - 16 || frame.height() < available.height() - 16)
+            setGeometry(available);
+    });
+}
+
+void frmMain::BianHua() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const int minWidth = platform::twipsToPixelsX(this, 7000);
+    const int minHeight = platform::twipsToPixelsY(this, 5000);
+    if (width() < minWidth) resize(minWidth, height());
+    if (height() < minHeight) resize(width(), minHeight);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    BianHua();
+    placeWorkAreaHost();
+    if (cover_ && cover_->isVisible()) cover_->setGeometry(rect());
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (sizesPending_) QTimer::singleShot(0, this, [this] { applyDockSizes(); });
+    if (windowState() & Qt::WindowMaximized) ensureFilledScreen();
+    placeWorkAreaHost();
+}
+
+// ---- title, status line, exit label
+
+void UpdateMainCaption() {
+    frmMain* w = mainWindow();
+    if (!w) return;
+    const QString product = platform::identity::productName();
+    const QString kind = appState().taskKind;
+    if (!kind.isEmpty()) {
+        w->statusPanel1->setText(QStringLiteral("状态：") + kind);
+        w->setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + appState().taskKey +
+                          QStringLiteral("   "));
+    } else {
+        w->statusPanel1->setText(QStringLiteral("状态：") + product);
+        w->setWindowTitle(product + QStringLiteral("   "));
+    }
+}
+
+void UpdateExitCaption() {
+    frmMain* w = mainWindow();
+    if (!w) return;
+    const QString kind = appState().taskKind;
+    w->Label1[0]->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
+    for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
+}
+
+void frmMain::Timer2_Timer() {
+    const QString caption = windowTitle();
+    if (caption.size() > 1) setWindowTitle(caption.mid(1) + caption.left(1));
+}
+
+void frmMain::Timer3_Timer() {
+    const QDateTime now = runtime::currentDateTime();
+    if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
+        lastCount_ = now;
+        return;
+    }
+    const qint64 seconds = lastCount_.secsTo(now);
+    if (seconds <= 0) return;
+    lastCount_ = lastCount_.addSecs(seconds);
+    int& count = appState().autoSaveCount;
+    count += static_cast<int>(qMin<qint64>(seconds, 1 << 20));
+    if (count > frmOptions::autoSaveSeconds()) {
+        if (mainWindowHooks().saveTaskState) mainWindowHooks().saveTaskState();
+        count = 0;
+    }
+}
+
+void frmMain::setTimer3Enabled(bool enabled) {
+    if (enabled) {
+        lastCount_ = runtime::currentDateTime();
+        Timer3->start();
+    } else {
+        Timer3->stop();
+    }
+}
+
+void frmMain::Timer4_Timer() {
+    Timer4->stop();
+    if (Tag == QLatin1String("1")) Tag = QStringLiteral("2");
+    setWindowStateNumber(static_cast<int>(runtime::Val(Tag)));
+    cover_->hide();
+}
+
+void frmMain::coverForRebuild() {
+    if (isVisible() && !isMinimized()) {
+        const QPixmap picture = grab();
+        cover_->Picture1->setPixmap(picture);
+        cover_->Picture1->resize(size());
+        cover_->setGeometry(rect());
+        cover_->show();
+        cover_->raise();
+    }
+    Tag = QString::number(windowStateNumber());
+    Timer4->start();
+}
+
+// ---- tool strip
+
+void frmMain::Label1_Click(int index) {
+    if (index == 0) {
+        if (currentKindTrimmed().isEmpty() && Label1[0]->text() == QLatin1String("退出系统")) {
+            ExitSystem(-1);
+            return;
+        }
+        ShellHooks& hooks = shellHooks();
+        if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
+        if (!currentKindTrimmed().isEmpty() && hooks.closeCurrentTask) hooks.closeCurrentTask();
+        if (hooks.resetWorkspace) hooks.resetWorkspace();
+        else UpdateExitCaption();
+        return;
+    }
+    MainWindowHooks& hooks = mainWindowHooks();
+    if (paneWindowState(4) == 2) {
+        if (hooks.setDisplayPaneStateTag) hooks.setDisplayPaneStateTag(QStringLiteral("0"));
+        Label1[1]->setText(QStringLiteral("导航"));
+        setPaneWindowState(4, 0);
+        if (hooks.applyTaskLayout) hooks.applyTaskLayout();
+    } else {
+        if (hooks.setDisplayPaneStateTag) hooks.setDisplayPaneStateTag(QStringLiteral("2"));
+        Label1[1]->setText(QStringLiteral("导航"));
+        setPaneVisible(4, true);
+        if (hooks.selectNavigationTab) hooks.selectNavigationTab();
+        setPaneWindowState(4, 2);
+    }
+}
+
+void frmMain::Command1_Click() {
+    if (mainWindowHooks().setDisplayPaneStateTag) mainWindowHooks().setDisplayPaneStateTag(QStringLiteral("0"));
+    Label1[1]->setText(QStringLiteral("导航"));
+    Ren4Wu4Xiang1_Click();
+}
+
+void frmMain::focusFunctionPanel() {
+    if (mainWindowHooks().focusFunctionPanel) {
+        mainWindowHooks().focusFunctionPanel();
+        return;
+    }
+    for (QAbstractButton* b : panes_[3]->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(panes_[3]) && b->isEnabled()) {
+            b->setFocus();
+            return;
+        }
+    panes_[3]->setFocus();
+}
+
+void frmMain::Ren4Wu4Xiang1_Click() {
+    if (paneWindowState(4) == 2) {
+        setPaneWindowState(4, 0);
+        if (paneVisible(3)) {
+            focusFunctionPanel();
+            return;
+        }
+    }
+    if (paneVisible(3)) {
+        Ren4Wu4Xiang1->setChecked(false);
+        docks_[3]->hide();
+        DockedWindowHidden(3, 0);
+    } else {
+        DockedWindowShown(3, 1);
+        docks_[3]->show();
+        Ren4Wu4Xiang1->setChecked(true);
+    }
+}
+
+void frmMain::paneItem_Click(int number) {
+    if (!validPane(number)) return;
+    if (number == 3) {
+        Ren4Wu4Xiang1_Click();
+        return;
+    }
+    if (paneItems_[number]->isChecked()) {
+        setPaneVisible(number, false);
+        DockedWindowHidden(number, 0);
+    } else {
+        DockedWindowShown(number, 1);
+        setPaneVisible(number, true);
+    }
+}
+
+// ---- menu items
+
+void frmMain::updateMenuStates() {
+    const MainWindowHooks& hooks = mainWindowHooks();
+    mnuFileSave->setEnabled(bool(hooks.showImportExport));
+    mnuEditPasteSpecial->setEnabled(bool(hooks.saveTaskLayout));
+    UserTools->setEnabled(bool(hooks.showStaffManager));
+    Report->setEnabled(bool(hooks.showReportLayout));
+    HuoBi->setEnabled(bool(hooks.showCurrencyDialog));
+    XiuFuYaSuoMDB->setEnabled(bool(hooks.showRepairDialog));
+}
+
+void frmMain::mnuFilePageSetup_Click() {
+    int paperSize = -1;
+    if (mainWindowHooks().choosePrinterPaperSize) {
+        paperSize = mainWindowHooks().choosePrinterPaperSize(this);
+    } else {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted) paperSize = printer.pageLayout().pageSize().windowsId();
+    }
+    if (paperSize < 0) return;
+    platform::MsgBox(QString::number(paperSize));
+}
+
+void frmMain::mnuFileSave_Click() {
+    if (!mainWindowHooks().showImportExport) return;
+    mainWindowHooks().showImportExport(this);
+    setEnabled(false);
+}
+
+void frmMain::mnuViewToolbar_Click() {
+    const bool show = !mnuViewToolbar->isChecked();
+    CoolBar1->setVisible(show);
+    mnuViewToolbar->setChecked(show);
+    placeWorkAreaHost();
+}
+
+void frmMain::mnuViewStatusBar_Click() {
+    const bool show = !mnuViewStatusBar->isChecked();
+    sbStatusBar->setVisible(show);
+    mnuViewStatusBar->setChecked(show);
+    placeWorkAreaHost();
+}
+
+void frmMain::mnuViewRefresh_Click() {
+    if (currentKindTrimmed().isEmpty()) {
+        if (shellHooks().resetWorkspace) {
+            shellHooks().resetWorkspace();
+        } else {
+            defaultPanePlaces();
+            arrangePanes();
+        }
+    } else if (mainWindowHooks().applyTaskLayout) {
+        mainWindowHooks().applyTaskLayout();
+    }
+}
+
+void frmMain::mnuEditPaste_Click() {
+    if (mainWindowHooks().applyTaskLayout) mainWindowHooks().applyTaskLayout();
+    if (appState().taskKind.isEmpty()) {
+        if (shellHooks().resetWorkspace) {
+            shellHooks().resetWorkspace();
+        } else {
+            defaultPanePlaces();
+            arrangePanes();
+        }
+    }
+}
+
+void frmMain::mnuEditPasteSpecial_Click() {
+    if (mainWindowHooks().saveTaskLayout) mainWindowHooks().saveTaskLayout();
+}
+
+void frmMain::mnuWindowTile(Qt::Orientation orientation) {
+    QList<int> shown;
+    for (int n = 1; n <= 6; ++n)
+        if (paneVisible(n)) shown << n;
+    if (shown.isEmpty()) return;
+    const int size = 12000 / int(shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        setPaneGeometry(shown[i], orientation == Qt::Horizontal ? QRect(i * size, 0, size, 9000)
+                                                                : QRect(0, i * 9000 / int(shown.size()), 12000,
+                                                                        9000 / int(shown.size())));
+    arrangePanes();
+}
+
+// Panes lie one over another in a stack of tabs, each title reachable: the docks' counterpart of
+// overlapping child windows.
+void frmMain::mnuWindowCascade_Click() {
+    QDockWidget* first = nullptr;
+    for (int n = 1; n <= 6; ++n) {
+        if (!paneVisible(n)) continue;
+        if (!first) {
+            first = docks_[n];
+            continue;
+        }
+        tabifyDockWidget(first, docks_[n]);
+    }
+    if (first) first->raise();
+}
+
+void frmMain::UserTools_Click() {
+    if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
+    if (mainWindowHooks().showStaffManager) mainWindowHooks().showStaffManager(this);
+}
+
+void frmMain::Report_Click() {
+    if (mainWindowHooks().showReportLayout) mainWindowHooks().showReportLayout(this);
+}
+
+void frmMain::mnuViewOptions_Click() { frmOptions::showModal(this); }
+
+void frmMain::HuoBi_Click() {
+    if (mainWindowHooks().showCurrencyDialog) mainWindowHooks().showCurrencyDialog(this);
+}
+
+void frmMain::XiuFuYaSuoMDB_Click() {
+    if (mainWindowHooks().showRepairDialog) mainWindowHooks().showRepairDialog(this);
+}
+
+void frmMain::SJKQK_Click() {
+    if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
+    const QString kind = currentKindTrimmed();
+    if (!kind.isEmpty()) {
+        platform::MsgBox(QStringLiteral("请您先退出") + appState().taskKind + QStringLiteral("。"), platform::vbOKOnly);
+        return;
+    }
+    dao::DatabasePtr settings = GetDatabase(kSettingsDbKey);
+    {
+        auto tasks = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"));
+        if (!tasks->Eof()) {
+            platform::MsgBox(QStringLiteral("任务条内有没有完成的任务，请您先将其结束。"), platform::vbOKOnly);
+            return;
+        }
+    }
+    if (platform::MsgBox(QStringLiteral("确定要清空数据库吗？"), platform::vbOKCancel) != platform::vbOK) return;
+    // The passwords named are the ones the new database is really seeded with.
+    platform::MsgBox(QStringLiteral("新建的数据库的名称为DataVOV.mdb，系统将自建两个职员用户名为： Administrator 和 z 用户口令分别为 ") +
+                         seededAdministratorPassword() + QStringLiteral(" 和 ") + seededTemporaryUserPassword() +
+                         QStringLiteral(" 。请您重新启动系统。"),
+                     platform::vbOKOnly);
+    settings->Execute(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库','Start')"));
+    ExitSystem(0);
+}
+
+void frmMain::mnuViewBrowser_Click() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
+
+void frmMain::mnuHelpContents_Click() {
+    // The program has no help file.
+    platform::MsgBox(QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"), platform::vbOKOnly | platform::vbInformation,
+                     windowTitle());
+}
+
+void frmMain::mnuHelpSearch_Click() { mnuHelpContents_Click(); }
+
+void frmMain::mnuHelpAbout_Click() { showAboutBox(this); }
+
+void frmMain::contextMenuEvent(QContextMenuEvent* event) {
+    QWidget* under = childAt(event->pos());
+    if (!under || under == centralWidget()) {
+        mnuWindow->popup(event->globalPos());
+        return;
+    }
+    QMainWindow::contextMenuEvent(event);
+}
+
+// The pane items ("Form窗口") for a right click on a pane's title or the tool strip.
+QMenu* frmMain::createPopupMenu() {
+    auto* menu = new QMenu(QStringLiteral("Form窗口"), this);
+    for (int n : {2, 1, 5, 4, 6}) menu->addAction(paneItems_[n]);
+    return menu;
+}
+
+// ---- panes
+
+QWidget* frmMain::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
+
+QDockWidget* frmMain::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }
+
+QAction* frmMain::paneMenuItem(int number) const { return validPane(number) ? paneItems_[number] : nullptr; }
+
+bool frmMain::paneVisible(int number) const { return validPane(number) && !docks_[number]->isHidden(); }
+
+void frmMain::setPaneVisible(int number, bool visible) {
+    if (!validPane(number)) return;
+    if (!visible && paneStates_[number] == 2) setPaneWindowState(number, 0);
+    docks_[number]->setVisible(visible);
+    paneItems_[number]->setChecked(visible);
+    bool any = false;
+    for (int n = 1; n <= 6; ++n) any = any || paneVisible(n);
+    centralWidget()->setMaximumSize(any ? QSize(0, 0) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+QRect frmMain::workArea() const {
+    int top = 0;
+    if (menuWidget() && menuWidget()->isVisible()) top = menuWidget()->geometry().bottom() + 1;
+    if (CoolBar1->isVisible() && toolBarArea(CoolBar1) == Qt::TopToolBarArea)
+        top = qMax(top, CoolBar1->geometry().bottom() + 1);
+    int bottom = height();
+    if (sbStatusBar->isVisible()) bottom = sbStatusBar->geometry().top();
+    return QRect(0, top, width(), qMax(0, bottom - top));
+}
+
+void frmMain::placeWorkAreaHost() {
+    if (maximizedHost_ && maximizedHost_->isVisible()) {
+        maximizedHost_->setGeometry(workArea());
+        maximizedHost_->raise();
+        if (cover_ && cover_->isVisible()) cover_->raise();
+    }
+}
+
+QRect frmMain::paneGeometry(int number) const {
+    if (!validPane(number)) return {};
+    if (!requested_[number].isNull()) return requested_[number];
+    QDockWidget* dock = docks_[number];
+    const QPoint at = mapFromGlobal(dock->mapToGlobal(QPoint(0, 0))) - workArea().topLeft();
+    return QRect(platform::pixelsToTwipsX(this, at.x()), platform::pixelsToTwipsY(this, at.y()),
+                 platform::pixelsToTwipsX(this, dock->width()), platform::pixelsToTwipsY(this, dock->height()));
+}
+
+void frmMain::setPaneGeometry(int number, const QRect& twips) {
+    if (!validPane(number)) return;
+    requested_[number] = twips;
+    scheduleArrange();
+}
+
+void frmMain::scheduleArrange() {
+    if (arrangePending_) return;
+    arrangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (arrangePending_) arrangePanes();
+    });
+}
+
+void frmMain::arrangePanes() {
+    arrangePending_ = false;
+    QList<PanePlace> places;
+    bool shown[7] = {};
+    for (int n = 1; n <= 6; ++n) {
+        shown[n] = paneVisible(n);
+        if (shown[n]) places.append({n, QRectF(paneGeometry(n))});
+    }
+    for (QRect& r : requested_) r = QRect();
+    const PaneNode tree = biz::arrangePanes(places, 120);
+
+    for (int n = 1; n <= 6; ++n) {
+        if (docks_[n]->isFloating()) docks_[n]->setFloating(false);
+        removeDockWidget(docks_[n]);
+    }
+    dockSizes_.clear();
+    std::function<void(const PaneNode&)> build = [&](const PaneNode& node) {
+        if (node.isLeaf()) return;
+        QList<QDockWidget*> parts;
+        QList<int> sizes;
+        for (int i = 0; i < node.children.size(); ++i) {
+            const PaneNode& child = node.children[i];
+            QDockWidget* dock = docks_[child.firstPane()];
+            if (i > 0) splitDockWidget(parts.last(), dock, node.orientation);
+            parts << dock;
+            const double extent = node.orientation == Qt::Horizontal ? child.bounds.width() : child.bounds.height();
+            sizes << qMax(1, node.orientation == Qt::Horizontal ? platform::twipsToPixelsX(this, extent)
+                                                                 : platform::twipsToPixelsY(this, extent));
+        }
+        dockSizes_.append({parts, {sizes, node.orientation}});
+        for (const PaneNode& child : node.children) build(child);
+    };
+    if (tree.isLeaf() || !tree.children.isEmpty()) {
+        addDockWidget(Qt::LeftDockWidgetArea, docks_[tree.firstPane()]);
+        build(tree);
+    }
+    for (int n = 1; n <= 6; ++n) {
+        if (shown[n]) {
+            docks_[n]->show();
+            continue;
+        }
+        addDockWidget(Qt::LeftDockWidgetArea, docks_[n]);
+        docks_[n]->hide();
+    }
+    for (int n = 1; n <= 6; ++n) setPaneVisible(n, shown[n]);
+    applyDockSizes();
+    sizesPending_ = true;
+    QTimer::singleShot(0, this, [this] { applyDockSizes(); });
+    placeWorkAreaHost();
+    if (cover_ && cover_->isVisible()) cover_->raise();
+}
+
+void frmMain::applyDockSizes() {
+    if (!isVisible()) return;
+    sizesPending_ = false;
+    for (const auto& [docks, sizing] : dockSizes_) resizeDocks(docks, sizing.first, sizing.second);
+}
+
+int frmMain::paneWindowState(int number) const { return validPane(number) ? paneStates_[number] : 0; }
+
+void frmMain::setPaneWindowState(int number, int state) {
+    if (!validPane(number)) return;
+    if (state == 2) {
+        for (int n = 1; n <= 6; ++n)
+            if (n != number && paneStates_[n] == 2) setPaneWindowState(n, 0);
+        if (paneStates_[number] != 2) {
+            maximizedHost_->layout()->addWidget(panes_[number]);
+            panes_[number]->show();
+        }
+        docks_[number]->setVisible(true);
+        paneItems_[number]->setChecked(true);
+        maximizedHost_->show();
+        paneStates_[number] = 2;
+        placeWorkAreaHost();
+        return;
+    }
+    if (paneStates_[number] == 2) {
+        maximizedHost_->layout()->removeWidget(panes_[number]);
+        docks_[number]->setWidget(panes_[number]);
+        panes_[number]->show();
+        maximizedHost_->hide();
+    }
+    paneStates_[number] = state == 1 ? 1 : 0;
+}
+
+int frmMain::paneOf(const QWidget* w) const {
+    for (; w; w = w->parentWidget()) {
+        if (w == this) return 0;
+        for (int n = 1; n <= 6; ++n)
+            if (w == panes_[n] || w == docks_[n]) return n;
+    }
+    return 0;
+}
+
+void frmMain::setPaneActive(int number) {
+    if (number == activePane_) return;
+    activePane_ = number;
+    UpdateDockTitles();
+}
+
+void frmMain::UpdateDockTitles() {
+    for (int n = 1; n <= 6; ++n)
+        static_cast<PaneTitleBar*>(titles_[n])->setPicture(titlePicture(n, n == activePane_));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (const int n = paneOf(qobject_cast<QWidget*>(watched))) setPaneActive(n);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- the window of the run
+
 frmMain* mainWindow() { return g_main; }
+
+frmMain* LoadMainWindow() {
+    if (g_main) return g_main;
+    auto* window = new frmMain;
+    ShellHooks& hooks = shellHooks();
+    hooks.updateExitCaption = [] { UpdateExitCaption(); };
+    hooks.mainWindowCaption = [] { return g_main ? g_main->windowTitle() : QString(); };
+    hooks.unloadMainWindow = [] { UnloadMainWindow(); };
+    hooks.stopKeyboardHook = [] { StopKeyboardHook(); };
+    if (!hooks.displayPaneWindowState)
+        hooks.displayPaneWindowState = []() -> std::optional<int> {
+            if (!g_main) return std::nullopt;
+            return g_main->paneWindowState(4);
+        };
+    window->Form_Load();
+    window->show();
+    if (mainWindowHooks().showStartBanner) mainWindowHooks().showStartBanner();
+    return window;
+}
+
+void UnloadMainWindow() {
+    unloadScrCap();
+    delete g_main;
+}
 
 }  // namespace biz

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "app/frm_login.h"
+#include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/operation_log.h"
 #include "app/shell_hooks.h"
-#include "app/stand_in_workspace.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/options.h"
@@ -113,7 +113,7 @@ void AfterLogin() {
     if (hooks.showWorkspace)
         hooks.showWorkspace();
     else
-        showStandInWorkspace();
+        LoadMainWindow();
     WriteOperationLog(QStringLiteral("----------登陆----------"));
     LoadOptions();
 }

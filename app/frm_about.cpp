@@ -1,0 +1,140 @@
+#include "app/frm_about.h"
+
+#include "platform/grid_common.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+
+namespace biz {
+
+namespace {
+
+constexpr long kLocalMachine = 0x80000002L;
+
+// The program's picture: goods boxes on the blue of the splash window, in a tall strip.
+QPixmap programPicture(const QSize& size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, 0, size.height());
+    ground.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    ground.setColorAt(1, QColor(0x0b, 0x24, 0x4a));
+    p.fillRect(pm.rect(), ground);
+    const int w = size.width() * 2 / 3;
+    const QColor boxes[] = {QColor(0xf2, 0xb1, 0x34), QColor(0xe8, 0x8a, 0x1a), QColor(0xf5, 0xcd, 0x6b)};
+    for (int i = 0; i < 3; ++i) {
+        const QRect r((size.width() - w) / 2, size.height() - (i + 1) * (w + 6), w, w);
+        p.setPen(QPen(QColor(0x5a, 0x36, 0x08), 2));
+        p.setBrush(boxes[i]);
+        p.drawRoundedRect(r, 3, 3);
+        p.drawLine(r.center().x(), r.top(), r.center().x(), r.top() + w / 3);
+    }
+    return pm;
+}
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto place = [this](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
+                       platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
+    };
+    setFixedSize(platform::twipsToPixelsX(this, 6660), platform::twipsToPixelsY(this, 3990));
+
+    picIcon = new QLabel(this);
+    place(picIcon, 120, 120, 930, 2430);
+    picIcon->setPixmap(programPicture(picIcon->size()));
+
+    lblTitle = new QLabel(this);
+    place(lblTitle, 1215, 180, 5235, 480);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+
+    lblVersion = new QLabel(this);
+    place(lblVersion, 1215, 720, 5235, 300);
+
+    auto* comment = new QLabel(platform::identity::comments(), this);
+    place(comment, 1215, 1000, 5235, 300);
+
+    Text1 = new QPlainTextEdit(this);
+    place(Text1, 1215, 1305, 5235, 1230);
+    Text1->setReadOnly(true);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont song(QStringLiteral("宋体"));
+    song.setPointSizeF(10.5);
+    Text1->setFont(song);
+    QPalette text = Text1->palette();
+    text.setColor(QPalette::Base, palette().color(QPalette::WindowText));
+    text.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
+    Text1->setPalette(text);
+    Text1->setPlainText(QStringLiteral(
+        "本系统管理商业企业的日常业务：购进、批发、柜台零售、库存与货位、退货与退补价、报价与销售订单、"
+        "盘点、损益、拆装、装饰工程单、结算与帐簿、职员考勤与服务记录，以及各类查询、统计报表和打印。\r\n"
+        "每一项工作都是一个任务，未完成的任务保存在任务条中，下次启动时可以继续。"));
+
+    // The etched separator: a grey line with a white one just below it.
+    auto* dark = new QFrame(this);
+    dark->setGeometry(platform::twipsToPixelsX(this, 240), platform::twipsToPixelsY(this, 2670),
+                      platform::twipsToPixelsX(this, 6420 - 240), 1);
+    dark->setStyleSheet(QStringLiteral("background: #808080;"));
+    auto* light = new QFrame(this);
+    light->setGeometry(platform::twipsToPixelsX(this, 210), platform::twipsToPixelsY(this, 2670) + 1,
+                       platform::twipsToPixelsX(this, 6410 - 210), 2);
+    light->setStyleSheet(QStringLiteral("background: #ffffff;"));
+
+    lblDescription = new QLabel(this);
+    place(lblDescription, 255, 2850, 4200, 900);
+    lblDescription->setWordWrap(true);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    place(cmdOK, 4680, 2850, 1770, 375);
+    cmdOK->setDefault(true);
+    cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
+    place(cmdSysInfo, 4680, 3330, 1770, 375);
+
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+
+    // Load.
+    setWindowTitle(platform::identity::title() + QStringLiteral("关于"));
+    lblVersion->setText(QStringLiteral("版本 ") + platform::identity::versionText());
+    lblTitle->setText(platform::identity::title());
+    lblDescription->setText(platform::identity::legalNotice());
+}
+
+void frmAbout::StartSysInfo() {
+    QString command;
+    if (GetKeyValue(kLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                    QStringLiteral("PATH"), command)) {
+        if (QProcess::startDetached(command, {})) return;
+    } else if (GetKeyValue(kLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                           QStringLiteral("MSINFO"), command)) {
+        const QString program = command + QStringLiteral("/MSINFO32.EXE");
+        if (QFileInfo::exists(program) && QProcess::startDetached(program, {})) return;
+    }
+    platform::MsgBox(QStringLiteral("此时系统信息不可用"), platform::vbOKOnly);
+}
+
+bool frmAbout::GetKeyValue(long, const QString&, const QString&, QString& result) {
+    result.clear();
+    return false;
+}
+
+void showAboutBox(QWidget* owner) {
+    frmAbout box(owner);
+    box.exec();
+}
+
+}  // namespace biz

@@ -1,0 +1,38 @@
+#pragma once
+// The About box: the program's title, version and legal notice, a fixed description and the
+// button that would start the system information tool.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace biz {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    // Starts the system information tool or says that it is not available: this platform has
+    // no such tool and no registry naming one, so it says "此时系统信息不可用".
+    void StartSysInfo();
+    // Reads one text value of the system registry. There is no registry here: `result` becomes
+    // "" and the answer is false.
+    static bool GetKeyValue(long root, const QString& keyName, const QString& valueName, QString& result);
+
+    QLabel* picIcon = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSysInfo = nullptr;
+};
+
+// Shows the About box modally over `owner`.
+void showAboutBox(QWidget* owner);
+
+}  // namespace biz

@@ -1,0 +1,31 @@
+#include "app/frm_addin.h"
+
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+
+#include <QPushButton>
+
+namespace biz {
+
+frmAddIn::frmAddIn(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(QStringLiteral("MyAddin"));
+    auto px = [this](int twips) { return platform::twipsToPixelsX(this, twips); };
+    auto py = [this](int twips) { return platform::twipsToPixelsY(this, twips); };
+    setFixedSize(px(6030), py(3195));
+    OKButton = new QPushButton(QStringLiteral("确定"), this);
+    OKButton->setGeometry(px(4680), py(120), px(1215), py(375));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton->setGeometry(px(4680), py(600), px(1215), py(375));
+    connect(OKButton, &QPushButton::clicked, this, &frmAddIn::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmAddIn::CancelButton_Click);
+}
+
+void frmAddIn::OKButton_Click() {
+    platform::MsgBox(QStringLiteral("外接程序工作在：") + (host ? host->objectName() : QString()), platform::vbOKOnly);
+}
+
+void frmAddIn::CancelButton_Click() {}
+
+}  // namespace biz

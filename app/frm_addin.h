@@ -1,0 +1,28 @@
+#pragma once
+// The add-in dialog with its two buttons. No menu opens it.
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+
+namespace biz {
+
+class frmAddIn : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAddIn(QWidget* parent = nullptr);
+
+    // The host the add-in works in; nothing in the system sets it.
+    QPointer<QObject> host;
+
+    // "外接程序工作在：" followed by the host's name (nothing while no host is set).
+    void OKButton_Click();
+    // Does nothing.
+    void CancelButton_Click();
+
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+};
+
+}  // namespace biz

@@ -1,0 +1,217 @@
+#include "app/frm_browser.h"
+
+#include "data/app_state.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace biz {
+
+namespace {
+
+bool isWebAddress(const QString& address) {
+    const QString scheme = QUrl(address.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The file a local address names: "file:///C:/Index.htm", "C:\Index.htm", "Dhtml\Index.htm".
+// Drive letters and relative paths lie inside the program folder.
+QString localFileOf(const QString& address) {
+    QString text = address.trimmed();
+    const QUrl url(text);
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+        text = url.path();
+        if (text.size() > 2 && text.at(0) == QLatin1Char('/') && text.at(2) == QLatin1Char(':')) text.remove(0, 1);
+    }
+    return resolvePath(text);
+}
+
+}  // namespace
+
+frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Web 浏览器"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Button {
+        const char* key;
+        QString tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {
+        {"Back", QStringLiteral("向后"), QStyle::SP_ArrowBack},
+        {"Forward", QStringLiteral("向前"), QStyle::SP_ArrowForward},
+        {"Stop", QStringLiteral("暂停"), QStyle::SP_BrowserStop},
+        {"Refresh", QStringLiteral("刷新"), QStyle::SP_BrowserReload},
+        {"Home", QStringLiteral("主页"), QStyle::SP_DirHomeIcon},
+        {"Search", QStringLiteral("搜索"), QStyle::SP_FileDialogContentsView},
+    };
+    for (const Button& b : buttons) {
+        QAction* a = tbToolBar->addAction(style()->standardIcon(b.icon), b.tip);
+        a->setObjectName(QLatin1String(b.key));
+        a->setToolTip(b.tip);
+        const QString key = QLatin1String(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    }
+    // The desktop keeps no search page for this window to go to.
+    button(QStringLiteral("Search"))->setEnabled(false);
+    layout->addWidget(tbToolBar);
+
+    picAddress = new QWidget(this);
+    auto* addressLine = new QHBoxLayout(picAddress);
+    addressLine->setContentsMargins(6, 4, 6, 4);
+    lblAddress = new QLabel(QStringLiteral("地址(&A)："), picAddress);
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setEditable(true);
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    lblAddress->setBuddy(cboAddress);
+    addressLine->addWidget(lblAddress);
+    addressLine->addWidget(cboAddress, 1);
+    layout->addWidget(picAddress);
+
+    brwWebBrowser = new QTextBrowser(this);
+    brwWebBrowser->setOpenLinks(false);
+    layout->addWidget(brwWebBrowser, 1);
+
+    timTimer = new QTimer(this);
+    timTimer->setInterval(5);
+
+    connect(cboAddress, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
+    cboAddress->lineEdit()->installEventFilter(this);
+    connect(brwWebBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QUrl target = brwWebBrowser->source().resolved(url);
+        if (target.isLocalFile() || isWebAddress(target.toString())) Navigate(target.toString());
+    });
+    connect(brwWebBrowser, &QTextBrowser::sourceChanged, this, [this] {
+        if (busy_) return;
+        takeLocationFromPage();
+        downloadComplete();
+    });
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+    resize(720, 540);
+}
+
+QAction* frmBrowser::button(const QString& key) const {
+    return tbToolBar->findChild<QAction*>(key);
+}
+
+void frmBrowser::Form_Load() {
+    show();
+    if (!StartingAddress.isEmpty()) {
+        cboAddress->setEditText(StartingAddress);
+        cboAddress->addItem(StartingAddress);
+        timTimer->start();
+        Navigate(StartingAddress);
+    }
+}
+
+void frmBrowser::Navigate(const QString& address) {
+    const QString text = address.trimmed();
+    if (text.isEmpty()) return;
+    busy_ = true;
+    setWindowTitle(QStringLiteral("Working..."));
+    locationUrl_ = text;
+    if (isWebAddress(text)) {
+        const bool opened = QDesktopServices::openUrl(QUrl(text));
+        locationName_ = text;
+        showMessagePage(opened ? QStringLiteral("该网页已在系统的浏览器中打开") : QStringLiteral("无法打开该网页"), text);
+    } else {
+        const QString file = localFileOf(text);
+        if (QFileInfo(file).isFile()) {
+            brwWebBrowser->setSource(QUrl::fromLocalFile(file));
+            brwWebBrowser->reload();
+            takeLocationFromPage();
+        } else {
+            locationName_ = text;
+            showMessagePage(QStringLiteral("找不到该网页"), text);
+        }
+    }
+    busy_ = false;
+    downloadComplete();
+}
+
+void frmBrowser::showMessagePage(const QString& heading, const QString& detail) {
+    brwWebBrowser->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>").arg(heading.toHtmlEscaped(), detail.toHtmlEscaped()));
+}
+
+void frmBrowser::takeLocationFromPage() {
+    const QUrl shown = brwWebBrowser->source();
+    if (!shown.isLocalFile()) return;
+    locationUrl_ = shown.toString();
+    locationName_ = brwWebBrowser->documentTitle().isEmpty() ? QFileInfo(shown.toLocalFile()).fileName()
+                                                              : brwWebBrowser->documentTitle();
+}
+
+QString frmBrowser::LocationName() const { return locationName_; }
+
+QString frmBrowser::LocationURL() const { return locationUrl_; }
+
+void frmBrowser::downloadComplete() {
+    if (!busy_ && !locationName_.isEmpty()) setWindowTitle(locationName_);
+}
+
+void frmBrowser::tbToolBar_ButtonClick(const QString& key) {
+    timTimer->start();
+    if (key == QLatin1String("Back")) {
+        brwWebBrowser->backward();
+    } else if (key == QLatin1String("Forward")) {
+        brwWebBrowser->forward();
+    } else if (key == QLatin1String("Refresh")) {
+        brwWebBrowser->reload();
+    } else if (key == QLatin1String("Home")) {
+        brwWebBrowser->home();
+    } else if (key == QLatin1String("Stop")) {
+        timTimer->stop();
+        setWindowTitle(LocationName());
+    }
+}
+
+void frmBrowser::cboAddress_Click() {
+    timTimer->start();
+    Navigate(cboAddress->currentText());
+}
+
+void frmBrowser::timTimer_Timer() {
+    if (busy_) {
+        setWindowTitle(QStringLiteral("Working..."));
+        return;
+    }
+    timTimer->stop();
+    setWindowTitle(LocationName());
+}
+
+bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            cboAddress_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmBrowser* openBrowserWindow(QWidget* owner, const QString& address) {
+    auto* window = new frmBrowser(owner);
+    window->StartingAddress = address;
+    window->Form_Load();
+    return window;
+}
+
+}  // namespace biz

@@ -1,0 +1,67 @@
+#pragma once
+// A simple web browser window: a toolbar, an address box and the page. Local pages (files of
+// the program folder, "C:\..." paths included) are shown in the window; http and https
+// addresses are handed to the desktop's browser. Every choice of the main window's item
+// "Web 浏览器(&W)" opens another one.
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QTextBrowser;
+class QTimer;
+class QToolBar;
+
+namespace biz {
+
+class frmBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBrowser(QWidget* parent = nullptr);
+
+    // The address loaded first, set before the window is shown (Form_Load); empty loads nothing.
+    QString StartingAddress;
+
+    // Load: the window shown, laid out, and the starting address put in the address box and
+    // opened.
+    void Form_Load();
+
+    // Opens an address: a local page in the window, a web address in the desktop's browser.
+    void Navigate(const QString& address);
+    // The page shown: its title (or its file name), and its address.
+    QString LocationName() const;
+    QString LocationURL() const;
+    bool Busy() const { return busy_; }
+
+    // Events.
+    void tbToolBar_ButtonClick(const QString& key);
+    void cboAddress_Click();
+    void timTimer_Timer();
+
+    QToolBar* tbToolBar = nullptr;
+    QWidget* picAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QComboBox* cboAddress = nullptr;
+    QTextBrowser* brwWebBrowser = nullptr;
+    QTimer* timTimer = nullptr;  // busy watch, 5 ms
+    QAction* button(const QString& key) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMessagePage(const QString& heading, const QString& detail);
+    void downloadComplete();
+    void takeLocationFromPage();
+
+    bool busy_ = false;
+    QString locationUrl_;
+    QString locationName_;
+};
+
+// A new browser window over `owner`, opened on `address` (the main window's item).
+frmBrowser* openBrowserWindow(QWidget* owner, const QString& address);
+
+}  // namespace biz

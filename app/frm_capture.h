@@ -1,0 +1,64 @@
+#pragma once
+// The screen snapshot: the cover laid over the main window while its panes are rebuilt, so that
+// the user sees one clean repaint instead of panes jumping about, and the capture window that
+// takes pictures of the window in front or of the whole screen and saves them as bitmap files.
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+
+namespace biz {
+
+// The cover (ScanClose): a borderless picture of the main window laid over it. It lives inside
+// the main window, on top of everything there, so it covers exactly the window's place without
+// the window having to be minimised, and it is never listed as a window of its own.
+class ScanClose : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScanClose(QWidget* parent = nullptr);
+
+    QLabel* Picture1 = nullptr;  // sizes itself to its picture
+};
+
+// The capture window "屏幕抓取程序" (ScrCap). Loaded hidden on first use; shown only by its own
+// command 我抓我抓我抓抓抓.
+class ScrCap : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScrCap(QWidget* parent = nullptr);
+    ~ScrCap() override;
+
+    // Copies the window in front of the program (or the whole screen when 屏幕 is ticked or no
+    // window of the program is in front) into `target`, which takes the picture's size. A
+    // picture that cannot be taken leaves the target as it was.
+    void Capture(QLabel* target);
+    // Places the picture in the viewport: centred when it fits, scrollable from its top left
+    // corner when it does not.
+    void SetPicture();
+    // 我抓我抓我抓抓抓: a picture into picCopy, the window shown in normal state.
+    void ICapICap_Click();
+    // 储存文件: asks for a file name (title "存储文件", bitmaps) and saves the picture there;
+    // cancelling saves nothing. False when nothing was written.
+    bool mSaveFile_Click();
+    void mScreen_Click();
+    void mActiveWindow_Click();
+
+    QScrollArea* Picture1 = nullptr;  // viewport with its scroll bars
+    QLabel* picCopy = nullptr;
+    QAction* mScreen = nullptr;        // 屏幕
+    QAction* mActiveWindow = nullptr;  // 使用中的窗口 (ticked at load)
+    QAction* mSaveFile = nullptr;      // 储存文件
+    QAction* ICapICap = nullptr;       // 我抓我抓我抓抓抓
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// The capture window, loaded hidden the first time it is asked for.
+ScrCap* scrCap();
+// Unloads it (the next use loads it again).
+void unloadScrCap();
+
+}  // namespace biz

@@ -1,0 +1,191 @@
+#include "app/pane_hook.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDockWidget>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace biz {
+
+ReaderKeyEvent::ReaderKeyEvent(qint32 key, qint32 n) : QEvent(eventType()), virtualKey(key), count(n) {}
+
+QEvent::Type ReaderKeyEvent::eventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+ReaderKeySource& readerKeySource() {
+    static ReaderKeySource source;
+    return source;
+}
+
+namespace {
+
+// The behaviour of one pane. It watches the pane for the reader's messages and the dock for the
+// presses the pane left unanswered, which it turns into presses on the dock's title.
+class DockedPaneFilter : public QObject {
+public:
+    DockedPaneFilter(QWidget* pane, QDockWidget* dock) : QObject(pane), pane_(pane), dock_(dock) {
+        pane->installEventFilter(this);
+        if (dock) dock->installEventFilter(this);
+    }
+
+    void remove() {
+        if (pane_) pane_->removeEventFilter(this);
+        if (dock_) dock_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == ReaderKeyEvent::eventType() && watched == pane_) {
+            // The pane answers first; its answer stands, the reader only hears of the key.
+            static_cast<QObject*>(pane_.data())->event(event);
+            auto* key = static_cast<ReaderKeyEvent*>(event);
+            Q_EMIT readerKeySource().OnReaderKey(key->virtualKey, key->count);
+            return true;
+        }
+        if (watched != dock_ || !dock_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return pressed(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            return forward(static_cast<QMouseEvent*>(event), QEvent::MouseMove);
+        case QEvent::MouseButtonRelease: {
+            const bool handled = forward(static_cast<QMouseEvent*>(event), QEvent::MouseButtonRelease);
+            dragging_ = false;
+            return handled;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QRect titleArea() const {
+        QWidget* title = dock_->titleBarWidget();
+        return title && title->isVisible() ? title->geometry() : QRect(0, 0, dock_->width(), 0);
+    }
+
+    // A press on the title is the dock's own; one on the free area becomes a press on the title.
+    bool pressed(QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || sending_) return false;
+        const QRect title = titleArea();
+        const QPoint at = e->position().toPoint();
+        if (title.isEmpty() || title.contains(at)) return false;
+        const QPoint onTitle(qBound(title.left(), at.x(), title.right()), title.center().y());
+        offset_ = at - onTitle;
+        dragging_ = true;
+        send(QEvent::MouseButtonPress, onTitle, e);
+        return true;
+    }
+
+    bool forward(QMouseEvent* e, QEvent::Type type) {
+        if (!dragging_ || sending_) return false;
+        send(type, dock_->mapFromGlobal(e->globalPosition().toPoint()) - offset_, e);
+        return true;
+    }
+
+    void send(QEvent::Type type, const QPoint& local, QMouseEvent* original) {
+        QMouseEvent copy(type, QPointF(local), original->scenePosition(), original->globalPosition(),
+                         original->button(), original->buttons(), original->modifiers());
+        sending_ = true;
+        QCoreApplication::sendEvent(dock_, &copy);
+        sending_ = false;
+    }
+
+    QPointer<QWidget> pane_;
+    QPointer<QDockWidget> dock_;
+    QPoint offset_;
+    bool dragging_ = false;
+    bool sending_ = false;
+};
+
+QHash<const QWidget*, DockedPaneFilter*>& filters() {
+    static QHash<const QWidget*, DockedPaneFilter*> map;
+    return map;
+}
+
+}  // namespace
+
+void InstallDockedWindowProc(QWidget* pane, QDockWidget* dock) {
+    if (!pane) return;
+    RemoveDockedWindowProc(pane);
+    auto* filter = new DockedPaneFilter(pane, dock);
+    filters().insert(pane, filter);
+    QObject::connect(pane, &QObject::destroyed, filter, [pane] { filters().remove(pane); });
+}
+
+void RemoveDockedWindowProc(QWidget* pane) {
+    DockedPaneFilter* filter = filters().take(pane);
+    if (!filter) return;
+    filter->remove();
+    delete filter;
+}
+
+bool HasDockedWindowProc(const QWidget* pane) { return filters().contains(pane); }
+
+void GetMousePosition(qint32& x, qint32& y) {
+    const QPoint at = QCursor::pos();
+    x = at.x();
+    y = at.y();
+}
+
+QList<TypedKey> keysForCharacter(const QString& ch) {
+    if (ch.isEmpty()) return {};
+    const QString first = ch.at(0).isHighSurrogate() && ch.size() > 1 ? ch.left(2) : ch.left(1);
+    const char16_t c = first.at(0).unicode();
+    if (c >= u'a' && c <= u'z') return {{Qt::Key_A + (c - u'a'), first}};
+    if (c >= u'A' && c <= u'Z') return {{Qt::Key_A + (c - u'A'), QString(QChar(c - u'A' + u'a'))}};
+    switch (c) {
+    case u'\r':
+    case u'\n':
+        return {{Qt::Key_Return, QStringLiteral("\r")}};
+    case u'\t':
+        return {{Qt::Key_Tab, QStringLiteral("\t")}};
+    case u'\b':
+        return {{Qt::Key_Backspace, QStringLiteral("\b")}};
+    case u' ':
+        return {{Qt::Key_Space, QStringLiteral(" ")}};
+    default:
+        break;
+    }
+    // The shifted characters of the usual layout and the bare keys that carry them.
+    static const QString shifted = QStringLiteral(")!@#$%^&*(_+{}|:\"<>?~");
+    static const QString bare = QStringLiteral("0123456789-=[]\\;',./`");
+    const int s = shifted.indexOf(QChar(c));
+    const QChar key = s >= 0 ? bare.at(s) : QChar(c);
+    if (bare.contains(key)) return {{int(key.unicode()), QString(key)}};
+    return {{0, first}};
+}
+
+void TypeCharacter(const QString& ch) {
+    for (const TypedKey& k : keysForCharacter(ch)) {
+        QObject* target = QApplication::focusObject();
+        if (!target) return;
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+void TypeText(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            TypeCharacter(text.mid(i, 2));
+            ++i;
+        } else {
+            TypeCharacter(text.mid(i, 1));
+        }
+    }
+}
+
+void StartKeyboardHook() {}
+
+void StopKeyboardHook() {}
+
+}  // namespace biz

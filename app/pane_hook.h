@@ -1,0 +1,68 @@
+#pragma once
+// What every docked pane gets from the main window besides its dock: its whole free area acts as
+// its title bar (a press there and a drag moves the pane, as a drag on its title does), and the
+// reader's keyboard messages sent to it reach the reader's key handler. Also the small window
+// routines around it: the pointer position, typing text into the focused control, and the two
+// switches of the reader's keyboard hook, which have nothing to switch here.
+
+#include <QEvent>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QDockWidget;
+class QWidget;
+
+namespace biz {
+
+// The message the reader's keyboard mode sends to a pane: a virtual key code and a count.
+class ReaderKeyEvent : public QEvent {
+public:
+    ReaderKeyEvent(qint32 virtualKey, qint32 count);
+    static QEvent::Type eventType();
+
+    qint32 virtualKey;
+    qint32 count;
+};
+
+// Where the reader messages arrive. The reader connects its key handler to OnReaderKey; until it
+// does, the messages reach nobody.
+class ReaderKeySource : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void OnReaderKey(qint32 virtualKey, qint32 count);
+};
+ReaderKeySource& readerKeySource();
+
+// Puts the docked-pane behaviour on `pane`, the content of `dock` (DockedWindowProc). Installing
+// it twice on one pane keeps one. The pane answers its own events first: only presses that no
+// control of the pane took (its free area, labels and other passive children) move the dock.
+void InstallDockedWindowProc(QWidget* pane, QDockWidget* dock);
+// Takes the behaviour off again; a pane that never had it is left alone.
+void RemoveDockedWindowProc(QWidget* pane);
+bool HasDockedWindowProc(const QWidget* pane);
+
+// Screen position of the pointer, in pixels.
+void GetMousePosition(qint32& x, qint32& y);
+
+// One key press and release for a character, as the focused control receives it.
+struct TypedKey {
+    int key = 0;           // Qt key code; 0 when the character has no key of its own
+    QString text;          // the character the key types
+    bool operator==(const TypedKey&) const = default;
+};
+// The key that types the first character of `ch`, without modifiers: a character that needs
+// Shift is typed as its bare key ("A" as "a", "!" as "1", on the usual keyboard layout). A
+// character beyond that keyboard (Chinese) is sent as typed text with no key code. Empty text
+// gives no key.
+QList<TypedKey> keysForCharacter(const QString& ch);
+// Types the first character of `ch` into the focused control.
+void TypeCharacter(const QString& ch);
+// Types every character of `text` in order.
+void TypeText(const QString& text);
+
+// The reader's keyboard hook switches: no hook exists, they change nothing.
+void StartKeyboardHook();
+void StopKeyboardHook();
+
+}  // namespace biz
