@@ -79,6 +79,8 @@ void DatabaseImpl::close() {
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
     recordsets.clear();
     execCache_.clear();
+    oneShot_.reset();
+    schemaVersionStmt_ = Stmt();
     if (db) {
         if (transDepth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;

@@ -645,7 +645,9 @@ struct Translator {
         QString tail;
         if (from < b) tail = QStringLiteral("FROM ") + render(t, from + 1, b);
         const bool hasOrder = order < b && order < unionAt;
-        if (top && unionAt == b) {
+        // Jet returns DISTINCT and GROUP BY rows sorted; callers (and "Insert ... Select Distinct")
+        // rely on that order.
+        if (unionAt == b) {
             if (!hasOrder && distinct)
                 tail += QStringLiteral(" ORDER BY ") + [&] {
                     QStringList n;

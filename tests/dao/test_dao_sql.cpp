@@ -147,6 +147,19 @@ TEST_F(JetSql, InsertSelectStarMatchesColumnsByName) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into Narrow Select Goods.* From Goods")); }), 3127);
 }
 
+TEST_F(JetSql, InsertSelectDistinctAddsRowsInSortedOrder) {
+    addTable(*db, QStringLiteral("Days"), {field(QStringLiteral("T211"), dbDate), field(QStringLiteral("T5"), dbText, 20)});
+    db->Execute(QStringLiteral("Insert Into Days (T211) SELECT Distinct T49 FROM Goods  Where NoS >= 0 "));
+    db->Execute(QStringLiteral("Insert Into Days (T5) Select T5 From Goods Group By T5"));
+    QStringList got;
+    auto rs = db->OpenRecordset(QStringLiteral("Days"), dbOpenTable);
+    for (; !rs->Eof(); rs->MoveNext())
+        got << (rs->Value(QStringLiteral("T211")).isNull() ? rs->Value(QStringLiteral("T5")).toString()
+                                                          : SqlDate(rs->Value(QStringLiteral("T211")).toDate()));
+    EXPECT_EQ(got, (QStringList{"#11-30-2004#", "#12-1-2004#", "#12-31-2004#", "#1-5-2005 10:30:00#", "G001", "G002",
+                                "G_04", "X%1"}));
+}
+
 TEST_F(JetSql, LongOrChainsRun) {
     QString sql = QStringLiteral("Select Count(*) As N From Goods Where T5 = 'G001'");
     for (int i = 0; i < 5000; ++i) sql += QStringLiteral(" Or T5 = 'V%1'").arg(i);
