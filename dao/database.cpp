@@ -141,7 +141,9 @@ void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const 
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.*)$"));
     static const QRegularExpression noColumn(QStringLiteral("no such column: (.*)$"));
     static const QRegularExpression noFunction(QStringLiteral("no such function: (.*)$"));
+    static const QRegularExpression noTargetColumn(QStringLiteral("table .* has no column named (.*)$"));
     if (auto m = noTable.match(msg); m.hasMatch()) raiseWith(3078, {m.captured(1)}, statement);
+    if (auto m = noTargetColumn.match(msg); m.hasMatch()) raiseWith(3127, {m.captured(1)}, statement);
     if (auto m = noColumn.match(msg); m.hasMatch()) raiseWith(3061, {m.captured(1)}, statement);
     if (auto m = noFunction.match(msg); m.hasMatch()) raiseWith(3085, {m.captured(1)}, statement);
     if (msg.contains(QLatin1String("too large")) || msg.contains(QLatin1String("too many")))

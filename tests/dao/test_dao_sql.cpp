@@ -211,6 +211,7 @@ TEST_F(JetSql, ErrorNumbers) {
         {"Select * From Goods Where T5 = 'unclosed", 3075},
         {"Select * From Goods Where T5 = = 1", 3075},
         {"Insert Into Goods (T5 Values ('x')", 3134},
+        {"Insert Into Goods (T5, DeleteKey) Values ('x', 'y')", 3127},
         {"Frobnicate Goods", 3129},
         {"Select NoSuchFunction(T5) From Goods", 3085},
         {"Select * From Goods Where T49 = #13-45-2004#", 3075},
