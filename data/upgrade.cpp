@@ -5,6 +5,7 @@
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/work_table.h"
 
 #include <QFileInfo>
 
@@ -450,8 +451,13 @@ void step43RegisterTables() {
             Database& d = dataDb();
             const QString name = QString::fromUtf8(t.name);
             if (d.TableDefs().Exists(name)) return;
-            // Made as the task workspace makes a working table when no task is current.
-            d.TableDefs().Append(DictionaryTableDef(name, t.codes));
+            // The tables are the same whatever task is current when the options are stored.
+            struct KindAside {
+                QString kind = appState().taskKind;
+                KindAside() { appState().taskKind.clear(); }
+                ~KindAside() { appState().taskKind = kind; }
+            } aside;
+            CreateWorkTable(name, t.codes, int(t.codes.size()));
         });
     }
 }

@@ -1,0 +1,317 @@
+// Opening the databases: the names GetDatabase and GetAdoConnectionString accept, the error
+// table of OpenDatabases with its fallback and its one retry, and the re-creation on request.
+
+#include "data/databases.h"
+#include "platform/identity.h"
+#include "runtime/clock.h"
+#include "tests/support/database_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <unistd.h>
+
+using namespace biz;
+
+namespace {
+
+const QString kPointTo = QStringLiteral("数据库或网络指向错误，将把数据库指向为 .\\DataVOV.mdb");
+const QString kCannotOpen = QStringLiteral("数据库或网络指向错误，系统无法打开数据库。");
+const QString kFinal = QStringLiteral("数据库重新定向为'.\\DataVOV.mdb'时失败，请您尝试重新启动或，重新安装系统。");
+const QString kBadPassword = QStringLiteral("数据库密码无效，清尝试从新运行或安装程序。");
+const QString kForeign = QStringLiteral("不可识别的数据库格式，请尝试进行修复。数据库将指向为 .\\DataVOV.mdb");
+
+class Databases : public DatabaseTest {
+public:
+    // For the arrangements of the table of failure cases.
+    using DatabaseTest::putSetting;
+    using DatabaseTest::sys;
+    using ProgramFolderTest::path;
+    using ProgramFolderTest::scratch;
+
+    // Lets go of the business database this process holds, as a fresh start would find it.
+    void releaseDataDb() {
+        dao::DatabasePtr& data = appState().databases[kDataDbKey];
+        if (data) data->Close();
+        data.reset();
+    }
+    // Messages shown, each as "text" or, for an engine error, "<error n>" when it ends with n.
+    QStringList shown() const {
+        QStringList out;
+        for (const platform::ShownMessage& m : const_cast<Databases*>(this)->ui().messages()) {
+            const int gap = m.text.lastIndexOf(QStringLiteral("    "));
+            bool number = false;
+            if (gap > 0) m.text.mid(gap + 4).toInt(&number);
+            out << (number ? QStringLiteral("<error %1>").arg(m.text.mid(gap + 4)) : m.text);
+        }
+        return out;
+    }
+    bool openEnds() {
+        try {
+            OpenDatabases();
+        } catch (const platform::ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+};
+
+// ------------------------------------------------------------------ names
+
+TEST_F(Databases, GetDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
+    const QString folder = appState().programFolder;
+    struct Case {
+        QString name;
+        QString key;
+    };
+    const Case cases[] = {
+        {"SysNC.mdb", kSettingsDbKey},        {".\\SysNC.mdb", kSettingsDbKey},   {folder + "SysNC.mdb", kSettingsDbKey},
+        {"Temp.mdb", kTempDbKey},             {".\\Temp.mdb", kTempDbKey},        {folder + "Temp.mdb", kTempDbKey},
+        {"DataVOV.mdb", kDataDbKey},          {".\\DataVOV.mdb", kDataDbKey},     {folder + "DataVOV.mdb", kDataDbKey},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(appState().databases.value(c.key)) << c.key.toStdString();
+        EXPECT_EQ(GetDatabase(c.name).get(), appState().databases.value(c.key).get()) << c.name.toStdString();
+    }
+}
+
+TEST_F(Databases, GetDatabaseEndsTheProgramForAnyOtherName) {
+    const QString folder = appState().programFolder;
+    for (const QString& name : {QStringLiteral("temp.mdb"), QStringLiteral(" Temp.mdb"), QStringLiteral("Temp.mdb "),
+                                QStringLiteral("Only.mdb"), QStringLiteral("./SysNC.mdb"), QStringLiteral("DataVOV.MDB"),
+                                QStringLiteral(""), folder + QStringLiteral("sysnc.mdb")}) {
+        ui().clear();
+        EXPECT_THROW(GetDatabase(name), platform::ProgramEnded) << name.toStdString();
+        EXPECT_TRUE(ui().ended()) << name.toStdString();
+    }
+}
+
+TEST_F(Databases, BusinessDatabaseNameReachesTheConfiguredFileWherever) {
+    const QString elsewhere = scratch() + QStringLiteral("Firma.mdb");
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("DataVOV.mdb")), elsewhere));
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"), elsewhere);
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(appState().dataPath, elsewhere);
+    EXPECT_TRUE(sameFile(GetDatabase(QStringLiteral(".\\DataVOV.mdb"))->Name(), elsewhere));
+
+    const QString ado = GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    EXPECT_EQ(ado, QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + elsewhere +
+                       QStringLiteral(";Jet OLEDB:Database Password=") + appState().dataPassword);
+}
+
+TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
+    EXPECT_EQ(GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")),
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") +
+                  path(QStringLiteral("Temp.mdb")) + QStringLiteral(";Jet OLEDB:Database Password=") +
+                  appState().tempPassword);
+    // The default path resolves inside the program folder, whatever the current directory is.
+    EXPECT_TRUE(GetAdoConnectionString(QStringLiteral("DataVOV.mdb")).contains(path(QStringLiteral("DataVOV.mdb"))));
+    EXPECT_THROW(GetAdoConnectionString(QStringLiteral("SysNC.mdb")), platform::ProgramEnded);
+    EXPECT_THROW(GetAdoConnectionString(QStringLiteral("Only.mdb")), platform::ProgramEnded);
+}
+
+TEST(ResolvePath, SpecificationPathsLieInTheProgramFolder) {
+    resetAppState();
+    appState().programFolder = QStringLiteral("/prog/");
+    const std::pair<const char*, const char*> cases[] = {
+        {".\\DataVOV.mdb", "/prog/DataVOV.mdb"}, {"DataVOV.mdb", "/prog/DataVOV.mdb"},
+        {"Dhtml\\Index.htm", "/prog/Dhtml/Index.htm"}, {"C:\\Data\\x.mdb", "/prog/Data/x.mdb"},
+        {"c:\\Back.mdb", "/prog/Back.mdb"}, {"/srv/shared/x.mdb", "/srv/shared/x.mdb"},
+        {"/srv/a/../b/x.mdb", "/srv/b/x.mdb"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    resetAppState();
+}
+
+// ------------------------------------------------------------------ the error table
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Databases&)> arrange;
+    QStringList messages;  // "<error n>": the engine's description, four blanks and n
+    bool ends;
+    QString dataPathAfter;  // when it does not end
+};
+
+class OpeningFailures : public Databases, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(OpeningFailures, FollowTheErrorTable) {
+    const FailureCase& c = GetParam();
+    c.arrange(*this);
+    const QString stored = setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"));
+    ui().clear();
+    const bool ended = openEnds();
+    EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ(ended, c.ends);
+    if (!c.ends) {
+        EXPECT_EQ(appState().dataPath, c.dataPathAfter);
+        // The fallback lives only in the run: the stored path stays.
+        EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置")), stored);
+    }
+}
+
+void configure(Databases& t, const QString& dataPath) {
+    t.putSetting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"), dataPath);
+}
+
+QString foreignFile(const QString& folder) {
+    const QString file = folder + QStringLiteral("foreign.mdb");
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("This is a text file, not a database of ours.\n");
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningFailures,
+    ::testing::Values(
+        FailureCase{"MissingConfiguredFileFallsBack",
+                    [](Databases& t) { configure(t, t.scratch() + QStringLiteral("missing.mdb")); },
+                    {QStringLiteral("<error 3024>"), kPointTo}, false, kFallbackDataPath},
+        FailureCase{"MissingDefaultFileEndsAfterOneRetry",
+                    [](Databases& t) {
+                        t.releaseDataDb();
+                        ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("DataVOV.mdb"))));
+                    },
+                    {QStringLiteral("<error 3024>"), kCannotOpen, QStringLiteral("<error 3024>"), kCannotOpen, kFinal},
+                    true, {}},
+        FailureCase{"ForeignFileFallsBack",
+                    [](Databases& t) { configure(t, foreignFile(t.scratch())); },
+                    {kForeign}, false, kFallbackDataPath},
+        FailureCase{"ForeignFileThenMissingDefaultEnds",
+                    [](Databases& t) {
+                        configure(t, foreignFile(t.scratch()));
+                        t.releaseDataDb();
+                        ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("DataVOV.mdb"))));
+                    },
+                    {kForeign, QStringLiteral("<error 3024>"), kCannotOpen, kFinal}, true, {}},
+        FailureCase{"WrongBusinessPasswordEnds",
+                    [](Databases&) { appState().dataPassword = QStringLiteral("not the password"); },
+                    {kBadPassword}, true, {}},
+        FailureCase{"WrongSettingsPasswordEnds",
+                    [](Databases&) { appState().sysPassword = QStringLiteral("not the password"); },
+                    {kBadPassword}, true, {}},
+        FailureCase{"MissingPathRowEnds",
+                    [](Databases& t) {
+                        t.sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '资料数据库位置'"));
+                    },
+                    {QStringLiteral("<error 3021>"), kCannotOpen, QStringLiteral("<error 3021>"), kCannotOpen, kFinal},
+                    true, {}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Databases, ProductNameTitlesTheFallbackMessages) {
+    configure(*this, foreignFile(scratch()));
+    ui().clear();
+    ASSERT_TRUE(OpenDatabases());
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().messages()[0].title, platform::identity::productName());
+    EXPECT_EQ(ui().messages()[0].buttons & 7, platform::vbOKOnly);
+}
+
+TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
+    releaseDataDb();
+    dao::DatabasePtr holder = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), true, false,
+                                                          QStringLiteral(";pwd=") + appState().dataPassword);
+    ui().clear();
+    EXPECT_TRUE(OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(GetDatabase(QStringLiteral("DataVOV.mdb")));
+    EXPECT_TRUE(GetDatabase(QStringLiteral("SysNC.mdb")));
+    holder->Close();
+}
+
+// ------------------------------------------------------------------ re-creation on request
+
+class Recreation : public Databases {
+protected:
+    void SetUp() override {
+        Databases::SetUp();
+        if (HasFatalFailure()) return;
+        runtime::setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
+        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('旧的组')"));
+    }
+    int groups(const QString& name) {
+        return count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = %1").arg(dao::SqlQuote(name)));
+    }
+    void request(const QString& shape = QStringLiteral("Start")) {
+        sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库',%1)").arg(dao::SqlQuote(shape)));
+    }
+    QStringList backups() const {
+        return QDir(folder()).entryList({QStringLiteral("DataVOV-备份-*.mdb")}, QDir::Files);
+    }
+};
+
+TEST_F(Recreation, TriggerRowReplacesTheDatabaseAndKeepsTheOldOneBeside) {
+    request();
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
+    EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhi2Yuan2")), 2);
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("<none>"));
+
+    ASSERT_EQ(backups(), QStringList{QStringLiteral("DataVOV-备份-20240131-174501.mdb")});
+    dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(backups().first()), false, true,
+                                                       QStringLiteral(";pwd=") + appState().dataPassword);
+    EXPECT_EQ(count(*old, QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '旧的组'")), 1);
+    old->Close();
+
+    // The next start finds no trigger: nothing more happens.
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_EQ(backups().size(), 1);
+    EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
+}
+
+TEST_F(Recreation, TriggerRowIsMatchedWithoutRegardToCaseAndOnlyForStart) {
+    request(QStringLiteral("Later"));
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_EQ(groups(QStringLiteral("旧的组")), 1);
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Later"));
+    EXPECT_TRUE(backups().isEmpty());
+
+    sys(QStringLiteral("Delete From SysInIs Where Name = '创建数据库'"));
+    request(QStringLiteral("START"));
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
+}
+
+TEST_F(Recreation, NothingToPutAsideOnAFreshFolder) {
+    releaseDataDb();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("DataVOV.mdb"))));
+    request();
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(groups(QStringLiteral("Administrator")), 1);
+}
+
+TEST_F(Recreation, FailedCreationSeedsNothingAndKeepsTheRequest) {
+    // The configured folder does not exist: the creation fails and reports itself, the open
+    // falls back to the default database, which must not get a second set of users.
+    configure(*this, scratch() + QStringLiteral("no such folder/x.mdb"));
+    const int groupsBefore = groups(QStringLiteral("Administrator"));
+    request();
+    ui().clear();
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_EQ(appState().dataPath, kFallbackDataPath);
+    EXPECT_EQ(groups(QStringLiteral("Administrator")), groupsBefore);
+    EXPECT_EQ(groups(QStringLiteral("旧的组")), 1);
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
+    EXPECT_TRUE(shown().contains(kPointTo)) << shown().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Recreation, FileThatCannotBeMovedEndsTheProgramAndKeepsTheRequest) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    releaseDataDb();
+    request();
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ui().clear();
+    const bool ended = openEnds();
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
+}
+
+}  // namespace
