@@ -9,6 +9,9 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,13 @@ namespace {
 
 bool ignoredFocusReason(Qt::FocusReason reason) {
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
+// True while the editor's own drop-down (its list or calendar) is open: the focus is in there.
+bool ownsOpenPopup(const QWidget* editor) {
+    for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == editor) return true;
+    return false;
 }
 
 void applyEditorFont(QWidget* w) {
@@ -64,7 +74,8 @@ bool EditorEvents::eventFilter(QObject* watched, QEvent* event) {
             Q_EMIT gotFocus();
         return false;
     case QEvent::FocusOut:
-        if (watched == editor_ && !ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()))
+        if (watched == editor_ && !ignoredFocusReason(static_cast<QFocusEvent*>(event)->reason()) &&
+            !ownsOpenPopup(editor_))
             Q_EMIT lostFocus();
         return false;
     case QEvent::MouseButtonDblClick:
@@ -146,8 +157,18 @@ DateEditor::DateEditor(QWidget* parent) : QDateEdit(parent) {
 QString DateEditor::valueText() const { return dateText(date()); }
 
 void DateEditor::openDropDown() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    // A press on the picker's own drop-down button, delivered to the picker alone: the pointer
+    // stays where the user left it.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(this, &release);
 }
 
 TimeEditor::TimeEditor(QWidget* parent) : QTimeEdit(parent) {

@@ -79,7 +79,7 @@ public:
     EditorEvents* events() const { return events_; }
     // The value as the bar stores it ("yyyy-m-d").
     QString valueText() const;
-    // Drops the calendar down (the picker's own key for it, F4, sent to the picker).
+    // Drops the calendar down.
     void openDropDown();
 
 private:

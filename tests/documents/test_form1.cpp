@@ -1,0 +1,414 @@
+// The property bar as a window: the layout arithmetic, the message line and its log, the tabs
+// and option panels, the print switch, the command buttons and the 新建/编辑 option.
+
+#include "app/shell_hooks.h"
+#include "data/field_dictionary.h"
+#include "platform/grid_common.h"
+#include "tests/documents/property_bar_fixture.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using runtime::Variant;
+using namespace proptest;
+
+// ---------------------------------------------------------------- layout arithmetic
+
+TEST(PropertyBarLayout, ThePaneIsAtLeast1950SquareAndItsControlsFollowItsSize) {
+    biz::PropertyBarLayoutInput in;
+    in.command0Width = in.command1Width = 720;
+    in.commandHeight = 330;
+    in.optionHeight = 270;
+
+    in.width = in.height = 1000;
+    biz::PropertyBarLayout l = biz::propertyBarLayout(in);
+    EXPECT_EQ(l.width, 1950);
+    EXPECT_EQ(l.height, 1950);
+
+    in.width = 4200;
+    in.height = 6600;
+    l = biz::propertyBarLayout(in);
+    EXPECT_EQ(l.image1, QRect(0, 0, 4125, 345));
+    EXPECT_EQ(l.ssTab, QRect(40, 425, 4010, 5455));
+    EXPECT_EQ(l.grid, QRect(30, 365, 3950, 5010));
+    EXPECT_EQ(l.frame1, QRect(70, 750, 3950, 5010));
+    EXPECT_EQ(l.label1, QRect(30, 5890, 2490, 570));
+    EXPECT_EQ(l.command0, QRect(2540, 5890, 720, 330));
+    EXPECT_EQ(l.command1, QRect(3260, 5890, 720, 330));
+    EXPECT_EQ(l.option0, QRect(2540, 6220, 720, 270));
+    EXPECT_EQ(l.option1, QRect(3260, 6220, 720, 270));
+}
+
+TEST(PropertyBarLayout, ColumnWidthsFollowTheGridWidth) {
+    struct Case {
+        int gridWidth;
+        bool narrow;
+        int caption, value;
+    } cases[] = {
+        {3000, true, 1320, 1320},
+        {3001, true, 1320, 1320},  // 1320.5: halves to the even neighbour
+        {3003, true, 1322, 1322},  // 1321.5
+        {3039, true, 1340, 1340},  // 1339.5
+        {3040, false, 1520, 1160},
+        {4000, false, 1520, 2120},
+    };
+    for (const Case& c : cases) {
+        biz::PropertyBarLayoutInput in;
+        in.width = c.gridWidth + 250;  // the grid is 250 twips narrower than the pane
+        in.height = 5000;
+        const biz::PropertyBarLayout l = biz::propertyBarLayout(in);
+        EXPECT_EQ(l.grid.width(), c.gridWidth);
+        EXPECT_EQ(l.narrow, c.narrow) << c.gridWidth;
+        EXPECT_EQ(l.captionColumn, c.caption) << c.gridWidth;
+        EXPECT_EQ(l.valueColumn, c.value) << c.gridWidth;
+    }
+}
+
+namespace {
+
+class Form1Test : public PropertyBarTest {
+protected:
+    void rows(int count) {
+        for (int i = 0; i < count; ++i)
+            addProperty(QStringLiteral("属性%1").arg(i), QStringLiteral("T%1").arg(900 + i), QStringLiteral("1"));
+        fill();
+    }
+    int twipsX(int t) { return platform::twipsToPixelsX(bar.get(), t); }
+    int twipsY(int t) { return platform::twipsToPixelsY(bar.get(), t); }
+};
+
+}  // namespace
+
+TEST_F(Form1Test, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
+    rows(4);
+    grid()->SetCol(1);
+    grid()->SetRow(3);
+    // 15 twips to the pixel: a pane of 4245 twips has a grid of 3995.
+    bar->resize(twipsX(4245), twipsY(6000));
+    bar->BianHua();
+    EXPECT_EQ(grid()->ColWidth(0), 1520);
+    EXPECT_EQ(grid()->ColWidth(1), 3995 - 1880);
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_EQ(grid()->Col(), 1);
+    EXPECT_EQ(grid()->width(), twipsX(3995));
+
+    bar->resize(twipsX(3150), twipsY(6000));  // a grid of 2900
+    bar->BianHua();
+    EXPECT_EQ(grid()->ColWidth(0), 1270);
+    EXPECT_EQ(grid()->ColWidth(1), 1270);
+
+    // Fewer than two rows: the row is left alone without a message.
+    biz::ResetPropertyTable();
+    rows(1);
+    bar->resize(twipsX(4250), twipsY(6000));
+    bar->BianHua();
+    EXPECT_EQ(grid()->Row(), 0);
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(Form1Test, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
+    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
+    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
+    bar->SetLabel1(QString());
+    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
+    bar->SetLabel1(QStringLiteral("设备已经启动"));
+    EXPECT_EQ(bar->Label1(), QStringLiteral("设备已经启动"));
+    EXPECT_EQ(loggedActions(), (QStringList{QStringLiteral("错误！数量非法。"), QStringLiteral("设备已经启动")}));
+}
+
+TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviousOne) {
+    rows(3);
+    EXPECT_EQ(bar->SSTab1()->TabCaption(0), QStringLiteral("单据明细"));
+    EXPECT_EQ(bar->SSTab1()->TabCaption(1), QStringLiteral("单据属性"));
+    EXPECT_EQ(bar->SSTab1()->TabCaption(2), QStringLiteral("     "));
+    int readerRuns = 0, newModeRuns = 0;
+    biz::shellHooks().startStopReader = [&] { ++readerRuns; };
+    biz::propertyBarHooks().setPropertyBarNewMode = [&] { ++newModeRuns; };
+    bar->SetCommand1Tag(0, QStringLiteral("1"));
+    bar->SetCommand1Tag(1, QStringLiteral("0"));
+    bar->SetOption1Tag(0, QStringLiteral("1"));
+    bar->SetOption1Tag(1, QStringLiteral("0"));
+
+    bar->SSTab1()->SetTab(1);
+    EXPECT_TRUE(grid()->isHidden());
+    EXPECT_FALSE(bar->Frame1()->isHidden());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(bar->Command1(i)->isEnabled());
+        EXPECT_FALSE(bar->Option1(i)->isEnabled());
+    }
+    EXPECT_EQ(readerRuns, 1);
+    EXPECT_EQ(newModeRuns, 1);
+
+    bar->SSTab1()->SetTab(2);  // blank: back to "单据属性"
+    EXPECT_EQ(bar->SSTab1()->Tab(), 1);
+    bar->SSTab1()->SetTab(0);
+    EXPECT_FALSE(grid()->isHidden());
+    EXPECT_TRUE(bar->Frame1()->isHidden());
+    EXPECT_TRUE(bar->Command1(0)->isEnabled());
+    EXPECT_FALSE(bar->Command1(1)->isEnabled());
+    EXPECT_TRUE(bar->Option1(0)->isEnabled());
+    EXPECT_FALSE(bar->Option1(1)->isEnabled());
+    bar->SSTab1()->SetTab(2);
+    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+}
+
+TEST_F(Form1Test, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
+    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    const QStringList codes = {QStringLiteral("T148"), QStringLiteral("T156"), QStringLiteral("T145"), QStringLiteral("T150"),
+                               QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
+                               QStringLiteral("T154")};
+    for (const QString& code : codes) {
+        ASSERT_FALSE(biz::FieldCaption(code).isEmpty()) << code.toStdString();
+        addProperty(biz::FieldCaption(code), code, QStringLiteral("1"));
+    }
+    addProperty(biz::FieldCaption(QStringLiteral("T191")), QStringLiteral("T191"), QStringLiteral("2"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("0"));
+    bar->SSTab1()->SetTabCaption(1, QStringLiteral("结转"));
+    bar->SSTab1()->SetTabCaption(2, QStringLiteral("单据属性"));
+    fill();
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
+
+    bar->SSTab1()->SetTab(1);
+    EXPECT_EQ(grid()->Rows(), 10);
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_EQ(grid()->TextMatrix(9, 0), biz::FieldCaption(QStringLiteral("T191")));
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T151"))), QString());
+
+    bar->SSTab1()->SetTab(0);
+    EXPECT_EQ(grid()->Rows(), 9);
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T191"))), QString());
+    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+}
+
+TEST_F(Form1Test, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
+    biz::CurrentTaskKind() = QStringLiteral("结算");
+    addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
+    fill();
+    bar->SSTab1()->SetTabCaption(0, QStringLiteral("搜索"));
+    bar->SSTab1()->SetTabCaption(1, QStringLiteral("结算操作"));
+    bar->SSTab1()->SetTabCaption(2, QStringLiteral("单据属性"));
+    setValue(0, QStringLiteral("2003-1-1"));
+    bool found = false;
+    int dialogs = 0;
+    biz::propertyBarHooks().settlementListHasRows = [&] { return found; };
+    biz::propertyBarHooks().showSettlementDialog = [&] { ++dialogs; };
+
+    bar->SSTab1()->SetTab(1);
+    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_EQ(bar->Label1(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
+    EXPECT_EQ(value(0), QStringLiteral("2004-2-29"));  // every tab change sets today
+    EXPECT_FALSE(bar->Option1(0)->isEnabled());
+    EXPECT_FALSE(bar->Option1(1)->isEnabled());
+
+    found = true;
+    bar->SSTab1()->SetTab(1);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+}
+
+TEST_F(Form1Test, OptionPanelsFoldAndStackWithTheirGaps) {
+    bar->resize(twipsX(4250), twipsY(8000));
+    bar->BianHua();
+    biz::OptionPanel* reader = bar->Frame3(1);
+    biz::OptionPanel* print = bar->Frame3(2);
+    biz::OptionPanel* import = bar->Frame3(3);
+    EXPECT_EQ(reader->HeightTwips(), 255);
+    bar->Frame3_Click(1);  // the panel area is hidden: ignored
+    EXPECT_EQ(reader->HeightTwips(), 255);
+
+    bar->SSTab1()->SetTab(1);
+    EXPECT_EQ(print->geometry().top(), twipsY(455));
+    EXPECT_EQ(import->geometry().top(), twipsY(810));
+    bar->Frame3_Click(1);
+    EXPECT_EQ(reader->HeightTwips(), 3075);
+    EXPECT_EQ(reader->geometry().top(), twipsY(100));
+    EXPECT_EQ(print->geometry().top(), twipsY(3275));
+    EXPECT_EQ(bar->VScroll1()->minimum(), 10);
+    EXPECT_EQ(bar->VScroll1()->maximum(), (100 + 3075 + 100 + 255 + 100 + 255) / 10);
+
+    // A panel not offered for the kind takes no room.
+    print->SetTag(QStringLiteral("False"));
+    bar->Frame3_Click(0);
+    EXPECT_TRUE(print->isHidden());
+    EXPECT_EQ(import->geometry().top(), twipsY(3275));
+    // Folding an expanded panel moves the panels below it up.
+    bar->Frame3_Click(1);
+    EXPECT_EQ(reader->HeightTwips(), 255);
+    EXPECT_EQ(import->geometry().top(), twipsY(455));
+
+    bar->VScroll1()->setValue(10);
+    EXPECT_EQ(bar->Frame2()->y(), twipsY(20));
+    bar->Frame3_Click(1);
+    bar->VScroll1()->setValue(30);
+    EXPECT_EQ(bar->Frame2()->y(), twipsY(-180));
+}
+
+TEST_F(Form1Test, ThePrintSwitchIsStoredPerKind) {
+    biz::CurrentTaskKind() = QStringLiteral("批发制单");
+    putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
+    bar->Option2(1)->setChecked(true);
+    EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
+    EXPECT_EQ(bar->selectedPrintOption(), 1);
+    bar->Option2(3)->setChecked(true);
+    EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("3"));
+    EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '批发制单'")), 1);
+    EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("购进制单")), QStringLiteral("0"));
+
+    int reports = 0;
+    biz::propertyBarHooks().reportSettings = [&] { ++reports; };
+    bar->Command2()->click();
+    EXPECT_EQ(reports, 1);
+}
+
+namespace {
+
+class CommandTest : public Form1Test {
+protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        if (HasFatalFailure()) return;
+        biz::PropertyBarHooks& h = biz::propertyBarHooks();
+        h.addOrSubmitDocument = [this](int i) {
+            calls << QStringLiteral("add%1").arg(i);
+            if (i == 1) bar->Command1(1)->setText(submitTurnsInto);
+        };
+        h.editDocumentLine = [this](int i) { calls << QStringLiteral("edit%1").arg(i); };
+        h.closeCurrentTask = [this] { calls << QStringLiteral("close"); };
+        h.lineGridVisible = [] { return true; };
+        h.lockLineGrid = [this] { calls << QStringLiteral("lock"); };
+        h.rereadLineGrid = [this] { calls << QStringLiteral("reread"); };
+    }
+    QStringList calls;
+    QString submitTurnsInto = QStringLiteral("确定");
+};
+
+}  // namespace
+
+TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
+    struct Case {
+        int index;
+        const char* caption0;
+        const char* caption1;
+        bool editMode;
+        const char* kind;
+        QStringList expected;
+    } cases[] = {
+        {0, "  ", "提交", false, "购进制单", {}},
+        {1, "加入", "确定", false, "购进制单", {QStringLiteral("close")}},
+        {1, "查询", "退出", true, "查询", {QStringLiteral("close")}},
+        {0, "退出", "确定", false, "帐簿维护", {QStringLiteral("add0"), QStringLiteral("lock"), QStringLiteral("reread")}},
+        {0, "退出", "退出", true, "帐簿维护", {QStringLiteral("edit0")}},
+        {0, "加入", "提交", false, "购进制单", {QStringLiteral("add0"), QStringLiteral("reread")}},
+        {0, "加入", "提交", true, "购进制单", {QStringLiteral("edit0")}},
+        {1, "加入", "提交", false, "购进制单", {QStringLiteral("add1"), QStringLiteral("lock"), QStringLiteral("reread")}},
+        {1, "加入", "提交", true, "购进制单", {QStringLiteral("add1"), QStringLiteral("edit1"), QStringLiteral("lock")}},
+        {1, "加入", "保存", false, "考勤单", {QStringLiteral("add1"), QStringLiteral("reread")}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        bar->Command1(0)->setText(QString::fromUtf8(c.caption0));
+        bar->Command1(1)->setText(QString::fromUtf8(c.caption1));
+        biz::SuppressOptionClick() = 1;  // only the mode, not the options' actions
+        bar->Option1(c.editMode ? 1 : 0)->setChecked(true);
+        biz::SuppressOptionClick() = 0;
+        bar->Command1_Click(c.index);
+        EXPECT_EQ(calls, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
+    }
+    EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
+}
+
+TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
+    biz::CurrentTaskKind() = QStringLiteral("考勤单");
+    addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));
+    addProperty(biz::FieldCaption(QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
+    addProperty(biz::FieldCaption(QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
+    addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));
+    fill();
+    ASSERT_FALSE(biz::FieldCaption(QStringLiteral("T211")).isEmpty());
+    for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
+    bar->Option1_Click(0);
+    EXPECT_EQ(value(0), QStringLiteral(" "));
+    EXPECT_EQ(value(1), QStringLiteral("2004-2-29"));
+    EXPECT_EQ(value(2), QStringLiteral("9:30:15"));
+    EXPECT_EQ(value(3), QStringLiteral(" "));
+
+    int defaults = 0;
+    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
+    for (const char* kind : {"投诉单", "购进制单"}) {
+        biz::CurrentTaskKind() = QString::fromUtf8(kind);
+        for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
+        bar->Option1_Click(0);
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(value(r), QString()) << kind;
+    }
+    EXPECT_EQ(defaults, 1);  // 投诉单 only
+
+    biz::SuppressOptionClick() = 1;
+    setValue(0, QStringLiteral("kept"));
+    bar->Option1_Click(0);
+    bar->Option1_Click(1);
+    EXPECT_EQ(value(0), QStringLiteral("kept"));
+}
+
+TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
+    rows(2);
+    long records = 0;
+    int loads = 0, counters = 0;
+    biz::propertyBarHooks().lineGridRecordCount = [&] { return records; };
+    biz::propertyBarHooks().loadLineIntoProperties = [&] { ++loads; };
+    biz::propertyBarHooks().lineGridChanged = [&] { ++counters; };
+
+    setValue(0, QStringLiteral("x"));
+    bar->Option1(1)->setChecked(true);  // an empty line grid: back to 新建, values cleared
+    EXPECT_TRUE(bar->Option1(0)->isChecked());
+    EXPECT_EQ(value(0), QString());
+    EXPECT_EQ(loads, 0);
+
+    records = 3;
+    bar->Option1(1)->setChecked(true);
+    EXPECT_TRUE(bar->Option1(1)->isChecked());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(counters, 1);
+    bar->Option1_MouseUp(1);  // 编辑 again loads the line now selected
+    EXPECT_EQ(loads, 2);
+
+    // Account books edit lines on "单据明细" only.
+    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    bar->SSTab1()->SetTabCaption(0, QStringLiteral("结转"));
+    bar->Option1_Click(1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));
+    EXPECT_EQ(ui().lastMessage().buttons, int(platform::vbExclamation));
+    EXPECT_TRUE(bar->Option1(0)->isChecked());
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
+    showBar();
+    biz::CurrentTaskKind() = QStringLiteral("投诉单");
+    int defaults = 0;
+    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
+    biz::propertyBarHooks().lineGridRecordCount = [] { return 1L; };
+    bar->Option1(1)->setChecked(true);
+    defaults = 0;
+
+    QRadioButton* option = bar->Option1(0);
+    const QPointF at(option->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, option->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(option, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, option->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(option, &release);
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_EQ(defaults, 1);
+}

@@ -1,0 +1,252 @@
+// The commit of an in-place edit: the value written under the row's caption, the field check of
+// the current task kind dispatched with the reject flag and the old value, refusal restoring
+// the old value, dates and times standing, the guard against a second commit, and the move to
+// the next row or the command buttons.
+
+#include "tests/documents/property_bar_fixture.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using runtime::Variant;
+using namespace proptest;
+
+namespace {
+
+// What a fake check saw and what it answers.
+struct FakeCheck {
+    int calls = 0;
+    qint16 presetSeen = 99;
+    QString oldSeen, captionSeen, valueSeen;
+    std::function<void(qint16& reject, QString& oldValue)> answer = [](qint16& reject, QString&) { reject = 0; };
+};
+
+class CommitTest : public PropertyBarTest {
+protected:
+    void SetUp() override {
+        PropertyBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        addProperty(QStringLiteral("数量"), QStringLiteral("T99"), QStringLiteral("1"));
+        addProperty(QStringLiteral("商品名称"), QStringLiteral("T10"), QStringLiteral("2"), QStringLiteral("DataVOV.mdb"),
+                    QStringLiteral("Shang1Pin3"), QStringLiteral("T10"));
+        addProperty(QStringLiteral("开单日期"), QStringLiteral("T49"), QStringLiteral("3"));
+        addProperty(QStringLiteral("开单时间"), QStringLiteral("T212"), QStringLiteral("4"));
+        addProperty(QStringLiteral("数量"), QStringLiteral("T99"), QStringLiteral("1"));
+        addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));
+        data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉')"));
+        fill();
+        install(QStringLiteral("购进制单"));
+    }
+
+    void install(const QString& kind) {
+        ASSERT_TRUE(biz::registerFieldCheck(kind, [this](qint16& reject, QString& oldValue) {
+            ++check.calls;
+            check.presetSeen = reject;
+            check.oldSeen = oldValue;
+            const int row = grid()->Row();
+            check.captionSeen = grid()->TextMatrix(row, 0);
+            check.valueSeen = grid()->TextMatrix(row, 1);
+            check.answer(reject, oldValue);
+        }));
+    }
+
+    FakeCheck check;
+};
+
+}  // namespace
+
+TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRowBecomesCurrent) {
+    setValue(0, QStringLiteral("15"));
+    setValue(4, QStringLiteral("15"));
+    clickValue(0);
+    ASSERT_EQ(bar->OpenEditorKind, 1);
+    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    bar->txtEdit()->setText(QStringLiteral(" 12 "));
+
+    bar->FanHui();
+    EXPECT_EQ(check.calls, 1);
+    EXPECT_EQ(check.presetSeen, -1);
+    EXPECT_EQ(check.oldSeen, QStringLiteral("15"));
+    EXPECT_EQ(check.captionSeen, QStringLiteral("数量"));
+    EXPECT_EQ(check.valueSeen, QStringLiteral("12"));
+    EXPECT_EQ(value(0), QStringLiteral("12"));
+    EXPECT_EQ(value(4), QStringLiteral("12"));  // every row with the caption
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->OpenEditorKind, 0);
+    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(grid()->Row(), 1);  // no editor opens on it
+    EXPECT_TRUE(bar->Combo1()->isHidden());
+
+    // Any further commit call of the same user action does nothing.
+    bar->FanHui();
+    EXPECT_EQ(check.calls, 1);
+    EXPECT_EQ(grid()->Row(), 1);
+}
+
+TEST_F(CommitTest, ARefusedValueIsUndoneWithWhatTheCheckLeftAsTheOldValue) {
+    struct Case {
+        const char* name;
+        std::function<void(qint16&, QString&)> answer;
+        const char* expected;
+    } cases[] = {
+        {"refused", [](qint16& reject, QString&) { reject = -1; }, "15"},
+        {"caption not handled", [](qint16&, QString&) {}, "15"},
+        {"refused, old value emptied", [](qint16&, QString& old) { old.clear(); }, ""},
+        {"check fails on its own", [](qint16&, QString&) { throw runtime::RuntimeError(13, QStringLiteral("Type mismatch")); }, "15"},
+        {"accepted", [](qint16& reject, QString&) { reject = 0; }, "8"},
+    };
+    for (const Case& c : cases) {
+        setValue(0, QStringLiteral("15"));
+        setValue(4, QStringLiteral("15"));
+        check.answer = c.answer;
+        clickValue(0);
+        bar->txtEdit()->setText(QStringLiteral("8"));
+        bar->FanHui();
+        EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(value(4), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_TRUE(bar->txtEdit()->isHidden()) << c.name;
+        EXPECT_EQ(grid()->Row(), 1) << c.name;  // the row advances whatever the answer
+    }
+}
+
+TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheckAcceptThem) {
+    struct Case {
+        const char* kind;
+        const char* expected;
+    } cases[] = {
+        {"柜台零售 ", "15"},  // blanks count: no kind matches, no check, the preset refuses
+        {"科目明细", "15"},
+        {"盘点", "8"},        // in the table, check still to come: accepted
+    };
+    for (const Case& c : cases) {
+        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        setValue(0, QStringLiteral("15"));
+        clickValue(0);
+        bar->txtEdit()->setText(QStringLiteral("8"));
+        bar->FanHui();
+        EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.kind;
+    }
+    EXPECT_EQ(check.calls, 0);
+}
+
+TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
+    const QList<biz::FieldCheckRoute>& routes = biz::fieldCheckRoutes();
+    ASSERT_EQ(routes.size(), 27);
+    EXPECT_EQ(routes.first().kind, QStringLiteral("柜台零售"));
+    EXPECT_EQ(routes.first().procedure, QStringLiteral("JYSub_20"));
+    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("应收应付登记")), QStringLiteral("JYSub_27"));
+    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("产品进仓")), QStringLiteral("JYSub_25"));
+    for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
+        EXPECT_EQ(biz::fieldCheckProcedure(QString::fromUtf8(none)), QString()) << none;
+    EXPECT_FALSE(biz::registerFieldCheck(QStringLiteral("部门维护"), [](qint16&, QString&) {}));
+
+    QString seen;
+    biz::registerFieldCheck(QStringLiteral("拆装"), [&](qint16& reject, QString& old) {
+        seen = QStringLiteral("拆装");
+        reject = 0;
+        old = QStringLiteral("changed");
+    });
+    qint16 reject = -1;
+    QString old = QStringLiteral("x");
+    biz::CurrentTaskKind() = QStringLiteral("拆装");
+    bar->Jiao4Yan4(reject, old);
+    EXPECT_EQ(seen, QStringLiteral("拆装"));
+    EXPECT_EQ(reject, 0);
+    EXPECT_EQ(old, QStringLiteral("changed"));
+
+    reject = -1;
+    biz::CurrentTaskKind() = QStringLiteral("拆装 ");
+    bar->Jiao4Yan4(reject, old);
+    EXPECT_EQ(reject, -1);
+}
+
+TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
+    qint16 listAnswer = 99;
+    check.answer = [&](qint16& reject, QString&) {
+        bar->Jiao4Yan4_Sub1(reject);
+        listAnswer = reject;
+    };
+    clickValue(1);
+    ASSERT_EQ(bar->OpenEditorKind, 2);
+    EXPECT_EQ(bar->Combo1()->items(), QStringList{QStringLiteral("螺丝钉")});
+    bar->Combo1()->SetText(QStringLiteral(" 螺丝钉 "));
+    bar->FanHui();
+    EXPECT_EQ(listAnswer, 0);
+    EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
+
+    clickValue(1);
+    bar->Combo1()->SetText(QStringLiteral("螺丝"));
+    bar->FanHui();
+    EXPECT_EQ(listAnswer, -1);
+    EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
+    EXPECT_TRUE(bar->Combo1()->isHidden());
+}
+
+TEST_F(CommitTest, DatesAndTimesStandWhateverTheCheckAnswers) {
+    check.answer = [](qint16& reject, QString&) { reject = -1; };
+    clickValue(2);
+    ASSERT_EQ(bar->OpenEditorKind, 3);
+    EXPECT_EQ(bar->DTPicker1()->date(), QDate(2004, 2, 29));  // an empty cell opens on today
+    bar->DTPicker1()->setDate(QDate(2003, 12, 5));
+    bar->FanHui();
+    EXPECT_EQ(check.presetSeen, 0);
+    EXPECT_EQ(value(2), QStringLiteral("2003-12-5"));
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(grid()->Row(), 3);
+
+    clickValue(3);
+    ASSERT_EQ(bar->OpenEditorKind, 4);
+    EXPECT_EQ(bar->DTPicker2()->time(), QTime(9, 30, 15));
+    bar->DTPicker2()->setTime(QTime(14, 5, 0));
+    bar->FanHui();
+    EXPECT_EQ(value(3), QStringLiteral("14:05:00"));
+    EXPECT_EQ(check.calls, 2);
+
+    // The committed texts open the pickers on the same values again.
+    clickValue(2);
+    EXPECT_EQ(bar->DTPicker1()->date(), QDate(2003, 12, 5));
+    bar->FanHui();
+    clickValue(3);
+    EXPECT_EQ(bar->DTPicker2()->time(), QTime(14, 5, 0));
+}
+
+TEST_F(CommitTest, ACommitWithoutAnOpenEditorChangesNothing) {
+    goTo(0);
+    bar->DropDownOpened = 1;
+    bar->FanHui();
+    EXPECT_EQ(bar->DropDownOpened, 1);
+    EXPECT_EQ(grid()->Row(), 0);
+    EXPECT_EQ(check.calls, 0);
+
+    // An abandoned edit (editor hidden without a commit): the next call only clears the tag.
+    setValue(0, QStringLiteral("15"));
+    clickValue(0);
+    bar->txtEdit()->setText(QStringLiteral("99"));
+    bar->txtEdit()->hide();
+    bar->FanHui();
+    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(value(0), QStringLiteral("15"));
+    EXPECT_EQ(check.calls, 0);
+    EXPECT_EQ(grid()->Row(), 0);
+}
+
+TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
+    showBar();
+    struct Case {
+        bool addEnabled, submitEnabled;
+        int focused;  // 0 "加入", 1 "提交", -1 the focus stays in the bar's grid
+    } cases[] = {{true, true, 0}, {false, true, 1}, {false, false, -1}};
+    for (const Case& c : cases) {
+        bar->Command1(0)->setEnabled(c.addEnabled);
+        bar->Command1(1)->setEnabled(c.submitEnabled);
+        clickValue(5);
+        bar->txtEdit()->setText(QStringLiteral("末行"));
+        bar->FanHui();
+        QApplication::processEvents();
+        EXPECT_EQ(grid()->Row(), 5);
+        EXPECT_EQ(value(5), QStringLiteral("末行"));
+        if (c.focused >= 0) EXPECT_TRUE(bar->Command1(c.focused)->hasFocus()) << c.focused;
+        else EXPECT_FALSE(bar->Command1(0)->hasFocus() || bar->Command1(1)->hasFocus());
+        grid()->setFocus();
+    }
+}

@@ -1,0 +1,369 @@
+// Opening the in-place editors: the click rules of a value cell by kind and field code, the
+// starting text by the key that opened the editor, the keys of the grid and of the text, list,
+// date and time editors.
+
+#include "data/field_dictionary.h"
+#include "tests/documents/property_bar_fixture.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <gtest/gtest.h>
+
+using biz::ValueClick;
+using runtime::Variant;
+using namespace proptest;
+
+TEST(PropertyClickRules, EachKindPassesOverOrTreatsItsOwnCodes) {
+    struct Case {
+        const char* kind;
+        const char* code;
+        ValueClick expected;
+    } cases[] = {
+        {"部门维护", "T21", ValueClick::Nothing},
+        {"报表维护", "", ValueClick::Nothing},
+        {"批发制单", "T17", ValueClick::UnitList},
+        {"柜台零售", "T17", ValueClick::UnitList},
+        {"销售订单", "T17", ValueClick::UnitList},
+        {"销售订单", "T5", ValueClick::OpenEditor},
+        {"报价方案", "T16", ValueClick::PassOver},
+        {"报价方案", "T17", ValueClick::UnitList},
+        {"批发退补价", "T75", ValueClick::PassOver},
+        {"购进退补价", "T72", ValueClick::PassOver},
+        {"购进退补价", "T73", ValueClick::OpenEditor},
+        {"货位维护", "T22", ValueClick::PassOver},
+        {"购进制单", "T17", ValueClick::PassOver},
+        {"购进制单", "T74", ValueClick::PassOver},
+        {"产品进仓", "T97", ValueClick::GoodsUnitsDialog},
+        {"商品初装", "T71", ValueClick::PassOver},
+        {"商品资料维护", "T97", ValueClick::GoodsUnitsDialog},
+        {"商品资料维护", "T17", ValueClick::PassOver},
+        {"购进退出", "T17", ValueClick::PassOver},
+        {"批发退回", "T17", ValueClick::PassOver},
+        {"结算", "T119", ValueClick::PassOver},
+        {"结算", "T127", ValueClick::AccountTree},
+        {"帐簿维护", "T149", ValueClick::PassOver},
+        {"帐簿维护", "T150", ValueClick::AccountTree},
+        {"损益单", "T163", ValueClick::PassOver},
+        {"盘点", "T56", ValueClick::PassOver},
+        {"拆装", "T58", ValueClick::PassOver},
+        {"考勤单", "T211", ValueClick::PassOver},
+        {"交易商维护", "T17", ValueClick::OpenEditor},
+        {"查询", "T49", ValueClick::OpenEditor},
+        {"购进制单 ", "T17", ValueClick::OpenEditor},  // kinds compare exactly
+        {"购进制单", "", ValueClick::OpenEditor},       // a caption outside the dictionary
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(biz::valueClickRule(QString::fromUtf8(c.kind), QString::fromUtf8(c.code)), c.expected)
+            << c.kind << " " << c.code;
+}
+
+namespace {
+
+class EditorTest : public PropertyBarTest {
+protected:
+    void SetUp() override {
+        PropertyBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        unitCaption = biz::FieldCaption(QStringLiteral("T17"));
+        amountCaption = biz::FieldCaption(QStringLiteral("T71"));
+        ASSERT_FALSE(unitCaption.isEmpty());
+        ASSERT_FALSE(amountCaption.isEmpty());
+        addProperty(QStringLiteral("数量"), QStringLiteral("T99"), QStringLiteral("1"));           // 0
+        addProperty(QStringLiteral("商品名称"), QStringLiteral("T10"), QStringLiteral("2"), QStringLiteral("DataVOV.mdb"),
+                    QStringLiteral("Shang1Pin3"), QStringLiteral("T10"));                          // 1
+        addProperty(QStringLiteral("开单日期"), QStringLiteral("T49"), QStringLiteral("3"));         // 2
+        addProperty(QStringLiteral("开单时间"), QStringLiteral("T212"), QStringLiteral("4"));        // 3
+        addProperty(QStringLiteral("只读"), QStringLiteral("T0"), QStringLiteral("0"));              // 4
+        addProperty(QStringLiteral("怪种"), QStringLiteral("T0"), QStringLiteral("7"));              // 5
+        addProperty(unitCaption, QStringLiteral("T17"), QStringLiteral("2"));                     // 6
+        addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
+        addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
+        fill();
+        biz::registerFieldCheck(QStringLiteral("购进制单"), [this](qint16& reject, QString&) {
+            ++checks;
+            reject = 0;
+        });
+    }
+
+    // A character typed on the grid, as the grid's key press hands it on.
+    void typeOnGrid(int row, int col, QChar ch) {
+        grid()->SetCol(col);
+        grid()->SetRow(row);
+        press(grid(), Qt::Key(ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : Qt::Key_unknown), QString(ch));
+    }
+
+    QString unitCaption, amountCaption;
+    int checks = 0;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, TheStartingTextDependsOnTheKeyThatOpenedTheEditor) {
+    setValue(0, QStringLiteral(" 15 "));
+    typeOnGrid(0, 1, QLatin1Char('7'));
+    ASSERT_EQ(bar->OpenEditorKind, 1);
+    EXPECT_FALSE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->txtEdit()->text(), QStringLiteral("7"));
+    EXPECT_EQ(bar->txtEdit()->cursorPosition(), 1);
+    EXPECT_EQ(bar->EditorOldValue, QStringLiteral(" 15 "));  // the text box keeps the cell untrimmed
+    bar->FanHui();
+
+    // The space bar and a mouse click show the trimmed value with the caret at its end.
+    for (qint16 key : {qint16(32), qint16(13)}) {
+        setValue(0, QStringLiteral(" 15 "));
+        goTo(0);
+        bar->EditorKey = key;
+        bar->MSFlexGrid1_Click();
+        EXPECT_EQ(bar->txtEdit()->text(), QStringLiteral("15")) << key;
+        EXPECT_EQ(bar->txtEdit()->cursorPosition(), 2) << key;
+        bar->txtEdit()->hide();
+        bar->FanHui();
+    }
+
+    // A Chinese character typed on a list row starts the list editor's text.
+    typeOnGrid(1, 1, QChar(0x87BA));  // 螺
+    ASSERT_EQ(bar->OpenEditorKind, 2);
+    EXPECT_FALSE(bar->Combo1()->isHidden());
+    EXPECT_EQ(bar->Combo1()->Text(), QString(QChar(0x87BA)));
+    EXPECT_EQ(bar->EditorOldValue, QString());
+}
+
+TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
+    showBar();
+    bar->SetLabel1(QStringLiteral("错误！"));
+    clickValue(4);
+    EXPECT_EQ(grid()->Row(), 5);  // passed over to the next row
+    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+
+    bar->SetLabel1(QStringLiteral("错误！"));
+    clickValue(5);
+    EXPECT_EQ(bar->OpenEditorKind, 7);
+    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    EXPECT_EQ(grid()->Row(), 5);
+    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    for (QWidget* editor : {static_cast<QWidget*>(bar->txtEdit()), static_cast<QWidget*>(bar->Combo1()),
+                            static_cast<QWidget*>(bar->DTPicker1()), static_cast<QWidget*>(bar->DTPicker2())})
+        EXPECT_TRUE(editor->isHidden());
+    bar->FanHui();
+    EXPECT_EQ(bar->gridTag(), QString());
+}
+
+TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
+    // The unit row and the amounts are passed over, nothing opens.
+    clickValue(6);
+    EXPECT_EQ(grid()->Row(), 7);
+    EXPECT_TRUE(bar->Combo1()->isHidden());
+    clickValue(7);
+    EXPECT_EQ(grid()->Row(), 8);
+    // A click on the caption column changes nothing.
+    grid()->SetCol(0);
+    grid()->SetRow(0);
+    bar->MSFlexGrid1_Click();
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(grid()->Row(), 0);
+    // A passed-over last row: nothing happens.
+    addProperty(unitCaption, QStringLiteral("T17"), QStringLiteral("2"));
+    fill();
+    clickValue(9);
+    EXPECT_EQ(grid()->Row(), 9);
+
+    // 部门维护: clicks and keys do nothing.
+    biz::CurrentTaskKind() = QStringLiteral("部门维护");
+    clickValue(0);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(grid()->Row(), 0);
+}
+
+TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
+    addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
+    addProperty(biz::FieldCaption(QStringLiteral("T97")), QStringLiteral("T97"), QStringLiteral("1"));
+    fill();
+    int dialogs = 0;
+    biz::propertyBarHooks().showGoodsUnitsDialog = [&] { ++dialogs; };
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    clickValue(10);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_EQ(bar->Label1(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
+    EXPECT_EQ(grid()->Row(), 10);
+
+    bar->Sub_4(QStringLiteral("商品名称"), Variant("螺丝钉"));
+    clickValue(10);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(grid()->Row(), 10);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+}
+
+TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
+    biz::CurrentTaskKind() = QStringLiteral("批发制单");
+    biz::registerFieldCheck(QStringLiteral("批发制单"), [](qint16& reject, QString&) { reject = -1; });
+    addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
+    fill();
+    data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01','箱')"));
+    data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01',' 个')"));
+    data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G02','吨')"));
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+
+    clickValue(6);
+    ASSERT_EQ(bar->OpenEditorKind, 2);
+    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    const QStringList units = bar->Combo1()->items();
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_EQ(QStringList(units).filter(QStringLiteral("箱")).size(), 1);
+    QStringList sorted = units;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(units, sorted);
+    // An empty cell opened by a click shows nothing, and the first unit is what a refusal
+    // writes back.
+    EXPECT_EQ(bar->Combo1()->Text(), QString());
+    EXPECT_EQ(bar->EditorOldValue, units.first());
+    bar->Combo1()->SetText(QStringLiteral("吨"));
+    bar->FanHui();
+    EXPECT_EQ(value(6), units.first());
+
+    // A goods code with a quote is a value: the list is simply empty.
+    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
+    clickValue(6);
+    EXPECT_EQ(bar->Combo1()->ListCount(), 0);
+    EXPECT_FALSE(bar->Combo1()->isHidden());
+}
+
+TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
+    showBar();
+    setValue(0, QStringLiteral("15"));
+    // Escape: the row keeps its value, no check, the row stays.
+    clickValue(0);
+    ASSERT_TRUE(bar->txtEdit()->hasFocus());
+    bar->txtEdit()->setText(QStringLiteral("99"));
+    press(bar->txtEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(value(0), QStringLiteral("15"));
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(grid()->Row(), 0);
+    EXPECT_TRUE(grid()->hasFocus());
+    EXPECT_EQ(bar->gridTag(), QString());
+
+    // Enter: checked, written, next row current, nothing typed into the box.
+    clickValue(0);
+    bar->txtEdit()->setText(QStringLiteral("16"));
+    press(bar->txtEdit(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(value(0), QStringLiteral("16"));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+
+    // Up ends on the edited row, Down two rows below it.
+    clickValue(0);
+    bar->txtEdit()->setText(QStringLiteral("3"));
+    press(bar->txtEdit(), Qt::Key_Up);
+    EXPECT_EQ(value(0), QStringLiteral("3"));
+    EXPECT_EQ(grid()->Row(), 0);
+    clickValue(0);
+    press(bar->txtEdit(), Qt::Key_Down);
+    EXPECT_EQ(grid()->Row(), 2);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
+    showBar();
+    bar->SetLabel1(QStringLiteral("旧消息"));
+    typeOnGrid(0, 0, QLatin1Char('5'));
+    EXPECT_EQ(grid()->Col(), 1);
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->Label1(), QString());  // typing on the grid empties the message line
+
+    // Enter and Backspace typed on the value column open the editor with the cell's text.
+    setValue(0, QStringLiteral("15"));
+    goTo(0);
+    press(grid(), Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->txtEdit()->text(), QStringLiteral("15"));
+    press(bar->txtEdit(), Qt::Key_Escape);
+    press(grid(), Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(bar->txtEdit()->text(), QStringLiteral("15"));
+    press(bar->txtEdit(), Qt::Key_Escape);
+
+    // Counter retail: every selection change shows the document key.
+    biz::CurrentTaskKind() = QStringLiteral("柜台零售");
+    bar->SetLabel1(QString());
+    goTo(2);
+    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+}
+
+TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) {
+    showBar();
+    // Escape commits the date, with the check.
+    clickValue(2);
+    ASSERT_TRUE(bar->DTPicker1()->hasFocus());
+    EXPECT_EQ(value(2), QStringLiteral("2004-2-29"));  // the cell follows the picker from its focus on
+    // The first arrow drops the calendar down; the key itself still steps the picker.
+    press(bar->DTPicker1(), Qt::Key_Down);
+    EXPECT_EQ(bar->DropDownOpened, 1);
+    QApplication::processEvents();
+    QCalendarWidget* calendar = bar->DTPicker1()->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    calendar->window()->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->DTPicker1()->isHidden());
+    bar->DTPicker1()->setDate(QDate(2004, 3, 1));
+    EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
+    press(bar->DTPicker1(), Qt::Key_Escape);
+    EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+
+    // Delete empties the cell without a check.
+    clickValue(2);
+    press(bar->DTPicker1(), Qt::Key_Delete);
+    EXPECT_EQ(value(2), QString());
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(checks, 1);
+    bar->FanHui();
+
+    // Another cell while the date picker is open: hidden, the date stays, no check.
+    clickValue(2);
+    bar->DTPicker1()->setDate(QDate(2004, 5, 6));
+    grid()->setFocus();
+    grid()->SetRow(0);
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(value(2), QStringLiteral("2004-5-6"));
+    EXPECT_EQ(checks, 1);
+
+    // The time picker is committed with its check when another cell is chosen.
+    clickValue(3);
+    bar->DTPicker2()->setTime(QTime(8, 0, 0));
+    grid()->setFocus();
+    EXPECT_TRUE(bar->DTPicker2()->isHidden());
+    EXPECT_EQ(value(3), QStringLiteral("8:00:00"));
+    EXPECT_EQ(checks, 2);
+}
+
+TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {
+    showBar();
+    data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉')"));
+    data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','螺母')"));
+    clickValue(1);
+    ASSERT_TRUE(bar->Combo1()->hasFocus());
+    press(bar->Combo1(), Qt::Key_Down);
+    EXPECT_EQ(bar->DropDownOpened, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->Combo1()->view()->isVisible());
+    bar->Combo1()->hidePopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->Combo1()->hasFocus());  // its own popup is not a loss of focus
+    EXPECT_FALSE(bar->Combo1()->isHidden());
+    press(bar->Combo1(), Qt::Key_Escape);
+    EXPECT_EQ(bar->DropDownOpened, 0);
+
+    // Enter commits and hands the focus back to the grid; the loss of focus commits nothing more.
+    bar->Combo1()->SetText(QStringLiteral("螺母"));
+    press(bar->Combo1(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(value(1), QStringLiteral("螺母"));
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(bar->Combo1()->isHidden());
+    EXPECT_TRUE(grid()->hasFocus());
+    EXPECT_EQ(grid()->Row(), 2);
+}
