@@ -467,9 +467,10 @@ void Form1::activate() {
 }
 
 void Form1::setPickersToNow() {
+    // A picker being worked in keeps the user's value: the layout that follows commits it.
     pickersByCode_ = true;
-    dtPicker1_->setDate(today());
-    dtPicker2_->setTime(timeNow());
+    if (dtPicker1_->isHidden()) dtPicker1_->setDate(today());
+    if (dtPicker2_->isHidden()) dtPicker2_->setTime(timeNow());
     pickersByCode_ = false;
 }
 

@@ -109,6 +109,20 @@ TEST_F(Form1Test, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
+TEST_F(Form1Test, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
+    addProperty(QStringLiteral("开单日期"), QStringLiteral("T49"), QStringLiteral("3"));
+    addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));
+    fill();
+    showBar();
+    clickValue(0);
+    ASSERT_FALSE(bar->DTPicker1()->isHidden());
+    bar->DTPicker1()->setDate(QDate(2003, 12, 5));
+    bar->resize(bar->width() + 30, bar->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(value(0), QStringLiteral("2003-12-5"));
+}
+
 TEST_F(Form1Test, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
     bar->SetLabel1(QStringLiteral("错误！数量非法。"));
     bar->SetLabel1(QStringLiteral("错误！数量非法。"));
