@@ -59,7 +59,8 @@ void loadInto(frmOptions& f) {
         f.Text2->setText(*interval);
         f.Text2_LostFocus();
     }
-    if (auto file = ReadSetting(kSystem, kDataFile)) f.Text1->setText(*file);
+    // Without its row the box shows the database in use, so storing moves nothing.
+    f.Text1->setText(ReadSetting(kSystem, kDataFile).value_or(appState().dataPath));
 
     if (auto tab = ReadSetting(kSystem, kHomeTab)) {
         selectHomeTab(int(settingNumber(*tab)));

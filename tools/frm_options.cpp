@@ -138,6 +138,8 @@ void frmOptions::buildControls() {
     Command2 = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时用此功能可以自动调平帐簿"));
     Command1 = new QPushButton(QStringLiteral("清空日志"));
     Command3 = new QPushButton(QStringLiteral("清空BBS(电子布告栏)内容"));
+    Command2->ensurePolished();
+    Command2->setMinimumWidth(Command2->sizeHint().width());  // the long caption is read whole
     upkeepLayout->addWidget(Command2);
     upkeepLayout->addWidget(Command1);
     upkeepLayout->addWidget(Command3);
@@ -226,6 +228,9 @@ void frmOptions::buildControls() {
 
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
+    // The design interval holds until the settings say otherwise, its seconds included: an
+    // empty tag would make the auto-save run at every tick.
+    Text2_LostFocus();
 
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });

@@ -73,6 +73,19 @@ TEST_F(Options, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_FALSE(window().dataFileFrame->isEnabled());
 }
 
+TEST_F(Options, MissingShippedRowsLeaveWorkableValues) {
+    sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In ('自动保存数据时间间隔','资料数据库位置')"));
+    sys(QStringLiteral("Delete From SysInIs Where Index = '小的工具条按钮'"));
+    EXPECT_EQ(frmOptions::autoSaveSeconds(), 600);
+    EXPECT_EQ(window().Text1->text(), appState().dataPath);
+    window().Check1[2]->setChecked(true);
+    window().cmdApply_Click();
+    EXPECT_EQ(queryRows(sysDb(), QStringLiteral("Select Name From SysInIs Where Index = '小的工具条按钮'")),
+              (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("自动保存数据时间间隔")), QStringLiteral("10"));
+    EXPECT_TRUE(sameFile(dataDb().Name(), path(QStringLiteral("DataVOV.mdb"))));
+}
+
 TEST_F(Options, SmallButtonsRow) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"x", -1}};
     for (const auto& [name, expected] : cases) {
