@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace biz {
@@ -114,7 +115,11 @@ void ScrCap::mActiveWindow_Click() {
 void ScrCap::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // A minimised capture window goes out of the way entirely.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) hide();
+    // Hidden once the minimising is done, which would show it again.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) hide();
+        });
 }
 
 ScrCap* scrCap() {

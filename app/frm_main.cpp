@@ -647,7 +647,7 @@ void frmMain::coverForRebuild() {
 
 void frmMain::Label1_Click(int index) {
     if (index == 0) {
-        if (currentKindTrimmed().isEmpty() && Label1[0]->text() == QLatin1String("退出系统")) {
+        if (currentKindTrimmed().isEmpty() && Label1[0]->text() == QStringLiteral("退出系统")) {
             ExitSystem(-1);
             return;
         }
@@ -1092,6 +1092,7 @@ frmMain* LoadMainWindow() {
         };
     window->Form_Load();
     window->show();
+    window->activateWindow();
     if (mainWindowHooks().showStartBanner) mainWindowHooks().showStartBanner();
     return window;
 }

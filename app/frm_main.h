@@ -222,12 +222,14 @@ public:
     // Tag all the same.
     void coverForRebuild();
 
+    // The pane items ("Form窗口") for a right click on a pane's title or on the tool strip.
+    QMenu* createPopupMenu() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    QMenu* createPopupMenu() override;
 
 private:
     void buildMenus();

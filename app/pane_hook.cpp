@@ -79,18 +79,21 @@ private:
         const QPoint onTitle(qBound(title.left(), at.x(), title.right()), title.center().y());
         offset_ = at - onTitle;
         dragging_ = true;
-        send(QEvent::MouseButtonPress, onTitle, e);
+        send(QEvent::MouseButtonPress, onTitle, e->globalPosition() - offset_, e);
         return true;
     }
 
     bool forward(QMouseEvent* e, QEvent::Type type) {
         if (!dragging_ || sending_) return false;
-        send(type, dock_->mapFromGlobal(e->globalPosition().toPoint()) - offset_, e);
+        const QPointF global = e->globalPosition() - offset_;
+        send(type, dock_->mapFromGlobal(global.toPoint()), global, e);
         return true;
     }
 
-    void send(QEvent::Type type, const QPoint& local, QMouseEvent* original) {
-        QMouseEvent copy(type, QPointF(local), original->scenePosition(), original->globalPosition(),
+    // The event as if it had happened on the title: the point on the title, and the pointer's
+    // screen position shifted by as much, so the pane follows the pointer where it was taken.
+    void send(QEvent::Type type, const QPoint& local, const QPointF& global, QMouseEvent* original) {
+        QMouseEvent copy(type, QPointF(local), QPointF(local), global,
                          original->button(), original->buttons(), original->modifiers());
         sending_ = true;
         QCoreApplication::sendEvent(dock_, &copy);

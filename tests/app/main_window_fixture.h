@@ -1,0 +1,57 @@
+#pragma once
+// The main window over a program folder whose databases are open and whose administrator is
+// logged in: a fresh frmMain per test (its six panes in their docks), the shell's and the main
+// window's hooks emptied, the options window unloaded afterwards.
+
+#include "app/frm_main.h"
+#include "app/shell_hooks.h"
+#include "tests/app/shell_fixture.h"
+#include "tools/frm_options.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <memory>
+
+class MainWindowTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::resetMainWindowHooks();
+        biz::appState().userNumber = adminNumber();
+        biz::appState().userName = QStringLiteral("系统管理员");
+        window = new biz::frmMain;
+        // The panes fill hooks of their own; these tests stand in for the windows around.
+        biz::resetShellHooks();
+    }
+
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        biz::resetMainWindowHooks();
+        biz::frmOptions::unload();
+        biz::appState().taskKind.clear();
+        biz::appState().taskKey.clear();
+        biz::appState().autoSaveCount = 0;
+        ShellTest::TearDown();
+    }
+
+    // Shows the window in its normal state and lets the layout settle.
+    void showNormal() {
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1200, 800);
+        window->show();
+        settle();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    void setTask(const QString& kind, const QString& key) {
+        biz::appState().taskKind = kind;
+        biz::appState().taskKey = key;
+    }
+
+    biz::frmMain* window = nullptr;
+};

@@ -1,0 +1,232 @@
+#include "app/frm_about.h"
+#include "app/frm_addin.h"
+#include "app/frm_browser.h"
+#include "app/frm_capture.h"
+#include "app/frm_tip.h"
+#include "platform/identity.h"
+#include "platform/screen_capture.h"
+#include "platform/settings_store.h"
+#include "tests/support/program_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+using SmallWindowsTest = ProgramFolderTest;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
+// ---- about box
+
+TEST_F(SmallWindowsTest, AboutBoxShowsTheProgramsIdentity) {
+    biz::frmAbout box;
+    EXPECT_EQ(box.windowTitle(), platform::identity::title() + QStringLiteral("关于"));
+    EXPECT_EQ(box.lblTitle->text(), platform::identity::title());
+    EXPECT_EQ(box.lblVersion->text(), QStringLiteral("版本 %1.%2.%3")
+                                          .arg(platform::identity::versionMajor)
+                                          .arg(platform::identity::versionMinor)
+                                          .arg(platform::identity::versionRevision));
+    EXPECT_EQ(box.lblDescription->text(), platform::identity::legalNotice());
+    EXPECT_TRUE(box.Text1->isReadOnly());
+    EXPECT_FALSE(box.Text1->toPlainText().isEmpty());
+
+    box.cmdSysInfo->click();
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("此时系统信息不可用")});
+    QString value = QStringLiteral("kept?");
+    EXPECT_FALSE(biz::frmAbout::GetKeyValue(0, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), value));
+    EXPECT_EQ(value, QString());
+}
+
+// ---- web browser
+
+TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
+    writeFile(path(QStringLiteral("Index.htm")), "<html><head><title>首页</title></head><body>你好</body></html>");
+    writeFile(path(QStringLiteral("Dhtml/b.htm")), "<html><body>bee</body></html>");
+
+    // Two choices of the menu item give two windows, each on the start address.
+    QWidget owner;
+    biz::frmBrowser* first = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
+    biz::frmBrowser* second = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
+    EXPECT_NE(first, second);
+    for (biz::frmBrowser* b : {first, second}) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_EQ(b->windowTitle(), QStringLiteral("首页"));
+        EXPECT_EQ(b->cboAddress->currentText(), QStringLiteral("file:///C:/Index.htm"));
+        EXPECT_EQ(b->cboAddress->count(), 1);
+        EXPECT_TRUE(b->brwWebBrowser->toPlainText().contains(QStringLiteral("你好")));
+    }
+
+    // An address typed and Enter: the page's file name stands for a page without a title.
+    first->cboAddress->setEditText(QStringLiteral("Dhtml\\b.htm"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(first->cboAddress->lineEdit(), &enter);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("b.htm"));
+    EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("bee")));
+    first->tbToolBar_ButtonClick(QStringLiteral("Back"));
+    first->timTimer_Timer();
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("首页"));
+    EXPECT_FALSE(first->timTimer->isActive()) << "the busy watch stops once the page is there";
+
+    // A page that is not there says so.
+    first->Navigate(QStringLiteral("C:\\nowhere.htm"));
+    EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("找不到该网页")));
+
+    // No starting address: no page, an empty address box.
+    biz::frmBrowser* empty = biz::openBrowserWindow(&owner, QString());
+    EXPECT_TRUE(empty->brwWebBrowser->toPlainText().isEmpty());
+    EXPECT_TRUE(empty->cboAddress->currentText().isEmpty());
+    EXPECT_FALSE(empty->button(QStringLiteral("Search"))->isEnabled());
+}
+
+// ---- tip of the day
+
+class TipTest : public ProgramFolderTest {
+protected:
+    void setShown(const QString& value) {
+        platform::SaveSetting(platform::identity::programFileName(), biz::kTipSection, biz::kTipStartupKey, value);
+    }
+    QString shownSetting() {
+        return platform::GetSetting(platform::identity::programFileName(), biz::kTipSection, biz::kTipStartupKey,
+                                    QStringLiteral("<none>"));
+    }
+};
+
+TEST_F(TipTest, SettingZeroClosesTheDialogAsItLoads) {
+    setShown(QStringLiteral("0"));
+    biz::frmTip tip;
+    tip.tipFolder = folder();
+    tip.show();
+    EXPECT_FALSE(tip.Form_Load());
+    EXPECT_FALSE(tip.isVisible());
+}
+
+TEST_F(TipTest, TipsComeFromTheFileOrTheDialogSaysHowToMakeOne) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        QString shown;  // the tip text after load and after "下一个"
+    } cases[] = {
+        {"no file", std::nullopt, "TIPOFDAY.TXT 文件未找到？\n\n使用记事本，创建一个名为 TIPOFDAY.TXT 的文本文件，其中每行一个技巧。 然后，放在应用程序所在目录下。"},
+        {"empty file", QByteArray(), ""},
+        {"one line", QByteArray("双击任务条中的任务即可继续。\n"), "双击任务条中的任务即可继续。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("TIPOFDAY.TXT")));
+        if (c.file) writeFile(path(QStringLiteral("TIPOFDAY.TXT")), *c.file);
+        biz::frmTip tip;
+        tip.tipFolder = folder();
+        EXPECT_TRUE(tip.Form_Load());
+        EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
+        EXPECT_EQ(tip.lblTipText->text(), c.shown);
+        for (int i = 0; i < 5; ++i) {
+            tip.cmdNextTip->click();
+            EXPECT_EQ(tip.lblTipText->text(), c.shown);
+        }
+    }
+}
+
+TEST_F(TipTest, EveryLineIsATipAndEachIsPicked) {
+    writeFile(path(QStringLiteral("TIPOFDAY.TXT")), "一\n\n三\n");
+    biz::frmTip tip;
+    EXPECT_FALSE(tip.LoadTips(QString()));
+    EXPECT_FALSE(tip.LoadTips(path(QStringLiteral("missing.txt"))));
+    ASSERT_TRUE(tip.LoadTips(path(QStringLiteral("TIPOFDAY.TXT"))));
+    EXPECT_EQ(tip.tips(), (QStringList{"一", "", "三"}));
+    QSet<int> picked;
+    for (int i = 0; i < 200; ++i) {
+        tip.cmdNextTip_Click();
+        ASSERT_GE(tip.currentTip(), 1);
+        ASSERT_LE(tip.currentTip(), 3);
+        picked.insert(tip.currentTip());
+        EXPECT_EQ(tip.lblTipText->text(), tip.tips().at(tip.currentTip() - 1));
+    }
+    EXPECT_EQ(picked.size(), 3);
+
+    tip.chkLoadTipsAtStartup->setChecked(true);
+    tip.chkLoadTipsAtStartup->click();
+    EXPECT_EQ(shownSetting(), QStringLiteral("0"));
+    tip.chkLoadTipsAtStartup->click();
+    EXPECT_EQ(shownSetting(), QStringLiteral("1"));
+}
+
+TEST_F(SmallWindowsTest, AddInSaysWhereItWorks) {
+    biz::frmAddIn addIn;
+    EXPECT_EQ(addIn.windowTitle(), QStringLiteral("MyAddin"));
+    addIn.CancelButton->click();
+    EXPECT_TRUE(ui().messages().isEmpty());
+    addIn.OKButton->click();
+    QObject host;
+    host.setObjectName(QStringLiteral("宿主"));
+    addIn.host = &host;
+    addIn.OKButton->click();
+    EXPECT_EQ(ui().messageTexts(), (QStringList{"外接程序工作在：", "外接程序工作在：宿主"}));
+}
+
+// ---- capture window
+
+TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
+    biz::ScrCap* capture = biz::scrCap();
+    EXPECT_EQ(biz::scrCap(), capture) << "loaded once, then reused";
+    EXPECT_FALSE(capture->isVisible());
+    EXPECT_EQ(capture->windowTitle(), QStringLiteral("屏幕抓取程序"));
+    EXPECT_TRUE(capture->mActiveWindow->isChecked());
+    EXPECT_FALSE(capture->mScreen->isChecked());
+    capture->mScreen->trigger();
+    EXPECT_TRUE(capture->mScreen->isChecked());
+    EXPECT_FALSE(capture->mActiveWindow->isChecked());
+    capture->mScreen->trigger();  // ticking the ticked one keeps exactly one ticked
+    EXPECT_TRUE(capture->mScreen->isChecked());
+    capture->mActiveWindow->trigger();
+    EXPECT_TRUE(capture->mActiveWindow->isChecked());
+    EXPECT_FALSE(capture->mScreen->isChecked());
+
+    // The picture of a window of the program, when the platform can read the screen.
+    QWidget shown;
+    shown.resize(120, 80);
+    shown.show();
+    shown.activateWindow();
+    QApplication::processEvents();
+    QLabel target;
+    capture->Capture(&target);
+    if (!target.pixmap().isNull()) EXPECT_EQ(target.size(), target.pixmap().deviceIndependentSize().toSize());
+
+    QPixmap picture(40, 30);
+    picture.fill(Qt::red);
+    capture->picCopy->setPixmap(picture);
+    ui().cancelFile();
+    EXPECT_FALSE(capture->mSaveFile_Click());
+    ui().answerFile(scratch() + QStringLiteral("shot.bmp"));
+    EXPECT_TRUE(capture->mSaveFile_Click());
+    EXPECT_EQ(ui().fileDialogs().last().title, QStringLiteral("存储文件"));
+    QFile file(scratch() + QStringLiteral("shot.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(2), QByteArray("BM"));
+    file.close();
+    EXPECT_EQ(QImage(scratch() + QStringLiteral("shot.bmp")).size(), QSize(40, 30));
+
+    capture->ICapICap_Click();
+    EXPECT_TRUE(capture->isVisible());
+    capture->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(capture->isVisible()) << "a minimised capture window hides itself";
+    biz::unloadScrCap();
+}

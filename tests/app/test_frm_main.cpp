@@ -1,0 +1,510 @@
+#include "tests/app/main_window_fixture.h"
+
+#include "app/frm_capture.h"
+#include "app/frm_splash.h"
+#include "app/startup.h"
+#include "data/settings.h"
+#include "platform/grid_common.h"
+#include "platform/identity.h"
+#include "platform/settings_store.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace shelltest;
+
+namespace {
+
+const QString kProduct = platform::identity::productName();
+
+QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(seconds); }
+
+}  // namespace
+
+// ---- title, status line and exit label
+
+TEST_F(MainWindowTest, CaptionAndExitLabelFollowTheCurrentTask) {
+    EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   "));
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+    biz::UpdateMainCaption();
+    biz::UpdateExitCaption();
+    EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   《购进制单》 -  JHD00000001   "));
+    EXPECT_EQ(window->statusPanel1->text(), QStringLiteral("状态：购进制单"));
+    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出<<购进制单>>"));
+
+    setTask(QString(), QString());
+    biz::UpdateMainCaption();
+    biz::UpdateExitCaption();
+    EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   "));
+    EXPECT_EQ(window->statusPanel1->text(), QStringLiteral("状态：") + kProduct);
+    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+}
+
+TEST_F(MainWindowTest, TitleScrollRotatesOneCharacterPerTickAndANewTaskStartsAgain) {
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
+    biz::UpdateMainCaption();
+    const QString full = window->windowTitle();
+    for (int n = 1; n <= full.size() + 2; ++n) {
+        window->Timer2_Timer();
+        const int k = n % full.size();
+        ASSERT_EQ(window->windowTitle(), full.mid(k) + full.left(k)) << n;
+    }
+    biz::UpdateMainCaption();
+    EXPECT_EQ(window->windowTitle(), full);
+    EXPECT_EQ(window->Timer2->interval(), 300);
+    EXPECT_TRUE(window->Timer2->isActive());
+}
+
+// ---- auto-save
+
+TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
+    int saves = 0;
+    biz::mainWindowHooks().saveTaskState = [&] { ++saves; };
+    int now = 0;
+    runtime::setClock([&] { return at(now); });
+    window->setTimer3Enabled(true);
+    ASSERT_EQ(biz::frmOptions::autoSaveSeconds(), 600) << "the default interval of 10 minutes";
+
+    // No task: time passes, nothing is counted.
+    for (int i = 0; i < 700; ++i) {
+        ++now;
+        window->Timer3_Timer();
+    }
+    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    EXPECT_EQ(saves, 0);
+
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+    for (int i = 0; i < 600; ++i) {
+        ++now;
+        window->Timer3_Timer();
+    }
+    EXPECT_EQ(biz::appState().autoSaveCount, 600);
+    EXPECT_EQ(saves, 0);
+    ++now;
+    window->Timer3_Timer();
+    EXPECT_EQ(saves, 1) << "saved on the 601st second counted";
+    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    for (int i = 0; i < 601; ++i) {
+        ++now;
+        window->Timer3_Timer();
+    }
+    EXPECT_EQ(saves, 2);
+    runtime::resetClock();
+}
+
+TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
+    int saves = 0;
+    biz::mainWindowHooks().saveTaskState = [&] { ++saves; };
+    biz::frmOptions::instance().Text2Tag = QStringLiteral("5");
+    qint64 ms = 0;
+    runtime::setClock([&] { return at(0).addMSecs(ms); });
+    window->setTimer3Enabled(true);
+    setTask(QStringLiteral("  盘点 "), QStringLiteral("PDD00000001"));
+
+    struct Step {
+        qint64 advanceMs;
+        int expectedCount;
+    } steps[] = {
+        {0, 0},        // a tick without time passing counts nothing
+        {999, 0},      // less than a second
+        {2, 1},        // the second is complete; the rest is kept
+        {1500, 2},     // a late tick counts the whole seconds only
+        {1500, 4},     // ...and the half second carried over
+        {-10000, 4},   // the clock set back counts nothing
+        {1000, 5},
+    };
+    for (const Step& s : steps) {
+        ms += s.advanceMs;
+        window->Timer3_Timer();
+        EXPECT_EQ(biz::appState().autoSaveCount, s.expectedCount) << s.advanceMs;
+    }
+    window->setTimer3Enabled(false);
+    EXPECT_FALSE(window->Timer3->isActive());
+    ms += 60000;  // a restore switched the count off for a minute
+    window->setTimer3Enabled(true);
+    ms += 1000;
+    window->Timer3_Timer();
+    EXPECT_EQ(saves, 1) << "6 seconds counted, over the 5 configured";
+    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+
+    // A kind of blanks only is no task.
+    setTask(QStringLiteral("   "), QString());
+    ms += 3000;
+    window->Timer3_Timer();
+    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    runtime::resetClock();
+}
+
+// ---- load and window place
+
+TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
+    struct Case {
+        QStringList stored;  // MainLeft, MainTop, MainWidth, MainHeight; empty: none stored
+        QList<int> twips;
+    } cases[] = {
+        {{}, {1000, 1000, 6500, 6500}},
+        {{"1500", "750", "9000", "7200"}, {1500, 750, 9000, 7200}},
+        {{"abc", "", "9000", "7.5e3"}, {1000, 1000, 9000, 7500}},
+    };
+    const QString keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    int readerReads = 0;
+    biz::mainWindowHooks().readReaderSettings = [&] { ++readerReads; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.join(',').toStdString());
+        for (int i = 0; i < 4; ++i) {
+            if (c.stored.isEmpty())
+                platform::DeleteSetting(platform::identity::title(), QStringLiteral("Settings"), keys[i]);
+            else
+                platform::SaveSetting(platform::identity::title(), QStringLiteral("Settings"), keys[i], c.stored[i]);
+        }
+        delete window;
+        window = new biz::frmMain;
+        biz::frmSplash* splash = biz::loadSplash();
+        QString splashLine;
+        biz::shellHooks().resetWorkspace = [&] { splashLine = splash->Label1->text(); };
+        window->Form_Load();
+        EXPECT_EQ(splashLine, QStringLiteral("正在打开工程......"));
+        EXPECT_EQ(biz::splashWindow(), nullptr) << "the load unloads the splash";
+        EXPECT_EQ(window->pos(), QPoint(platform::twipsToPixelsX(window, c.twips[0]),
+                                        platform::twipsToPixelsY(window, c.twips[1])));
+        EXPECT_EQ(window->size(), QSize(platform::twipsToPixelsX(window, c.twips[2]),
+                                        platform::twipsToPixelsY(window, c.twips[3])));
+        EXPECT_EQ(window->windowStateNumber(), 2);
+        EXPECT_EQ(window->Tag, QStringLiteral("2"));
+        EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    }
+    EXPECT_EQ(readerReads, 3);
+    // The place is read, never written.
+    platform::DeleteSetting(platform::identity::title(), QStringLiteral("Settings"));
+    window->resize(900, 700);
+    delete window;
+    window = nullptr;
+    EXPECT_TRUE(platform::GetSettingKeys(platform::identity::title(), QStringLiteral("Settings")).isEmpty());
+    window = new biz::frmMain;
+}
+
+TEST_F(MainWindowTest, NormalWindowKeepsItsMinimumSize) {
+    showNormal();
+    const int minW = platform::twipsToPixelsX(window, 7000);
+    const int minH = platform::twipsToPixelsY(window, 5000);
+    window->resize(minW - 100, minH - 100);
+    settle();
+    EXPECT_GE(window->width(), minW);
+    EXPECT_GE(window->height(), minH);
+    window->resize(minW + 400, minH + 300);
+    settle();
+    EXPECT_EQ(window->size(), QSize(minW + 400, minH + 300));
+}
+
+// ---- menus
+
+TEST_F(MainWindowTest, MenuItemsThatDoNothingCannotBeChosen) {
+    struct Item {
+        const char* name;
+        bool enabled;
+        bool visible;
+    } items[] = {
+        {"mnuFileNew", false, false},       {"mnuFileOpen", false, true},
+        {"mnuFileClose", false, true},      {"mnuFileSaveAs", false, true},
+        {"mnuFileSaveAll", false, true},    {"mnuFileProperties", false, true},
+        {"mnuFilePageSetup", true, true},   {"mnuFilePrintPreview", false, true},
+        {"mnuFilePrint", false, true},      {"mnuFileSend", false, true},
+        {"ChongXinDengLu", true, true},     {"mnuFileExit", true, true},
+        {"mnuEditUndo", false, true},       {"mnuEditCut", false, true},
+        {"mnuEditCopy", false, true},       {"mnuViewToolbar", true, true},
+        {"mnuViewStatusBar", true, true},   {"Ren4Wu4Xiang1", true, true},
+        {"mnuViewRefresh", true, true},     {"mnuEditPaste", true, true},
+        {"mnuWindowNewWindow", true, true}, {"mnuWindowCascade", true, true},
+        {"mnuWindowTileHorizontal", true, true}, {"mnuWindowTileVertical", true, true},
+        {"mnuWindowArrangeIcons", false, true},  {"mnuViewOptions", true, true},
+        {"YMJZ", false, false},              {"SJBF", false, true},
+        {"SJKQK", true, true},              {"mnuViewBrowser", true, true},
+        {"mnuHelpContents", true, true},    {"mnuHelpSearch", true, true},
+        {"mnuHelpAbout", true, true},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        QAction* a = window->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isEnabled(), item.enabled);
+        EXPECT_EQ(a->isVisible(), item.visible);
+    }
+    EXPECT_EQ(window->mnuEditCopy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(window->HuoBi->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(window->Ren4Wu4Xiang1->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes) {
+    QAction* const items[] = {window->mnuFileSave, window->mnuEditPasteSpecial, window->UserTools,
+                              window->Report, window->HuoBi, window->XiuFuYaSuoMDB};
+    for (QAction* a : items) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+
+    QStringList opened;
+    biz::MainWindowHooks& hooks = biz::mainWindowHooks();
+    hooks.showImportExport = [&](QWidget* owner) { opened << QStringLiteral("wizard %1").arg(owner == window); };
+    hooks.saveTaskLayout = [&] { opened << QStringLiteral("save layout"); };
+    hooks.showStaffManager = [&](QWidget*) { opened << QStringLiteral("staff"); };
+    hooks.showReportLayout = [&](QWidget*) { opened << QStringLiteral("report"); };
+    hooks.showCurrencyDialog = [&](QWidget*) { opened << QStringLiteral("currency"); };
+    hooks.showRepairDialog = [&](QWidget*) { opened << QStringLiteral("repair"); };
+    emit window->mnuFile->aboutToShow();
+    for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : items) a->trigger();
+    EXPECT_EQ(opened, (QStringList{"wizard 1", "save layout", "staff", "report", "currency", "repair"}));
+    EXPECT_FALSE(window->isEnabled()) << "the wizard works beside a disabled main window";
+}
+
+TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
+    addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
+    addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));
+    biz::appState().userNumber = QStringLiteral("007");
+    int shown = 0;
+    biz::mainWindowHooks().showStaffManager = [&](QWidget*) { ++shown; };
+    window->UserTools_Click();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
+    biz::appState().userNumber = adminNumber();
+    window->UserTools_Click();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
+    showNormal();
+    EXPECT_FALSE(window->sbStatusBar->isVisible());
+    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
+    window->mnuViewStatusBar->trigger();
+    EXPECT_FALSE(window->mnuViewStatusBar->isChecked());
+    EXPECT_FALSE(window->sbStatusBar->isVisible()) << "the first choice leaves the hidden bar hidden";
+    window->mnuViewStatusBar->trigger();
+    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
+    EXPECT_TRUE(window->sbStatusBar->isVisible());
+
+    EXPECT_TRUE(window->CoolBar1->isVisible());
+    window->mnuViewToolbar->trigger();
+    EXPECT_FALSE(window->CoolBar1->isVisible());
+    EXPECT_FALSE(window->mnuViewToolbar->isChecked());
+    window->mnuViewToolbar->trigger();
+    EXPECT_TRUE(window->CoolBar1->isVisible());
+    EXPECT_TRUE(window->mnuViewToolbar->isChecked());
+}
+
+TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
+    biz::UpdateMainCaption();
+    window->mnuHelpContents->trigger();
+    window->mnuHelpSearch->trigger();
+    ASSERT_EQ(ui().messages().size(), 2);
+    for (const platform::ShownMessage& m : ui().messages()) {
+        EXPECT_EQ(m.text, QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"));
+        EXPECT_EQ(m.buttons, platform::vbOKOnly | platform::vbInformation);
+        EXPECT_EQ(m.title, window->windowTitle());
+    }
+    ui().clear();
+    int paper = -1;
+    biz::mainWindowHooks().choosePrinterPaperSize = [&](QWidget*) { return paper; };
+    window->mnuFilePageSetup_Click();
+    EXPECT_TRUE(ui().messages().isEmpty()) << "a cancelled printer dialog ends the action";
+    paper = 9;
+    window->mnuFilePageSetup_Click();
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("9")});
+}
+
+// ---- database clearing
+
+class DatabaseClearingTest : public MainWindowTest {
+protected:
+    int triggerRows() {
+        return count(QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '创建数据库'"));
+    }
+    int count(const QString& sql) {
+        auto rs = biz::GetDatabase(biz::kSettingsDbKey)->OpenRecordset(sql);
+        int n = 0;
+        for (; !rs->Eof(); rs->MoveNext()) ++n;
+        return n;
+    }
+};
+
+TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
+    addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
+    addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));
+    struct Case {
+        const char* name;
+        QString user;
+        QString kind;
+        bool openTask;
+        int answer;  // to the question, 0 when it is not asked
+        QString message;
+    } cases[] = {
+        {"no right", "007", "", false, 0, "您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系"},
+        {"task current", "Administrator", "购进制单", true, 0, "请您先退出购进制单。"},
+        {"tasks in the task bar", "Administrator", "", true, 0, "任务条内有没有完成的任务，请您先将其结束。"},
+        {"cancelled", "Administrator", "", false, platform::vbCancel, "确定要清空数据库吗？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().clear();
+        biz::appState().userNumber = c.user;
+        setTask(c.kind, c.kind.isEmpty() ? QString() : QStringLiteral("JHD00000001"));
+        biz::GetDatabase(biz::kSettingsDbKey)->Execute(QStringLiteral("Delete From WorkStatus"));
+        if (c.openTask)
+            biz::GetDatabase(biz::kSettingsDbKey)
+                ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
+        if (c.answer) ui().answer(c.answer);
+        window->SJKQK_Click();
+        EXPECT_EQ(ui().messageTexts(), QStringList{c.message});
+        if (c.answer == 0 && c.user != QLatin1String("007")) {
+            EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKOnly);
+            EXPECT_EQ(ui().lastMessage().title, platform::identity::title());
+        }
+        EXPECT_EQ(triggerRows(), 0);
+        EXPECT_FALSE(ui().ended());
+    }
+}
+
+TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAsking) {
+    biz::GetDatabase(biz::kSettingsDbKey)->Execute(QStringLiteral("Delete From WorkStatus"));
+    ui().answer(platform::vbOK);
+    EXPECT_THROW(window->SJKQK_Click(), platform::ProgramEnded);
+    ASSERT_EQ(ui().messages().size(), 2) << ui().messageTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages()[0].buttons, platform::vbOKCancel);
+    EXPECT_EQ(ui().messages()[1].text,
+              QStringLiteral("新建的数据库的名称为DataVOV.mdb，系统将自建两个职员用户名为： Administrator 和 z 用户口令分别为 ") +
+                  biz::seededAdministratorPassword() + QStringLiteral(" 和 ") + biz::seededTemporaryUserPassword() +
+                  QStringLiteral(" 。请您重新启动系统。"));
+    EXPECT_EQ(triggerRows(), 1);
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
+    EXPECT_EQ(logActions().value(logActions().size() - 1), QStringLiteral("--------退出系统---------"));
+    EXPECT_EQ(biz::appState().programExiting, 1);
+    biz::appState().programExiting = 0;
+}
+
+// ---- tool strip
+
+TEST_F(MainWindowTest, ExitLabelLeavesTheTaskOrAsksToExit) {
+    QStringList calls;
+    biz::ShellHooks& hooks = biz::shellHooks();
+    hooks.leaveCurrentTask = [&] { calls << QStringLiteral("leave"); };
+    hooks.closeCurrentTask = [&] {
+        calls << QStringLiteral("close");
+        setTask(QString(), QString());
+    };
+    hooks.resetWorkspace = [&] { calls << QStringLiteral("reset"); };
+
+    setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wei4"));
+    biz::UpdateExitCaption();
+    window->Label1_Click(0);
+    EXPECT_EQ(calls, (QStringList{"leave", "close", "reset"})) << "a task still current after leaving is closed";
+    EXPECT_TRUE(ui().messages().isEmpty()) << "no exit question while a task is current";
+
+    calls.clear();
+    biz::UpdateExitCaption();
+    ui().answer(platform::vbCancel);
+    window->Label1_Click(0);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(',').toStdString();
+    EXPECT_FALSE(ui().ended());
+}
+
+TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
+    QStringList calls;
+    biz::MainWindowHooks& hooks = biz::mainWindowHooks();
+    hooks.setDisplayPaneStateTag = [&](const QString& tag) { calls << QStringLiteral("tag ") + tag; };
+    hooks.selectNavigationTab = [&] { calls << QStringLiteral("navigation tab"); };
+    hooks.applyTaskLayout = [&] { calls << QStringLiteral("layout"); };
+    showNormal();
+    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("关闭导航"));
+    window->setPaneVisible(4, false);
+
+    window->Label1_Click(1);
+    EXPECT_EQ(calls, (QStringList{"tag 2", "navigation tab"}));
+    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("导航"));
+    EXPECT_EQ(window->paneWindowState(4), 2);
+    EXPECT_TRUE(window->paneVisible(4));
+    EXPECT_TRUE(window->paneMenuItem(4)->isChecked());
+    EXPECT_TRUE(window->pane(4)->isVisible());
+    EXPECT_NE(window->pane(4)->parentWidget(), window->paneDock(4)) << "it fills the work area";
+
+    calls.clear();
+    window->Label1_Click(1);
+    EXPECT_EQ(calls, (QStringList{"tag 0", "layout"}));
+    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("导航"));
+    EXPECT_EQ(window->paneWindowState(4), 0);
+    EXPECT_EQ(window->paneDock(4)->widget(), window->pane(4)) << "back in its dock";
+}
+
+TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
+    showNormal();
+    ASSERT_TRUE(window->paneVisible(3));
+    window->Ren4Wu4Xiang1->trigger();
+    EXPECT_FALSE(window->paneVisible(3));
+    EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked());
+    window->Command1->click();  // the navigation button does the same
+    EXPECT_TRUE(window->paneVisible(3));
+    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+
+    // With the display pane maximised the item only brings it back and focuses the panel.
+    window->setPaneWindowState(4, 2);
+    window->Ren4Wu4Xiang1->trigger();
+    EXPECT_EQ(window->paneWindowState(4), 0);
+    EXPECT_TRUE(window->paneVisible(3));
+    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+}
+
+// ---- snapshot cover
+
+TEST_F(MainWindowTest, CoverLiesOverTheWindowUntilItsTimerEnds) {
+    showNormal();
+    window->coverForRebuild();
+    EXPECT_TRUE(window->cover()->isVisible());
+    EXPECT_EQ(window->cover()->geometry(), window->rect());
+    EXPECT_FALSE(window->cover()->Picture1->pixmap().isNull());
+    EXPECT_EQ(window->Tag, QStringLiteral("0"));
+    EXPECT_TRUE(window->Timer4->isActive());
+    EXPECT_EQ(window->Timer4->interval(), 1200);
+    EXPECT_EQ(window->windowStateNumber(), 0) << "not minimised behind the cover";
+
+    window->Timer4_Timer();
+    EXPECT_FALSE(window->Timer4->isActive());
+    EXPECT_FALSE(window->cover()->isVisible());
+    EXPECT_EQ(window->windowStateNumber(), 0);
+
+    // A state of minimised kept in Tag comes back maximised.
+    window->Tag = QStringLiteral("1");
+    window->Timer4->start();
+    window->Timer4_Timer();
+    EXPECT_EQ(window->Tag, QStringLiteral("2"));
+    EXPECT_EQ(window->windowStateNumber(), 2);
+}
+
+// ---- start-up
+
+TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
+    delete window;
+    window = nullptr;
+    biz::loadSplash();
+    biz::AfterLogin();
+    biz::frmMain* main = biz::mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowStateNumber(), 2);
+    EXPECT_EQ(biz::splashWindow(), nullptr);
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(main->paneDock(n), nullptr);
+        EXPECT_EQ(main->paneDock(n)->widget(), main->pane(n));
+        EXPECT_EQ(main->paneMenuItem(n)->isChecked(), main->paneVisible(n));
+    }
+    EXPECT_EQ(main->Label1[0]->text(), QStringLiteral("退出系统"));
+    EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
+    EXPECT_EQ(biz::shellHooks().mainWindowCaption(), main->windowTitle());
+    EXPECT_EQ(biz::shellHooks().displayPaneWindowState(), std::optional<int>(0));
+
+    biz::shellHooks().unloadMainWindow();
+    EXPECT_EQ(biz::mainWindow(), nullptr);
+    biz::resetShellHooks();
+}

@@ -1,0 +1,145 @@
+#include "tests/app/main_window_fixture.h"
+
+#include "app/pane_arrangement.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// A node as text: a pane number, or the children in brackets, "|" between columns and "/"
+// between rows.
+QString shape(const biz::PaneNode& node) {
+    if (node.isLeaf()) return QString::number(node.pane);
+    QStringList parts;
+    for (const biz::PaneNode& child : node.children) parts << shape(child);
+    return QLatin1Char('(') + parts.join(node.orientation == Qt::Horizontal ? QLatin1Char('|') : QLatin1Char('/')) +
+           QLatin1Char(')');
+}
+
+}  // namespace
+
+TEST(PaneArrangement, CutsThePlacesIntoColumnsAndRows) {
+    struct Case {
+        const char* name;
+        QList<biz::PanePlace> places;
+        QString shape;
+    } cases[] = {
+        {"nothing", {}, "()"},
+        {"one pane", {{4, QRectF(0, 0, 12000, 7575)}}, "4"},
+        {"no task: three columns", {{2, QRectF(9300, 0, 2640, 7575)}, {3, QRectF(0, 0, 2700, 7575)}, {4, QRectF(2700, 0, 6600, 7575)}}, "(3|4|2)"},
+        // Neighbours overlapping by 15 twips, as the stored places do.
+        {"document: three on top, the lines below",
+         {{1, QRectF(3330, 0, 4560, 3870)}, {2, QRectF(7875, 0, 4050, 3885)}, {4, QRectF(0, 0, 3330, 3855)}, {5, QRectF(0, 3870, 11940, 3705)}},
+         "((4|1|2)/5)"},
+        {"master data: the list left of everything",
+         {{1, QRectF(3330, 0, 4560, 3870)}, {2, QRectF(0, 0, 3330, 7575)}, {4, QRectF(7890, 0, 4050, 3870)}, {5, QRectF(3330, 3870, 8610, 3705)}},
+         "(2|((1|4)/5))"},
+        {"settlement",
+         {{1, QRectF(0, 0, 3330, 7575)}, {2, QRectF(7645, 4515, 4295, 3060)}, {5, QRectF(3330, 0, 8610, 4500)}, {6, QRectF(3330, 4515, 4300, 3060)}},
+         "(1|(5/(6|2)))"},
+        {"overlapping panes side by side", {{6, QRectF(100, 0, 3330, 3855)}, {4, QRectF(0, 0, 3330, 3855)}}, "(4|6)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shape(biz::arrangePanes(c.places, 120)), c.shape);
+    }
+    const biz::PaneNode columns = biz::arrangePanes(cases[2].places, 120);
+    ASSERT_EQ(columns.children.size(), 3);
+    EXPECT_DOUBLE_EQ(columns.children[1].bounds.width(), 6600);
+    EXPECT_EQ(columns.firstPane(), 3);
+}
+
+TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
+    showNormal();
+    const bool shownAtStart[7] = {false, false, true, true, true, false, false};
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(window->paneVisible(n), shownAtStart[n]);
+        EXPECT_EQ(window->paneMenuItem(n)->isChecked(), shownAtStart[n]);
+        EXPECT_NE(window->paneDock(n)->titleBarWidget(), nullptr);
+    }
+    // The view items and the pane menu work on the same panes.
+    QMenu* popup = window->createPopupMenu();
+    EXPECT_EQ(popup->title(), QStringLiteral("Form窗口"));
+    ASSERT_EQ(popup->actions().size(), 5);
+    popup->actions().first()->trigger();  // 任务
+    EXPECT_FALSE(window->paneVisible(2));
+    EXPECT_FALSE(window->Ren4Wu4Zhu3->isChecked());
+    delete popup;
+    window->Ren4Wu4Zhu3->trigger();
+    EXPECT_TRUE(window->paneVisible(2));
+    EXPECT_TRUE(window->Ren4Wu4Zhu3->isChecked());
+    window->Form5Menu->trigger();
+    EXPECT_TRUE(window->paneVisible(5));
+    EXPECT_TRUE(window->Form5Menu->isChecked());
+
+    // The close button at the right end of a title hides the pane; its tick goes with it.
+    QWidget* title = window->paneDock(4)->titleBarWidget();
+    const QPoint button(title->width() - 13, 11);
+    QMouseEvent press(QEvent::MouseButtonPress, button, title->mapToGlobal(button), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, button, title->mapToGlobal(button), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(title, &press);
+    QApplication::sendEvent(title, &release);
+    EXPECT_FALSE(window->paneVisible(4));
+    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+}
+
+TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
+    showNormal();
+    const QRect places[7] = {{}, {3330, 0, 4560, 3870}, {7875, 0, 4050, 3885}, {}, {0, 0, 3330, 3855},
+                             {0, 3870, 11940, 3705}, {}};
+    for (int n = 1; n <= 6; ++n) {
+        window->setPaneVisible(n, !places[n].isNull());
+        if (!places[n].isNull()) window->setPaneGeometry(n, places[n]);
+    }
+    EXPECT_EQ(window->paneGeometry(1), places[1]) << "a place set is read back before it is arranged";
+    window->arrangePanes();
+    settle();
+    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    // The display pane, the property bar and the task bar side by side above the line grid.
+    EXPECT_LT(geometry(4).right(), geometry(1).left());
+    EXPECT_LT(geometry(1).right(), geometry(2).left());
+    for (int n : {4, 1, 2}) EXPECT_LT(geometry(n).bottom(), geometry(5).top()) << n;
+    EXPECT_GT(geometry(5).width(), window->width() * 9 / 10);
+    // Widths in proportion to the places: 3330 : 4560 : 4050.
+    EXPECT_NEAR(double(geometry(1).width()) / geometry(4).width(), 4560.0 / 3330, 0.15);
+    EXPECT_NEAR(double(geometry(2).width()) / geometry(4).width(), 4050.0 / 3330, 0.15);
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(window->paneMenuItem(n)->isChecked(), !places[n].isNull()) << n;
+
+    // The places read back are in twips, inside the work area.
+    const QRect grid = window->paneGeometry(5);
+    EXPECT_GT(grid.top(), window->paneGeometry(4).bottom());
+    EXPECT_GE(grid.left(), 0);
+}
+
+TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {
+    showNormal();
+    window->mnuWindowTile(Qt::Vertical);  // 横向平铺: one above another
+    settle();
+    EXPECT_LT(window->paneDock(2)->geometry().bottom(), window->paneDock(3)->geometry().top());
+    EXPECT_LT(window->paneDock(3)->geometry().bottom(), window->paneDock(4)->geometry().top());
+    window->mnuWindowTile(Qt::Horizontal);  // 纵向平铺: side by side
+    settle();
+    EXPECT_LT(window->paneDock(2)->geometry().right(), window->paneDock(3)->geometry().left());
+    EXPECT_LT(window->paneDock(3)->geometry().right(), window->paneDock(4)->geometry().left());
+    window->mnuWindowCascade_Click();
+    settle();
+    EXPECT_EQ(window->tabifiedDockWidgets(window->paneDock(2)).size(), 2);
+}
+
+TEST_F(MainWindowTest, ActivePaneGetsItsHighlightedTitle) {
+    showNormal();
+    EXPECT_EQ(window->activePane(), 0);
+    QWidget* pane = window->pane(2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 40), pane->mapToGlobal(QPointF(5, 40)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->paneDock(2), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 40), pane->mapToGlobal(QPointF(5, 40)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->paneDock(2), &release);
+    EXPECT_EQ(window->activePane(), 2);
+}
