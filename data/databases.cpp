@@ -1,5 +1,6 @@
 #include "data/databases.h"
 
+#include "dao/adodata.h"
 #include "data/seeding.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -176,6 +177,19 @@ void recreationOperations(OpeningRun& run) {
     });
 }
 
+// Bound data sources (the grids) are handed the databases held here, so that a line the program
+// writes is in a grid at its next requery and a grid's edits go through the same connection. A
+// source naming another file, or the right file with another password, opens it itself (and
+// has its password checked there).
+void shareDatabasesWithBoundSources() {
+    dao::setAdoDatabaseProvider([](const QString& path, const QString& password) -> dao::DatabasePtr {
+        const AppState& s = appState();
+        if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
+        if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
+        return nullptr;
+    });
+}
+
 }  // namespace
 
 bool OpenDatabases() {
@@ -200,6 +214,7 @@ bool OpenDatabases() {
     rs.reset();
     recreationOperations(run);
     run([&] { held(kDataDbKey) = openShared(dataFilePath(), s.dataPassword); });
+    shareDatabasesWithBoundSources();
     return true;
 }
 

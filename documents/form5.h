@@ -1,7 +1,33 @@
 #pragma once
 // Docked pane: the line grid. One instance per run, created by the main window.
+//
+// The pane shows the rows the current task works on (a document's working table, the settlement
+// list, an account book's entries, a master-data task's records) in DBGrid1, bound through the
+// hidden data control Data1 to the business database. Other subsystems decide what it shows by
+// binding Data1 (BindLineGrid, or the connection string and record source and a Refresh followed
+// by DbgrideText), set the grid's permissions, and re-read it with Command1_Click(0).
+//
+// Below the grid: the record count Label1(0), the current line Label1(1), the message line
+// Label2 and the refresh button Command1(0) "刷新". Every move of the grid's current cell makes
+// the grid read-only again ("不可修改！"); Ctrl+Y deletes the current line when deleting is
+// allowed.
+//
+// Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
+// is placed (15 twips per pixel at 96 dpi).
+
+#include "documents/line_grid.h"
 
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace dao {
+class AdoData;
+}
+namespace platform {
+class DataGrid;
+}
 
 namespace biz {
 
@@ -10,6 +36,66 @@ class Form5 : public QWidget {
 public:
     explicit Form5(QWidget* parent = nullptr);
     ~Form5() override;
+
+    // ---------------------------------------------------------------- controls
+    platform::DataGrid* DBGrid1() const { return grid_; }
+    dao::AdoData* Data1() const { return data1_; }
+    QLabel* Image1() const { return image1_; }
+    // 0: record count, 1: current line.
+    QLabel* Label1(int index) const;
+    QLabel* Label2() const { return label2_; }
+    // 0: "刷新".
+    QPushButton* Command1(int index) const;
+
+    // ---------------------------------------------------------------- services
+    // Captions any data grid from the field dictionary (see biz::DbgrideText).
+    static void DbgrideText(platform::DataGrid* grid);
+    // Binds Data1 to a record source of a database (the connection text of
+    // GetAdoConnectionString), refreshes it and captions the grid, as the task starters do.
+    // Errors of the engine go to the caller; the grid is then empty.
+    void BindLineGrid(const QString& connection, const QString& recordSource);
+    // Lays out the pane (run on every resize while the pane is not maximised).
+    void BianHua();
+    // 0: "刷新": re-reads the rows keeping the current line, captions the grid again and fits
+    // its columns; every failing step is passed over. Any other index does nothing.
+    void Command1_Click(int index);
+    // The record counter: " 记录数目:n" and "第 n 条记录"; nothing while the pane is hidden.
+    void DBGrid1_Change();
+    // The pane's activation: the title pictures of the docked panes.
+    void Form_Activate();
+    // Makes the grid read-only and says so in the message line ("不可修改！").
+    void lockGrid();
+
+    // ---------------------------------------------------------------- grid and data events
+    // (public so that tests and the data control's owner can raise them as the grid does)
+    void DBGrid1_RowColChange();
+    void DBGrid1_BeforeDelete(bool& cancel);
+    void DBGrid1_KeyDown(int& keyCode, int shift);
+    void DBGrid1_AfterColUpdate(int colIndex);
+    void DBGrid1_ColumnFit();
+    void Data1_MoveComplete();
+    void Data1_RecordChangeComplete();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void installHooks();
+    void Form_Load();
+    void placeInTwips(QWidget* w, const QRect& twips);
+
+    QLabel* image1_ = nullptr;
+    platform::DataGrid* grid_ = nullptr;
+    dao::AdoData* data1_ = nullptr;
+    QLabel* label1_[2] = {};
+    QLabel* label2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    bool inLayout_ = false;
+    int rebinding_ = 0;  // >0 while the pane re-reads its rows and fits the columns itself
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

@@ -255,6 +255,11 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (current.isValid()) Q_EMIT rowColChange(lastBookmark, lastCol);
 }
 
+bool DataGrid::focusNextPrevChild(bool next) {
+    if (isHidden()) return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (!source_ || !index.isValid()) return false;
     const bool newRow = sourceModel()->isNewRecordRow(index.row());

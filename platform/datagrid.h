@@ -125,6 +125,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Hiding a grid that has the focus hands the focus on; that must not move the current cell
+    // as a Tab key does (a refresh hides the grid and puts its current line back).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class DataGridColumn;

@@ -1,0 +1,144 @@
+#include "documents/line_grid.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/form5.h"
+#include "platform/datagrid.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+#include <QHeaderView>
+
+namespace biz {
+
+namespace {
+
+constexpr int kMinimumPane = 1632;
+
+// A caption such as "T5" or "T104": the text after its first character reads as a number above 0.
+bool looksLikeFieldCode(const QString& caption) {
+    if (caption.isEmpty()) return false;
+    return runtime::Val(runtime::Variant(runtime::Mid(caption, 2))) > 0;
+}
+
+// A Chinese result name, say: shown even when the dictionary does not know it.
+bool beginsAboveLatin1(const QString& caption) { return !caption.isEmpty() && caption.at(0).unicode() > 0xFF; }
+
+struct PointerBusy {
+    PointerBusy() { platform::SetPointer(platform::Pointer::Busy); }
+    ~PointerBusy() { platform::SetPointer(platform::Pointer::Default); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- column captions
+
+void DbgrideText(platform::DataGrid& grid) {
+    PointerBusy busy;
+    if (Form5* pane = form5(); pane && pane->isVisible()) pane->DBGrid1_Change();
+
+    dao::DatabasePtr dictionary = GetDatabase(QStringLiteral("SysNC.mdb"));
+    if (!dictionary) runtime::raise(91);
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        platform::DataGridColumn column = grid.Columns(i);
+        const QString caption = column.Caption();
+        if (looksLikeFieldCode(caption)) {
+            auto rs = dictionary->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1")
+                                                    .arg(dao::SqlQuote(runtime::Trim(caption))));
+            if (rs->Eof()) {
+                column.SetVisible(false);
+            } else {
+                column.SetCaption(rs->Value(QStringLiteral("Name")).displayText());
+                const QString format = rs->Value(QStringLiteral("Formats")).displayText();
+                if (!format.isEmpty()) column.SetNumberFormat(format);
+            }
+        }
+        if (column.Caption() == QStringLiteral("NoS")) column.SetVisible(false);
+
+        // Whatever the column is captioned now must be a dictionary caption, or a name in
+        // Chinese (or another script above Latin-1); technical names stay out of sight.
+        QString shown = column.Caption();
+        QString code;
+        LookupFieldPair(shown, code);
+        if (code.isEmpty()) {
+            column.SetVisible(false);
+            if (beginsAboveLatin1(shown)) column.SetVisible(true);
+        }
+    }
+    fitGridColumns(grid);
+}
+
+// ---------------------------------------------------------------- layout
+
+LineGridLayout lineGridLayout(const LineGridLayoutInput& in) {
+    LineGridLayout l;
+    l.width = qMax(in.width, kMinimumPane);
+    l.height = qMax(in.height, kMinimumPane);
+    l.image1 = QRect(0, 0, in.image1Width, in.image1Height);
+
+    const int gridHeight = l.height - 800;  // 400 + 310 + 90
+    const int gridWidth = l.width - 247;    // 127 + 120
+    l.grid = QRect(60, in.image1Height + 50, gridWidth, gridHeight);
+
+    const int rowTop = gridHeight + 30 + in.image1Height + 50;
+    l.label10 = QRect(50, rowTop, in.label10Width, in.labelHeight);
+    l.label11 = QRect(in.label10Width + 50, rowTop, in.label11Width, in.labelHeight);
+    l.command10 = QRect(gridWidth - in.commandWidth + 50, rowTop, in.commandWidth, in.commandHeight);
+    if (l.command10.left() < 0) {
+        l.command10 = QRect();
+        l.complete = false;
+        return l;
+    }
+    const int label2Width = l.command10.left() - l.label11.left() - in.label11Width - 60;  // 10 + 50
+    if (label2Width < 0) {
+        l.complete = false;
+        return l;
+    }
+    l.label2 = QRect(in.label10Width + in.label11Width + 50, rowTop, label2Width, in.labelHeight);
+    return l;
+}
+
+// ---------------------------------------------------------------- texts
+
+QString recordCountText(long count) {
+    return QStringLiteral(" 记录数目:") + QString::number(count > 0 ? count : 0);
+}
+
+QString currentLineText(const QString& bookmark) { return QStringLiteral("第 ") + bookmark + QStringLiteral(" 条记录"); }
+
+// ---------------------------------------------------------------- seams
+
+LineGridHooks& lineGridHooks() {
+    static LineGridHooks hooks;
+    return hooks;
+}
+
+void resetLineGridHooks() { lineGridHooks() = LineGridHooks(); }
+
+void fitGridColumns(platform::DataGrid& grid) {
+    if (const auto& fit = lineGridHooks().autoFitGridColumns) {
+        fit(grid);
+        return;
+    }
+    // Stand-in until the workspace's fitting is installed: the same columns, measured by the
+    // grid itself over the rows it shows (precision 0: no rows beyond them), with the same 40
+    // twips to spare. A hidden grid would measure every row it holds; it is fitted once shown.
+    if (!grid.isVisible()) return;
+    QHeaderView* header = grid.horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(0);
+    struct Restore {
+        QHeaderView* h;
+        int p;
+        ~Restore() { h->setResizeContentsPrecision(p); }
+    } restore{header, precision};
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        platform::DataGridColumn column = grid.Columns(i);
+        if (!column.Visible() || column.Caption().contains(QLatin1Char('T'))) continue;
+        grid.resizeColumnToContents(i);
+        column.SetWidth(column.Width() + 40);
+    }
+}
+
+}  // namespace biz
