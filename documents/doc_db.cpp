@@ -1,0 +1,53 @@
+#include "documents/doc_db.h"
+
+#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/variant.h"
+
+namespace biz::docdb {
+
+dao::Database& business() {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    if (!db) runtime::raise(91);
+    return *db;
+}
+
+dao::Database& settings() {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
+    if (!db) runtime::raise(91);
+    return *db;
+}
+
+QString textKey(const QString& text) {
+    QString key = text.toCaseFolded();
+    while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+    return key;
+}
+
+int errorNumber(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e)) return d->number();
+    if (const auto* r = dynamic_cast<const runtime::RuntimeError*>(&e)) return r->number();
+    return 0;
+}
+
+void runStep(const QString& tag, const std::function<void()>& step) {
+    for (;;) {
+        int number = 0;
+        try {
+            step();
+            return;
+        } catch (const dao::DaoError& e) {
+            number = e.number();
+        } catch (const runtime::RuntimeError& e) {
+            number = e.number();
+        }
+        if (isBusy(number)) {
+            platform::MsgBox(kBusyMessage, platform::vbOKOnly);
+            continue;
+        }
+        platform::MsgBox(tag + QString::number(number), platform::vbOKOnly);
+        platform::EndProgram(0);
+    }
+}
+
+}  // namespace biz::docdb

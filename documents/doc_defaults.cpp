@@ -1,0 +1,104 @@
+#include "documents/doc_defaults.h"
+
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/form1.h"
+#include "documents/property_model.h"
+#include "platform/flexgrid.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+#include "workspace/task_model.h"
+
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+// The department names of a staff member, each followed by "、" (steps 1 and 2 of
+// StaffDepartments).
+QString departmentList(const QString& staffNo) {
+    dao::Database& db = docdb::business();
+    QString text;
+    auto departments = db.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
+    for (; !departments->Eof(); departments->MoveNext()) {
+        const QString table = QStringLiteral("Bu4Men2_ID") + runtime::Trim(departments->Value(QStringLiteral("NoS")).displayText());
+        bool member = false;
+        try {
+            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where T20 = %2").arg(table, dao::SqlQuote(staffNo)),
+                                       dao::dbOpenSnapshot);
+            member = !rs->Eof();
+        } catch (const dao::DaoError& e) {
+            // A department without its member table has no members; other errors are the caller's.
+            if (e.number() != 3078) throw;
+        }
+        if (member) text += departments->Value(QStringLiteral("T21")).displayText() + QStringLiteral("、");
+    }
+    return text;
+}
+
+// A field of the user's staff row; nothing without the row.
+std::optional<QString> staffField(const QString& staffNo, const QString& field) {
+    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = %1").arg(dao::SqlQuote(staffNo)),
+                                              dao::dbOpenSnapshot);
+    if (rs->Eof()) return std::nullopt;
+    return rs->Value(field).displayText();
+}
+
+// The entry number after the last entry (by T144) of the book; "1" for a book without entries.
+QString nextEntryNumber(const QString& book) {
+    auto rs = docdb::business().OpenRecordset(
+        QStringLiteral("Select * From Zhang4Bu2_All Where T148 = %1 Order By T144").arg(dao::SqlQuote(book)), dao::dbOpenSnapshot);
+    if (rs->Eof()) return QStringLiteral("1");
+    rs->MoveLast();
+    const double last = runtime::Val(Variant(rs->Value(QStringLiteral("T156")).displayText()));
+    return runtime::CStr(Variant(last + 1));
+}
+
+}  // namespace
+
+void FillDocumentDefaults() {
+    Form1* bar = form1();
+    if (!bar) return;
+    PropertyModel& rows = bar->rows();
+    const QString user = appState().userNumber;
+    const QString kind = CurrentTaskKind();
+
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString code = FieldCode(rows.caption(r));
+        if (code == QStringLiteral("T20")) {
+            rows.setValue(r, user);
+        } else if (code == QStringLiteral("T21")) {
+            const QString text = departmentList(user);
+            if (!runtime::Trim(text).isEmpty()) rows.setValue(r, text.left(text.size() - 1));
+        } else if (code == QStringLiteral("T37") || code == QStringLiteral("T69") || code == QStringLiteral("T221")) {
+            if (auto name = staffField(user, QStringLiteral("T37"))) rows.setValue(r, *name);
+        } else if (code == QStringLiteral("T40")) {
+            if (auto description = staffField(user, QStringLiteral("T40"))) rows.setValue(r, *description);
+        } else if (code == QStringLiteral("T49") || code == QStringLiteral("T211") || code == QStringLiteral("T300") ||
+                   code == QStringLiteral("T145")) {
+            rows.setValue(r, runtime::Format(runtime::Date(), QStringLiteral("Short Date")));
+        } else if (code == QStringLiteral("T50")) {
+            rows.setValue(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
+        } else if (code == QStringLiteral("T156")) {
+            if (kind == QStringLiteral("帐簿维护")) rows.setValue(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
+        } else if (code == QStringLiteral("T196")) {
+            if (kind == QStringLiteral("销售订单")) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
+        }
+    }
+    if (bar->isVisible())
+        if (platform::FlexGrid* grid = bar->MSFlexGrid1()) grid->setFocus();
+}
+
+QString StaffDepartments(const QString& staffNo) {
+    const QString text = departmentList(staffNo);
+    if (text.size() < 2) return QStringLiteral(" ");
+    return text.left(text.size() - 1);
+}
+
+}  // namespace biz

@@ -1,0 +1,61 @@
+#include "documents/doc_keys.h"
+
+#include "dao/dao.h"
+#include "documents/doc_db.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+namespace {
+
+bool isBlank(const QString& text) { return runtime::Trim(text).isEmpty(); }
+
+// Whether the query (the literal followed by the quoted argument) finds a row.
+bool found(const QString& literal, const QString& argument) {
+    auto rs = docdb::business().OpenRecordset(literal + dao::SqlQuote(argument), dao::dbOpenSnapshot);
+    return !rs->Eof();
+}
+
+}  // namespace
+
+bool IsGoodsCodeMissing(const QString& code) {
+    const bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T5 = "), code);
+    return isBlank(code) || !has;
+}
+
+bool IsGoodsNameMissing(const QString& name) {
+    const bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T10 = "), name);
+    return isBlank(name) || !has;
+}
+
+bool IsPurchaseVoucherMissing(const QString& number) {
+    const bool has = found(QStringLiteral("Select *   From Go4Jin4Dan1Ju4   Where T102 = "), number);
+    return isBlank(number) || !has;
+}
+
+bool IsWholesaleVoucherMissing(const QString& number) {
+    const bool has = found(QStringLiteral("Select *   From Pi1Fa2Dan1Ju4   Where T111 = "), number);
+    return isBlank(number) || !has;
+}
+
+bool IsWholesaleVoucherAbsent(const QString& number) { return IsWholesaleVoucherMissing(number); }
+
+bool IsQuotationMissing(const QString& name) {
+    const QString trimmed = runtime::Trim(name);
+    const bool has = found(QStringLiteral("Select *   From Biao4Jia4Dan1   Where T90 = "), trimmed);
+    return trimmed.isEmpty() || !has;
+}
+
+bool IsBarcodeMissing(const QString& barcode) {
+    bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T16 = "), barcode);
+    if (!has)
+        has = found(QStringLiteral("Select * From [%1] Where T16 = ").arg(CurrentTaskKey()), barcode);
+    const QString trimmed = runtime::Trim(barcode);
+    return trimmed.isEmpty() || trimmed == QStringLiteral("0") || !has;
+}
+
+bool ComplaintExists(const QString& number) {
+    return found(QStringLiteral("Select * From TouShuDan_All Where T217 = "), number);
+}
+
+}  // namespace biz

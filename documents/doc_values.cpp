@@ -1,0 +1,171 @@
+#include "documents/doc_values.h"
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/doc_defaults.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/property_model.h"
+#include "platform/flexgrid.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/task_model.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <vector>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+const QString kWriteTag = QStringLiteral("Menu.bjfadel   ");
+const QString kCarriageReturn = QStringLiteral("\r");
+
+struct OptionalRow {
+    QString code;
+    QString placeholder;
+};
+
+// The rows a kind may leave empty, in the order they are tested, with their placeholders.
+std::vector<OptionalRow> optionalRows(const QString& kind) {
+    std::vector<OptionalRow> rows;
+    const auto add = [&](std::initializer_list<const char*> codes, const QString& placeholder) {
+        for (const char* c : codes) rows.push_back({QString::fromLatin1(c), placeholder});
+    };
+    if (kind == QStringLiteral("报价方案")) {
+        add({"T16", "T96", "T92"}, kCarriageReturn);
+    } else if (kind == QStringLiteral("结算")) {
+        add({"T96", "T125"}, kCarriageReturn);
+        add({"T121"}, QStringLiteral("否"));
+    } else if (kind == QStringLiteral("投诉单")) {
+        add({"T220"}, kCarriageReturn);
+    } else if (kind == QStringLiteral("应收应付登记")) {
+        add({"T10", "T5", "T21", "T37", "T96"}, kCarriageReturn);
+    } else {
+        add({"T92", "T96", "T125", "T100", "T16", "T302", "T317"}, kCarriageReturn);
+    }
+    return rows;
+}
+
+bool isEmptyValue(const QString& value) { return runtime::Trim(value).isEmpty(); }
+
+}  // namespace
+
+bool CheckPropertiesComplete() {
+    Form1* bar = form1();
+    if (!bar) return false;
+    PropertyModel& rows = bar->rows();
+    bool complete = false;
+    const std::vector<OptionalRow> optional = optionalRows(CurrentTaskKind());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        complete = true;
+        if (isEmptyValue(rows.value(r))) {
+            const QString caption = runtime::Trim(rows.caption(r));
+            for (const OptionalRow& o : optional) {
+                const QString optionalCaption = FieldCaption(o.code);
+                if (!optionalCaption.isEmpty() && caption == optionalCaption) {
+                    bar->Sub_4(Variant(caption), Variant(o.placeholder));
+                    break;
+                }
+            }
+        }
+        if (isEmptyValue(rows.value(r))) {
+            platform::Beep();
+            bar->SetLabel1(QStringLiteral("缺少常量：请添入“") + rows.caption(r) + QStringLiteral("”值"));
+            QString caption = rows.caption(r), value;
+            qint32 col = 0, row = r;
+            rows.Sub_3(caption, value, col, row);
+            if (platform::FlexGrid* grid = bar->MSFlexGrid1()) {
+                grid->SetRow(row);
+                grid->setFocus();
+            }
+            return false;
+        }
+    }
+    return complete;
+}
+
+void LoadLineIntoProperties() {
+    Form1* bar = form1();
+    Form5* lines = form5();
+    if (!bar || !lines || !lines->Data1()) return;
+    dao::AdoData* data = lines->Data1();
+    if (data->ConnectionString().isEmpty()) return;
+    if (bar->Command1(1) && bar->Command1(1)->text() == QStringLiteral("确定")) return;
+
+    dao::AdoRecordset* rs = data->Recordset();
+    if (rs->IsOpen() && rs->RecordCount() >= 1 && bar->isVisible()) {
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            QString caption, code = rs->Fields(i).Name();
+            LookupFieldPair(caption, code);
+            if (caption.isEmpty()) continue;
+            try {
+                const Variant v = rs->Fields(i).Value();
+                bar->Sub_4(Variant(caption), v.isNull() ? Variant(QString()) : v);
+            } catch (const dao::DaoError&) {
+            } catch (const runtime::RuntimeError&) {
+            }
+        }
+    }
+    if (platform::FlexGrid* grid = bar->MSFlexGrid1()) grid->Refresh();
+}
+
+void WritePropertiesToRecord(const QString& condition, const QString& table) {
+    if (condition.isEmpty() || table.isEmpty()) return;
+    Form1* bar = form1();
+    docdb::runStep(kWriteTag, [&] {
+        dao::Database& db = docdb::business();
+        // One transaction for the whole record: a failure leaves none of the bar's fields stored.
+        dao::Transaction transaction(db);
+        auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + table + QStringLiteral("    Where ") + condition,
+                                   dao::dbOpenDynaset, dao::dbDenyWrite);
+        if (rs->Eof() || !bar) return;
+        PropertyModel& rows = bar->rows();
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QString caption = rows.caption(r), code;
+            LookupFieldPair(caption, code);
+            const QString field = runtime::Trim(code);
+            if (field.isEmpty()) continue;  // a caption outside the dictionary names no field
+            rs->Edit();
+            if (rows.value(r).isEmpty()) rows.setValue(r, QStringLiteral(" "));
+            QString value = rows.value(r);
+            if (field.compare(QStringLiteral("T21"), Qt::CaseInsensitive) == 0) value = runtime::Left(value, 25);
+            rs->SetValue(field, Variant(value));
+            rs->Update();
+        }
+        rs->Close();
+        transaction.commit();
+    });
+}
+
+void UpdateTraderFromProperties(const QString& traderIndex) {
+    const auto v = [](const char* code) { return dao::SqlQuote(GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code))))); };
+    const QString where = dao::SqlQuote(traderIndex);
+    const QString statements[3] = {
+        QStringLiteral("Update Ke4Shang1 Set T24 = %1,T31 = %2,T26 = %3,T25 = %4,T33 = %5,T32 = %6      Where Index = %7")
+            .arg(v("T24"), v("T31"), v("T26"), v("T25"), v("T33"), v("T32"), where),
+        QStringLiteral("Update Ke4Shang1 Set T304 = %1,T305 = %2,T306 = %3,T307 = %4,T308 = %5,T309 = %6     Where Index = %7")
+            .arg(v("T304"), v("T305"), v("T306"), v("T307"), v("T308"), v("T309"), where),
+        QStringLiteral("Update Ke4Shang1 Set T310 = %1,T311 = %2,T312 = %3,T313 = %4,T314 = %5,T315 = %6,T316 = %7,T96 = %8     Where Index = %9")
+            .arg(v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where),
+    };
+    docdb::runStep(kWriteTag, [&] {
+        dao::Database& db = docdb::business();
+        dao::Transaction transaction(db);
+        for (const QString& sql : statements) db.Execute(sql);
+        transaction.commit();
+    });
+}
+
+void installDocumentRoutineHooks() {
+    propertyBarHooks().loadLineIntoProperties = [] { LoadLineIntoProperties(); };
+    propertyBarHooks().fillDocumentDefaults = [] { FillDocumentDefaults(); };
+}
+
+}  // namespace biz

@@ -1,0 +1,196 @@
+#include "documents/goods_lookup.h"
+
+#include "dao/dao.h"
+#include "documents/doc_db.h"
+#include "documents/doc_keys.h"
+#include "documents/goods_stock.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "platform/settings_store.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/task_model.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+// The snapshot's copy of the goods row, in this order.
+const QString kSnapshotFields = QStringLiteral(
+    "T5,T10,T17,T16,T23,T19,T15,T42,T52,T55,T57,T51,T70,T95,T96,T53,T54,T56,T58,T59,T60,T61,T71,T72,T73,T75,"
+    "T76,T94,T97,T99,T100,T104,T187,T188,T242,T243");
+
+const QString kPurgeTag = QStringLiteral("Menu.bjfadel   ");
+
+// `column` of the first goods row where `keyColumn` equals `value`; nothing without such a row.
+std::optional<QString> goodsField(const QString& keyColumn, const QString& value, const QString& column) {
+    auto rs = docdb::business().OpenRecordset(
+        QStringLiteral("Select * From Shang1Pin3 Where %1 = %2").arg(keyColumn, dao::SqlQuote(value)), dao::dbOpenSnapshot);
+    if (rs->Eof()) return std::nullopt;
+    return rs->Value(column).displayText();
+}
+
+QString unfinishedCondition(const QString& stationKey) {
+    return QStringLiteral("(T17 = ' ' Or T59 = 0 ) And DeleteKey = ") + dao::SqlQuote(stationKey);
+}
+
+long rowCount(dao::Database& db, const QString& sql) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    if (rs->Eof()) return 0;
+    rs->MoveLast();
+    return rs->RecordCount();
+}
+
+// The tables other than the goods master and its units that carry goods codes in T5: document
+// lines and headers, working tables, stock tables, snapshots, price lists.
+QStringList tablesReferringToGoods(dao::Database& db) {
+    QStringList tables;
+    for (const QString& name : db.TableDefs().Names()) {
+        if (name.compare(QStringLiteral("Shang1Pin3"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QStringLiteral("Ji4Liang2Gui1Ge2"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (db.TableDefs().Item(name).HasField(QStringLiteral("T5"))) tables << name;
+    }
+    return tables;
+}
+
+// Whether anything but this station's unfinished record itself holds the code: another goods
+// row, or a row of any table that refers to goods.
+bool goodsInUse(dao::Database& db, const QStringList& tables, const QString& code, const QString& stationKey) {
+    const QString quoted = dao::SqlQuote(code);
+    const long all = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(quoted));
+    const long ours = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where %1 And T5 = %2")
+                                       .arg(unfinishedCondition(stationKey), quoted));
+    if (all > ours) return true;
+    for (const QString& table : tables) {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From [%1] Where T5 = %2").arg(table, quoted), dao::dbOpenSnapshot);
+        if (!rs->Eof()) return true;
+    }
+    return false;
+}
+
+void purge() {
+    {
+        auto open = docdb::settings().OpenRecordset(
+            QStringLiteral("Select * From WorkStatus Where TagS = '商品初装' Or TagS = '购进制单'"), dao::dbOpenSnapshot);
+        if (!open->Eof()) return;
+    }
+    const QString station = StationKey();
+    if (runtime::Trim(station).isEmpty()) return;
+
+    dao::Database& db = docdb::business();
+    QStringList codes;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + unfinishedCondition(station),
+                                   dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString code = rs->Value(QStringLiteral("T5")).displayText();
+            if (!codes.contains(code)) codes << code;
+        }
+    }
+    if (codes.isEmpty()) return;
+
+    const QStringList tables = tablesReferringToGoods(db);
+    for (const QString& code : codes) {
+        if (goodsInUse(db, tables, code, station)) continue;
+        const QString quoted = dao::SqlQuote(code);
+        dao::Transaction transaction(db);
+        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = %1").arg(quoted));
+        db.Execute(QStringLiteral("Delete From Shang1Pin3 Where %1 And T5 = %2").arg(unfinishedCondition(station), quoted));
+        transaction.commit();
+    }
+}
+
+}  // namespace
+
+QString GoodsNameByCode(const QString& code) {
+    return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QString());
+}
+
+QString GoodsCodeByName(const QString& name) {
+    return goodsField(QStringLiteral("T10"), name, QStringLiteral("T5")).value_or(QString());
+}
+
+QString GoodsNameByCodeOrSpace(const QString& code) {
+    return goodsField(QStringLiteral("T5"), code, QStringLiteral("T10")).value_or(QStringLiteral(" "));
+}
+
+void SnapshotGoods(const QString& goodsCode) {
+    if (runtime::Trim(goodsCode).isEmpty()) return;
+    const QString total = dao::SqlNumber(SumGoodsStock(goodsCode));
+    const double today = runtime::Date().rawNumber();
+    // The copied T55 gives way to the total, which T265 keeps as well.
+    QStringList selected = kSnapshotFields.split(QLatin1Char(','));
+    selected.replace(selected.indexOf(QStringLiteral("T55")), total);
+    docdb::business().Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,%3,%4,%5 From Shang1Pin3 Where T5 = %6")
+                                  .arg(kSnapshotFields, selected.join(QLatin1Char(',')), dao::SqlQuote(CurrentTaskKey()),
+                                       dao::SqlDate(today), total, dao::SqlQuote(goodsCode)));
+}
+
+Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
+    auto rs = docdb::business().OpenRecordset(
+        QStringLiteral("Select * From NowCommodity Where T47 = %1").arg(dao::SqlQuote(documentKey)), dao::dbOpenSnapshot);
+    if (rs->Eof()) return Variant(QStringLiteral("' '"));
+    rs->MoveLast();
+    return rs->Value(fieldName);
+}
+
+QString NextGoodsCode(const QString& prefix) {
+    dao::Database& db = docdb::business();
+    // The codes taken: goods codes under the prefix and the codes on the lines of the current
+    // task's working table, read once each instead of one query per candidate (a class holding
+    // thousands of goods would take minutes otherwise). Compared as the database compares them.
+    QSet<QString> taken;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 like %1").arg(dao::SqlQuote(prefix + QLatin1Char('*'))),
+                                   dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
+    }
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From [%1]").arg(CurrentTaskKey()), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
+    }
+    // Counted without a cap: past 99999 the serial simply takes more digits.
+    QString code;
+    for (qint64 serial = 1;; ++serial) {
+        code = prefix + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
+        if (!taken.contains(docdb::textKey(code))) break;
+    }
+    if (IsGoodsCodeMissing(code))
+        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = %1").arg(dao::SqlQuote(code)));
+    return code;
+}
+
+void PurgeUnfinishedGoods() {
+    try {
+        purge();
+    } catch (const dao::DaoError& e) {
+        if (docdb::isBusy(e.number())) return;  // what was deleted stays deleted; the next change tries again
+        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::EndProgram(0);
+    } catch (const runtime::RuntimeError& e) {
+        platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::EndProgram(0);
+    }
+}
+
+QString StationKey() {
+    const QString app = platform::identity::title();
+    const QString section = QStringLiteral("工作站");
+    const QString key = QStringLiteral("StationKey");
+    QString station = platform::GetSetting(app, section, key);
+    if (runtime::Trim(station).isEmpty()) {
+        station = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        platform::SaveSetting(app, section, key, station);
+    }
+    return station;
+}
+
+}  // namespace biz

@@ -1,0 +1,201 @@
+#include "documents/goods_stock.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/form1.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "tools/frm_options.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+// Busy failures of one recompute before it gives up: each is confirmed by the user, and a
+// database held busy for that long is not going to be free on the next press.
+constexpr int kBusyRetryLimit = 5;
+const QString kRecalcTag = QStringLiteral("GoSub_88  ");
+const QString kRecalcGivenUp = QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
+
+// Restores the default pointer however the routine ends.
+struct BusyPointer {
+    BusyPointer() { platform::SetPointer(platform::Pointer::ArrowBusy); }
+    ~BusyPointer() { platform::SetPointer(platform::Pointer::Default); }
+};
+
+QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_") + placeIndex; }
+
+// The places' stock tables, in the order of Huo4Wei4.
+QStringList placeTables(dao::Database& db) {
+    QStringList tables;
+    auto places = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
+    for (; !places->Eof(); places->MoveNext()) tables << stockTable(places->Value(QStringLiteral("Index")).displayText());
+    return tables;
+}
+
+// The T55 of the first row of a place table with the code; nothing when the place has none.
+// An empty T55 raises 94, as adding it to the total did.
+std::optional<double> placeStock(dao::Database& db, const QString& table, const QString& code) {
+    EnsureStockTableIndex(db, table);
+    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = %2").arg(table, dao::SqlQuote(code)),
+                               dao::dbOpenSnapshot);
+    if (rs->Eof()) return std::nullopt;
+    return rs->Value(QStringLiteral("T55")).toDouble();
+}
+
+double totalOverPlaces(dao::Database& db, const QStringList& tables, const QString& code, bool pumpEvents) {
+    double total = 0;
+    for (const QString& table : tables) {
+        if (pumpEvents) platform::DoEvents();
+        if (auto q = placeStock(db, table, code)) total += *q;
+    }
+    return total;
+}
+
+// A place table read whole into the running totals: the T55 of the first row of each code there.
+// An empty T55 is kept as Null, to fail only when a goods item meets it.
+void addPlace(dao::Database& db, const QString& table, QHash<QString, Variant>& totals) {
+    QSet<QString> seen;
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From [%1]").arg(table), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString key = docdb::textKey(rs->Fields(0).Value().displayText());
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        Variant& total = totals[key];
+        const Variant quantity = rs->Fields(1).Value();
+        total = total.isNull() || quantity.isNull() ? Variant::null() : Variant(total.toDouble() + quantity.toDouble());
+    }
+}
+
+// Every goods row's T55 from the place tables. Each place table is read once into the totals
+// instead of once per goods item: the totals are the same, and a full recompute over many goods
+// and places takes seconds instead of hours. Rows already holding their total are not rewritten.
+void recalcAll(dao::Database& db) {
+    QHash<QString, Variant> totals;
+    for (const QString& table : placeTables(db)) {
+        platform::DoEvents();
+        addPlace(db, table, totals);
+    }
+    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3"), dao::dbOpenDynaset, dao::dbDenyWrite);
+    for (; !goods->Eof(); goods->MoveNext()) {
+        platform::DoEvents();
+        const auto it = totals.constFind(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
+        const double total = it == totals.constEnd() ? 0.0 : it->toDouble();  // an empty quantity raises 94
+        const Variant stored = goods->Value(QStringLiteral("T55"));
+        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
+        goods->Edit();
+        goods->SetValue(QStringLiteral("T55"), Variant(total));
+        goods->Update();
+    }
+    goods->Close();
+}
+
+void recalcOne(dao::Database& db, const QString& goodsCode) {
+    const QStringList tables = placeTables(db);
+    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
+                                  dao::dbOpenSnapshot);
+    for (; !goods->Eof(); goods->MoveNext()) {
+        platform::DoEvents();
+        const double total = totalOverPlaces(db, tables, goods->Value(QStringLiteral("T5")).displayText(), true);
+        if (Form1* bar = form1()) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
+    }
+}
+
+}  // namespace
+
+void EnsureStockTableIndex(dao::Database& db, const QString& table) {
+    static QSet<QString> made;
+    const QString key = db.Name() + QLatin1Char('|') + table.toCaseFolded();
+    if (made.contains(key)) return;
+    try {
+        db.Execute(QStringLiteral("Create Index [%1_T5] On [%1] (T5)").arg(table));
+        made.insert(key);
+    } catch (const dao::DaoError&) {
+        // A missing table fails in the lookup that follows; a busy database gets its index later.
+    }
+}
+
+double SumGoodsStock(const QString& goodsCode) {
+    dao::Database& db = docdb::business();
+    return totalOverPlaces(db, placeTables(db), runtime::Trim(goodsCode), false);
+}
+
+double SumKnownGoodsStock(const QString& goodsCode) {
+    dao::Database& db = docdb::business();
+    QString stored;
+    {
+        auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
+                                      dao::dbOpenSnapshot);
+        if (goods->Eof()) return 0;
+        stored = goods->Value(QStringLiteral("T5")).displayText();
+    }
+    BusyPointer pointer;
+    return totalOverPlaces(db, placeTables(db), stored, true);
+}
+
+void RecalcGoodsStock(const QString& goodsCode) {
+    BusyPointer pointer;
+    for (int busy = 0;;) {
+        int number = 0;
+        try {
+            dao::Database& db = docdb::business();
+            if (goodsCode.isEmpty()) recalcAll(db);
+            else recalcOne(db, goodsCode);
+            return;
+        } catch (const dao::DaoError& e) {
+            number = e.number();
+        } catch (const runtime::RuntimeError& e) {
+            number = e.number();
+        }
+        if (!docdb::isBusy(number)) {
+            // Errors that no retry mends (a missing place table, an empty quantity): told once.
+            platform::MsgBox(kRecalcTag + QString::number(number), platform::vbOKOnly);
+            return;
+        }
+        if (++busy > kBusyRetryLimit) {
+            platform::MsgBox(kRecalcGivenUp, platform::vbOKOnly);
+            return;
+        }
+        platform::MsgBox(docdb::kBusyMessage, platform::vbOKOnly);
+    }
+}
+
+void StockWarning(const QString& goodsCode, double quantity) {
+    if (!frmOptions::stockWarning()) return;
+    RecalcGoodsStock(QString());
+
+    Variant stock, upper, lower;
+    {
+        auto rs = docdb::business().OpenRecordset(
+            QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)), dao::dbOpenSnapshot);
+        stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
+        upper = rs->Value(QStringLiteral("T23"));
+        lower = rs->Value(QStringLiteral("T42"));
+    }
+    const Variant sold(quantity);
+    const Variant remaining = runtime::Sub(stock, sold);
+    const QString head = QStringLiteral("库存预警：商品“ ") + goodsCode;
+    // Read only once a rule holds: an empty stock satisfies none of them.
+    const auto figures = [&] {
+        return QStringLiteral("，库存量为 ") + runtime::CStr(stock) + QStringLiteral("，此次销售数量为 ") + runtime::CStr(sold);
+    };
+
+    QString text;
+    if (runtime::isTrue(runtime::Gt(remaining, upper)))
+        text = head + QStringLiteral(" ”库存数量大于库存上限") + figures() + QStringLiteral("，库存上限被设定为 ") + runtime::CStr(upper);
+    else if (runtime::isTrue(runtime::Lt(remaining, lower)))
+        text = head + QStringLiteral(" ”库存数量小于库存下限") + figures() + QStringLiteral("，库存下限被设定为 ") + runtime::CStr(lower);
+    else if (runtime::isTrue(runtime::Le(remaining, Variant(0))))
+        text = head + QStringLiteral(" ”已经产生负库存") + figures() + QStringLiteral("。");
+    if (!text.isEmpty()) platform::MsgBox(text, platform::vbOKOnly);
+}
+
+}  // namespace biz

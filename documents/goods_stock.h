@@ -1,0 +1,44 @@
+#pragma once
+// Goods stock: every storage place (a row of Huo4Wei4) has a stock table Huo4Wei4_<Index> with a
+// row per goods code T5 holding the quantity T55 in smallest units; the goods master keeps the
+// total over all places in Shang1Pin3.T55. Where a place table holds several rows of one code,
+// only the first counts.
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace biz {
+
+// The total stock of a goods item over all places, the code trimmed first; 0 when no place holds
+// it. Errors (a place whose stock table is missing, an empty T55 in a stock row) go to the caller.
+double SumGoodsStock(const QString& goodsCode);
+
+// The same total for a code that is a goods item, read with the goods row's stored code; 0 when
+// Shang1Pin3 has no row with the code as given (untrimmed). Shows the busy pointer and lets
+// pending window events run before each place. Errors go to the caller.
+double SumKnownGoodsStock(const QString& goodsCode);
+
+// With a code: shows that goods item's total in every property-bar row captioned like T55
+// (Shang1Pin3 is not changed). With the empty text: writes the total into T55 of every goods row,
+// other users kept from writing goods rows meanwhile. A code that is no goods item, or no goods
+// at all, changes nothing; no storage place gives totals of 0.
+// Busy errors (3008, 3262) show "数据库被占用，稍候请按确定重新尝试。" and run the recompute again,
+// at most a few times, after which it gives up with a message; any other error shows "GoSub_88  "
+// and its number and ends the recompute.
+void RecalcGoodsStock(const QString& goodsCode);
+
+// The warning when a sale of `quantity` smallest units takes the stock of a goods item above its
+// upper limit (T23), below its lower limit (T42) or to zero or below; the first rule that holds
+// is shown in a message box. Nothing while the options' stock warning is off. Recomputes every
+// goods item's total first. Errors (a code that is no goods item, say) go to the caller.
+void StockWarning(const QString& goodsCode, double quantity);
+
+// The index that makes a place table's lookup by goods code a search instead of a scan. Made
+// once per table and database in a run (the creator of a place table may call it too); failures
+// are ignored: the index only speeds the lookups up.
+void EnsureStockTableIndex(dao::Database& db, const QString& table);
+
+}  // namespace biz

@@ -1,0 +1,199 @@
+#include "documents/unit_factors.h"
+
+#include "dao/dao.h"
+#include "documents/doc_db.h"
+#include "runtime/functions.h"
+
+#include <QStringList>
+#include <cmath>
+#include <vector>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+bool isOperator(QChar c) {
+    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/');
+}
+
+// Characters copied from a formula into its expression: codes 40 to 57 but the comma.
+bool isExpressionChar(QChar c) {
+    const ushort u = c.unicode();
+    return u >= 40 && u <= 57 && u != ',';
+}
+
+// A unit name runs up to one of these (digits and blanks belong to the name).
+bool endsUnitName(QChar c) {
+    switch (c.unicode()) {
+    case '(': case ')': case '*': case '+': case ',': case '-': case '.': case '/': return true;
+    default: return false;
+    }
+}
+
+double round15(double v) { return QString::number(v, 'g', 15).toDouble(); }
+
+// A referenced factor as it goes into the expression: decimal notation (never an exponent, which
+// the evaluator would not read), at most 15 significant digits, a leading blank when not negative.
+QString factorText(double v) {
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        const int exponent = int(std::floor(std::log10(std::fabs(v))));
+        s = QString::number(round15(v), 'f', std::max(0, 14 - exponent));
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+            if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+        }
+    }
+    return v < 0 ? s : QLatin1Char(' ') + s;
+}
+
+// An operand read from its start: blanks skipped wherever they stand, digits with one decimal
+// point, up to the first other character; no digits read as 0.
+double readOperand(const QString& text) {
+    QString number;
+    bool point = false, digits = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ')) continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            number += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return digits ? number.toDouble() : 0.0;
+}
+
+// The third check of EvaluateFormula: operands and operators from the left, groups evaluated
+// (with all checks) on their own, products and quotients first.
+Variant evaluate(const QString& e) {
+    std::vector<double> operands;
+    std::vector<QChar> operators;
+    const int n = int(e.size());
+    int pos = 0;
+    for (;;) {
+        if (pos >= n) return Variant(unitmsg::kInvalid);  // empty expression or missing last operand
+        double value = 0;
+        if (e[pos] == QLatin1Char('(')) {
+            int depth = 0, close = -1;
+            for (int i = pos; i < n; ++i) {
+                if (e[i] == QLatin1Char('(')) ++depth;
+                else if (e[i] == QLatin1Char(')') && --depth == 0) {
+                    close = i;
+                    break;
+                }
+            }
+            if (close < 0) return Variant(unitmsg::kInvalid);
+            const Variant inner = EvaluateFormula(e.mid(pos + 1, close - pos - 1));
+            if (inner.isString()) return inner;
+            value = round15(inner.rawNumber());
+            pos = close + 1;
+            // Whatever stands between the group and the next operator is not read.
+            while (pos < n && !isOperator(e[pos])) ++pos;
+        } else {
+            // The operand's first character belongs to it even when it is an operator, so a
+            // leading sign reads as an operand of 0.
+            int end = pos + 1;
+            while (end < n && !isOperator(e[end])) ++end;
+            value = readOperand(e.mid(pos, end - pos));
+            pos = end;
+        }
+        operands.push_back(value);
+        if (pos >= n) break;
+        operators.push_back(e[pos]);
+        ++pos;
+    }
+
+    std::vector<double> terms;
+    std::vector<QChar> signs;
+    double current = operands[0];
+    for (size_t i = 0; i < operators.size(); ++i) {
+        const QChar op = operators[i];
+        const double next = operands[i + 1];
+        if (op == QLatin1Char('*') || op == QLatin1Char('/')) {
+            if (op == QLatin1Char('/') && next == 0) return Variant(unitmsg::kInvalid);
+            current = round15(op == QLatin1Char('*') ? current * next : current / next);
+            if (!std::isfinite(current)) return Variant(unitmsg::kInvalid);
+        } else {
+            terms.push_back(current);
+            signs.push_back(op);
+            current = next;
+        }
+    }
+    terms.push_back(current);
+    double sum = terms[0];
+    for (size_t i = 0; i < signs.size(); ++i) sum = signs[i] == QLatin1Char('+') ? sum + terms[i + 1] : sum - terms[i + 1];
+    if (!std::isfinite(sum)) return Variant(unitmsg::kInvalid);
+    return Variant(sum);
+}
+
+Variant factorOf(dao::Database& db, const QString& goodsCode, const QString& unitName, QStringList& chain) {
+    QString formula;
+    QString storedName;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T5 = %1 And T17 = %2")
+                                       .arg(dao::SqlQuote(goodsCode), dao::SqlQuote(unitName)),
+                                   dao::dbOpenSnapshot);
+        if (rs->Eof()) return Variant(unitmsg::kUnknownUnit + unitName);
+        formula = runtime::Trim(rs->Value(QStringLiteral("T318")).displayText());
+        storedName = rs->Value(QStringLiteral("T17")).displayText();
+    }
+    if (formula == QStringLiteral("1")) return Variant(1.0);
+
+    // A unit that is still being worked out further up refers to itself: its factor would need
+    // itself, so the chain is refused instead of followed for ever.
+    const QString key = docdb::textKey(storedName);
+    if (chain.contains(key)) return Variant(unitmsg::kCycle + unitName);
+    chain.append(key);
+    struct Pop {
+        QStringList& c;
+        ~Pop() { c.removeLast(); }
+    } pop{chain};
+
+    QString expression;
+    const int n = int(formula.size());
+    for (int i = 0; i < n;) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char(',')) return Variant(unitmsg::kComma);
+        if (isExpressionChar(c)) {
+            expression += c;
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && !endsUnitName(formula[end])) ++end;
+        const Variant factor = factorOf(db, goodsCode, formula.mid(i, end - i), chain);
+        if (factor.isString()) return factor;
+        if (factor.rawNumber() == 0) return Variant(0.0);
+        expression += factorText(factor.rawNumber());
+        i = end;
+    }
+    return EvaluateFormula(expression);
+}
+
+}  // namespace
+
+Variant EvaluateFormula(const QString& expression) {
+    if (expression.count(QLatin1Char('(')) != expression.count(QLatin1Char(')'))) return Variant(unitmsg::kParentheses);
+    for (int i = 0; i + 1 < int(expression.size()); ++i)
+        if (isOperator(expression[i]) && isOperator(expression[i + 1])) return Variant(unitmsg::kAdjacentOperators);
+    return evaluate(expression);
+}
+
+Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
+    QStringList chain;
+    return factorOf(docdb::business(), goodsCode, unitName, chain);
+}
+
+double GetUnitFactorValue(const QString& goodsCode, const QString& unitName) {
+    const Variant factor = GetUnitFactor(goodsCode, unitName);
+    if (factor.isString()) runtime::raise(13);
+    return factor.rawNumber();
+}
+
+}  // namespace biz

@@ -1,0 +1,194 @@
+// Goods stock totals over the storage places, the full and single recompute, and the stock
+// warning of a sale.
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/form1.h"
+#include "documents/goods_stock.h"
+#include "platform/flexgrid.h"
+#include "tests/support/database_fixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
+
+class StockTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (int n = 1; n <= 3; ++n) place(n);
+        stock(1, "A1", 5);
+        stock(2, "A1", 7);
+        stock(1, "A2", 3);
+        stock(1, "A2", 4);  // a second row of one code in one place does not count
+        stock(3, "O'Brien", 2);
+        stock(2, "B1", -5);
+        goods("A1", 99);
+        goods("A3", 4);
+    }
+
+    void place(int n, bool withTable = true) {
+        data(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(%1,'ID%1','仓%1')").arg(n));
+        if (withTable) data(QStringLiteral("Create Table Huo4Wei4_ID%1 (T5 Char(50), T10 Char(50), T55 Double)").arg(n));
+    }
+    void stock(int n, const char* code, double quantity) {
+        data(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T55) Values(%2,%3)")
+                 .arg(n)
+                 .arg(dao::SqlQuote(QString::fromUtf8(code)), dao::SqlNumber(quantity)));
+    }
+    void goods(const char* code, double total, std::optional<double> upper = {}, std::optional<double> lower = {}) {
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T55,T23,T42) Values(%1,'品',%2,%3,%4)")
+                 .arg(dao::SqlQuote(QString::fromUtf8(code)), dao::SqlNumber(total),
+                      upper ? dao::SqlNumber(*upper) : QStringLiteral("Null"),
+                      lower ? dao::SqlNumber(*lower) : QStringLiteral("Null")));
+    }
+    QStringList totals() {
+        QStringList t;
+        for (const QStringList& row : testsupport::queryRows(dataDb(), QStringLiteral("Select T5,T55 From Shang1Pin3 Order By T5")))
+            t << row.join(QLatin1Char('='));
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(StockTest, TotalsOverThePlaces) {
+    struct Case {
+        const char* code;
+        double sum;
+        double known;  // SumKnownGoodsStock: only goods items, with the code as given
+    } cases[] = {
+        {"A1", 12, 12},
+        {" A1 ", 12, 0},  // SumGoodsStock trims the code, SumKnownGoodsStock does not find it
+        {"a1", 12, 12},   // the database compares codes without regard to case
+        {"A2", 3, 0},     // only the first row of a place counts; A2 is no goods item
+        {"A3", 0, 0},     // a goods item that no place holds
+        {"O'Brien", 2, 0},
+        {"B1", -5, 0},
+        {"Z9", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(biz::SumGoodsStock(QString::fromUtf8(c.code)), c.sum) << c.code;
+        EXPECT_EQ(biz::SumKnownGoodsStock(QString::fromUtf8(c.code)), c.known) << c.code;
+    }
+    EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
+    data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5) Values('C1')"));
+    try {
+        biz::SumGoodsStock(QStringLiteral("C1"));
+        FAIL() << "an empty quantity has no total";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 94);
+    }
+    place(9, false);
+    try {
+        biz::SumGoodsStock(QStringLiteral("A1"));
+        FAIL() << "a place without its stock table";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), 3078);
+    }
+}
+
+TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
+    biz::RecalcGoodsStock(QString());
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
+}
+
+TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
+    biz::Form1 bar;
+    platform::FlexGrid* grid = bar.MSFlexGrid1();
+    grid->SetRows(3);
+    const QString caption = biz::FieldCaption(QStringLiteral("T55"));
+    ASSERT_FALSE(caption.isEmpty());
+    grid->SetTextMatrix(0, 0, caption);
+    grid->SetTextMatrix(1, 0, biz::FieldCaption(QStringLiteral("T5")));
+    grid->SetTextMatrix(2, 0, caption);
+    biz::RecalcGoodsStock(QStringLiteral("A1"));
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("12"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
+    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("12"));
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
+    biz::RecalcGoodsStock(QStringLiteral("Z9"));  // no goods item: nothing to show, no error
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("12"));
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
+    place(9, false);
+    biz::RecalcGoodsStock(QString());
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("GoSub_88  3078")});
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
+    EXPECT_FALSE(ui().ended());
+    EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
+}
+
+TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
+    dao::testing::failNextStatement(3262, 2);
+    biz::RecalcGoodsStock(QString());
+    EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
+
+    ui().clear();
+    dao::testing::failNextStatement(3008, 6);
+    biz::RecalcGoodsStock(QString());
+    QStringList expected(5, kBusy);
+    expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");
+    EXPECT_EQ(ui().messageTexts(), expected);
+    EXPECT_FALSE(ui().ended());
+}
+
+TEST_F(StockTest, StockWarningRules) {
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
+    const QString head = QStringLiteral("库存预警：商品“ W1 ”");
+    struct Case {
+        std::optional<double> upper, lower;
+        double stock, sold;
+        QString expected;  // empty: no warning
+    } cases[] = {
+        {100, {}, 200, 50, head + QStringLiteral("库存数量大于库存上限，库存量为 200，此次销售数量为 50，库存上限被设定为 100")},
+        {{}, {}, 5, 5, head + QStringLiteral("已经产生负库存，库存量为 5，此次销售数量为 5。")},
+        {{}, {}, 5, 8, head + QStringLiteral("已经产生负库存，库存量为 5，此次销售数量为 8。")},
+        {{}, 0, 5, 10, head + QStringLiteral("库存数量小于库存下限，库存量为 5，此次销售数量为 10，库存下限被设定为 0")},
+        {10, 20, 30, 15, head + QStringLiteral("库存数量大于库存上限，库存量为 30，此次销售数量为 15，库存上限被设定为 10")},
+        {{}, 8, 10, 2.5, head + QStringLiteral("库存数量小于库存下限，库存量为 10，此次销售数量为 2.5，库存下限被设定为 8")},
+        {{}, {}, 10, 3, QString()},
+        {50, 1, 10, 3, QString()},
+    };
+    for (const Case& c : cases) {
+        data(QStringLiteral("Delete From Shang1Pin3 Where T5 = 'W1'"));
+        data(QStringLiteral("Delete From Huo4Wei4_ID1 Where T5 = 'W1'"));
+        goods("W1", 999, c.upper, c.lower);  // a stale total: the warning recomputes it
+        stock(1, "W1", c.stock);
+        ui().clear();
+        biz::StockWarning(QStringLiteral("W1"), c.sold);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_EQ(ui().messages().size(), 1) << c.expected.toStdString();
+            EXPECT_EQ(ui().lastMessage().text, c.expected);
+            EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKOnly);
+        }
+    }
+}
+
+TEST_F(StockTest, StockWarningOffNeitherRecomputesNorWarns) {
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("0"));
+    biz::StockWarning(QStringLiteral("A1"), 1000);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
+}
+
+TEST_F(StockTest, StockWarningOfACodeThatIsNoGoodsItemIsTheCallersError) {
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
+    EXPECT_THROW(biz::StockWarning(QStringLiteral("Z9"), 1), dao::DaoError);
+}
