@@ -140,6 +140,11 @@ void frmBrowser::Navigate(const QString& address) {
         } else {
             locationName_ = text;
             showMessagePage(QStringLiteral("找不到该网页"), text);
+            // The program's own navigation page is one click away.
+            const QString navigation = programPath(QStringLiteral("Dhtml/Index.htm"));
+            if (QFileInfo(navigation).isFile())
+                brwWebBrowser->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
+                                          .arg(QUrl::fromLocalFile(navigation).toString().toHtmlEscaped()));
         }
     }
     busy_ = false;

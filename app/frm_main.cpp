@@ -246,7 +246,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     buildPanes();
     cover_ = new ScanClose(this);
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const int n = paneOf(now)) setPaneActive(n);
     });
 
@@ -257,6 +257,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    // The children go after this body: nothing they signal on their way out may reach the window.
+    disconnect(focusConnection_);
+    for (int n = 1; n <= 6; ++n) {
+        docks_[n]->toggleViewAction()->disconnect(this);
+        RemoveDockedWindowProc(panes_[n]);
+    }
     if (g_main == this) g_main = nullptr;
 }
 

@@ -260,6 +260,7 @@ private:
     bool sizesPending_ = false;
     QList<std::pair<QList<QDockWidget*>, std::pair<QList<int>, Qt::Orientation>>> dockSizes_;
     QDateTime lastCount_;  // the clock at the last counted second of the auto-save
+    QMetaObject::Connection focusConnection_;
 };
 
 // The main window of this run, or nullptr before it is loaded (and in tests that need none).

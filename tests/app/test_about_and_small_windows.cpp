@@ -88,6 +88,11 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
     // A page that is not there says so.
     first->Navigate(QStringLiteral("C:\\nowhere.htm"));
     EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("找不到该网页")));
+    if (exists(QStringLiteral("Dhtml/Index.htm"))) {
+        EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("打开导航页")));
+        emit first->brwWebBrowser->anchorClicked(QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
+        EXPECT_EQ(first->windowTitle(), QStringLiteral("导航"));
+    }
 
     // No starting address: no page, an empty address box.
     biz::frmBrowser* empty = biz::openBrowserWindow(&owner, QString());
