@@ -1,16 +1,531 @@
 #include "queries/form4.h"
 
+#include "app/frm_main.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "app/startup.h"
+#include "data/app_state.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "queries/banner.h"
+#include "queries/command_file_poller.h"
+#include "queries/message_board.h"
+#include "runtime/functions.h"
+#include "tools/frm_options.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
 namespace biz {
 
 namespace {
+
 Form4* g_instance = nullptr;
+
+constexpr int kMinimumPane = 1632;
+constexpr int kImage1Height = 345;
+constexpr quint32 kPaneColour = 0x00C0C0C0u;
+constexpr quint32 kCaptionGrey = 0x808080u;
+constexpr quint32 kBannerGrey = 0x00E0E0E0u;
+
+const QString kQueryKind = QStringLiteral("查询");
+const QString kSystemSection = QStringLiteral("系统参数");
+const QString kHomeTabKey = QStringLiteral("客显选项卡");
+
+struct HomeTab {
+    const char* caption;
+    const char* key;
+    const char* toolTip;
+};
+const HomeTab kHomeTabs[3] = {
+    {"日志", "Log", "操作日志"},
+    {"BBS", "BBS", "电子布告栏"},
+    {"导航", "NewS", "业务数据的最新信息"},
+};
+
+void setBackground(QWidget* w, quint32 ole) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, platform::colorFromOle(ole));
+    w->setPalette(pal);
 }
 
-Form4::Form4(QWidget* parent) : QWidget(parent) { g_instance = this; }
+// The multi-line texts keep the stored line breaks (CR LF); a text box shows plain line feeds.
+QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+template <class Body>
+auto handler(Body body) {
+    return [body] { runEndingOnError(body); };
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- seams
+
+DisplayPaneHooks& displayPaneHooks() {
+    static DisplayPaneHooks hooks;
+    return hooks;
+}
+
+void resetDisplayPaneHooks() { displayPaneHooks() = DisplayPaneHooks{}; }
+
+// ---------------------------------------------------------------- construction
+
+Form4::Form4(QWidget* parent) : QWidget(parent) {
+    g_instance = this;
+    setObjectName(QStringLiteral("Form4"));
+    setBackground(this, kPaneColour);
+    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+
+    Image1 = new QLabel(QStringLiteral("  客显"), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("客显"));
+    setBackground(Image1, kCaptionGrey);
+    {
+        QPalette pal = Image1->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        Image1->setPalette(pal);
+        QFont bold = Image1->font();
+        bold.setBold(true);
+        Image1->setFont(bold);
+    }
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Frame1->hide();
+
+    buildHomeTabs();
+    buildBanner();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, handler([this] { Timer1_Timer(); }));
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(5000);
+    connect(Timer2, &QTimer::timeout, this, handler([this] { Timer2_Timer(); }));
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(500);
+    connect(Timer3, &QTimer::timeout, this, handler([this] { Timer3_Timer(); }));
+
+    // The windows around reach the pane through their seams; each goes through form4(), so a
+    // seam outliving the pane does nothing.
+    setOperationLogEcho([](const QString& text) {
+        if (Form4* pane = form4()) pane->showLog(text);
+    });
+    ShellHooks& shell = shellHooks();
+    shell.applyDisplayPaneState = [](double state) {
+        if (Form4* pane = form4()) pane->applyStoredState(state);
+    };
+    shell.displayPaneWindowState = []() -> std::optional<int> {
+        if (Form4* pane = form4()) return pane->windowStateNumber();
+        return std::nullopt;
+    };
+    MainWindowHooks& main = mainWindowHooks();
+    main.showStartBanner = [] {
+        if (Form4* pane = form4()) pane->showStartBanner();
+    };
+    main.setDisplayPaneStateTag = [](const QString& state) {
+        if (Form4* pane = form4()) pane->Frame4Tag = state;
+    };
+    main.selectNavigationTab = [] {
+        if (Form4* pane = form4()) pane->selectTab(3);
+    };
+    optionsSeams().selectHomeTab = [](int index) {
+        if (Form4* pane = form4()) pane->selectTab(index);
+    };
+
+    Form_Load();
+}
 
 Form4::~Form4() {
     if (g_instance == this) g_instance = nullptr;
 }
+
+void Form4::buildHomeTabs() {
+    Frame4 = new QFrame(this);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    Frame4->setFrameShape(QFrame::NoFrame);
+    auto* frameLayout = new QVBoxLayout(Frame4);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+
+    TabStrip1 = new QTabWidget(Frame4);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setDocumentMode(false);
+    frameLayout->addWidget(TabStrip1);
+
+    // 日志
+    auto* logPage = new QWidget;
+    logPage->setObjectName(QString::fromUtf8(kHomeTabs[0].key));
+    auto* logLayout = new QVBoxLayout(logPage);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    Text1 = new QTextEdit(logPage);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setLineWrapMode(QTextEdit::NoWrap);
+    Text1->setPlainText(shownText(operationLogText()));
+    logLayout->addWidget(Text1);
+
+    // BBS
+    auto* boardPage = new QWidget;
+    boardPage->setObjectName(QString::fromUtf8(kHomeTabs[1].key));
+    auto* boardLayout = new QVBoxLayout(boardPage);
+    boardLayout->setContentsMargins(0, 0, 0, 0);
+    boardLayout->setSpacing(platform::twipsToPixelsY(this, 50));
+    RichTextBox1 = new QTextEdit(boardPage);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setReadOnly(true);
+    RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichTextBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(QStringLiteral("BBS"), this);
+        QAction* refresh = menu.addAction(QStringLiteral("刷新"));
+        if (menu.exec(RichTextBox1->viewport()->mapToGlobal(at)) == refresh)
+            runEndingOnError([this] { BBSRefresh_Click(); });
+    });
+    boardLayout->addWidget(RichTextBox1, 1);
+
+    Frame5 = new QFrame(boardPage);
+    Frame5->setObjectName(QStringLiteral("Frame5"));
+    auto* strip = new QHBoxLayout(Frame5);
+    strip->setContentsMargins(4, 2, 4, 4);
+    auto* nameLabel = new QLabel(QStringLiteral("名称："), Frame5);
+    Text2 = new QLineEdit(Frame5);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFixedWidth(platform::twipsToPixelsX(this, 1500));
+    Label7 = new QLabel(QStringLiteral("内容："), Frame5);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Text3 = new QLineEdit(Frame5);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Command1 = new QPushButton(QStringLiteral("发送(&S)"), Frame5);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    strip->addWidget(nameLabel);
+    strip->addWidget(Text2);
+    strip->addSpacing(8);
+    strip->addWidget(Label7);
+    strip->addWidget(Text3, 1);
+    strip->addWidget(Command1);
+    boardLayout->addWidget(Frame5);
+    connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
+    connect(Text3, &QLineEdit::returnPressed, this, handler([this] { Command1_Click(); }));
+
+    // 导航
+    auto* navigationPage = new QWidget;
+    navigationPage->setObjectName(QString::fromUtf8(kHomeTabs[2].key));
+    auto* navigationLayout = new QVBoxLayout(navigationPage);
+    navigationLayout->setContentsMargins(0, 0, 0, 0);
+    WebBrowser1 = new QTextBrowser(navigationPage);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setOpenLinks(false);
+    WebBrowser1->setOpenExternalLinks(false);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { runEndingOnError([this, url] { WebBrowser1_LinkClicked(url); }); });
+    navigationLayout->addWidget(WebBrowser1);
+
+    QWidget* pages[3] = {logPage, boardPage, navigationPage};
+    for (int i = 0; i < 3; ++i) {
+        TabStrip1->addTab(pages[i], QString::fromUtf8(kHomeTabs[i].caption));
+        TabStrip1->setTabToolTip(i, QString::fromUtf8(kHomeTabs[i].toolTip));
+    }
+    const int start = appState().homeTab;
+    TabStrip1->setCurrentIndex(start >= 1 && start <= 3 ? start - 1 : 0);
+    connect(TabStrip1, &QTabWidget::currentChanged, this, handler([this] { TabStrip1_Click(); }));
+}
+
+void Form4::buildBanner() {
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setFrameShape(QFrame::NoFrame);
+    Frame3->hide();
+
+    Picture2 = new QFrame(Frame3);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::NoFrame);
+    setBackground(Picture2, kBannerGrey);
+    QFont font(QStringLiteral("黑体"));
+    font.setPointSize(9);
+    Picture2->setFont(font);
+    Picture2->setCursor(Qt::PointingHandCursor);
+    Picture2->installEventFilter(this);
+
+    Label5 = new QLabel(Picture2);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5->installEventFilter(this);
+
+    // The strip lies over the text, which passes under it as it scrolls up.
+    Picture3 = new QFrame(Picture2);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setFrameShape(QFrame::NoFrame);
+    setBackground(Picture3, kBannerGrey);
+    Image2 = new QLabel(Picture3);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setScaledContents(true);
+    Image2->setPixmap(startBannerPicture());
+}
+
+// ---------------------------------------------------------------- measures
+
+void Form4::placeTwips(QWidget* w, const QRect& twips) const {
+    w->setGeometry(platform::twipsToPixelsX(this, twips.x()), platform::twipsToPixelsY(this, twips.y()),
+                   platform::twipsToPixelsX(this, twips.width()), platform::twipsToPixelsY(this, twips.height()));
+}
+
+int Form4::widthTwips() const { return platform::pixelsToTwipsX(this, width()); }
+int Form4::heightTwips() const { return platform::pixelsToTwipsY(this, height()); }
+
+// ---------------------------------------------------------------- window state
+
+int Form4::windowStateNumber() const {
+    frmMain* main = mainWindow();
+    if (main && main->pane(4) == this) return main->paneWindowState(4);
+    return standaloneState_;
+}
+
+void Form4::setWindowStateNumber(int state) {
+    if (state < 0 || state > 2) return;
+    frmMain* main = mainWindow();
+    if (main && main->pane(4) == this) {
+        main->setPaneWindowState(4, state);
+        return;
+    }
+    if (state == standaloneState_) return;
+    standaloneState_ = state;
+    if (state != 1) BianHua();
+}
+
+void Form4::applyStoredState(double state) {
+    const int number = static_cast<int>(state);
+    Frame4Tag = QString::number(number);
+    setWindowStateNumber(number);
+    if (number == 2) selectTab(3);
+}
+
+// ---------------------------------------------------------------- home tabs
+
+int Form4::selectedTab() const { return TabStrip1->currentIndex() + 1; }
+
+QString Form4::selectedTabCaption() const { return TabStrip1->tabText(TabStrip1->currentIndex()); }
+
+void Form4::selectTab(int index) {
+    if (index < 1 || index > 3) return;
+    if (TabStrip1->currentIndex() == index - 1) {
+        TabStrip1_Click();
+        return;
+    }
+    TabStrip1->setCurrentIndex(index - 1);  // runs TabStrip1_Click
+}
+
+void Form4::TabStrip1_Click() {
+    BianHua_3();
+    WriteSetting(kSystemSection, kHomeTabKey, QString::number(selectedTab()));
+}
+
+// ---------------------------------------------------------------- layout
+
+void Form4::BianHua() {
+    const int w = widthTwips();
+    const int h = heightTwips();
+    placeTwips(Image1, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
+    Frame1->hide();
+    Frame3->hide();
+    Frame4->hide();
+    Timer1->stop();
+    if (runtime::Trim(appState().taskKind) == kQueryKind) {
+        placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
+        Frame1->show();
+        if (displayPaneHooks().layoutQueryView) displayPaneHooks().layoutQueryView(*this);
+        return;
+    }
+    Frame4->show();
+    BianHua_3();
+}
+
+void Form4::BianHua_3() {
+    if (Frame4->isHidden()) return;
+    // The frame is laid out in one go: no half-placed frame is painted.
+    setUpdatesEnabled(false);
+    const int w = widthTwips();
+    const int h = heightTwips();
+    placeTwips(Frame4, QRect(0, kImage1Height, w - 120, h - kImage1Height - 120));
+    if (selectedTabCaption() == QStringLiteral("导航") && WebBrowser1Tag != QStringLiteral("Open")) {
+        WebBrowser1->setSource(QUrl::fromLocalFile(programPath(QStringLiteral("Dhtml/Index.htm"))));
+        WebBrowser1Tag = QStringLiteral("Open");
+    }
+    setUpdatesEnabled(true);
+}
+
+void Form4::showStartBanner() {
+    Frame3->show();
+    BianHua_2();
+}
+
+void Form4::BianHua_2() {
+    if (Frame3->isHidden()) return;
+    Timer1->start();
+    bannerState_ = windowStateNumber();
+    Label5->setText(StartBannerText());
+    layoutBanner();
+    label5Top_ = textRestartTop_;
+    placeBannerText();
+    Frame3->raise();
+}
+
+void Form4::layoutBanner() {
+    const int top = kImage1Height;
+    const int w = widthTwips();
+    const int h = heightTwips() - top;
+    placeTwips(Frame3, QRect(0, top, w, h));
+    const BannerLayout l = bannerLayout(w, h);
+    placeTwips(Picture2, l.picture2);
+    placeTwips(Picture3, l.picture3);
+    placeTwips(Image2, l.image2);
+    textRestartTop_ = l.textTop;
+    const int textWidth = qMax(600, w - 2 * l.textLeft);
+    const int widthPixels = platform::twipsToPixelsX(this, textWidth);
+    label5Height_ = platform::pixelsToTwipsY(this, qMax(Label5->heightForWidth(widthPixels), Label5->sizeHint().height()));
+    placeTwips(Label5, QRect(l.textLeft, label5Top_, textWidth, label5Height_));
+    Picture3->raise();
+}
+
+void Form4::placeBannerText() {
+    Label5->move(Label5->x(), platform::twipsToPixelsY(this, label5Top_));
+}
+
+// ---------------------------------------------------------------- events
+
+void Form4::Form_Load() {
+    DockedWindowShown(4, 1);
+    Timer2->start();
+    Timer3->start();
+}
+
+void Form4::Form_QueryUnload() {
+    if (appState().programExiting) return;
+    if (frmMain* main = mainWindow())
+        if (main->Ke4Xian3) main->Ke4Xian3->setChecked(false);
+    DockedWindowHidden(4, 0);
+}
+
+void Form4::closeEvent(QCloseEvent* event) {
+    runEndingOnError([this] { Form_QueryUnload(); });
+    QWidget::closeEvent(event);
+}
+
+void Form4::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    runEndingOnError([this] {
+        const int state = windowStateNumber();
+        if (state == 1) return;
+        // The docks settle their sizes over several turns of the event loop after the banner
+        // was shown: the banner follows them. A change of the window state lays the pane out
+        // for the task, as every other layout does.
+        if (!Frame3->isHidden() && state == bannerState_) {
+            placeTwips(Image1, QRect(0, 0, qMax(widthTwips(), kMinimumPane), kImage1Height));
+            layoutBanner();
+            return;
+        }
+        BianHua();
+    });
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Picture2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        runEndingOnError([this] { Picture2_Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form4::Picture2_Click() { BianHua(); }
+
+void Form4::Command1_Click() {
+    if (PostBoardMessage(Text2->text(), Text3->text())) Text3->clear();
+}
+
+void Form4::Timer1_Timer() {
+    label5Top_ = bannerScrollStep(label5Top_, label5Height_, textRestartTop_);
+    placeBannerText();
+}
+
+void Form4::Timer2_Timer() {
+    if (selectedTabCaption() != QStringLiteral("BBS") || Frame4->isHidden()) return;
+    // A tick that comes while an earlier one still shows its message waits for the next.
+    if (polling_) return;
+    polling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{polling_};
+
+    qint32 after = 0;
+    try {
+        after = runtime::CLng(Timer2Tag);
+    } catch (const runtime::RuntimeError&) {
+        after = 0;
+    }
+    const BoardPoll poll = PollBoard(after);
+    if (!poll.ok || poll.count == 0) return;
+    RichTextBox1->setPlainText(shownText(poll.lines) + RichTextBox1->toPlainText());
+    Timer2Tag = QString::number(poll.lastNumber);
+    platform::Beep();
+}
+
+void Form4::BBSRefresh_Click() {
+    RichTextBox1->clear();
+    Timer2Tag = QStringLiteral("0");
+}
+
+void Form4::Timer3_Timer() {
+    const QString name = TakeCommandFile(commandFilePath());
+    if (!name.isEmpty()) {
+        if (windowStateNumber() == 2) {
+            Frame4Tag = QStringLiteral("2");
+            setWindowStateNumber(0);
+        } else {
+            Frame4Tag = QStringLiteral("0");
+        }
+    }
+    QWidget* owner = mainWindow() ? static_cast<QWidget*>(mainWindow()) : window();
+    RunCommandFileName(name, owner);
+}
+
+void Form4::WebBrowser1_LinkClicked(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("function")) {
+        bool ok = false;
+        const int number = url.path().trimmed().toInt(&ok);
+        if (ok && number > 0 && number <= 32767) PressFunctionButton(number);
+        return;
+    }
+    const QUrl target = WebBrowser1->source().resolved(url);
+    if (!target.isLocalFile() && !target.scheme().isEmpty() && target.scheme() != QStringLiteral("qrc")) {
+        if (displayPaneHooks().openExternal) displayPaneHooks().openExternal(target);
+        else QDesktopServices::openUrl(target);
+        return;
+    }
+    WebBrowser1->setSource(target);
+}
+
+void Form4::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
 
 Form4* form4() { return g_instance; }
 

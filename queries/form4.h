@@ -1,15 +1,165 @@
 #pragma once
-// Docked pane: the display pane. One instance per run, created by the main window.
+// Docked pane 4: the display pane. One instance per run, created by the main window.
+//
+// One of three views fills it under its caption picture Image1: the query view Frame1 while the
+// current task is a query, the home tabs Frame4 (operation log, message board, navigation page)
+// for every other task, and, once per log-in, the start banner Frame3 until the user clicks it or
+// the pane is laid out for a task. BianHua chooses and places the view; the pane's timers run for
+// its whole life, whatever it shows and whether or not it is on screen: the banner scroll
+// (Timer1, 200 ms, only while the banner shows), the message-board poll (Timer2, 5 s, only while
+// the BBS tab is chosen) and the command-file poll (Timer3, 500 ms).
+//
+// Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
+// is placed.
 
+#include <QFrame>
+#include <QString>
 #include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+class QTextEdit;
+class QTimer;
+class QUrl;
 
 namespace biz {
+
+class Form4;
+
+// What the display pane reaches of windows other subsystems own. Each fills its entry when it
+// exists (tests put fakes in); an empty entry leaves its step out.
+struct DisplayPaneHooks {
+    // Presses a function-panel button: the Tag of Form3.Command8(0) becomes `marker`, then
+    // Form3.Command8_Click(number) runs. Used by the command file and the navigation page.
+    std::function<void(int number, const QString& marker)> pressFunction;
+    // Opens an address that is no local page (http, https, mailto, ...) in the desktop's browser.
+    // Empty: the desktop's default handler.
+    std::function<void(const QUrl& url)> openExternal;
+    // Lays the query view out for the current query (the query branch of BianHua, after Frame1
+    // has been placed and shown). Empty: Frame1 stays an empty area.
+    std::function<void(Form4& pane)> layoutQueryView;
+};
+DisplayPaneHooks& displayPaneHooks();
+void resetDisplayPaneHooks();
 
 class Form4 : public QWidget {
     Q_OBJECT
 public:
     explicit Form4(QWidget* parent = nullptr);
     ~Form4() override;
+
+    // ---------------------------------------------------------------- controls
+    QLabel* Image1 = nullptr;        // caption picture, tool tip "客显"
+
+    // Query view: the area the query grids, chart and summary fill.
+    QFrame* Frame1 = nullptr;
+
+    // Start banner.
+    QFrame* Frame3 = nullptr;
+    QFrame* Picture2 = nullptr;      // the panel; a click leaves the banner
+    QFrame* Picture3 = nullptr;      // the bottom strip
+    QLabel* Image2 = nullptr;        // the picture in the strip
+    QLabel* Label5 = nullptr;        // the scrolling text; a click leaves the banner
+
+    // Home tabs.
+    QFrame* Frame4 = nullptr;
+    QTabWidget* TabStrip1 = nullptr;  // 1 "日志", 2 "BBS", 3 "导航"
+    QTextEdit* Text1 = nullptr;       // the operation log, newest line first
+    QTextEdit* RichTextBox1 = nullptr;  // the message board, newest message first
+    QFrame* Frame5 = nullptr;         // the input strip under the board
+    QLineEdit* Text2 = nullptr;       // sender name
+    QLabel* Label7 = nullptr;         // "内容："
+    QLineEdit* Text3 = nullptr;       // message
+    QPushButton* Command1 = nullptr;  // "发送(&S)"
+    QTextBrowser* WebBrowser1 = nullptr;  // the navigation page
+
+    QTimer* Timer1 = nullptr;  // banner scroll, 200 ms
+    QTimer* Timer2 = nullptr;  // message-board poll, 5000 ms
+    QTimer* Timer3 = nullptr;  // command-file poll, 500 ms
+
+    // ---------------------------------------------------------------- state kept in controls
+    // The window state the workspace reset gives the pane again ("2" maximised, "0" normal).
+    QString Frame4Tag = QStringLiteral("0");
+    // The number of the newest message on the board, as text.
+    QString Timer2Tag = QStringLiteral("0");
+    // "Open" once the navigation page has been loaded.
+    QString WebBrowser1Tag;
+
+    // ---------------------------------------------------------------- window state
+    // 0 normal, 1 minimised, 2 maximised: the main window's state of pane 4, or the pane's own
+    // when it stands alone.
+    int windowStateNumber() const;
+    void setWindowStateNumber(int state);
+    // The setting 系统参数/导航 applied at start-up: Frame4Tag and the window state from it, and
+    // the navigation tab chosen for 2.
+    void applyStoredState(double state);
+
+    // ---------------------------------------------------------------- home tabs
+    // The chosen tab, 1 to 3, and its caption.
+    int selectedTab() const;
+    QString selectedTabCaption() const;
+    // Chooses a tab by code; as a click, it runs TabStrip1_Click (also when it is chosen already).
+    void selectTab(int index);
+
+    // ---------------------------------------------------------------- layout
+    // Lays the pane out for the current task: the query view for the kind "查询", the home tabs
+    // otherwise; the banner is hidden and its timer stopped.
+    void BianHua();
+    // Lays the banner out, loads its text and starts the scroll (when Frame3 is visible).
+    void BianHua_2();
+    // Lays the home tabs out and shows the chosen tab; the navigation page is loaded at the
+    // first showing of its tab.
+    void BianHua_3();
+    // The banner made visible and prepared (after a good log-in).
+    void showStartBanner();
+
+    // ---------------------------------------------------------------- events
+    void Form_Load();
+    // The pane is closed outside the program's exit: the view item 客显 loses its tick.
+    void Form_QueryUnload();
+    void TabStrip1_Click();
+    // Posts the message of Text2 and Text3; Enter in Text3 does the same.
+    void Command1_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    // A click on the banner (its panel or its text): the pane laid out for the current task.
+    void Picture2_Click();
+    // The item "刷新" of the board's popup menu: the board empties and the next poll shows every
+    // message again.
+    void BBSRefresh_Click();
+    // A link of the navigation page: "function:N" presses function-panel button N; http and https
+    // addresses open in the desktop's browser; other pages open in the tab.
+    void WebBrowser1_LinkClicked(const QUrl& url);
+
+    // Where the banner text stands now (twips from the top of the panel).
+    int bannerTextTop() const { return label5Top_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBanner();
+    void buildHomeTabs();
+    void placeTwips(QWidget* w, const QRect& twips) const;
+    int widthTwips() const;
+    int heightTwips() const;
+    void layoutBanner();
+    void placeBannerText();
+    void showLog(const QString& text);
+
+    int standaloneState_ = 0;
+    int bannerState_ = 0;   // the window state the banner was laid out in
+    int label5Top_ = 0;     // twips
+    int label5Height_ = 0;  // twips
+    int textRestartTop_ = 0;
+    bool polling_ = false;
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

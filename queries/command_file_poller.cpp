@@ -1,0 +1,120 @@
+#include "queries/command_file_poller.h"
+
+#include "app/account_policy.h"
+#include "app/frm_main.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "queries/form4.h"
+#include "runtime/functions.h"
+#include "runtime/variant.h"
+#include "tools/frm_options.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace biz {
+
+QString commandFilePath() { return programPath(QStringLiteral("KEYTEST.OV")); }
+
+namespace {
+
+QString decodeLine(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return runtime::fromAnsi(bytes);
+}
+
+}  // namespace
+
+QString TakeCommandFile(const QString& path) {
+    if (!QFile::exists(path)) return {};
+    QByteArray line;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray content = file.readAll();
+            qsizetype end = 0;
+            while (end < content.size() && content.at(end) != '\r' && content.at(end) != '\n') ++end;
+            line = content.left(end);
+        }
+    }
+    if (!QFile::remove(path)) return {};
+    return decodeLine(line);
+}
+
+CommandFileCommand mapCommandName(const QString& name) {
+    if (name.isEmpty()) return {};
+    if (name == QStringLiteral("收支结算")) return {CommandTarget::FunctionButton, QStringLiteral("结算")};
+    if (name == QStringLiteral("零售")) return {CommandTarget::FunctionButton, QStringLiteral("柜台零售")};
+    if (name == QStringLiteral("产品损益")) return {CommandTarget::FunctionButton, QStringLiteral("损益单")};
+    if (name == QStringLiteral("职员管理器")) return {CommandTarget::StaffManager, {}};
+    if (name == QStringLiteral("报表设置")) return {CommandTarget::ReportLayout, {}};
+    if (name == QStringLiteral("参数设置")) return {CommandTarget::Options, {}};
+    if (name == QStringLiteral("数据库维护")) return {CommandTarget::DatabaseRepair, {}};
+    return {CommandTarget::FunctionButton, name};
+}
+
+CommandFileActions& commandFileActions() {
+    static CommandFileActions actions;
+    return actions;
+}
+
+void resetCommandFileActions() { commandFileActions() = CommandFileActions{}; }
+
+namespace {
+
+void show(const std::function<void(QWidget*)>& own, const std::function<void(QWidget*)>& mainWindows,
+          QWidget* owner) {
+    if (own) own(owner);
+    else if (mainWindows) mainWindows(owner);
+}
+
+}  // namespace
+
+int RunCommandFileName(const QString& name, QWidget* owner) {
+    const CommandFileCommand command = mapCommandName(name);
+    const CommandFileActions& actions = commandFileActions();
+    const MainWindowHooks& windows = mainWindowHooks();
+    switch (command.target) {
+    case CommandTarget::Nothing:
+        return 0;
+    case CommandTarget::StaffManager:
+        if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
+        show(actions.showStaffManager, windows.showStaffManager, owner);
+        return 0;
+    case CommandTarget::ReportLayout:
+        show(actions.showReportLayout, windows.showReportLayout, owner);
+        return 0;
+    case CommandTarget::Options:
+        if (actions.showOptions) actions.showOptions(owner);
+        else frmOptions::showModal(owner);
+        return 0;
+    case CommandTarget::DatabaseRepair:
+        show(actions.showRepairDialog, windows.showRepairDialog, owner);
+        return 0;
+    case CommandTarget::FunctionButton:
+        break;
+    }
+
+    dao::DatabasePtr settings = GetDatabase(QStringLiteral("SysNC.mdb"));
+    if (!settings) runtime::raise(91);
+    int number = 0;
+    {
+        auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ") +
+                                          dao::SqlQuote(command.caption));
+        if (!rs->Eof()) number = rs->Value(QStringLiteral("NoS")).toLong();
+        rs->Close();
+    }
+    if (number == 0) return 0;
+    PressFunctionButton(number);
+    return number;
+}
+
+void PressFunctionButton(int number) {
+    const DisplayPaneHooks& hooks = displayPaneHooks();
+    if (hooks.pressFunction) hooks.pressFunction(number, QStringLiteral("图标被按下"));
+}
+
+}  // namespace biz

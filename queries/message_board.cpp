@@ -1,0 +1,126 @@
+#include "queries/message_board.h"
+
+#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "runtime/variant.h"
+#include "schema/catalogue.h"
+
+namespace biz {
+
+namespace {
+
+const QString kBoardTitle = QStringLiteral("BBS");
+const QString kPostTag = QStringLiteral("form4.command1_chick   ");
+const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
+const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
+
+dao::Database& businessDb() {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    if (!db) runtime::raise(91);
+    return *db;
+}
+
+bool isBusy(int number) { return number == 3008 || number == 3262; }
+
+// Makes the missing table once per action. False when it cannot be made, or when the table is
+// still reported missing after it was made: the action then gives up instead of going round.
+bool createMissingTable(bool& alreadyTried, const QString& tag) {
+    if (alreadyTried) {
+        platform::MsgBox(tag + QString::number(3078), platform::vbOKOnly);
+        return false;
+    }
+    alreadyTried = true;
+    try {
+        CreateBoardTable(businessDb());
+        return true;
+    } catch (const dao::DaoError& e) {
+        platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
+    } catch (const runtime::RuntimeError& e) {
+        platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
+    }
+    return false;
+}
+
+}  // namespace
+
+QString boardLine(const QString& name, const QString& text) {
+    return name + QStringLiteral("   ") + text + QStringLiteral("\r\n");
+}
+
+void CreateBoardTable(dao::Database& db) { schema::createTable(db, QStringLiteral("BBS")); }
+
+bool PostBoardMessage(const QString& name, const QString& text) {
+    const QString sender = runtime::Trim(name);
+    const QString message = runtime::Trim(text);
+    if (sender.isEmpty()) {
+        platform::MsgBox(QStringLiteral("名称不能为空！"), platform::vbOKOnly, kBoardTitle);
+        return false;
+    }
+    if (message.isEmpty()) {
+        platform::MsgBox(QStringLiteral("内容不能为空！"), platform::vbOKOnly, kBoardTitle);
+        return false;
+    }
+
+    bool tableMade = false;
+    for (;;) {
+        try {
+            auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
+                                                 dao::dbDenyWrite);
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("NameS"), sender);
+            rs->SetValue(QStringLiteral("TextS"), message);
+            rs->Update();
+            rs->Close();
+            return true;
+        } catch (const dao::DaoError& e) {
+            if (isBusy(e.number())) {
+                platform::MsgBox(kBusy, platform::vbOKOnly);
+                continue;
+            }
+            if (e.number() == 3078) {
+                if (createMissingTable(tableMade, kPostTag)) continue;
+                return false;
+            }
+            // Another station holds the table: its lock is short, so the post goes on at once.
+            if (e.number() == 3260) continue;
+            platform::MsgBox(kPostTag + QString::number(e.number()), platform::vbOKOnly);
+            return false;
+        } catch (const runtime::RuntimeError& e) {
+            platform::MsgBox(kPostTag + QString::number(e.number()), platform::vbOKOnly);
+            return false;
+        }
+    }
+}
+
+BoardPoll PollBoard(qint32 after) {
+    bool tableMade = false;
+    for (;;) {
+        BoardPoll poll;
+        try {
+            auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From BBS Where NoS > ") +
+                                                 QString::number(after) + QStringLiteral(" Order By NoS"));
+            for (; !rs->Eof(); rs->MoveNext()) {
+                poll.lines = boardLine(rs->Value(QStringLiteral("NameS")).displayText(),
+                                       rs->Value(QStringLiteral("TextS")).displayText()) +
+                             poll.lines;
+                poll.lastNumber = rs->Value(QStringLiteral("NoS")).toLong();
+                ++poll.count;
+            }
+            rs->Close();
+            return poll;
+        } catch (const dao::DaoError& e) {
+            if (e.number() == 3078) {
+                if (createMissingTable(tableMade, kPollTag)) continue;
+                return BoardPoll{false};
+            }
+            platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
+            return BoardPoll{false};
+        } catch (const runtime::RuntimeError& e) {
+            platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
+            return BoardPoll{false};
+        }
+    }
+}
+
+}  // namespace biz

@@ -1,0 +1,78 @@
+#pragma once
+// The display pane over a program folder whose databases are open, the administrator logged in:
+// one Form4 standing alone (no main window), its seams and the ones it fills emptied afterwards,
+// and the function presses and windows it reaches recorded.
+
+#include "app/frm_main.h"
+#include "data/settings.h"
+#include "queries/command_file_poller.h"
+#include "queries/form4.h"
+#include "tests/app/shell_fixture.h"
+#include "tools/frm_options.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTabWidget>
+#include <QUrl>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class DisplayPaneTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::appState().userNumber = adminNumber();
+        biz::appState().userName = QStringLiteral("系统管理员");
+        biz::resetDisplayPaneHooks();
+        biz::resetCommandFileActions();
+        biz::displayPaneHooks().pressFunction = [this](int number, const QString& marker) {
+            presses.emplace_back(number, marker);
+        };
+        biz::displayPaneHooks().openExternal = [this](const QUrl& url) { externals << url; };
+    }
+
+    void TearDown() override {
+        pane.reset();
+        biz::resetDisplayPaneHooks();
+        biz::resetCommandFileActions();
+        biz::resetMainWindowHooks();
+        biz::resetOptionsSeams();
+        biz::frmOptions::unload();
+        biz::appState().taskKind.clear();
+        biz::appState().taskKey.clear();
+        ShellTest::TearDown();
+    }
+
+    // A pane of 11000 × 8000 twips (733 × 533 pixels at 96 dpi), shown.
+    biz::Form4& makePane() {
+        pane = std::make_unique<biz::Form4>();
+        pane->resize(733, 533);
+        pane->show();
+        settle();
+        return *pane;
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    // The lines of a text box, the empty last line of a text ending in a line break left out.
+    static QStringList lines(const QString& text) {
+        QStringList l = text.split(QLatin1Char('\n'));
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l;
+    }
+
+    // The NoS of the function-panel button with this caption, 0 when there is none.
+    static int buttonNumber(const QString& caption) {
+        auto rs = biz::GetDatabase(biz::kSettingsDbKey)
+                      ->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ") + dao::SqlQuote(caption));
+        return rs->Eof() ? 0 : rs->Value(QStringLiteral("NoS")).toLong();
+    }
+
+    std::unique_ptr<biz::Form4> pane;
+    std::vector<std::pair<int, QString>> presses;
+    QList<QUrl> externals;
+};

@@ -1,0 +1,209 @@
+#include "queries/message_board.h"
+
+#include "tests/queries/display_pane_fixture.h"
+#include "tests/support/database_fixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+using biz::BoardPoll;
+using biz::PollBoard;
+using biz::PostBoardMessage;
+
+namespace {
+
+class MessageBoardTest : public DisplayPaneTest {
+protected:
+    // A second connection to the business database, as another station has.
+    std::shared_ptr<dao::Database> otherStation() {
+        return dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+                                           QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    }
+
+    QList<QStringList> board() {
+        return queryRows(shelltest::dataDb(), QStringLiteral("Select NoS, NameS, TextS From BBS Order By NoS"));
+    }
+
+    // Chooses the BBS tab; choosing stores the tab, which needs no message.
+    biz::Form4& boardPane() {
+        biz::Form4& p = makePane();
+        p.selectTab(2);
+        return p;
+    }
+};
+
+TEST_F(MessageBoardTest, PostingStoresTrimmedTextsAndRefusesBlankOnes) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;  // nullptr: posted
+    };
+    const Case cases[] = {
+        {"   ", "盘点", "名称不能为空！"},
+        {"", "盘点", "名称不能为空！"},
+        {"张三", "  ", "内容不能为空！"},
+        {"  张三 ", "  今天下午盘点  ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().clear();
+        const bool posted = PostBoardMessage(QString::fromUtf8(c.name), QString::fromUtf8(c.text));
+        EXPECT_EQ(posted, c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(ui().messages().size(), 1);
+            EXPECT_EQ(ui().lastMessage().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(ui().lastMessage().title, QStringLiteral("BBS"));
+        } else {
+            EXPECT_TRUE(ui().messages().isEmpty());
+        }
+    }
+    const QList<QStringList> rows = board();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1], QStringLiteral("张三"));
+    EXPECT_EQ(rows[0][2], QStringLiteral("今天下午盘点"));
+}
+
+TEST_F(MessageBoardTest, SendButtonAndEnterPostAndKeepTheSender) {
+    biz::Form4& p = boardPane();
+    p.Text2->setText(QStringLiteral("李四"));
+    p.Text3->setText(QStringLiteral("第一条"));
+    p.Command1->click();
+    EXPECT_EQ(p.Text2->text(), QStringLiteral("李四"));
+    EXPECT_TRUE(p.Text3->text().isEmpty());
+    p.Text3->setText(QStringLiteral("第二条"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(p.Text3, &enter);
+    EXPECT_TRUE(p.Text3->text().isEmpty());
+    const QList<QStringList> rows = board();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][2], QStringLiteral("第二条"));
+
+    // A refused post keeps what was typed.
+    p.Text2->setText(QStringLiteral("  "));
+    p.Text3->setText(QStringLiteral("第三条"));
+    p.Command1_Click();
+    EXPECT_EQ(p.Text3->text(), QStringLiteral("第三条"));
+    EXPECT_EQ(board().size(), 2);
+}
+
+TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
+    dao::testing::failNextStatement(3008);
+    EXPECT_TRUE(PostBoardMessage(QStringLiteral("王五"), QStringLiteral("忙时也能发")));
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
+    EXPECT_EQ(board().size(), 1);
+
+    ui().clear();
+    shelltest::dataDb().TableDefs().Delete(QStringLiteral("BBS"));
+    EXPECT_TRUE(PostBoardMessage(QStringLiteral("王五"), QStringLiteral("新表")));
+    EXPECT_TRUE(ui().messages().isEmpty());
+    const dao::TableDef def = shelltest::dataDb().TableDefs().Item(QStringLiteral("BBS"));
+    ASSERT_EQ(def.Fields().size(), 3u);
+    EXPECT_EQ(def.Field(QStringLiteral("NoS")).Attributes & dao::dbAutoIncrField, dao::dbAutoIncrField);
+    EXPECT_EQ(def.Field(QStringLiteral("NameS")).Size, 50);
+    EXPECT_EQ(def.Field(QStringLiteral("TextS")).Type, dao::dbMemo);
+    EXPECT_EQ(board().size(), 1);
+}
+
+TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
+    biz::Form4& p = boardPane();
+    p.Text2->setText(QStringLiteral("赵六"));
+    p.Text3->setText(QStringLiteral("发不出去"));
+    dao::testing::failNextStatement(3051);
+    p.Command1_Click();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.command1_chick   3051"));
+    EXPECT_FALSE(ui().ended());
+    EXPECT_EQ(p.Text3->text(), QStringLiteral("发不出去"));
+    EXPECT_TRUE(board().isEmpty());
+}
+
+TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnce) {
+    biz::Form4& p = boardPane();
+    p.RichTextBox1->setPlainText(QStringLiteral("旧消息   早先的"));
+    p.Timer2Tag = QStringLiteral("0");
+    {
+        auto other = otherStation();
+        for (const char* text : {"五", "六", "七"})
+            other->Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('站二', '%1')").arg(QString::fromUtf8(text)));
+        other->Close();
+    }
+    const QList<QStringList> rows = board();
+    ASSERT_EQ(rows.size(), 3);
+
+    p.Timer2_Timer();
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()),
+              (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五"),
+                           QStringLiteral("旧消息   早先的")}));
+    EXPECT_EQ(p.Timer2Tag, rows[2][0]);
+    EXPECT_EQ(ui().beeps(), 1);
+
+    // Nothing new: nothing changes, no beep.
+    p.Timer2_Timer();
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()).size(), 4);
+    EXPECT_EQ(ui().beeps(), 1);
+
+    // 刷新 empties the board; the next poll shows the whole board again, newest first.
+    p.BBSRefresh_Click();
+    EXPECT_TRUE(p.RichTextBox1->toPlainText().isEmpty());
+    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    p.Timer2_Timer();
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()),
+              (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五")}));
+    EXPECT_EQ(ui().beeps(), 2);
+}
+
+TEST_F(MessageBoardTest, PollRunsOnlyWhileTheBoardTabAndFrameAreVisible) {
+    biz::Form4& p = makePane();
+    shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
+    p.selectTab(1);
+    p.Timer2_Timer();
+    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+
+    p.selectTab(2);
+    p.Frame4->hide();
+    p.Timer2_Timer();
+    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+
+    // The pane itself off screen (its dock hidden) still polls: the frame is still visible in it.
+    p.Frame4->show();
+    p.hide();
+    p.Timer2_Timer();
+    EXPECT_NE(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+}
+
+TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
+    shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NoS, NameS, TextS) Values(40000, '甲', '大号')"));
+    shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('乙', '更大')"));
+    BoardPoll poll = PollBoard(32767);
+    EXPECT_TRUE(poll.ok);
+    EXPECT_EQ(poll.count, 2);
+    EXPECT_EQ(poll.lastNumber, 40001);
+    EXPECT_EQ(poll.lines, QStringLiteral("乙   更大\r\n甲   大号\r\n"));
+    EXPECT_EQ(PollBoard(40000).count, 1);
+
+    shelltest::dataDb().TableDefs().Delete(QStringLiteral("BBS"));
+    poll = PollBoard(0);
+    EXPECT_TRUE(poll.ok);
+    EXPECT_EQ(poll.count, 0);
+    EXPECT_TRUE(shelltest::dataDb().TableDefs().Exists(QStringLiteral("BBS")));
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
+    biz::Form4& p = boardPane();
+    shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
+    dao::testing::failNextStatement(3008);
+    p.Timer2_Timer();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.timer2.timer    3008"));
+    EXPECT_FALSE(ui().ended());
+    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    p.Timer2_Timer();
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+}
+
+}  // namespace
