@@ -14,6 +14,7 @@
 #include "queries/message_board.h"
 #include "runtime/functions.h"
 #include "tools/frm_options.h"
+#include "workspace/task_list.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -150,6 +151,16 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     };
     optionsSeams().selectHomeTab = [](int index) {
         if (Form4* pane = form4()) pane->selectTab(index);
+    };
+    TaskPaneHooks& tasks = taskPaneHooks();
+    tasks.displayResultVisible = [] {
+        Form4* pane = form4();
+        if (!pane || pane->Frame1->isHidden()) return false;
+        QWidget* top = pane->window();
+        return top == pane ? !pane->isHidden() : pane->isVisibleTo(top);
+    };
+    tasks.hideDisplayResult = [] {
+        if (Form4* pane = form4()) pane->Frame1->hide();
     };
 
     Form_Load();

@@ -1,0 +1,242 @@
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "tests/queries/display_pane_fixture.h"
+#include "tests/support/database_fixture.h"
+#include "workspace/task_list.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+class Form4Test : public DisplayPaneTest {};
+
+TEST_F(Form4Test, HomeTabsInTheirOrderWithCaptionsAndTips) {
+    biz::Form4& p = makePane();
+    ASSERT_EQ(p.TabStrip1->count(), 3);
+    const char* captions[] = {"日志", "BBS", "导航"};
+    const char* tips[] = {"操作日志", "电子布告栏", "业务数据的最新信息"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.TabStrip1->tabText(i), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(p.TabStrip1->tabToolTip(i), QString::fromUtf8(tips[i]));
+    }
+    EXPECT_EQ(p.Image1->toolTip(), QStringLiteral("客显"));
+    EXPECT_EQ(p.Command1->text(), QStringLiteral("发送(&S)"));
+    EXPECT_EQ(p.Label7->text(), QStringLiteral("内容："));
+    // Without a task the home tabs show, the query view does not.
+    EXPECT_TRUE(p.Frame4->isVisible());
+    EXPECT_FALSE(p.Frame1->isVisible());
+    EXPECT_FALSE(p.Frame3->isVisible());
+    EXPECT_TRUE(p.Timer2->isActive());
+    EXPECT_EQ(p.Timer2->interval(), 5000);
+    EXPECT_TRUE(p.Timer3->isActive());
+    EXPECT_EQ(p.Timer3->interval(), 500);
+}
+
+TEST_F(Form4Test, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
+    shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
+    biz::Form4& p = makePane();
+    EXPECT_EQ(lines(p.Text1->toPlainText()),
+              QStringList{QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")});
+    shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 8)));
+    biz::WriteOperationLog(QStringLiteral("柜台零售"));
+    EXPECT_EQ(lines(p.Text1->toPlainText()),
+              (QStringList{QStringLiteral("柜台零售|系统管理员|2024/03/05 09:08"),
+                           QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")}));
+    runtime::setClock(nullptr);
+}
+
+TEST_F(Form4Test, ChoosingATabStoresItsIndex) {
+    biz::Form4& p = makePane();
+    dao::Database& settings = *biz::GetDatabase(biz::kSettingsDbKey);
+    settings.Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '客显选项卡'"));
+    p.TabStrip1->setCurrentIndex(1);
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("2"));
+    p.selectTab(1);
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
+    EXPECT_EQ(queryRows(settings, QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '客显选项卡'")).size(), 1);
+    // The options loader chooses through its seam.
+    biz::optionsSeams().selectHomeTab(3);
+    EXPECT_EQ(p.selectedTab(), 3);
+    EXPECT_EQ(p.selectedTabCaption(), QStringLiteral("导航"));
+}
+
+TEST_F(Form4Test, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
+    biz::Form4& p = makePane();
+    p.selectTab(1);
+    EXPECT_TRUE(p.WebBrowser1Tag.isEmpty());
+    EXPECT_TRUE(p.WebBrowser1->source().isEmpty());
+
+    p.selectTab(3);
+    EXPECT_EQ(p.WebBrowser1Tag, QStringLiteral("Open"));
+    EXPECT_EQ(p.WebBrowser1->source(), QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
+    EXPECT_TRUE(p.WebBrowser1->toPlainText().contains(QStringLiteral("柜台零售")));
+
+    // The user's place is kept when the tab comes back.
+    const QUrl elsewhere = QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))).resolved(QUrl(QStringLiteral("#x")));
+    p.WebBrowser1->setSource(elsewhere);
+    p.selectTab(1);
+    p.selectTab(3);
+    EXPECT_EQ(p.WebBrowser1->source(), elsewhere);
+}
+
+TEST_F(Form4Test, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
+    biz::Form4& p = makePane();
+    p.selectTab(3);
+    struct Case {
+        const char* href;
+        int pressed;       // 0: none
+        bool external;
+    };
+    const Case cases[] = {
+        {"function:9", 9, false},
+        {"function:1", 1, false},
+        {"function:0", 0, false},
+        {"function:abc", 0, false},
+        {"https://example.org/news", 0, true},
+        {"http://example.org/", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        presses.clear();
+        externals.clear();
+        p.WebBrowser1_LinkClicked(QUrl(QString::fromUtf8(c.href)));
+        if (c.pressed) {
+            ASSERT_EQ(presses.size(), 1u);
+            EXPECT_EQ(presses[0].first, c.pressed);
+        } else {
+            EXPECT_TRUE(presses.empty());
+        }
+        EXPECT_EQ(externals.size(), c.external ? 1 : 0);
+    }
+    // The page's own links reach the pane: a click on the first one of the page presses 柜台零售.
+    presses.clear();
+    externals.clear();
+    emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:1")));
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].first, 1);
+    EXPECT_EQ(presses[0].second, QStringLiteral("图标被按下"));
+    // A local page opens in the tab.
+    p.WebBrowser1_LinkClicked(QUrl(QStringLiteral("Index.htm#top")));
+    EXPECT_EQ(p.WebBrowser1->source().fileName(), QStringLiteral("Index.htm"));
+    EXPECT_TRUE(externals.isEmpty());
+}
+
+TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
+    biz::Form4& p = makePane();
+    int queryLayouts = 0;
+    biz::displayPaneHooks().layoutQueryView = [&](biz::Form4& laidOut) {
+        EXPECT_EQ(&laidOut, &p);
+        ++queryLayouts;
+    };
+    biz::appState().taskKind = QStringLiteral("查询");
+    p.BianHua();
+    EXPECT_TRUE(p.Frame1->isVisible());
+    EXPECT_FALSE(p.Frame4->isVisible());
+    EXPECT_EQ(queryLayouts, 1);
+    EXPECT_TRUE(biz::taskPaneHooks().displayResultVisible());
+    biz::taskPaneHooks().hideDisplayResult();
+    EXPECT_FALSE(p.Frame1->isVisible());
+    EXPECT_FALSE(biz::taskPaneHooks().displayResultVisible());
+
+    biz::appState().taskKind = QStringLiteral("柜台零售");
+    p.BianHua();
+    EXPECT_FALSE(p.Frame1->isVisible());
+    EXPECT_TRUE(p.Frame4->isVisible());
+    EXPECT_EQ(queryLayouts, 1);
+    // The home frame leaves 120 twips (8 pixels) at the right and at the bottom.
+    EXPECT_EQ(p.Frame4->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
+}
+
+TEST_F(Form4Test, MinimisedPaneIsNotLaidOutAgain) {
+    biz::Form4& p = makePane();
+    biz::appState().taskKind = QStringLiteral("查询");
+    p.setWindowStateNumber(1);
+    p.resize(700, 500);
+    settle();
+    EXPECT_FALSE(p.Frame1->isVisible());
+    EXPECT_TRUE(p.Frame4->isVisible());
+    p.setWindowStateNumber(0);
+    EXPECT_TRUE(p.Frame1->isVisible());
+    EXPECT_FALSE(p.Frame4->isVisible());
+}
+
+TEST_F(Form4Test, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
+    biz::Form4& p = makePane();
+    biz::shellHooks().applyDisplayPaneState(2);
+    EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
+    EXPECT_EQ(p.windowStateNumber(), 2);
+    EXPECT_EQ(p.selectedTab(), 3);
+    EXPECT_EQ(biz::shellHooks().displayPaneWindowState(), std::optional<int>(2));
+
+    biz::shellHooks().applyDisplayPaneState(0);
+    EXPECT_EQ(p.Frame4Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.windowStateNumber(), 0);
+    EXPECT_EQ(p.selectedTab(), 3);
+
+    biz::mainWindowHooks().setDisplayPaneStateTag(QStringLiteral("2"));
+    EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
+    biz::mainWindowHooks().selectNavigationTab();
+    EXPECT_EQ(p.selectedTab(), 3);
+}
+
+// The pane in the main window: the 客显 item hides and shows it, its tick following, and its
+// timers go on while it is hidden.
+class Form4InMainWindowTest : public DisplayPaneTest {
+protected:
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        DisplayPaneTest::TearDown();
+    }
+    biz::frmMain* window = nullptr;
+};
+
+TEST_F(Form4InMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
+    window = new biz::frmMain;
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1200, 800);
+    window->show();
+    settle();
+    biz::Form4* p = biz::form4();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(window->pane(4), p);
+    ASSERT_TRUE(window->paneVisible(4));
+
+    window->paneItem_Click(4);
+    EXPECT_FALSE(window->paneVisible(4));
+    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+    EXPECT_TRUE(p->Timer2->isActive());
+    EXPECT_TRUE(p->Timer3->isActive());
+    window->paneItem_Click(4);
+    EXPECT_TRUE(window->paneVisible(4));
+    EXPECT_TRUE(window->Ke4Xian3->isChecked());
+
+    // The window state of the pane is the main window's.
+    p->setWindowStateNumber(2);
+    EXPECT_EQ(window->paneWindowState(4), 2);
+    EXPECT_EQ(p->windowStateNumber(), 2);
+    p->setWindowStateNumber(0);
+    EXPECT_EQ(window->paneWindowState(4), 0);
+}
+
+TEST_F(Form4InMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
+    window = new biz::frmMain;
+    biz::Form4* p = biz::form4();
+    ASSERT_NE(p, nullptr);
+    window->Ke4Xian3->setChecked(true);
+    biz::appState().programExiting = 1;
+    p->Form_QueryUnload();
+    EXPECT_TRUE(window->Ke4Xian3->isChecked());
+    biz::appState().programExiting = 0;
+    p->Form_QueryUnload();
+    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+}
+
+}  // namespace
