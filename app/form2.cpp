@@ -1,17 +1,649 @@
 #include "app/form2.h"
 
+#include "app/dispatch.h"
+#include "app/frm_main.h"
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/settings.h"
+#include "data/unhandled_error.h"
+#include "documents/doc_db.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "documents/line_grid.h"
+#include "platform/flexgrid.h"
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+
 namespace biz {
 
 namespace {
+
 Form2* g_instance = nullptr;
+
+constexpr int kMinimumPane = 1632;
+constexpr int kImage1Height = 345;
+constexpr int kButtonWidth = 360;
+constexpr int kButtonHeight = 300;
+constexpr int kButtonLefts[4] = {60, 425, 785, 1145};
+
+const QString kViewSection = QStringLiteral("系统临时数据");
+const QString kViewKey = QStringLiteral("Form2.ListView1.View");
+const QString kRenameTag = QStringLiteral("Menu.bjfadel   ");
+
+const QString kStoragePlaces = QStringLiteral("货位维护");
+const QString kDepartments = QStringLiteral("部门维护");
+const QString kBooks = QStringLiteral("帐簿维护");
+const QString kSettlement = QStringLiteral("结算");
+const QString kQuery = QStringLiteral("查询");
+const QString kInitialStore = QStringLiteral("All");
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
+
+// The picture "a" of every item, in both sizes.
+QIcon itemPicture(const QWidget* w) { return w->style()->standardIcon(QStyle::SP_FileIcon); }
+
+// A menu item that hands its command on, or says that it is not available yet.
+struct RecordMenu {
+    const char* kind;
+    const char* name;
+    const char* caption;
+    std::initializer_list<const char*> items;
+};
+
+const RecordMenu kRecordMenus[] = {
+    {"货位维护", "Huo4Wei4", "货位管理", {"增加货位", "修改货位名称", "删除当前货位"}},
+    {"交易商维护", "Ke4Shang1", "交易商维护", {"增加交易商", "删除当前交易商"}},
+    {"部门维护", "Bu4Men2Wei2Hu4", "部门维护", {"增加部门", "修改部门名称", "用职员管理器修改 职员 所属部门", "删除当前部门"}},
+    {"报价方案", "BJFA", "报价方案", {"新增", "报价方案资料", "删除"}},
+    {"帐簿维护", "ZhangBenWeiHu", "帐簿维护菜单", {"增加新帐簿", "删除当前帐簿", "修改帐簿名称", "修改帐簿初期数据"}},
+    {"装饰工程单", "ZSGCD", "装饰工程单", {"新增", "工程单资料", "删除"}},
+};
+
+// The editor of a label: its text is handed to the pane once the edit has ended, outside the
+// view's own commit, so a message box the rename shows cannot end the edit a second time.
+class LabelEditDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelEditDelegate(Form2* pane) : QStyledItemDelegate(pane), pane_(pane) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return;
+        const QString typed = line->text();
+        QPointer<Form2> pane(pane_);
+        QTimer::singleShot(0, pane_, [pane, typed] {
+            if (pane) runEndingOnError([&] { pane->commitLabelEdit(typed); });
+        });
+    }
+
+private:
+    Form2* pane_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout arithmetic
+
+TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
+    TaskBarLayout out;
+    out.width = qMax(in.width, kMinimumPane);
+    out.height = qMax(in.height, kMinimumPane);
+    out.image1 = QRect(0, 0, out.width, in.image1Height);
+    out.listView = QRect(50, in.buttonHeight + in.image1Height + 35, out.width - 192,
+                         out.height - in.image1Height - 600);
+    const int top = in.image1Height + 15;
+    for (int i = 0; i < 3; ++i) out.command1[i] = QRect(kButtonLefts[i], top, kButtonWidth, in.buttonHeight);
+    out.command2 = QRect(kButtonLefts[3], top, kButtonWidth, in.buttonHeight);
+    return out;
 }
 
-Form2::Form2(QWidget* parent) : QWidget(parent) { g_instance = this; }
+// ---------------------------------------------------------------- seams
+
+TaskBarHooks& taskBarHooks() {
+    static TaskBarHooks hooks;
+    return hooks;
+}
+
+void resetTaskBarHooks() { taskBarHooks() = TaskBarHooks(); }
+
+bool isTaskBarRecordKind(const QString& kind) {
+    static const QStringList kinds = {
+        QStringLiteral("部门维护"), QStringLiteral("交易商维护"), QStringLiteral("货位维护"), QStringLiteral("报价单修改"),
+        QStringLiteral("帐簿维护"), QStringLiteral("报价方案"),   QStringLiteral("装饰工程单"),
+    };
+    return kinds.contains(kind);
+}
+
+// ---------------------------------------------------------------- the list
+
+TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+}
+
+bool TaskListView::addItem(const QString& key, const QString& text, const QString& tag) {
+    if (findKey(key)) return false;
+    auto* item = new QListWidgetItem(text);
+    item->setData(kKeyRole, key);
+    item->setData(kTagRole, tag);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setIcon(itemPicture(this));
+    QListWidget::addItem(item);
+    return true;
+}
+
+QListWidgetItem* TaskListView::findKey(const QString& key) const {
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(kKeyRole).toString() == key) return item(i);
+    return nullptr;
+}
+
+QString TaskListView::key(const QListWidgetItem* item) { return item ? item->data(kKeyRole).toString() : QString(); }
+QString TaskListView::tag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toString() : QString(); }
+void TaskListView::setKey(QListWidgetItem* item, const QString& key) { item->setData(kKeyRole, key); }
+
+void TaskListView::keyReleaseEvent(QKeyEvent* e) {
+    QListWidget::keyReleaseEvent(e);
+    if (!e->isAutoRepeat()) Q_EMIT keyUp(platform::vbKeyCode(e));
+}
+
+void TaskListView::focusOutEvent(QFocusEvent* e) {
+    QListWidget::focusOutEvent(e);
+    // An editor opening over an item takes the focus from the list without leaving it.
+    if (state() != QAbstractItemView::EditingState) Q_EMIT lostFocus();
+}
+
+void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
+    QListWidget::mouseReleaseEvent(e);
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
+    Q_EMIT mouseUp(button, e->globalPosition().toPoint());
+}
+
+// ---------------------------------------------------------------- the pane
+
+Form2::Form2(QWidget* parent) : QWidget(parent) {
+    g_instance = this;
+    setWindowTitle(QStringLiteral("任务条"));
+    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    buildControls();
+    connectEvents();
+    installHooks();
+    Form_Load();
+    resize(platform::twipsToPixelsX(this, 2640), platform::twipsToPixelsY(this, 7575));
+}
 
 Form2::~Form2() {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance != this) return;
+    // The unload keeps the view mode for the next run.
+    try {
+        storeViewMode();
+    } catch (const std::exception&) {
+        // A database already closed keeps the mode stored last.
+    }
+    g_instance = nullptr;
+    TaskPaneHooks& hooks = taskPaneHooks();
+    hooks.showTaskList = nullptr;
+    hooks.selectTaskListItem = nullptr;
 }
 
 Form2* form2() { return g_instance; }
+
+QToolButton* Form2::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
+
+void Form2::buildControls() {
+    image1_ = new QLabel(QStringLiteral("  任务条"), this);
+    image1_->setToolTip(QStringLiteral("任务条"));
+    image1_->setAutoFillBackground(true);
+    {
+        QPalette pal = image1_->palette();
+        pal.setColor(QPalette::Window, platform::colorFromOle(0x00808080u));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        image1_->setPalette(pal);
+        QFont bold = image1_->font();
+        bold.setBold(true);
+        image1_->setFont(bold);
+    }
+
+    const QStyle::StandardPixmap pictures[3] = {QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
+                                                QStyle::SP_FileDialogDetailedView};
+    const char* tips[3] = {"大图标", "小图标", "列表"};
+    for (int i = 0; i < 3; ++i) {
+        command1_[i] = new QToolButton(this);
+        command1_[i]->setIcon(style()->standardIcon(pictures[i]));
+        command1_[i]->setToolTip(QString::fromUtf8(tips[i]));
+        command1_[i]->setCursor(Qt::PointingHandCursor);
+        command1_[i]->setAutoRaise(true);
+    }
+    command2_ = new QToolButton(this);
+    command2_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    command2_->setToolTip(QStringLiteral("刷新"));
+    command2_->setAutoRaise(true);
+
+    list_ = new TaskListView(this);
+    list_->setItemDelegate(new LabelEditDelegate(this));
+}
+
+void Form2::connectEvents() {
+    for (int i = 0; i < 3; ++i)
+        connect(command1_[i], &QToolButton::clicked, this, [this, i] { runEndingOnError([&] { Command1_Click(i); }); });
+    connect(command2_, &QToolButton::clicked, this, [this] { runEndingOnError([&] { Command2_Click(); }); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { runEndingOnError([&] { ListView1_DblClick(); }); });
+    connect(list_, &QListWidget::itemClicked, this, [this] {
+        runEndingOnError([&] {
+            ListView1_ItemClick();
+            ListView1_Click();
+        });
+    });
+    connect(list_, &TaskListView::keyUp, this, [this](int keyCode) { runEndingOnError([&] { ListView1_KeyUp(keyCode); }); });
+    connect(list_, &TaskListView::lostFocus, this, [this] { runEndingOnError([&] { ListView1_LostFocus(); }); });
+    connect(list_, &TaskListView::mouseUp, this, [this](int button, const QPoint& at) {
+        runEndingOnError([&] { ListView1_MouseUp(button, at); });
+    });
+}
+
+// The workspace lists the open tasks and selects one through the pane.
+void Form2::installHooks() {
+    TaskPaneHooks& hooks = taskPaneHooks();
+    hooks.showTaskList = [](const QList<TaskListItem>& items) {
+        if (g_instance) g_instance->showTasks(items);
+    };
+    hooks.selectTaskListItem = [](const QString& key) {
+        if (!g_instance) return;
+        if (QListWidgetItem* item = g_instance->list_->findKey(key)) g_instance->list_->setCurrentItem(item);
+    };
+}
+
+void Form2::showTasks(const QList<TaskListItem>& items) {
+    frmMain* w = mainWindow();
+    if (w && w->pane(2) == this) w->setPaneVisible(2, true);
+    else show();
+    list_->clear();
+    for (const TaskListItem& item : items) list_->addItem(item.key, item.text, item.tag);
+    if (list_->count() > 0) list_->setCurrentRow(0);
+}
+
+void Form2::Form_Load() {
+    BianHua();
+    if (!GetDatabase(kSettingsDbKey)) return;
+    const QString stored = ReadSettingOrAdd(kViewSection, kViewKey, settingText(view_));
+    SetViewMode(int(settingNumber(stored)));
+}
+
+void Form2::storeViewMode() {
+    if (!GetDatabase(kSettingsDbKey)) return;
+    WriteSetting(kViewSection, kViewKey, settingText(view_));
+}
+
+void Form2::SetViewMode(int view) {
+    if (view < lvwIcon || view > lvwReport) return;
+    view_ = view;
+    const int small = 16;
+    const int large = 32;
+    switch (view) {
+    case lvwIcon:
+        list_->setViewMode(QListView::IconMode);
+        list_->setFlow(QListView::LeftToRight);
+        list_->setWrapping(true);
+        list_->setWordWrap(true);
+        list_->setIconSize(QSize(large, large));
+        list_->setGridSize(QSize(96, 72));
+        break;
+    case lvwSmallIcon:
+        list_->setViewMode(QListView::ListMode);
+        list_->setFlow(QListView::LeftToRight);
+        list_->setWrapping(true);
+        list_->setWordWrap(false);
+        list_->setIconSize(QSize(small, small));
+        list_->setGridSize(QSize());
+        break;
+    case lvwList:
+        list_->setViewMode(QListView::ListMode);
+        list_->setFlow(QListView::TopToBottom);
+        list_->setWrapping(true);
+        list_->setWordWrap(false);
+        list_->setIconSize(QSize(small, small));
+        list_->setGridSize(QSize());
+        break;
+    case lvwReport:
+        list_->setViewMode(QListView::ListMode);
+        list_->setFlow(QListView::TopToBottom);
+        list_->setWrapping(false);
+        list_->setWordWrap(false);
+        list_->setIconSize(QSize(small, small));
+        list_->setGridSize(QSize());
+        break;
+    }
+    list_->setMovement(QListView::Static);
+    list_->setResizeMode(QListView::Adjust);
+}
+
+void Form2::placeInTwips(QWidget* w, const QRect& twips) {
+    const int left = platform::twipsToPixelsX(this, twips.x());
+    const int top = platform::twipsToPixelsY(this, twips.y());
+    w->setGeometry(left, top, qMax(0, platform::twipsToPixelsX(this, twips.x() + twips.width()) - left),
+                   qMax(0, platform::twipsToPixelsY(this, twips.y() + twips.height()) - top));
+}
+
+void Form2::BianHua() {
+    if (inLayout_) return;
+    inLayout_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inLayout_};
+    TaskBarLayoutInput in;
+    in.width = platform::pixelsToTwipsX(this, width());
+    in.height = platform::pixelsToTwipsY(this, height());
+    in.image1Height = kImage1Height;
+    in.buttonHeight = kButtonHeight;
+    const TaskBarLayout l = taskBarLayout(in);
+    if (l.width != in.width || l.height != in.height)
+        resize(platform::twipsToPixelsX(this, l.width), platform::twipsToPixelsY(this, l.height));
+    placeInTwips(image1_, l.image1);
+    placeInTwips(list_, l.listView);
+    for (int i = 0; i < 3; ++i) placeInTwips(command1_[i], l.command1[i]);
+    placeInTwips(command2_, l.command2);
+}
+
+void Form2::Form_Activate() {
+    if (frmMain* w = mainWindow()) w->UpdateDockTitles();
+}
+
+void Form2::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Activate();
+    if (!isMinimized()) BianHua();
+}
+
+void Form2::ListView1_Click() {
+    if (list_->count() == 0) return;
+    if (const auto& show = taskBarHooks().showRecord) show();
+    list_->Tag = TaskListView::key(list_->currentItem());
+}
+
+void Form2::Command1_Click(int index) { SetViewMode(index); }
+
+void Form2::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
+
+// ---------------------------------------------------------------- task switching
+
+void Form2::ListView1_DblClick() {
+    if (list_->count() >= 1) {
+        if (Form1* bar = form1()) bar->SetLabel1(QString());
+        Form5* grid = form5();
+        if (grid) grid->Data1()->SetToolTipText(QStringLiteral("1"));
+        const auto saveState = [] {
+            if (const auto& save = mainWindowHooks().saveTaskState) save();
+        };
+        const auto restoreState = [] {
+            if (const auto& restore = taskPaneHooks().restoreTaskState) restore();
+        };
+        const QString kind = CurrentTaskKind();
+        // A failing step ends the switch where it failed; the busy mark and the captions are
+        // renewed all the same.
+        try {
+            if (isTaskBarRecordKind(kind)) {
+                // A master-data list shows records, not tasks.
+            } else if (kind == kSettlement) {
+                saveState();
+                QListWidgetItem* chosen = list_->currentItem();
+                if (!chosen) runtime::raise(91);
+                if (TaskListView::key(chosen) != CurrentTaskKey()) {
+                    CurrentTaskKind() = TaskListView::tag(chosen);
+                    CurrentTaskKey() = TaskListView::key(chosen);
+                    restoreState();
+                }
+            } else {
+                // The item is taken before the current task may be discarded, which refills the
+                // list: the switch goes to the task the user double-clicked.
+                QListWidgetItem* chosen = list_->currentItem();
+                if (!chosen) runtime::raise(91);
+                const QString key = TaskListView::key(chosen);
+                const QString tag = TaskListView::tag(chosen);
+                saveState();
+                if (kind != kQuery) AskDiscardCurrentTask();
+                if (key != CurrentTaskKey()) {
+                    frmMain* w = mainWindow();
+                    if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
+                    CurrentTaskKind() = tag;
+                    CurrentTaskKey() = key;
+                    restoreState();
+                }
+            }
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        if (grid) grid->Data1()->SetToolTipText(QStringLiteral("0"));
+        UpdateMainCaption();
+        UpdateExitCaption();
+    }
+    if (CurrentTaskKind() == kQuery) {
+        if (const auto& refresh = taskBarHooks().refreshQueryView) refresh();
+    }
+}
+
+void Form2::ListView1_ItemClick() {
+    if (Form1* bar = form1()) bar->SetLabel1(QString());
+}
+
+void Form2::ListView1_KeyUp(int keyCode) {
+    if (keyCode >= 37 && keyCode <= 40 && list_->count() > 0) ListView1_Click();
+}
+
+void Form2::ListView1_LostFocus() {
+    if (list_->count() == 0) return;
+    Form1* bar = form1();
+    if (!bar || bar->MSFlexGrid1()->Rows() < 1) return;
+    const QString shown = runtime::Trim(bar->MSFlexGrid1()->TextMatrix(0, 1));
+    QListWidgetItem* selected = list_->currentItem();
+    if (selected && shown != selected->text()) ListView1_Click();
+}
+
+void Form2::ListView1_MouseUp(int button, const QPoint& globalPos) {
+    if (button != 2) return;
+    popupRecordMenu(CurrentTaskKind(), globalPos);
+}
+
+void Form2::popupRecordMenu(const QString& kind, const QPoint& globalPos) {
+    QMenu menu(this);
+    for (const RecordMenu& m : kRecordMenus) {
+        if (QString::fromUtf8(m.kind) != kind) continue;
+        const QString name = QString::fromUtf8(m.name);
+        menu.setTitle(QString::fromUtf8(m.caption));
+        menu.setObjectName(name);
+        for (const char* text : m.items) {
+            const QString item = QString::fromUtf8(text);
+            QAction* action = menu.addAction(item);
+            connect(action, &QAction::triggered, this, [this, name, item] {
+                runEndingOnError([&] {
+                    if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
+                    else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
+                    else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
+                    else if (const auto& command = taskBarHooks().recordCommand) command(name, item);
+                    else sayNotAvailable(item);
+                });
+            });
+        }
+        popupMenu(menu, globalPos);
+        return;
+    }
+    menu.setTitle(QStringLiteral("任务"));
+    menu.setObjectName(QStringLiteral("WorkS"));
+    QAction* discard = menu.addAction(QStringLiteral("放弃(&Q)"));
+    connect(discard, &QAction::triggered, this, [this] { runEndingOnError([&] { Menu_WorkDel_Click(); }); });
+    popupMenu(menu, globalPos);
+}
+
+// ---------------------------------------------------------------- record and task commands
+
+void Form2::StartLabelEdit() {
+    QListWidgetItem* item = list_->currentItem();
+    if (!item) return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    list_->editItem(item);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+}
+
+void Form2::Menu_Edit_Click() {
+    if (TaskListView::key(list_->currentItem()) == kInitialStore) {
+        platform::Beep();
+        if (Form1* bar = form1()) bar->SetLabel1(QStringLiteral("初装库不能更名。"));
+        return;
+    }
+    StartLabelEdit();
+}
+
+void Form2::Menu_EditBM_Click() {
+    if (TaskListView::key(list_->currentItem()) == kInitialStore) {
+        platform::Beep();
+        return;
+    }
+    StartLabelEdit();
+}
+
+void Form2::Menu_RenZB_Click() { StartLabelEdit(); }
+
+void Form2::Menu_WorkDel_Click() {
+    if (list_->count() > 0) {
+        if (QListWidgetItem* item = list_->currentItem()) DeleteTask(TaskListView::key(item), TaskListView::tag(item));
+    }
+    UpdateExitCaption();
+}
+
+// ---------------------------------------------------------------- renaming
+
+void Form2::commitLabelEdit(const QString& typed) {
+    if (inLabelEdit_) return;
+    inLabelEdit_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inLabelEdit_};
+    QListWidgetItem* item = list_->currentItem();
+    if (!item) return;
+    bool cancel = false;
+    QString shown = typed;
+    ListView1_AfterLabelEdit(cancel, shown);
+    if (!cancel && list_->row(item) >= 0) item->setText(shown);
+}
+
+// The name is stored without leading and trailing blanks: every lookup by name (the number pad
+// finds a place by the name the property bar shows, trimmed) must find it again.
+void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
+    QListWidgetItem* item = list_->currentItem();
+    if (!item) {
+        cancel = true;
+        return;
+    }
+    const QString kind = CurrentTaskKind();
+    const QString name = runtime::Trim(newString);
+    if (kind == kStoragePlaces || kind == kDepartments) {
+        const bool places = kind == kStoragePlaces;
+        if (name.isEmpty()) {
+            platform::MsgBox(places ? QStringLiteral("货位名称不能为空！") : QStringLiteral("部门名称不能为空！"),
+                             platform::vbOKOnly);
+            cancel = true;
+            return;
+        }
+        const bool stored = places ? renameRecord(QStringLiteral("Huo4Wei4"), QStringLiteral("T22"), TaskListView::key(item), name)
+                                   : renameRecord(QStringLiteral("Bu4Men2"), QStringLiteral("T21"), TaskListView::key(item), name);
+        if (!stored) {
+            // Another station removed the record meanwhile: nothing was written, the label stays.
+            cancel = true;
+            return;
+        }
+        newString = name;
+        if (places) {
+            if (Form1* bar = form1()) bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T22"))), runtime::Variant(name));
+        }
+        return;
+    }
+    if (kind == kBooks) {
+        if (name.isEmpty()) {
+            platform::MsgBox(QStringLiteral("帐簿名称不能为空！"), platform::vbOKOnly | platform::vbExclamation,
+                             QStringLiteral("帐簿维护"));
+            cancel = true;
+            return;
+        }
+        if (!renameBook(item, name)) {
+            cancel = true;
+            return;
+        }
+        newString = name;
+        item->setText(name);
+        ListView1_Click();
+        if (Form5* grid = form5()) DbgrideText(*grid->DBGrid1());
+        if (Form1* bar = form1()) bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
+    }
+    // Any other kind stores nothing; the list keeps the new label.
+}
+
+bool Form2::renameRecord(const QString& table, const QString& field, const QString& key, const QString& name) {
+    bool found = false;
+    docdb::runStep(kRenameTag, [&] {
+        found = false;
+        // Other stations are kept from writing the table while the row changes.
+        auto rs = docdb::business().OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
+        rs->FindFirst(QStringLiteral("Index = ") + dao::SqlQuote(key));
+        if (!rs->NoMatch()) {
+            rs->Edit();
+            rs->SetValue(field, runtime::Variant(name));
+            rs->Update();
+            found = true;
+        }
+        rs->Close();
+    });
+    return found;
+}
+
+// An account book's name is its key in two tables: both follow in one transaction, or neither.
+bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
+    bool exists = false;
+    docdb::runStep(kRenameTag, [&] {
+        auto rs = docdb::business().OpenRecordset(
+            QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(name), dao::dbOpenSnapshot);
+        exists = !rs->Eof();
+        rs->Close();
+    });
+    if (exists) {
+        platform::MsgBox(QStringLiteral("此帐簿已经存在。"), platform::vbOKOnly | platform::vbExclamation,
+                         QStringLiteral("帐簿维护"));
+        return false;
+    }
+    const QString key = TaskListView::key(item);
+    const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
+    docdb::runStep(kRenameTag, [&] {
+        dao::Database& db = docdb::business();
+        dao::Transaction transaction(db);
+        db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);
+        db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);
+        transaction.commit();
+    });
+    TaskListView::setKey(item, name + QStringLiteral("ID"));
+    return true;
+}
 
 }  // namespace biz

@@ -1,15 +1,179 @@
 #pragma once
 // Docked pane: the task bar. One instance per run, created by the main window.
+//
+// One list, ListView1, in one of two modes. While a document, query or settlement task is
+// current (or none), it holds the open tasks of WorkStatus (Key the task key, Text the label, Tag
+// the kind), and a double click switches the workspace to another task. While a master-data task
+// is current it holds that task's records (filled by the kind's starter); a click shows the
+// record, the right button opens the record commands of the kind, and renaming a label renames a
+// storage place, a department or an account book in the business database. The view mode (large
+// icons, small icons, list, report) is kept in SysInIs between runs.
+//
+// Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
+// is placed.
 
+#include "workspace/task_list.h"
+
+#include <QListWidget>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <functional>
+
+class QLabel;
+class QToolButton;
 
 namespace biz {
+
+// ---------------------------------------------------------------- layout arithmetic
+
+struct TaskBarLayoutInput {
+    int width = 0, height = 0;  // the pane
+    int image1Height = 345;     // the title picture
+    int buttonHeight = 300;     // Command1(0)
+};
+struct TaskBarLayout {
+    int width = 0, height = 0;  // the pane after growing to at least 1632 x 1632
+    QRect image1;
+    QRect listView;
+    QRect command1[3];          // large icons, small icons, list
+    QRect command2;             // refresh
+};
+// Form2.BianHua: the list below the row of buttons, 50 twips in from the left; the buttons
+// (360 x 300) at 60, 425, 785 and 1145 twips, 15 twips below the title picture.
+TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in);
+
+// The view modes of the list (ListView1.View).
+enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
+
+// ---------------------------------------------------------------- seams
+
+// Routines of other subsystems the task bar runs. Each is filled by its subsystem when it
+// exists; an empty one is left out, or says that the command is not available yet.
+struct TaskBarHooks {
+    // The record view of a master-data list (Form2.ListView1_Click): shows the selected record in
+    // the property bar and the line grid.
+    std::function<void()> showRecord;
+    // After a double click while a query is current: the display pane brought up to date for the
+    // query (its result frame shown, the saved state restored, its grids bound and captioned).
+    std::function<void()> refreshQueryView;
+    // A command of a master-data record menu other than the renames: the menu's name
+    // (Huo4Wei4, Ke4Shang1, Bu4Men2Wei2Hu4, BJFA, ZhangBenWeiHu, ZSGCD) and the item's text.
+    std::function<void(const QString& menu, const QString& item)> recordCommand;
+};
+TaskBarHooks& taskBarHooks();
+void resetTaskBarHooks();
+
+// The master-data kinds under which a double click switches no task.
+bool isTaskBarRecordKind(const QString& kind);
+
+// ---------------------------------------------------------------- the list
+
+// ListView1: a list whose items carry a Key (unique within the list) and, in task mode, a Tag.
+class TaskListView : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TaskListView(QWidget* parent = nullptr);
+
+    // ListItems.Add: false (and nothing added) when the key is already in the list (error 35602).
+    bool addItem(const QString& key, const QString& text, const QString& tag = QString());
+    QListWidgetItem* findKey(const QString& key) const;
+    static QString key(const QListWidgetItem* item);
+    static QString tag(const QListWidgetItem* item);
+    static void setKey(QListWidgetItem* item, const QString& key);
+
+    // The list's own Tag: the key of the item the record view showed last.
+    QString Tag;
+
+Q_SIGNALS:
+    void keyUp(int keyCode);
+    void lostFocus();
+    void mouseUp(int button, const QPoint& globalPos);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
 
 class Form2 : public QWidget {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent = nullptr);
     ~Form2() override;
+
+    // ---------------------------------------------------------------- controls
+    QLabel* Image1() const { return image1_; }
+    QToolButton* Command1(int index) const;
+    QToolButton* Command2() const { return command2_; }
+    TaskListView* ListView1() const { return list_; }
+
+    // The list's view mode (TaskBarView).
+    int View() const { return view_; }
+    // Form2.SetViewMode: any value 0 to 3; others are ignored.
+    void SetViewMode(int view);
+
+    // ---------------------------------------------------------------- operations
+    void BianHua();
+    void Form_Activate();
+    // Shows the selected record of a master-data list (the record view); every call ends with the
+    // list's Tag holding the selected item's key. Nothing for an empty list.
+    void ListView1_Click();
+
+    // ---------------------------------------------------------------- events
+    void Command1_Click(int index);
+    // Lists the open tasks again (SyncTaskList "Read").
+    void Command2_Click();
+    // Task switching: the current task is saved and offered for discarding, the double-clicked
+    // task made current and restored. Nothing switches while a master-data task is current.
+    void ListView1_DblClick();
+    void ListView1_ItemClick();
+    void ListView1_KeyUp(int keyCode);
+    void ListView1_LostFocus();
+    // With the right button: the record menu of the current master-data kind, or the task menu.
+    void ListView1_MouseUp(int button, const QPoint& globalPos);
+    // The end of a label edit of the selected item: renames a storage place, a department or an
+    // account book. `cancel` set: the old label stays. `newString` may come back changed (the
+    // name as stored, without leading and trailing blanks).
+    void ListView1_AfterLabelEdit(bool& cancel, QString& newString);
+    // Runs the end of a label edit of the selected item and shows the label it leaves.
+    void commitLabelEdit(const QString& typed);
+
+    // ---------------------------------------------------------------- record and task commands
+    // 修改货位名称: refused for the initial-stock store "All" (beep, "初装库不能更名。").
+    void Menu_Edit_Click();
+    // 修改部门名称: refused for "All" (beep).
+    void Menu_EditBM_Click();
+    // 修改帐簿名称.
+    void Menu_RenZB_Click();
+    // 放弃(&Q): discards the selected task (DeleteTask), then the exit label.
+    void Menu_WorkDel_Click();
+    // Starts editing the selected item's label.
+    void StartLabelEdit();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void installHooks();
+    void Form_Load();
+    void storeViewMode();
+    void placeInTwips(QWidget* w, const QRect& twips);
+    void showTasks(const QList<TaskListItem>& items);
+    void popupRecordMenu(const QString& kind, const QPoint& globalPos);
+    bool renameRecord(const QString& table, const QString& field, const QString& key, const QString& name);
+    bool renameBook(QListWidgetItem* item, const QString& name);
+
+    QLabel* image1_ = nullptr;
+    QToolButton* command1_[3] = {};
+    QToolButton* command2_ = nullptr;
+    TaskListView* list_ = nullptr;
+    int view_ = lvwList;
+    bool inLayout_ = false;
+    bool inLabelEdit_ = false;
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

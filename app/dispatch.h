@@ -1,0 +1,113 @@
+#pragma once
+// The function dispatch: the one place where a chosen function enters the task logic. A
+// function number (the NoS of a ToolBox row, the index of its function-panel button) is handled
+// in three stages: the prologue leaves the current task (its state saved, a master-data task
+// closed, an open document kept or discarded), the number's row of the function table does what
+// it stands for (resume or start a task, pop up a query menu, open a window), and the epilogue
+// brings the shell up to date (captions, task list, property tabs, log line).
+//
+// Routines of subsystems that are built later are reached through DispatchHooks; an empty hook
+// leaves its step out, or says plainly that the function is not available yet, so that no button
+// ever does nothing without a word.
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace biz {
+
+// What a function number does after the prologue.
+enum class FunctionAction {
+    // Nothing: only the prologue and the epilogue run (0 and every number not in the table).
+    Nothing,
+    // The kind's starter runs at once, whatever parked task of the kind there is.
+    StartNew,
+    // The kind becomes current; a parked task of the kind is resumed, otherwise (with the right)
+    // the kind's starter runs.
+    ResumeOrStart,
+    // Whatever task is still current is closed, then the kind's starter runs (科目明细).
+    CloseThenStart,
+    // A query menu pops up on the function panel.
+    QueryMenu,
+    // The supervision overview window of decoration projects opens.
+    SupervisionOverview,
+};
+
+struct FunctionRow {
+    int number = 0;
+    FunctionAction action = FunctionAction::Nothing;
+    // The task kind (StartNew, ResumeOrStart, CloseThenStart) or the menu name (QueryMenu).
+    QString target;
+    // Shown (OK only, under `noticeTitle`) right before a new task of the kind starts; never
+    // when a parked one is resumed.
+    QString notice;
+    QString noticeTitle;
+    // The reader's keyboard hook is switched on after the row ran, and left on by the epilogue.
+    bool keyboardHook = false;
+};
+
+// The function table, in ascending order of number.
+const QList<FunctionRow>& functionTable();
+// The row of a number: a row with FunctionAction::Nothing for 0 and for numbers not listed.
+FunctionRow functionRow(int number);
+
+// The kinds that the prologue closes (not parks) when the user moves on: the master-data kinds
+// and the special 商品初装1.
+bool isClosedOnLeaving(const QString& kind);
+
+// Form3.Command8_Click: leaves the current task, does what the number stands for and refreshes
+// the shell. The number 0 only leaves the current task. No error is handled here: each routine
+// called handles its own, and what it lets through goes to the caller.
+void RunFunction(int number);
+
+// The call marker (the Tag of the function panel's template button Command8(0)): empty for a
+// button press; "图标被按下" when the display pane's command-file poller calls. A query menu then
+// pops up at the pointer instead of under the button. Every call ends by emptying it.
+QString& functionCallMarker();
+inline const QString kPollerCallMarker = QStringLiteral("图标被按下");
+
+// Routines of later subsystems the dispatch, the function panel and the task bar run. Each
+// subsystem fills its entry when it exists (tests put fakes in); an empty entry is left out, or,
+// where the user asked for something, says that it is not available yet.
+struct DispatchHooks {
+    // Form6.Label1 := "": the tree pane's message line.
+    std::function<void()> clearTreeMessage;
+    // SetupPropertyTabs: the property bar's tab captions for the current kind.
+    std::function<void()> setupPropertyTabs;
+    // SetupDocumentOptions: the property bar's option panels for the current kind.
+    std::function<void()> setupDocumentOptions;
+    // SubForm_1: the supervision overview of decoration projects, loaded, shown and focused.
+    std::function<void()> showSupervisionOverview;
+    // A query or report item of a query menu was chosen: its menu item name (LSJJBCX, ...) and
+    // the name of the query it opens (零售交接班查询, ...).
+    std::function<void(const QString& menuItem, const QString& queryName)> openQuery;
+    // Pops a menu up at a screen position and returns when it is closed; the chosen item has
+    // then run. Empty: the menu's own modal popup.
+    std::function<QAction*(QMenu& menu, const QPoint& globalPos)> popupMenu;
+};
+DispatchHooks& dispatchHooks();
+// Empties every entry (tests).
+void resetDispatchHooks();
+
+// Tells the user, with a message box, that a function is not available in this build yet.
+void sayNotAvailable(const QString& function);
+
+// Closes the task that is still current (CloseCurrentTask): the posting's routine when it is
+// there. Until then the tasks that close without posting are closed here: a master-data task,
+// a settlement (deleted, as its closing does), a query (its state saved, left in the task list),
+// 科目明细; a document stays current, since only the posting can close it.
+void closeCurrentTask();
+
+// Pops a menu up through DispatchHooks::popupMenu (or its own modal popup).
+QAction* popupMenu(QMenu& menu, const QPoint& globalPos);
+
+// Fills the seams through which others press a function: the exit and the exit label leave the
+// current task (RunFunction(0)), the display pane's command file and navigation page press a
+// button with their call marker. `install` false empties them again.
+void installFunctionDispatch(bool install = true);
+
+}  // namespace biz

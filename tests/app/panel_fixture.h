@@ -1,0 +1,166 @@
+#pragma once
+// Open databases with the shipped function panel, a logged-in user of a group holding the rights
+// the case gives, no task current, and every seam the function panel, the dispatch and the task
+// bar reach replaced by a recorder: the tests of the function panel, the dispatch and the task
+// bar start from here.
+
+#include "app/account_policy.h"
+#include "app/dispatch.h"
+#include "app/form2.h"
+#include "app/form3.h"
+#include "app/frm_main.h"
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/upgrade.h"
+#include "queries/form4.h"
+#include "tests/support/database_fixture.h"
+#include "workspace/starters.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace paneltest {
+
+// The rights of every kind and query the function panel reaches.
+inline QString allRights() {
+    return QStringLiteral(
+        "柜台零售;货位维护;批发制单;购进制单;购进退补价;购进退出;批发退补价;批发退回;结算;部门维护;交易商维护;商品初装;"
+        "报价方案;科目明细;商品资料维护;帐簿维护;损益单;盘点;拆装;装饰工程单;考勤单;投诉单;咨询单;监理纪录;产品进仓;"
+        "销售订单;应收应付登记;");
+}
+
+class PanelTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::UpgradeDatabases();  // the columns every start-up adds (the goods' station marker)
+        ui().clear();
+        resetSeams();
+        installRecorders();
+    }
+    void TearDown() override {
+        resetSeams();
+        DatabaseTest::TearDown();
+    }
+
+    static void resetSeams() {
+        biz::resetTaskPaneHooks();
+        biz::resetTaskStarters();
+        biz::resetShellHooks();
+        biz::resetOperationLog();
+        biz::resetDispatchHooks();
+        biz::resetTaskBarHooks();
+        biz::resetMainWindowHooks();
+        biz::resetDisplayPaneHooks();
+        biz::functionCallMarker().clear();
+    }
+
+    // Every seam records its call in calls; the line grid holds `lines` rows while `gridShown`.
+    void installRecorders() {
+        biz::mainWindowHooks().saveTaskState = [this] { calls << QStringLiteral("save"); };
+        biz::taskPaneHooks().restoreTaskState = [this] { calls << QStringLiteral("restore:") + biz::CurrentTaskKey(); };
+        biz::taskPaneHooks().hideDisplayResult = [this] { calls << QStringLiteral("hideResult"); };
+        biz::taskPaneHooks().lineGridVisible = [this] { return gridShown; };
+        biz::taskPaneHooks().lineGridRowCount = [this]() -> long { return lines; };
+        biz::dispatchHooks().setupPropertyTabs = [this] { calls << QStringLiteral("tabs"); };
+        biz::dispatchHooks().setupDocumentOptions = [this] { calls << QStringLiteral("options"); };
+        biz::dispatchHooks().popupMenu = [this](QMenu& menu, const QPoint& at) -> QAction* {
+            calls << QStringLiteral("menu:") + menu.objectName();
+            menuAt = at;
+            poppedMenu = &menu;
+            QAction* chosen = nullptr;
+            if (choose) chosen = choose(menu);
+            if (chosen) chosen->trigger();
+            poppedMenu = nullptr;
+            return chosen;
+        };
+    }
+
+    // A starter as the workspace's starters behave: the kind made current, the right tested
+    // (a refusal empties the kind), a new task made and listed.
+    void fakeStarter(const QString& kind) {
+        biz::registerTaskStarter(kind, [this, kind] {
+            calls << QStringLiteral("start:") + kind;
+            if (biz::CurrentTaskKind() != kind) {
+                biz::CurrentTaskKind() = kind;
+                if (!biz::CheckUserRight(kind)) {
+                    biz::CurrentTaskKind().clear();
+                    return;
+                }
+            }
+            const biz::TaskKind* k = biz::findTaskKind(kind);
+            if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
+            biz::SyncTaskList(QStringLiteral("Print"));
+        });
+    }
+    void fakeAllStarters() {
+        for (const biz::FunctionRow& row : biz::functionTable())
+            if (row.action == biz::FunctionAction::StartNew || row.action == biz::FunctionAction::ResumeOrStart ||
+                row.action == biz::FunctionAction::CloseThenStart)
+                fakeStarter(row.target);
+    }
+
+    // The current user is a member of a group holding these rights.
+    void logInWithRights(const QString& rights) {
+        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',%1)").arg(dao::SqlQuote(rights)));
+        data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,ZHU) Values('9001','测试员','测试组')"));
+        biz::appState().userNumber = QStringLiteral("9001");
+    }
+
+    // A parked task in the task list.
+    void park(const QString& kind, const QString& key) {
+        sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values(%1,%2,%3)")
+                .arg(dao::SqlQuote(kind), dao::SqlQuote(key), dao::SqlQuote(key + QStringLiteral("   ") + kind)));
+    }
+    QStringList parkedKeys() {
+        QStringList keys;
+        for (const biz::TaskListItem& item : biz::taskListItems()) keys << item.key;
+        return keys;
+    }
+
+    static void setTask(const QString& kind, const QString& key = QString()) {
+        biz::CurrentTaskKind() = kind;
+        biz::CurrentTaskKey() = key;
+    }
+
+    // The calls whose text starts with a prefix ("start:", "menu:").
+    QStringList callsOf(const QString& prefix) const {
+        QStringList found;
+        for (const QString& c : calls)
+            if (c.startsWith(prefix)) found << c;
+        return found;
+    }
+
+    QStringList calls;
+    bool gridShown = false;
+    long lines = 0;
+    QPoint menuAt;
+    QMenu* poppedMenu = nullptr;
+    // Picks the item a popped-up menu runs (none when empty or when it returns nullptr).
+    std::function<QAction*(QMenu&)> choose;
+};
+
+// The action of a menu (submenus included) with that text.
+inline QAction* findAction(QMenu& menu, const QString& text) {
+    for (QAction* a : menu.actions()) {
+        if (a->text() == text) return a;
+        if (a->menu())
+            if (QAction* inner = findAction(*a->menu(), text)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace paneltest
+
+using paneltest::PanelTest;

@@ -1,0 +1,352 @@
+// The function dispatch: what each function number does, the prologue that leaves the current
+// task, the resume-or-start rule with its refusals and notice, the query menus, the epilogue.
+
+#include "app/query_menus.h"
+#include "platform/grid_common.h"
+#include "tests/app/panel_fixture.h"
+
+#include <QCursor>
+
+using namespace biz;
+using paneltest::findAction;
+
+namespace {
+
+const QString kRightsWarning = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
+const QString kOpeningStockNotice =
+    QStringLiteral("商品初装提供了一种商品入库的途径，没有对由此入库的商品进行款流和货流的计算。");
+
+class DispatchTest : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        dispatchHooks().showSupervisionOverview = [this] { calls << QStringLiteral("overview"); };
+    }
+
+    // What the number did after the prologue: the starters run, the menus popped up, the
+    // windows opened.
+    QStringList actions() const {
+        QStringList done = callsOf(QStringLiteral("start:")) + callsOf(QStringLiteral("menu:"));
+        if (calls.contains(QStringLiteral("overview"))) done << QStringLiteral("overview");
+        return done;
+    }
+};
+
+TEST_F(DispatchTest, EachFunctionNumberRunsItsStarterMenuOrWindow) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    const struct {
+        int number;
+        const char* action;  // "" for nothing
+    } cases[] = {
+        {0, ""},
+        {1, "start:柜台零售"},
+        {2, "start:货位维护"},
+        {3, "start:批发制单"},
+        {4, "start:购进制单"},
+        {5, "start:购进退补价"},
+        {6, "start:购进退出"},
+        {7, "start:批发退补价"},
+        {8, "start:批发退回"},
+        {9, "menu:LSCX"},
+        {10, "start:结算"},
+        {11, "start:部门维护"},
+        {12, "start:货位维护"},
+        {13, "start:交易商维护"},
+        {14, "start:商品初装"},
+        {15, "start:报价方案"},
+        {16, ""},
+        {20, "start:科目明细"},
+        {21, "start:商品资料维护"},
+        {24, "start:帐簿维护"},
+        {32, "start:损益单"},
+        {33, "start:盘点"},
+        {34, "start:拆装"},
+        {36, "start:装饰工程单"},
+        {39, "menu:ZSGCCX"},
+        {40, "menu:GJCX"},
+        {41, "menu:PFCX"},
+        {42, "menu:KFCX"},
+        {43, "menu:YWZM"},
+        {44, "menu:ZBCX"},
+        {47, "menu:JCZC"},
+        {51, "start:考勤单"},
+        {52, "menu:KQCX"},
+        {53, "start:投诉单"},
+        {54, "start:咨询单"},
+        {59, "start:监理纪录"},
+        {61, "overview"},
+        {62, "start:产品进仓"},
+        {70, "menu:TQVXMZBB"},
+        {71, "start:销售订单"},
+        {73, "start:应收应付登记"},
+        {99, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        sys(QStringLiteral("Delete From WorkStatus"));
+        setTask(QString());
+        calls.clear();
+        RunFunction(c.number);
+        const QString expected = QString::fromUtf8(c.action);
+        EXPECT_EQ(actions(), expected.isEmpty() ? QStringList() : QStringList{expected});
+        // Every number runs the whole prologue and epilogue.
+        EXPECT_EQ(calls.value(0), QStringLiteral("save"));
+        EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{QStringLiteral("tabs"), QStringLiteral("options")}));
+        if (expected.startsWith(QStringLiteral("start:"))) {
+            EXPECT_EQ(CurrentTaskKind(), expected.mid(6));
+        }
+    }
+    EXPECT_EQ(functionRow(99).action, FunctionAction::Nothing);
+}
+
+TEST_F(DispatchTest, DirectStartersStartAnewWhileResumeOrStartResumesTheParkedTask) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    park(QStringLiteral("柜台零售"), QStringLiteral("LSD00000009"));
+    park(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
+
+    RunFunction(1);
+    EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
+    EXPECT_NE(CurrentTaskKey(), QStringLiteral("LSD00000009"));
+    EXPECT_TRUE(parkedKeys().contains(QStringLiteral("LSD00000009")));
+
+    calls.clear();
+    RunFunction(4);
+    EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
+    EXPECT_TRUE(calls.contains(QStringLiteral("restore:JHD00000007")));
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000007"));
+    EXPECT_EQ(lastLoggedAction(), QStringLiteral("购进制单"));
+}
+
+TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
+    logInWithRights(QStringLiteral("查询;"));
+    fakeAllStarters();
+
+    RunFunction(4);
+    EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
+    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
+    EXPECT_EQ(lastLoggedAction(), QString());
+
+    // The 商品初装 notice comes only before a start: a refusal shows the warning alone.
+    ui().clear();
+    RunFunction(14);
+    EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
+    EXPECT_EQ(CurrentTaskKind(), QString());
+
+    // A settlement that the prologue kept stays current with its own key.
+    ui().clear();
+    park(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
+    RunFunction(6);
+    EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("结算"));
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JSD00000001"));
+}
+
+TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
+    logInWithRights(paneltest::allRights());
+    dispatchHooks().showSupervisionOverview = nullptr;
+    const struct {
+        int number;
+        const char* message;
+    } cases[] = {
+        {1, "“柜台零售”在本版本中尚未提供。"},
+        {5, "“购进退补价”在本版本中尚未提供。"},
+        {20, "“科目明细”在本版本中尚未提供。"},
+        {61, "“监理纪录单”在本版本中尚未提供。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        ui().clear();
+        setTask(QString());
+        RunFunction(c.number);
+        EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(CurrentTaskKind(), QString());
+    }
+}
+
+TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
+    logInWithRights(paneltest::allRights());
+    qsizetype messagesAtStart = -1;
+    registerTaskStarter(QStringLiteral("商品初装"), [&] {
+        messagesAtStart = ui().messages().size();
+        CurrentTaskKind() = QStringLiteral("商品初装");
+        NewTask();
+        SyncTaskList(QStringLiteral("Print"));
+    });
+
+    RunFunction(14);
+    ASSERT_EQ(ui().messageTexts(), QStringList{kOpeningStockNotice});
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("商品初装"));
+    EXPECT_EQ(messagesAtStart, 1) << "the notice comes before the starter";
+    const QString started = CurrentTaskKey();
+    EXPECT_FALSE(started.isEmpty());
+
+    // Leaving it parks it (its lines are in the grid and the user keeps it); the button resumes it.
+    gridShown = true;
+    lines = 2;
+    ui().clear();
+    ui().answer(platform::vbNo);
+    messagesAtStart = -1;
+    RunFunction(14);
+    EXPECT_EQ(ui().messageTexts(),
+              QStringList{QStringLiteral("删除商品初装（") + started + QStringLiteral("）单据吗？")});
+    EXPECT_EQ(messagesAtStart, -1);
+    EXPECT_EQ(CurrentTaskKey(), started);
+}
+
+TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    shellHooks().closeCurrentTask = [this] {
+        calls << QStringLiteral("close:") + CurrentTaskKind();
+        setTask(QString());
+    };
+
+    setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
+    RunFunction(0);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("hideResult"), QStringLiteral("close:货位维护"),
+                                  QStringLiteral("tabs"), QStringLiteral("options")}));
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_EQ(CurrentTaskKind(), QString());
+
+    // A document with lines: No parks it and the same button resumes it at once.
+    RunFunction(4);
+    const QString first = CurrentTaskKey();
+    gridShown = true;
+    lines = 3;
+    ui().answer(platform::vbNo);
+    calls.clear();
+    RunFunction(4);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（") + first + QStringLiteral("）单据吗？"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("restore:") + first));
+    EXPECT_EQ(CurrentTaskKey(), first);
+
+    // Yes discards it: its number is free again and the new task takes it.
+    ui().answer(platform::vbYes);
+    calls.clear();
+    RunFunction(4);
+    EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:购进制单")});
+    EXPECT_EQ(CurrentTaskKey(), first);
+    EXPECT_EQ(parkedKeys(), QStringList{first});
+}
+
+TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
+    logInWithRights(paneltest::allRights());
+    gridShown = true;
+    lines = 5;
+    const struct {
+        const char* kind;
+        const char* key;
+        bool resultHidden;
+    } cases[] = {{"结算", "JSD00000002", true}, {"查询", "CXD00000004", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        calls.clear();
+        setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
+        RunFunction(9);
+        EXPECT_TRUE(ui().messageTexts().isEmpty()) << "no discard question";
+        EXPECT_EQ(CurrentTaskKind(), QString::fromUtf8(c.kind));
+        EXPECT_EQ(CurrentTaskKey(), QString::fromUtf8(c.key));
+        EXPECT_EQ(calls.contains(QStringLiteral("hideResult")), c.resultHidden);
+        EXPECT_EQ(lastLoggedAction(), QString::fromUtf8(c.kind));
+    }
+}
+
+TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    shellHooks().closeCurrentTask = [this] {
+        calls << QStringLiteral("close:") + CurrentTaskKind();
+        setTask(QString());
+    };
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
+    RunFunction(20);
+    EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^(close|start):"))),
+              (QStringList{QStringLiteral("close:结算"), QStringLiteral("start:科目明细")}));
+}
+
+TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
+    logInWithRights(paneltest::allRights());
+    setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
+    RunFunction(0);
+    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(CurrentTaskKey(), QString());
+
+    // A settlement closes as its closing does: deleted from the task list.
+    park(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
+    closeCurrentTask();
+    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_TRUE(parkedKeys().isEmpty());
+}
+
+TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
+    logInWithRights(paneltest::allRights());
+    Form3 panel;
+    panel.resize(200, 600);
+    panel.Form_Resize();
+    ASSERT_TRUE(panel.Command8(9));
+    const QRect button = panel.buttonGeometryTwips(9);
+
+    RunFunction(9);
+    EXPECT_EQ(calls.filter(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:LSCX")});
+    EXPECT_EQ(menuAt, panel.mapToGlobal(QPoint(platform::twipsToPixelsX(&panel, button.left() + 50),
+                                               platform::twipsToPixelsY(&panel, button.top() + button.height() + 340))));
+
+    panel.SetCommand8Tag(0, kPollerCallMarker);
+    RunFunction(40);
+    EXPECT_EQ(menuAt, QCursor::pos());
+    EXPECT_EQ(panel.Command8Tag(0), QString()) << "every call ends with the marker emptied";
+}
+
+TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
+    // Every menu of the table exists with items.
+    for (const QueryMenu& m : queryMenus()) {
+        std::unique_ptr<QMenu> menu = buildQueryMenu(m.name);
+        ASSERT_TRUE(menu) << m.name.toStdString();
+        EXPECT_EQ(menu->title(), m.caption);
+        EXPECT_FALSE(m.items.isEmpty());
+    }
+    std::unique_ptr<QMenu> retail = buildQueryMenu(QStringLiteral("LSCX"));
+    QAction* past = findAction(*retail, QStringLiteral("往日销售查询"));
+    ASSERT_TRUE(past && past->menu());
+    EXPECT_TRUE(findAction(*past->menu(), QStringLiteral("往日商品日销售汇总")));
+
+    choose = [](QMenu& menu) { return findAction(menu, QStringLiteral("零售交接班查询")); };
+    RunFunction(9);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“零售交接班查询”在本版本中尚未提供。")});
+
+    QStringList opened;
+    dispatchHooks().openQuery = [&](const QString& item, const QString& query) { opened << item + QLatin1Char('/') + query; };
+    choose = [](QMenu& menu) { return findAction(menu, QStringLiteral("投诉查询")); };
+    RunFunction(52);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("tousuchaxun/投诉情况查询")});
+}
+
+TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
+    logInWithRights(paneltest::allRights());
+    {
+        Form3 panel;
+        ASSERT_TRUE(shellHooks().leaveCurrentTask);
+        setTask(QStringLiteral("部门维护"));
+        shellHooks().leaveCurrentTask();
+        EXPECT_EQ(CurrentTaskKind(), QString());
+
+        ASSERT_TRUE(displayPaneHooks().pressFunction);
+        displayPaneHooks().pressFunction(42, kPollerCallMarker);
+        EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:KFCX")});
+        EXPECT_EQ(menuAt, QCursor::pos());
+        EXPECT_EQ(functionCallMarker(), QString());
+    }
+    EXPECT_FALSE(shellHooks().leaveCurrentTask);
+    EXPECT_FALSE(displayPaneHooks().pressFunction);
+}
+
+}  // namespace

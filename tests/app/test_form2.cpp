@@ -1,0 +1,300 @@
+// The task bar: its layout arithmetic, the view mode kept between runs, the renames of storage
+// places, departments and account books, task switching, and the right-button menus.
+
+#include "platform/grid_common.h"
+#include "tests/app/panel_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+using namespace biz;
+
+namespace {
+
+TEST(TaskBarLayout, ListBelowTheButtonsAndNeverSmallerThan1632) {
+    const struct {
+        int width, height;
+        TaskBarLayout expected;
+    } cases[] = {
+        {1000, 1000,
+         {1632, 1632, QRect(0, 0, 1632, 345), QRect(50, 680, 1440, 687),
+          {QRect(60, 360, 360, 300), QRect(425, 360, 360, 300), QRect(785, 360, 360, 300)}, QRect(1145, 360, 360, 300)}},
+        {2640, 7575,
+         {2640, 7575, QRect(0, 0, 2640, 345), QRect(50, 680, 2448, 6630),
+          {QRect(60, 360, 360, 300), QRect(425, 360, 360, 300), QRect(785, 360, 360, 300)}, QRect(1145, 360, 360, 300)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const TaskBarLayout l = taskBarLayout({c.width, c.height, 345, 300});
+        EXPECT_EQ(l.width, c.expected.width);
+        EXPECT_EQ(l.height, c.expected.height);
+        EXPECT_EQ(l.image1, c.expected.image1);
+        EXPECT_EQ(l.listView, c.expected.listView);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(l.command1[i], c.expected.command1[i]) << i;
+        EXPECT_EQ(l.command2, c.expected.command2);
+    }
+}
+
+class Form2Test : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        if (HasFatalFailure()) return;
+        taskBarHooks().showRecord = [this] { calls << QStringLiteral("record"); };
+        bar = std::make_unique<Form2>();
+    }
+    void TearDown() override {
+        bar.reset();
+        PanelTest::TearDown();
+    }
+
+    TaskListView& list() { return *bar->ListView1(); }
+    void select(const QString& key) { list().setCurrentItem(list().findKey(key)); }
+    QString label(const QString& key) { return list().findKey(key)->text(); }
+    QStringList values(const QString& sql) {
+        QStringList out;
+        for (const QStringList& row : queryRows(dataDb(), sql)) out << row.first();
+        return out;
+    }
+
+    std::unique_ptr<Form2> bar;
+};
+
+TEST_F(Form2Test, TheViewModeIsStoredAndComesBackAfterARestart) {
+    EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("2"))
+        << "the first load stores the list's present mode";
+    bar->Command1(0)->click();
+    EXPECT_EQ(bar->View(), lvwIcon);
+    bar.reset();
+    EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("0"));
+    bar = std::make_unique<Form2>();
+    EXPECT_EQ(bar->View(), lvwIcon);
+    EXPECT_EQ(bar->ListView1()->viewMode(), QListView::IconMode);
+    bar->SetViewMode(7);
+    EXPECT_EQ(bar->View(), lvwIcon) << "an unknown mode changes nothing";
+}
+
+TEST_F(Form2Test, StoragePlacesAndDepartmentsAreRenamedTrimmedAndNeverBlank) {
+    data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID7','一号库')"));
+    data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID8','二号库')"));
+    data(QStringLiteral("Insert Into Bu4Men2([Index],T21) Values('ID3','财务部')"));
+    const struct {
+        const char* kind;
+        const char* key;
+        const char* typed;
+        const char* message;  // "" for none
+        const char* stored;   // what the record holds afterwards
+        const char* sql;
+    } cases[] = {
+        {"货位维护", "ID7", "   ", "货位名称不能为空！", "一号库", "Select T22 From Huo4Wei4 Where [Index] = 'ID7'"},
+        {"货位维护", "ID7", "  新库 ", "", "新库", "Select T22 From Huo4Wei4 Where [Index] = 'ID7'"},
+        {"货位维护", "ID7", "A'B", "", "A'B", "Select T22 From Huo4Wei4 Where [Index] = 'ID7'"},
+        {"部门维护", "ID3", "", "部门名称不能为空！", "财务部", "Select T21 From Bu4Men2 Where [Index] = 'ID3'"},
+        {"部门维护", "ID3", " 销售部 ", "", "销售部", "Select T21 From Bu4Men2 Where [Index] = 'ID3'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " \"" + c.typed + "\"");
+        ui().clear();
+        setTask(QString::fromUtf8(c.kind));
+        list().clear();
+        const QString before = values(QString::fromUtf8(c.sql)).value(0);
+        list().addItem(QString::fromUtf8(c.key), before);
+        select(QString::fromUtf8(c.key));
+        bar->commitLabelEdit(QString::fromUtf8(c.typed));
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(ui().messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        EXPECT_EQ(values(QString::fromUtf8(c.sql)), QStringList{QString::fromUtf8(c.stored)});
+        EXPECT_EQ(label(QString::fromUtf8(c.key)), QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(values(QStringLiteral("Select T22 From Huo4Wei4 Where [Index] = 'ID8'")), QStringList{QStringLiteral("二号库")});
+
+    // A place another station removed meanwhile: nothing is written, the old label stays.
+    setTask(QStringLiteral("货位维护"));
+    list().clear();
+    list().addItem(QStringLiteral("ID99"), QStringLiteral("旧名"));
+    select(QStringLiteral("ID99"));
+    bar->commitLabelEdit(QStringLiteral("别名"));
+    EXPECT_EQ(label(QStringLiteral("ID99")), QStringLiteral("旧名"));
+    EXPECT_TRUE(values(QStringLiteral("Select T22 From Huo4Wei4 Where T22 = '别名'")).isEmpty());
+}
+
+class BookRenameTest : public Form2Test {
+protected:
+    void SetUp() override {
+        Form2Test::SetUp();
+        if (HasFatalFailure()) return;
+        data(QStringLiteral("Delete From Zhang4Bu2"));
+        data(QStringLiteral("Delete From Zhang4Bu2_All"));
+        for (const char* book : {"A", "B"}) data(QStringLiteral("Insert Into Zhang4Bu2(T148) Values('%1')").arg(QLatin1String(book)));
+        for (const char* book : {"A", "A", "B"})
+            data(QStringLiteral("Insert Into Zhang4Bu2_All(T148) Values('%1')").arg(QLatin1String(book)));
+        setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
+        list().addItem(QStringLiteral("AID"), QStringLiteral("A"));
+        list().addItem(QStringLiteral("BID"), QStringLiteral("B"));
+        select(QStringLiteral("AID"));
+    }
+    QStringList books() { return values(QStringLiteral("Select T148 From Zhang4Bu2")); }
+    QStringList entries() { return values(QStringLiteral("Select T148 From Zhang4Bu2_All")); }
+};
+
+TEST_F(BookRenameTest, ABookRenameMovesItsEntriesAndItsKey) {
+    bar->commitLabelEdit(QStringLiteral(" C "));
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_EQ(books(), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("B")}));
+    ASSERT_TRUE(list().findKey(QStringLiteral("CID")));
+    EXPECT_EQ(label(QStringLiteral("CID")), QStringLiteral("C"));
+    EXPECT_FALSE(list().findKey(QStringLiteral("AID")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("record")}) << "the book is shown again";
+}
+
+TEST_F(BookRenameTest, ExistingOwnAndBlankNamesAreRefused) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"B", "此帐簿已经存在。"}, {"A", "此帐簿已经存在。"}, {" A ", "此帐簿已经存在。"}, {"  ", "帐簿名称不能为空！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui().clear();
+        bar->commitLabelEdit(QString::fromUtf8(c.typed));
+        EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));
+        EXPECT_EQ(books(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(label(QStringLiteral("AID")), QStringLiteral("A"));
+    }
+}
+
+TEST_F(BookRenameTest, AFailureBetweenTheTwoUpdatesLeavesTheOldName) {
+    dataDb().TableDefs().Delete(QStringLiteral("Zhang4Bu2_All"));
+    EXPECT_THROW(bar->commitLabelEdit(QStringLiteral("C")), platform::ProgramEnded);
+    EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("Menu.bjfadel   "))) << ui().lastMessage().text.toStdString();
+    EXPECT_EQ(books(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(list().findKey(QStringLiteral("AID")));
+}
+
+TEST_F(BookRenameTest, TheRenameCommandEditsTheLabelInPlace) {
+    bar->show();
+    bar->Menu_RenZB_Click();
+    auto* editor = list().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor) << "the label is being edited";
+    editor->setText(QStringLiteral("D"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(books(), (QStringList{QStringLiteral("D"), QStringLiteral("B")}));
+    EXPECT_EQ(label(QStringLiteral("DID")), QStringLiteral("D"));
+}
+
+class TaskSwitchTest : public Form2Test {
+protected:
+    void SetUp() override {
+        Form2Test::SetUp();
+        if (HasFatalFailure()) return;
+        park(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+        park(QStringLiteral("批发制单"), QStringLiteral("PFD00000002"));
+        SyncTaskList(QStringLiteral("Read"));
+        setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+        gridShown = true;
+        lines = 4;
+        calls.clear();
+    }
+};
+
+TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheChosenOne) {
+    ASSERT_EQ(list().count(), 2);
+    select(QStringLiteral("PFD00000002"));
+    ui().answer(platform::vbNo);
+    bar->ListView1_DblClick();
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("批发制单"));
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
+    EXPECT_EQ(parkedKeys(), (QStringList{QStringLiteral("JHD00000001"), QStringLiteral("PFD00000002")}));
+
+    // Yes discards the task being left; the switch still goes to the task double-clicked, though
+    // the list was filled again meanwhile.
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+    select(QStringLiteral("PFD00000002"));
+    ui().answer(platform::vbYes);
+    bar->ListView1_DblClick();
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(parkedKeys(), QStringList{QStringLiteral("PFD00000002")});
+}
+
+TEST_F(TaskSwitchTest, DoubleClickingTheCurrentTaskRestoresItAfterNo) {
+    select(QStringLiteral("JHD00000001"));
+    ui().answer(platform::vbNo);
+    bar->ListView1_DblClick();
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:JHD00000001")}));
+}
+
+TEST_F(TaskSwitchTest, NoSwitchUnderMasterDataAndNoQuestionUnderASettlement) {
+    setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
+    select(QStringLiteral("PFD00000002"));
+    bar->ListView1_DblClick();
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("货位维护"));
+    EXPECT_TRUE(calls.isEmpty());
+
+    setTask(QStringLiteral("结算"), QStringLiteral("JSD00000005"));
+    bar->ListView1_DblClick();
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
+}
+
+TEST_F(TaskSwitchTest, AQueryViewIsRefreshedEvenFromAnEmptyList) {
+    taskBarHooks().refreshQueryView = [this] { calls << QStringLiteral("queryView"); };
+    list().clear();
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+    bar->ListView1_DblClick();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("queryView")});
+}
+
+TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
+    // A document or query: the task menu, whose item discards the selected task.
+    select(QStringLiteral("PFD00000002"));
+    choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("放弃(&Q)")); };
+    bar->ListView1_MouseUp(2, QPoint(10, 10));
+    EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:WorkS")});
+    EXPECT_EQ(parkedKeys(), QStringList{QStringLiteral("JHD00000001")});
+
+    // Storage places: the place menu; the initial-stock store cannot be renamed.
+    calls.clear();
+    setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
+    list().clear();
+    list().addItem(QStringLiteral("All"), QStringLiteral("初装库"));
+    select(QStringLiteral("All"));
+    choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("修改货位名称")); };
+    bar->ListView1_MouseUp(2, QPoint(10, 10));
+    EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:Huo4Wei4")});
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_FALSE(list().findChild<QLineEdit*>());
+
+    // A record command whose subsystem is not there yet says so.
+    choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
+    bar->ListView1_MouseUp(2, QPoint(10, 10));
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“增加货位”在本版本中尚未提供。")});
+
+    // Only the right button opens a menu.
+    calls.clear();
+    bar->ListView1_MouseUp(1, QPoint(10, 10));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(TaskSwitchTest, ArrowKeysShowTheNewlySelectedRecord) {
+    bar->ListView1_KeyUp(40);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("record")});
+    EXPECT_EQ(list().Tag, TaskListView::key(list().currentItem()));
+    calls.clear();
+    bar->ListView1_KeyUp(65);
+    list().clear();
+    bar->ListView1_KeyUp(38);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+}  // namespace

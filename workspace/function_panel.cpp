@@ -1,0 +1,82 @@
+#include "workspace/function_panel.h"
+
+#include "app/form3.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "runtime/functions.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QSet>
+
+namespace biz {
+
+QList<ToolBoxGroup> ReadToolBoxGroups() {
+    QList<ToolBoxGroup> groups;
+    dao::DatabasePtr db = GetDatabase(kSettingsDbKey);
+    if (!db) return groups;
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From ToolBox Where Visible = False"), dao::dbOpenSnapshot);
+    QSet<int> numbers;
+    bool openFound = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const runtime::Variant nos = rs->Value(QStringLiteral("NoS"));
+        if (nos.isNull()) continue;
+        const double number = runtime::Val(nos);
+        if (number < 1 || number > 32767 || number != double(int(number)) || numbers.contains(int(number))) continue;
+        numbers.insert(int(number));
+
+        const QString name = rs->Value(QStringLiteral("NameS")).displayText();
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const ToolBoxGroup& g) { return g.name == name; });
+        if (group == groups.end()) {
+            groups.append(ToolBoxGroup{name, false, {}});
+            group = groups.end() - 1;
+        }
+        if (!openFound && runtime::Val(runtime::Nz(rs->Value(QStringLiteral("ValueI")), runtime::Variant(0))) == 1) {
+            group->open = true;
+            openFound = true;
+        }
+        group->items.append(ToolBoxItem{int(number), rs->Value(QStringLiteral("BoxS")).displayText(),
+                                        rs->Value(QStringLiteral("BoxIcoPath")).displayText()});
+    }
+    return groups;
+}
+
+QString functionIconFile(const QString& iconPath) {
+    const QString path = runtime::Trim(iconPath);
+    if (path.isEmpty()) return QString();
+    return resolvePath(path);
+}
+
+void BuildFunctionPanel() {
+    Form3* panel = form3();
+    if (!panel) return;
+    const bool small = panel->smallButtons();
+    const int size = small ? kSmallFunctionButton : kLargeFunctionButton;
+    int k = 1;
+    for (const ToolBoxGroup& group : ReadToolBoxGroups()) {
+        if (group.items.isEmpty()) continue;
+        FunctionGroupFrame* frame = panel->LoadFrame1(k);
+        frame->setVisible(true);
+        frame->setCaption(group.name);
+        for (const ToolBoxItem& item : group.items) {
+            FunctionButton* button = panel->LoadCommand8(item.number, k);
+            button->setVisible(true);
+            panel->setButtonGeometryTwips(item.number, QRect(60, 210, size, size));
+            if (!small) button->setText(item.caption);
+            button->setToolTip(item.caption);
+            // Only the picture is guarded: a missing file, one that is no picture or an empty
+            // path leaves the template's picture.
+            const QString file = functionIconFile(item.iconPath);
+            const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
+            if (!picture.isNull()) {
+                button->setIcon(QIcon(picture));
+                button->hasOwnPicture = true;
+            }
+        }
+        ++k;
+    }
+}
+
+}  // namespace biz

@@ -1,0 +1,42 @@
+#pragma once
+// The function panel's content from the table ToolBox of SysNC.mdb: its groups with their items,
+// and the building of the panel's group frames and buttons from them (once per run, at the
+// panel's first resize; the panel's own layout places them afterwards).
+
+#include <QList>
+#include <QString>
+
+namespace biz {
+
+struct ToolBoxItem {
+    int number = 0;    // NoS: the button's index and the function number
+    QString caption;   // BoxS: caption and tool tip
+    QString iconPath;  // BoxIcoPath: the picture, relative to the program folder
+};
+
+struct ToolBoxGroup {
+    QString name;      // NameS: the frame's caption
+    bool open = false; // ValueI 1: the group shown open
+    QList<ToolBoxItem> items;
+};
+
+// The groups of the rows of ToolBox whose Visible is False, in the order the builder and the
+// panel's layout both number them (frame k is the k-th group): groups in the order of their
+// first row in the table, items in table order. A row whose NoS lies outside 1..32767 or repeats
+// the NoS of an earlier row is left out, since it could not index a button of its own. A group
+// is open when a row of it is marked open; only the first such group is. Empty while SysNC.mdb
+// is not open; other errors of the database go to the caller.
+QList<ToolBoxGroup> ReadToolBoxGroups();
+
+// The picture file of an item: BoxIcoPath in the program folder; empty for a blank path.
+QString functionIconFile(const QString& iconPath);
+
+// Creates the function panel's group frames and buttons from ToolBox: frame k (from 1) per group,
+// visible and captioned with the group's name; in it one button per item, with index NoS, visible,
+// at left 60 and top 210 twips, as wide and high as the button size (855 twips, 600 with the
+// small-buttons option), captioned with BoxS unless the buttons are small, its tool tip BoxS and
+// its picture loaded from BoxIcoPath (a picture that cannot be loaded leaves the template's).
+// Nothing without a function panel or without rows. Writes to no table.
+void BuildFunctionPanel();
+
+}  // namespace biz
