@@ -56,6 +56,8 @@ struct StockDatabase {
         db->Execute(QStringLiteral("Create Table Plain (T5 Char(50), T10 Char(50), T55 Double)"));
         db->Execute(QStringLiteral("Insert Into Plain (T5,T10,T55) Select T5,T10,T55 From Huo4Wei4_ID1"));
         biz::appState().databases.insert(biz::kDataDbKey, db);
+        // The first total makes the place tables' indexes; the calls measured are lookups.
+        biz::SumGoodsStock(code(1));
     }
 };
 
@@ -91,11 +93,19 @@ void BM_FiftyLookupsWithoutIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_FiftyLookupsWithoutIndex)->Unit(benchmark::kMillisecond);
 
-void BM_RecalcAllGoods(benchmark::State& state) {
+// The first recompute writes every goods total; later ones (what the stock warning costs on each
+// sale) find them in step and only read.
+void BM_RecalcAllGoodsFirst(benchmark::State& state) {
     stock();
     for (auto _ : state) biz::RecalcGoodsStock(QString());
 }
-BENCHMARK(BM_RecalcAllGoods)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecalcAllGoodsFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecalcAllGoodsInStep(benchmark::State& state) {
+    stock();
+    for (auto _ : state) biz::RecalcGoodsStock(QString());
+}
+BENCHMARK(BM_RecalcAllGoodsInStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
