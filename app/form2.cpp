@@ -139,7 +139,7 @@ bool isTaskBarRecordKind(const QString& kind) {
 TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
 }
