@@ -1,0 +1,114 @@
+#pragma once
+// The workspace with its main window: open databases, a fresh frmMain with its six panes per
+// test (reachable through biz::mainWindow(), form1(), form5()), every seam of the panes and the
+// shell emptied before and after, no task current.
+
+#include "app/dispatch.h"
+#include "app/frm_main.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "documents/line_grid.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/property_bar_widgets.h"
+#include "platform/flexgrid.h"
+#include "tests/workspace/workspace_fixture.h"
+#include "workspace/display.h"
+#include "workspace/property_table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace workspacetest {
+
+class PanesTest : public WorkspaceTest {
+protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::appState().userNumber = QStringLiteral("9001");
+        resetPaneSeams();
+        openWindow();
+    }
+
+    void TearDown() override {
+        closeWindow();
+        resetPaneSeams();
+        setTask(QString());
+        WorkspaceTest::TearDown();
+    }
+
+    static void resetPaneSeams() {
+        biz::resetMainWindowHooks();
+        biz::resetPropertyBarHooks();
+        biz::resetLineGridHooks();
+        biz::resetDispatchHooks();
+        biz::resetWorkspacePaneHooks();
+        biz::resetShellHooks();
+        biz::resetTaskPaneHooks();
+    }
+
+    // A new main window, shown in its normal state, with no seam filled but the panes' own.
+    void openWindow() {
+        window = new biz::frmMain;
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1200, 800);
+        window->show();
+        settle();
+    }
+
+    void closeWindow() {
+        delete window;
+        window = nullptr;
+        settle();
+    }
+
+    // Closes every database and opens them again, as a restart of the program does.
+    void reopenDatabases() {
+        for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
+        biz::appState().databases.clear();
+        ASSERT_TRUE(biz::OpenDatabases());
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    static biz::Form1& bar() { return *biz::form1(); }
+    static platform::FlexGrid& barGrid() { return *biz::form1()->MSFlexGrid1(); }
+
+    // The property bar's lines as "caption=value", top first.
+    static QStringList barLines() {
+        QStringList lines;
+        for (int r = 0; r < barGrid().Rows(); ++r)
+            lines << barGrid().TextMatrix(r, 0) + QLatin1Char('=') + barGrid().TextMatrix(r, 1);
+        return lines;
+    }
+
+    static void setBarLines(const QList<std::pair<QString, QString>>& lines) {
+        barGrid().SetRows(int(lines.size()));
+        for (int r = 0; r < lines.size(); ++r) {
+            barGrid().SetTextMatrix(r, 0, lines[r].first);
+            barGrid().SetTextMatrix(r, 1, lines[r].second);
+        }
+    }
+
+    // A fresh property-layout table for the current task.
+    static void makeLayoutTable() { biz::ResetPropertyTable(); }
+
+    // Rows of the current task's layout table with one NoS, "Index=OpenFang1Shi4", in stored order.
+    QStringList stateRows(const QString& nos) {
+        QStringList rows;
+        for (const QStringList& row :
+             queryRows(tempDb(), QStringLiteral("Select Index, OpenFang1Shi4 From [%1] Where NoS = '%2'").arg(biz::CurrentTaskKey(), nos)))
+            rows << row[0] + QLatin1Char('=') + row[1];
+        return rows;
+    }
+
+    biz::frmMain* window = nullptr;
+};
+
+}  // namespace workspacetest
+
+using workspacetest::PanesTest;

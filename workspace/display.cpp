@@ -1,0 +1,235 @@
+#include "workspace/display.h"
+
+#include "app/dispatch.h"
+#include "app/frm_main.h"
+#include "app/shell_hooks.h"
+#include "dao/adodata.h"
+#include "data/databases.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "documents/line_grid.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/property_bar_widgets.h"
+#include "platform/datagrid.h"
+#include "platform/flexgrid.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+#include "workspace/pane_layout.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+#include "workspace/task_state.h"
+
+#include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cmath>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+constexpr int kMaxWidth = 32767;  // column widths are 16-bit whole numbers of twips
+constexpr int kColumnMargin = 40;
+
+// The width of a text in the measuring font (the application's font at 9 points), in twips.
+double textWidthTwips(const QString& text) {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(9);
+    const QFontMetricsF metrics(font);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return metrics.horizontalAdvance(text) * 1440.0 / dpi;
+}
+
+// The width a measure asks for, as a whole number of twips (halves to even); -1 beyond 16 bits.
+int wholeWidth(double measure) {
+    const double w = std::nearbyint(measure);
+    return w > kMaxWidth ? -1 : int(w);
+}
+
+void fitColumns(platform::DataGrid& grid) {
+    const bool repaint = grid.updatesEnabled();
+    grid.setUpdatesEnabled(false);
+    struct RepaintBack {
+        platform::DataGrid& grid;
+        bool on;
+        ~RepaintBack() { grid.setUpdatesEnabled(on); }
+    } repaintBack{grid, repaint};
+
+    // The rows in the grid's window; a last one beyond three may be cut off or the new-record row.
+    const int visible = grid.VisibleRows();
+    const int measured = visible <= 3 ? visible : visible - 1;
+    const int top = qMax(0, grid.rowAt(0));
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        platform::DataGridColumn column = grid.Columns(c);
+        const QString caption = column.Caption();
+        if (caption.contains(QLatin1Char('T'))) continue;
+        int widest = 0;
+        for (int r = 0; r < measured; ++r) {
+            const double measure = MeasureCellWidth(Variant(grid.shownText(top + r, c)));
+            if (measure <= widest) continue;
+            const int width = wholeWidth(measure);
+            if (width >= 0) widest = width;
+        }
+        const double captionMeasure = MeasureCellWidth(Variant(runtime::Trim(caption)));
+        if (captionMeasure > widest) {
+            const int width = wholeWidth(captionMeasure);
+            widest = width >= 0 ? width : kMaxWidth;
+        }
+        column.SetWidth(qMin(widest + kColumnMargin, kMaxWidth));
+    }
+}
+
+platform::DataGrid* displayGrid(int index) {
+    const auto& grid = workspacePaneHooks().displayGrid;
+    return grid ? grid(index) : nullptr;
+}
+
+QString businessConnection() { return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")); }
+
+}  // namespace
+
+WorkspacePaneHooks& workspacePaneHooks() {
+    static WorkspacePaneHooks hooks;
+    return hooks;
+}
+
+void resetWorkspacePaneHooks() { workspacePaneHooks() = WorkspacePaneHooks(); }
+
+QStringList propertyTabCaptions(const QString& kind) {
+    const QString blanks = QStringLiteral("   ");
+    if (kind == QStringLiteral("帐簿维护")) return {QStringLiteral("单据明细"), QStringLiteral("结转"), QStringLiteral("单据属性")};
+    if (kind == QStringLiteral("结算")) return {QStringLiteral("搜索"), QStringLiteral("结算操作"), QStringLiteral("单据属性")};
+    if (kind == QStringLiteral("货位维护")) return {QStringLiteral("移库"), QStringLiteral("单据属性"), blanks};
+    if (kind == QStringLiteral("交易商维护")) return {QStringLiteral("交易商资料"), QStringLiteral("单据属性"), blanks};
+    return {QStringLiteral("单据明细"), QStringLiteral("单据属性"), blanks};
+}
+
+void SetupPropertyTabs() {
+    Form1* bar = form1();
+    if (!bar) return;
+    const QStringList captions = propertyTabCaptions(CurrentTaskKind());
+    for (int i = 0; i < captions.size(); ++i) bar->SSTab1()->SetTabCaption(i, captions[i]);
+    bar->MSFlexGrid1()->setVisible(true);
+    bar->SSTab1()->SetTab(0);
+    const auto tag = [](const QWidget* w) { return controlEnabled(w) ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (int i = 0; i <= 1; ++i) bar->SetCommand1Tag(i, tag(bar->Command1(i)));
+    for (int i = 0; i <= 1; ++i) bar->SetOption1Tag(i, tag(bar->Option1(i)));
+}
+
+double MeasureCellWidth(const Variant& value) {
+    try {
+        if (value.type() == runtime::VarType::Date) return 1200;
+        QString text;
+        if (value.isString()) text = value.rawString();
+        else text = runtime::Format(Variant(runtime::CCur(value)), QStringLiteral("0.0000"));
+        return textWidthTwips(text) / 90.0 * 120.0;
+    } catch (const runtime::RuntimeError&) {
+        return 0;
+    }
+}
+
+void AutoFitGridColumns(platform::DataGrid& grid) { fitColumns(grid); }
+
+void AutoFitDisplayGrid1() {
+    if (platform::DataGrid* grid = displayGrid(1)) fitColumns(*grid);
+}
+
+void AutoFitDisplayGrid2() {
+    if (platform::DataGrid* grid = displayGrid(2)) fitColumns(*grid);
+}
+
+void SetPropertyBarNewMode() {
+    Form1* bar = form1();
+    if (!bar) return;
+    if (Form5* lines = form5())
+        if (runtime::Val(Variant(lines->Data1()->ToolTipText())) == 1) return;
+    if (bar->Option1(0)->isChecked()) return;
+    // As a click: the bar's handler for "新建" runs.
+    bar->Option1(0)->setChecked(true);
+    bar->Option1(1)->setChecked(false);
+    if (CurrentTaskKind() == QStringLiteral("帐簿维护")) {
+        bar->SSTab1_Click(bar->SSTab1()->Tab());
+        if (const auto& defaults = propertyBarHooks().fillDocumentDefaults) defaults();
+    }
+}
+
+void BindDisplayGrids() {
+    for (int i = 1; i <= 2; ++i) {
+        platform::DataGrid* grid = displayGrid(i);
+        if (!grid || grid->isHidden() || !grid->DataSource()) continue;
+        dao::AdoData* data = grid->DataSource();
+        data->SetConnectionString(businessConnection());
+        data->SetRecordSource(QStringLiteral("Select * From ") + CurrentTaskKey());
+        data->Refresh();
+    }
+}
+
+void UpdateDockCaptions() {
+    if (frmMain* window = mainWindow()) window->UpdateDockTitles();
+}
+
+void ShowSnapshotCover() {
+    if (frmMain* window = mainWindow()) window->coverForRebuild();
+}
+
+void OnStatisticsTableShown() {}
+
+void SetTaskBarLabelEditManual() {
+    frmMain* window = mainWindow();
+    QWidget* taskBar = window ? window->pane(2) : nullptr;
+    if (!taskBar) return;
+    for (QAbstractItemView* list : taskBar->findChildren<QAbstractItemView*>())
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+bool controlEnabled(const QWidget* control) { return control && !control->testAttribute(Qt::WA_ForceDisabled); }
+
+void ResetWorkspace() {
+    ApplyTaskLayout();
+    if (const auto& tag = workspacePaneHooks().displayPaneStateTag)
+        if (frmMain* window = mainWindow()) window->setPaneWindowState(4, int(runtime::Val(Variant(tag()))));
+    if (Form5* lines = form5()) {
+        dao::AdoData* data = lines->Data1();
+        data->SetConnectionString(businessConnection());
+        data->SetRecordSource(QStringLiteral("Select * From Temp"));
+        data->Refresh();
+        lines->DBGrid1()->Refresh();
+    }
+    UpdateExitCaption();
+}
+
+void installWorkspaceHooks(bool install) {
+    ShellHooks& shell = shellHooks();
+    TaskPaneHooks& task = taskPaneHooks();
+    MainWindowHooks& window = mainWindowHooks();
+    PropertyBarHooks& bar = propertyBarHooks();
+    if (!install) {
+        shell.resetWorkspace = nullptr;
+        task.restoreTaskState = nullptr;
+        window.applyTaskLayout = nullptr;
+        window.saveTaskLayout = nullptr;
+        window.saveTaskState = nullptr;
+        dispatchHooks().setupPropertyTabs = nullptr;
+        bar.setPropertyBarNewMode = nullptr;
+        bar.updateDockCaptions = nullptr;
+        lineGridHooks().autoFitGridColumns = nullptr;
+        return;
+    }
+    shell.resetWorkspace = [] { ResetWorkspace(); };
+    task.restoreTaskState = [] { SaveRestoreTaskState(QStringLiteral("Read")); };
+    window.applyTaskLayout = [] { ApplyTaskLayout(); };
+    window.saveTaskLayout = [] { SaveTaskLayout(); };
+    window.saveTaskState = [] { SaveRestoreTaskState(QStringLiteral("Print")); };
+    dispatchHooks().setupPropertyTabs = [] { SetupPropertyTabs(); };
+    bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
+    bar.updateDockCaptions = [] { UpdateDockCaptions(); };
+    lineGridHooks().autoFitGridColumns = [](platform::DataGrid& grid) { AutoFitGridColumns(grid); };
+}
+
+}  // namespace biz

@@ -1,0 +1,118 @@
+#pragma once
+// Small routines the panes and the task machinery share to present the workspace: the property
+// bar's tabs for the current kind, the fitting of grid columns to their texts, the bar's return
+// to new-entry mode, the display pane's result grids bound to the current task, the panes' title
+// pictures, the cover laid over the main window while the workspace is rebuilt, and the reset of
+// the workspace to no task. installWorkspaceHooks puts these routines (and the pane layout and
+// the task state save and restore) into the seams through which the shell and the panes call
+// the workspace.
+
+#include "runtime/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace platform {
+class DataGrid;
+}
+
+namespace biz {
+
+// Controls and routines of subsystems built after the workspace (the query view of the display
+// pane, the tree pane, the settlement list). Each subsystem fills its entry when it exists; an
+// empty entry (or a null control) leaves the step out: nothing is read (an empty text is saved)
+// and nothing is applied.
+struct WorkspacePaneHooks {
+    // The display pane's result grids Form4.DBGrid1 (1) and Form4.DBGrid2 (2), bound to their
+    // data controls Form4.Data1 and Form4.Data2.
+    std::function<platform::DataGrid*(int index)> displayGrid;
+    // The summary label of the query view, Form4.Label1.
+    std::function<QLabel*()> displaySummaryLabel;
+    // The chart view's field lists Form4.Combo1(0) to Form4.Combo1(2).
+    std::function<QComboBox*(int index)> displayChartField;
+    // The display pane's remembered window state, the text of Form4.Frame4.Tag ("0" or "2").
+    std::function<QString()> displayPaneStateTag;
+    // The tree pane's message line, Form6.Label1.
+    std::function<QLabel*()> treeMessageLabel;
+    // LoadGoodsClassTree(mode): the goods classes into the tree pane.
+    std::function<void(const QString& mode)> loadGoodsClassTree;
+    // ShowSettlementList: the settlement journal into the line grid by the bar's search values.
+    std::function<void()> showSettlementList;
+};
+WorkspacePaneHooks& workspacePaneHooks();
+// Empties every entry (tests).
+void resetWorkspacePaneHooks();
+
+// The captions of the property bar's three tabs for a kind: 帐簿维护 "单据明细", "结转", "单据属性";
+// 结算 "搜索", "结算操作", "单据属性"; 货位维护 "移库", "单据属性", three blanks; 交易商维护 "交易商资料",
+// "单据属性", three blanks; any other kind (or none) "单据明细", "单据属性", three blanks.
+QStringList propertyTabCaptions(const QString& kind);
+
+// SetupPropertyTabs: the tab captions for the current kind, the grid shown, tab 0 selected, and
+// the enabled state of the bar's two buttons and two options recorded in their tags ("1" or "0").
+// Nothing without a property bar.
+void SetupPropertyTabs();
+
+// MeasureCellWidth: the width a value needs in a grid column, in twips: 1200 for a date; for a
+// text its width in the measuring font (the application's font at 9 points) / 90 x 120; any other
+// value as its currency amount formatted "0.0000". A value that cannot be measured (Null) gives 0.
+double MeasureCellWidth(const runtime::Variant& value);
+
+// AutoFitGridColumns: every column whose caption holds no upper-case "T" (a caption that is still
+// a field code) gets the width of its widest shown cell or of its trimmed caption, whichever is
+// larger, plus 40 twips. The cells of the rows in the grid's window are read (all of them up to
+// 3 rows, all but the last one beyond, which may be cut off or the new-record row) without moving
+// the current cell, so the grid's row-change handling does not run. A cell wider than 32767 twips
+// is passed over; a width is never set beyond 32767. The grid is not repainted meanwhile.
+void AutoFitGridColumns(platform::DataGrid& grid);
+// The same for the display pane's result grids (nothing when the grid is not there).
+void AutoFitDisplayGrid1();
+void AutoFitDisplayGrid2();
+
+// SetPropertyBarNewMode: unless the line grid is busy (its data control's tool tip reads as the
+// number 1) or "新建" is selected already, selects "新建" as a click would (the bar's handler
+// runs); for 帐簿维护 it then reruns the bar's tab handler with the current tab and fills the
+// document defaults. Nothing without a property bar.
+void SetPropertyBarNewMode();
+
+// BindDisplayGrids: each visible result grid of the display pane is bound to "Select * From "
+// followed by the current task key on the business database, and refreshed. Errors of the
+// engine go to the caller.
+void BindDisplayGrids();
+
+// UpdateDockCaptions: every pane gets its plain title picture, the active pane its "-X" one.
+void UpdateDockCaptions();
+
+// ShowSnapshotCover: lays a still picture of the main window over it while the workspace is
+// rebuilt, keeps its window state in frmMain.Tag and starts the cover timer (frmMain.Timer4),
+// whose tick takes the cover away and gives the window its state again.
+void ShowSnapshotCover();
+
+// The display pane's hook after its statistics grid is shown: nothing to do.
+void OnStatisticsTableShown();
+
+// The task bar's list takes label edits only when the program starts one (LabelEdit manual).
+void SetTaskBarLabelEditManual();
+// A control's own Enabled (what the forms set), whatever the state of the window around it.
+bool controlEnabled(const QWidget* control);
+
+// ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
+// the kind is empty, which gives the arrangement without a task), the display pane given the
+// window state its remembered tag holds, the line grid bound to the empty "Select * From Temp"
+// of the business database, and the exit label refreshed. Errors go to the caller.
+void ResetWorkspace();
+
+// Fills the seams through which the shell and the panes reach the workspace:
+// shellHooks().resetWorkspace, taskPaneHooks().restoreTaskState, the main window's
+// applyTaskLayout, saveTaskLayout and saveTaskState, the dispatch's setupPropertyTabs, the
+// property bar's setPropertyBarNewMode and updateDockCaptions, and the line grid's
+// autoFitGridColumns. `install` false empties them again. Call it once the program starts
+// (before the main window's load, which resets the workspace).
+void installWorkspaceHooks(bool install = true);
+
+}  // namespace biz

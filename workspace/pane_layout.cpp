@@ -1,0 +1,184 @@
+#include "workspace/pane_layout.h"
+
+#include "app/frm_main.h"
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "runtime/functions.h"
+#include "workspace/display.h"
+#include "workspace/task_model.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+constexpr int kPaneCount = 6;
+
+dao::DatabasePtr settingsDb() {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+// The rows of the current kind, kind trimmed, in table order.
+std::unique_ptr<dao::Recordset> kindRows() {
+    return settingsDb()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ") +
+                                       dao::SqlQuote(runtime::Trim(CurrentTaskKind())));
+}
+
+// FormVisible as a truth value; empty, Null and texts that are no truth value count as hidden.
+bool rowShown(const runtime::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return false;
+    try {
+        return value.toBool();
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+}
+
+// A stored measure, or nothing when the row lacks it.
+std::optional<double> measure(dao::Recordset& rs, const char* field) {
+    const runtime::Variant v = rs.Value(QString::fromUtf8(field));
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    try {
+        return v.toDouble();
+    } catch (const runtime::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+// factor x measure taken to the whole number at or below it, kept inside the range of an int.
+int scaledTwips(double factor, double value) {
+    const double f = std::floor(factor * value);
+    if (!(f > -2147483647.0)) return -2147483647;
+    if (f > 2147483647.0) return 2147483647;
+    return int(f);
+}
+
+void writeMeasures(dao::Recordset& rs, const StoredPanePlace& place) {
+    rs.SetValue(QStringLiteral("FormHeight"), place.height);
+    rs.SetValue(QStringLiteral("FormLeft"), place.left);
+    rs.SetValue(QStringLiteral("FormTop"), place.top);
+    rs.SetValue(QStringLiteral("FormWidth"), place.width);
+}
+
+bool paneTicked(frmMain& window, int pane) {
+    QAction* item = window.paneMenuItem(pane);
+    return item && item->isChecked();
+}
+
+}  // namespace
+
+LayoutScale layoutScale(float twipsPerPixelX, float twipsPerPixelY, float screenWidthTwips, float screenHeightTwips) {
+    // The products are single-precision, as the measures are; only the division is double.
+    const float vertical = twipsPerPixelY * screenHeightTwips;
+    const float horizontal = twipsPerPixelX * screenWidthTwips;
+    return {double(vertical) / 135000.0, double(horizontal) / 180000.0};
+}
+
+LayoutScale screenLayoutScale() {
+    QScreen* screen = nullptr;
+    if (frmMain* window = mainWindow()) screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const float tppX = float(1440.0 / screen->logicalDotsPerInchX());
+    const float tppY = float(1440.0 / screen->logicalDotsPerInchY());
+    const QRect size = screen->geometry();
+    return layoutScale(tppX, tppY, float(size.width()) * tppX, float(size.height()) * tppY);
+}
+
+QRect appliedPanePlace(const StoredPanePlace& stored, const LayoutScale& scale) {
+    return QRect(scaledTwips(scale.horizontal, stored.left), scaledTwips(scale.vertical, stored.top),
+                 scaledTwips(scale.horizontal, stored.width), scaledTwips(scale.vertical, stored.height));
+}
+
+StoredPanePlace storedPanePlace(const QRect& twips, const LayoutScale& scale) {
+    StoredPanePlace p;
+    p.height = twips.height() / scale.vertical;
+    p.left = twips.x() / scale.horizontal;
+    p.top = twips.y() / scale.vertical;
+    p.width = twips.width() / scale.horizontal;
+    if (p.left < 0) p.left = 0;
+    if (p.top < 0) p.top = 0;
+    return p;
+}
+
+int layoutPaneNumber(const runtime::Variant& formName) {
+    if (formName.isNull() || formName.isEmpty()) return 0;
+    const double n = runtime::Val(runtime::Variant(runtime::Trim(formName.displayText())));
+    if (n != std::floor(n) || n < 1 || n > kPaneCount) return 0;
+    return int(n);
+}
+
+void ApplyTaskLayout() {
+    ShowSnapshotCover();
+    frmMain* window = mainWindow();
+    const LayoutScale scale = screenLayoutScale();
+    if (window)
+        for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
+
+    auto rs = kindRows();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
+        if (pane == 0 || !window) continue;
+        if (!rowShown(rs->Value(QStringLiteral("FormVisible")))) {
+            window->setPaneVisible(pane, false);
+            continue;
+        }
+        // A measure the row lacks keeps the pane's own.
+        QRect place = window->paneGeometry(pane);
+        if (const auto height = measure(*rs, "FormHeight")) place.setHeight(scaledTwips(scale.vertical, *height));
+        if (const auto left = measure(*rs, "FormLeft")) place.moveLeft(scaledTwips(scale.horizontal, *left));
+        if (const auto top = measure(*rs, "FormTop")) place.moveTop(scaledTwips(scale.vertical, *top));
+        if (const auto width = measure(*rs, "FormWidth")) place.setWidth(scaledTwips(scale.horizontal, *width));
+        window->setPaneGeometry(pane, place);
+        window->setPaneVisible(pane, true);
+    }
+    rs->Close();
+    settingsDb()->RecordsetsRefresh();
+}
+
+void SaveTaskLayout() {
+    frmMain* window = mainWindow();
+    if (!window) return;
+    const LayoutScale scale = screenLayoutScale();
+    for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
+
+    auto rs = kindRows();
+    if (!rs->Eof()) {
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
+            if (pane == 0) continue;
+            rs->Edit();
+            if (paneTicked(*window, pane)) writeMeasures(*rs, storedPanePlace(window->paneGeometry(pane), scale));
+            rs->Update();
+        }
+    }
+    rs->Close();
+
+    rs = kindRows();
+    if (rs->Eof()) {
+        const QString kind = runtime::Trim(CurrentTaskKind());
+        for (int pane = 1; pane <= kPaneCount; ++pane) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("Gong1Neng2Hao4"), kind);
+            rs->SetValue(QStringLiteral("FormName"), QString::number(pane));
+            if (paneTicked(*window, pane)) {
+                writeMeasures(*rs, storedPanePlace(window->paneGeometry(pane), scale));
+                rs->SetValue(QStringLiteral("FormVisible"), -1);
+            } else {
+                rs->SetValue(QStringLiteral("FormVisible"), 0);
+            }
+            rs->Update();
+        }
+    }
+    rs->Close();
+    settingsDb()->RecordsetsRefresh();
+}
+
+}  // namespace biz

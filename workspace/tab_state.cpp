@@ -1,0 +1,82 @@
+#include "workspace/tab_state.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "documents/form1.h"
+#include "documents/property_bar_widgets.h"
+#include "platform/flexgrid.h"
+#include "runtime/functions.h"
+#include "workspace/display.h"
+#include "workspace/property_table.h"
+#include "workspace/task_model.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace biz {
+
+namespace {
+
+// The text columns of a property-layout table hold 50 characters.
+constexpr int kTextColumn = 50;
+
+QString stored(const QString& text) {
+    if (text.isEmpty()) return QStringLiteral(" ");
+    return text.left(kTextColumn);
+}
+
+void storeSnapshot(dao::Database& db, const QString& key, const QString& caption) {
+    Form1* bar = form1();
+    if (!bar) return;
+    dao::Transaction transaction(db);
+    db.Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where Name = ") + dao::SqlQuote(caption) +
+               QStringLiteral(" And (Nos = '12' Or Nos = '13')"));
+
+    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    grid->Refresh();
+    for (int r = 0; r < grid->Rows(); ++r) {
+        const QString value = grid->TextMatrix(r, 1).isEmpty() ? QStringLiteral(" ") : grid->TextMatrix(r, 1);
+        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,") +
+                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(stored(grid->TextMatrix(r, 0))) +
+                   QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
+    }
+
+    const auto truth = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    const auto option = [](bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); };
+    const std::pair<const char*, QString> controls[] = {
+        {"Form1.Command1(0).Caption", bar->Command1(0)->text()},
+        {"Form1.Command1(1).Caption", bar->Command1(1)->text()},
+        {"Form1.Command1(0).Enabled", truth(controlEnabled(bar->Command1(0)))},
+        {"Form1.Command1(1).Enabled", truth(controlEnabled(bar->Command1(1)))},
+        {"Form1.Option1(0).Value", option(bar->Option1(0)->isChecked())},
+        {"Form1.Option1(1).Value", option(bar->Option1(1)->isChecked())},
+    };
+    auto rs = db.OpenRecordset(key, dao::dbOpenTable);
+    for (const auto& [index, state] : controls) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("NoS"), kSavedTabButtons);
+        rs->SetValue(QStringLiteral("Index"), QString::fromUtf8(index));
+        rs->SetValue(QStringLiteral("Name"), caption);
+        rs->SetValue(QStringLiteral("OpenFang1Shi4"), state.isEmpty() ? QStringLiteral(" ") : state);
+        rs->Update();
+    }
+    rs->Close();
+    transaction.commit();
+}
+
+}  // namespace
+
+bool SaveRestoreTabState(const QString& mode, qint16 tab) {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\Temp.mdb"));
+    const QString key = CurrentTaskKey();
+    if (runtime::Trim(key).isEmpty()) return false;
+    if (!db) runtime::raise(91);
+    if (mode == QStringLiteral("Print")) {
+        const QString caption = form1() ? stored(form1()->SSTab1()->TabCaption(tab)) : QString();
+        storeSnapshot(*db, key, caption);
+    }
+    SetTaskBarLabelEditManual();
+    return true;
+}
+
+}  // namespace biz

@@ -1,0 +1,480 @@
+#include "workspace/task_state.h"
+
+#include "app/frm_main.h"
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "documents/property_bar_widgets.h"
+#include "platform/datagrid.h"
+#include "platform/flexgrid.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/display.h"
+#include "workspace/property_table.h"
+#include "workspace/task_model.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <functional>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+dao::DatabasePtr tempDb() {
+    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\Temp.mdb"));
+    if (!db) runtime::raise(91);
+    return db;
+}
+
+// Temp.mdb keeps no empty texts.
+QString blankIfEmpty(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
+
+QString truthText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+bool truthOf(const QString& text) { return runtime::CBool(Variant(text)); }
+QString optionText(bool selected) { return selected ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+// The number a saved measure begins with, as whole twips.
+int measureOf(const QString& text) {
+    const double v = std::round(runtime::Val(Variant(text)));
+    return int(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+// ---------------------------------------------------------------- the state's properties
+
+struct StateProperty {
+    QString path;
+    std::function<QString()> read;
+    std::function<void(const QString&)> apply;  // empty: not put back
+};
+
+enum class Measure { Top, Left, Width, Height };
+
+const char* measureName(Measure m) {
+    switch (m) {
+    case Measure::Top: return "Top";
+    case Measure::Left: return "Left";
+    case Measure::Width: return "Width";
+    case Measure::Height: return "Height";
+    }
+    return "";
+}
+
+QString paneName(int pane) { return QStringLiteral("Form%1").arg(pane); }
+
+StateProperty paneMeasure(int pane, Measure m) {
+    return {paneName(pane) + QLatin1Char('.') + QLatin1String(measureName(m)),
+            [pane, m] {
+                frmMain* w = mainWindow();
+                if (!w) return QStringLiteral("0");
+                const QRect g = w->paneGeometry(pane);
+                const int v = m == Measure::Top ? g.y() : m == Measure::Left ? g.x() : m == Measure::Width ? g.width() : g.height();
+                return runtime::CStr(Variant::single(float(v)));
+            },
+            [pane, m](const QString& text) {
+                frmMain* w = mainWindow();
+                if (!w) return;
+                QRect g = w->paneGeometry(pane);
+                const int v = measureOf(text);
+                switch (m) {
+                case Measure::Top: g.moveTop(v); break;
+                case Measure::Left: g.moveLeft(v); break;
+                case Measure::Width: g.setWidth(v); break;
+                case Measure::Height: g.setHeight(v); break;
+                }
+                w->setPaneGeometry(pane, g);
+            }};
+}
+
+StateProperty paneVisible(int pane) {
+    return {paneName(pane) + QStringLiteral(".Visible"),
+            [pane] {
+                frmMain* w = mainWindow();
+                return truthText(w && w->paneVisible(pane));
+            },
+            [pane](const QString& text) {
+                const bool shown = truthOf(text);
+                // The pane's view item (for Form3 the main window's 功能) follows.
+                if (frmMain* w = mainWindow()) w->setPaneVisible(pane, shown);
+            }};
+}
+
+// A text of a control that may not be there; `get` and `set` receive it when it is.
+template <class Control>
+StateProperty textOf(const QString& path, std::function<Control*()> control, std::function<QString(Control&)> get,
+                     std::function<void(Control&, const QString&)> set = {}) {
+    StateProperty p{path, [control, get] {
+                        Control* c = control();
+                        return c ? get(*c) : QString();
+                    },
+                    {}};
+    if (set)
+        p.apply = [control, set](const QString& text) {
+            if (Control* c = control()) set(*c, text);
+        };
+    return p;
+}
+
+QPushButton* barButton(int i) { return form1() ? form1()->Command1(i) : nullptr; }
+QRadioButton* barOption(int i) { return form1() ? form1()->Option1(i) : nullptr; }
+dao::AdoData* displayData(int i) {
+    const auto& grid = workspacePaneHooks().displayGrid;
+    platform::DataGrid* g = grid ? grid(i) : nullptr;
+    return g ? g->DataSource() : nullptr;
+}
+QLabel* summaryLabel() {
+    const auto& label = workspacePaneHooks().displaySummaryLabel;
+    return label ? label() : nullptr;
+}
+QComboBox* chartField(int i) {
+    const auto& field = workspacePaneHooks().displayChartField;
+    return field ? field(i) : nullptr;
+}
+QLabel* treeLabel() {
+    const auto& label = workspacePaneHooks().treeMessageLabel;
+    return label ? label() : nullptr;
+}
+QWidget* taskBar() { return mainWindow() ? mainWindow()->pane(2) : nullptr; }
+
+QString labelText(QLabel& l) { return l.text(); }
+void setLabelText(QLabel& l, const QString& t) { l.setText(t); }
+
+QList<StateProperty> displayPaneProperties() {
+    QList<StateProperty> list;
+    for (int i = 1; i <= 2; ++i)
+        list << textOf<dao::AdoData>(
+            QStringLiteral("Form4.Data%1.Tag").arg(i), [i] { return displayData(i); },
+            [](dao::AdoData& d) { return d.Tag(); }, [](dao::AdoData& d, const QString& t) { d.SetTag(t); });
+    list << paneMeasure(4, Measure::Top) << paneMeasure(4, Measure::Left) << paneMeasure(4, Measure::Height)
+         << paneMeasure(4, Measure::Width) << paneVisible(4);
+    // The chart's field lists are saved and never put back: they keep what they show.
+    for (int i = 0; i <= 2; ++i)
+        list << textOf<QComboBox>(QStringLiteral("Form4.Combo1(%1).Text").arg(i), [i] { return chartField(i); },
+                                  [](QComboBox& c) { return c.currentText(); });
+    list << textOf<QLabel>(QStringLiteral("Form4.Label1.Caption"), summaryLabel, labelText, setLabelText);
+    return list;
+}
+
+QList<StateProperty> propertyBarProperties() {
+    QList<StateProperty> list;
+    list << paneMeasure(1, Measure::Top) << paneMeasure(1, Measure::Left) << paneMeasure(1, Measure::Width)
+         << paneMeasure(1, Measure::Height);
+    list << textOf<Form1>(
+        QStringLiteral("Form1.Tag"), form1, [](Form1& b) { return b.Tag(); },
+        [](Form1& b, const QString& t) { b.SetTag(t); });
+    list << textOf<Form1>(
+        QStringLiteral("Form1.Label1.Caption"), form1, [](Form1& b) { return b.Label1(); },
+        [](Form1& b, const QString& t) { b.SetLabel1(t); });
+    for (int i = 0; i <= 1; ++i)
+        list << textOf<QPushButton>(
+            QStringLiteral("Form1.Command1(%1).Caption").arg(i), [i] { return barButton(i); },
+            [](QPushButton& b) { return b.text(); }, [](QPushButton& b, const QString& t) { b.setText(t); });
+    for (int i = 0; i <= 1; ++i)
+        list << textOf<QPushButton>(
+            QStringLiteral("Form1.Command1(%1).Enabled").arg(i), [i] { return barButton(i); },
+            [](QPushButton& b) { return truthText(controlEnabled(&b)); },
+            [](QPushButton& b, const QString& t) { b.setEnabled(truthOf(t)); });
+    list << paneVisible(1);
+    for (int i = 0; i <= 1; ++i)
+        list << textOf<QRadioButton>(
+            QStringLiteral("Form1.Option1(%1).Value").arg(i), [i] { return barOption(i); },
+            [](QRadioButton& o) { return optionText(o.isChecked()); },
+            [](QRadioButton& o, const QString& t) { o.setChecked(t == QStringLiteral("-1")); });
+    for (int i = 0; i <= 1; ++i)
+        list << textOf<QRadioButton>(
+            QStringLiteral("Form1.Option1(%1).Enabled").arg(i), [i] { return barOption(i); },
+            [](QRadioButton& o) { return optionText(controlEnabled(&o)); },
+            [](QRadioButton& o, const QString& t) { o.setEnabled(t == QStringLiteral("-1")); });
+    const int tabs = form1() ? form1()->SSTab1()->Tabs() : 0;
+    for (int i = 0; i < tabs; ++i)
+        list << textOf<Form1>(
+            QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), form1,
+            [i](Form1& b) { return b.SSTab1()->TabCaption(i); },
+            [i](Form1& b, const QString& t) { b.SSTab1()->SetTabCaption(i, t); });
+    list << textOf<Form1>(
+        QStringLiteral("Form1.SSTab1.Tab"), form1, [](Form1& b) { return QString::number(b.SSTab1()->Tab()); },
+        [](Form1& b, const QString& t) { b.SSTab1()->SetTab(runtime::CInt(Variant(runtime::Val(Variant(t))))); });
+    return list;
+}
+
+QList<StateProperty> taskBarProperties() {
+    QList<StateProperty> list;
+    list << paneMeasure(2, Measure::Top) << paneMeasure(2, Measure::Left) << paneMeasure(2, Measure::Width)
+         << paneMeasure(2, Measure::Height);
+    list << textOf<QWidget>(
+        QStringLiteral("Form2.Tag"), taskBar, [](QWidget& w) { return w.property("Tag").toString(); },
+        [](QWidget& w, const QString& t) { w.setProperty("Tag", t); });
+    list << paneVisible(2);
+    return list;
+}
+
+QList<StateProperty> functionPanelProperties() {
+    return {paneMeasure(3, Measure::Top), paneMeasure(3, Measure::Left), paneMeasure(3, Measure::Height),
+            paneMeasure(3, Measure::Width), paneVisible(3)};
+}
+
+QList<StateProperty> lineGridProperties() {
+    QList<StateProperty> list;
+    list << paneMeasure(5, Measure::Top) << paneMeasure(5, Measure::Left) << paneMeasure(5, Measure::Width)
+         << paneMeasure(5, Measure::Height);
+    for (int i = 0; i <= 1; ++i)
+        list << textOf<QLabel>(
+            QStringLiteral("Form5.Label1(%1).Caption").arg(i), [i] { return form5() ? form5()->Label1(i) : nullptr; },
+            labelText, setLabelText);
+    list << textOf<QLabel>(
+        QStringLiteral("Form5.Label2.Caption"), [] { return form5() ? form5()->Label2() : nullptr; }, labelText,
+        setLabelText);
+    list << textOf<QPushButton>(
+        QStringLiteral("Form5.Command1(0).Caption"), [] { return form5() ? form5()->Command1(0) : nullptr; },
+        [](QPushButton& b) { return b.text(); }, [](QPushButton& b, const QString& t) { b.setText(t); });
+    list << paneVisible(5);
+    const auto data = [] { return form5() ? form5()->Data1() : nullptr; };
+    list << textOf<dao::AdoData>(
+        QStringLiteral("Form5.Data1.ConnectionString"), data,
+        [](dao::AdoData& d) { return connectionWithoutPassword(d.ConnectionString()); },
+        [](dao::AdoData& d, const QString& t) { d.SetConnectionString(connectionForRestore(t)); });
+    const auto grid = [] { return form5() ? form5()->DBGrid1() : nullptr; };
+    list << textOf<platform::DataGrid>(
+        QStringLiteral("Form5.DBGrid1.AllowAddNew"), grid, [](platform::DataGrid& g) { return truthText(g.AllowAddNew()); },
+        [](platform::DataGrid& g, const QString& t) { g.SetAllowAddNew(truthOf(t)); });
+    list << textOf<platform::DataGrid>(
+        QStringLiteral("Form5.DBGrid1.AllowDelete"), grid, [](platform::DataGrid& g) { return truthText(g.AllowDelete()); },
+        [](platform::DataGrid& g, const QString& t) { g.SetAllowDelete(truthOf(t)); });
+    list << textOf<platform::DataGrid>(
+        QStringLiteral("Form5.DBGrid1.AllowUpdate"), grid, [](platform::DataGrid& g) { return truthText(g.AllowUpdate()); },
+        [](platform::DataGrid& g, const QString& t) { g.SetAllowUpdate(truthOf(t)); });
+    return list;
+}
+
+QList<StateProperty> treeProperties() {
+    QList<StateProperty> list;
+    list << paneMeasure(6, Measure::Top) << paneMeasure(6, Measure::Left) << paneMeasure(6, Measure::Width)
+         << paneMeasure(6, Measure::Height);
+    list << textOf<QLabel>(QStringLiteral("Form6.Label1.Caption"), treeLabel, labelText, setLabelText);
+    list << paneVisible(6);
+    return list;
+}
+
+void setPaneNormal(int pane) {
+    if (frmMain* w = mainWindow()) w->setPaneWindowState(pane, 0);
+}
+
+// ---------------------------------------------------------------- save
+
+void saveGridRows(dao::Database& db, const QString& key) {
+    Form1* bar = form1();
+    if (!bar) return;
+    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    grid->Refresh();
+    for (int r = 0; r < grid->Rows(); ++r) {
+        const QString caption = blankIfEmpty(grid->TextMatrix(r, 0));
+        const QString value = blankIfEmpty(grid->TextMatrix(r, 1));
+        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,") +
+                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
+    }
+}
+
+void saveState(const QString& key) {
+    dao::DatabasePtr db = tempDb();
+    dao::Transaction transaction(*db);
+    db->Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
+    saveGridRows(*db, key);
+
+    auto rs = db->OpenRecordset(key, dao::dbOpenTable);
+    const auto writeStateRow = [&](const StateProperty& p) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("NoS"), kSavedWindowState);
+        rs->SetValue(QStringLiteral("Index"), p.path);
+        rs->SetValue(QStringLiteral("OpenFang1Shi4"), blankIfEmpty(p.read()));
+        rs->Update();
+    };
+    const std::pair<int, std::function<QList<StateProperty>()>> panes[] = {
+        {4, displayPaneProperties}, {1, propertyBarProperties}, {2, taskBarProperties},
+        {3, functionPanelProperties}, {5, lineGridProperties}, {6, treeProperties}};
+    for (const auto& [pane, properties] : panes) {
+        setPaneNormal(pane);
+        for (const StateProperty& p : properties()) writeStateRow(p);
+    }
+    rs->Close();
+    transaction.commit();
+}
+
+// ---------------------------------------------------------------- restore
+
+// The saved window state: the first row of each path.
+class SavedState {
+public:
+    explicit SavedState(const QString& key) : key_(key) {
+        auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + key + QStringLiteral(" Where NoS = '10'"),
+                                          dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString path = rs->Value(QStringLiteral("Index")).displayText();
+            if (!values_.contains(path)) values_.insert(path, rs->Value(QStringLiteral("OpenFang1Shi4")).displayText());
+        }
+    }
+
+    // ReadStateRow: a path without row stops the restore, as reading past the end of the lookup does.
+    QString value(const QString& path) const {
+        const auto it = values_.constFind(path);
+        if (it == values_.constEnd())
+            dao::raiseDao(3021, QStringLiteral("Select * From ") + key_ + QStringLiteral(" Where NoS = '10' and Index = ") +
+                                    dao::SqlQuote(path));
+        return it.value();
+    }
+
+    // Applies the named properties of a list, in the order of `paths`.
+    void apply(const QList<StateProperty>& properties, const QStringList& paths) const {
+        for (const QString& path : paths) {
+            for (const StateProperty& p : properties) {
+                if (p.path != path) continue;
+                const QString text = value(path);
+                if (p.apply) p.apply(text);
+                break;
+            }
+        }
+    }
+
+private:
+    QString key_;
+    QHash<QString, QString> values_;
+};
+
+void loadGridRows(const QString& key) {
+    Form1* bar = form1();
+    if (!bar) return;
+    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    grid->Refresh();
+    QList<std::pair<QString, QString>> lines;
+    auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + key + QStringLiteral(" Where NoS = '11'"),
+                                      dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        lines.append({rs->Value(QStringLiteral("Index")).displayText(), rs->Value(QStringLiteral("OpenFang1Shi4")).displayText()});
+    if (lines.isEmpty()) return;
+    grid->SetRows(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        grid->SetTextMatrix(r, 0, lines[r].first);
+        grid->SetTextMatrix(r, 1, lines[r].second);
+    }
+}
+
+QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) {
+    QStringList paths;
+    for (const char* name : names) paths << QLatin1String(pane) + QLatin1Char('.') + QString::fromUtf8(name);
+    return paths;
+}
+
+void rebindLineGrid(const QString& key) {
+    const QString kind = CurrentTaskKind();
+    if (kind == QStringLiteral("结算") || kind == QStringLiteral("查询")) {
+        if (const auto& show = workspacePaneHooks().showSettlementList) show();
+        return;
+    }
+    QString fields;
+    GetDisplayedFields(fields);
+    // A kind without a displayed-field list shows every column of its working table; the
+    // dictionary captions then hide those it does not know.
+    if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
+    if (Form5* grid = form5())
+        grid->BindLineGrid(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                           QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
+}
+
+void restoreState(const QString& key) {
+    ShowSnapshotCover();
+    frmMain* window = mainWindow();
+    if (window) window->setTimer3Enabled(false);
+    // The periodic save comes back on whatever stops the restore.
+    struct PeriodicSaveBack {
+        ~PeriodicSaveBack() {
+            if (frmMain* w = mainWindow()) w->setTimer3Enabled(true);
+        }
+    } periodicSaveBack;
+
+    const QString kind = CurrentTaskKind();
+    if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("商品初装") || kind == QStringLiteral("产品进仓"))
+        if (const auto& load = workspacePaneHooks().loadGoodsClassTree) load(QString());
+
+    loadGridRows(key);
+    const SavedState saved(key);
+
+    {
+        // Putting the options back is no choice of the user: the bar's option handler, which
+        // would empty the values just restored, stays quiet.
+        struct QuietOptions {
+            QuietOptions() { ++SuppressOptionClick(); }
+            ~QuietOptions() { --SuppressOptionClick(); }
+        } quiet;
+        setPaneNormal(1);
+        QStringList paths = pathsOf("Form1", {"Top", "Left", "Width", "Height", "Tag", "Label1.Caption",
+                                              "Command1(0).Caption", "Command1(1).Caption", "Command1(0).Enabled",
+                                              "Command1(1).Enabled", "Visible", "Option1(0).Value", "Option1(1).Value",
+                                              "Option1(0).Enabled", "Option1(1).Enabled"});
+        const int tabs = form1() ? form1()->SSTab1()->Tabs() : 0;
+        for (int i = 0; i < tabs; ++i) paths << QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i);
+        paths << QStringLiteral("Form1.SSTab1.Tab");
+        saved.apply(propertyBarProperties(), paths);
+    }
+
+    setPaneNormal(2);
+    saved.apply(taskBarProperties(), pathsOf("Form2", {"Top", "Left", "Width", "Height", "Tag", "Visible"}));
+
+    setPaneNormal(3);
+    saved.apply(functionPanelProperties(), pathsOf("Form3", {"Top", "Left", "Height", "Width", "Visible"}));
+
+    setPaneNormal(4);
+    saved.apply(displayPaneProperties(), pathsOf("Form4", {"Top", "Left", "Height", "Width", "Visible", "Data1.Tag",
+                                                           "Data2.Tag", "Label1.Caption"}));
+
+    setPaneNormal(5);
+    saved.apply(lineGridProperties(),
+                pathsOf("Form5", {"Top", "Left", "Width", "Height", "Label1(0).Caption", "Label1(1).Caption",
+                                  "Label2.Caption", "Command1(0).Caption", "Visible", "Data1.ConnectionString",
+                                  "DBGrid1.AllowAddNew", "DBGrid1.AllowDelete", "DBGrid1.AllowUpdate"}));
+    rebindLineGrid(key);
+
+    setPaneNormal(6);
+    saved.apply(treeProperties(), pathsOf("Form6", {"Top", "Left", "Width", "Height", "Label1.Caption", "Visible"}));
+}
+
+void closingSteps() {
+    tempDb()->RecordsetsRefresh();
+    SetTaskBarLabelEditManual();
+}
+
+}  // namespace
+
+QString connectionWithoutPassword(const QString& connection) {
+    dao::AdoData probe;
+    probe.SetConnectionString(connection);
+    return probe.ConnectionString();
+}
+
+QString connectionForRestore(const QString& saved) {
+    const QString source = dao::parseAdoConnectionString(saved).dataSource;
+    if (!source.isEmpty()) {
+        if (sameFile(source, dataFilePath())) return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+        if (sameFile(source, programPath(kTempDbKey))) return GetAdoConnectionString(QStringLiteral("Temp.mdb"));
+    }
+    return saved;
+}
+
+void SaveRestoreTaskState(const QString& mode) {
+    platform::DoEvents();
+    tempDb();
+    const QString key = CurrentTaskKey();
+    if (runtime::Trim(key).isEmpty()) return;
+    if (mode == QStringLiteral("Print")) saveState(key);
+    else if (mode == QStringLiteral("Read")) restoreState(key);
+    closingSteps();
+}
+
+}  // namespace biz
