@@ -62,8 +62,9 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
         try {
             const runtime::Variant value = rs->Value(field);
             if (!value.isNull()) number = keyNumber(value);
-        } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
+            // A number that does not read as one keeps the previous row's number, as the
+            // search always did; a column the table lacks (3265) goes to the caller.
         }
         previous = number.value_or(previous);
         used.insert(previous);

@@ -66,6 +66,16 @@ TEST_F(TaskKeyTest, NumberSearchReadsTheLastEightCharacters) {
     EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Jia1Gong1"), QStringLiteral("T180")), 1);
 }
 
+TEST_F(TaskKeyTest, AColumnTheTableLacksReachesTheCaller) {
+    reserveRows(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"), {QStringLiteral("PFD00000001")});
+    try {
+        biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("NoSuchField"));
+        FAIL() << "expected 3265";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+}
+
 TEST_F(TaskKeyTest, ADiscardedDocumentFreesItsNumberButAQueryNeverDoes) {
     const QString first = newTask(QStringLiteral("购进制单"));
     biz::DeleteTask(first, QStringLiteral("购进制单"));
