@@ -135,8 +135,11 @@ void resumeOrStart(const FunctionRow& row) {
     }
 
     if (ResumeSuspendedTask()) {
-        // No starter is registered for the kind: the kind and key were emptied for it.
-        sayNotAvailable(row.target);
+        // A new task is needed and was not started on the way: the kind's starter, or the word
+        // that it is not there yet.
+        CurrentTaskKey().clear();
+        CurrentTaskKind().clear();
+        startTask(row.target);
         return;
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the

@@ -151,21 +151,18 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     logInWithRights(paneltest::allRights());
     dispatchHooks().showSupervisionOverview = nullptr;
-    const struct {
-        int number;
-        const char* message;
-    } cases[] = {
-        {1, "“柜台零售”在本版本中尚未提供。"},
-        {5, "“购进退补价”在本版本中尚未提供。"},
-        {20, "“科目明细”在本版本中尚未提供。"},
-        {61, "“监理纪录单”在本版本中尚未提供。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.number);
+    // The supervision window, and every kind whose starter is not built yet.
+    QList<std::pair<int, QString>> cases = {{61, QStringLiteral("监理纪录单")}};
+    for (const FunctionRow& row : functionTable())
+        if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart) &&
+            row.notice.isEmpty() && !hasTaskStarter(row.target))
+            cases << std::pair{row.number, row.target};
+    for (const auto& [number, name] : cases) {
+        SCOPED_TRACE(number);
         ui().clear();
         setTask(QString());
-        RunFunction(c.number);
-        EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        RunFunction(number);
+        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
         EXPECT_EQ(CurrentTaskKind(), QString());
     }
 }
