@@ -1,0 +1,253 @@
+// The workspace display routines: the property bar's tabs per kind, measuring and fitting grid
+// columns, the bar's return to new-entry mode, the display pane's grids bound to the task, the
+// cover, the workspace reset, and the seams the workspace fills.
+
+#include "dao/adodata.h"
+#include "platform/datagrid.h"
+#include "runtime/functions.h"
+#include "tests/workspace/panes_fixture.h"
+#include "workspace/pane_layout.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using runtime::Variant;
+
+class DisplayTest : public PanesTest {
+protected:
+    // A data grid of its own over a table of the business database, tall enough to show every row.
+    struct BoundGrid {
+        dao::AdoData data;
+        platform::DataGrid grid;
+    };
+
+    std::unique_ptr<BoundGrid> gridOver(const QString& table) {
+        auto g = std::make_unique<BoundGrid>();
+        g->data.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        g->data.SetRecordSource(QStringLiteral("Select * From ") + table);
+        g->data.Refresh();
+        g->grid.SetDataSource(&g->data);
+        g->grid.resize(900, 1200);
+        g->grid.show();
+        settle();
+        return g;
+    }
+
+    void makeTable(const QString& table, const QList<QStringList>& rows) {
+        data(QStringLiteral("Create Table %1 (T5 Text(50), Name Text(50), Note Text(50))").arg(table));
+        for (const QStringList& r : rows)
+            data(QStringLiteral("Insert Into %1(T5,Name,Note) Values(%2,%3,%4)")
+                     .arg(table, dao::SqlQuote(r[0]), dao::SqlQuote(r[1]), dao::SqlQuote(r[2])));
+    }
+
+    static int fitted(std::initializer_list<QString> texts) {
+        double widest = 0;
+        for (const QString& t : texts) widest = std::max(widest, std::nearbyint(biz::MeasureCellWidth(Variant(t))));
+        return int(widest) + 40;
+    }
+};
+
+TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"帐簿维护", {QStringLiteral("单据明细"), QStringLiteral("结转"), QStringLiteral("单据属性")}},
+        {"结算", {QStringLiteral("搜索"), QStringLiteral("结算操作"), QStringLiteral("单据属性")}},
+        {"货位维护", {QStringLiteral("移库"), QStringLiteral("单据属性"), QStringLiteral("   ")}},
+        {"交易商维护", {QStringLiteral("交易商资料"), QStringLiteral("单据属性"), QStringLiteral("   ")}},
+        {"购进制单", {QStringLiteral("单据明细"), QStringLiteral("单据属性"), QStringLiteral("   ")}},
+        {"", {QStringLiteral("单据明细"), QStringLiteral("单据属性"), QStringLiteral("   ")}},
+    };
+    for (const auto& [kind, captions] : cases) {
+        // The tab handler of 帐簿维护 works on the task's layout table.
+        setTask(QString::fromUtf8(kind), QStringLiteral("TabTest"));
+        makeLayoutTable();
+        bar().SSTab1()->SetTab(0);
+        bar().Command1(0)->setEnabled(true);
+        bar().Command1(1)->setEnabled(false);
+        bar().Option1(0)->setEnabled(false);
+        bar().Option1(1)->setEnabled(true);
+        barGrid().hide();
+        biz::SetupPropertyTabs();
+        QStringList shown;
+        for (int i = 0; i < bar().SSTab1()->Tabs(); ++i) shown << bar().SSTab1()->TabCaption(i);
+        EXPECT_EQ(shown, captions) << kind;
+        EXPECT_FALSE(barGrid().isHidden()) << kind;
+        EXPECT_EQ(bar().Command1Tag(0) + bar().Command1Tag(1) + bar().Option1Tag(0) + bar().Option1Tag(1),
+                  QStringLiteral("1001"))
+            << kind;
+    }
+    bar().SSTab1()->SetTab(1);
+    biz::SetupPropertyTabs();
+    EXPECT_EQ(bar().SSTab1()->Tab(), 0);
+}
+
+TEST_F(DisplayTest, MeasuringAValue) {
+    EXPECT_EQ(biz::MeasureCellWidth(Variant::date(45000.5)), 1200);
+    EXPECT_EQ(biz::MeasureCellWidth(Variant::date(1)), 1200);
+    EXPECT_EQ(biz::MeasureCellWidth(Variant(12.5)), biz::MeasureCellWidth(Variant("12.5000")));
+    EXPECT_EQ(biz::MeasureCellWidth(Variant(true)), biz::MeasureCellWidth(Variant("-1.0000")));
+    EXPECT_EQ(biz::MeasureCellWidth(Variant::null()), 0);
+    EXPECT_EQ(biz::MeasureCellWidth(Variant("")), 0);
+    EXPECT_GT(biz::MeasureCellWidth(Variant("活动扳手")), biz::MeasureCellWidth(Variant("活动")));
+    EXPECT_GT(biz::MeasureCellWidth(Variant("活动")), 0);
+}
+
+TEST_F(DisplayTest, ColumnsFitTheirShownCellsAndCaptions) {
+    QList<QStringList> rows;
+    for (int i = 0; i < 9; ++i) rows << QStringList{QStringLiteral("x"), QStringLiteral("短"), QStringLiteral("n")};
+    rows[4][1] = QStringLiteral("长一点的名称");
+    rows[0][2] = QStringLiteral("备注的文字");
+    // The last shown row of more than three is not measured (it may be cut off).
+    rows << QStringList{QStringLiteral("x"), QStringLiteral("最后一行的特别特别长的名称"), QStringLiteral("n")};
+    makeTable(QStringLiteral("FitTen"), rows);
+    auto g = gridOver(QStringLiteral("FitTen"));
+    platform::DataGrid& grid = g->grid;
+    ASSERT_EQ(grid.VisibleRows(), 10);
+    grid.SetRow(2);
+    grid.SetCol(1);
+    int moves = 0;
+    QObject::connect(&grid, &platform::DataGrid::rowColChange, [&] { ++moves; });
+    const int codeWidth = grid.Columns(0).Width();
+
+    biz::AutoFitGridColumns(grid);
+
+    EXPECT_EQ(grid.Columns(0).Width(), codeWidth) << "a caption holding an upper-case T is a field code";
+    EXPECT_EQ(grid.Columns(1).Width(), fitted({QStringLiteral("长一点的名称"), QStringLiteral("Name")}));
+    EXPECT_EQ(grid.Columns(2).Width(), fitted({QStringLiteral("备注的文字"), QStringLiteral("Note")}))
+        << "a lower-case t does not hold a column back";
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(moves, 0);
+    EXPECT_TRUE(grid.updatesEnabled());
+}
+
+TEST_F(DisplayTest, UpToThreeShownRowsAreAllMeasuredAndNoneLeavesTheCaption) {
+    makeTable(QStringLiteral("FitThree"), {{QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("")},
+                                           {QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("")},
+                                           {QStringLiteral("x"), QStringLiteral("第三行的名称"), QStringLiteral("")}});
+    auto three = gridOver(QStringLiteral("FitThree"));
+    biz::AutoFitGridColumns(three->grid);
+    EXPECT_EQ(three->grid.Columns(1).Width(), fitted({QStringLiteral("第三行的名称"), QStringLiteral("Name")}));
+
+    makeTable(QStringLiteral("FitNone"), {});
+    auto none = gridOver(QStringLiteral("FitNone"));
+    biz::AutoFitGridColumns(none->grid);
+    EXPECT_EQ(none->grid.Columns(1).Width(), fitted({QStringLiteral("Name")}));
+}
+
+TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
+    setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
+    setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
+    ++biz::SuppressOptionClick();
+    bar().Option1(1)->setChecked(true);
+    --biz::SuppressOptionClick();
+
+    biz::form5()->Data1()->SetToolTipText(QStringLiteral("1"));
+    biz::SetPropertyBarNewMode();
+    EXPECT_TRUE(bar().Option1(1)->isChecked());
+    EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
+
+    // As a click on 新建: the bar's handler empties the values.
+    biz::form5()->Data1()->SetToolTipText(QStringLiteral("0"));
+    biz::SetPropertyBarNewMode();
+    EXPECT_TRUE(bar().Option1(0)->isChecked());
+    EXPECT_FALSE(bar().Option1(1)->isChecked());
+    EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=")});
+
+    setBarLines({{QStringLiteral("数量"), QStringLiteral("6")}});
+    biz::SetPropertyBarNewMode();
+    EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=6")}) << "新建 already selected";
+}
+
+TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
+    int defaults = 0;
+    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
+    setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang4Bu2Wei2Hu4"));
+    makeLayoutTable();
+    ++biz::SuppressOptionClick();
+    bar().Option1(1)->setChecked(true);
+    --biz::SuppressOptionClick();
+    biz::SetPropertyBarNewMode();
+    EXPECT_TRUE(bar().Option1(0)->isChecked());
+    EXPECT_GT(defaults, 0);
+}
+
+TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
+    makeTable(QStringLiteral("CXD00000001"), {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
+    BoundGrid shown, hidden;
+    shown.grid.SetDataSource(&shown.data);
+    hidden.grid.SetDataSource(&hidden.data);
+    shown.grid.show();
+    hidden.grid.hide();
+    biz::workspacePaneHooks().displayGrid = [&](int i) { return i == 1 ? &shown.grid : &hidden.grid; };
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+
+    biz::BindDisplayGrids();
+    EXPECT_EQ(shown.data.RecordSource(), QStringLiteral("Select * From CXD00000001"));
+    ASSERT_TRUE(shown.data.Recordset()->IsOpen());
+    EXPECT_EQ(shown.data.Recordset()->RecordCount(), 1);
+    EXPECT_TRUE(hidden.data.RecordSource().isEmpty());
+
+    shown.grid.resize(900, 600);
+    settle();
+    biz::AutoFitDisplayGrid1();
+    EXPECT_EQ(shown.grid.Columns(1).Width(), fitted({QStringLiteral("b"), QStringLiteral("Name")}));
+}
+
+TEST_F(DisplayTest, TheCoverKeepsTheWindowStateAndStartsItsTimer) {
+    window->Timer4->stop();
+    biz::ShowSnapshotCover();
+    EXPECT_TRUE(window->Timer4->isActive());
+    EXPECT_EQ(window->Tag, QString::number(window->windowStateNumber()));
+}
+
+TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
+    sys(QStringLiteral("Delete From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ''"));
+    sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
+                       "FormWidth) Values('','5','0',0,0,1000,1000)"));
+    sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
+                       "FormWidth) Values('','4','-1',0,0,7575,6600)"));
+    window->setPaneVisible(5, true);
+    biz::workspacePaneHooks().displayPaneStateTag = [] { return QStringLiteral("2"); };
+    biz::form5()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
+    setTask(QString());
+
+    biz::ResetWorkspace();
+
+    EXPECT_FALSE(window->paneVisible(5));
+    EXPECT_TRUE(window->paneVisible(4));
+    EXPECT_EQ(window->paneWindowState(4), 2);
+    EXPECT_EQ(biz::form5()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
+    EXPECT_TRUE(biz::form5()->Data1()->Recordset()->IsOpen());
+    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+}
+
+TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
+    biz::installWorkspaceHooks();
+    EXPECT_TRUE(bool(biz::shellHooks().resetWorkspace));
+    EXPECT_TRUE(bool(biz::taskPaneHooks().restoreTaskState));
+    EXPECT_TRUE(bool(biz::mainWindowHooks().applyTaskLayout));
+    EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskLayout));
+    EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskState));
+    EXPECT_TRUE(bool(biz::dispatchHooks().setupPropertyTabs));
+    EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
+    EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
+    EXPECT_TRUE(bool(biz::lineGridHooks().autoFitGridColumns));
+
+    // The main window's 读取视窗默认值 places the panes through the seam, then resets the workspace.
+    sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));
+    window->setPaneVisible(6, true);
+    setTask(QString());
+    biz::mainWindowHooks().applyTaskLayout();
+    EXPECT_FALSE(window->paneVisible(6));
+
+    biz::installWorkspaceHooks(false);
+    EXPECT_FALSE(bool(biz::shellHooks().resetWorkspace));
+    EXPECT_FALSE(bool(biz::mainWindowHooks().applyTaskLayout));
+    EXPECT_FALSE(bool(biz::lineGridHooks().autoFitGridColumns));
+}
+
+}  // namespace
