@@ -3,6 +3,7 @@
 // one Form4 standing alone (no main window), its seams and the ones it fills emptied afterwards,
 // and the function presses and windows it reaches recorded.
 
+#include "app/dispatch.h"
 #include "app/frm_main.h"
 #include "data/settings.h"
 #include "queries/command_file_poller.h"
@@ -35,6 +36,8 @@ protected:
 
     void TearDown() override {
         pane.reset();
+        biz::installFunctionDispatch(false);
+        biz::resetDispatchHooks();
         biz::resetDisplayPaneHooks();
         biz::resetCommandFileActions();
         biz::resetMainWindowHooks();

@@ -1,9 +1,12 @@
 #include "queries/command_file_poller.h"
 
+#include "app/dispatch.h"
+#include "data/upgrade.h"
 #include "runtime/functions.h"
 #include "tests/queries/display_pane_fixture.h"
 
 #include <QFile>
+#include <QMenu>
 
 using biz::CommandTarget;
 using biz::RunCommandFileName;
@@ -176,6 +179,35 @@ TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
     EXPECT_EQ(p.windowStateNumber(), 2);
     EXPECT_TRUE(presses.empty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The real dispatcher behind the press: the functions keep their right checks, and a query menu
+// pops up at the pointer because of the marker, which the dispatcher clears at its end.
+TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
+    biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
+    biz::installFunctionDispatch();
+    QStringList menus;
+    biz::dispatchHooks().popupMenu = [&](QMenu& menu, const QPoint&) -> QAction* {
+        menus << menu.title();
+        EXPECT_EQ(biz::functionCallMarker(), QStringLiteral("图标被按下"));
+        return nullptr;
+    };
+    shelltest::addGroup(QStringLiteral("采购组"), QStringLiteral("购进;零售查询;查询;"));
+    shelltest::addStaff(QStringLiteral("buyer"), QStringLiteral("pw"), {}, QStringLiteral("采购组"));
+    biz::appState().userNumber = QStringLiteral("buyer");
+    biz::Form4& p = makePane();
+
+    drop(QByteArray("收支结算"));
+    p.Timer3_Timer();
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
+    EXPECT_TRUE(biz::appState().taskKind.isEmpty());
+    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+
+    drop(QByteArray("零售查询"));
+    p.Timer3_Timer();
+    EXPECT_EQ(menus.size(), 1);
+    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 }
 
 }  // namespace

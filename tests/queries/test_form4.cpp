@@ -1,10 +1,14 @@
+#include "app/dispatch.h"
 #include "app/operation_log.h"
+#include "data/upgrade.h"
 #include "app/shell_hooks.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_list.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include <QTabBar>
@@ -126,6 +130,22 @@ TEST_F(Form4Test, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
     p.WebBrowser1_LinkClicked(QUrl(QStringLiteral("Index.htm#top")));
     EXPECT_EQ(p.WebBrowser1->source().fileName(), QStringLiteral("Index.htm"));
     EXPECT_TRUE(externals.isEmpty());
+}
+
+TEST_F(Form4Test, NavigationLinkReachesTheFunctionDispatch) {
+    biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
+    biz::installFunctionDispatch();
+    QStringList menus;
+    biz::dispatchHooks().popupMenu = [&](QMenu& menu, const QPoint& at) -> QAction* {
+        menus << menu.title();
+        EXPECT_EQ(at, QCursor::pos());  // at the pointer, where the link was clicked
+        return nullptr;
+    };
+    biz::Form4& p = makePane();
+    p.selectTab(3);
+    emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:9")));
+    EXPECT_EQ(menus.size(), 1);
+    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 }
 
 TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
