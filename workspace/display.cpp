@@ -12,6 +12,7 @@
 #include "documents/property_bar_widgets.h"
 #include "platform/datagrid.h"
 #include "platform/flexgrid.h"
+#include "queries/form4.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
 #include "workspace/pane_layout.h"
@@ -192,8 +193,7 @@ bool controlEnabled(const QWidget* control) { return control && !control->testAt
 
 void ResetWorkspace() {
     ApplyTaskLayout();
-    if (const auto& tag = workspacePaneHooks().displayPaneStateTag)
-        if (frmMain* window = mainWindow()) window->setPaneWindowState(4, int(runtime::Val(Variant(tag()))));
+    if (Form4* display = form4()) display->setWindowStateNumber(int(runtime::Val(Variant(display->Frame4Tag))));
     if (Form5* lines = form5()) {
         dao::AdoData* data = lines->Data1();
         data->SetConnectionString(businessConnection());

@@ -35,8 +35,6 @@ struct WorkspacePaneHooks {
     std::function<QLabel*()> displaySummaryLabel;
     // The chart view's field lists Form4.Combo1(0) to Form4.Combo1(2).
     std::function<QComboBox*(int index)> displayChartField;
-    // The display pane's remembered window state, the text of Form4.Frame4.Tag ("0" or "2").
-    std::function<QString()> displayPaneStateTag;
     // The tree pane's message line, Form6.Label1.
     std::function<QLabel*()> treeMessageLabel;
     // LoadGoodsClassTree(mode): the goods classes into the tree pane.
@@ -103,7 +101,7 @@ bool controlEnabled(const QWidget* control);
 
 // ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
 // the kind is empty, which gives the arrangement without a task), the display pane given the
-// window state its remembered tag holds, the line grid bound to the empty "Select * From Temp"
+// window state its remembered tag (Form4.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
 // of the business database, and the exit label refreshed. Errors go to the caller.
 void ResetWorkspace();
 

@@ -469,7 +469,6 @@ QString connectionForRestore(const QString& saved) {
 
 void SaveRestoreTaskState(const QString& mode) {
     platform::DoEvents();
-    tempDb();
     const QString key = CurrentTaskKey();
     if (runtime::Trim(key).isEmpty()) return;
     if (mode == QStringLiteral("Print")) saveState(key);

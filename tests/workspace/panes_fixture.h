@@ -11,6 +11,7 @@
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "platform/flexgrid.h"
+#include "queries/form4.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/display.h"
 #include "workspace/property_table.h"

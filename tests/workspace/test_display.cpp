@@ -211,7 +211,7 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
                        "FormWidth) Values('','4','-1',0,0,7575,6600)"));
     window->setPaneVisible(5, true);
-    biz::workspacePaneHooks().displayPaneStateTag = [] { return QStringLiteral("2"); };
+    biz::form4()->Frame4Tag = QStringLiteral("2");
     biz::form5()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
     setTask(QString());
 
