@@ -408,6 +408,8 @@ void Form4::layoutBanner() {
     placeTwips(Picture2, l.picture2);
     placeTwips(Picture3, l.picture3);
     placeTwips(Image2, l.image2);
+    // The text keeps its distance to the strip when the banner is laid out anew.
+    label5Top_ += l.textTop - textRestartTop_;
     textRestartTop_ = l.textTop;
     const int textWidth = qMax(600, w - 2 * l.textLeft);
     const int widthPixels = platform::twipsToPixelsX(this, textWidth);

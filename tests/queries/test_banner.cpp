@@ -97,10 +97,12 @@ TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
         p.Timer1_Timer();
         EXPECT_EQ(p.bannerTextTop(), start - 80);
 
-        // A settling resize of the docks keeps the banner.
-        p.resize(p.width() - 20, p.height());
+        // A settling resize of the docks keeps the banner, the text as far above the strip as it was.
+        const int above = p.Picture3->y() - p.Label5->y();
+        p.resize(p.width() - 20, p.height() + 60);
         settle();
         EXPECT_TRUE(p.Frame3->isVisible());
+        EXPECT_NEAR(p.Picture3->y() - p.Label5->y(), above, 1);
 
         click(c.onText ? static_cast<QWidget*>(p.Label5) : p.Picture2);
         EXPECT_FALSE(p.Frame3->isVisible());
