@@ -27,6 +27,7 @@
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "tools/frm_options.h"
+#include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
 
 #include <QAbstractButton>
@@ -1096,6 +1097,7 @@ frmMain* LoadMainWindow() {
             if (!g_main) return std::nullopt;
             return g_main->paneWindowState(4);
         };
+    registerDocumentStarters();
     window->Form_Load();
     window->show();
     window->activateWindow();

@@ -1,0 +1,286 @@
+#include "workspace/starters_documents.h"
+
+#include "app/account_policy.h"
+#include "app/frm_main.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "platform/datagrid.h"
+#include "platform/flexgrid.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/display.h"
+#include "workspace/pane_layout.h"
+#include "workspace/property_table.h"
+#include "workspace/starter_table.h"
+#include "workspace/starters.h"
+#include "workspace/starters_sales.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+#include "workspace/task_state.h"
+#include "workspace/work_table.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace biz {
+
+namespace {
+
+const QString kBusinessDatabase = QStringLiteral(".\\DataVOV.mdb");
+
+// A start given up on purpose, with the message the user gets once its leftovers are removed.
+struct StartGivenUp {
+    QString message;
+};
+
+bool propertyBarVisible() {
+    Form1* bar = form1();
+    return bar && bar->isVisible();
+}
+
+// Step 5: the line grid shows the new working table with the kind's displayed fields. Without a
+// displayed-field setting for the kind the grid shows the working table's own columns, so that
+// the record source always opens.
+void bindWorkTable(const QStringList& lineFields) {
+    Form5* pane = form5();
+    if (!pane) return;
+    QString fields;
+    GetDisplayedFields(fields);
+    if (runtime::Trim(fields).isEmpty()) {
+        QStringList columns;
+        for (const QString& code : lineFields)
+            if (!runtime::Trim(code).isEmpty()) columns << code;
+        fields = columns.join(QLatin1Char(','));
+    }
+    // Binding also captions the columns from the field dictionary (step 6).
+    pane->BindLineGrid(GetAdoConnectionString(kBusinessDatabase),
+                       QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
+}
+
+// The panes take the places the layout gave them now, and not at a later turn of the event loop,
+// where their resizing would undo the steps that follow (the property bar's own layout moves its
+// current cell).
+void settlePanes() {
+    frmMain* window = mainWindow();
+    if (!window) return;
+    window->arrangePanes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void setCurrentCell() {
+    Form1* bar = form1();
+    if (!bar) return;
+    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    if (grid->Rows() < 1) return;
+    grid->SetRow(0);
+    grid->SetCol(1);
+}
+
+void setGridPermissions(const StarterKind& kind) {
+    Form5* pane = form5();
+    if (!pane) return;
+    platform::DataGrid* grid = pane->DBGrid1();
+    grid->SetAllowAddNew(false);
+    grid->SetAllowDelete(kind.allowDelete);
+    grid->SetAllowUpdate(kind.allowUpdate);
+}
+
+void setButtons(const StarterKind& kind) {
+    Form1* bar = form1();
+    if (!bar) return;
+    bar->Command1(0)->setEnabled(true);
+    bar->Command1(1)->setEnabled(true);
+    bar->Command1(0)->setText(QStringLiteral("加入"));
+    bar->Command1(1)->setText(kind.secondButton);
+}
+
+void enableOptions() {
+    Form1* bar = form1();
+    if (!bar) return;
+    bar->Option1(0)->setEnabled(true);
+    bar->Option1(1)->setEnabled(true);
+}
+
+void closingStep(StarterStep step, const StarterKind& kind) {
+    switch (step) {
+    case StarterStep::CurrentCell:
+        setCurrentCell();
+        return;
+    case StarterStep::CurrentCellIfShown:
+        if (propertyBarVisible()) setCurrentCell();
+        return;
+    case StarterStep::NumberLabel:
+        if (Form1* bar = form1()) bar->SetLabel1(QStringLiteral("当前单据号: ") + runtime::Trim(CurrentTaskKey()));
+        return;
+    case StarterStep::GridPermissions:
+        setGridPermissions(kind);
+        return;
+    case StarterStep::Buttons:
+        setButtons(kind);
+        return;
+    case StarterStep::Options:
+        enableOptions();
+        return;
+    case StarterStep::TaskList:
+        SyncTaskList(QStringLiteral("Print"));
+        SyncTaskList(QStringLiteral("Read"));
+        return;
+    case StarterStep::SaveState:
+        SaveRestoreTaskState(QStringLiteral("Print"));
+        return;
+    case StarterStep::Focus:
+        if (propertyBarVisible()) form1()->MSFlexGrid1()->setFocus();
+        return;
+    case StarterStep::RecordCursor:
+        PlaceRecordCursor(kind);
+        return;
+    case StarterStep::RecordDefaults:
+        FillRecordDefaults(kind);
+        return;
+    }
+}
+
+// Steps 2 to 18, once the kind is current with the user's right. `reservedKey` holds the new key
+// as soon as it is reserved.
+void startSteps(const StarterKind& kind, QString& reservedKey) {
+    // 2.
+    if (Form5* pane = form5()) pane->DBGrid1()->SetAllowAddNew(false);
+    if (kind.placeholderBinding) BindLineGridPlaceholder();
+
+    // 3.
+    NewTask();
+    reservedKey = CurrentTaskKey();
+    const QString key = CurrentTaskKey();
+
+    // 4.
+    QStringList lineFields = kind.lineFields;
+    if (!kind.lineFieldsSetting.isEmpty()) {
+        bool found = false;
+        const TaskKind* catalogued = findTaskKind(kind.kind);
+        lineFields = settingsLineFields(kind.lineFieldsSetting, catalogued ? catalogued->numberField : QString(), found);
+        if (!found)
+            throw StartGivenUp{kind.kind + QStringLiteral("：系统设置中没有“") + kind.lineFieldsSetting +
+                               QStringLiteral("”的字段列表，不能建立新的") + kind.kind + QStringLiteral("。")};
+    }
+    CreateWorkTable(key, lineFields, int(lineFields.size()));
+
+    // 5, 6.
+    bindWorkTable(lineFields);
+
+    // 7, 8.
+    ResetPropertyTable();
+    FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
+    if (!kind.readOnlyUpdate.isEmpty()) {
+        dao::DatabasePtr temp = GetDatabase(QStringLiteral("Temp.mdb"));
+        if (!temp) runtime::raise(91);
+        temp->Execute(QStringLiteral("Update ") + key + kind.readOnlyUpdate);
+        temp->RecordsetsRefresh();
+    }
+
+    // 9.
+    if (kind.goodsClassTree) {
+        if (const auto& load = workspacePaneHooks().loadGoodsClassTree) load(QString());
+    }
+
+    // 10.
+    FillPropertyGrid(appState().programFolder + QStringLiteral("Temp.mdb"), key);
+
+    for (StarterStep step : kind.closingSteps) closingStep(step, kind);
+}
+
+// Removes what a failed start had made and leaves no task current. Errors on the way are passed
+// over: the start's own error (or message) is the one the user gets.
+void giveBack(const QString& kind, const QString& reservedKey) {
+    try {
+        if (!reservedKey.isEmpty()) {
+            CurrentTaskKind() = kind;
+            CurrentTaskKey() = reservedKey;
+            DeleteTask(reservedKey, kind);
+        }
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+    }
+    if (!CurrentTaskKind().isEmpty() || !CurrentTaskKey().isEmpty()) {
+        CurrentTaskKind().clear();
+        CurrentTaskKey().clear();
+        try {
+            if (const auto& reset = shellHooks().resetWorkspace) reset();
+        } catch (const platform::ProgramEnded&) {
+            throw;
+        } catch (...) {
+        }
+    }
+}
+
+void start(const char* kind) {
+    const StarterKind* k = findStarterKind(QString::fromUtf8(kind));
+    if (k) RunDocumentStarter(*k);
+}
+
+}  // namespace
+
+bool RunDocumentStarter(const StarterKind& kind) {
+    // 1.
+    const bool placePanes = CurrentTaskKind() != kind.kind;
+    if (placePanes) {
+        CurrentTaskKind() = kind.kind;
+        if (!CheckUserRight(kind.kind)) {
+            CurrentTaskKind().clear();
+            return false;
+        }
+    }
+    QString reservedKey;
+    try {
+        if (placePanes) {
+            ApplyTaskLayout();
+            settlePanes();
+        }
+        startSteps(kind, reservedKey);
+        return true;
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const StartGivenUp& givenUp) {
+        giveBack(kind.kind, reservedKey);
+        platform::MsgBox(givenUp.message, platform::vbOKOnly | platform::vbExclamation);
+        return false;
+    } catch (...) {
+        giveBack(kind.kind, reservedKey);
+        throw;
+    }
+}
+
+void StartPurchaseDocument() { start("购进制单"); }
+void StartPurchasePriceAdjust() { start("购进退补价"); }
+void StartPurchaseReturn() { start("购进退出"); }
+void StartOpeningStock() { start("商品初装"); }
+void StartGoodsMaintenance() { start("商品资料维护"); }
+void StartLossGain() { start("损益单"); }
+void StartStocktaking() { start("盘点"); }
+void StartDisassembly() { start("拆装"); }
+void StartProductIntake() { start("产品进仓"); }
+
+void registerDocumentStarters() {
+    const struct {
+        const char* kind;
+        void (*starter)();
+    } starters[] = {
+        {"购进制单", &StartPurchaseDocument}, {"购进退补价", &StartPurchasePriceAdjust},
+        {"购进退出", &StartPurchaseReturn},   {"商品初装", &StartOpeningStock},
+        {"商品资料维护", &StartGoodsMaintenance}, {"损益单", &StartLossGain},
+        {"盘点", &StartStocktaking},          {"拆装", &StartDisassembly},
+        {"产品进仓", &StartProductIntake},
+    };
+    for (const auto& s : starters) registerTaskStarter(QString::fromUtf8(s.kind), s.starter);
+    registerSalesStarters();
+}
+
+}  // namespace biz

@@ -1,0 +1,51 @@
+#pragma once
+// The starters of the document and record kinds: each opens a new task of its kind in the
+// workspace by one sequence, run with the kind's row of the starter table (starter_table.h):
+//
+//  1. the kind made current; when it was not current already, the user's right to it is checked
+//     (a refusal empties the current kind and ends the start, nothing else touched) and the panes
+//     are placed for it;
+//  2. no new rows in the line grid; 3. a new key, reserved in the kind's header table;
+//  4. the working table; 5.-6. the line grid bound to it with the kind's displayed fields and
+//     captioned; 7.-8. the property-layout table made anew with the kind's rows;
+//  9. the goods-class tree (purchase kinds); 10. the property bar lists the shown rows;
+//  then the kind's closing steps (current cell, number label, line-grid permissions, buttons,
+//  options, the task listed, its state saved, focus) in the kind's order.
+//
+// Called from the function panel, with no kind current (the right is checked, the panes are
+// placed), and by the posting after a document, with the kind still current (no right check, the
+// panes stay as the user left them).
+//
+// A start that fails after its kind was made current gives back what it had made: the reserved
+// number, the working table, the layout table and the task-list row are removed and no kind is
+// left current, before the error goes on to the caller.
+
+#include <QString>
+
+namespace biz {
+
+struct StarterKind;
+
+// Runs the starter sequence with the row of `kind`. True when a new task of the kind is current
+// at the end; false when the right was refused or the start was given up with a message (the
+// settings lack the supervision record's columns). Errors of the databases go to the caller
+// after the start's leftovers are removed.
+bool RunDocumentStarter(const StarterKind& kind);
+
+// The purchase and stock kinds.
+void StartPurchaseDocument();     // 购进制单
+void StartPurchasePriceAdjust();  // 购进退补价
+void StartPurchaseReturn();       // 购进退出
+void StartOpeningStock();         // 商品初装
+void StartGoodsMaintenance();     // 商品资料维护
+void StartLossGain();             // 损益单
+void StartStocktaking();          // 盘点
+void StartDisassembly();          // 拆装
+void StartProductIntake();        // 产品进仓
+
+// Registers the starter of every kind of the starter table (documents, sales and service
+// records) with the task starters (starters.h). The main window's creation calls it; calling it
+// again changes nothing.
+void registerDocumentStarters();
+
+}  // namespace biz

@@ -1,0 +1,53 @@
+#pragma once
+// The starters of the sales kinds and the service records, and the steps of their own that the
+// starter sequence (starters_documents.h) runs for them: the counter retail's placeholder binding,
+// the supervision record's columns from the settings, and the records' cursor and default values.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace biz {
+
+struct StarterKind;
+
+// The sales kinds.
+void StartCounterRetail();         // 柜台零售
+void StartWholesaleDocument();     // 批发制单
+void StartWholesaleReturn();       // 批发退回
+void StartWholesalePriceAdjust();  // 批发退补价
+void StartSalesOrder();            // 销售订单
+void StartReceivablesEntry();      // 应收应付登记
+// The service records.
+void StartAttendanceSheet();    // 考勤单
+void StartComplaint();          // 投诉单
+void StartConsultation();       // 咨询单
+void StartSupervisionRecord();  // 监理纪录
+
+// Registers the ten starters above (registerDocumentStarters runs it).
+void registerSalesStarters();
+
+// While the line-grid pane is visible: the line grid shows the empty placeholder table of the
+// business database ("Select * From temp ").
+void BindLineGridPlaceholder();
+
+// The working-table columns named by the settings: the field codes listed, separated by commas,
+// in the Shape of the first SysInIs row (any section) whose Name is `name`, in their order, then
+// `numberField`. nullopt-like: `found` false, and an empty list, when there is no such row or it
+// lists no code.
+QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found);
+
+// Record kinds, while the property bar is visible: its current cell goes to the value column of
+// the record's first row: the last row captioned as `recordCursorCode` (row 0 when none has that
+// caption), or row 1 when the kind names no code.
+void PlaceRecordCursor(const StarterKind& kind);
+
+// Record kinds: the default values of a new record. 考勤单 writes today's date and the time into
+// the rows of T211 and T212; the other records run FillDocumentDefaults.
+void FillRecordDefaults(const StarterKind& kind);
+
+// The attendance texts, whatever the system's date settings: "mm-dd-yyyy" and "hh:mm:ss" (24 h).
+QString attendanceDateText(const QDateTime& at);
+QString attendanceTimeText(const QDateTime& at);
+
+}  // namespace biz
