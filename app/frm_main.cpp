@@ -27,6 +27,8 @@
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "tools/frm_options.h"
+#include "documents/doc_values.h"
+#include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
 
@@ -1097,6 +1099,10 @@ frmMain* LoadMainWindow() {
             if (!g_main) return std::nullopt;
             return g_main->paneWindowState(4);
         };
+    // The workspace routines and the document routines fill the panes' seams; they must be in
+    // place before Form_Load, which resets the workspace.
+    installWorkspaceHooks();
+    installDocumentRoutineHooks();
     registerDocumentStarters();
     window->Form_Load();
     window->show();
