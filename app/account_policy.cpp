@@ -45,11 +45,7 @@ std::optional<double> fieldDate(dao::Recordset& rs, const QString& field) {
 }
 
 // The business database; a database that is not open is an object not set (91).
-dao::Database& businessDb() {
-    dao::DatabasePtr db = GetDatabase(kDataDbKey);
-    if (!db) runtime::raise(91);
-    return *db;
-}
+dao::Database& businessDb() { return *requireDatabase(kDataDbKey); }
 
 int secondsOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.second(); }
 

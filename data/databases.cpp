@@ -121,11 +121,6 @@ private:
 
 dao::DatabasePtr& held(const QString& key) { return appState().databases[key]; }
 
-dao::DatabasePtr requireDb(const dao::DatabasePtr& db) {
-    if (!db) runtime::raise(91);
-    return db;
-}
-
 const QString kTriggerQuery = QStringLiteral(
     "Select * From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 const QString kTriggerDelete = QStringLiteral(
@@ -138,7 +133,7 @@ void recreationOperations(OpeningRun& run) {
     bool created = false;
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = requireDb(GetDatabase(QStringLiteral("SysNC.mdb")))->OpenRecordset(kTriggerQuery);
+        rs = requireDatabase(QStringLiteral("SysNC.mdb"))->OpenRecordset(kTriggerQuery);
         triggered = rs->RecordCount() > 0;
     });
     if (!triggered) return;
@@ -167,7 +162,7 @@ void recreationOperations(OpeningRun& run) {
         if (!created) removeDatabaseFile(dataFilePath());
     });
     if (!created) return;
-    run([&] { requireDb(GetDatabase(QStringLiteral("SysNC.mdb")))->Execute(kTriggerDelete, 64); });
+    run([&] { requireDatabase(QStringLiteral("SysNC.mdb"))->Execute(kTriggerDelete, 64); });
     run([&] { held(kDataDbKey) = openShared(dataFilePath(), appState().dataPassword); });
     run([&] { SeedDataDatabase(); });
     run([&] {
@@ -197,11 +192,9 @@ bool OpenDatabases() {
     OpeningRun run;
     run([&] { held(kSettingsDbKey) = openShared(programPath(kSettingsDbKey), s.sysPassword); });
     run([&] { held(kTempDbKey) = openShared(programPath(kTempDbKey), s.tempPassword); });
-    dao::DatabasePtr settings;
-    run([&] { settings = GetDatabase(QStringLiteral("SysNC.mdb")); });
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = requireDb(settings)->OpenRecordset(QStringLiteral(
+        rs = requireDatabase(QStringLiteral("SysNC.mdb"))->OpenRecordset(QStringLiteral(
             "Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' "));
     });
     run([&] {
@@ -230,6 +223,12 @@ dao::DatabasePtr GetDatabase(const QString& fileName) {
         break;
     }
     callerFault("GetDatabase", fileName);
+}
+
+dao::DatabasePtr requireDatabase(const QString& fileName) {
+    dao::DatabasePtr db = GetDatabase(fileName);
+    if (!db) runtime::raise(91);
+    return db;
 }
 
 QString GetAdoConnectionString(const QString& fileName) {

@@ -23,6 +23,10 @@ bool OpenDatabases();
 // not open. Any other name is a fault of the caller and ends the program.
 dao::DatabasePtr GetDatabase(const QString& fileName);
 
+// GetDatabase for a caller that cannot go on without the database: a database that is not open
+// is an object not set (runtime error 91). Never null.
+dao::DatabasePtr requireDatabase(const QString& fileName);
+
 // The connection string of a bound data source for the business database or Temp.mdb (the same
 // names as GetDatabase, SysNC.mdb excepted). It carries the database password, as the bound
 // data sources need it: hand it to dao::AdoData only, never log or store it. Any other name ends

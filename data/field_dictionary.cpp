@@ -11,11 +11,7 @@ namespace {
 
 bool isBlank(const QString& s) { return runtime::Trim(s).isEmpty(); }
 
-dao::DatabasePtr settingsDb() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!db) runtime::raise(91);
-    return db;
-}
+dao::DatabasePtr settingsDb() { return requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 // The first dictionary row whose `column` equals `value`; its `wanted` column, or nullopt.
 std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {

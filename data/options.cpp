@@ -26,11 +26,7 @@ const QString kServerFlag = QStringLiteral("OrvantaServerMain Is Run");
 const QString kDataSource = QStringLiteral("数据源");
 const QString kStockWarning = QStringLiteral("商品产生 0 库存时提示");
 
-dao::Database& settingsDb() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!db) runtime::raise(91);
-    return *db;
-}
+dao::Database& settingsDb() { return *requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 // A check box set from a stored flag: 0 clears it, 1 checks it, other values leave it.
 void setFromFlag(QCheckBox* box, double flag) {

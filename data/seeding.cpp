@@ -13,17 +13,11 @@ const QString kBuiltInMark = QStringLiteral("管理系统的内置帐号 ");
 const QString kGroup = QStringLiteral("Administrator");
 const QString kScheme = QStringLiteral("办公室考勤");
 
-dao::DatabasePtr required(const QString& name) {
-    dao::DatabasePtr db = GetDatabase(name);
-    if (!db) runtime::raise(91);
-    return db;
-}
-
 }  // namespace
 
 void SeedDataDatabase() {
-    dao::DatabasePtr data = required(QStringLiteral(".\\DataVOV.mdb"));
-    dao::DatabasePtr settings = required(QStringLiteral(".\\SysNC.mdb"));
+    dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::DatabasePtr settings = requireDatabase(QStringLiteral(".\\SysNC.mdb"));
 
     QString rights;
     {

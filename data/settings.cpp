@@ -12,11 +12,7 @@ QString rowQuery(const QString& section, const QString& key) {
         .arg(dao::SqlQuote(section), dao::SqlQuote(key));
 }
 
-dao::DatabasePtr settingsDb() {
-    dao::DatabasePtr db = GetDatabase(kSettingsDbKey);
-    if (!db) runtime::raise(91);
-    return db;
-}
+dao::DatabasePtr settingsDb() { return requireDatabase(kSettingsDbKey); }
 
 }  // namespace
 

@@ -18,13 +18,8 @@ using runtime::Variant;
 
 // ------------------------------------------------------------------ helpers
 
-Database& db(const QString& name) {
-    dao::DatabasePtr p = GetDatabase(name);
-    if (!p) runtime::raise(91);
-    return *p;
-}
-Database& settingsDb() { return db(QStringLiteral(".\\SysNC.mdb")); }
-Database& dataDb() { return db(QStringLiteral("DataVOV.mdb")); }
+Database& settingsDb() { return *requireDatabase(QStringLiteral(".\\SysNC.mdb")); }
+Database& dataDb() { return *requireDatabase(QStringLiteral("DataVOV.mdb")); }
 
 // Runs a statement or step whose failure is passed over: the next run tries again.
 template <class Step>

@@ -6,17 +6,9 @@
 
 namespace biz::docdb {
 
-dao::Database& business() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) runtime::raise(91);
-    return *db;
-}
+dao::Database& business() { return *requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
 
-dao::Database& settings() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!db) runtime::raise(91);
-    return *db;
-}
+dao::Database& settings() { return *requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 QString textKey(const QString& text) {
     QString key = text.toCaseFolded();

@@ -38,8 +38,7 @@ void DbgrideText(platform::DataGrid& grid) {
     PointerBusy busy;
     if (Form5* pane = form5(); pane && pane->isVisible()) pane->DBGrid1_Change();
 
-    dao::DatabasePtr dictionary = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!dictionary) runtime::raise(91);
+    dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         platform::DataGridColumn column = grid.Columns(i);
         const QString caption = column.Caption();

@@ -19,15 +19,9 @@ QString askedCaption(const Variant& caption) {
     return runtime::Trim(caption.displayText());
 }
 
-dao::DatabasePtr openDatabase(const QString& name) {
-    dao::DatabasePtr db = GetDatabase(name);
-    if (!db) runtime::raise(91);
-    return db;
-}
-
 // The current task's layout table, updatable.
 std::unique_ptr<dao::Recordset> openLayoutTable() {
-    return openDatabase(QStringLiteral("Temp.mdb"))->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset);
+    return requireDatabase(QStringLiteral("Temp.mdb"))->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset);
 }
 
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
@@ -118,7 +112,7 @@ void PropertyModel::Jiao4Yan4_Sub1(qint16& reject, const QStringList& items) con
 void PropertyModel::Sua1Xin1Shu3Xing4Lan2(const QString& caption, const QString& databaseName,
                                            const QString& recordsetName) {
     auto layout = openLayoutTable();
-    auto source = openDatabase(databaseName)->OpenRecordset(recordsetName, dao::dbOpenDynaset);
+    auto source = requireDatabase(databaseName)->OpenRecordset(recordsetName, dao::dbOpenDynaset);
 
     layout->FindFirst(criterion(QStringLiteral("Name"), caption));
     if (layout->NoMatch()) return;

@@ -98,8 +98,7 @@ int RunCommandFileName(const QString& name, QWidget* owner) {
         break;
     }
 
-    dao::DatabasePtr settings = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!settings) runtime::raise(91);
+    dao::DatabasePtr settings = requireDatabase(QStringLiteral("SysNC.mdb"));
     int number = 0;
     {
         auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ") +

@@ -15,11 +15,7 @@ const QString kPostTag = QStringLiteral("form4.command1_chick   ");
 const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
 const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
 
-dao::Database& businessDb() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) runtime::raise(91);
-    return *db;
-}
+dao::Database& businessDb() { return *requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
 
 bool isBusy(int number) { return number == 3008 || number == 3262; }
 

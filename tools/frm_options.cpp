@@ -292,8 +292,7 @@ bool frmOptions::databaseChangeAllowed() {
     }
     bool tasksOpen = false;
     runEndingOnError([&] {
-        dao::DatabasePtr settings = GetDatabase(QStringLiteral("SysNC.mdb"));
-        if (!settings) runtime::raise(91);
+        dao::DatabasePtr settings = requireDatabase(QStringLiteral("SysNC.mdb"));
         tasksOpen = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"))->RecordCount() >= 1;
     });
     if (tasksOpen) {
@@ -408,8 +407,7 @@ void frmOptions::Command2_Click() {
 void frmOptions::Command3_Click() {
     for (;;) {
         try {
-            dao::DatabasePtr data = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-            if (!data) runtime::raise(91);
+            dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
             data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
             data->RecordsetsRefresh();
             return;

@@ -19,11 +19,7 @@ namespace {
 
 constexpr int kPaneCount = 6;
 
-dao::DatabasePtr settingsDb() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!db) runtime::raise(91);
-    return db;
-}
+dao::DatabasePtr settingsDb() { return requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 // The rows of the current kind, kind trimmed, in table order.
 std::unique_ptr<dao::Recordset> kindRows() {

@@ -15,13 +15,7 @@ namespace {
 
 platform::FlexGrid* (*gridProvider)() = nullptr;
 
-dao::DatabasePtr database(const QString& name) {
-    dao::DatabasePtr db = GetDatabase(name);
-    if (!db) runtime::raise(91);
-    return db;
-}
-
-dao::DatabasePtr tempDatabase() { return database(QStringLiteral("Temp.mdb")); }
+dao::DatabasePtr tempDatabase() { return requireDatabase(QStringLiteral("Temp.mdb")); }
 
 QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
 
@@ -52,7 +46,7 @@ DictionaryEntry dictionaryEntry(const QString& code) {
     e.index = e.name = e.orIndex = e.databaseName = e.recordsetName = e.editor = runtime::Variant::null();
     std::unique_ptr<dao::Recordset> rs;
     ignoringErrors([&] {
-        rs = database(QStringLiteral("SysNC.mdb"))
+        rs = requireDatabase(QStringLiteral("SysNC.mdb"))
                  ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)),
                                  dao::dbOpenSnapshot);
     });
@@ -124,7 +118,7 @@ void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count)
 QStringList shownPropertyCaptions(const QString& databaseFile, const QString& tableName) {
     QStringList captions;
     try {
-        auto rs = database(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
+        auto rs = requireDatabase(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
         while (!rs->Eof()) {
             if (rs->Value(QStringLiteral("NoS")).displayText() == kPropertyShown)
                 captions << rs->Value(QStringLiteral("Name")).displayText();

@@ -67,10 +67,9 @@ void storeSnapshot(dao::Database& db, const QString& key, const QString& caption
 }  // namespace
 
 bool SaveRestoreTabState(const QString& mode, qint16 tab) {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\Temp.mdb"));
     const QString key = CurrentTaskKey();
     if (runtime::Trim(key).isEmpty()) return false;
-    if (!db) runtime::raise(91);
+    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\Temp.mdb"));
     if (mode == QStringLiteral("Print")) {
         const QString caption = form1() ? stored(form1()->SSTab1()->TabCaption(tab)) : QString();
         storeSnapshot(*db, key, caption);

@@ -17,14 +17,8 @@ namespace {
 const QString kQueryKind = QStringLiteral("查询");
 const QString kSettlementKind = QStringLiteral("结算");
 
-dao::DatabasePtr database(const QString& name) {
-    dao::DatabasePtr db = GetDatabase(name);
-    if (!db) runtime::raise(91);
-    return db;
-}
-
-dao::DatabasePtr settingsDb() { return database(QStringLiteral("SysNC.mdb")); }
-dao::DatabasePtr businessDb() { return database(QStringLiteral(".\\DataVOV.mdb")); }
+dao::DatabasePtr settingsDb() { return requireDatabase(QStringLiteral("SysNC.mdb")); }
+dao::DatabasePtr businessDb() { return requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
 
 QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
 
@@ -225,7 +219,7 @@ void DeleteTask(QString key, QString kind) {
     }
 
     // 7. The property-layout table.
-    dropIgnoringErrors(database(QStringLiteral("Temp.mdb")), key);
+    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
 }
 
 }  // namespace biz

@@ -21,12 +21,6 @@ const char kBusyMessage[] = "数据库被占用，稍候请按确定重新尝试
 // before the error goes to the caller.
 const int kRepeatedErrorLimit = 3;
 
-dao::DatabasePtr businessDatabase() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) runtime::raise(91);
-    return db;
-}
-
 // The number a key's last eight characters begin with, as the runtime reads a number out of
 // text (rounded half to even); nullopt when it does not fit 32 bits.
 std::optional<qint64> keyNumber(const runtime::Variant& value) {
@@ -39,7 +33,7 @@ std::optional<qint64> keyNumber(const runtime::Variant& value) {
 }
 
 void reserveKey(const TaskKind& kind) {
-    dao::DatabasePtr db = businessDatabase();
+    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
     // Deny writes before the search and keep them denied until the reserved row is saved:
     // between the two, no other station may take the number.
     auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
@@ -54,7 +48,7 @@ void reserveKey(const TaskKind& kind) {
 }  // namespace
 
 qint64 SmallestFreeNumber(const QString& source, const QString& field) {
-    auto rs = businessDatabase()->OpenRecordset(source, dao::dbOpenSnapshot, dao::dbReadOnly);
+    auto rs = requireDatabase(QStringLiteral(".\\DataVOV.mdb"))->OpenRecordset(source, dao::dbOpenSnapshot, dao::dbReadOnly);
     QSet<qint64> used;
     qint64 previous = 1;
     while (!rs->Eof()) {

@@ -31,11 +31,7 @@ namespace {
 
 using runtime::Variant;
 
-dao::DatabasePtr tempDb() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\Temp.mdb"));
-    if (!db) runtime::raise(91);
-    return db;
-}
+dao::DatabasePtr tempDb() { return requireDatabase(QStringLiteral(".\\Temp.mdb")); }
 
 // Temp.mdb keeps no empty texts.
 QString blankIfEmpty(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }

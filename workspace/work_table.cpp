@@ -55,8 +55,7 @@ void retryWhileBusy(Step step) {
 }  // namespace
 
 void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes, int count) {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) runtime::raise(91);
+    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
     const QStringList codes = fieldCodes.mid(0, qMax(0, count));
     dao::TableDef def;
     retryWhileBusy([&] { def = buildDefinition(tableName, codes); });
