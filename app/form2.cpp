@@ -603,7 +603,7 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
 
 bool Form2::renameRecord(const QString& table, const QString& field, const QString& key, const QString& name) {
     bool found = false;
-    docdb::runStep(kRenameTag, [&] {
+    runDatabaseStep(kRenameTag, [&] {
         found = false;
         // Other stations are kept from writing the table while the row changes.
         auto rs = docdb::business().OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
@@ -622,7 +622,7 @@ bool Form2::renameRecord(const QString& table, const QString& field, const QStri
 // An account book's name is its key in two tables: both follow in one transaction, or neither.
 bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
     bool exists = false;
-    docdb::runStep(kRenameTag, [&] {
+    runDatabaseStep(kRenameTag, [&] {
         auto rs = docdb::business().OpenRecordset(
             QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(name), dao::dbOpenSnapshot);
         exists = !rs->Eof();
@@ -635,7 +635,7 @@ bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
     }
     const QString key = TaskListView::key(item);
     const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
-    docdb::runStep(kRenameTag, [&] {
+    runDatabaseStep(kRenameTag, [&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);

@@ -54,7 +54,7 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
         switch (number) {
         case 3008:
         case 3262:
-            systemMessage(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), 0);
+            systemMessage(kBusyMessage, 0);
             continue;
         case 3024:
             systemMessage(QStringLiteral("没有找到Only.mdb 。"), platform::vbInformation);

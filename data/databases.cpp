@@ -231,6 +231,30 @@ dao::DatabasePtr requireDatabase(const QString& fileName) {
     return db;
 }
 
+bool isBusyError(int number) { return number == 3008 || number == 3262; }
+
+void showBusyMessage() { platform::MsgBox(kBusyMessage, platform::vbOKOnly); }
+
+void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode) {
+    for (;;) {
+        int number = 0;
+        try {
+            step();
+            return;
+        } catch (const dao::DaoError& e) {
+            number = e.number();
+        } catch (const runtime::RuntimeError& e) {
+            number = e.number();
+        }
+        if (isBusyError(number)) {
+            showBusyMessage();
+            continue;
+        }
+        platform::MsgBox(tag + QString::number(number), platform::vbOKOnly);
+        platform::EndProgram(exitCode);
+    }
+}
+
 QString GetAdoConnectionString(const QString& fileName) {
     const AppState& s = appState();
     switch (kindOfName(fileName)) {

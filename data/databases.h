@@ -6,6 +6,7 @@
 #include "dao/dao.h"
 
 #include <QString>
+#include <functional>
 
 namespace biz {
 
@@ -26,6 +27,18 @@ dao::DatabasePtr GetDatabase(const QString& fileName);
 // GetDatabase for a caller that cannot go on without the database: a database that is not open
 // is an object not set (runtime error 91). Never null.
 dao::DatabasePtr requireDatabase(const QString& fileName);
+
+// The errors of a database that another station holds for a moment (3008: a table opened
+// exclusively, 3262: a table locked). Callers show kBusyMessage and try again after OK.
+inline const QString kBusyMessage = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
+bool isBusyError(int number);
+// Shows kBusyMessage (OK only).
+void showBusyMessage();
+
+// Runs one step of a procedure that handles its own errors. A busy error shows kBusyMessage and
+// runs the step again; any other database or runtime error shows `tag` followed by its number
+// (OK only) and ends the program with `exitCode`. Other exceptions pass.
+void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode = 0);
 
 // The connection string of a bound data source for the business database or Temp.mdb (the same
 // names as GetDatabase, SysNC.mdb excepted). It carries the database password, as the bound

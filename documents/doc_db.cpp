@@ -1,7 +1,6 @@
 #include "documents/doc_db.h"
 
 #include "data/databases.h"
-#include "platform/platform.h"
 #include "runtime/variant.h"
 
 namespace biz::docdb {
@@ -20,26 +19,6 @@ int errorNumber(const std::exception& e) {
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e)) return d->number();
     if (const auto* r = dynamic_cast<const runtime::RuntimeError*>(&e)) return r->number();
     return 0;
-}
-
-void runStep(const QString& tag, const std::function<void()>& step) {
-    for (;;) {
-        int number = 0;
-        try {
-            step();
-            return;
-        } catch (const dao::DaoError& e) {
-            number = e.number();
-        } catch (const runtime::RuntimeError& e) {
-            number = e.number();
-        }
-        if (isBusy(number)) {
-            platform::MsgBox(kBusyMessage, platform::vbOKOnly);
-            continue;
-        }
-        platform::MsgBox(tag + QString::number(number), platform::vbOKOnly);
-        platform::EndProgram(0);
-    }
 }
 
 }  // namespace biz::docdb

@@ -2,6 +2,7 @@
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
@@ -119,7 +120,7 @@ void LoadLineIntoProperties() {
 void WritePropertiesToRecord(const QString& condition, const QString& table) {
     if (condition.isEmpty() || table.isEmpty()) return;
     Form1* bar = form1();
-    docdb::runStep(kWriteTag, [&] {
+    runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = docdb::business();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
@@ -155,7 +156,7 @@ void UpdateTraderFromProperties(const QString& traderIndex) {
         QStringLiteral("Update Ke4Shang1 Set T310 = %1,T311 = %2,T312 = %3,T313 = %4,T314 = %5,T315 = %6,T316 = %7,T96 = %8     Where Index = %9")
             .arg(v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where),
     };
-    docdb::runStep(kWriteTag, [&] {
+    runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
         for (const QString& sql : statements) db.Execute(sql);

@@ -1,6 +1,7 @@
 #include "documents/goods_lookup.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
 #include "documents/goods_stock.h"
@@ -172,7 +173,7 @@ void PurgeUnfinishedGoods() {
     try {
         purge();
     } catch (const dao::DaoError& e) {
-        if (docdb::isBusy(e.number())) return;  // what was deleted stays deleted; the next change tries again
+        if (isBusyError(e.number())) return;  // what was deleted stays deleted; the next change tries again
         platform::MsgBox(kPurgeTag + QString::number(e.number()), platform::vbOKOnly);
         platform::EndProgram(0);
     } catch (const runtime::RuntimeError& e) {

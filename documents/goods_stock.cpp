@@ -1,6 +1,7 @@
 #include "documents/goods_stock.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/form1.h"
@@ -155,7 +156,7 @@ void RecalcGoodsStock(const QString& goodsCode) {
         } catch (const runtime::RuntimeError& e) {
             number = e.number();
         }
-        if (!docdb::isBusy(number)) {
+        if (!isBusyError(number)) {
             // Errors that no retry mends (a missing place table, an empty quantity): told once.
             platform::MsgBox(kRecalcTag + QString::number(number), platform::vbOKOnly);
             return;
@@ -164,7 +165,7 @@ void RecalcGoodsStock(const QString& goodsCode) {
             platform::MsgBox(kRecalcGivenUp, platform::vbOKOnly);
             return;
         }
-        platform::MsgBox(docdb::kBusyMessage, platform::vbOKOnly);
+        showBusyMessage();
     }
 }
 

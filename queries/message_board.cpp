@@ -13,11 +13,8 @@ namespace {
 const QString kBoardTitle = QStringLiteral("BBS");
 const QString kPostTag = QStringLiteral("form4.command1_chick   ");
 const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
-const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
 
 dao::Database& businessDb() { return *requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
-
-bool isBusy(int number) { return number == 3008 || number == 3262; }
 
 // Makes the missing table once per action. False when it cannot be made, or when the table is
 // still reported missing after it was made: the action then gives up instead of going round.
@@ -70,8 +67,8 @@ bool PostBoardMessage(const QString& name, const QString& text) {
             rs->Close();
             return true;
         } catch (const dao::DaoError& e) {
-            if (isBusy(e.number())) {
-                platform::MsgBox(kBusy, platform::vbOKOnly);
+            if (isBusyError(e.number())) {
+                showBusyMessage();
                 continue;
             }
             if (e.number() == 3078) {

@@ -405,24 +405,11 @@ void frmOptions::Command2_Click() {
 }
 
 void frmOptions::Command3_Click() {
-    for (;;) {
-        try {
-            dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-            data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
-            data->RecordsetsRefresh();
-            return;
-        } catch (const dao::DaoError& e) {
-            if (e.number() == 3008 || e.number() == 3262) {
-                platform::MsgBox(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), platform::vbOKOnly);
-                continue;
-            }
-            platform::MsgBox(QStringLiteral("Menu.bjfadel   ") + QString::number(e.number()), platform::vbOKOnly);
-            platform::EndProgram(1);
-        } catch (const runtime::RuntimeError& e) {
-            platform::MsgBox(QStringLiteral("Menu.bjfadel   ") + QString::number(e.number()), platform::vbOKOnly);
-            platform::EndProgram(1);
-        }
-    }
+    runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [] {
+        dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+        data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
+        data->RecordsetsRefresh();
+    }, 1);
 }
 
 void frmOptions::cmdOK_Click() {

@@ -16,7 +16,6 @@ namespace biz {
 
 namespace {
 
-const char kBusyMessage[] = "数据库被占用，稍候请按确定重新尝试。";
 // Attempts of NewTask that may fail with the same error (other than busy and record lock)
 // before the error goes to the caller.
 const int kRepeatedErrorLimit = 3;
@@ -96,8 +95,8 @@ void NewTask() {
             failure = std::current_exception();
         }
         if (number == 3260) continue;
-        if (number == 3008 || number == 3262) {
-            platform::MsgBox(QString::fromUtf8(kBusyMessage), platform::vbOKOnly);
+        if (isBusyError(number)) {
+            showBusyMessage();
             lastNumber = 0;
             repeats = 0;
             continue;

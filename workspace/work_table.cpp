@@ -12,10 +12,6 @@ namespace biz {
 
 namespace {
 
-bool isBusy(int number) { return number == 3008 || number == 3262; }
-
-void showBusy() { platform::MsgBox(QStringLiteral("数据库被占用，稍候请按确定重新尝试。"), platform::vbOKOnly); }
-
 dao::FieldDef lineNumberField(const QString& name, bool counter) {
     dao::FieldDef f;
     f.Name = name;
@@ -46,9 +42,9 @@ void retryWhileBusy(Step step) {
             step();
             return;
         } catch (const dao::DaoError& e) {
-            if (!isBusy(e.number())) throw;
+            if (!isBusyError(e.number())) throw;
         }
-        showBusy();
+        showBusyMessage();
     }
 }
 
@@ -70,9 +66,9 @@ void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes, in
                 });
                 continue;
             }
-            if (!isBusy(e.number())) throw;
+            if (!isBusyError(e.number())) throw;
         }
-        showBusy();
+        showBusyMessage();
     }
 }
 
