@@ -163,6 +163,34 @@ bool isIntegralType(int t) {
     return t == dbBoolean || t == dbByte || t == dbInteger || t == dbLong || t == dbBigInt;
 }
 
+bool fitsIntegral(int t, double v) {
+    if (v != std::floor(v)) return false;
+    switch (t) {
+    case dbBoolean: return v == 0 || v == -1;
+    case dbByte: return v >= 0 && v <= 255;
+    case dbInteger: return v >= -32768 && v <= 32767;
+    case dbLong: return v >= -2147483648.0 && v <= 2147483647.0;
+    case dbBigInt: return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
+    default: return false;
+    }
+}
+
+bool integralWidens(int from, int to) {
+    auto rank = [](int t) {
+        switch (t) {
+        case dbBoolean: return 0;
+        case dbByte: return 1;
+        case dbInteger: return 2;
+        case dbLong: return 3;
+        case dbBigInt: return 4;
+        default: return -1;
+        }
+    };
+    if (from == to) return true;
+    if (to == dbByte || to == dbBoolean || rank(from) < 0) return false;  // Byte is unsigned
+    return rank(to) > rank(from);
+}
+
 int defaultSize(int t) {
     switch (t) {
     case dbBoolean: case dbByte: return 1;

@@ -22,6 +22,12 @@ bool isTextType(int daoType);     // dbText, dbMemo, dbChar, dbGUID
 bool isDateType(int daoType);     // dbDate, dbTime, dbTimeStamp
 bool isIntegralType(int daoType); // dbBoolean, dbByte, dbInteger, dbLong, dbBigInt
 int defaultSize(int daoType);
+// True when `value` can be stored as it is in a whole-number column of that type: a whole number
+// inside the type's range. Anything else goes through the column's conversion (halves to even,
+// overflow refused), as Jet converts it.
+bool fitsIntegral(int daoType, double value);
+// True when every value of column type `from` fits a column of whole-number type `to`.
+bool integralWidens(int from, int to);
 
 // ---------------------------------------------------------------- schema cache
 struct TableInfo {

@@ -169,7 +169,8 @@ void jetTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (vt == SQLITE_INTEGER && isIntegralType(type) && type != dbBoolean) {
+    if (vt == SQLITE_INTEGER && isIntegralType(type) && type != dbBoolean &&
+        fitsIntegral(type, double(sqlite3_value_int64(argv[0])))) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }

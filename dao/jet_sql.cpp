@@ -384,6 +384,10 @@ struct Translator {
             return QStringLiteral("jet_text(%1)").arg(plain);
         }
         if (storageOf(type) == Storage::Blob) return plain;
+        const QString converted = QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
+        // A whole-number column takes a literal as it is only when it fits; a fraction or a value
+        // out of range is converted by the column's rules instead of being stored raw.
+        const bool wholeColumn = isIntegralType(type) && type != dbBoolean;
         if (single && t[a].k == Tok::Str) {
             double v = 0;
             bool ok;
@@ -401,18 +405,25 @@ struct Translator {
                 if (opt.failOnError) syntaxError(3464, t[a].t);
                 return QStringLiteral("NULL");
             }
+            if (wholeColumn && !fitsIntegral(type, v)) return converted;
             return QString::number(v, 'g', 17);
         }
         if (single && (t[a].k == Tok::Num || t[a].k == Tok::Date || t[a].is("NULL"))) {
             if (type == dbBoolean && t[a].k == Tok::Num) return t[a].t.toDouble() != 0 ? QStringLiteral("-1") : QStringLiteral("0");
+            if (wholeColumn && t[a].k != Tok::Date && !t[a].is("NULL") && !fitsIntegral(type, t[a].t.toDouble()))
+                return converted;
             return plain;
         }
         if (single && (t[a].is("TRUE") || t[a].is("FALSE"))) return plain;
-        if (negNum && type != dbBoolean) return plain;
-        if (src && src->type && !isTextType(src->type) && storageOf(src->type) != Storage::Blob &&
-            (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean)
+        if (negNum && type != dbBoolean) {
+            if (wholeColumn && !fitsIntegral(type, -t[a + 1].t.toDouble())) return converted;
             return plain;
-        return QStringLiteral("jet_to(%1, %2, %3)").arg(plain).arg(type).arg(opt.failOnError ? 1 : 0);
+        }
+        if (src && src->type && !isTextType(src->type) && storageOf(src->type) != Storage::Blob &&
+            (isIntegralType(type) == isIntegralType(src->type)) && type != dbBoolean &&
+            (!wholeColumn || integralWidens(src->type, type)))
+            return plain;
+        return converted;
     }
 
     // ------------------------------------------------------------ SELECT

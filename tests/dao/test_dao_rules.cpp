@@ -88,6 +88,45 @@ TEST_F(Rules, ExecuteWithoutFailOnErrorSkipsRowsAndNullsBadValues) {
     EXPECT_EQ(count(QStringLiteral("K = 'a' And N Is Null")), 1);
 }
 
+// Whole-number columns take what Execute writes as Jet converts it: halves to even, texts read as
+// numbers, and a value out of the column's range refused (Null, or an error with dbFailOnError),
+// never stored raw or wrapped around.
+TEST_F(Rules, WholeNumberColumnsConvertAndRefuseOverflow) {
+    addTable(*db, QStringLiteral("W"),
+             {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("I"), dbInteger),
+              field(QStringLiteral("B"), dbByte), field(QStringLiteral("L"), dbLong),
+              field(QStringLiteral("N"), dbDouble)});
+    db->Execute(QStringLiteral("Insert Into W (K, I, B, L, N) Values ('a', 1, 1, 70000, 2.25)"));
+    const struct {
+        const char* set;
+        const char* expected;  // "I|B" after the update, "<null>" for Null
+    } cases[] = {
+        {"I = 3.5, B = 2.5", "4|2"},
+        {"I = '2.7', B = '-0.4'", "3|0"},
+        {"I = N * 2, B = N", "4|2"},
+        {"I = 40000, B = 256", "<null>|<null>"},
+        {"I = -40000, B = -1", "<null>|<null>"},
+        {"I = '70000', B = '300'", "<null>|<null>"},
+        {"I = L, B = L", "<null>|<null>"},
+        {"I = 32767, B = 255", "32767|255"},
+        {"I = -32768, B = 0", "-32768|0"},
+    };
+    for (const auto& c : cases) {
+        db->Execute(QStringLiteral("Update W Set I = 1, B = 1"));
+        db->Execute(QStringLiteral("Update W Set ") + QString::fromUtf8(c.set));
+        auto rs = db->OpenRecordset(QStringLiteral("Select I, B From W"));
+        QStringList cells;
+        for (const char* f : {"I", "B"}) {
+            const Variant v = rs->Value(QString::fromLatin1(f));
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        EXPECT_EQ(cells.join(QLatin1Char('|')), QString::fromUtf8(c.expected)) << c.set;
+    }
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update W Set I = 40000"), dbFailOnError); }), 3464);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into W (K, I) Values ('b', 32768)"), dbFailOnError); }), 3464);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update W Set I = L"), dbFailOnError); }), 3464);
+}
+
 TEST_F(Rules, RecordsetRefusesAsJetDoes) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
     rs->Edit();
