@@ -15,6 +15,7 @@
 #include "documents/line_grid.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
+#include "platform/pane_caption.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
@@ -214,18 +215,7 @@ Form2* form2() { return g_instance; }
 QToolButton* Form2::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
 
 void Form2::buildControls() {
-    image1_ = new QLabel(QStringLiteral("  任务条"), this);
-    image1_->setToolTip(QStringLiteral("任务条"));
-    image1_->setAutoFillBackground(true);
-    {
-        QPalette pal = image1_->palette();
-        pal.setColor(QPalette::Window, platform::colorFromOle(0x00808080u));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        image1_->setPalette(pal);
-        QFont bold = image1_->font();
-        bold.setBold(true);
-        image1_->setFont(bold);
-    }
+    image1_ = platform::paneCaption(this, QStringLiteral("任务条"), 0x00808080u);
 
     const QStyle::StandardPixmap pictures[3] = {QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
                                                 QStyle::SP_FileDialogDetailedView};

@@ -7,6 +7,7 @@
 #include "data/databases.h"
 #include "data/unhandled_error.h"
 #include "platform/grid_common.h"
+#include "platform/pane_caption.h"
 #include "runtime/variant.h"
 #include "tools/frm_options.h"
 #include "workspace/function_panel.h"
@@ -186,18 +187,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
     setMouseTracking(true);
 
-    image1_ = new QLabel(QStringLiteral("  功能"), this);
-    image1_->setToolTip(QStringLiteral("功能"));
-    image1_->setAutoFillBackground(true);
-    {
-        QPalette pal = image1_->palette();
-        pal.setColor(QPalette::Window, platform::colorFromOle(kGrey));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        image1_->setPalette(pal);
-        QFont bold = image1_->font();
-        bold.setBold(true);
-        image1_->setFont(bold);
-    }
+    image1_ = platform::paneCaption(this, QStringLiteral("功能"), kGrey);
 
     // The templates: frame 0 stays at width 0 and button 0 never shows.
     frame0_ = new FunctionGroupFrame(this);

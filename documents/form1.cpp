@@ -15,6 +15,7 @@
 #include "documents/property_editors.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
+#include "platform/pane_caption.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -213,18 +214,7 @@ Form1::~Form1() {
 Form1* form1() { return g_instance; }
 
 void Form1::buildControls() {
-    image1_ = new QLabel(QStringLiteral("  属性"), this);
-    image1_->setToolTip(QStringLiteral("属性"));
-    image1_->setAutoFillBackground(true);
-    {
-        QPalette pal = image1_->palette();
-        pal.setColor(QPalette::Window, platform::colorFromOle(0x00800000u));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        image1_->setPalette(pal);
-        QFont bold = image1_->font();
-        bold.setBold(true);
-        image1_->setFont(bold);
-    }
+    image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
 
     ssTab1_ = new PropertyTabs(3, this);
     ssTab1_->SetTabCaption(0, QStringLiteral("单据明细"));

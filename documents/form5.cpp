@@ -8,6 +8,7 @@
 #include "documents/property_bar_hooks.h"
 #include "platform/datagrid.h"
 #include "platform/grid_common.h"
+#include "platform/pane_caption.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_list.h"
@@ -85,18 +86,7 @@ QLabel* Form5::Label1(int index) const { return index == 0 || index == 1 ? label
 QPushButton* Form5::Command1(int index) const { return index == 0 ? command1_ : nullptr; }
 
 void Form5::buildControls() {
-    image1_ = new QLabel(QStringLiteral("  单据明细"), this);
-    image1_->setToolTip(QStringLiteral("单据明细"));
-    image1_->setAutoFillBackground(true);
-    {
-        QPalette pal = image1_->palette();
-        pal.setColor(QPalette::Window, platform::colorFromOle(0x00808080u));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        image1_->setPalette(pal);
-        QFont bold = image1_->font();
-        bold.setBold(true);
-        image1_->setFont(bold);
-    }
+    image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
 
     data1_ = new dao::AdoData(this);
     data1_->SetVisible(false);

@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "platform/grid_common.h"
+#include "platform/pane_caption.h"
 #include "platform/platform.h"
 #include "queries/banner.h"
 #include "queries/command_file_poller.h"
@@ -95,18 +96,8 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     setBackground(this, kPaneColour);
     setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
 
-    Image1 = new QLabel(QStringLiteral("  客显"), this);
+    Image1 = platform::paneCaption(this, QStringLiteral("客显"), kCaptionGrey);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setToolTip(QStringLiteral("客显"));
-    setBackground(Image1, kCaptionGrey);
-    {
-        QPalette pal = Image1->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        Image1->setPalette(pal);
-        QFont bold = Image1->font();
-        bold.setBold(true);
-        Image1->setFont(bold);
-    }
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
