@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -339,11 +340,7 @@ void Form2::placeInTwips(QWidget* w, const QRect& twips) {
 
 void Form2::BianHua() {
     if (inLayout_) return;
-    inLayout_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inLayout_};
+    const QScopedValueRollback<bool> done(inLayout_, true);
     TaskBarLayoutInput in;
     in.width = platform::pixelsToTwipsX(this, width());
     in.height = platform::pixelsToTwipsY(this, height());
@@ -527,11 +524,7 @@ void Form2::Menu_WorkDel_Click() {
 
 void Form2::commitLabelEdit(const QString& typed) {
     if (inLabelEdit_) return;
-    inLabelEdit_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inLabelEdit_};
+    const QScopedValueRollback<bool> done(inLabelEdit_, true);
     QListWidgetItem* item = list_->currentItem();
     if (!item) return;
     bool cancel = false;

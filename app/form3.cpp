@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -376,11 +377,7 @@ void Form3::Form_Deactivate() {
 
 void Form3::Form_Resize() {
     if (inResize_) return;
-    inResize_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inResize_};
+    const QScopedValueRollback<bool> done(inResize_, true);
     Form_Activate();
     if (!isMinimized()) BianHua();
     if (!Frame1(1)) BuildFunctionPanel();

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -491,11 +492,7 @@ void Form1::placeInTwips(QWidget* w, int left, int top, int width, int height) {
 
 void Form1::BianHua() {
     if (inLayout_) return;
-    inLayout_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inLayout_};
+    const QScopedValueRollback<bool> done(inLayout_, true);
 
     FanHui();
 

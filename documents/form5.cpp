@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 namespace biz {
 
@@ -196,11 +197,7 @@ void Form5::placeInTwips(QWidget* w, const QRect& twips) {
 
 void Form5::BianHua() {
     if (inLayout_) return;
-    inLayout_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{inLayout_};
+    const QScopedValueRollback<bool> done(inLayout_, true);
 
     LineGridLayoutInput in;
     in.width = platform::pixelsToTwipsX(this, width());

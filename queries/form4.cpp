@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -474,11 +475,7 @@ void Form4::Timer2_Timer() {
     if (selectedTabCaption() != QStringLiteral("BBS") || Frame4->isHidden()) return;
     // A tick that comes while an earlier one still shows its message waits for the next.
     if (polling_) return;
-    polling_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{polling_};
+    const QScopedValueRollback<bool> reset(polling_, true);
 
     qint32 after = 0;
     try {
