@@ -249,6 +249,13 @@ void AdoData::commitPending() {
     if (rs_ && rs_->IsOpen() && rs_->EditMode() != dbEditNone) recordset_.Update();
 }
 
+void AdoData::moveWith(const std::function<void(dao::Recordset&)>& step) {
+    dao::Recordset& r = rs();
+    commitPending();
+    step(r);
+    afterMove();
+}
+
 void AdoData::moveToRow(int row) {
     dao::Recordset& r = rs();
     commitPending();
@@ -290,40 +297,15 @@ long AdoRecordset::RecordCount() const { return owner_->rs().RecordCount(); }
 bool AdoRecordset::Eof() const { return owner_->rs().Eof(); }
 bool AdoRecordset::Bof() const { return owner_->rs().Bof(); }
 
-void AdoRecordset::MoveFirst() {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    r.MoveFirst();
-    owner_->afterMove();
-}
+void AdoRecordset::MoveFirst() { owner_->moveWith([](dao::Recordset& r) { r.MoveFirst(); }); }
 
-void AdoRecordset::MoveLast() {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    r.MoveLast();
-    owner_->afterMove();
-}
+void AdoRecordset::MoveLast() { owner_->moveWith([](dao::Recordset& r) { r.MoveLast(); }); }
 
-void AdoRecordset::MoveNext() {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    r.MoveNext();
-    owner_->afterMove();
-}
+void AdoRecordset::MoveNext() { owner_->moveWith([](dao::Recordset& r) { r.MoveNext(); }); }
 
-void AdoRecordset::MovePrevious() {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    r.MovePrevious();
-    owner_->afterMove();
-}
+void AdoRecordset::MovePrevious() { owner_->moveWith([](dao::Recordset& r) { r.MovePrevious(); }); }
 
-void AdoRecordset::Move(long rows) {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    r.Move(rows);
-    owner_->afterMove();
-}
+void AdoRecordset::Move(long rows) { owner_->moveWith([rows](dao::Recordset& r) { r.Move(rows); }); }
 
 long AdoRecordset::AbsolutePosition() const {
     dao::Recordset& r = owner_->rs();
@@ -333,13 +315,12 @@ long AdoRecordset::AbsolutePosition() const {
 }
 
 void AdoRecordset::SetAbsolutePosition(long position) {
-    dao::Recordset& r = owner_->rs();
-    owner_->commitPending();
-    if (position < 1 || position > RecordCount())
-        throw DaoError(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are "
-                                            "in conflict with one another."));
-    r.SetAbsolutePosition(position - 1);
-    owner_->afterMove();
+    owner_->moveWith([&](dao::Recordset& r) {
+        if (position < 1 || position > RecordCount())
+            throw DaoError(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are "
+                                                "in conflict with one another."));
+        r.SetAbsolutePosition(position - 1);
+    });
 }
 
 Variant AdoRecordset::Bookmark() const {

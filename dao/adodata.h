@@ -269,6 +269,9 @@ private:
     dao::Recordset& rs() const;  // 3704 when closed
     void afterMove();       // tells the model and the listeners
     void commitPending();   // a move writes a pending edit, as the original does
+    // A move of the recordset by code: the pending edit written, `step` run on the open
+    // recordset (3704 when closed), the model and the listeners told.
+    void moveWith(const std::function<void(dao::Recordset&)>& step);
     int fieldIndex(const QString& name) const;
 
     // Reads without disturbing the current record (the model's reads).
