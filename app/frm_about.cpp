@@ -1,13 +1,12 @@
 #include "app/frm_about.h"
 
+#include "app/program_picture.h"
 #include "platform/grid_common.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,25 +18,12 @@ namespace {
 
 constexpr long kLocalMachine = 0x80000002L;
 
-// The program's picture: goods boxes on the blue of the splash window, in a tall strip.
-QPixmap programPicture(const QSize& size) {
-    QPixmap pm(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, 0, size.height());
-    ground.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    ground.setColorAt(1, QColor(0x0b, 0x24, 0x4a));
-    p.fillRect(pm.rect(), ground);
+// The program's picture in a tall strip: the boxes stacked from the bottom.
+QPixmap programStrip(const QSize& size) {
     const int w = size.width() * 2 / 3;
-    const QColor boxes[] = {QColor(0xf2, 0xb1, 0x34), QColor(0xe8, 0x8a, 0x1a), QColor(0xf5, 0xcd, 0x6b)};
-    for (int i = 0; i < 3; ++i) {
-        const QRect r((size.width() - w) / 2, size.height() - (i + 1) * (w + 6), w, w);
-        p.setPen(QPen(QColor(0x5a, 0x36, 0x08), 2));
-        p.setBrush(boxes[i]);
-        p.drawRoundedRect(r, 3, 3);
-        p.drawLine(r.center().x(), r.top(), r.center().x(), r.top() + w / 3);
-    }
-    return pm;
+    QList<QRect> boxes;
+    for (int i = 0; i < 3; ++i) boxes << QRect((size.width() - w) / 2, size.height() - (i + 1) * (w + 6), w, w);
+    return programPicture(size, boxes, 3);
 }
 
 }  // namespace
@@ -52,7 +38,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     picIcon = new QLabel(this);
     place(picIcon, 120, 120, 930, 2430);
-    picIcon->setPixmap(programPicture(picIcon->size()));
+    picIcon->setPixmap(programStrip(picIcon->size()));
 
     lblTitle = new QLabel(this);
     place(lblTitle, 1215, 180, 5235, 480);

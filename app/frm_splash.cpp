@@ -1,12 +1,11 @@
 #include "app/frm_splash.h"
 
+#include "app/program_picture.h"
 #include "platform/identity.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
@@ -22,27 +21,14 @@ QPointer<frmSplash>& loadedSplash() {
     return splash;
 }
 
-// The splash picture: stacked boxes of goods on a blue ground, drawn rather than shipped.
+// The splash picture: the boxes piled up, two below and one on top.
 QPixmap splashPicture(const QSize& size) {
-    QPixmap pm(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, 0, size.height());
-    ground.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
-    ground.setColorAt(1, QColor(0x0b, 0x24, 0x4a));
-    p.fillRect(pm.rect(), ground);
     const int w = size.width() / 4;
-    const QColor boxes[] = {QColor(0xf2, 0xb1, 0x34), QColor(0xe8, 0x8a, 0x1a), QColor(0xf5, 0xcd, 0x6b)};
     const QPoint places[] = {{w / 2, size.height() - w - 20}, {w / 2 + w + 6, size.height() - w - 20},
                              {w + 3, size.height() - 2 * w - 26}};
-    for (int i = 0; i < 3; ++i) {
-        QRect r(places[i], QSize(w, w));
-        p.setPen(QPen(QColor(0x5a, 0x36, 0x08), 2));
-        p.setBrush(boxes[i]);
-        p.drawRoundedRect(r, 4, 4);
-        p.drawLine(r.center().x(), r.top(), r.center().x(), r.top() + w / 3);
-    }
-    return pm;
+    QList<QRect> boxes;
+    for (const QPoint& at : places) boxes << QRect(at, QSize(w, w));
+    return programPicture(size, boxes, 4);
 }
 
 }  // namespace
