@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <type_traits>
 
 namespace biz {
 
@@ -23,6 +24,16 @@ void runEndingOnError(Body&& body) {
     } catch (const std::exception& e) {
         endWithUnhandledError(e);
     }
+}
+
+// `body` as a slot: an error it lets through ends the program as above instead of escaping
+// into the event loop. A body that takes arguments gets the signal's.
+template <class Body>
+auto endingOnError(Body body) {
+    if constexpr (std::is_invocable_v<Body>)
+        return [body]() { runEndingOnError([&] { body(); }); };
+    else
+        return [body](auto&&... args) { runEndingOnError([&] { body(args...); }); };
 }
 
 }  // namespace biz

@@ -37,7 +37,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <type_traits>
 
 namespace biz {
 
@@ -71,16 +70,6 @@ void resumeNext(F&& step) {
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
     }
-}
-
-// An event handler whose errors no procedure handles: they end the program with the runtime's
-// message instead of escaping into the event loop.
-template <class F>
-auto handler(F f) {
-    if constexpr (std::is_invocable_v<F>)
-        return [f]() { runEndingOnError([&] { f(); }); };
-    else
-        return [f](auto&&... args) { runEndingOnError([&] { f(args...); }); };
 }
 
 // Tag values read as the forms read them: a nonzero number is on.
@@ -356,12 +345,12 @@ void Form1::buildOptionPanels() {
 
 void Form1::connectEvents() {
     // The grid.
-    connect(grid_, &platform::FlexGrid::click, this, handler([this] { MSFlexGrid1_Click(); }));
+    connect(grid_, &platform::FlexGrid::click, this, endingOnError([this] { MSFlexGrid1_Click(); }));
     connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { runEndingOnError([&] { gridKeyPress(ascii); }); });
     connect(grid_, &platform::FlexGrid::mouseUp, this, [this](int, int, double, double) { EditorKey = 13; });
-    connect(grid_, &platform::FlexGrid::selChange, this, handler([this] { gridSelChange(); }));
-    connect(grid_, &platform::FlexGrid::gotFocus, this, handler([this] { gridGotFocus(); }));
-    connect(grid_, &platform::FlexGrid::leaveCell, this, handler([this] { gridLeaveCell(); }));
+    connect(grid_, &platform::FlexGrid::selChange, this, endingOnError([this] { gridSelChange(); }));
+    connect(grid_, &platform::FlexGrid::gotFocus, this, endingOnError([this] { gridGotFocus(); }));
+    connect(grid_, &platform::FlexGrid::leaveCell, this, endingOnError([this] { gridLeaveCell(); }));
 
     // The text editor.
     connect(txtEdit_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
@@ -370,7 +359,7 @@ void Form1::connectEvents() {
     connect(txtEdit_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
         runEndingOnError([&] { EditKeyCode(grid_, txtEdit_, code, shift); });
     });
-    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, handler([this] {
+    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, endingOnError([this] {
                 FanHui();
                 txtEdit_->hide();
             }));
@@ -382,11 +371,11 @@ void Form1::connectEvents() {
     connect(combo1_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
         runEndingOnError([&] { comboKeyPress(ascii); });
     });
-    connect(combo1_->events(), &EditorEvents::dblClick, this, handler([this] {
+    connect(combo1_->events(), &EditorEvents::dblClick, this, endingOnError([this] {
                 FanHui();
                 combo1_->hide();
             }));
-    connect(combo1_->events(), &EditorEvents::lostFocus, this, handler([this] {
+    connect(combo1_->events(), &EditorEvents::lostFocus, this, endingOnError([this] {
                 FanHui();
                 combo1_->hide();
             }));
@@ -412,28 +401,28 @@ void Form1::connectEvents() {
     // Buttons and options. A click on an option runs its action once: the selection that the
     // click itself makes waits for the click.
     for (int i = 0; i < 2; ++i) {
-        connect(command1_[i], &QPushButton::clicked, this, handler([this, i] { Command1_Click(i); }));
+        connect(command1_[i], &QPushButton::clicked, this, endingOnError([this, i] { Command1_Click(i); }));
         connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
         connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
-        connect(option1_[i], &QRadioButton::toggled, this, handler([this, i](bool on) {
+        connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on && !optionPressed_ && !selectingOption_) Option1_Click(i);
                 }));
-        connect(option1_[i], &QRadioButton::clicked, this, handler([this, i] { Option1_MouseUp(i); }));
+        connect(option1_[i], &QRadioButton::clicked, this, endingOnError([this, i] { Option1_MouseUp(i); }));
     }
 
     // Tabs and panels.
-    connect(ssTab1_, &PropertyTabs::click, this, handler([this](int previous) { SSTab1_Click(previous); }));
+    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) { SSTab1_Click(previous); }));
     for (int i = 0; i < 4; ++i)
-        connect(frame3_[i], &OptionPanel::titleClicked, this, handler([this, i] { Frame3_Click(i); }));
+        connect(frame3_[i], &OptionPanel::titleClicked, this, endingOnError([this, i] { Frame3_Click(i); }));
     const auto scroll = [this](int value) {
         frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
     };
     connect(vScroll1_, &QScrollBar::valueChanged, this, scroll);
     for (int i = 0; i < 4; ++i)
-        connect(option2_[i], &QRadioButton::toggled, this, handler([this, i](bool on) {
+        connect(option2_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on) Option2_Click(i);
                 }));
-    connect(command2_, &QPushButton::clicked, this, handler([this] { Command2_Click(); }));
+    connect(command2_, &QPushButton::clicked, this, endingOnError([this] { Command2_Click(); }));
 }
 
 // ---------------------------------------------------------------- message line

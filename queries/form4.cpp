@@ -73,11 +73,6 @@ void setBackground(QWidget* w, quint32 ole) {
 // The multi-line texts keep the stored line breaks (CR LF); a text box shows plain line feeds.
 QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
-template <class Body>
-auto handler(Body body) {
-    return [body] { runEndingOnError(body); };
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- seams
@@ -110,13 +105,13 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, handler([this] { Timer1_Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, endingOnError([this] { Timer1_Timer(); }));
     Timer2 = new QTimer(this);
     Timer2->setInterval(5000);
-    connect(Timer2, &QTimer::timeout, this, handler([this] { Timer2_Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, endingOnError([this] { Timer2_Timer(); }));
     Timer3 = new QTimer(this);
     Timer3->setInterval(500);
-    connect(Timer3, &QTimer::timeout, this, handler([this] { Timer3_Timer(); }));
+    connect(Timer3, &QTimer::timeout, this, endingOnError([this] { Timer3_Timer(); }));
 
     // The windows around reach the pane through their seams; each goes through form4(), so a
     // seam outliving the pane does nothing.
@@ -225,8 +220,8 @@ void Form4::buildHomeTabs() {
     strip->addWidget(Text3, 1);
     strip->addWidget(Command1);
     boardLayout->addWidget(Frame5);
-    connect(Command1, &QPushButton::clicked, this, handler([this] { Command1_Click(); }));
-    connect(Text3, &QLineEdit::returnPressed, this, handler([this] { Command1_Click(); }));
+    connect(Command1, &QPushButton::clicked, this, endingOnError([this] { Command1_Click(); }));
+    connect(Text3, &QLineEdit::returnPressed, this, endingOnError([this] { Command1_Click(); }));
 
     // 导航
     auto* navigationPage = new QWidget;
@@ -248,7 +243,7 @@ void Form4::buildHomeTabs() {
     }
     const int start = appState().homeTab;
     TabStrip1->setCurrentIndex(start >= 1 && start <= 3 ? start - 1 : 0);
-    connect(TabStrip1, &QTabWidget::currentChanged, this, handler([this] { TabStrip1_Click(); }));
+    connect(TabStrip1, &QTabWidget::currentChanged, this, endingOnError([this] { TabStrip1_Click(); }));
 }
 
 void Form4::buildBanner() {
