@@ -2,11 +2,11 @@
 // through the layer (Jet SQL translated, metadata, Variants, keyset recordsets), "Raw/..." does
 // the same work with the SQLite API and plain C++ values. The ratio of the two is the layer's cost.
 
+#include "bench/bench_support.h"
 #include "dao/dao.h"
 #include "dao/dao_internal.h"
 
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
@@ -41,7 +41,7 @@ struct Fixture {
 
     Fixture() {
         path = dir.filePath(QStringLiteral("bench.mdb"));
-        db = dao::DBEngine::CreateDatabase(path, QString::fromLatin1(dao::dbLangGeneral));
+        db = benchsupport::createDatabase(path);
         table(QStringLiteral("Lines"));
         table(QStringLiteral("Small"));
         table(QStringLiteral("Work"));

@@ -2,13 +2,12 @@
 // one indexed lookup per place), the same lookups without the index for comparison, and the full
 // recompute of every goods total that the stock warning runs.
 
+#include "bench/bench_support.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "documents/goods_stock.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -24,7 +23,7 @@ struct StockDatabase {
     dao::DatabasePtr db;
 
     StockDatabase() {
-        db = dao::DBEngine::CreateDatabase(dir.filePath(QStringLiteral("DataVOV.mdb")), QString::fromLatin1(dao::dbLangGeneral));
+        db = benchsupport::createDatabase(dir.filePath(QStringLiteral("DataVOV.mdb")));
         db->Execute(QStringLiteral("Create Table Shang1Pin3 (T5 Char(50), T10 Char(50), T55 Double, Grp Long)"));
         db->Execute(QStringLiteral("Create Table Huo4Wei4 (NOS Double, INDEX Char(50), T22 Char(50))"));
         {
@@ -110,11 +109,5 @@ BENCHMARK(BM_RecalcAllGoodsInStep)->Unit(benchmark::kMillisecond)->Iterations(3)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    biz::resetAppState();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, [] { biz::resetAppState(); });
 }

@@ -2,21 +2,21 @@
 // grid laid out and painted), beside raw SQLite reading the same rows, and the memory the
 // model holds once every row has been scrolled through.
 
+#include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "platform/datagrid.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <fstream>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 
+using namespace benchsupport;
+
 constexpr int kRows = 100000;
-const QString kPassword = QStringLiteral("bench");
 
 struct BigDatabase {
     QTemporaryDir dir;
@@ -25,8 +25,7 @@ struct BigDatabase {
 
     BigDatabase() {
         path = dir.filePath(QStringLiteral("DataVOV.mdb"));
-        db = dao::DBEngine::CreateDatabase(path, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";pwd=") +
-                                                     kPassword);
+        db = createDatabase(path, kPassword);
         dao::TableDef td = db->CreateTableDef(QStringLiteral("Big"));
         dao::FieldDef id = td.CreateField(QStringLiteral("ID"), dao::dbLong);
         id.Attributes |= dao::dbAutoIncrField;
@@ -194,12 +193,5 @@ BENCHMARK(BM_ModelMemoryAfterFullScroll)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    dao::setAdoDatabaseProvider(nullptr);
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv, [] { dao::setAdoDatabaseProvider(nullptr); });
 }

@@ -3,6 +3,7 @@
 // record counter, the column fitting, the copy into the property bar of a purchase return),
 // the "刷新" re-read that the document commands run after each change, and scrolling to the end.
 
+#include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -10,25 +11,14 @@
 #include "platform/datagrid.h"
 #include "workspace/task_model.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
+using namespace benchsupport;
+
 constexpr int kLines = 5000;
-const QString kPassword = QStringLiteral("bench");
 const QString kTable = QStringLiteral("TC00000001");
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-void addTable(dao::Database& db, const QString& name, const QList<std::pair<QString, int>>& fields) {
-    dao::TableDef td = db.CreateTableDef(name);
-    for (const auto& [field, type] : fields) td.AppendField(td.CreateField(field, type, type == dao::dbText ? 50 : 0));
-    db.TableDefs().Append(td);
-}
 
 // SysNC.mdb with the settings row and the dictionary rows of the shown columns, Temp.mdb, and a
 // business database holding one purchase return's working table.
@@ -39,9 +29,8 @@ struct ProgramFolder {
         biz::AppState& s = biz::appState();
         s.programFolder = dir.path() + QLatin1Char('/');
         s.sysPassword = s.tempPassword = s.dataPassword = kPassword;
-        const QString locale = QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";pwd=") + kPassword;
 
-        dao::DatabasePtr sys = dao::DBEngine::CreateDatabase(biz::programPath(QStringLiteral("SysNC.mdb")), locale);
+        dao::DatabasePtr sys = createDatabase(biz::programPath(QStringLiteral("SysNC.mdb")), kPassword);
         addTable(*sys, QStringLiteral("SysInIs"),
                  {{"Index", dao::dbText}, {"Name", dao::dbText}, {"Shape", dao::dbText}});
         addTable(*sys, QStringLiteral("Shu3Xing4Lan2"),
@@ -56,9 +45,9 @@ struct ProgramFolder {
                              .arg(dao::SqlQuote(QString::fromUtf8(d[0])), dao::SqlQuote(QString::fromUtf8(d[1])),
                                   dao::SqlQuote(QString::fromUtf8(d[2]))));
         sys->Close();
-        dao::DBEngine::CreateDatabase(biz::programPath(QStringLiteral("Temp.mdb")), locale)->Close();
+        createDatabase(biz::programPath(QStringLiteral("Temp.mdb")), kPassword)->Close();
 
-        dao::DatabasePtr data = dao::DBEngine::CreateDatabase(biz::programPath(QStringLiteral("DataVOV.mdb")), locale);
+        dao::DatabasePtr data = createDatabase(biz::programPath(QStringLiteral("DataVOV.mdb")), kPassword);
         dao::TableDef td = data->CreateTableDef(kTable);
         dao::FieldDef no = td.CreateField(QStringLiteral("No_S1"), dao::dbLong);
         no.Attributes |= dao::dbAutoIncrField;
@@ -172,12 +161,4 @@ BENCHMARK(BM_ScrollToTheEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }
