@@ -9,15 +9,12 @@
 #include "app/form2.h"
 #include "app/form3.h"
 #include "app/frm_main.h"
-#include "app/operation_log.h"
-#include "app/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/upgrade.h"
 #include "queries/form4.h"
-#include "tests/support/database_fixture.h"
-#include "workspace/starters.h"
+#include "tests/support/task_fixture.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
@@ -25,9 +22,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QStringList>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace paneltest {
 
@@ -39,10 +33,10 @@ inline QString allRights() {
         "销售订单;应收应付登记;");
 }
 
-class PanelTest : public DatabaseTest {
+class PanelTest : public TaskTest {
 protected:
     void SetUp() override {
-        DatabaseTest::SetUp();
+        TaskTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // the columns every start-up adds (the goods' station marker)
         ui().clear();
@@ -51,14 +45,11 @@ protected:
     }
     void TearDown() override {
         resetSeams();
-        DatabaseTest::TearDown();
+        TaskTest::TearDown();
     }
 
     static void resetSeams() {
-        biz::resetTaskPaneHooks();
-        biz::resetTaskStarters();
-        biz::resetShellHooks();
-        biz::resetOperationLog();
+        resetTaskSeams();
         biz::resetDispatchHooks();
         biz::resetTaskBarHooks();
         biz::resetMainWindowHooks();
@@ -111,13 +102,6 @@ protected:
                 fakeStarter(row.target);
     }
 
-    // The current user is a member of a group holding these rights.
-    void logInWithRights(const QString& rights) {
-        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',%1)").arg(dao::SqlQuote(rights)));
-        data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,ZHU) Values('9001','测试员','测试组')"));
-        biz::appState().userNumber = QStringLiteral("9001");
-    }
-
     // A parked task in the task list.
     void park(const QString& kind, const QString& key) {
         sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values(%1,%2,%3)")
@@ -127,11 +111,6 @@ protected:
         QStringList keys;
         for (const biz::TaskListItem& item : biz::taskListItems()) keys << item.key;
         return keys;
-    }
-
-    static void setTask(const QString& kind, const QString& key = QString()) {
-        biz::CurrentTaskKind() = kind;
-        biz::CurrentTaskKey() = key;
     }
 
     // The calls whose text starts with a prefix ("start:", "menu:").

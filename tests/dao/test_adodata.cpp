@@ -1,6 +1,6 @@
 // The bound data source: connection text, its recordset's behaviour, and the lazy model.
 
-#include "tests/dao/ado_fixture.h"
+#include "tests/support/ado_fixture.h"
 
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include "app/operation_log.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/field_dictionary.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/form1.h"
 #include "documents/property_bar_hooks.h"
@@ -19,10 +20,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <memory>
+#include <vector>
 
 namespace proptest {
 
 inline const QString kTaskKey = QStringLiteral("JHD00000042");
+
+// A row of the bar by its field code, with the value it holds.
+struct Prop {
+    const char* code;
+    const char* value;
+};
 
 class PropertyBarTest : public DatabaseTest {
 protected:
@@ -68,6 +76,26 @@ protected:
         bar->activateWindow();
         QApplication::setActiveWindow(bar.get());
         QApplication::processEvents();
+    }
+
+    // The bar's rows: the dictionary caption of each code (a code the dictionary lacks is taken as
+    // the caption itself), with its value.
+    void rows(const std::vector<Prop>& props) {
+        tempDb().Execute(QStringLiteral("Delete From %1").arg(kTaskKey));
+        for (const Prop& p : props) {
+            const QString code = QString::fromUtf8(p.code);
+            const QString caption = biz::FieldCaption(code);
+            addProperty(caption.isEmpty() ? code : caption, code, QStringLiteral("1"));
+        }
+        fill();
+        int r = 0;
+        for (const Prop& p : props) setValue(r++, QString::fromUtf8(p.value));
+    }
+    // Every value of the bar, top to bottom.
+    QStringList values() {
+        QStringList v;
+        for (int r = 0; r < grid()->Rows(); ++r) v << value(r);
+        return v;
     }
 
     platform::FlexGrid* grid() const { return bar->MSFlexGrid1(); }

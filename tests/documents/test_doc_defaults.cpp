@@ -13,11 +13,6 @@ using namespace proptest;
 
 namespace {
 
-struct Prop {
-    const char* code;
-    const char* value;
-};
-
 class DefaultsTest : public PropertyBarTest {
 protected:
     void SetUp() override {
@@ -39,23 +34,6 @@ protected:
         data(QStringLiteral("Create Table Bu4Men2_ID%1 (NoS Long, T20 Char(50), T37 Char(50))").arg(nos));
         for (const char* m : members)
             data(QStringLiteral("Insert Into Bu4Men2_ID%1 (T20) Values(%2)").arg(nos).arg(dao::SqlQuote(QString::fromUtf8(m))));
-    }
-
-    void rows(const std::vector<Prop>& props) {
-        tempDb().Execute(QStringLiteral("Delete From %1").arg(kTaskKey));
-        for (const Prop& p : props) {
-            const QString code = QString::fromUtf8(p.code);
-            const QString caption = biz::FieldCaption(code);
-            addProperty(caption.isEmpty() ? code : caption, code, QStringLiteral("1"));
-        }
-        fill();
-        int r = 0;
-        for (const Prop& p : props) setValue(r++, QString::fromUtf8(p.value));
-    }
-    QStringList values() {
-        QStringList v;
-        for (int r = 0; r < grid()->Rows(); ++r) v << value(r);
-        return v;
     }
 };
 

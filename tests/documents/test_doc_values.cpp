@@ -18,11 +18,6 @@ using namespace proptest;
 
 namespace {
 
-struct Prop {
-    const char* code;
-    const char* value;
-};
-
 class DocValuesTest : public PropertyBarTest {
 protected:
     void SetUp() override {
@@ -32,24 +27,6 @@ protected:
         sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T8888' Or Name = '无此字段'"));
     }
 
-    // The bar's rows: the dictionary caption of each code (a code the dictionary lacks is taken as
-    // the caption itself), with its value.
-    void rows(const std::vector<Prop>& props) {
-        tempDb().Execute(QStringLiteral("Delete From %1").arg(kTaskKey));
-        for (const Prop& p : props) {
-            const QString code = QString::fromUtf8(p.code);
-            const QString caption = biz::FieldCaption(code);
-            addProperty(caption.isEmpty() ? code : caption, code, QStringLiteral("1"));
-        }
-        fill();
-        int r = 0;
-        for (const Prop& p : props) setValue(r++, QString::fromUtf8(p.value));
-    }
-    QStringList values() {
-        QStringList v;
-        for (int r = 0; r < grid()->Rows(); ++r) v << value(r);
-        return v;
-    }
     static QString caption(const char* code) { return biz::FieldCaption(QString::fromUtf8(code)); }
 };
 

@@ -2,7 +2,7 @@
 // permissions hold, requery shows new rows, the current row follows the recordset.
 
 #include "platform/datagrid.h"
-#include "tests/dao/ado_fixture.h"
+#include "tests/support/ado_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,0 +1,50 @@
+#pragma once
+// Open databases as after start-up, no task current, and the seams of the task panes, the
+// starters, the shell and the operation log emptied before and after: the ground that the
+// tests of the workspace and of the function panel, dispatch and task bar share.
+
+#include "app/operation_log.h"
+#include "app/shell_hooks.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "tests/support/database_fixture.h"
+#include "workspace/starters.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+
+namespace testsupport {
+
+class TaskTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        resetTaskSeams();
+    }
+    void TearDown() override {
+        resetTaskSeams();
+        DatabaseTest::TearDown();
+    }
+
+    static void resetTaskSeams() {
+        biz::resetTaskPaneHooks();
+        biz::resetTaskStarters();
+        biz::resetShellHooks();
+        biz::resetOperationLog();
+    }
+
+    static void setTask(const QString& kind, const QString& key = QString()) {
+        biz::CurrentTaskKind() = kind;
+        biz::CurrentTaskKey() = key;
+    }
+
+    // Makes the current user a member of a group holding these rights ("购进制单;查询;").
+    void logInWithRights(const QString& rights) {
+        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',%1)").arg(dao::SqlQuote(rights)));
+        data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,ZHU) Values('9001','测试员','测试组')"));
+        biz::appState().userNumber = QStringLiteral("9001");
+    }
+};
+
+}  // namespace testsupport
+
+using testsupport::TaskTest;
