@@ -654,8 +654,8 @@ void AdoTableModel::writeValue(int row, int column, const Variant& value) {
     Variant v = value;
     if (v.isString() && v.rawString().isEmpty() && fieldType(column) != dbText && fieldType(column) != dbMemo)
         v = Variant::null();
-    if (isNewRecordRow(row)) {
-        rs->AddNew();
+    // The value stored; a failure cancels the edit before it goes on to the caller.
+    auto store = [&] {
         try {
             rs->Fields(column).SetValue(v);
             rs->Update();
@@ -666,20 +666,15 @@ void AdoTableModel::writeValue(int row, int column, const Variant& value) {
             }
             throw;
         }
+    };
+    if (isNewRecordRow(row)) {
+        rs->AddNew();
+        store();
         return;
     }
     if (row < 0 || row >= fetched_) raiseDao(3021);
     owner_->moveToRow(row);
-    try {
-        rs->Fields(column).SetValue(v);
-        rs->Update();
-    } catch (...) {
-        try {
-            rs->CancelUpdate();
-        } catch (...) {
-        }
-        throw;
-    }
+    store();
 }
 
 void AdoTableModel::invalidateRow(int row) {

@@ -240,13 +240,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     dao::AdoTableModel* m = sourceModel();
     const bool rowMoved = current.isValid() && !(previous.isValid() && previous.row() == current.row());
     if (!following_ && rowMoved && !m->isNewRecordRow(current.row())) {
-        try {
-            source_->moveToRow(current.row());
-        } catch (const dao::DaoError& e) {
-            reportError(e.number(), e.description());
-        } catch (const runtime::RuntimeError& e) {
-            reportError(e.number(), e.description());
-        }
+        reportingErrors([&] { source_->moveToRow(current.row()); });
     }
     if (current == previous) return;
     const Variant lastBookmark = previous.isValid() ? bookmarkOfRow(previous.row()) : Variant::null();
@@ -291,15 +285,7 @@ void DataGrid::commitEdit(const QModelIndex& index, const QString& text) {
         viewport()->update();
         return;
     }
-    try {
-        m->writeValue(row, col, Variant(text));
-    } catch (const dao::DaoError& e) {
-        reportError(e.number(), e.description());
-        return;
-    } catch (const runtime::RuntimeError& e) {
-        reportError(e.number(), e.description());
-        return;
-    }
+    if (!reportingErrors([&] { m->writeValue(row, col, Variant(text)); })) return;
     Q_EMIT afterColUpdate(col);
     Q_EMIT change();
 }
@@ -308,6 +294,18 @@ void DataGrid::reportError(int number, const QString& description) {
     bool handled = false;
     Q_EMIT error(number, description, handled);
     if (!handled) platform::MsgBox(description, vbExclamation);
+}
+
+bool DataGrid::reportingErrors(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const dao::DaoError& e) {
+        reportError(e.number(), e.description());
+    } catch (const runtime::RuntimeError& e) {
+        reportError(e.number(), e.description());
+    }
+    return false;
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
@@ -340,16 +338,11 @@ void DataGrid::deleteCurrentRecord() {
     bool cancel = false;
     Q_EMIT beforeDelete(cancel);
     if (cancel) return;
-    try {
-        source_->moveToRow(cur.row());
-        source_->Recordset()->Delete();
-    } catch (const dao::DaoError& e) {
-        reportError(e.number(), e.description());
+    if (!reportingErrors([&] {
+            source_->moveToRow(cur.row());
+            source_->Recordset()->Delete();
+        }))
         return;
-    } catch (const runtime::RuntimeError& e) {
-        reportError(e.number(), e.description());
-        return;
-    }
     Q_EMIT afterDelete();
 }
 

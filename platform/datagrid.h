@@ -8,6 +8,7 @@
 #include "dao/adodata.h"
 
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -141,6 +142,9 @@ private:
     void afterReset();
     void applyColumnStates();
     void reportError(int number, const QString& description);
+    // Runs a step on the data source; a database or runtime error it raises is reported as the
+    // grid reports its errors, and gives false.
+    bool reportingErrors(const std::function<void()>& step);
     ColumnState& stateOf(int index);
     void checkColumn(int index) const;
     runtime::Variant bookmarkOfRow(int row) const;
