@@ -1,6 +1,7 @@
 #include "tests/app/main_window_fixture.h"
 
 #include "app/pane_arrangement.h"
+#include "tests/support/input_events.h"
 
 #include <QAction>
 #include <QMenu>
@@ -77,13 +78,7 @@ TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
 
     // The close button at the right end of a title hides the pane; its tick goes with it.
     QWidget* title = window->paneDock(4)->titleBarWidget();
-    const QPoint button(title->width() - 13, 11);
-    QMouseEvent press(QEvent::MouseButtonPress, button, title->mapToGlobal(button), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, button, title->mapToGlobal(button), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(title, &press);
-    QApplication::sendEvent(title, &release);
+    testsupport::click(title, QPointF(title->width() - 13, 11));
     EXPECT_FALSE(window->paneVisible(4));
     EXPECT_FALSE(window->Ke4Xian3->isChecked());
 }

@@ -14,6 +14,7 @@
 #include "platform/flexgrid.h"
 #include "runtime/clock.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/input_events.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
 
@@ -114,10 +115,7 @@ protected:
     }
 
     static void press(QWidget* w, Qt::Key key, const QString& text = QString()) {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &up);
+        testsupport::sendKey(w, key, Qt::NoModifier, text);
     }
 
     // Rows of the operation log table, oldest first.

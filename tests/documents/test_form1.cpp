@@ -418,11 +418,7 @@ TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     defaults = 0;
 
     QRadioButton* option = bar->Option1(0);
-    const QPointF at(option->rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, at, option->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(option, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, option->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(option, &release);
+    testsupport::click(option, option->rect().center());
     EXPECT_TRUE(option->isChecked());
     EXPECT_EQ(defaults, 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/datagrid.h"
 #include "platform/flexgrid.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/input_events.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/work_table.h"
@@ -40,8 +41,7 @@ void settle() {
 }
 
 void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent e(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(w, &e);
+    testsupport::sendKeyPress(w, key, mods);
     settle();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/datagrid.h"
 #include "tests/support/ado_fixture.h"
+#include "tests/support/input_events.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,16 +39,12 @@ bool typeInto(DataGrid& g, int row, int col, const QString& text) {
     QLineEdit* ed = openEditor(g, row, col);
     if (!ed) return false;
     ed->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(ed, &enter);
+    testsupport::sendKeyPress(ed, Qt::Key_Return);
     settle();
     return true;
 }
 
-void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent e(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &e);
-}
+using testsupport::sendKeyPress;
 
 struct GridFixture : AdoFixture {
     dao::AdoData data;
@@ -129,18 +126,18 @@ TEST_F(GridFixture, DeletingTheSelectedRecordAsksFirst) {
         cancel = refuse;
     });
     grid.selectRow(1);
-    press(&grid, Qt::Key_Delete);
+    sendKeyPress(&grid, Qt::Key_Delete);
     EXPECT_EQ(asked, 0);  // AllowDelete is off
     EXPECT_EQ(count(), 3);
 
     grid.SetAllowDelete(true);
     grid.selectRow(1);
-    press(&grid, Qt::Key_Delete);
+    sendKeyPress(&grid, Qt::Key_Delete);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count(), 3);
     refuse = false;
     grid.selectRow(1);
-    press(&grid, Qt::Key_Delete);
+    sendKeyPress(&grid, Qt::Key_Delete);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(count("T5 = 'G002'"), 0);
     EXPECT_EQ(grid.model()->rowCount(), 2);
@@ -246,10 +243,10 @@ TEST_F(GridFixture, KeysReachTheForm) {
         shift = s;
     });
     grid.setFocus();
-    press(&grid, Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)));
+    sendKeyPress(&grid, Qt::Key_Y, Qt::ControlModifier, QString(QChar(25)));
     EXPECT_EQ(code, 89);
     EXPECT_EQ(shift, 2);
-    press(&grid, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    sendKeyPress(&grid, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(shift, 6);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/production_services.h"
 #include "platform/screen_capture.h"
+#include "tests/support/input_events.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -60,11 +61,6 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
     return nullptr;
 }
 
-void pressKey(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
-
 class ProductionDialogs : public ::testing::Test {
 protected:
     void SetUp() override { setServices(nullptr); }
@@ -117,7 +113,7 @@ TEST_F(ProductionDialogs, EnterTakesTheDefaultButtonAndEscTheCancelOne) {
         {vbOKOnly, Qt::Key_Escape, vbOK},
     };
     for (const Case& c : cases) {
-        OnNextDialog<QMessageBox> onBox([&](QMessageBox* box) { pressKey(box, c.key); });
+        OnNextDialog<QMessageBox> onBox([&](QMessageBox* box) { testsupport::sendKeyPress(box, c.key); });
         EXPECT_EQ(MsgBox(QStringLiteral("确认吗？"), c.style), c.expected) << c.style;
         EXPECT_FALSE(onBox.forcedClose());
     }
@@ -127,7 +123,7 @@ TEST_F(ProductionDialogs, EscDoesNotCloseABoxWithoutCancel) {
     for (int style : {int(vbYesNo), int(vbAbortRetryIgnore)}) {
         bool stillOpen = false;
         OnNextDialog<QMessageBox> onBox([&](QMessageBox* box) {
-            pressKey(box, Qt::Key_Escape);
+            testsupport::sendKeyPress(box, Qt::Key_Escape);
             box->close();
             stillOpen = box->isVisible();
             box->buttons().last()->click();

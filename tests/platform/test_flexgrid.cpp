@@ -3,6 +3,7 @@
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
 #include "runtime/variant.h"
+#include "tests/support/input_events.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,21 +15,10 @@ using platform::FlexGrid;
 
 namespace {
 
-void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
+using testsupport::sendKey;
 
 void clickCell(FlexGrid& g, int row, int col) {
-    const QPoint p = g.visualRect(g.model()->index(row, col)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(g.viewport(), &release);
+    testsupport::click(g.viewport(), g.visualRect(g.model()->index(row, col)).center());
 }
 
 // A two-column bar without fixed cells, as the property bar sets it up.

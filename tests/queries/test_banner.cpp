@@ -2,6 +2,7 @@
 
 #include "platform/grid_common.h"
 #include "platform/identity.h"
+#include "tests/support/input_events.h"
 #include "tests/queries/display_pane_fixture.h"
 
 #include <QLabel>
@@ -12,15 +13,7 @@ namespace {
 
 class BannerTest : public DisplayPaneTest {
 protected:
-    static void click(QWidget* w) {
-        const QPointF at(2, 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
+    static void click(QWidget* w) { testsupport::click(w, QPointF(2, 2)); }
 };
 
 TEST(BannerLayout, PictureStripFollowsTheWidth) {
