@@ -5,7 +5,7 @@
 
 #include "app/frm_main.h"
 #include "app/shell_hooks.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
 
 #include <QApplication>
@@ -18,8 +18,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         biz::resetMainWindowHooks();
-        biz::appState().userNumber = adminNumber();
-        biz::appState().userName = QStringLiteral("系统管理员");
+        logInAsAdministrator();
         window = new biz::frmMain;
         // The panes fill hooks of their own; these tests stand in for the windows around.
         biz::resetShellHooks();

@@ -1,4 +1,4 @@
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include "app/exit.h"
 #include "data/settings.h"
@@ -20,8 +20,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::appState().userNumber = adminNumber();
-        biz::appState().userName = QStringLiteral("系统管理员");
+        logInAsAdministrator();
         biz::ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2"));
 
         // The main window, its panes and the reader, as far as the exit sees them.

@@ -1,4 +1,4 @@
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include "app/account_policy.h"
 #include "data/settings.h"

@@ -1,4 +1,4 @@
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include "app/operation_log.h"
 #include "runtime/datetime.h"

@@ -8,7 +8,7 @@
 #include "data/settings.h"
 #include "queries/command_file_poller.h"
 #include "queries/form4.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
 
 #include <QApplication>
@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::appState().userNumber = adminNumber();
-        biz::appState().userName = QStringLiteral("系统管理员");
+        logInAsAdministrator();
         biz::resetDisplayPaneHooks();
         biz::resetCommandFileActions();
         biz::displayPaneHooks().pressFunction = [this](int number, const QString& marker) {

@@ -121,6 +121,11 @@ protected:
     // The seeded administrator.
     static QString adminNumber() { return QStringLiteral("Administrator"); }
     static QString adminPassword() { return biz::seededAdministratorPassword(); }
+    // The seeded administrator is the logged-in user.
+    static void logInAsAdministrator() {
+        biz::appState().userNumber = adminNumber();
+        biz::appState().userName = QStringLiteral("系统管理员");
+    }
 };
 
 }  // namespace shelltest
