@@ -61,6 +61,20 @@ BigDatabase& big() {
     return b;
 }
 
+// A grid of 1000 by 700 pixels bound to every row of Big, as a query result shows it.
+struct BoundGrid {
+    dao::AdoData data;
+    platform::DataGrid grid;
+
+    BoundGrid() {
+        data.SetConnectionString(big().connection());
+        data.SetRecordSource(QStringLiteral("Select * From Big"));
+        grid.resize(1000, 700);
+        grid.SetDataSource(&data);
+        data.Refresh();
+    }
+};
+
 long residentKb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -70,19 +84,13 @@ long residentKb() {
 
 // Bind, lay out and paint: what the user waits for when a query result appears.
 void BM_GridFirstScreen(benchmark::State& state) {
-    BigDatabase& b = big();
+    big();
     int shown = 0;
     for (auto _ : state) {
-        dao::AdoData data;
-        data.SetConnectionString(b.connection());
-        data.SetRecordSource(QStringLiteral("Select * From Big"));
-        platform::DataGrid grid;
-        grid.resize(1000, 700);
-        grid.SetDataSource(&data);
-        data.Refresh();
-        QPixmap shot = grid.grab();
+        BoundGrid bound;
+        QPixmap shot = bound.grid.grab();
         benchmark::DoNotOptimize(shot);
-        shown = grid.VisibleRows();
+        shown = bound.grid.VisibleRows();
     }
     state.counters["rows_shown"] = shown;
 }
@@ -152,19 +160,12 @@ BENCHMARK(BM_RawSqliteKeysAndFirstScreen)->Unit(benchmark::kMillisecond);
 
 // Jumping to the last record (as the forms do after adding a line) and painting there.
 void BM_GridMoveLastAndPaint(benchmark::State& state) {
-    BigDatabase& b = big();
-    dao::AdoData data;
-    data.SetConnectionString(b.connection());
-    data.SetRecordSource(QStringLiteral("Select * From Big"));
-    platform::DataGrid grid;
-    grid.resize(1000, 700);
-    grid.SetDataSource(&data);
-    data.Refresh();
+    BoundGrid bound;
     for (auto _ : state) {
-        data.Recordset()->MoveLast();
-        QPixmap shot = grid.grab();
+        bound.data.Recordset()->MoveLast();
+        QPixmap shot = bound.grid.grab();
         benchmark::DoNotOptimize(shot);
-        data.Recordset()->MoveFirst();
+        bound.data.Recordset()->MoveFirst();
     }
 }
 BENCHMARK(BM_GridMoveLastAndPaint)->Unit(benchmark::kMillisecond);
