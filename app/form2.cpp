@@ -15,7 +15,7 @@
 #include "documents/line_grid.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
@@ -189,12 +189,12 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
 Form2::Form2(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("任务条"));
-    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     buildControls();
     connectEvents();
     installHooks();
     Form_Load();
-    resize(platform::twipsToPixelsX(this, 2640), platform::twipsToPixelsY(this, 7575));
+    resize(platform::twipsSizeToPixels(this, 2640, 7575));
 }
 
 Form2::~Form2() {
@@ -348,7 +348,7 @@ void Form2::BianHua() {
     in.buttonHeight = kButtonHeight;
     const TaskBarLayout l = taskBarLayout(in);
     if (l.width != in.width || l.height != in.height)
-        resize(platform::twipsToPixelsX(this, l.width), platform::twipsToPixelsY(this, l.height));
+        resize(platform::twipsSizeToPixels(this, l.width, l.height));
     placeInTwips(image1_, l.image1);
     placeInTwips(list_, l.listView);
     for (int i = 0; i < 3; ++i) placeInTwips(command1_[i], l.command1[i]);

@@ -7,7 +7,7 @@
 #include "data/databases.h"
 #include "data/unhandled_error.h"
 #include "platform/grid_common.h"
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 #include "runtime/variant.h"
 #include "tools/frm_options.h"
 #include "workspace/function_panel.h"
@@ -179,13 +179,8 @@ void FunctionButton::paintEvent(QPaintEvent*) {
 Form3::Form3(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("功能"));
-    setAutoFillBackground(true);
-    {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, platform::colorFromOle(kPaneColour));
-        setPalette(pal);
-    }
-    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    platform::setBackColor(this, kPaneColour);
+    setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     setMouseTracking(true);
 
     image1_ = platform::paneCaption(this, QStringLiteral("功能"), kGrey);
@@ -210,7 +205,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
         if (FunctionButton* first = g_instance->Command8(numbers.isEmpty() ? -1 : numbers.first())) first->setFocus();
         else g_instance->setFocus();
     };
-    resize(platform::twipsToPixelsX(this, 2700), platform::twipsToPixelsY(this, 7575));
+    resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
 Form3::~Form3() {

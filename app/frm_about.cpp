@@ -34,7 +34,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
         w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
                        platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
     };
-    setFixedSize(platform::twipsToPixelsX(this, 6660), platform::twipsToPixelsY(this, 3990));
+    setFixedSize(platform::twipsSizeToPixels(this, 6660, 3990));
 
     picIcon = new QLabel(this);
     place(picIcon, 120, 120, 930, 2430);

@@ -15,7 +15,7 @@
 #include "documents/property_editors.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -179,11 +179,8 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("属性"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromOle(0x8000000Bu));
-    setPalette(pal);
-    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    platform::setBackColor(this, 0x8000000Bu);
+    setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
 
     buildControls();
     buildOptionPanels();
@@ -194,7 +191,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     // Load.
     txtEdit_->setText(QString());
     for (int i = 1; i <= 3; ++i) frame3_[i]->SetHeightTwips(OptionPanel::kCollapsedTwips);
-    resize(platform::twipsToPixelsX(this, 4200), platform::twipsToPixelsY(this, 6600));
+    resize(platform::twipsSizeToPixels(this, 4200, 6600));
 }
 
 Form1::~Form1() {
@@ -493,7 +490,7 @@ void Form1::BianHua() {
     in.optionHeight = kOptionHeight;
     const PropertyBarLayout l = propertyBarLayout(in);
     if (l.width != in.width || l.height != in.height)
-        resize(platform::twipsToPixelsX(this, l.width), platform::twipsToPixelsY(this, l.height));
+        resize(platform::twipsSizeToPixels(this, l.width, l.height));
 
     placeInTwips(image1_, l.image1.x(), l.image1.y(), qMax(l.image1.width(), l.width), l.image1.height());
     placeInTwips(ssTab1_, l.ssTab.x(), l.ssTab.y(), l.ssTab.width(), l.ssTab.height());

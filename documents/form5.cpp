@@ -8,7 +8,7 @@
 #include "documents/property_bar_hooks.h"
 #include "platform/datagrid.h"
 #include "platform/grid_common.h"
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_list.h"
@@ -57,12 +57,12 @@ void passOver(F&& step) {
 Form5::Form5(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("单据明细"));
-    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     buildControls();
     connectEvents();
     installHooks();
     Form_Load();
-    resize(platform::twipsToPixelsX(this, 9000), platform::twipsToPixelsY(this, 4000));
+    resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
 
 Form5::~Form5() {
@@ -211,7 +211,7 @@ void Form5::BianHua() {
     in.commandHeight = kCommandHeight;
     const LineGridLayout l = lineGridLayout(in);
     if (l.width != in.width || l.height != in.height)
-        resize(platform::twipsToPixelsX(this, l.width), platform::twipsToPixelsY(this, l.height));
+        resize(platform::twipsSizeToPixels(this, l.width, l.height));
 
     // The title strip runs the pane's whole width, as the title pictures of the other panes do.
     placeInTwips(image1_, QRect(l.image1.topLeft(), QSize(qMax(l.image1.width(), l.width), l.image1.height())));

@@ -13,6 +13,9 @@ double dpiY(const QWidget* w) { return w ? w->logicalDpiY() : 96.0; }
 
 int twipsToPixelsX(const QWidget* w, double twips) { return int(std::lround(twips * dpiX(w) / 1440.0)); }
 int twipsToPixelsY(const QWidget* w, double twips) { return int(std::lround(twips * dpiY(w) / 1440.0)); }
+QSize twipsSizeToPixels(const QWidget* w, double widthTwips, double heightTwips) {
+    return QSize(twipsToPixelsX(w, widthTwips), twipsToPixelsY(w, heightTwips));
+}
 int pixelsToTwipsX(const QWidget* w, int pixels) { return int(std::lround(pixels * 1440.0 / dpiX(w))); }
 int pixelsToTwipsY(const QWidget* w, int pixels) { return int(std::lround(pixels * 1440.0 / dpiY(w))); }
 

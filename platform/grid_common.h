@@ -14,6 +14,8 @@ int twipsToPixelsX(const QWidget* w, double twips);
 int twipsToPixelsY(const QWidget* w, double twips);
 int pixelsToTwipsX(const QWidget* w, int pixels);
 int pixelsToTwipsY(const QWidget* w, int pixels);
+// A size in twips as pixels, each side converted as above.
+QSize twipsSizeToPixels(const QWidget* w, double widthTwips, double heightTwips);
 
 // A colour value as the forms write it (&HBBGGRR&, or &H800000nn& for system colour nn) to a Qt
 // colour, and back (always a plain colour).

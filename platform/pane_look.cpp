@@ -1,4 +1,4 @@
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 
 #include "platform/grid_common.h"
 
@@ -7,12 +7,18 @@
 
 namespace platform {
 
+void setBackColor(QWidget* w, quint32 oleColour) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colorFromOle(oleColour));
+    w->setPalette(pal);
+}
+
 QLabel* paneCaption(QWidget* parent, const QString& title, quint32 oleColour) {
     auto* strip = new QLabel(QStringLiteral("  ") + title, parent);
     strip->setToolTip(title);
-    strip->setAutoFillBackground(true);
+    setBackColor(strip, oleColour);
     QPalette pal = strip->palette();
-    pal.setColor(QPalette::Window, colorFromOle(oleColour));
     pal.setColor(QPalette::WindowText, Qt::white);
     strip->setPalette(pal);
     QFont bold = strip->font();

@@ -8,7 +8,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "platform/grid_common.h"
-#include "platform/pane_caption.h"
+#include "platform/pane_look.h"
 #include "platform/platform.h"
 #include "queries/banner.h"
 #include "queries/command_file_poller.h"
@@ -63,13 +63,6 @@ const HomeTab kHomeTabs[3] = {
     {"导航", "NewS", "业务数据的最新信息"},
 };
 
-void setBackground(QWidget* w, quint32 ole) {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, platform::colorFromOle(ole));
-    w->setPalette(pal);
-}
-
 // The multi-line texts keep the stored line breaks (CR LF); a text box shows plain line feeds.
 QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -89,8 +82,8 @@ void resetDisplayPaneHooks() { displayPaneHooks() = DisplayPaneHooks{}; }
 Form4::Form4(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setObjectName(QStringLiteral("Form4"));
-    setBackground(this, kPaneColour);
-    setMinimumSize(platform::twipsToPixelsX(this, kMinimumPane), platform::twipsToPixelsY(this, kMinimumPane));
+    platform::setBackColor(this, kPaneColour);
+    setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
 
     Image1 = platform::paneCaption(this, QStringLiteral("客显"), kCaptionGrey);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -255,7 +248,7 @@ void Form4::buildBanner() {
     Picture2 = new QFrame(Frame3);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::NoFrame);
-    setBackground(Picture2, kBannerGrey);
+    platform::setBackColor(Picture2, kBannerGrey);
     QFont font(QStringLiteral("黑体"));
     font.setPointSize(9);
     Picture2->setFont(font);
@@ -272,7 +265,7 @@ void Form4::buildBanner() {
     Picture3 = new QFrame(Picture2);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setFrameShape(QFrame::NoFrame);
-    setBackground(Picture3, kBannerGrey);
+    platform::setBackColor(Picture3, kBannerGrey);
     Image2 = new QLabel(Picture3);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setScaledContents(true);
