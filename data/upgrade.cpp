@@ -31,6 +31,14 @@ void ignoringErrors(Step&& step) {
     }
 }
 
+// The business database for the steps that add its columns; null when it is not open, and
+// those steps are passed over.
+Database* dataDbIfOpen() {
+    Database* d = nullptr;
+    ignoringErrors([&] { d = &dataDb(); });
+    return d;
+}
+
 bool finds(Database& d, const QString& sql) { return d.OpenRecordset(sql)->RecordCount() >= 1; }
 
 QString q(const QString& value) { return dao::SqlQuote(value); }
@@ -142,8 +150,7 @@ void stepsTraderDictionary(std::initializer_list<DictionaryRow> rows) {
 }
 
 void step7TraderContactColumns() {
-    Database* d = nullptr;
-    ignoringErrors([&] { d = &dataDb(); });
+    Database* d = dataDbIfOpen();
     if (!d) return;
     addColumns(*d, {
         {"Ke4Shang1", "T304", dao::dbText, 50},
@@ -177,8 +184,7 @@ void step9PersonalAttendanceColumns() {
 // ------------------------------------------------------------------ steps 17 to 30
 
 void steps17to21Columns() {
-    Database* d = nullptr;
-    ignoringErrors([&] { d = &dataDb(); });
+    Database* d = dataDbIfOpen();
     if (d) {
         addColumns(*d, {
             {"Ke4Shang1", "T310", dao::dbText, 50},
@@ -219,8 +225,7 @@ void appendOriginAndRemark(const QString& kind) {
 }
 
 void step25OriginAndRemarkColumns() {
-    Database* d = nullptr;
-    ignoringErrors([&] { d = &dataDb(); });
+    Database* d = dataDbIfOpen();
     if (!d) return;
     addColumns(*d, {
         {"Shang1Pin3", "T317", dao::dbMemo, 0},
@@ -465,8 +470,7 @@ void step45RegisterButton() {
 }
 
 void step46OrderColumn() {
-    Database* d = nullptr;
-    ignoringErrors([&] { d = &dataDb(); });
+    Database* d = dataDbIfOpen();
     if (d) addColumn(*d, {"Shang1Pin3", "OrderS", dao::dbDouble, 0, true, "0"});
 }
 
