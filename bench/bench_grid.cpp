@@ -51,8 +51,7 @@ struct BigDatabase {
     }
 
     QString connection() const {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path +
-               QStringLiteral(";Jet OLEDB:Database Password=") + kPassword;
+        return dao::adoConnectionString(path, kPassword);
     }
 };
 

@@ -119,6 +119,11 @@ AdoConnectionInfo parseAdoConnectionString(const QString& text) {
     return info;
 }
 
+QString adoConnectionString(const QString& path, const QString& password) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path +
+           QStringLiteral(";Jet OLEDB:Database Password=") + password;
+}
+
 void setAdoDatabaseProvider(AdoDatabaseProvider provider) { installedProvider() = std::move(provider); }
 
 // ---------------------------------------------------------------- keeping the position

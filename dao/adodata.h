@@ -31,6 +31,9 @@ struct AdoConnectionInfo {
     QString provider;    // "Provider"
 };
 AdoConnectionInfo parseAdoConnectionString(const QString& text);
+// The connection string the program builds for a database file: the Jet provider, the file and
+// its password, spliced as they are. It carries the password: hand it to a data source only.
+QString adoConnectionString(const QString& path, const QString& password);
 
 // How a data source gets its Database: the program installs a provider that hands out the
 // databases it already holds, so that the grids and the code share one connection (writes seen

@@ -20,10 +20,6 @@ namespace biz {
 
 namespace {
 
-const QString kAdoPrefix =
-    QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=");
-const QString kAdoPassword = QStringLiteral(";Jet OLEDB:Database Password=");
-
 // The files the engine may keep beside a database file while it is open or after a crash; they
 // belong to the database and travel with it.
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -259,9 +255,9 @@ QString GetAdoConnectionString(const QString& fileName) {
     const AppState& s = appState();
     switch (kindOfName(fileName)) {
     case NameKind::Data:
-        return kAdoPrefix + dataFilePath() + kAdoPassword + s.dataPassword;
+        return dao::adoConnectionString(dataFilePath(), s.dataPassword);
     case NameKind::Temp:
-        return kAdoPrefix + programPath(kTempDbKey) + kAdoPassword + s.tempPassword;
+        return dao::adoConnectionString(programPath(kTempDbKey), s.tempPassword);
     case NameKind::Settings:
     case NameKind::None:
         break;

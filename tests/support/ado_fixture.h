@@ -13,8 +13,7 @@ inline const QString kPassword = QStringLiteral("p;w'd");
 
 // "Provider=...;Data Source=<path>;Jet OLEDB:Database Password=<pw>" as the program builds it.
 inline QString connectionFor(const QString& path, const QString& password = kPassword) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path +
-           QStringLiteral(";Jet OLEDB:Database Password=") + password;
+    return dao::adoConnectionString(path, password);
 }
 
 struct AdoFixture : ::testing::Test {
