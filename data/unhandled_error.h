@@ -2,7 +2,11 @@
 // The end of the program after an error that no procedure handles: the runtime's message with
 // the error's number and description, then the program ends. The procedures the Parts leave
 // without error handling (the database upgrade, a few maintenance buttons) end here instead of
-// letting the exception escape an event handler.
+// letting the exception escape an event handler. And the opposite: a step whose errors the
+// procedure passes over.
+
+#include "dao/dao.h"
+#include "runtime/variant.h"
 
 #include <QString>
 #include <exception>
@@ -34,6 +38,17 @@ auto endingOnError(Body body) {
         return [body]() { runEndingOnError([&] { body(); }); };
     else
         return [body](auto&&... args) { runEndingOnError([&] { body(args...); }); };
+}
+
+// Runs one step whose database or runtime error is passed over ("On Error Resume Next"): the
+// procedure goes on with its next step. Other exceptions pass.
+template <class Step>
+void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
 }
 
 }  // namespace biz

@@ -21,16 +21,6 @@ using runtime::Variant;
 Database& settingsDb() { return *requireDatabase(QStringLiteral(".\\SysNC.mdb")); }
 Database& dataDb() { return *requireDatabase(QStringLiteral("DataVOV.mdb")); }
 
-// Runs a statement or step whose failure is passed over: the next run tries again.
-template <class Step>
-void ignoringErrors(Step&& step) {
-    try {
-        step();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
-    }
-}
-
 // The business database for the steps that add its columns; null when it is not open, and
 // those steps are passed over.
 Database* dataDbIfOpen() {

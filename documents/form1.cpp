@@ -62,16 +62,6 @@ constexpr int kMinimumPane = 1950;
 // The expanded heights of the option panels 1 to 3, in twips.
 constexpr int kExpandedTwips[4] = {0, 3075, 2310, 2880};
 
-// A step of a procedure that goes on after an error of its own ("On Error Resume Next").
-template <class F>
-void resumeNext(F&& step) {
-    try {
-        step();
-    } catch (const runtime::RuntimeError&) {
-    } catch (const dao::DaoError&) {
-    }
-}
-
 // Tag values read as the forms read them: a nonzero number is on.
 bool tagOn(const QString& tag) { return runtime::Val(Variant(tag)) != 0; }
 
@@ -510,9 +500,9 @@ void Form1::BianHua() {
     grid_->SetColWidth(-1, l.valueColumn);
     const int lastCol = grid_->ColSel();
     for (int c = 0; c <= lastCol; ++c) {
-        resumeNext([&] { grid_->SetCol(c); });
-        resumeNext([&] { grid_->SetRow(1); });
-        resumeNext([&] { grid_->SetColWidth(0, l.captionColumn); });
+        ignoringErrors([&] { grid_->SetCol(c); });
+        ignoringErrors([&] { grid_->SetRow(1); });
+        ignoringErrors([&] { grid_->SetColWidth(0, l.captionColumn); });
     }
 }
 
@@ -705,7 +695,7 @@ void Form1::comboKeyDown(int& keyCode, int) {
 void Form1::comboKeyPress(int& keyAscii) {
     currentTaskKeyMessage();
     if (keyAscii == 13) {
-        resumeNext([&] {
+        ignoringErrors([&] {
             FanHui();
             grid_->setFocus(Qt::OtherFocusReason);
         });
@@ -806,23 +796,23 @@ void Form1::FanHui() {
         return;
     case 1:
         if (txtEdit_->isHidden()) return;
-        resumeNext([&] {
+        ignoringErrors([&] {
             txtEdit_->setText(Trim(txtEdit_->text()));
             rows_.Sub_4(currentCaption(), txtEdit_->text());
         });
         reject = -1;
-        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
         txtEdit_->hide();
-        if (reject == -1) resumeNext([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        if (reject == -1) ignoringErrors([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
         break;
     case 2:
         if (combo1_->isHidden()) return;
-        resumeNext([&] { rows_.Sub_4(currentCaption(), Trim(combo1_->Text())); });
+        ignoringErrors([&] { rows_.Sub_4(currentCaption(), Trim(combo1_->Text())); });
         combo1_->SetText(Trim(combo1_->Text()));
         reject = -1;
-        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
         combo1_->hide();
-        if (reject == -1) resumeNext([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        if (reject == -1) ignoringErrors([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
         break;
     case 3:
     case 4: {
@@ -832,7 +822,7 @@ void Form1::FanHui() {
         picker->hide();
         grid_->setFocus(Qt::OtherFocusReason);
         reject = 0;
-        resumeNext([&] { Jiao4Yan4(reject, EditorOldValue); });
+        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
         break;
     }
     default:
@@ -844,7 +834,7 @@ void Form1::FanHui() {
         if (command1_[0]->isEnabled()) command1_[0]->setFocus(Qt::OtherFocusReason);
         else if (command1_[1]->isEnabled()) command1_[1]->setFocus(Qt::OtherFocusReason);
     } else {
-        resumeNext([&] { grid_->SetRow(grid_->Row() + 1); });
+        ignoringErrors([&] { grid_->SetRow(grid_->Row() + 1); });
     }
     DropDownOpened = 0;
 }
@@ -888,7 +878,7 @@ void Form1::Command1_Click(int index) {
         CurrentTaskKind() != QStringLiteral("考勤单"))
         if (hooks.lockLineGrid) hooks.lockLineGrid();
 
-    if (!option1_[1]->isChecked() && hooks.rereadLineGrid) resumeNext([&] { hooks.rereadLineGrid(); });
+    if (!option1_[1]->isChecked() && hooks.rereadLineGrid) ignoringErrors([&] { hooks.rereadLineGrid(); });
 }
 
 void Form1::selectOption(int index) {
@@ -1075,7 +1065,7 @@ int Form1::selectedPrintOption() const {
 
 void Form1::Option2_Click(int index) {
     // Nothing is said of a settings database that cannot be written: the switch stays as shown.
-    resumeNext([&] {
+    ignoringErrors([&] {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
         if (!sys) return;
         auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ") +

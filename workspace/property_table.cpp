@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
 #include "platform/flexgrid.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
@@ -24,15 +25,6 @@ runtime::Variant storedText(const runtime::Variant& value) {
     if (value.isNull() || value.isEmpty()) return runtime::Variant::null();
     const QString text = value.displayText();
     return text.isEmpty() ? runtime::Variant(QStringLiteral(" ")) : runtime::Variant(text);
-}
-
-// Runs one assignment of a property row; a value that cannot be read or stored stays Null.
-void ignoringErrors(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
-    }
 }
 
 // The columns of a dictionary row that a property row copies; Null where the row or the value
