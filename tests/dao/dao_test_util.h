@@ -4,6 +4,7 @@
 #include "dao/dao.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,22 @@ protected:
         return f;
     }
 };
+
+// The rows of a query (a snapshot) as "v1|v2|..." lines, Null shown as "<null>".
+inline QStringList rowsOf(dao::Database& db, const QString& sql) {
+    QStringList out;
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        QStringList cells;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const runtime::Variant v = rs->Fields(i).Value();
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+        rs->MoveNext();
+    }
+    return out;
+}
 
 // The Jet error number `f` raises, 0 when it raises none.
 inline int errorOf(const std::function<void()>& f) {

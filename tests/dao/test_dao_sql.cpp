@@ -29,21 +29,7 @@ protected:
         for (const char* r : rows) db->Execute(QString::fromUtf8(r));
     }
 
-    // The rows of a query as "v1|v2|..." lines, Null shown as "<null>".
-    QStringList rowsOf(const QString& sql) {
-        QStringList out;
-        auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
-        while (!rs->Eof()) {
-            QStringList cells;
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const Variant v = rs->Fields(i).Value();
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-            rs->MoveNext();
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString& sql) { return daotest::rowsOf(*db, sql); }
 };
 
 TEST_F(JetSql, CasesGiveTheRowsJetGives) {

@@ -17,20 +17,7 @@ protected:
     DatabasePtr db;
     void SetUp() override { db = create(); }
 
-    QStringList rowsOf(const QString& sql) {
-        QStringList out;
-        auto rs = db->OpenRecordset(sql, dbOpenSnapshot);
-        while (!rs->Eof()) {
-            QStringList cells;
-            for (int i = 0; i < rs->FieldCount(); ++i) {
-                const Variant v = rs->Fields(i).Value();
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-            rs->MoveNext();
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString& sql) { return daotest::rowsOf(*db, sql); }
 };
 
 TEST_F(SqlShapes, TimeLiteralAgainstATimeColumnNamedAtRunTime) {
