@@ -3,6 +3,7 @@
 // test (reachable through biz::mainWindow(), form1(), form5()), every seam of the panes and the
 // shell emptied before and after, no task current.
 
+#include "tests/support/seams.h"
 #include "app/dispatch.h"
 #include "app/frm_main.h"
 #include "documents/form1.h"
@@ -40,15 +41,7 @@ protected:
         WorkspaceTest::TearDown();
     }
 
-    static void resetPaneSeams() {
-        biz::resetMainWindowHooks();
-        biz::resetPropertyBarHooks();
-        biz::resetLineGridHooks();
-        biz::resetDispatchHooks();
-        biz::resetWorkspacePaneHooks();
-        biz::resetShellHooks();
-        biz::resetTaskPaneHooks();
-    }
+    static void resetPaneSeams() { testsupport::resetAllSeams(); }
 
     // A new main window, shown in its normal state, with no seam filled but the panes' own.
     void openWindow() {

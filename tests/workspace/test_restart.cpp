@@ -3,6 +3,7 @@
 // exit label keeping the document, the databases opened again and a new main window loaded; the
 // same function press brings the task back with its panes, its bar values and its line.
 
+#include "tests/support/seams.h"
 #include "app/dispatch.h"
 #include "app/form2.h"
 #include "app/frm_main.h"
@@ -51,16 +52,7 @@ protected:
         WorkspaceTest::TearDown();
     }
 
-    static void resetAllSeams() {
-        biz::resetMainWindowHooks();
-        biz::resetPropertyBarHooks();
-        biz::resetLineGridHooks();
-        biz::resetDispatchHooks();
-        biz::resetWorkspacePaneHooks();
-        biz::resetShellHooks();
-        biz::resetTaskPaneHooks();
-        biz::resetTaskStarters();
-    }
+    static void resetAllSeams() { testsupport::resetAllSeams(); }
 
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -1,0 +1,35 @@
+#pragma once
+// Empties every seam the panes and routines fill, so that a test that loaded windows leaves
+// nothing behind for the next one.
+
+#include "app/dispatch.h"
+#include "app/form2.h"
+#include "app/frm_main.h"
+#include "app/shell_hooks.h"
+#include "documents/line_grid.h"
+#include "documents/property_bar_hooks.h"
+#include "queries/command_file_poller.h"
+#include "queries/form4.h"
+#include "tools/frm_options.h"
+#include "workspace/display.h"
+#include "workspace/starters.h"
+#include "workspace/task_list.h"
+
+namespace testsupport {
+
+inline void resetAllSeams() {
+    biz::resetMainWindowHooks();
+    biz::resetPropertyBarHooks();
+    biz::resetLineGridHooks();
+    biz::resetDispatchHooks();
+    biz::resetWorkspacePaneHooks();
+    biz::resetShellHooks();
+    biz::resetTaskPaneHooks();
+    biz::resetTaskBarHooks();
+    biz::resetDisplayPaneHooks();
+    biz::resetCommandFileActions();
+    biz::resetOptionsSeams();
+    biz::resetTaskStarters();
+}
+
+}  // namespace testsupport
