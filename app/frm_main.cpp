@@ -58,6 +58,8 @@ namespace {
 frmMain* g_main = nullptr;
 
 const QString kSettingsSection = QStringLiteral("Settings");
+// Height of a pane's own title strip, which its layout places at its top.
+constexpr int kPaneStripTwips = 345;
 
 // Pane numbers with their title pictures and their view-menu captions.
 struct PaneInfo {
@@ -149,6 +151,43 @@ protected:
 private:
     QPixmap picture_;
     bool pressedButton_ = false;
+};
+
+// Holds a pane in its dock with the pane's own title strip (345 twips at its top) outside the
+// visible area: the dock's title bar already shows the title picture, with the drag handle and the
+// close button, so the strip would only repeat it. A maximised pane leaves its host and shows its
+// own strip, since it has no dock title then.
+class PaneHost : public QWidget {
+public:
+    PaneHost(QWidget* pane, int stripTwips) : stripTwips_(stripTwips) { adopt(pane); }
+
+    void adopt(QWidget* pane) {
+        pane_ = pane;
+        pane->setParent(this);
+        place();
+        pane->show();
+    }
+
+    QSize sizeHint() const override {
+        return pane_ ? pane_->sizeHint() - QSize(0, strip()) : QWidget::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        if (!pane_) return QWidget::minimumSizeHint();
+        const QSize m = pane_->minimumSizeHint().expandedTo(pane_->minimumSize());
+        return QSize(m.width(), qMax(0, m.height() - strip()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    int strip() const { return stripTwips_ > 0 ? platform::twipsToPixelsY(this, stripTwips_) : 0; }
+    void place() {
+        if (pane_ && pane_->parentWidget() == this) pane_->setGeometry(0, -strip(), width(), height() + strip());
+    }
+
+    QWidget* pane_ = nullptr;
+    int stripTwips_ = 0;
 };
 
 // The picture of a pane's title, or a drawn one when the file is missing.
@@ -466,7 +505,9 @@ void frmMain::buildPanes() {
             if (!appState().programExiting) DockedWindowHidden(n, 0);
         };
         dock->setTitleBarWidget(title);
-        dock->setWidget(panes_[n]);
+        // The tree pane has no title strip of its own.
+        hosts_[n] = new PaneHost(panes_[n], n == 6 ? 0 : kPaneStripTwips);
+        dock->setWidget(hosts_[n]);
         titles_[n] = title;
         docks_[n] = dock;
         InstallDockedWindowProc(panes_[n], dock);
@@ -912,6 +953,7 @@ QMenu* frmMain::createPopupMenu() {
 // ---- panes
 
 QWidget* frmMain::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
+QWidget* frmMain::paneHost(int number) const { return validPane(number) ? hosts_[number] : nullptr; }
 
 QDockWidget* frmMain::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }
 
@@ -1048,8 +1090,7 @@ void frmMain::setPaneWindowState(int number, int state) {
     }
     if (paneStates_[number] == 2) {
         maximizedHost_->layout()->removeWidget(panes_[number]);
-        docks_[number]->setWidget(panes_[number]);
-        panes_[number]->show();
+        static_cast<PaneHost*>(hosts_[number])->adopt(panes_[number]);
         maximizedHost_->hide();
     }
     paneStates_[number] = state == 1 ? 1 : 0;
@@ -1059,7 +1100,7 @@ int frmMain::paneOf(const QWidget* w) const {
     for (; w; w = w->parentWidget()) {
         if (w == this) return 0;
         for (int n = 1; n <= 6; ++n)
-            if (w == panes_[n] || w == docks_[n]) return n;
+            if (w == panes_[n] || w == hosts_[n] || w == docks_[n]) return n;
     }
     return 0;
 }

@@ -187,6 +187,8 @@ public:
 
     // ---- panes
     QWidget* pane(int number) const;
+    // What pane n's dock holds while the pane is docked (the pane sits inside it).
+    QWidget* paneHost(int number) const;
     QDockWidget* paneDock(int number) const;
     // The view-menu item whose tick follows the pane's visibility.
     QAction* paneMenuItem(int number) const;
@@ -249,6 +251,7 @@ private:
     MainWindowCloseGuard* closeGuard_ = nullptr;
     QDockWidget* docks_[7] = {};
     QWidget* panes_[7] = {};
+    QWidget* hosts_[7] = {};  // what each dock holds: the pane with its own title strip hidden
     QAction* paneItems_[7] = {};
     QWidget* titles_[7] = {};
     QRect requested_[7];      // places set and not yet arranged (twips); null when none

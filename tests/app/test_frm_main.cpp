@@ -434,7 +434,8 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
     EXPECT_EQ(calls, (QStringList{"tag 0", "layout"}));
     EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("导航"));
     EXPECT_EQ(window->paneWindowState(4), 0);
-    EXPECT_EQ(window->paneDock(4)->widget(), window->pane(4)) << "back in its dock";
+    EXPECT_EQ(window->paneDock(4)->widget(), window->paneHost(4)) << "back in its dock";
+    EXPECT_EQ(window->pane(4)->parentWidget(), window->paneHost(4));
 }
 
 TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
@@ -496,7 +497,8 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         ASSERT_NE(main->paneDock(n), nullptr);
-        EXPECT_EQ(main->paneDock(n)->widget(), main->pane(n));
+        EXPECT_EQ(main->paneDock(n)->widget(), main->paneHost(n));
+        EXPECT_EQ(main->pane(n)->parentWidget(), main->paneHost(n));
         EXPECT_EQ(main->paneMenuItem(n)->isChecked(), main->paneVisible(n));
     }
     EXPECT_EQ(main->Label1[0]->text(), QStringLiteral("退出系统"));
