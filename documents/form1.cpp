@@ -190,6 +190,8 @@ Form1::~Form1() {
 
 Form1* form1() { return g_instance; }
 
+bool propertyBarVisible() { return g_instance && g_instance->isVisible(); }
+
 void Form1::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
 

@@ -268,5 +268,7 @@ private:
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
 Form1* form1();
+// Whether this run has the pane and it is shown.
+bool propertyBarVisible();
 
 }  // namespace biz

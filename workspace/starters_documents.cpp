@@ -41,11 +41,6 @@ struct StartGivenUp {
     QString message;
 };
 
-bool propertyBarVisible() {
-    Form1* bar = form1();
-    return bar && bar->isVisible();
-}
-
 // Step 5: the line grid shows the new working table with the kind's displayed fields. Without a
 // displayed-field setting for the kind the grid shows the working table's own columns, so that
 // the record source always opens.

@@ -22,11 +22,6 @@ void start(const char* kind) {
     if (k) RunDocumentStarter(*k);
 }
 
-bool propertyBarVisible() {
-    Form1* bar = form1();
-    return bar && bar->isVisible();
-}
-
 }  // namespace
 
 void StartCounterRetail() { start("柜台零售"); }
