@@ -496,22 +496,15 @@ void step48NewCaptions() {
 }
 
 void step49DuplicateCaptions() {
-    Database& d = settingsDb();
-    auto rows = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2"));
-    while (!rows->Eof()) {
-        const Variant name = rows->Value(QStringLiteral("Name"));
-        const Variant number = rows->Value(QStringLiteral("NoS"));
-        if (!name.isNull() && !number.isNull()) {
-            const bool twice = finds(d, QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = %1 And NoS <> %2")
-                                            .arg(q(name.toString()), dao::SqlNumber(number.toDouble())));
-            if (twice) {
-                qWarning("field dictionary: caption \"%s\" is used by more than one code", qUtf8Printable(name.toString()));
-                platform::MsgBox(QStringLiteral("发现重名字段"), platform::vbOKOnly);
-                platform::EndProgram(1);
-            }
-        }
-        rows->MoveNext();
-    }
+    // One self-join finds a caption carried by two codes; asking once per dictionary row scanned
+    // the whole table for each of its rows on every start.
+    auto twice = settingsDb().OpenRecordset(QStringLiteral(
+        "Select A.Name From Shu3Xing4Lan2 As A, Shu3Xing4Lan2 As B Where A.Name = B.Name And A.NoS <> B.NoS"));
+    if (twice->Eof()) return;
+    qWarning("field dictionary: caption \"%s\" is used by more than one code",
+             qUtf8Printable(twice->Value(QStringLiteral("Name")).toString()));
+    platform::MsgBox(QStringLiteral("发现重名字段"), platform::vbOKOnly);
+    platform::EndProgram(1);
 }
 
 void step50ConsultationList() {
