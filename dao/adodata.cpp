@@ -639,15 +639,9 @@ bool AdoTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole) return false;
     try {
         writeValue(index.row(), index.column(), Variant(value.toString()));
-        lastError_.clear();
-        lastErrorNumber_ = 0;
         return true;
-    } catch (const DaoError& e) {
-        lastErrorNumber_ = e.number();
-        lastError_ = e.description();
-    } catch (const runtime::RuntimeError& e) {
-        lastErrorNumber_ = e.number();
-        lastError_ = e.description();
+    } catch (const DaoError&) {
+    } catch (const runtime::RuntimeError&) {
     }
     return false;
 }

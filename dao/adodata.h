@@ -141,7 +141,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Writes through the recordset; false when the write is refused (lastError() tells why).
+    // Writes through the recordset; false when the write is refused. The grids write through
+    // writeValue, which lets the error reach the user.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
@@ -179,9 +180,6 @@ public:
     // differ), false for a plain requery; views keep their column layout only on the latter.
     bool rebinding() const { return rebinding_; }
 
-    QString lastErrorText() const { return lastError_; }
-    int lastErrorNumber() const { return lastErrorNumber_; }
-
 Q_SIGNALS:
     // The current record moved to `row` (-1: no current record). Grids follow it.
     void currentRowChanged(int row);
@@ -213,8 +211,6 @@ private:
     mutable std::unordered_map<int, Block> cache_;
     mutable std::list<int> lru_;
     mutable bool missedRead_ = false;
-    QString lastError_;
-    int lastErrorNumber_ = 0;
 };
 
 // The data control: a connection string and a record source opened by Refresh. Not a widget:
