@@ -140,7 +140,6 @@ public:
     void unlockTable(const QString& table);
     // True when another connection denies writes to the table.
     bool tableDenied(const QString& table) const;
-    bool isOpen() const { return fd_ >= 0; }
     void close();
 
 private:

@@ -43,10 +43,6 @@ QColor colorFromOle(quint32 value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-quint32 oleFromColor(const QColor& c) {
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
-
 int vbKeyCode(const QKeyEvent* e) {
     const int k = e->key();
     if (e->modifiers() & Qt::KeypadModifier) {

@@ -18,9 +18,8 @@ int pixelsToTwipsY(const QWidget* w, int pixels);
 QSize twipsSizeToPixels(const QWidget* w, double widthTwips, double heightTwips);
 
 // A colour value as the forms write it (&HBBGGRR&, or &H800000nn& for system colour nn) to a Qt
-// colour, and back (always a plain colour).
+// colour.
 QColor colorFromOle(quint32 value);
-quint32 oleFromColor(const QColor& c);
 
 // The key code of a key event as the forms know it (13 Enter, 27 Escape, 38 Up, 65 to 90 the
 // letters, 112 F1 ...); 0 for keys without one.
