@@ -379,6 +379,13 @@ void setInfo(sqlite3* db, const char* name, const QString& value) {
     sqlite3_step(st.get());
 }
 
+// True when the engine's own check of the whole file finds nothing wrong.
+bool passesIntegrityCheck(sqlite3* db) {
+    Stmt check(db, QStringLiteral("PRAGMA integrity_check"));
+    return check && sqlite3_step(check.get()) == SQLITE_ROW &&
+           columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
+}
+
 }  // namespace
 
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
@@ -606,9 +613,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
             setInfo(db, "Password", storedPwd);
         }
         sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        Stmt check(db, QStringLiteral("PRAGMA integrity_check"));
-        ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
-             columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
+        ok = passesIntegrityCheck(db);
     }
     if (db) sqlite3_close_v2(db);
     if (!ok || !QFile::rename(temp, destination)) {
@@ -620,11 +625,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
 void DBEngine::RepairDatabase(const QString& path) {
     if (!QFileInfo::exists(path)) raiseWith(3024, {path});
     auto impl = openImpl(path, true, false, QString(), false);
-    Stmt check(impl->db, QStringLiteral("PRAGMA integrity_check"));
-    const bool healthy = check && sqlite3_step(check.get()) == SQLITE_ROW &&
-                         columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
-    check = Stmt();
-    if (healthy) {
+    if (passesIntegrityCheck(impl->db)) {
         impl->exec(QStringLiteral("VACUUM"));
         return;
     }
@@ -635,10 +636,7 @@ void DBEngine::RepairDatabase(const QString& path) {
     impl->close();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (ok) {
-        Stmt c(db, QStringLiteral("PRAGMA integrity_check"));
-        ok = c && sqlite3_step(c.get()) == SQLITE_ROW && columnValue(c.get(), 0, dbText).displayText() == QLatin1String("ok");
-    }
+    if (ok) ok = passesIntegrityCheck(db);
     if (db) sqlite3_close_v2(db);
     const QString damaged = path + QStringLiteral(".damaged");
     QFile::remove(damaged);
