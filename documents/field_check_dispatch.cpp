@@ -59,8 +59,6 @@ bool registerFieldCheck(const QString& kind, FieldCheck check) {
     return true;
 }
 
-bool hasFieldCheck(const QString& kind) { return installed().contains(kind); }
-
 void resetFieldChecks() { installed().clear(); }
 
 bool DispatchFieldCheck(const QString& kind, qint16& reject, QString& oldValue) {

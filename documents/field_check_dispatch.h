@@ -30,7 +30,6 @@ QString fieldCheckProcedure(const QString& kind);
 // Installs the check of a kind of the table (an empty function removes it). Returns false, and
 // installs nothing, for a kind the table does not hold: it would never be called.
 bool registerFieldCheck(const QString& kind, FieldCheck check);
-bool hasFieldCheck(const QString& kind);
 // Forgets every registered check (tests).
 void resetFieldChecks();
 

@@ -1,15 +1,13 @@
 #pragma once
-// Which routine opens a new task of each kind. The starters register themselves here (at the
-// main window's load, or from the table in starters.cpp); the function panel, the resume of a
-// suspended task and the posting of a document reach them through RunTaskStarter, so none of
-// them needs to know every starter.
+// Which routine opens a new task of each kind. The starters register themselves here at the main
+// window's load; the function panel, the resume of a suspended task and the posting of a document
+// reach them through RunTaskStarter, so none of them needs to know every starter.
 //
 // The registry lives in a static library: a starter file that registers itself from a static
 // initialiser would be left out of the program when nothing else refers to it. Register from a
-// function the program calls, or add the starter to the table in starters.cpp.
+// function the program calls.
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 namespace biz {
@@ -18,10 +16,8 @@ using TaskStarter = std::function<void()>;
 
 // Replaces the starter of a kind (an empty function removes it).
 void registerTaskStarter(const QString& kind, TaskStarter starter);
-void unregisterTaskStarter(const QString& kind);
 bool hasTaskStarter(const QString& kind);
-QStringList registeredTaskKinds();
-// Forgets every starter registered at run time (tests); the built-in table stays.
+// Forgets every starter (tests).
 void resetTaskStarters();
 
 // Runs the starter of `kind` and returns true. A kind without a starter changes nothing, writes
