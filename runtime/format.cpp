@@ -298,6 +298,7 @@ QString formatNumberSection(Decimal d, const QString& section) {
         if (i < intEnd) {
             if (isDigitToken(t)) out += wholeSlots[i];
             else if (t.type == Token::Literal) out += t.text;
+            else if (t.type == Token::Percent) out += QLatin1Char('%');
             continue;
         }
         if (i == pointAt) {

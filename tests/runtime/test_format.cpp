@@ -98,6 +98,9 @@ TEST(Format, NumberPatterns) {
         {Variant(0.0004), "0.0000%", "0.0400%"},
         {Variant(0.12345), "0.00%", "12.35%"},
         {Variant(-0.5), "0.00%", "-50.00%"},
+        // A pattern without a point keeps its percent sign.
+        {Variant(0.5), "0%", "50%"},
+        {Variant(12.5), "#,##0%", "1,250%"},
         {Variant(25), "00000000", "00000025"},
         {Variant(123456789), "00000000", "123456789"},
         {Variant(0.5), "#.##", ".5"},
