@@ -45,7 +45,6 @@ std::optional<double> fieldDate(dao::Recordset& rs, const QString& field) {
 }
 
 // The business database; a database that is not open is an object not set (91).
-dao::Database& businessDb() { return *requireDatabase(kDataDbKey); }
 
 int secondsOfDay(const QTime& t) { return t.hour() * 3600 + t.minute() * 60 + t.second(); }
 
@@ -142,7 +141,7 @@ void countFailure(frmLogin& dialog) {
 bool groupHoldsRight(const Variant& groupName, const QString& right) {
     if (groupName.isNull() || groupName.isEmpty()) return false;
     const QString wanted = runtime::RTrim(runtime::CStr(groupName));
-    auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From Zhu"));
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant name = rs->Value(QStringLiteral("Zhu3Ming2"));
         if (name.isNull()) continue;
@@ -165,7 +164,7 @@ bool currentUserHolds(const QString& right) {
 }
 
 std::unique_ptr<dao::Recordset> openLockRows(const QString& number) {
-    return businessDb().OpenRecordset(
+    return businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysIniS Where Index = ") + dao::SqlQuote(kLockSection) +
         QStringLiteral(" And Name = ") + dao::SqlQuote(number));
 }
@@ -198,7 +197,7 @@ bool rightsListHolds(const QString& rightsList, const QString& name) {
 }
 
 std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number) {
-    auto rs = businessDb().OpenRecordset(
+    auto rs = businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ") + dao::SqlQuote(number));
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant t20 = rs->Value(QStringLiteral("T20"));
@@ -236,7 +235,7 @@ std::optional<QDateTime> accountLockEnd(const QString& number) {
 void storeAccountLock(const QString& number, const QDateTime& end) {
     try {
         clearAccountLock(number);
-        auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From SysIniS"));
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), Variant(kLockSection));
         rs->SetValue(QStringLiteral("Name"), Variant(number));

@@ -227,6 +227,9 @@ dao::DatabasePtr requireDatabase(const QString& fileName) {
     return db;
 }
 
+dao::DatabasePtr settingsDatabase() { return requireDatabase(kSettingsDbKey); }
+dao::DatabasePtr businessDatabase() { return requireDatabase(kDataDbKey); }
+
 bool isBusyError(int number) { return number == 3008 || number == 3262; }
 
 void showBusyMessage() { platform::MsgBox(kBusyMessage, platform::vbOKOnly); }

@@ -27,6 +27,9 @@ dao::DatabasePtr GetDatabase(const QString& fileName);
 // GetDatabase for a caller that cannot go on without the database: a database that is not open
 // is an object not set (runtime error 91). Never null.
 dao::DatabasePtr requireDatabase(const QString& fileName);
+// requireDatabase of the settings database (SysNC.mdb) and of the business database.
+dao::DatabasePtr settingsDatabase();
+dao::DatabasePtr businessDatabase();
 
 // The errors of a database that another station holds for a moment (3008: a table opened
 // exclusively, 3262: a table locked). Callers show kBusyMessage and try again after OK.

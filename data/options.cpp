@@ -26,7 +26,6 @@ const QString kServerFlag = QStringLiteral("OrvantaServerMain Is Run");
 const QString kDataSource = QStringLiteral("数据源");
 const QString kStockWarning = QStringLiteral("商品产生 0 库存时提示");
 
-dao::Database& settingsDb() { return *requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 // A check box set from a stored flag: 0 clears it, 1 checks it, other values leave it.
 void setFromFlag(QCheckBox* box, double flag) {
@@ -44,7 +43,7 @@ void selectHomeTab(int index) {
 
 void loadInto(frmOptions& f) {
     {
-        auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
+        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
         if (rs->RecordCount() >= 1) {
             const QString value = rs->Value(QStringLiteral("Name")).displayText();
             if (value == QStringLiteral("0")) f.Check1[2]->setChecked(false);
@@ -109,7 +108,7 @@ void storeDataFile(frmOptions& f) {
 }
 
 void saveFrom(frmOptions& f) {
-    dao::Database& settings = settingsDb();
+    dao::Database& settings = *settingsDatabase();
     {
         auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
         if (rs->RecordCount() >= 1) {

@@ -12,7 +12,6 @@ QString rowQuery(const QString& section, const QString& key) {
         .arg(dao::SqlQuote(section), dao::SqlQuote(key));
 }
 
-dao::DatabasePtr settingsDb() { return requireDatabase(kSettingsDbKey); }
 
 }  // namespace
 
@@ -21,13 +20,13 @@ double settingNumber(const QString& text) { return runtime::Val(runtime::Variant
 QString settingText(double value) { return runtime::CStr(runtime::Variant(value)); }
 
 std::optional<QString> ReadSetting(const QString& section, const QString& key) {
-    auto rs = settingsDb()->OpenRecordset(rowQuery(section, key));
+    auto rs = settingsDatabase()->OpenRecordset(rowQuery(section, key));
     if (rs->RecordCount() < 1) return std::nullopt;
     return rs->Value(QStringLiteral("Shape")).displayText();
 }
 
 QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue) {
-    auto rs = settingsDb()->OpenRecordset(rowQuery(section, key));
+    auto rs = settingsDatabase()->OpenRecordset(rowQuery(section, key));
     if (rs->RecordCount() >= 1) return rs->Value(QStringLiteral("Shape")).displayText();
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), section);
@@ -38,7 +37,7 @@ QString ReadSettingOrAdd(const QString& section, const QString& key, const QStri
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& value) {
-    dao::DatabasePtr db = settingsDb();
+    dao::DatabasePtr db = settingsDatabase();
     auto rs = db->OpenRecordset(rowQuery(section, key));
     if (rs->RecordCount() < 1) {
         rs->AddNew();

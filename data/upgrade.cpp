@@ -18,14 +18,12 @@ using runtime::Variant;
 
 // ------------------------------------------------------------------ helpers
 
-Database& settingsDb() { return *requireDatabase(QStringLiteral(".\\SysNC.mdb")); }
-Database& dataDb() { return *requireDatabase(QStringLiteral("DataVOV.mdb")); }
 
 // The business database for the steps that add its columns; null when it is not open, and
 // those steps are passed over.
 Database* dataDbIfOpen() {
     Database* d = nullptr;
-    ignoringErrors([&] { d = &dataDb(); });
+    ignoringErrors([&] { d = &*businessDatabase(); });
     return d;
 }
 
@@ -43,7 +41,7 @@ struct DictionaryRow {
 };
 
 void addDictionaryRowByCaption(const DictionaryRow& row) {
-    Database& d = settingsDb();
+    Database& d = *settingsDatabase();
     const QString caption = QString::fromUtf8(row.caption);
     auto rs = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = %1 ").arg(q(caption)));
     if (rs->RecordCount() >= 1) return;
@@ -90,7 +88,7 @@ void addColumns(Database& d, std::initializer_list<Column> columns) {
 
 // A settings row of SysInIs, added with Index, Name and Shape when missing.
 void addSettingRow(const QString& section, const QString& key, const QString& shape) {
-    auto rs = settingsDb().OpenRecordset(
+    auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
@@ -103,14 +101,14 @@ void addSettingRow(const QString& section, const QString& key, const QString& sh
 // The first settings row of the section and key, opened for editing; null when missing. The
 // upgrade passes over a step whose shipped row is missing, so the rest of it still runs.
 std::unique_ptr<dao::Recordset> settingRow(const QString& section, const QString& key) {
-    auto rs = settingsDb().OpenRecordset(
+    auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
     if (rs->RecordCount() < 1) return nullptr;
     return rs;
 }
 
 void addRight(const QString& right) {
-    auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = %1").arg(q(right)));
+    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = %1").arg(q(right)));
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
     rs->SetValue(QStringLiteral("Text"), right);
@@ -120,7 +118,7 @@ void addRight(const QString& right) {
 // Gives the built-in administrator group a right it lacks.
 void grantBuiltInGroup(const QString& right) {
     const QString mark = QStringLiteral("管理系统的内置帐号 ");
-    auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =%1").arg(q(mark)));
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =%1").arg(q(mark)));
     if (rs->RecordCount() < 1) return;
     const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
     rs->Close();
@@ -129,7 +127,7 @@ void grantBuiltInGroup(const QString& right) {
     const QString text = rights.toString();
     if (text.contains(item)) return;
     ignoringErrors([&] {
-        dataDb().Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Miao2Shu4 =%2").arg(q(text + item), q(mark)));
+        businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Miao2Shu4 =%2").arg(q(text + item), q(mark)));
     });
 }
 
@@ -158,7 +156,7 @@ void step8AttendanceSummaryColumns() {
 }
 
 void step9PersonalAttendanceColumns() {
-    auto rs = settingsDb().OpenRecordset(
+    auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where Index = '查询中显示的字段' And Name = '个人考勤统计' "));
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
@@ -203,7 +201,7 @@ void step22PlaceOfOrigin() {
 // Steps 23 and 24: the place of origin and the remark in a displayed-field list.
 void appendOriginAndRemark(const QString& kind) {
     ignoringErrors([&] {
-        auto rs = settingsDb().OpenRecordset(
+        auto rs = settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = %1").arg(q(kind)));
         if (rs->RecordCount() < 1) return;
         const QString list = rs->Value(QStringLiteral("Shape")).displayText();
@@ -240,7 +238,7 @@ void step26PanelCaptions() {
     };
     for (const Rename& r : renames) {
         ignoringErrors([&] {
-            settingsDb().Execute(QStringLiteral("Update ToolBox Set BoxS = %1 Where NameS = %2 And BoxS = %3")
+            settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = %1 Where NameS = %2 And BoxS = %3")
                                      .arg(q(QString::fromUtf8(r.to)), q(QString::fromUtf8(r.group)),
                                           q(QString::fromUtf8(r.from))));
         });
@@ -249,7 +247,7 @@ void step26PanelCaptions() {
 
 void step27WholesaleReturnDetailList() {
     ignoringErrors([] {
-        settingsDb().Execute(QStringLiteral(
+        settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101' Where Index = '查询中显示的字段' "
             "And Name = '批发退回单据明细查询(1)' And Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101,'"));
     });
@@ -319,7 +317,7 @@ void step29PanelIcons() {
         ignoringErrors([&] {
             const QString file = QString::fromUtf8(icon.file);
             const QString wanted = file.isEmpty() ? QStringLiteral(" ") : QStringLiteral("Dhtml\\") + file;
-            auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = %1 And BoxS = %2")
+            auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = %1 And BoxS = %2")
                                                      .arg(q(QString::fromUtf8(icon.group)),
                                                           q(QString::fromUtf8(icon.caption))));
             while (!rs->Eof()) {
@@ -336,7 +334,7 @@ void step29PanelIcons() {
 }
 
 void step30GeneralPaneLayout() {
-    Database& d = settingsDb();
+    Database& d = *settingsDatabase();
     for (int pane = 1; pane <= 6; ++pane) {
         const QString extra = pane == 3 ? QStringLiteral(", FormVisible = '-1'") : QString();
         d.Execute(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormName = '%1'%2 Where Gong1Neng2Hao4 Is Null And FormName = 'Form%1'")
@@ -354,22 +352,22 @@ void step30GeneralPaneLayout() {
 // ------------------------------------------------------------------ steps 31 to 54
 
 void insertDictionaryRowByCode(const QString& code, const QString& insert) {
-    if (finds(settingsDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(q(code)))) return;
-    settingsDb().Execute(insert);
+    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(q(code)))) return;
+    settingsDatabase()->Execute(insert);
 }
 
 void step32UnitFormula() {
     ignoringErrors([] {
-        Database& d = dataDb();
+        Database& d = *businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             d.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
     });
-    ignoringErrors([] { dataDb().Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
+    ignoringErrors([] { businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
 }
 
 void step33DeleteKey() {
     ignoringErrors([] {
-        Database& d = dataDb();
+        Database& d = *businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Shang1Pin3")).HasField(QStringLiteral("DeleteKey")))
             d.Execute(QStringLiteral("Alter Table Shang1Pin3 Add DeleteKey Char(50) "));
     });
@@ -377,35 +375,35 @@ void step33DeleteKey() {
 
 void step34QueryButtons() {
     ignoringErrors([] {
-        settingsDb().Execute(QStringLiteral(
+        settingsDatabase()->Execute(QStringLiteral(
             "Delete From ToolBox Where NameS = '查询' And (BoxS = '投诉情况查询' Or BoxS = '咨询情况查询')"));
     });
     ignoringErrors([] {
-        settingsDb().Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
+        settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
     });
 }
 
 void step35ExpectedInterest() {
-    if (finds(settingsDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
+    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
     ignoringErrors([] {
-        settingsDb().Execute(QStringLiteral(
+        settingsDatabase()->Execute(QStringLiteral(
             "Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Formats,Lei4Xeng2) Values('T523',1,'预期利率','0.0000%','dbDouble')"));
     });
 }
 
 void step36WholesaleDetailList() {
-    if (finds(settingsDb(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
+    if (finds(*settingsDatabase(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
                                            "(Shape Like '*,T523*' Or Shape Like '*T523,*')")))
         return;
     ignoringErrors([] {
-        settingsDb().Execute(QStringLiteral(
+        settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape = 'T211,T24,T31,T5,T10,T100,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T54,T95,T523,T111',"
             "Shape1=' ',Shape2=' ' Where Name = '商品批发明细查询'"));
     });
 }
 
 void step39RegisterPaneLayout() {
-    Database& d = settingsDb();
+    Database& d = *settingsDatabase();
     if (finds(d, QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 ='应收应付登记'"))) return;
     struct Pane {
         const char* name;
@@ -438,7 +436,7 @@ void step43RegisterTables() {
     };
     for (const Table& t : tables) {
         ignoringErrors([&] {
-            Database& d = dataDb();
+            Database& d = *businessDatabase();
             const QString name = QString::fromUtf8(t.name);
             if (d.TableDefs().Exists(name)) return;
             // The tables are the same whatever task is current when the options are stored.
@@ -453,7 +451,7 @@ void step43RegisterTables() {
 }
 
 void step45RegisterButton() {
-    Database& d = settingsDb();
+    Database& d = *settingsDatabase();
     if (finds(d, QStringLiteral("Select * From ToolBox Where NameS = '财务' And BoxS = '应收应付登记'"))) return;
     d.Execute(QStringLiteral("Insert Into ToolBox(NoS,NameS,BoxS,BoxIcoPath,ValueI,Visible) "
                              "Values(73,'财务','应收应付登记','Dhtml\\采购订单.GIF','0', False )"));
@@ -486,7 +484,7 @@ void step48NewCaptions() {
     };
     static const Caption captions[] = {{"T252", "销售数量", "售出数量"}, {"T245", "销售批次", "销售次数"}};
     for (const Caption& c : captions) {
-        auto rs = settingsDb().OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1 And Name = %2")
+        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1 And Name = %2")
                                                  .arg(q(QString::fromUtf8(c.code)), q(QString::fromUtf8(c.from))));
         if (rs->RecordCount() < 1) continue;
         rs->Edit();
@@ -498,7 +496,7 @@ void step48NewCaptions() {
 void step49DuplicateCaptions() {
     // One self-join finds a caption carried by two codes; asking once per dictionary row scanned
     // the whole table for each of its rows on every start.
-    auto twice = settingsDb().OpenRecordset(QStringLiteral(
+    auto twice = settingsDatabase()->OpenRecordset(QStringLiteral(
         "Select A.Name From Shu3Xing4Lan2 As A, Shu3Xing4Lan2 As B Where A.Name = B.Name And A.NoS <> B.NoS"));
     if (twice->Eof()) return;
     qWarning("field dictionary: caption \"%s\" is used by more than one code",

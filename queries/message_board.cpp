@@ -14,7 +14,6 @@ const QString kBoardTitle = QStringLiteral("BBS");
 const QString kPostTag = QStringLiteral("form4.command1_chick   ");
 const QString kPollTag = QStringLiteral("form4.timer2.timer    ");
 
-dao::Database& businessDb() { return *requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
 
 // Makes the missing table once per action. False when it cannot be made, or when the table is
 // still reported missing after it was made: the action then gives up instead of going round.
@@ -25,7 +24,7 @@ bool createMissingTable(bool& alreadyTried, const QString& tag) {
     }
     alreadyTried = true;
     try {
-        CreateBoardTable(businessDb());
+        CreateBoardTable(*businessDatabase());
         return true;
     } catch (const dao::DaoError& e) {
         platform::MsgBox(tag + QString::number(e.number()), platform::vbOKOnly);
@@ -58,7 +57,7 @@ bool PostBoardMessage(const QString& name, const QString& text) {
     bool tableMade = false;
     for (;;) {
         try {
-            auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
+            auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS"), dao::dbOpenDynaset,
                                                  dao::dbDenyWrite);
             rs->AddNew();
             rs->SetValue(QStringLiteral("NameS"), sender);
@@ -91,7 +90,7 @@ BoardPoll PollBoard(qint32 after) {
     for (;;) {
         BoardPoll poll;
         try {
-            auto rs = businessDb().OpenRecordset(QStringLiteral("Select * From BBS Where NoS > ") +
+            auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From BBS Where NoS > ") +
                                                  QString::number(after) + QStringLiteral(" Order By NoS"));
             for (; !rs->Eof(); rs->MoveNext()) {
                 poll.lines = boardLine(rs->Value(QStringLiteral("NameS")).displayText(),

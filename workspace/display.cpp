@@ -91,7 +91,6 @@ platform::DataGrid* displayGrid(int index) {
     return grid ? grid(index) : nullptr;
 }
 
-QString businessConnection() { return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")); }
 
 }  // namespace
 
@@ -165,7 +164,7 @@ void BindDisplayGrids() {
         platform::DataGrid* grid = displayGrid(i);
         if (!grid || grid->isHidden() || !grid->DataSource()) continue;
         dao::AdoData* data = grid->DataSource();
-        data->SetConnectionString(businessConnection());
+        data->SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
         data->SetRecordSource(QStringLiteral("Select * From ") + CurrentTaskKey());
         data->Refresh();
     }
@@ -196,7 +195,7 @@ void ResetWorkspace() {
     if (Form4* display = form4()) display->setWindowStateNumber(int(runtime::Val(Variant(display->Frame4Tag))));
     if (Form5* lines = form5()) {
         dao::AdoData* data = lines->Data1();
-        data->SetConnectionString(businessConnection());
+        data->SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
         data->SetRecordSource(QStringLiteral("Select * From Temp"));
         data->Refresh();
         lines->DBGrid1()->Refresh();

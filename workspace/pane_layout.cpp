@@ -19,11 +19,10 @@ namespace {
 
 constexpr int kPaneCount = 6;
 
-dao::DatabasePtr settingsDb() { return requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 // The rows of the current kind, kind trimmed, in table order.
 std::unique_ptr<dao::Recordset> kindRows() {
-    return settingsDb()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ") +
+    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ") +
                                        dao::SqlQuote(runtime::Trim(CurrentTaskKind())));
 }
 
@@ -136,7 +135,7 @@ void ApplyTaskLayout() {
         window->setPaneVisible(pane, true);
     }
     rs->Close();
-    settingsDb()->RecordsetsRefresh();
+    settingsDatabase()->RecordsetsRefresh();
 }
 
 void SaveTaskLayout() {
@@ -174,7 +173,7 @@ void SaveTaskLayout() {
         }
     }
     rs->Close();
-    settingsDb()->RecordsetsRefresh();
+    settingsDatabase()->RecordsetsRefresh();
 }
 
 }  // namespace biz

@@ -17,10 +17,7 @@ namespace {
 const QString kQueryKind = QStringLiteral("查询");
 const QString kSettlementKind = QStringLiteral("结算");
 
-dao::DatabasePtr settingsDb() { return requireDatabase(QStringLiteral("SysNC.mdb")); }
-dao::DatabasePtr businessDb() { return requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
 
-QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
 
 void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     try {
@@ -29,14 +26,13 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     }
 }
 
-QString businessConnection() { return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")); }
 
 void bindLineGrid(const QString& recordSource) {
-    if (auto& bind = taskPaneHooks().bindLineGrid) bind(businessConnection(), recordSource);
+    if (auto& bind = taskPaneHooks().bindLineGrid) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void bindDisplayGrids(const QString& recordSource) {
-    if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(businessConnection(), recordSource);
+    if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 bool lineGridVisible() {
@@ -63,7 +59,7 @@ void resetTaskPaneHooks() { taskPaneHooks() = TaskPaneHooks(); }
 
 QList<TaskListItem> taskListItems() {
     QList<TaskListItem> items;
-    auto rs = settingsDb()->OpenRecordset(QStringLiteral("WorkStatus"), dao::dbOpenSnapshot);
+    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("WorkStatus"), dao::dbOpenSnapshot);
     while (!rs->Eof()) {
         items << TaskListItem{rs->Value(QStringLiteral("KeyS")).displayText(),
                               rs->Value(QStringLiteral("TextS")).displayText(),
@@ -78,7 +74,7 @@ void SyncTaskList(const QString& mode) {
     const QString key = CurrentTaskKey();
     if (isMasterDataKind(kind)) return;
     if (mode == QStringLiteral("Print")) {
-        dao::DatabasePtr db = settingsDb();
+        dao::DatabasePtr db = settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = %1 and KeyS = %2")
                                         .arg(dao::SqlQuote(kind), dao::SqlQuote(key)));
         if (!rs->Eof()) return;
@@ -94,7 +90,7 @@ void SyncTaskList(const QString& mode) {
 }
 
 bool CheckKeyNotSuspended(const QString& key) {
-    auto rs = settingsDb()->OpenRecordset(
+    auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
     if (rs->Eof()) return true;
     platform::Beep();
@@ -106,7 +102,7 @@ bool ResumeSuspendedTask() {
     const QString kind = CurrentTaskKind();
     if (!CheckUserRight(kind)) return false;
     {
-        auto rs = settingsDb()->OpenRecordset(
+        auto rs = settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From WorkStatus Where TagS = %1").arg(dao::SqlQuote(kind)), dao::dbOpenSnapshot);
         if (!rs->Eof()) {
             CurrentTaskKey() = rs->Value(QStringLiteral("KeyS")).displayText();
@@ -154,15 +150,15 @@ void AskDiscardCurrentTask() {
 
 bool IsTaskGoodsMissing(const QString& code) {
     if (runtime::Trim(code).isEmpty()) return true;
-    auto rs = businessDb()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = %2")
-                                              .arg(bracketed(CurrentTaskKey()), dao::SqlQuote(code)),
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = %2")
+                                              .arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(code)),
                                           dao::dbOpenSnapshot);
     return rs->Eof();
 }
 
 bool CheckTaskHasLines() {
     {
-        auto rs = businessDb()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
+        auto rs = businessDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
         if (!rs->Eof()) return true;
     }
     DeleteTask(CurrentTaskKey(), CurrentTaskKind());
@@ -173,7 +169,7 @@ void DeleteTask(QString key, QString kind) {
     // 1. The list row; its kind tells whether the task was a query.
     QString listedKind;
     {
-        auto rs = settingsDb()->OpenRecordset(
+        auto rs = settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
         if (!rs->Eof()) {
             listedKind = rs->Value(QStringLiteral("TagS")).displayText();
@@ -189,7 +185,7 @@ void DeleteTask(QString key, QString kind) {
 
     const TaskKind* numbered = findTaskKind(kind);
     if (numbered && numbered->keyForm == TaskKeyForm::Numbered) {
-        dao::DatabasePtr db = businessDb();
+        dao::DatabasePtr db = businessDatabase();
         // 3. The working table (a settlement has none).
         if (kind != kSettlementKind) dropIgnoringErrors(db, key);
         // 4. The reserved header row frees the number; a query's register row stays.
