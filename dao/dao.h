@@ -102,6 +102,8 @@ QString jetErrorDescription(int number);
 // ---------------------------------------------------------------- SQL text helpers
 // A text value as a quoted SQL literal: 'O''Brien'. Every value spliced into SQL goes through here.
 QString SqlQuote(const QString& value);
+// A table or column name as SQL text: [name], for names made at run time (task keys).
+QString SqlName(const QString& name);
 // A date serial as a Jet date literal #m-d-yyyy# (with " h:mm:ss" when it has a time part).
 QString SqlDate(double serial);
 // A number as SQL text: "." decimal, no grouping, up to 15 significant digits.

@@ -97,6 +97,8 @@ QString SqlQuote(const QString& value) {
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
+QString SqlName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+
 QString SqlNumber(double value) {
     if (!std::isfinite(value)) return QStringLiteral("Null");
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));

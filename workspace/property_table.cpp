@@ -18,7 +18,6 @@ platform::FlexGrid* (*gridProvider)() = nullptr;
 
 dao::DatabasePtr tempDatabase() { return requireDatabase(QStringLiteral("Temp.mdb")); }
 
-QString bracketed(const QString& table) { return QLatin1Char('[') + table + QLatin1Char(']'); }
 
 // A text as Temp.mdb keeps it: never empty, an empty text becomes a single blank.
 runtime::Variant storedText(const runtime::Variant& value) {
@@ -75,7 +74,7 @@ void ResetPropertyTable() {
         }
         db->TableDefs().Append(def);
     });
-    db->Execute(QStringLiteral("Delete From %1").arg(bracketed(key)), dao::dbFailOnError);
+    db->Execute(QStringLiteral("Delete From %1").arg(dao::SqlName(key)), dao::dbFailOnError);
 }
 
 void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count) {
@@ -145,7 +144,7 @@ void setPropertyGridProvider(platform::FlexGrid* (*provider)()) { gridProvider =
 
 void SetPropertyPage(const QString& caption, int state) {
     auto rs = tempDatabase()->OpenRecordset(
-        QStringLiteral("Select * From %1 Where Name = %2").arg(bracketed(CurrentTaskKey()), dao::SqlQuote(caption)),
+        QStringLiteral("Select * From %1 Where Name = %2").arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(caption)),
         dao::dbOpenDynaset);
     if (rs->Eof()) return;
     rs->Edit();
