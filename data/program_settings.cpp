@@ -7,6 +7,16 @@
 
 namespace biz {
 
+QList<ProgramSettingKey> programSettingKeys() {
+    return {
+        {kSettingsPasswordKey, kDefaultDatabasePassword},
+        {kTempPasswordKey, kDefaultDatabasePassword},
+        {kDataPasswordKey, kDefaultDatabasePassword},
+        {kSeedAdministratorPasswordKey, kDefaultAdministratorPassword},
+        {kSeedTemporaryUserPasswordKey, kDefaultTemporaryUserPassword},
+    };
+}
+
 QString programSettingsFile() { return programPath(QStringLiteral("TradeDesk.ini")); }
 
 QString programSetting(const QString& key, const QString& defaultValue) {
@@ -20,17 +30,17 @@ QString programSetting(const QString& key, const QString& defaultValue) {
 
 void LoadDatabasePasswords() {
     AppState& s = appState();
-    s.sysPassword = programSetting(QStringLiteral("Database/SettingsPassword"), kDefaultDatabasePassword);
-    s.tempPassword = programSetting(QStringLiteral("Database/TempPassword"), kDefaultDatabasePassword);
-    s.dataPassword = programSetting(QStringLiteral("Database/DataPassword"), kDefaultDatabasePassword);
+    s.sysPassword = programSetting(kSettingsPasswordKey, kDefaultDatabasePassword);
+    s.tempPassword = programSetting(kTempPasswordKey, kDefaultDatabasePassword);
+    s.dataPassword = programSetting(kDataPasswordKey, kDefaultDatabasePassword);
 }
 
 QString seededAdministratorPassword() {
-    return programSetting(QStringLiteral("Seed/AdministratorPassword"), kDefaultAdministratorPassword);
+    return programSetting(kSeedAdministratorPasswordKey, kDefaultAdministratorPassword);
 }
 
 QString seededTemporaryUserPassword() {
-    return programSetting(QStringLiteral("Seed/TemporaryUserPassword"), kDefaultTemporaryUserPassword);
+    return programSetting(kSeedTemporaryUserPasswordKey, kDefaultTemporaryUserPassword);
 }
 
 }  // namespace biz

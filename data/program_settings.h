@@ -8,6 +8,7 @@
 // the program over this folder must open its databases with the same password, and another
 // program folder may carry other databases with another password.
 
+#include <QList>
 #include <QString>
 
 namespace biz {
@@ -17,6 +18,21 @@ inline const QString kDefaultDatabasePassword = QStringLiteral("青-石");
 // The built-in passwords of the two users that a new business database is seeded with.
 inline const QString kDefaultAdministratorPassword = QStringLiteral("lanterns");
 inline const QString kDefaultTemporaryUserPassword = QStringLiteral("z");
+
+// The keys of the settings file.
+inline const QString kSettingsPasswordKey = QStringLiteral("Database/SettingsPassword");
+inline const QString kTempPasswordKey = QStringLiteral("Database/TempPassword");
+inline const QString kDataPasswordKey = QStringLiteral("Database/DataPassword");
+inline const QString kSeedAdministratorPasswordKey = QStringLiteral("Seed/AdministratorPassword");
+inline const QString kSeedTemporaryUserPasswordKey = QStringLiteral("Seed/TemporaryUserPassword");
+
+struct ProgramSettingKey {
+    QString key;
+    QString defaultValue;
+};
+// Every key the program reads from the settings file, with its built-in default (the shipped
+// file lists them all, commented out).
+QList<ProgramSettingKey> programSettingKeys();
 
 // Path of the settings file in the program folder.
 QString programSettingsFile();

@@ -1,7 +1,7 @@
 #pragma once
 // The end of the program after an error that no procedure handles: the runtime's message with
-// the error's number and description, then the program ends. The procedures the Parts leave
-// without error handling (the database upgrade, a few maintenance buttons) end here instead of
+// the error's number and description, then the program ends. The procedures that have no error
+// handling of their own (the database upgrade, a few maintenance buttons) end here instead of
 // letting the exception escape an event handler. And the opposite: a step whose errors the
 // procedure passes over.
 

@@ -111,7 +111,7 @@ TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
     EXPECT_THROW(GetAdoConnectionString(QStringLiteral("Only.mdb")), platform::ProgramEnded);
 }
 
-TEST(ResolvePath, SpecificationPathsLieInTheProgramFolder) {
+TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
     resetAppState();
     appState().programFolder = QStringLiteral("/prog/");
     const std::pair<const char*, const char*> cases[] = {

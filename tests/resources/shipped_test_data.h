@@ -14,10 +14,8 @@
 
 namespace shippedtest {
 
-// The source tree, found from this file's own path.
-inline QString sourceRoot() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
+// The source tree, as the build names it (a compiler cache may make __FILE__ relative).
+inline QString sourceRoot() { return QString::fromUtf8(BIZ_SOURCE_DIR); }
 inline QString resourcesDir() { return QDir(sourceRoot()).absoluteFilePath(QStringLiteral("resources")); }
 inline QString dataFolder(const char* folder) { return QDir(resourcesDir()).absoluteFilePath(QString::fromUtf8(folder)); }
 

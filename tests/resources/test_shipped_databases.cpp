@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace shippedtest;
@@ -143,4 +144,41 @@ TEST_F(ShippedFolder, PagesAndPicturesOfTheProgramFolder) {
         const QString src = m.next().captured(1);
         EXPECT_TRUE(exists(QStringLiteral("Dhtml/") + src)) << src.toStdString();
     }
+}
+
+TEST_F(ShippedFolder, TheSettingsFileListsEveryKeyCommentedOutAtItsDefault) {
+    ASSERT_TRUE(exists(QStringLiteral("TradeDesk.ini")));
+    EXPECT_EQ(biz::programSettingsFile(), path(QStringLiteral("TradeDesk.ini")));
+    // As shipped, the file sets nothing: every value is the built-in one.
+    {
+        QSettings ini(biz::programSettingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(ini.status(), QSettings::NoError);
+        EXPECT_TRUE(ini.allKeys().isEmpty()) << ini.allKeys().join(QLatin1Char(' ')).toStdString();
+    }
+    for (const biz::ProgramSettingKey& k : biz::programSettingKeys())
+        EXPECT_EQ(biz::programSetting(k.key, QStringLiteral("<default>")), QStringLiteral("<default>"));
+
+    // With the comment marks of the key lines taken away, the file gives exactly the defaults the
+    // program uses, for every key it reads and for no other.
+    QFile shipped(biz::programSettingsFile());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(shipped.readAll());
+    shipped.close();
+    static const QRegularExpression keyLine(QStringLiteral("^;(\\w+=)"), QRegularExpression::MultilineOption);
+    text.replace(keyLine, QStringLiteral("\\1"));
+    const QString opened = path(QStringLiteral("opened.ini"));
+    QFile out(opened);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    QSettings ini(opened, QSettings::IniFormat);
+    QStringList expectedKeys;
+    for (const biz::ProgramSettingKey& k : biz::programSettingKeys()) {
+        expectedKeys << k.key;
+        EXPECT_EQ(ini.value(k.key).toString(), k.defaultValue) << k.key.toStdString();
+    }
+    QStringList keys = ini.allKeys();
+    keys.sort();
+    expectedKeys.sort();
+    EXPECT_EQ(keys, expectedKeys);
 }
