@@ -1,14 +1,13 @@
 #include "app/account_policy.h"
 
 #include "app/frm_login.h"
-#include "app/shell_hooks.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
-#include "runtime/secret.h"
+#include "staff/ui/password_change_dialog.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -97,11 +96,16 @@ bool accountAdmits(const QString& number) {
         rs->Close();
         rs.reset();
         loginMessage(QStringLiteral("您必须在此次登录时更改密码。"), platform::vbInformation);
-        if (shellHooks().changePassword) shellHooks().changePassword(number);
+        showPasswordChangeDialog(number);
         // The log-on goes on only once the password was really changed: the password dialog
-        // clears the flag when it stores a new password.
+        // clears the flag when it stores a new password. Without a change the account would be
+        // let in on a password it was told to replace.
         auto again = openStaffRecord(number);
-        if (!again || fieldNumber(*again, QStringLiteral("ZYM")) == 1) return false;
+        if (!again || fieldNumber(*again, QStringLiteral("ZYM")) == 1) {
+            loginMessage(QStringLiteral("密码没有修改，不能登录。请重新登录并按要求修改密码。"),
+                         platform::vbExclamation);
+            return false;
+        }
     }
     return true;
 }
@@ -194,23 +198,6 @@ bool rightsListHolds(const QString& rightsList, const QString& name) {
         if (at == 0 || rightsList.at(at - 1) == QLatin1Char(';')) return true;
     }
     return false;
-}
-
-std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number) {
-    auto rs = businessDatabase()->OpenRecordset(
-        QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ") + dao::SqlQuote(number));
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant t20 = rs->Value(QStringLiteral("T20"));
-        if (!t20.isNull() && runtime::CStr(t20) == number) return rs;
-    }
-    return nullptr;
-}
-
-bool staffPasswordMatches(const Variant& stored, const QString& typed) {
-    if (stored.isNull() || stored.isEmpty()) return false;
-    const QString text = runtime::CStr(stored);
-    if (runtime::isHashedSecret(text)) return runtime::verifySecret(typed, text);
-    return text == typed;
 }
 
 std::optional<QDateTime> accountLockEnd(const QString& number) {

@@ -3,6 +3,7 @@
 // dialog, and the function-right check asked by every command that is subject to rights.
 
 #include "dao/dao.h"
+#include "staff/staff_account.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,15 +23,6 @@ bool CheckUserRight(const QString& text);
 // True when the rights list ("零售查询;查询;") holds the name as a whole item: an occurrence that
 // starts the list or follows a ";" and is followed at once by ";". Exact, case included.
 bool rightsListHolds(const QString& rightsList, const QString& name);
-
-// The staff row whose user number T20 equals `number` exactly (the database's own comparison
-// ignores case, the log-on does not); nullptr when there is none. The row set stays open on it.
-std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number);
-
-// Whether a typed password matches the stored PasswordS: a salted hash is verified; a row of an
-// older database that still holds the password in the clear is compared exactly. Null never
-// matches.
-bool staffPasswordMatches(const runtime::Variant& stored, const QString& typed);
 
 // Timed lock-outs outlive the login dialog and a restart: each is kept with its end in the
 // business database (table SysIniS, section "帐号锁定", key the user number).

@@ -163,9 +163,10 @@ void frmLogin::cmdOK_Click() {
             good = true;
             appState().userName = runtime::CStr(runtime::Nz(rs->Value(QStringLiteral("T37")),
                                                             Variant(QString())));
-            if (!runtime::isHashedSecret(runtime::CStr(stored))) {
-                // A password of an older database is kept in the clear until its first good
-                // log-in; from then on only its salted hash is stored.
+            if (runtime::secretNeedsRehash(runtime::CStr(stored))) {
+                // A password of an older database (in the clear, or hashed in an older form or
+                // with fewer iterations) is kept as it is until its first good log-in; from then
+                // on its hash in the current form is stored.
                 try {
                     rs->Edit();
                     rs->SetValue(QStringLiteral("PasswordS"), Variant(runtime::hashSecret(password)));

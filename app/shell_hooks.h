@@ -42,9 +42,6 @@ struct ShellHooks {
     std::function<void()> stopKeyboardHook;
     // Unloads the hidden common-dialog window and the main window with its panes.
     std::function<void()> unloadMainWindow;
-
-    // The password change dialog (GGMiMa), modal, for the user number typed in the login dialog.
-    std::function<void(const QString& userNumber)> changePassword;
 };
 
 ShellHooks& shellHooks();

@@ -574,7 +574,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
     if (hasPwd) localeText = locale.left(locale.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive)).chopped(0);
     setInfo(db, "Locale", localeText);
     setInfo(db, "Version", QStringLiteral("1"));
-    if (hasPwd && !pwd.isEmpty()) setInfo(db, "Password", runtime::hashSecret(pwd));
+    if (hasPwd && !pwd.isEmpty()) setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
     sqlite3_close_v2(db);
     db = nullptr;
     return OpenDatabase(path, false, false, hasPwd ? QStringLiteral(";pwd=") + pwd : QString());
@@ -608,7 +608,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
         const QString pwd = passwordFrom(destinationLocale, &hasPwd);
         if (hasPwd) {
             if (pwd.isEmpty()) sqlite3_exec(db, "DELETE FROM MSysInfo WHERE Name = 'Password'", nullptr, nullptr, nullptr);
-            else setInfo(db, "Password", runtime::hashSecret(pwd));
+            else setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
         } else if (!storedPwd.isEmpty()) {
             setInfo(db, "Password", storedPwd);
         }

@@ -2,10 +2,15 @@
 
 #include "app/account_policy.h"
 #include "platform/platform.h"
+#include "staff/ui/password_change_dialog.h"
+#include "tests/support/input_events.h"
+#include "tests/support/next_dialog.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace shelltest;
+using testsupport::OnNextDialog;
 
 namespace {
 
@@ -15,6 +20,11 @@ const QString kHours = QStringLiteral("您不允许在这个时间段内登录�
 const QString kNoRight = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
 
 const QDate kToday(2024, 6, 14);
+
+// Types the text into a box key by key, as the keyboard would.
+void typeInto(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) testsupport::sendKey(box, 0, Qt::NoModifier, QString(c));
+}
 
 struct PolicyCase {
     const char* name;
@@ -80,21 +90,75 @@ TEST_F(AccountPolicyTest, AccountChecksAfterACorrectPassword) {
     }
 }
 
-TEST_F(AccountPolicyTest, ForcedPasswordChangeMustSucceedBeforeTheLogOnGoesOn) {
-    QStringList asked;
-    // The password dialog is cancelled: the flag stays, the log-on is refused.
-    biz::shellHooks().changePassword = [&](const QString& number) { asked << number; };
-    EXPECT_FALSE(setupOn(QStringLiteral("u1"), {{"ZYM", "1"}}, QTime(9, 0)));
-    ASSERT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("您必须在此次登录时更改密码。"));
-    EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("u1")});
+// The forced change runs through the login dialog and the real password change dialog: the test
+// types into the dialog's boxes and presses its buttons as a user would.
+TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
+    const QString kMustChange = QStringLiteral("您必须在此次登录时更改密码。");
+    const QString kRefused = QStringLiteral("密码没有修改，不能登录。请重新登录并按要求修改密码。");
+    const QString kWrongOld = QStringLiteral("旧密码未被正确确认。请确认你的「旧密码」是否正确");
+    // The never-expires flag exempts from expiry and log-on hours, not from the change.
+    addStaff(QStringLiteral("u1"), QStringLiteral("old pw"), {{"ZYM", "1"}, {"ZYW", "1"}});
+    biz::frmLogin& login = *biz::loadLoginDialog();
 
-    // The dialog stores a new password and clears the flag: admitted.
-    biz::shellHooks().changePassword = [&](const QString& number) {
-        setStaffField(number, QStringLiteral("ZYM"), QStringLiteral(" 0"));
-    };
-    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("SetupOn")));
+    // Cancelled: refused with a message; the password and the flag stay.
+    const QString before = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
+    {
+        OnNextDialog<biz::PasswordChangeDialog> cancel([](biz::PasswordChangeDialog* d) { d->Command1(1)->click(); });
+        typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
+        EXPECT_TRUE(cancel.acted());
+        EXPECT_FALSE(cancel.forcedClose());
+    }
+    EXPECT_FALSE(login.OK);
+    EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+    EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kRefused}));
+    EXPECT_EQ(ui().messages().at(0).buttons, platform::vbInformation);
+    EXPECT_EQ(ui().messages().at(0).title, QStringLiteral("登录消息"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("登录消息"));
+    EXPECT_EQ(staffField(QStringLiteral("u1"), QStringLiteral("ZYM")), QStringLiteral("1"));
+    EXPECT_EQ(staffField(QStringLiteral("u1"), QStringLiteral("PasswordS")), before);
+
+    // Changed, after a wrong old password corrected in the same showing: logged on.
+    ui().clear();
+    QStringList shown;
+    {
+        OnNextDialog<biz::PasswordChangeDialog> change([&](biz::PasswordChangeDialog* d) {
+            shown << d->windowTitle() << d->tag() << d->Text1(0)->text() << d->Text1(4)->text();
+            EXPECT_FALSE(d->Text1(0)->isEnabled());
+            EXPECT_FALSE(d->Text1(4)->isEnabled());
+            EXPECT_EQ(d->Text1(2)->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(d->Command1(0)));  // the dialog opens on "确定"
+            typeInto(d->Text1(1), QStringLiteral("Old pw"));
+            typeInto(d->Text1(2), QStringLiteral(" 新 pw "));
+            typeInto(d->Text1(3), QStringLiteral(" 新 pw "));
+            d->Command1(0)->click();  // the old password's case is wrong: the dialog stays
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->Text1(2)->text(), QStringLiteral(" 新 pw "));
+            d->Text1(1)->clear();
+            typeInto(d->Text1(1), QStringLiteral("old pw"));
+            d->Command1(0)->click();
+        });
+        typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
+        EXPECT_TRUE(change.acted());
+        EXPECT_FALSE(change.forcedClose());
+    }
+    EXPECT_EQ(shown, (QStringList{"修改密码", "修改密码", "u1", "u1的名字"}));
+    EXPECT_TRUE(login.OK);
+    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("u1"));
+    EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kWrongOld, QStringLiteral("密码已被修改。")}));
+    const QString stored = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
+    EXPECT_TRUE(runtime::isHashedSecret(stored));
+    EXPECT_FALSE(runtime::secretNeedsRehash(stored));
+    EXPECT_TRUE(runtime::verifySecret(QStringLiteral(" 新 pw "), stored));  // blanks kept
+    EXPECT_EQ(staffField(QStringLiteral("u1"), QStringLiteral("ZYM")), QStringLiteral(" 0"));
+
+    // The next log-on takes the new password and asks for no change.
+    ui().clear();
+    biz::appState().userNumber.clear();
+    typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
+    EXPECT_FALSE(login.OK);
+    typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral(" 新 pw "));
+    EXPECT_TRUE(login.OK);
+    EXPECT_EQ(ui().messages().size(), 1);  // only the wrong attempt's message
 }
 
 TEST(RightsList, WholeItemsOnly) {

@@ -84,20 +84,37 @@ TEST_F(LoginTest, NumberAndPasswordCompareExactly) {
     }
 }
 
-TEST_F(LoginTest, ClearTextPasswordOfAnOlderDatabaseIsHashedAtTheFirstGoodLogIn) {
-    addStaff(QStringLiteral("old"), QStringLiteral("abc"), {}, QStringLiteral("Administrator "), true);
-    typeAndPressOK(dialog(), QStringLiteral("old"), QStringLiteral("ABC"));
-    EXPECT_FALSE(dialog().OK);
-    EXPECT_EQ(staffField(QStringLiteral("old"), QStringLiteral("PasswordS")), QStringLiteral("abc"));
+TEST_F(LoginTest, PasswordsOfOlderFormsAreStoredInTheCurrentFormAtTheFirstGoodLogIn) {
+    const struct {
+        const char* name;
+        QString stored;  // PasswordS as an older database holds it for the password "旧口令 Old1"
+    } cases[] = {
+        {"in the clear", QStringLiteral("旧口令 Old1")},
+        {"iterated SHA-256 of earlier versions",
+         QStringLiteral("s1$17dc6483567922b83d2dbbad46aa216e$"
+                        "5cb32ce28f4e862088b1d1c71f2d37bbc887a5b4db2d0a11982f19ad581a18fb")},
+        {"PBKDF2 with fewer iterations", runtime::hashSecret(QStringLiteral("旧口令 Old1"), runtime::passwordIterations() - 1)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QStringLiteral("old%1").arg(++n);
+        addStaff(number, c.stored, {}, QStringLiteral("Administrator "), true);
+        typeAndPressOK(dialog(), number, QStringLiteral("旧口令 old1"));
+        EXPECT_FALSE(dialog().OK);
+        EXPECT_EQ(staffField(number, QStringLiteral("PasswordS")), c.stored) << "a failed attempt changes nothing";
 
-    typeAndPressOK(dialog(), QStringLiteral("old"), QStringLiteral("abc"));
-    EXPECT_TRUE(dialog().OK);
-    const QString stored = staffField(QStringLiteral("old"), QStringLiteral("PasswordS"));
-    EXPECT_TRUE(runtime::isHashedSecret(stored));
-    EXPECT_TRUE(runtime::verifySecret(QStringLiteral("abc"), stored));
+        typeAndPressOK(dialog(), number, QStringLiteral("旧口令 Old1"));
+        EXPECT_TRUE(dialog().OK);
+        const QString stored = staffField(number, QStringLiteral("PasswordS"));
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("s2$%1$").arg(runtime::passwordIterations()))) << stored.toStdString();
+        EXPECT_FALSE(runtime::secretNeedsRehash(stored));
+        EXPECT_TRUE(runtime::verifySecret(QStringLiteral("旧口令 Old1"), stored));
 
-    typeAndPressOK(dialog(), QStringLiteral("old"), QStringLiteral("abc"));  // and still works
-    EXPECT_TRUE(dialog().OK);
+        typeAndPressOK(dialog(), number, QStringLiteral("旧口令 Old1"));  // and still works, unchanged
+        EXPECT_TRUE(dialog().OK);
+        EXPECT_EQ(staffField(number, QStringLiteral("PasswordS")), stored);
+    }
 }
 
 TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {

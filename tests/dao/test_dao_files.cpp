@@ -28,7 +28,7 @@ TEST_F(Files, PasswordIsNotStoredInTheClear) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_FALSE(bytes.contains("SecretWord42"));
-    EXPECT_TRUE(bytes.contains("s1$"));  // the salted hash form
+    EXPECT_TRUE(bytes.contains("s2$10000$"));  // the salted hash form, cheap for a file
 }
 
 TEST_F(Files, FileWithoutPasswordOpensWhateverIsGiven) {

@@ -5,6 +5,7 @@
 #include "platform/production_services.h"
 #include "platform/screen_capture.h"
 #include "tests/support/input_events.h"
+#include "tests/support/next_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -20,40 +21,9 @@
 #include <functional>
 
 using namespace platform;
+using testsupport::OnNextDialog;
 
 namespace {
-
-// Waits for the next modal dialog of type T and acts on it; when the action leaves it open for
-// too long, closes it so that a wrong answer fails the test instead of hanging it.
-template <class T>
-class OnNextDialog {
-public:
-    explicit OnNextDialog(std::function<void(T*)> action) : action_(std::move(action)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    bool acted() const { return acted_; }
-    bool forcedClose() const { return forced_; }
-
-private:
-    void tick() {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (!acted_) {
-            acted_ = true;
-            action_(dialog);
-        } else if (++ticksAfter_ > 300) {
-            forced_ = true;
-            dialog->done(0);
-        }
-    }
-    std::function<void(T*)> action_;
-    QTimer timer_;
-    bool acted_ = false;
-    bool forced_ = false;
-    int ticksAfter_ = 0;
-};
 
 QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
     for (QAbstractButton* b : box->buttons())

@@ -1,3 +1,4 @@
+#include "runtime/secret.h"
 #include "tests/support/helper_process.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     // A test that starts this binary as another copy of the program lands here.
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
+    // Staff password hashes at a low count: a test hashes and checks many, and the count does not
+    // change the way through the code. The hashing's own tests restore the real count.
+    runtime::setPasswordIterations(2000);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,48 @@
+#pragma once
+// The password change dialog: shows the account's number and full name, asks for the old
+// password and twice for the new one, and stores the new password through changeStaffPassword.
+// It is loaded afresh at every opening and keeps no state besides its boxes.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace biz {
+
+class PasswordChangeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PasswordChangeDialog(QWidget* parent = nullptr);
+
+    // Loads the account with that number; false (and nothing to show) when the number is empty
+    // or has no row.
+    bool loadAccount(const QString& number);
+
+    // 0: number, 1: old password, 2: new password, 3: confirmation, 4: full name.
+    QLineEdit* Text1(int index) const;
+    // 0: "确定", 1: "取消".
+    QPushButton* Command1(int index) const;
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    // Whether the last showing stored a new password.
+    bool changed() const { return changed_; }
+
+    void Command1_Click(int index);
+
+private:
+    QLineEdit* text1_[5] = {};
+    QLabel* label1_[5] = {};
+    QPushButton* command1_[2] = {};
+    QString tag_;
+    bool changed_ = false;
+};
+
+// Shows the password change for the account `number` modally, with the caption and tag
+// "修改密码"; returns whether a new password was stored. Returns false at once when the account
+// cannot be loaded.
+bool showPasswordChangeDialog(const QString& number);
+
+}  // namespace biz
