@@ -1,6 +1,7 @@
 // The engine layer beside raw SQLite on the same file. Each case comes in a pair: "Dao/..." goes
 // through the layer (Jet SQL translated, metadata, Variants, keyset recordsets), "Raw/..." does
-// the same work with the SQLite API and plain C++ values. The ratio of the two is the layer's cost.
+// the same work with the SQLite API and plain C++ values, on a connection set up as the layer's.
+// The median ratio of the two over interleaved repetitions is the layer's cost.
 
 #include "bench/bench_support.h"
 #include "dao/dao.h"
@@ -71,10 +72,9 @@ struct Fixture {
         }
         rs->Close();
         tr.commit();
-        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-        // The raw connection compares text the same way, or it could not group these columns.
-        dao::detail::registerFunctions(raw);
-        sqlite3_busy_timeout(raw, 2000);
+        // The same settings as the layer's connection, and the same text comparison, without
+        // which it could not group these columns.
+        raw = benchsupport::openRaw(path);
     }
     ~Fixture() { sqlite3_close_v2(raw); }
 };
@@ -255,4 +255,4 @@ BENCHMARK(Raw_FindFirst10k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "documents/goods_stock.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -20,10 +21,12 @@ QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'
 // stocked in the places p where (i + p) % 10 < 2, so each place holds 20,000 goods.
 struct StockDatabase {
     QTemporaryDir dir;
+    QString path;
     dao::DatabasePtr db;
 
     StockDatabase() {
-        db = benchsupport::createDatabase(dir.filePath(QStringLiteral("DataVOV.mdb")));
+        path = dir.filePath(QStringLiteral("DataVOV.mdb"));
+        db = benchsupport::createDatabase(path);
         db->Execute(QStringLiteral("Create Table Shang1Pin3 (T5 Char(50), T10 Char(50), T55 Double, Grp Long)"));
         db->Execute(QStringLiteral("Create Table Huo4Wei4 (NOS Double, INDEX Char(50), T22 Char(50))"));
         {
@@ -65,7 +68,7 @@ StockDatabase& stock() {
     return s;
 }
 
-void BM_SumGoodsStock(benchmark::State& state) {
+void Dao_SumGoodsStock(benchmark::State& state) {
     stock();
     int i = 1;
     double total = 0;
@@ -76,7 +79,35 @@ void BM_SumGoodsStock(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
     state.counters["places"] = kPlaces;
 }
-BENCHMARK(BM_SumGoodsStock)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_SumGoodsStock)->Unit(benchmark::kMillisecond);
+
+// The same statements through SQLite: the places read, then each place's row of the code, the
+// statement text made and prepared for each lookup as the layer receives it.
+void Raw_SumGoodsStock(benchmark::State& state) {
+    StockDatabase& s = stock();
+    sqlite3* raw = benchsupport::openRaw(s.path);
+    int i = 1;
+    double total = 0;
+    for (auto _ : state) {
+        QStringList tables;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT * FROM Huo4Wei4", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QStringLiteral("Huo4Wei4_") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        sqlite3_finalize(st);
+        const QString c = code(i);
+        for (const QString& t : tables) {
+            const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" WHERE T5 = %2").arg(t, dao::SqlQuote(c)).toUtf8();
+            sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 3);
+            sqlite3_finalize(st);
+        }
+        i = i % kGoods + 7919;
+    }
+    sqlite3_close_v2(raw);
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(Raw_SumGoodsStock)->Unit(benchmark::kMillisecond);
 
 // One place looked up 50 times in a table without the index: what a call cost before it.
 void BM_FiftyLookupsWithoutIndex(benchmark::State& state) {

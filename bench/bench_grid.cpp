@@ -1,6 +1,7 @@
-// The bound grid over 100,000 rows: time to the first screenful (the data source opened, the
-// grid laid out and painted), beside raw SQLite reading the same rows, and the memory the
-// model holds once every row has been scrolled through.
+// The bound grid over 10,000 and 1,000,000 rows: time to the first screenful (the data source
+// opened, the grid laid out and painted), the data source's first screen of values beside raw
+// SQLite reading the same rows, and the memory the model holds once every row has been scrolled
+// through.
 
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
@@ -9,6 +10,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,15 +19,17 @@ namespace {
 
 using namespace benchsupport;
 
-constexpr int kRows = 100000;
+constexpr int kSmallRows = 10000;
+constexpr int kLargeRows = 1000000;
 
+// A protected database whose table Big holds `rows` rows, written through the layer.
 struct BigDatabase {
     QTemporaryDir dir;
     QString path;
     dao::DatabasePtr db;
 
-    BigDatabase() {
-        path = dir.filePath(QStringLiteral("DataVOV.mdb"));
+    explicit BigDatabase(int rows) {
+        path = dir.filePath(QStringLiteral("Big%1.mdb").arg(rows));
         db = createDatabase(path, kPassword);
         dao::TableDef td = db->CreateTableDef(QStringLiteral("Big"));
         dao::FieldDef id = td.CreateField(QStringLiteral("ID"), dao::dbLong);
@@ -37,27 +42,37 @@ struct BigDatabase {
         td.AppendField(td.CreateField(QStringLiteral("T96"), dao::dbText, 100));
         db->TableDefs().Append(td);
         dao::Transaction tr(*db);
-        for (int i = 1; i <= kRows; ++i) {
-            db->Execute(QStringLiteral("Insert Into Big (T5, T10, T99, T49, T96) Values ('G%1', '商品名称%1', %2, "
-                                       "#3-%3-2024#, '备注')")
-                            .arg(i, 6, 10, QLatin1Char('0'))
-                            .arg(i * 0.25)
-                            .arg(1 + i % 28));
+        auto rs = db->OpenRecordset(QStringLiteral("Big"), dao::dbOpenTable);
+        for (int i = 1; i <= rows; ++i) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')));
+            rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品名称%1").arg(i));
+            rs->SetValue(QStringLiteral("T99"), i * 0.25);
+            rs->SetValue(QStringLiteral("T49"), runtime::Variant::date(45352 + i % 28));
+            rs->SetValue(QStringLiteral("T96"), QStringLiteral("备注"));
+            rs->Update();
         }
+        rs->Close();
         tr.commit();
-        dao::setAdoDatabaseProvider([this](const QString& p, const QString&) -> dao::DatabasePtr {
-            return p == path ? db : nullptr;
-        });
     }
 
-    QString connection() const {
-        return dao::adoConnectionString(path, kPassword);
-    }
+    QString connection() const { return dao::adoConnectionString(path, kPassword); }
 };
 
-BigDatabase& big() {
-    static BigDatabase b;
-    return b;
+// The databases by their number of rows, made when first asked for; the data sources find them
+// through the provider, as the program's grids find the open business database.
+BigDatabase& big(int rows) {
+    static std::map<int, std::unique_ptr<BigDatabase>> made;
+    auto& slot = made[rows];
+    if (!slot) {
+        slot = std::make_unique<BigDatabase>(rows);
+        dao::setAdoDatabaseProvider([](const QString& p, const QString&) -> dao::DatabasePtr {
+            for (const auto& [n, b] : made)
+                if (b && b->path == p) return b->db;
+            return nullptr;
+        });
+    }
+    return *slot;
 }
 
 // A grid of 1000 by 700 pixels bound to every row of Big, as a query result shows it.
@@ -65,8 +80,8 @@ struct BoundGrid {
     dao::AdoData data;
     platform::DataGrid grid;
 
-    BoundGrid() {
-        data.SetConnectionString(big().connection());
+    explicit BoundGrid(int rows) {
+        data.SetConnectionString(big(rows).connection());
         data.SetRecordSource(QStringLiteral("Select * From Big"));
         grid.resize(1000, 700);
         grid.SetDataSource(&data);
@@ -81,85 +96,66 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Bind, lay out and paint: what the user waits for when a query result appears.
+// Bind, lay out and paint: what the user waits for when a query result appears. The time must
+// not grow with the rows of the record source.
 void BM_GridFirstScreen(benchmark::State& state) {
-    big();
+    const int rows = int(state.range(0));
+    big(rows);
     int shown = 0;
     for (auto _ : state) {
-        BoundGrid bound;
+        BoundGrid bound(rows);
         QPixmap shot = bound.grid.grab();
         benchmark::DoNotOptimize(shot);
         shown = bound.grid.VisibleRows();
     }
     state.counters["rows_shown"] = shown;
 }
-BENCHMARK(BM_GridFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFirstScreen)->Arg(kSmallRows)->Arg(kLargeRows)->Unit(benchmark::kMillisecond);
 
-// The data source alone: the record source opened, counted and shown to the model.
-void BM_DataSourceOpen(benchmark::State& state) {
-    BigDatabase& b = big();
+// The data source alone: the record source opened and the first screenful of values read (40
+// rows of 6 fields), beside raw SQLite reading the same screen on a connection kept open, as
+// the program keeps its database.
+constexpr int kScreenRows = 40;
+
+void Dao_FirstScreenValues(benchmark::State& state) {
+    BigDatabase& b = big(kLargeRows);
     for (auto _ : state) {
         dao::AdoData data;
         data.SetConnectionString(b.connection());
         data.SetRecordSource(QStringLiteral("Select * From Big"));
         data.Refresh();
-        benchmark::DoNotOptimize(data.model()->value(0, 1));
+        dao::AdoTableModel* m = data.model();
+        for (int r = 0; r < kScreenRows; ++r)
+            for (int c = 0; c < m->columnCount(); ++c) benchmark::DoNotOptimize(m->value(r, c));
     }
 }
-BENCHMARK(BM_DataSourceOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_FirstScreenValues)->Unit(benchmark::kMillisecond);
 
-// Raw SQLite on the same file: open, run the statement, read the first screenful of rows.
-void BM_RawSqliteFirstScreen(benchmark::State& state) {
-    BigDatabase& b = big();
-    const QByteArray file = b.path.toUtf8();
+void Raw_FirstScreenValues(benchmark::State& state) {
+    BigDatabase& b = big(kLargeRows);
+    sqlite3* db = openRaw(b.path, SQLITE_OPEN_READONLY);
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT ID, T5, T10, T99, T49, T96 FROM Big", -1, &st, nullptr);
-        int rows = 0;
-        while (rows < 40 && sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 6; ++c) {
-                const unsigned char* t = sqlite3_column_text(st, c);
-                benchmark::DoNotOptimize(t);
-            }
-            ++rows;
+        int n = 0;
+        while (n < kScreenRows && sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 4));
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 5))));
+            ++n;
         }
         sqlite3_finalize(st);
-        sqlite3_close(db);
     }
+    sqlite3_close_v2(db);
 }
-BENCHMARK(BM_RawSqliteFirstScreen)->Unit(benchmark::kMillisecond);
-
-// Raw SQLite doing what the data source must do to open, on a connection kept open as the
-// program keeps its database: every key, then the first screenful of rows.
-void BM_RawSqliteKeysAndFirstScreen(benchmark::State& state) {
-    BigDatabase& b = big();
-    const QByteArray file = b.path.toUtf8();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<sqlite3_int64> keys;
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        keys.clear();
-        sqlite3_prepare_v2(db, "SELECT rowid FROM Big ORDER BY rowid", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT ID, T5, T10, T99, T49, T96 FROM Big WHERE rowid BETWEEN ?1 AND ?2", -1, &st,
-                           nullptr);
-        sqlite3_bind_int64(st, 1, keys.empty() ? 0 : keys.front());
-        sqlite3_bind_int64(st, 2, keys.size() < 64 ? (keys.empty() ? 0 : keys.back()) : keys[63]);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-}
-BENCHMARK(BM_RawSqliteKeysAndFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_FirstScreenValues)->Unit(benchmark::kMillisecond);
 
 // Jumping to the last record (as the forms do after adding a line) and painting there.
 void BM_GridMoveLastAndPaint(benchmark::State& state) {
-    BoundGrid bound;
+    BoundGrid bound(kSmallRows);
     for (auto _ : state) {
         bound.data.Recordset()->MoveLast();
         QPixmap shot = bound.grid.grab();
@@ -171,7 +167,7 @@ BENCHMARK(BM_GridMoveLastAndPaint)->Unit(benchmark::kMillisecond);
 
 // Every row fetched and every value read once: what the model keeps afterwards.
 void BM_ModelMemoryAfterFullScroll(benchmark::State& state) {
-    BigDatabase& b = big();
+    BigDatabase& b = big(kSmallRows);
     for (auto _ : state) {
         const long before = residentKb();
         dao::AdoData data;

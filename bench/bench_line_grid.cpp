@@ -2,6 +2,7 @@
 // opens it: binding and captioning the grid, a cell edit with what follows it (the write, the
 // record counter, the column fitting, the copy into the property bar of a purchase return),
 // the "刷新" re-read that the document commands run after each change, and scrolling to the end.
+// Opening and editing have raw-SQLite baselines doing the same database work (no widgets).
 
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
@@ -12,12 +13,14 @@
 #include "workspace/task_model.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
 using namespace benchsupport;
 
 constexpr int kLines = 5000;
+constexpr int kScreenLines = 25;  // the lines the pane shows at 1000 by 500 pixels
 const QString kTable = QStringLiteral("TC00000001");
 
 // SysNC.mdb with the settings row and the dictionary rows of the shown columns, Temp.mdb, and a
@@ -103,7 +106,7 @@ struct ShownPane {
 
 // Binding as a task starter does: open the 5,000 lines, caption the columns from the
 // dictionary, fit them, and paint the first screenful.
-void BM_OpenLineGrid(benchmark::State& state) {
+void Dao_OpenLineGrid(benchmark::State& state) {
     ShownPane shown;
     for (auto _ : state) {
         shown.pane.BindLineGrid(connection(), recordSource());
@@ -111,11 +114,38 @@ void BM_OpenLineGrid(benchmark::State& state) {
     }
     state.counters["lines"] = double(shown.pane.Data1()->Recordset()->RecordCount());
 }
-BENCHMARK(BM_OpenLineGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_OpenLineGrid)->Unit(benchmark::kMillisecond);
+
+// What SQLite needs for the same screen, on connections kept open as the program keeps its
+// databases: the caption of each column from the dictionary, then the first screenful of lines.
+void Raw_OpenLineGrid(benchmark::State& state) {
+    ProgramFolder& f = folder();
+    sqlite3* sys = openRaw(f.dir.filePath(QStringLiteral("SysNC.mdb")), SQLITE_OPEN_READONLY);
+    sqlite3* data = openRaw(f.dir.filePath(QStringLiteral("DataVOV.mdb")), SQLITE_OPEN_READONLY);
+    const QStringList columns = {"No_S1", "No_S", "T5", "T10", "T17", "T22", "T102", "T15", "T59", "T70", "T104", "T52"};
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        for (const QString& c : columns) {
+            const QByteArray sql = QStringLiteral("SELECT * FROM Shu3Xing4Lan2 WHERE \"Index\" = %1").arg(dao::SqlQuote(c)).toUtf8();
+            sqlite3_prepare_v2(sys, sql.constData(), int(sql.size()), &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            sqlite3_finalize(st);
+        }
+        const QByteArray sql = (QStringLiteral("SELECT * FROM ") + kTable).toUtf8();
+        sqlite3_prepare_v2(data, sql.constData(), int(sql.size()), &st, nullptr);
+        for (int n = 0; n < kScreenLines && sqlite3_step(st) == SQLITE_ROW; ++n)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(sys);
+    sqlite3_close_v2(data);
+}
+BENCHMARK(Raw_OpenLineGrid)->Unit(benchmark::kMillisecond);
 
 // One cell typed in the middle of the table (returned quantity of a purchase return): the write,
 // the counter, the fitting and the copy into the property bar, then the repaint.
-void BM_EditCellAndRecalculate(benchmark::State& state) {
+void Dao_EditCellAndRecalculate(benchmark::State& state) {
     ShownPane shown;
     platform::DataGrid* grid = shown.pane.DBGrid1();
     shown.pane.Data1()->Recordset()->SetAbsolutePosition(kLines / 2);
@@ -128,7 +158,37 @@ void BM_EditCellAndRecalculate(benchmark::State& state) {
         grid->viewport()->repaint();
     }
 }
-BENCHMARK(BM_EditCellAndRecalculate)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_EditCellAndRecalculate)->Unit(benchmark::kMillisecond);
+
+// The same edit through SQLite: the value written into the line, the line read back for the
+// screen and the property bar, and the lines counted for the record counter.
+void Raw_EditCellAndRecalculate(benchmark::State& state) {
+    ProgramFolder& f = folder();
+    sqlite3* data = openRaw(f.dir.filePath(QStringLiteral("DataVOV.mdb")));
+    const QByteArray update = QStringLiteral("UPDATE %1 SET T104 = ?1 WHERE No_S = ?2").arg(kTable).toUtf8();
+    const QByteArray read = QStringLiteral("SELECT * FROM %1 WHERE No_S = ?1").arg(kTable).toUtf8();
+    const QByteArray count = QStringLiteral("SELECT count(*) FROM %1").arg(kTable).toUtf8();
+    int value = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(data, update.constData(), -1, &st, nullptr);
+        sqlite3_bind_double(st, 1, double(++value % 7 + 1));
+        sqlite3_bind_int(st, 2, kLines / 2);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(data, read.constData(), -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, kLines / 2);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(data, count.constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(data);
+}
+BENCHMARK(Raw_EditCellAndRecalculate)->Unit(benchmark::kMillisecond);
 
 // "刷新": what the property bar's commands run after each added or edited line.
 void BM_RefreshKeepingTheLine(benchmark::State& state) {

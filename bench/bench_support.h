@@ -1,15 +1,24 @@
 #pragma once
-// What the benchmark programs share: database files made in one call, plain tables, letting
-// queued events run, and a main that runs the benchmarks inside a QApplication.
+// What the benchmark programs share: database files made in one call, plain tables, raw SQLite
+// connections set up as the layer's, letting queued events run, and a main that runs the
+// benchmarks inside a QApplication and prints the median ratio of each layer/SQLite pair.
 
 #include "dao/dao.h"
+#include "dao/dao_internal.h"
 
 #include <QApplication>
 #include <QList>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <sqlite3.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace benchsupport {
 
@@ -35,15 +44,86 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// A raw SQLite connection to a file of the layer, set up exactly as the layer sets up its own
+// (pragmas, busy timeout, the Jet functions and text collation): a baseline must never run with
+// cheaper settings than the side it is compared with. Close it with sqlite3_close_v2.
+inline sqlite3* openRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    dao::detail::configureConnection(db);
+    return db;
+}
+
+// Pairs of benchmarks named "Dao_<case>" and "Raw_<case>": the layer and raw SQLite doing the
+// same work. Each repetition of a pair gives one ratio (layer / SQLite, real time per
+// iteration); the median of them is printed after the runs, with the smallest and largest.
+class PairedRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times_[r.run_name.function_name][r.repetition_index] = r.GetAdjustedRealTime();
+            // Of repeated runs the console shows the aggregates (median among them) only.
+            if (r.run_type != Run::RT_Iteration || r.repetitions <= 1 || r.error_occurred) shown.push_back(r);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        bool header = false;
+        for (const auto& [name, layer] : times_) {
+            if (name.rfind("Dao_", 0) != 0) continue;
+            const auto raw = times_.find("Raw_" + name.substr(4));
+            if (raw == times_.end()) continue;
+            std::vector<double> ratios;
+            for (const auto& [rep, t] : layer) {
+                const auto it = raw->second.find(rep);
+                if (it != raw->second.end() && it->second > 0) ratios.push_back(t / it->second);
+            }
+            if (ratios.empty()) continue;
+            std::sort(ratios.begin(), ratios.end());
+            const size_t n = ratios.size();
+            const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            if (!header) {
+                std::printf("\n%-36s %8s %8s %8s %5s\n", "layer / SQLite", "median", "min", "max", "reps");
+                header = true;
+            }
+            std::printf("%-36s %8.2f %8.2f %8.2f %5zu\n", name.substr(4).c_str(), median, ratios.front(),
+                        ratios.back(), n);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, std::map<int64_t, double>> times_;
+};
+
 // The body of a benchmark program's main: the benchmarks run inside a QApplication (offscreen
 // unless QT_QPA_PLATFORM names another platform); `cleanUp` runs after them, while the
-// application still exists.
+// application still exists. Unless the command line says otherwise, every benchmark runs in
+// several repetitions interleaved with the others, so that a drift of the machine's speed
+// touches both sides of a pair alike, and the console shows their aggregates (median first).
 inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<char*> args(argv, argv + argc);
+    auto given = [&](const char* flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+        return false;
+    };
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    PairedRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (cleanUp) cleanUp();
     return 0;

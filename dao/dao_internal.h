@@ -97,6 +97,10 @@ QString quoteIdent(const QString& name);
 
 // ---------------------------------------------------------------- SQLite helpers
 void registerFunctions(sqlite3* db);
+// Everything a connection of the layer is given when it opens: busy timeout, error codes, the
+// Jet functions and collation, and the pragmas (synchronous, cache, temp store). The benchmarks'
+// raw-SQLite baselines call it too, so both sides always run with the same settings.
+void configureConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),

@@ -330,9 +330,7 @@ QString passwordFrom(const QString& text, bool* present) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-namespace {
-
-void configure(sqlite3* db) {
+void configureConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -341,6 +339,8 @@ void configure(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
                  nullptr, nullptr);
 }
+
+namespace {
 
 // 0 when the file is one of ours, else the reason (3343 unrecognised, 3024 unreadable).
 int checkHeader(const QString& path) {
@@ -403,7 +403,7 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(p.constData(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
-    configure(impl->db);
+    configureConnection(impl->db);
     if (checkPassword) {
         const QString stored = infoValue(impl->db, "Password");
         if (!stored.isEmpty()) {
