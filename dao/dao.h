@@ -286,6 +286,13 @@ public:
     dao::TableDefs TableDefs() { return dao::TableDefs(this); }
     dao::TableDef CreateTableDef(const QString& name) const { return dao::TableDef(name); }
 
+    // An index that speeds up searches of `table` by `field`, made when no index of the table
+    // begins with the field. It is no part of the table's definition (TableDefs do not list it),
+    // changes no result (rows that a statement does not order keep their stored order) and goes
+    // with the field or the table. Nothing happens on a read-only database. 3078 when the table
+    // is missing, 3265 when the field is.
+    void EnsureLookupIndex(const QString& table, const QString& field);
+
     // db.Recordsets.Refresh: kept for the callers, nothing to do here.
     void RecordsetsRefresh() {}
 

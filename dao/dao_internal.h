@@ -194,6 +194,7 @@ public:
     void addField(const QString& table, const FieldDef& field);
     void dropTable(const QString& table);
     void dropField(const QString& table, const QString& field);
+    void ensureLookupIndex(const QString& table, const QString& field);
 
     int fieldSeqCounter = 0;
 

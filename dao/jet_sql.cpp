@@ -484,6 +484,180 @@ struct Translator {
         return !items->empty();
     }
 
+    // The clauses of one SELECT: token positions (b when absent) and what the FROM list holds.
+    struct Clauses {
+        size_t from, where, group, having, order, unionAt, fromEnd;
+        std::vector<FromItem> fromItems;
+        bool joined = false;
+        bool fromOk = false;
+        bool allKnown = false;  // every FROM item is a table of the database
+
+        const FromItem* find(const QString& q) const {
+            for (const auto& f : fromItems)
+                if ((!f.alias.isEmpty() && f.alias.compare(q, Qt::CaseInsensitive) == 0) ||
+                    f.table.compare(q, Qt::CaseInsensitive) == 0)
+                    return &f;
+            return nullptr;
+        }
+        // The base column that a (qualified) name reads, into oc; false when none of the tables has it.
+        bool column(const QString& q, const QString& c, OutColumn* oc) const {
+            for (const auto& f : fromItems) {
+                if (!q.isEmpty() && find(q) != &f) continue;
+                if (!f.info) continue;
+                const int k = f.info->find(c);
+                if (k < 0) continue;
+                const FieldDef& fd = f.info->fields[size_t(k)];
+                oc->table = f.info->name;
+                oc->column = fd.Name;
+                oc->type = fd.Type;
+                oc->size = fd.Size;
+                return true;
+            }
+            return false;
+        }
+    };
+
+    Clauses clauses(size_t i, size_t b) {
+        Clauses c;
+        c.from = findWord(t, i, b, {"FROM"});
+        c.where = findWord(t, c.from, b, {"WHERE"});
+        c.group = findWord(t, c.from, b, {"GROUP"});
+        c.having = findWord(t, c.from, b, {"HAVING"});
+        c.order = findWord(t, c.from, b, {"ORDER"});
+        c.unionAt = findWord(t, c.from, b, {"UNION"});
+        c.fromEnd = std::min({c.where, c.group, c.having, c.order, c.unionAt});
+        c.fromOk = c.from < b && parseFrom(c.from + 1, c.fromEnd, &c.fromItems, &c.joined);
+        c.allKnown = c.fromOk;
+        for (const auto& f : c.fromItems) c.allKnown = c.allKnown && f.info;
+        return c;
+    }
+
+    // Star columns, for naming those that several tables share.
+    using StarColumns = std::vector<std::pair<const FromItem*, int>>;
+
+    // Every field of one table as an item of its own, in the table's order; "*" and "T.*" both
+    // come here.
+    static void expandStar(const FromItem& f, SelectParts& p, StarColumns& starCols) {
+        const QString q = f.alias.isEmpty() ? f.table : f.alias;
+        for (size_t k = 0; k < f.info->fields.size(); ++k) {
+            const FieldDef& fd = f.info->fields[k];
+            p.items.push_back(quoteIdent(q) + QLatin1Char('.') + quoteIdent(fd.Name));
+            p.cols.push_back({fd.Name, f.info->name, fd.Name, fd.Type, fd.Size});
+            p.plainColumn.push_back(true);
+            starCols.emplace_back(&f, int(k));
+        }
+    }
+
+    // A star whose tables are not all known is passed through as written; its columns are not known.
+    static void unknownStar(SelectParts& p, const QString& text) {
+        p.items.push_back(text);
+        p.cols.push_back({});
+        p.plainColumn.push_back(true);
+        p.ok = false;
+    }
+
+    // The type of an item that is an expression: aggregates keep the type of the column they read
+    // where Jet does, Count is a Long, anything else is found from its values later.
+    void expressionType(size_t ia, size_t exprEnd, const Clauses& c, OutColumn* oc, bool* aggregate) {
+        if (exprEnd < ia + 3 || t[ia].k != Tok::Word || t[ia + 1].k != Tok::LP) return;
+        const QString fn = t[ia].t.toLower();
+        if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("avg") ||
+            fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
+            fn == QLatin1String("last"))
+            *aggregate = true;
+        const size_t close = matchParen(t, ia + 1);
+        if (close + 1 != exprEnd) return;
+        OutColumn inner;
+        bool found = false;
+        if (close == ia + 3 && t[ia + 2].name()) found = c.column(QString(), t[ia + 2].t, &inner);
+        else if (close == ia + 5 && t[ia + 2].name() && t[ia + 3].k == Tok::Dot && t[ia + 4].name())
+            found = c.column(t[ia + 2].t, t[ia + 4].t, &inner);
+        if (fn == QLatin1String("count")) oc->type = dbLong;
+        else if (found && (fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
+                           fn == QLatin1String("last"))) {
+            oc->type = inner.type;
+            oc->size = inner.size;
+        } else if (found && fn == QLatin1String("sum") && isDateType(inner.type)) {
+            oc->type = dbDate;
+        }
+    }
+
+    // An ordinary item: [expr] [AS alias]. A bare (qualified) column is plain and keeps its base
+    // column; an expression without an alias is called ExprNNNN, as Jet calls it.
+    void ordinaryItem(size_t ia, size_t ib, const Clauses& c, SelectParts& p, bool* plainOnly, bool* aggregate) {
+        size_t exprEnd = ib;
+        QString alias;
+        if (ib >= ia + 2 && t[ib - 2].is("AS") && t[ib - 1].name()) {
+            alias = t[ib - 1].t;
+            t[ib - 1].k = Tok::Ident;
+            exprEnd = ib - 2;
+        }
+        OutColumn oc;
+        bool plain = false;
+        if (exprEnd == ia + 1 && t[ia].name() && !isKeyword(t[ia])) {
+            plain = c.column(QString(), t[ia].t, &oc);
+            oc.name = oc.column.isEmpty() ? t[ia].t : oc.column;
+            t[ia].k = Tok::Ident;
+        } else if (exprEnd == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].name()) {
+            plain = c.column(t[ia].t, t[ia + 2].t, &oc);
+            oc.name = oc.column.isEmpty() ? t[ia + 2].t : oc.column;
+            t[ia].k = Tok::Ident;
+            t[ia + 2].k = Tok::Ident;
+        } else {
+            expressionType(ia, exprEnd, c, &oc, aggregate);
+            if (alias.isEmpty()) alias = QStringLiteral("Expr%1").arg(exprCounter++);
+        }
+        if (!alias.isEmpty()) oc.name = alias;
+        QString sql = render(t, ia, exprEnd);
+        if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
+        p.items.push_back(sql);
+        p.cols.push_back(oc);
+        p.plainColumn.push_back(plain);
+        *plainOnly = *plainOnly && plain;
+    }
+
+    // Star columns of several tables that share a name are called "Table.Field", as Jet does.
+    static void nameSharedStarColumns(const Clauses& c, const StarColumns& starCols, SelectParts& p) {
+        if (c.fromItems.size() <= 1 || starCols.empty()) return;
+        QHash<QString, int> counts;
+        for (const auto& col : p.cols) counts[col.name.toCaseFolded()]++;
+        size_t s = 0;
+        for (size_t k = 0; k < p.cols.size(); ++k) {
+            if (s >= starCols.size()) break;
+            const auto& sc = starCols[s];
+            const FieldDef& fd = sc.first->info->fields[size_t(sc.second)];
+            if (p.cols[k].column != fd.Name || p.cols[k].table != sc.first->info->name) continue;
+            ++s;
+            if (counts.value(p.cols[k].name.toCaseFolded()) > 1) {
+                const QString q = sc.first->alias.isEmpty() ? sc.first->table : sc.first->alias;
+                p.cols[k].name = q + QLatin1Char('.') + fd.Name;
+                p.items[k] += QStringLiteral(" AS ") + quoteIdent(p.cols[k].name);
+            }
+        }
+    }
+
+    // The order Jet gives rows that the statement does not order: DISTINCT and GROUP BY rows sorted
+    // (callers, and "Insert ... Select Distinct", rely on it), and the rows of one table in the
+    // order they were stored, so that an index the engine picks for the search never changes the
+    // order of a result. Empty when the statement orders its rows itself.
+    QString implicitOrder(const Clauses& c, size_t b, bool distinct, size_t itemCount, bool aggregate) {
+        const bool hasOrder = c.order < b && c.order < c.unionAt;
+        if (hasOrder || c.unionAt != b) return QString();
+        if (distinct) {
+            QStringList n;
+            for (size_t k = 1; k <= itemCount; ++k) n << QString::number(k);
+            return QStringLiteral(" ORDER BY ") + n.join(QStringLiteral(", "));
+        }
+        if (c.group < b) {
+            const size_t gEnd = std::min(c.having, c.order);
+            if (c.group + 1 < gEnd && t[c.group + 1].is("BY")) return QStringLiteral(" ORDER BY ") + render(t, c.group + 2, gEnd);
+            return QString();
+        }
+        if (c.having == b && !aggregate && c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info)
+            return QStringLiteral(" ORDER BY rowid");
+        return QString();
+    }
+
     SelectParts select(size_t a, size_t b, bool top) {
         SelectParts p;
         size_t i = a + 1;  // after SELECT
@@ -501,190 +675,44 @@ struct Translator {
             if (i < b && t[i].is("PERCENT")) syntaxError(3075, QStringLiteral("PERCENT"));
         }
         p.head = distinct ? QStringLiteral("SELECT DISTINCT") : QStringLiteral("SELECT");
-        const size_t from = findWord(t, i, b, {"FROM"});
-        const size_t where = findWord(t, from, b, {"WHERE"});
-        const size_t group = findWord(t, from, b, {"GROUP"});
-        const size_t having = findWord(t, from, b, {"HAVING"});
-        const size_t order = findWord(t, from, b, {"ORDER"});
-        const size_t unionAt = findWord(t, from, b, {"UNION"});
-        size_t fromEnd = std::min({where, group, having, order, unionAt});
-        std::vector<FromItem> fromItems;
-        bool joined = false;
-        const bool fromOk = from < b && parseFrom(from + 1, fromEnd, &fromItems, &joined);
-        bool allKnown = fromOk;
-        for (const auto& f : fromItems) allKnown = allKnown && f.info;
-
-        auto findFrom = [&](const QString& q) -> const FromItem* {
-            for (const auto& f : fromItems)
-                if ((!f.alias.isEmpty() && f.alias.compare(q, Qt::CaseInsensitive) == 0) ||
-                    (f.alias.isEmpty() && f.table.compare(q, Qt::CaseInsensitive) == 0) ||
-                    f.table.compare(q, Qt::CaseInsensitive) == 0)
-                    return &f;
-            return nullptr;
-        };
-        auto columnOf = [&](const QString& q, const QString& c, OutColumn* oc) -> bool {
-            for (const auto& f : fromItems) {
-                if (!q.isEmpty() && findFrom(q) != &f) continue;
-                if (!f.info) continue;
-                const int k = f.info->find(c);
-                if (k < 0) continue;
-                const FieldDef& fd = f.info->fields[size_t(k)];
-                oc->table = f.info->name;
-                oc->column = fd.Name;
-                oc->type = fd.Type;
-                oc->size = fd.Size;
-                return true;
-            }
-            return false;
-        };
+        const Clauses c = clauses(i, b);
 
         bool plainOnly = true;
         bool hasAggregate = false;
-        std::vector<std::pair<const FromItem*, int>> starCols;  // for duplicate naming
-        for (auto [ia, ib] : splitCommas(t, i, from)) {
+        StarColumns starCols;
+        for (auto [ia, ib] : splitCommas(t, i, c.from)) {
             if (ib == ia + 1 && t[ia].op("*")) {
-                if (!allKnown) {
-                    p.items.push_back(QStringLiteral("*"));
-                    p.cols.push_back({});
-                    p.plainColumn.push_back(true);
-                    p.ok = false;
-                    continue;
-                }
-                for (const auto& f : fromItems)
-                    for (size_t k = 0; k < f.info->fields.size(); ++k) {
-                        const FieldDef& fd = f.info->fields[k];
-                        const QString q = f.alias.isEmpty() ? f.table : f.alias;
-                        p.items.push_back(quoteIdent(q) + QLatin1Char('.') + quoteIdent(fd.Name));
-                        p.cols.push_back({fd.Name, f.info->name, fd.Name, fd.Type, fd.Size});
-                        p.plainColumn.push_back(true);
-                        starCols.emplace_back(&f, int(k));
-                    }
-                continue;
-            }
-            if (ib == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].op("*")) {
-                const FromItem* f = findFrom(t[ia].t);
-                if (!f || !f->info) {
-                    p.items.push_back(render(t, ia, ib));
-                    p.cols.push_back({});
-                    p.plainColumn.push_back(true);
-                    p.ok = false;
-                    continue;
-                }
-                const QString q = f->alias.isEmpty() ? f->table : f->alias;
-                for (size_t k = 0; k < f->info->fields.size(); ++k) {
-                    const FieldDef& fd = f->info->fields[k];
-                    p.items.push_back(quoteIdent(q) + QLatin1Char('.') + quoteIdent(fd.Name));
-                    p.cols.push_back({fd.Name, f->info->name, fd.Name, fd.Type, fd.Size});
-                    p.plainColumn.push_back(true);
-                    starCols.emplace_back(f, int(k));
-                }
-                continue;
-            }
-            // An ordinary item: [expr] [AS alias]
-            size_t exprEnd = ib;
-            QString alias;
-            if (ib >= ia + 2 && t[ib - 2].is("AS") && t[ib - 1].name()) {
-                alias = t[ib - 1].t;
-                t[ib - 1].k = Tok::Ident;
-                exprEnd = ib - 2;
-            }
-            OutColumn oc;
-            bool plain = false;
-            if (exprEnd == ia + 1 && t[ia].name() && !isKeyword(t[ia])) {
-                plain = columnOf(QString(), t[ia].t, &oc);
-                oc.name = oc.column.isEmpty() ? t[ia].t : oc.column;
-                t[ia].k = Tok::Ident;
-            } else if (exprEnd == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].name()) {
-                plain = columnOf(t[ia].t, t[ia + 2].t, &oc);
-                oc.name = oc.column.isEmpty() ? t[ia + 2].t : oc.column;
-                t[ia].k = Tok::Ident;
-                t[ia + 2].k = Tok::Ident;
+                if (!c.allKnown) unknownStar(p, QStringLiteral("*"));
+                else
+                    for (const auto& f : c.fromItems) expandStar(f, p, starCols);
+            } else if (ib == ia + 3 && t[ia].name() && t[ia + 1].k == Tok::Dot && t[ia + 2].op("*")) {
+                const FromItem* f = c.find(t[ia].t);
+                if (!f || !f->info) unknownStar(p, render(t, ia, ib));
+                else expandStar(*f, p, starCols);
             } else {
-                // Aggregates keep the type of the column they read where Jet does.
-                if (exprEnd >= ia + 3 && t[ia].k == Tok::Word && t[ia + 1].k == Tok::LP) {
-                    const QString fn = t[ia].t.toLower();
-                    if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("avg") ||
-                        fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
-                        fn == QLatin1String("last"))
-                        hasAggregate = true;
-                    const size_t close = matchParen(t, ia + 1);
-                    if (close + 1 == exprEnd) {
-                        OutColumn inner;
-                        bool found = false;
-                        if (close == ia + 3 && t[ia + 2].name()) found = columnOf(QString(), t[ia + 2].t, &inner);
-                        else if (close == ia + 5 && t[ia + 2].name() && t[ia + 3].k == Tok::Dot && t[ia + 4].name())
-                            found = columnOf(t[ia + 2].t, t[ia + 4].t, &inner);
-                        if (fn == QLatin1String("count")) oc.type = dbLong;
-                        else if (found && (fn == QLatin1String("min") || fn == QLatin1String("max") ||
-                                           fn == QLatin1String("first") || fn == QLatin1String("last"))) {
-                            oc.type = inner.type;
-                            oc.size = inner.size;
-                        } else if (found && fn == QLatin1String("sum") && isDateType(inner.type)) {
-                            oc.type = dbDate;
-                        }
-                    }
-                }
-                if (alias.isEmpty()) alias = QStringLiteral("Expr%1").arg(exprCounter++);
-            }
-            if (!alias.isEmpty()) oc.name = alias;
-            QString sql = render(t, ia, exprEnd);
-            if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
-            p.items.push_back(sql);
-            p.cols.push_back(oc);
-            p.plainColumn.push_back(plain);
-            plainOnly = plainOnly && plain;
-        }
-        // Star columns of several tables that share a name are called "Table.Field", as Jet does.
-        if (fromItems.size() > 1 && !starCols.empty()) {
-            QHash<QString, int> counts;
-            for (const auto& c : p.cols) counts[c.name.toCaseFolded()]++;
-            size_t s = 0;
-            for (size_t k = 0; k < p.cols.size(); ++k) {
-                if (s >= starCols.size()) break;
-                const auto& sc = starCols[s];
-                const FieldDef& fd = sc.first->info->fields[size_t(sc.second)];
-                if (p.cols[k].column != fd.Name || p.cols[k].table != sc.first->info->name) continue;
-                ++s;
-                if (counts.value(p.cols[k].name.toCaseFolded()) > 1) {
-                    const QString q = sc.first->alias.isEmpty() ? sc.first->table : sc.first->alias;
-                    p.cols[k].name = q + QLatin1Char('.') + fd.Name;
-                    p.items[k] += QStringLiteral(" AS ") + quoteIdent(p.cols[k].name);
-                }
+                ordinaryItem(ia, ib, c, p, &plainOnly, &hasAggregate);
             }
         }
+        nameSharedStarColumns(c, starCols, p);
 
         QString tail;
-        if (from < b) tail = QStringLiteral("FROM ") + render(t, from + 1, b);
-        const bool hasOrder = order < b && order < unionAt;
-        // Jet returns DISTINCT and GROUP BY rows sorted; callers (and "Insert ... Select Distinct")
-        // rely on that order.
-        if (unionAt == b) {
-            if (!hasOrder && distinct)
-                tail += QStringLiteral(" ORDER BY ") + [&] {
-                    QStringList n;
-                    for (size_t k = 1; k <= p.items.size(); ++k) n << QString::number(k);
-                    return n.join(QStringLiteral(", "));
-                }();
-            else if (!hasOrder && group < b) {
-                const size_t gEnd = std::min(having, order);
-                if (group + 1 < gEnd && t[group + 1].is("BY"))
-                    tail += QStringLiteral(" ORDER BY ") + render(t, group + 2, gEnd);
-            }
-        }
+        if (c.from < b) tail = QStringLiteral("FROM ") + render(t, c.from + 1, b);
+        tail += implicitOrder(c, b, distinct, p.items.size(), hasAggregate);
         if (!limit.isEmpty()) tail += QStringLiteral(" LIMIT ") + limit;
         p.tail = tail;
 
         if (top) {
+            const bool hasOrder = c.order < b && c.order < c.unionAt;
             out.columns = p.cols;
             out.columnsKnown = p.ok;
             out.hasOrderBy = hasOrder;
-            out.singleTable = fromOk && !joined && fromItems.size() == 1 && fromItems[0].info && !distinct &&
-                              group == b && having == b && unionAt == b && limit.isEmpty() && plainOnly &&
+            out.singleTable = c.fromOk && !c.joined && c.fromItems.size() == 1 && c.fromItems[0].info && !distinct &&
+                              c.group == b && c.having == b && c.unionAt == b && limit.isEmpty() && plainOnly &&
                               !hasAggregate && p.ok;
             if (out.singleTable) {
-                out.fromTable = fromItems[0].info->name;
-                if (where < b) out.whereSql = render(t, where + 1, std::min({group, having, order, unionAt}));
-                if (hasOrder && order + 1 < b && t[order + 1].is("BY")) out.orderSql = render(t, order + 2, unionAt);
+                out.fromTable = c.fromItems[0].info->name;
+                if (c.where < b) out.whereSql = render(t, c.where + 1, std::min({c.group, c.having, c.order, c.unionAt}));
+                if (hasOrder && c.order + 1 < b && t[c.order + 1].is("BY")) out.orderSql = render(t, c.order + 2, c.unionAt);
             }
         }
         return p;

@@ -90,6 +90,14 @@ TableDef TableDefs::Item(const QString& name) const {
     return def;
 }
 
+void Database::EnsureLookupIndex(const QString& table, const QString& field) {
+    DatabaseImpl* d = impl();
+    d->checkOpen();
+    d->injected();
+    d->checkSchema();
+    d->ensureLookupIndex(table, field);
+}
+
 void TableDefs::Append(const TableDef& def) {
     DatabaseImpl* d = db_->impl();
     d->checkOpen();
@@ -293,6 +301,38 @@ void DatabaseImpl::dropTable(const QString& tableName) {
     });
 }
 
+namespace {
+// The layer's own lookup indexes are named after their table and field; the engine lists them
+// nowhere, and drops them with their field.
+QString lookupIndexName(const QString& table, const QString& field) {
+    return QStringLiteral("MSysIndex:") + table + QLatin1Char('.') + field;
+}
+}  // namespace
+
+void DatabaseImpl::ensureLookupIndex(const QString& tableName, const QString& field) {
+    const TableInfo* t = table(tableName);
+    if (!t) raiseWith(3078, {tableName});
+    const int k = t->find(field);
+    if (k < 0) raiseDao(3265);
+    if (readOnly) return;
+    const QString name = t->name;
+    const QString col = t->fields[size_t(k)].Name;
+    // Any index that begins with the field serves, whoever made it.
+    Stmt st(db, QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                               "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE"));
+    if (!st) fail(st.prepareRc(), name, 3008);
+    bindValue(st.get(), 1, Variant(name));
+    bindValue(st.get(), 2, Variant(col));
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) return;
+    if (rc != SQLITE_DONE) fail(rc, name, 3008);
+    st = Stmt();
+    if (lock.tableDenied(name)) raiseWith(3211, {name});
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+             .arg(quoteIdent(lookupIndexName(name, col)), quoteIdent(name), quoteIdent(col)));
+    schemaChanged();
+}
+
 void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
     if (readOnly) raiseDao(3027);
     const TableInfo* t = table(tableName);
@@ -303,6 +343,7 @@ void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
     const QString col = t->fields[size_t(k)].Name;
     atomically(*this, [&] {
         exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col));
+        exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(lookupIndexName(name, col)));
         exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" DROP COLUMN ") + quoteIdent(col));
         exec(QStringLiteral("DELETE FROM MSysFieldDefs WHERE TableName = %1 AND Name = %2").arg(SqlQuote(name), SqlQuote(col)));
         exec(QStringLiteral("DELETE FROM MSysCounters WHERE TableName = %1 AND FieldName = %2").arg(SqlQuote(name), SqlQuote(col)));

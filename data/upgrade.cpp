@@ -5,6 +5,7 @@
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "schema/catalogue.h"
 #include "workspace/work_table.h"
 
 #include <QFileInfo>
@@ -537,6 +538,26 @@ void appendT22(const QString& section, bool blankOtherLists) {
     rs->Update();
 }
 
+// The lookup indexes of the settings and business databases and of every storage place's stock
+// table, for databases made before they existed. A database that another station holds gets
+// them at a later start.
+void lookupIndexes() {
+    ignoringErrors([] { schema::ensureLookupIndexes(*settingsDatabase(), schema::settingsLookupIndexes()); });
+    Database* d = dataDbIfOpen();
+    if (!d) return;
+    ignoringErrors([&] { schema::ensureLookupIndexes(*d, schema::businessLookupIndexes()); });
+    ignoringErrors([&] {
+        QStringList places;
+        auto rs = d->OpenRecordset(QStringLiteral("Select Index From Huo4Wei4"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) places << QStringLiteral("Huo4Wei4_") + rs->Fields(0).Value().displayText();
+        rs->Close();
+        for (const QString& table : places)
+            ignoringErrors([&] {
+                if (d->TableDefs().Exists(table)) d->EnsureLookupIndex(table, QStringLiteral("T5"));
+            });
+    });
+}
+
 void runSteps() {
     // Steps 1 to 6.
     stepsTraderDictionary({
@@ -603,6 +624,7 @@ void runSteps() {
                   QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73"));  // step 52
     appendT22(QStringLiteral("显示的字段"), false);     // step 53
     appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
+    lookupIndexes();
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ void EnsureStockTableIndex(dao::Database& db, const QString& table) {
     const QString key = db.Name() + QLatin1Char('|') + table.toCaseFolded();
     if (made.contains(key)) return;
     try {
-        db.Execute(QStringLiteral("Create Index [%1_T5] On [%1] (T5)").arg(table));
+        db.EnsureLookupIndex(table, QStringLiteral("T5"));
         made.insert(key);
     } catch (const dao::DaoError&) {
         // A missing table fails in the lookup that follows; a busy database gets its index later.

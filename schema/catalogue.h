@@ -83,4 +83,18 @@ void createTable(dao::Database& db, const QString& table);
 // upgrade's added columns). The engine's error passes to the caller.
 void appendField(dao::Database& db, const FieldRow& row);
 
+// A column the program looks rows up by: goods codes, names and barcodes, the document numbers
+// of header and line tables, the keys of the settings tables.
+struct IndexRow {
+    const char* table;
+    const char* field;
+};
+// The lookup columns of the business database and of the settings database (SysNC.mdb).
+std::span<const IndexRow> businessLookupIndexes();
+std::span<const IndexRow> settingsLookupIndexes();
+// Gives every listed column of a table that the database holds its lookup index
+// (dao::Database::EnsureLookupIndex); tables and fields the database lacks are passed over.
+// A second call changes nothing.
+void ensureLookupIndexes(dao::Database& db, std::span<const IndexRow> rows);
+
 }  // namespace biz::schema

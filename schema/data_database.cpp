@@ -186,6 +186,7 @@ bool CreateDataDatabase(const QString& path, const QString& password) {
         const QString locale = QString::fromLatin1(dao::dbLangGeneral) + ";pwd=" + password;
         newDataDb = dao::DBEngine::CreateDatabase(path, locale, 0);
         for (const TableProcedure& procedure : businessTableProcedures()) procedure.create();
+        schema::ensureLookupIndexes(*newDataDb, schema::businessLookupIndexes());
         newDataDb->Close();
         newDataDb.reset();
         return true;

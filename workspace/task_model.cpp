@@ -47,23 +47,46 @@ void reserveKey(const TaskKind& kind) {
 }  // namespace
 
 qint64 SmallestFreeNumber(const QString& source, const QString& field) {
-    auto rs = requireDatabase(QStringLiteral(".\\DataVOV.mdb"))->OpenRecordset(source, dao::dbOpenSnapshot, dao::dbReadOnly);
-    QSet<qint64> used;
-    qint64 previous = 1;
-    while (!rs->Eof()) {
-        std::optional<qint64> number;
+    dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    auto numberOf = [](dao::Field f) -> std::optional<qint64> {
         try {
-            const runtime::Variant value = rs->Value(field);
-            if (!value.isNull()) number = keyNumber(value);
+            const runtime::Variant value = f.Value();
+            if (!value.isNull()) return keyNumber(value);
         } catch (const runtime::RuntimeError&) {
             // A number that does not read as one keeps the previous row's number, as the
-            // search always did; a column the table lacks (3265) goes to the caller.
+            // search always did.
         }
-        previous = number.value_or(previous);
-        used.insert(previous);
-        rs->MoveNext();
+        return std::nullopt;
+    };
+    QSet<qint64> used;
+    const QString table = source.trimmed();
+    const bool isTable = !table.contains(QLatin1Char(' ')) && !table.startsWith(QLatin1Char('[')) &&
+                         db.TableDefs().Exists(table) && db.TableDefs().Item(table).HasField(field);
+    if (isTable) {
+        // A row whose field gives no number counts with the number of the row before it, which is
+        // among the numbers already; only rows before the first one that gives a number count
+        // with 1. So the numbers are read in the order of the field's index, that column alone,
+        // and the first row in stored order tells whether 1 is taken that way.
+        const QString column = dao::SqlName(field), from = dao::SqlName(table);
+        auto first = db.OpenRecordset(QStringLiteral("Select Top 1 %1 From %2").arg(column, from), dao::dbOpenSnapshot,
+                                      dao::dbReadOnly);
+        if (!first->Eof() && !numberOf(first->Fields(0))) used.insert(1);
+        first->Close();
+        auto rs = db.OpenRecordset(QStringLiteral("Select %1 From %2 Order By %1").arg(column, from), dao::dbOpenSnapshot,
+                                   dao::dbReadOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            if (const auto number = numberOf(rs->Fields(0))) used.insert(*number);
+        rs->Close();
+    } else {
+        // A query, or a column the table lacks (3265 from the first row, as always).
+        auto rs = db.OpenRecordset(source, dao::dbOpenSnapshot, dao::dbReadOnly);
+        qint64 previous = 1;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            previous = numberOf(rs->Fields(field)).value_or(previous);
+            used.insert(previous);
+        }
+        rs->Close();
     }
-    rs->Close();
     qint64 candidate = 1;
     while (used.contains(candidate)) ++candidate;
     return candidate;

@@ -142,4 +142,44 @@ TEST_F(Schema, DefaultsAreJetExpressions) {
     }
 }
 
+TEST_F(Schema, LookupIndexesAreInvisibleAndChangeNoResult) {
+    db->Execute(QStringLiteral("Create Table Goods (T5 Char(20), T10 Char(50), T55 Double)"));
+    // Codes stored out of order, two of them equal but for case and trailing blanks.
+    for (const char* row : {"'G3','c',1", "'g1 ','a',2", "'G2','b',3", "'G1','d',4"})
+        db->Execute(QStringLiteral("Insert Into Goods (T5,T10,T55) Values(%1)").arg(QString::fromUtf8(row)));
+    auto fields = [&] {
+        QStringList out;
+        const TableDef def = db->TableDefs().Item(QStringLiteral("Goods"));
+        for (const FieldDef& f : def.Fields())
+            out << QStringLiteral("%1 %2 %3 %4").arg(f.Name).arg(f.Type).arg(f.Size).arg(f.OrdinalPosition);
+        return out;
+    };
+    const QStringList before = fields();
+    const QStringList tables = db->TableDefs().Names();
+    const QStringList queries = {
+        QStringLiteral("Select T5 From Goods"),
+        QStringLiteral("Select * From Goods Where T5 = 'G1'"),
+        QStringLiteral("Select T10 From Goods Where T5 > 'G1'"),
+        QStringLiteral("Select Top 2 T5 From Goods"),
+        QStringLiteral("Select T5, T10 From Goods Where T5 Like 'g*'"),
+    };
+    QList<QStringList> results;
+    for (const QString& q : queries) results << rowsOf(*db, q);
+
+    db->EnsureLookupIndex(QStringLiteral("goods"), QStringLiteral("t5"));
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T5"));  // a second call adds nothing
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T10"));
+
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(db->TableDefs().Names(), tables);
+    for (int i = 0; i < queries.size(); ++i) EXPECT_EQ(rowsOf(*db, queries[i]), results[i]) << queries[i].toStdString();
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select T10 From Goods Where T5 = 'G1'")), (QStringList{"a", "d"}));
+
+    // The indexed field can still be dropped; errors as for any lookup of a table or field.
+    db->Execute(QStringLiteral("Alter Table Goods Drop Column T5"));
+    EXPECT_FALSE(db->TableDefs().Item(QStringLiteral("Goods")).HasField(QStringLiteral("T5")));
+    EXPECT_EQ(errorOf([&] { db->EnsureLookupIndex(QStringLiteral("Missing"), QStringLiteral("T5")); }), 3078);
+    EXPECT_EQ(errorOf([&] { db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T5")); }), 3265);
+}
+
 }  // namespace

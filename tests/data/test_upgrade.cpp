@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace biz;
 
@@ -42,6 +43,47 @@ TEST_F(Upgrade, SecondRunChangesNothing) {
     EXPECT_EQ(snapshot(dataDb()), data1);
     EXPECT_EQ(snapshot(onlyDb()), only1);
     EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+// The layer's lookup indexes of a database file, read beside the program's connection.
+QStringList lookupIndexes(const QString& path, bool drop = false) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(raw, 2000);
+    QStringList names;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'MSysIndex:%' ORDER BY name",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (drop)
+        for (const QString& n : names)
+            sqlite3_exec(raw, ("DROP INDEX \"" + n.toUtf8() + "\"").constData(), nullptr, nullptr, nullptr);
+    sqlite3_close_v2(raw);
+    return names;
+}
+
+TEST_F(Upgrade, OlderDatabasesGetTheirLookupIndexesOnce) {
+    // A new business database has them from its creation; a database of an older release lacks them.
+    const QStringList created = lookupIndexes(dataDb().Name(), true);
+    EXPECT_TRUE(created.contains(QStringLiteral("MSysIndex:Shang1Pin3.T5")));
+    EXPECT_TRUE(created.contains(QStringLiteral("MSysIndex:Go4Jin4Dan1Ju4_All.T102")));
+    lookupIndexes(sysDb().Name(), true);
+    data(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(1,'ID1','一号库')"));
+    data(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Char(50), T10 Char(50), T55 Double)"));
+
+    upgrade();
+    QStringList expected = created;
+    expected << QStringLiteral("MSysIndex:Huo4Wei4_ID1.T5");
+    for (const char* table : {"YSYFDJ", "YSYFDJ_All"})  // made by this upgrade
+        expected << QStringLiteral("MSysIndex:%1.T526").arg(QString::fromUtf8(table));
+    expected.sort();
+    EXPECT_EQ(lookupIndexes(dataDb().Name()), expected);
+    EXPECT_EQ(lookupIndexes(sysDb().Name()),
+              (QStringList{"MSysIndex:Shu3Xing4Lan2.Index", "MSysIndex:Shu3Xing4Lan2.Name", "MSysIndex:SysInIs.Index",
+                           "MSysIndex:SysInIs.Name"}));
+    upgrade();
+    EXPECT_EQ(lookupIndexes(dataDb().Name()), expected);
 }
 
 TEST_F(Upgrade, NewBusinessDatabaseGetsTheLaterColumnsAndTables) {

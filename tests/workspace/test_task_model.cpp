@@ -66,6 +66,32 @@ TEST_F(TaskKeyTest, NumberSearchReadsTheLastEightCharacters) {
     EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Jia1Gong1"), QStringLiteral("T180")), 1);
 }
 
+TEST_F(TaskKeyTest, RowsWithoutANumberCountAsTheRowBeforeThemInStoredOrder) {
+    // Rows in stored order; "<null>" is a row without a key, "1E+30000" one whose number does not
+    // fit. Only rows before the first number keep 1 busy.
+    const struct {
+        QStringList keys;
+        qint64 expected;
+    } cases[] = {
+        {{"<null>", "PFD00000002", "PFD00000003"}, 4},
+        {{"PFD00000002", "<null>", "PFD00000003"}, 1},
+        {{"1E+30000", "<null>", "PFD00000002"}, 3},
+        {{"PFD00000003", "1E+30000", "PFD00000001"}, 2},
+        {{"<null>"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(QLatin1Char(',')).toStdString());
+        data(QStringLiteral("Delete From Pi1Fa2Dan1Ju4"));
+        for (const QString& key : c.keys)
+            data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4(T111) Values(%1)")
+                     .arg(key == QLatin1String("<null>") ? QStringLiteral("Null") : dao::SqlQuote(key)));
+        EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), c.expected);
+        // A query as the source walks its rows in order and gives the same number.
+        EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Select * From Pi1Fa2Dan1Ju4"), QStringLiteral("T111")),
+                  c.expected);
+    }
+}
+
 TEST_F(TaskKeyTest, AColumnTheTableLacksReachesTheCaller) {
     reserveRows(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"), {QStringLiteral("PFD00000001")});
     try {

@@ -1,0 +1,82 @@
+#include "schema/catalogue.h"
+
+namespace biz::schema {
+
+std::span<const IndexRow> businessLookupIndexes() {
+    static constexpr IndexRow rows[] = {
+        {"Shang1Pin3", "T5"},
+        {"Shang1Pin3", "T10"},
+        {"Shang1Pin3", "T16"},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T47"},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"},
+        {"SPCZDJ", "T158"},
+        {"SPCZDJ_All", "T158"},
+        {"Go4Jin4Dan1Ju4", "T102"},
+        {"Go4Jin4Dan1Ju4_All", "T102"},
+        {"Go4Jin4Tui4Chu1", "T103"},
+        {"Go4Jin4Tui4Chu1_All", "T103"},
+        {"Pi1Fa2Dan1Ju4", "T111"},
+        {"Pi1Fa2Dan1Ju4_All", "T111"},
+        {"Pi1Fa1Tui4Hui2", "T112"},
+        {"Pi1Fa1Tui4Hui2_All", "T112"},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1", "T113"},
+        {"Gou4Jin4Tui4Bu3Jia4Dan1_All", "T113"},
+        {"Pi1Fa14Tui4Bu3Jia4Dan1", "T116"},
+        {"Pi1Fa14Tui4Bu3Jia4Dan1_All", "T116"},
+        {"Jie2Suan4", "T117"},
+        {"Jie2Suan4_All", "T117"},
+        {"Shang1Pin3Zhi1Liao4Wei2Hu4", "T142"},
+        {"Shang1Pin3Zhi1Liao4Wei2Hu4_All", "T142"},
+        {"Sun3Yi4Dan1", "T162"},
+        {"Sun3Yi4Dan1_All", "T162"},
+        {"Pian2Dian3Dan2", "T164"},
+        {"Pian2Dian3Dan2_All", "T164"},
+        {"Jia1Gong1", "T180"},
+        {"Jia1Gong1_All", "T180"},
+        {"Cha2Xun2", "T186"},
+        {"KQD", "T213"},
+        {"KQD_All", "T213"},
+        {"TouShuDan", "T238"},
+        {"TouShuDan_All", "T238"},
+        {"TouShuDan_All", "T217"},
+        {"ZhiXunDan", "T241"},
+        {"ZhiXunDan_All", "T241"},
+        {"JianLiJiLuDan", "T249"},
+        {"JianLiJiLuDan_All", "T249"},
+        {"Chan3Pin3Jin4Chang1", "T297"},
+        {"Chan3Pin3Jin4Chang1_All", "T297"},
+        {"XiaoShouDingDan", "T301"},
+        {"XiaoShouDingDan_All", "T301"},
+        {"YSYFDJ", "T526"},
+        {"YSYFDJ_All", "T526"},
+        {"Biao4Jia4Dan1", "T143"},
+        {"Biao4Jia4Dan1_All", "T143"},
+        {"ZSGC", "T192"},
+        {"ZSGC_All", "T192"},
+        {"SysIniS", "Index"},
+        {"SysIniS", "Name"},
+    };
+    return rows;
+}
+
+std::span<const IndexRow> settingsLookupIndexes() {
+    static constexpr IndexRow rows[] = {
+        {"SysInIs", "Index"},
+        {"SysInIs", "Name"},
+        {"Shu3Xing4Lan2", "Index"},
+        {"Shu3Xing4Lan2", "Name"},
+    };
+    return rows;
+}
+
+void ensureLookupIndexes(dao::Database& db, std::span<const IndexRow> rows) {
+    dao::TableDefs defs = db.TableDefs();
+    for (const IndexRow& row : rows) {
+        const QString table = QString::fromUtf8(row.table);
+        const QString field = QString::fromUtf8(row.field);
+        if (!defs.Exists(table) || !defs.Item(table).HasField(field)) continue;
+        db.EnsureLookupIndex(table, field);
+    }
+}
+
+}  // namespace biz::schema
