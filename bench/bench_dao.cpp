@@ -242,6 +242,87 @@ void Raw_FindFirst10k(benchmark::State& state) {
     }
 }
 
+// ---------------------------------------------------------------- one-row lookup by an indexed code
+// A goods master of 100,000 rows and 24 fields with the code indexed; each lookup reads three
+// fields of the row with the code, as the field checks do.
+constexpr int kGoods = 100000;
+
+struct GoodsTable {
+    GoodsTable() {
+        auto& f = fx();
+        dao::TableDef t = f.db->CreateTableDef(QStringLiteral("Goods"));
+        t.AppendField(Fixture::fd(QStringLiteral("T5"), dao::dbText, 50));
+        t.AppendField(Fixture::fd(QStringLiteral("T10"), dao::dbText, 50));
+        t.AppendField(Fixture::fd(QStringLiteral("T55"), dao::dbDouble));
+        for (int c = 0; c < 21; ++c) t.AppendField(Fixture::fd(QStringLiteral("X%1").arg(c), dao::dbText, 50));
+        f.db->TableDefs().Append(t);
+        dao::Transaction tr(*f.db);
+        auto rs = f.db->OpenRecordset(QStringLiteral("Goods"), dao::dbOpenTable);
+        for (int i = 0; i < kGoods; ++i) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), code(i));
+            rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品名称 %1").arg(i));
+            rs->SetValue(QStringLiteral("T55"), double(i % 50));
+            for (int c = 0; c < 21; ++c) rs->SetValue(QStringLiteral("X%1").arg(c), QStringLiteral("值%1").arg(c));
+            rs->Update();
+        }
+        rs->Close();
+        tr.commit();
+        f.db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T5"));
+    }
+    static QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
+};
+
+GoodsTable& goods() {
+    static GoodsTable g;
+    return g;
+}
+
+void lookup(benchmark::State& state, int type) {
+    auto& f = fx();
+    goods();
+    int i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        auto rs = f.db->OpenRecordset(
+            QStringLiteral("Select * From Goods Where T5 = ") + dao::SqlQuote(GoodsTable::code((i++ * 7919) % kGoods)), type);
+        sum += rs->Value(QStringLiteral("T55")).toDouble();
+        benchmark::DoNotOptimize(rs->Value(QStringLiteral("T10")).toString());
+        benchmark::DoNotOptimize(rs->Value(QStringLiteral("X3")).toString());
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void Dao_IndexedLookup(benchmark::State& state) { lookup(state, dao::dbOpenDynaset); }
+void Dao_IndexedLookupSnapshot(benchmark::State& state) { lookup(state, dao::dbOpenSnapshot); }
+
+// The statement text made and prepared for each lookup, as the layer receives it.
+void rawLookup(benchmark::State& state) {
+    auto& f = fx();
+    goods();
+    int i = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        const QByteArray sql =
+            (QStringLiteral("SELECT * FROM Goods WHERE T5 = ") + dao::SqlQuote(GoodsTable::code((i++ * 7919) % kGoods))).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.raw, sql.constData(), int(sql.size()), &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_double(st, 3);
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 7))));
+        }
+        sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+void Raw_IndexedLookup(benchmark::State& state) { rawLookup(state); }
+void Raw_IndexedLookupSnapshot(benchmark::State& state) { rawLookup(state); }
+
+BENCHMARK(Dao_IndexedLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raw_IndexedLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Dao_IndexedLookupSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raw_IndexedLookupSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Dao_Walk100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_Walk100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(Dao_InsertSelect1000)->Unit(benchmark::kMillisecond);

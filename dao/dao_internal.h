@@ -152,6 +152,30 @@ private:
 };
 
 class RecordsetImpl;
+class DatabaseImpl;
+
+// A prepared statement lent out by its database's pool (DatabaseImpl::lease). It goes back to
+// the pool, reset and without bindings, when the lease ends; a statement of a schema that has
+// changed since, or of a database closed meanwhile, is finalized instead.
+class Lease {
+public:
+    Lease() = default;
+    ~Lease() { release(); }
+    Lease(Lease&& o) noexcept { *this = std::move(o); }
+    Lease& operator=(Lease&& o) noexcept;
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return stmt_ ? stmt_->get() : nullptr; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+    void release();
+
+private:
+    friend class DatabaseImpl;
+    DatabaseImpl* owner_ = nullptr;
+    QString sql_;
+    quint64 generation_ = 0;
+    std::unique_ptr<Stmt> stmt_;
+};
 
 // ---------------------------------------------------------------- database
 class DatabaseImpl : public SchemaLookup {
@@ -173,7 +197,10 @@ public:
     void checkSchema();      // drops the caches when another connection changed the schema
     void schemaChanged();    // after our own DDL
     const Translation& translateCached(const QString& sql, bool failOnError);
-    sqlite3_stmt* cachedStatement(const QString& sql);  // reset, bindings cleared
+    // A prepared statement of SQL the layer wrote or translated, from the pool when one is idle:
+    // each recordset, lookup and Execute of the same text prepares it once per connection
+    // instead of once per use. A failure to prepare raises the Jet error for `statement`.
+    Lease lease(const QString& sql, const QString& statement, int busyNumber = 3008);
 
     // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
     void exec(const QString& sql);
@@ -206,8 +233,12 @@ private:
     std::unordered_map<QString, std::shared_ptr<TableInfo>> tables_;  // case-folded name
     QHash<QString, std::shared_ptr<Translation>> translations_[2];
     std::shared_ptr<Translation> lastTranslation_;
-    std::unordered_map<QString, std::unique_ptr<Stmt>> execCache_;
-    std::unique_ptr<Stmt> oneShot_;
+    friend class Lease;
+    void giveBack(Lease& lease);
+    void dropPool();
+    std::unordered_map<QString, std::vector<std::unique_ptr<Stmt>>> idle_;
+    size_t idleCount_ = 0;
+    quint64 poolGeneration_ = 1;
 };
 
 // Every table made here carries this hidden column: its rowids then grow with each insert and are

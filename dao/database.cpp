@@ -19,6 +19,7 @@ namespace {
 const qint32 kApplicationId = 0x4A455444;
 std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
+const size_t kStatementPoolLimit = 256;
 
 std::atomic<int> g_failNumber{0};
 std::atomic<int> g_failTimes{0};
@@ -78,8 +79,7 @@ DatabaseImpl::~DatabaseImpl() { close(); }
 void DatabaseImpl::close() {
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
     recordsets.clear();
-    execCache_.clear();
-    oneShot_.reset();
+    dropPool();
     schemaVersionStmt_ = Stmt();
     if (db) {
         if (transDepth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -201,7 +201,7 @@ void DatabaseImpl::schemaChanged() {
     tables_.clear();
     translations_[0].clear();
     translations_[1].clear();
-    execCache_.clear();
+    dropPool();
 }
 
 void DatabaseImpl::loadSchema() {
@@ -293,22 +293,60 @@ const Translation& DatabaseImpl::translateCached(const QString& sql, bool failOn
     return *tr;
 }
 
-sqlite3_stmt* DatabaseImpl::cachedStatement(const QString& sql) {
-    auto it = execCache_.find(sql);
-    if (it != execCache_.end()) {
-        sqlite3_reset(it->second->get());
-        sqlite3_clear_bindings(it->second->get());
-        return it->second->get();
+Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busyNumber) {
+    Lease l;
+    l.owner_ = this;
+    l.sql_ = sql;
+    l.generation_ = poolGeneration_;
+    auto it = idle_.find(sql);
+    if (it != idle_.end() && !it->second.empty()) {
+        l.stmt_ = std::move(it->second.back());
+        it->second.pop_back();
+        --idleCount_;
+        return l;
     }
-    auto st = std::make_unique<Stmt>(db, sql);
-    if (!*st) fail(st->prepareRc(), sql, 3008);
-    if (execCache_.size() >= 64 || sql.size() > 4000) {
-        oneShot_ = std::move(st);
-        return oneShot_->get();
+    l.stmt_ = std::make_unique<Stmt>(db, sql);
+    if (!*l.stmt_) {
+        const int rc = l.stmt_->prepareRc();
+        l.stmt_.reset();
+        fail(rc, statement, busyNumber);
     }
-    sqlite3_stmt* raw = st->get();
-    execCache_.emplace(sql, std::move(st));
-    return raw;
+    return l;
+}
+
+void DatabaseImpl::giveBack(Lease& l) {
+    sqlite3_stmt* st = l.stmt_->get();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // Long generated texts are seldom run twice; a full pool starts again.
+    if (l.generation_ != poolGeneration_ || !db || l.sql_.size() > 4000) return;
+    if (idleCount_ >= kStatementPoolLimit) dropPool();
+    idle_[l.sql_].push_back(std::move(l.stmt_));
+    ++idleCount_;
+}
+
+void DatabaseImpl::dropPool() {
+    idle_.clear();
+    idleCount_ = 0;
+    ++poolGeneration_;
+}
+
+Lease& Lease::operator=(Lease&& o) noexcept {
+    if (this != &o) {
+        release();
+        owner_ = o.owner_;
+        sql_ = std::move(o.sql_);
+        generation_ = o.generation_;
+        stmt_ = std::move(o.stmt_);
+        o.owner_ = nullptr;
+    }
+    return *this;
+}
+
+void Lease::release() {
+    if (stmt_ && owner_) owner_->giveBack(*this);
+    stmt_.reset();
+    owner_ = nullptr;
 }
 
 void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
@@ -480,14 +518,14 @@ void Database::Execute(const QString& sql, int options) {
     default: break;
     }
     d.checkWritable(tr.target, 3262);
-    sqlite3_stmt* st = d.cachedStatement(tr.sql);
-    const int rc = sqlite3_step(st);
+    Lease st = d.lease(tr.sql, tr.sql);
+    const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        sqlite3_reset(st);
+        sqlite3_reset(st.get());
         d.fail(rc, sql, 3262, tr.target);
     }
     d.recordsAffected = long(sqlite3_changes(d.db));
-    sqlite3_reset(st);
+    st.release();
     noteWrite();
 }
 

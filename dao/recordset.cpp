@@ -77,30 +77,52 @@ public:
     QByteArray arena;
     std::vector<char> blockHas;
     bool ascending = true;  // keys in rowid order (no Order By): finds can stop at the first hit
-    Stmt fetchRange, fetchList;
     // Only the fields the caller has read are fetched; reading another one widens the fetch.
+    // The statements come from the database's pool when they are needed: a block of keys in
+    // order is read as a range, any other block by a list of as many keys as it holds (rounded
+    // up to a power of two, so that a handful of texts serve every size).
     std::vector<char> wanted;
     std::vector<int> fetched;
+    QString fetchColumns;  // ", col, col" of the fetched fields
+    Lease fetchRange, fetchList, lazyStmt;
+    long fetchListSize = 0;
 
     void prepareFetch() {
         fetched.clear();
-        QString list;
+        fetchColumns.clear();
         for (size_t c = 0; c < cols.size(); ++c)
             if (wanted[c]) {
                 fetched.push_back(int(c));
-                list += QStringLiteral(", ") + quoteIdent(cols[c].base);
+                fetchColumns += QStringLiteral(", ") + quoteIdent(cols[c].base);
             }
-        const QString t = quoteIdent(table);
-        fetchRange = Stmt(db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid").arg(list, t));
-        QStringList marks;
-        for (long k = 1; k <= kBlock; ++k) marks << QStringLiteral("?%1").arg(k);
-        fetchList = Stmt(db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)").arg(list, t, marks.join(QLatin1Char(','))));
-        if (!fetchRange) db->fail(fetchRange.prepareRc(), source, 3008);
-        if (!fetchList) db->fail(fetchList.prepareRc(), source, 3008);
-        lazyStmt.reset();
+        fetchRange = Lease();
+        fetchList = Lease();
+        lazyStmt = Lease();
         blockStart = -1;
     }
-    std::unique_ptr<Stmt> lazyStmt;
+
+    sqlite3_stmt* rangeStatement() {
+        if (!fetchRange)
+            fetchRange = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                                       .arg(fetchColumns, quoteIdent(table)),
+                                   source);
+        return fetchRange.get();
+    }
+
+    sqlite3_stmt* listStatement(long keyCount) {
+        long size = 1;
+        while (size < keyCount) size *= 2;
+        if (!fetchList || fetchListSize != size) {
+            fetchList = Lease();
+            QStringList marks;
+            for (long k = 1; k <= size; ++k) marks << QStringLiteral("?%1").arg(k);
+            fetchList = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid IN (%3)")
+                                      .arg(fetchColumns, quoteIdent(table), marks.join(QLatin1Char(','))),
+                                  source);
+            fetchListSize = size;
+        }
+        return fetchList.get();
+    }
 
     void want(size_t c) {
         if (wanted[c]) return;
@@ -137,11 +159,11 @@ public:
         if (!db) return;
         if (denyHeld) db->lock.unlockTable(table);
         denyHeld = false;
-        fetchRange = Stmt();
-        fetchList = Stmt();
+        fetchRange = Lease();
+        fetchList = Lease();
+        lazyStmt = Lease();
         findStmt.reset();
         counterStmt.reset();
-        lazyStmt.reset();
         insertStmts.clear();
         auto& list = db->recordsets;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -154,18 +176,12 @@ public:
         cols.push_back({name, def, base});
     }
 
-    QString lazyColumns() const {
-        QString list;
-        for (int c : fetched) list += QStringLiteral(", ") + quoteIdent(cols[size_t(c)].base);
-        return list;
-    }
-
     // The rest of the keys, without values.
     void completeKeys() {
         if (complete) return;
-        Stmt st(db->db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
-                            .arg(quoteIdent(table)));
-        if (!st) db->fail(st.prepareRc(), source, 3008);
+        Lease st = db->lease(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
+                                 .arg(quoteIdent(table)),
+                             source);
         sqlite3_bind_int64(st.get(), 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         sqlite3_bind_int64(st.get(), 2, highWater);
         int rc;
@@ -179,18 +195,12 @@ public:
 
     // The next block of keys with their values (lazy keysets).
     void loadMore() {
-        if (!lazyStmt) {
-            lazyStmt = std::make_unique<Stmt>(
-                db->db, QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
-                            .arg(lazyColumns(), quoteIdent(table))
-                            .arg(kBlock));
-            if (!*lazyStmt) {
-                const int rc = lazyStmt->prepareRc();
-                lazyStmt.reset();
-                db->fail(rc, source, 3008);
-            }
-        }
-        sqlite3_stmt* st = lazyStmt->get();
+        if (!lazyStmt)
+            lazyStmt = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
+                                     .arg(fetchColumns, quoteIdent(table))
+                                     .arg(kBlock),
+                                 source);
+        sqlite3_stmt* st = lazyStmt.get();
         sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
         sqlite3_bind_int64(st, 2, highWater);
@@ -199,7 +209,6 @@ public:
         // Every fetched cell of a returned row is overwritten; nothing else is read.
         if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
         arena.resize(0);
-        if (arena.capacity() < 4096) arena.reserve(16384);
         int rc;
         long n = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -224,8 +233,7 @@ public:
         keyPos.clear();
         if (lazy) {
             complete = false;
-            Stmt st(db->db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)));
-            if (!st) db->fail(st.prepareRc(), source, 3008);
+            Lease st = db->lease(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)), source);
             const int rc = sqlite3_step(st.get());
             if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
             highWater = sqlite3_column_int64(st.get(), 0);
@@ -234,8 +242,7 @@ public:
             ascending = true;
             return;
         }
-        Stmt st(db->db, keysetSql);
-        if (!st) db->fail(st.prepareRc(), source, 3008);
+        Lease st = db->lease(keysetSql, source);
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
@@ -246,8 +253,7 @@ public:
 
     void loadRows() {
         rows.clear();
-        Stmt st(db->db, selectSql);
-        if (!st) db->fail(st.prepareRc(), source, 3008);
+        Lease st = db->lease(selectSql, source);
         const int n = sqlite3_column_count(st.get());
         const bool fresh = cols.empty();
         std::vector<int> types(size_t(n), 0);
@@ -322,9 +328,9 @@ public:
         const long e = std::min(loaded(), s + kBlock);
         const size_t ncols = cols.size();
         blockRows = e - s;
-        if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
+        // Sized to the block: a one-row lookup makes room for one row, not for a full block.
+        if (cells.size() < size_t(blockRows) * ncols) cells.resize(size_t(blockRows) * ncols);
         arena.resize(0);  // keeps its capacity from block to block
-        if (arena.capacity() < 4096) arena.reserve(16384);
         blockHas.assign(size_t(blockRows), 0);
         qint64 lo = keys[size_t(s)], hi = keys[size_t(s)];
         bool inOrder = true;
@@ -335,14 +341,14 @@ public:
         }
         sqlite3_stmt* st;
         if (inOrder && hi - lo < 4 * kBlock) {
-            st = fetchRange.get();
+            st = rangeStatement();
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, lo);
             sqlite3_bind_int64(st, 2, hi);
         } else {
-            st = fetchList.get();
+            st = listStatement(e - s);
             sqlite3_reset(st);
-            for (long k = 0; k < kBlock; ++k) {
+            for (long k = 0; k < fetchListSize; ++k) {
                 if (s + k < e) sqlite3_bind_int64(st, int(k + 1), keys[size_t(s + k)]);
                 else sqlite3_bind_null(st, int(k + 1));
             }
@@ -611,8 +617,7 @@ public:
                 const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                         .arg(quoteIdent(table), sets.join(QStringLiteral(", ")))
                                         .arg(which.size() + 1);
-                Stmt st(db->db, sql);
-                if (!st) db->fail(st.prepareRc(), sql, 3260);
+                Lease st = db->lease(sql, sql, 3260);
                 for (size_t k = 0; k < which.size(); ++k) bindValue(st.get(), int(k + 1), buffer[size_t(which[k])]);
                 sqlite3_bind_int64(st.get(), int(which.size() + 1), id);
                 const int rc = sqlite3_step(st.get());
@@ -642,8 +647,7 @@ public:
         db->injected();
         db->checkWritable(table, 3262);
         const qint64 id = keys[size_t(pos)];
-        Stmt st(db->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)));
-        if (!st) db->fail(st.prepareRc(), source, 3260);
+        Lease st = db->lease(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)), source, 3260);
         sqlite3_bind_int64(st.get(), 1, id);
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) writeFailed(rc, source);
@@ -780,14 +784,10 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         if (tableName.startsWith(QLatin1Char('[')) && tableName.endsWith(QLatin1Char(']')))
             tableName = tableName.mid(1, tableName.size() - 2);
     }
-    Translation tr;
-    if (!tableName.isEmpty()) {
-        d.requireTable(tableName);
-        tr = translate(QStringLiteral("Select * From [%1]").arg(tableName), d);
-    } else {
-        tr = d.translateCached(source, true);
-        if (tr.kind != StatementKind::Select) raiseDao(3219);
-    }
+    if (!tableName.isEmpty()) d.requireTable(tableName);
+    const Translation& tr =
+        d.translateCached(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
+    if (tr.kind != StatementKind::Select) raiseDao(3219);
     const bool wantsKeyset = rs->type != dbOpenSnapshot && rs->type != dbOpenForwardOnly && tr.singleTable;
     if (wantsKeyset) {
         rs->info = d.tableShared(tr.fromTable);
@@ -795,11 +795,22 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         rs->table = rs->info->name;
         rs->keyset = true;
         rs->updatable = !(options & dbReadOnly) && !d.readOnly;
-        for (const auto& oc : tr.columns) {
-            const int k = rs->info->find(oc.column);
-            if (k < 0) raiseWith(3061, {oc.column});
-            const FieldDef& f = rs->info->fields[size_t(k)];
-            rs->addColumn(oc.name, f, f.Name);
+        const std::vector<FieldDef>& fields = rs->info->fields;
+        const bool wholeTable = tr.columns.size() == fields.size() &&
+                                std::equal(tr.columns.begin(), tr.columns.end(), fields.begin(),
+                                           [](const OutColumn& oc, const FieldDef& f) { return oc.name == f.Name && oc.column == f.Name; });
+        if (wholeTable) {
+            // Every field in the table's order ("*"): the table's own name index serves.
+            rs->colIndex = rs->info->index;
+            rs->cols.reserve(fields.size());
+            for (const FieldDef& f : fields) rs->cols.push_back({f.Name, f, f.Name});
+        } else {
+            for (const auto& oc : tr.columns) {
+                const int k = rs->info->find(oc.column);
+                if (k < 0) raiseWith(3061, {oc.column});
+                const FieldDef& f = fields[size_t(k)];
+                rs->addColumn(oc.name, f, f.Name);
+            }
         }
         QString order = tr.orderSql.isEmpty() ? QStringLiteral("rowid") : tr.orderSql + QStringLiteral(", rowid");
         rs->keysetSql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")

@@ -38,6 +38,31 @@ TEST_F(Rs, TablesAndPlainSelectsComeInInsertionOrder) {
     EXPECT_EQ(walk(*ordered), (QStringList{"a5", "a2", "b3", "b1", "c4"}));
 }
 
+TEST_F(Rs, RecordsetsOfTheSameStatementRunSideBySide) {
+    // Prepared statements are reused between recordsets: two open at once over the same source,
+    // each reading other fields in another order, and a column added in between, keep apart.
+    const QString source = QStringLiteral("Select * From T Order By T51 Desc");
+    auto first = db->OpenRecordset(source);
+    auto second = db->OpenRecordset(source);
+    QStringList seen;
+    second->MoveNext();
+    for (; !first->Eof(); first->MoveNext()) {
+        seen << first->Value(QStringLiteral("T14")).toString();
+        if (!second->Eof()) {
+            seen << second->Value(QStringLiteral("T5")).toString() + second->Value(QStringLiteral("NoS")).toString();
+            second->MoveNext();
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{"50", "c4", "40", "b3", "30", "a2", "20", "b1", "10"}));
+    first->Close();
+    second->Close();
+    db->Execute(QStringLiteral("Alter Table T Add Column T10 Char(20)"));
+    db->Execute(QStringLiteral("Update T Set T10 = 'x' & T5"));
+    auto again = db->OpenRecordset(source);
+    EXPECT_EQ(again->Value(QStringLiteral("T10")).toString(), QStringLiteral("xa"));
+    EXPECT_EQ(again->Value(QStringLiteral("T14")).toString(), QStringLiteral("50"));
+}
+
 TEST_F(Rs, KeysetSeesExecuteUpdatesButNotExecuteInserts) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T"));
     EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 1);
