@@ -23,70 +23,75 @@ namespace biz {
 
 namespace {
 
-const QString kSettlement = QStringLiteral("结算");
-const QString kQuery = QStringLiteral("查询");
-const QString kAccountDetail = QStringLiteral("科目明细");
-
 QList<FunctionRow> makeTable() {
-    const auto row = [](int number, FunctionAction action, const char* target) {
+    using A = FunctionAction;
+    using K = TaskKindId;
+    const auto task = [](int number, FunctionAction action, TaskKindId kind) {
+        FunctionRow r;
+        r.number = number;
+        r.action = action;
+        r.kind = kind;
+        r.target = kindName(kind);
+        return r;
+    };
+    const auto other = [](int number, FunctionAction action, const char* target) {
         FunctionRow r;
         r.number = number;
         r.action = action;
         r.target = QString::fromUtf8(target);
         return r;
     };
-    using A = FunctionAction;
-    FunctionRow openingStock = row(14, A::ResumeOrStart, "商品初装");
+    FunctionRow openingStock = task(14, A::ResumeOrStart, K::OpeningStock);
     openingStock.notice = QStringLiteral("商品初装提供了一种商品入库的途径，没有对由此入库的商品进行款流和货流的计算。");
-    openingStock.noticeTitle = QStringLiteral("商品初装");
-    FunctionRow attendance = row(51, A::ResumeOrStart, "考勤单");
+    openingStock.noticeTitle = kindName(K::OpeningStock);
+    FunctionRow attendance = task(51, A::ResumeOrStart, K::AttendanceSheet);
     attendance.keyboardHook = true;
     return {
-        row(1, A::StartNew, "柜台零售"),
-        row(2, A::StartNew, "货位维护"),
-        row(3, A::StartNew, "批发制单"),
-        row(4, A::ResumeOrStart, "购进制单"),
-        row(5, A::ResumeOrStart, "购进退补价"),
-        row(6, A::ResumeOrStart, "购进退出"),
-        row(7, A::ResumeOrStart, "批发退补价"),
-        row(8, A::ResumeOrStart, "批发退回"),
-        row(9, A::QueryMenu, "LSCX"),
-        row(10, A::ResumeOrStart, "结算"),
-        row(11, A::StartNew, "部门维护"),
-        row(12, A::StartNew, "货位维护"),
-        row(13, A::StartNew, "交易商维护"),
+        task(1, A::StartNew, K::CounterRetail),
+        task(2, A::StartNew, K::StoragePlaces),
+        task(3, A::StartNew, K::WholesaleDocument),
+        task(4, A::ResumeOrStart, K::PurchaseDocument),
+        task(5, A::ResumeOrStart, K::PurchasePriceAdjust),
+        task(6, A::ResumeOrStart, K::PurchaseReturn),
+        task(7, A::ResumeOrStart, K::WholesalePriceAdjust),
+        task(8, A::ResumeOrStart, K::WholesaleReturn),
+        other(9, A::QueryMenu, "LSCX"),
+        task(10, A::ResumeOrStart, K::Settlement),
+        task(11, A::StartNew, K::Departments),
+        task(12, A::StartNew, K::StoragePlaces),
+        task(13, A::StartNew, K::Traders),
         openingStock,
-        row(15, A::ResumeOrStart, "报价方案"),
-        row(20, A::CloseThenStart, "科目明细"),
-        row(21, A::ResumeOrStart, "商品资料维护"),
-        row(24, A::StartNew, "帐簿维护"),
-        row(32, A::ResumeOrStart, "损益单"),
-        row(33, A::ResumeOrStart, "盘点"),
-        row(34, A::StartNew, "拆装"),
-        row(36, A::StartNew, "装饰工程单"),
-        row(39, A::QueryMenu, "ZSGCCX"),
-        row(40, A::QueryMenu, "GJCX"),
-        row(41, A::QueryMenu, "PFCX"),
-        row(42, A::QueryMenu, "KFCX"),
-        row(43, A::QueryMenu, "YWZM"),
-        row(44, A::QueryMenu, "ZBCX"),
-        row(47, A::QueryMenu, "JCZC"),
+        task(15, A::ResumeOrStart, K::QuotationPlans),
+        task(20, A::CloseThenStart, K::AccountDetail),
+        task(21, A::ResumeOrStart, K::GoodsMaintenance),
+        task(24, A::StartNew, K::AccountBooks),
+        task(32, A::ResumeOrStart, K::LossGain),
+        task(33, A::ResumeOrStart, K::Stocktaking),
+        task(34, A::StartNew, K::Disassembly),
+        task(36, A::StartNew, K::DecorationProjects),
+        other(39, A::QueryMenu, "ZSGCCX"),
+        other(40, A::QueryMenu, "GJCX"),
+        other(41, A::QueryMenu, "PFCX"),
+        other(42, A::QueryMenu, "KFCX"),
+        other(43, A::QueryMenu, "YWZM"),
+        other(44, A::QueryMenu, "ZBCX"),
+        other(47, A::QueryMenu, "JCZC"),
         attendance,
-        row(52, A::QueryMenu, "KQCX"),
-        row(53, A::ResumeOrStart, "投诉单"),
-        row(54, A::ResumeOrStart, "咨询单"),
-        row(59, A::ResumeOrStart, "监理纪录"),
-        row(61, A::SupervisionOverview, "监理纪录单"),
-        row(62, A::ResumeOrStart, "产品进仓"),
-        row(70, A::QueryMenu, "TQVXMZBB"),
-        row(71, A::ResumeOrStart, "销售订单"),
-        row(73, A::ResumeOrStart, "应收应付登记"),
+        other(52, A::QueryMenu, "KQCX"),
+        task(53, A::ResumeOrStart, K::Complaint),
+        task(54, A::ResumeOrStart, K::Consultation),
+        task(59, A::ResumeOrStart, K::SupervisionRecord),
+        other(61, A::SupervisionOverview, "监理纪录单"),
+        task(62, A::ResumeOrStart, K::ProductIntake),
+        other(70, A::QueryMenu, "TQVXMZBB"),
+        task(71, A::ResumeOrStart, K::SalesOrder),
+        task(73, A::ResumeOrStart, K::ReceivablesEntry),
     };
 }
 
 // The kind's starter from the registry; a kind that has none yet says so.
-void startTask(const QString& kind) {
-    if (!RunTaskStarter(kind)) sayNotAvailable(kind);
+void startTask(TaskKindId kind) {
+    if (!RunTaskStarter(kind)) sayNotAvailable(kindName(kind));
 }
 
 bool hasParkedTask(const QString& kind) {
@@ -114,23 +119,24 @@ void resumeOrStart(const FunctionRow& row) {
         CurrentTaskKind() = kindBefore;
         CurrentTaskKey() = keyBefore;
     };
-    CurrentTaskKind() = row.target;
+    const QString kind = kindName(row.kind);
+    CurrentTaskKind() = kind;
 
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
         // parked tasks are looked at here first.
-        if (!CheckUserRight(row.target)) {
+        if (!CheckUserRight(kind)) {
             refused();
             return;
         }
-        if (hasParkedTask(row.target)) {
+        if (hasParkedTask(kind)) {
             ResumeSuspendedTask();
             return;
         }
         CurrentTaskKey().clear();
         CurrentTaskKind().clear();
         platform::MsgBox(row.notice, platform::vbOKOnly, row.noticeTitle);
-        startTask(row.target);
+        startTask(row.kind);
         return;
     }
 
@@ -139,12 +145,12 @@ void resumeOrStart(const FunctionRow& row) {
         // that it is not there yet.
         CurrentTaskKey().clear();
         CurrentTaskKind().clear();
-        startTask(row.target);
+        startTask(row.kind);
         return;
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the
     // key that was current before beside the new kind.
-    if (CurrentTaskKind() == row.target && CurrentTaskKey() == keyBefore) refused();
+    if (CurrentTaskKind() == kind && CurrentTaskKey() == keyBefore) refused();
 }
 
 void showQueryMenu(const QString& name, int number) {
@@ -172,15 +178,15 @@ void prologue() {
     Form1* bar = form1();
     if (bar) bar->SetLabel1(QString());
     if (const auto& clear = dispatchHooks().clearTreeMessage) clear();
-    if (CurrentTaskKind() != kQuery) {
+    if (!currentKind().is(TaskKindId::Query)) {
         if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
     }
     if (bar) {
         bar->SSTab1()->SetTab(0);
         bar->SSTab1_Click(0);
     }
-    if (isClosedOnLeaving(CurrentTaskKind())) closeCurrentTask();
-    if (CurrentTaskKind() != kSettlement && CurrentTaskKind() != kQuery) AskDiscardCurrentTask();
+    if (currentKind().closedOnLeaving) closeCurrentTask();
+    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
     UpdateExitCaption();
 }
 
@@ -210,14 +216,6 @@ FunctionRow functionRow(int number) {
     return nothing;
 }
 
-bool isClosedOnLeaving(const QString& kind) {
-    static const QStringList kinds = {
-        QStringLiteral("部门维护"), QStringLiteral("交易商维护"), QStringLiteral("货位维护"), QStringLiteral("商品初装1"),
-        QStringLiteral("报价方案"), QStringLiteral("帐簿维护"),   QStringLiteral("装饰工程单"),
-    };
-    return kinds.contains(kind);
-}
-
 QString& functionCallMarker() {
     static QString marker;
     return marker;
@@ -230,14 +228,14 @@ void RunFunction(int number) {
     case FunctionAction::Nothing:
         break;
     case FunctionAction::StartNew:
-        startTask(row.target);
+        startTask(row.kind);
         break;
     case FunctionAction::ResumeOrStart:
         resumeOrStart(row);
         break;
     case FunctionAction::CloseThenStart:
         closeCurrentTask();
-        startTask(row.target);
+        startTask(row.kind);
         break;
     case FunctionAction::QueryMenu:
         showQueryMenu(row.target, number);
@@ -267,17 +265,17 @@ void closeCurrentTask() {
         close();
         return;
     }
-    const QString kind = CurrentTaskKind();
-    if (isClosedOnLeaving(kind) || kind == kSettlement) {
-        DeleteTask(CurrentTaskKey(), kind);
+    const TaskKind& kind = currentKind();
+    if (kind.closedOnLeaving || kind.is(TaskKindId::Settlement)) {
+        DeleteTask(CurrentTaskKey(), CurrentTaskKind());
         SyncTaskList(QStringLiteral("Read"));
-    } else if (kind == kQuery) {
+    } else if (kind.is(TaskKindId::Query)) {
         saveTaskState();
         CurrentTaskKind().clear();
         CurrentTaskKey().clear();
         SyncTaskList(QStringLiteral("Read"));
         resetWorkspace();
-    } else if (kind == kAccountDetail) {
+    } else if (kind.is(TaskKindId::AccountDetail)) {
         CurrentTaskKind().clear();
         CurrentTaskKey().clear();
         resetWorkspace();

@@ -10,6 +10,8 @@
 // leaves its step out, or says plainly that the function is not available yet, so that no button
 // ever does nothing without a word.
 
+#include "workspace/task_kinds.h"
+
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -40,7 +42,10 @@ enum class FunctionAction {
 struct FunctionRow {
     int number = 0;
     FunctionAction action = FunctionAction::Nothing;
-    // The task kind (StartNew, ResumeOrStart, CloseThenStart) or the menu name (QueryMenu).
+    // The task kind (StartNew, ResumeOrStart, CloseThenStart).
+    TaskKindId kind = TaskKindId::None;
+    // What the user is told the function is: the kind's name, the menu name (QueryMenu) or the
+    // window's name (SupervisionOverview).
     QString target;
     // Shown (OK only, under `noticeTitle`) right before a new task of the kind starts; never
     // when a parked one is resumed.
@@ -54,10 +59,6 @@ struct FunctionRow {
 const QList<FunctionRow>& functionTable();
 // The row of a number: a row with FunctionAction::Nothing for 0 and for numbers not listed.
 FunctionRow functionRow(int number);
-
-// The kinds that the prologue closes (not parks) when the user moves on: the master-data kinds
-// and the special 商品初装1.
-bool isClosedOnLeaving(const QString& kind);
 
 // Form3.Command8_Click: leaves the current task, does what the number stands for and refreshes
 // the shell. The number 0 only leaves the current task. No error is handled here: each routine

@@ -52,11 +52,6 @@ const QString kViewSection = QStringLiteral("系统临时数据");
 const QString kViewKey = QStringLiteral("Form2.ListView1.View");
 const QString kRenameTag = QStringLiteral("Menu.bjfadel   ");
 
-const QString kStoragePlaces = QStringLiteral("货位维护");
-const QString kDepartments = QStringLiteral("部门维护");
-const QString kBooks = QStringLiteral("帐簿维护");
-const QString kSettlement = QStringLiteral("结算");
-const QString kQuery = QStringLiteral("查询");
 const QString kInitialStore = QStringLiteral("All");
 
 constexpr int kKeyRole = Qt::UserRole + 1;
@@ -64,23 +59,6 @@ constexpr int kTagRole = Qt::UserRole + 2;
 
 // The picture "a" of every item, in both sizes.
 QIcon itemPicture(const QWidget* w) { return w->style()->standardIcon(QStyle::SP_FileIcon); }
-
-// A menu item that hands its command on, or says that it is not available yet.
-struct RecordMenu {
-    const char* kind;
-    const char* name;
-    const char* caption;
-    std::initializer_list<const char*> items;
-};
-
-const RecordMenu kRecordMenus[] = {
-    {"货位维护", "Huo4Wei4", "货位管理", {"增加货位", "修改货位名称", "删除当前货位"}},
-    {"交易商维护", "Ke4Shang1", "交易商维护", {"增加交易商", "删除当前交易商"}},
-    {"部门维护", "Bu4Men2Wei2Hu4", "部门维护", {"增加部门", "修改部门名称", "用职员管理器修改 职员 所属部门", "删除当前部门"}},
-    {"报价方案", "BJFA", "报价方案", {"新增", "报价方案资料", "删除"}},
-    {"帐簿维护", "ZhangBenWeiHu", "帐簿维护菜单", {"增加新帐簿", "删除当前帐簿", "修改帐簿名称", "修改帐簿初期数据"}},
-    {"装饰工程单", "ZSGCD", "装饰工程单", {"新增", "工程单资料", "删除"}},
-};
 
 // The editor of a label: its text is handed to the pane once the edit has ended, outside the
 // view's own commit, so a message box the rename shows cannot end the edit a second time.
@@ -127,14 +105,6 @@ TaskBarHooks& taskBarHooks() {
 }
 
 void resetTaskBarHooks() { taskBarHooks() = TaskBarHooks(); }
-
-bool isTaskBarRecordKind(const QString& kind) {
-    static const QStringList kinds = {
-        QStringLiteral("部门维护"), QStringLiteral("交易商维护"), QStringLiteral("货位维护"), QStringLiteral("报价单修改"),
-        QStringLiteral("帐簿维护"), QStringLiteral("报价方案"),   QStringLiteral("装饰工程单"),
-    };
-    return kinds.contains(kind);
-}
 
 // ---------------------------------------------------------------- the list
 
@@ -388,13 +358,13 @@ void Form2::ListView1_DblClick() {
         const auto restoreState = [] {
             if (const auto& restore = taskPaneHooks().restoreTaskState) restore();
         };
-        const QString kind = CurrentTaskKind();
+        const TaskKind& kind = currentKind();
         // A failing step ends the switch where it failed; the busy mark and the captions are
         // renewed all the same.
         try {
-            if (isTaskBarRecordKind(kind)) {
+            if (kind.taskBarRecords) {
                 // A master-data list shows records, not tasks.
-            } else if (kind == kSettlement) {
+            } else if (kind.is(TaskKindId::Settlement)) {
                 saveState();
                 QListWidgetItem* chosen = list_->currentItem();
                 if (!chosen) runtime::raise(91);
@@ -411,7 +381,7 @@ void Form2::ListView1_DblClick() {
                 const QString key = TaskListView::key(chosen);
                 const QString tag = TaskListView::tag(chosen);
                 saveState();
-                if (kind != kQuery) AskDiscardCurrentTask();
+                if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
                 if (key != CurrentTaskKey()) {
                     frmMain* w = mainWindow();
                     if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
@@ -427,7 +397,7 @@ void Form2::ListView1_DblClick() {
         UpdateMainCaption();
         UpdateExitCaption();
     }
-    if (CurrentTaskKind() == kQuery) {
+    if (currentKind().is(TaskKindId::Query)) {
         if (const auto& refresh = taskBarHooks().refreshQueryView) refresh();
     }
 }
@@ -451,18 +421,16 @@ void Form2::ListView1_LostFocus() {
 
 void Form2::ListView1_MouseUp(int button, const QPoint& globalPos) {
     if (button != 2) return;
-    popupRecordMenu(CurrentTaskKind(), globalPos);
+    popupRecordMenu(currentKind(), globalPos);
 }
 
-void Form2::popupRecordMenu(const QString& kind, const QPoint& globalPos) {
+void Form2::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
     QMenu menu(this);
-    for (const RecordMenu& m : kRecordMenus) {
-        if (QString::fromUtf8(m.kind) != kind) continue;
-        const QString name = QString::fromUtf8(m.name);
-        menu.setTitle(QString::fromUtf8(m.caption));
+    if (const RecordMenu& m = kind.recordMenu; !m.name.isEmpty()) {
+        const QString name = m.name;
+        menu.setTitle(m.caption);
         menu.setObjectName(name);
-        for (const char* text : m.items) {
-            const QString item = QString::fromUtf8(text);
+        for (const QString& item : m.items) {
             QAction* action = menu.addAction(item);
             connect(action, &QAction::triggered, this, [this, name, item] {
                 runEndingOnError([&] {
@@ -541,10 +509,10 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         cancel = true;
         return;
     }
-    const QString kind = CurrentTaskKind();
+    const TaskKind& kind = currentKind();
     const QString name = runtime::Trim(newString);
-    if (kind == kStoragePlaces || kind == kDepartments) {
-        const bool places = kind == kStoragePlaces;
+    if (kind.is(TaskKindId::StoragePlaces) || kind.is(TaskKindId::Departments)) {
+        const bool places = kind.is(TaskKindId::StoragePlaces);
         if (name.isEmpty()) {
             platform::MsgBox(places ? QStringLiteral("货位名称不能为空！") : QStringLiteral("部门名称不能为空！"),
                              platform::vbOKOnly);
@@ -564,10 +532,9 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         }
         return;
     }
-    if (kind == kBooks) {
+    if (kind.is(TaskKindId::AccountBooks)) {
         if (name.isEmpty()) {
-            platform::MsgBox(QStringLiteral("帐簿名称不能为空！"), platform::vbOKOnly | platform::vbExclamation,
-                             QStringLiteral("帐簿维护"));
+            platform::MsgBox(QStringLiteral("帐簿名称不能为空！"), platform::vbOKOnly | platform::vbExclamation, kind.name);
             cancel = true;
             return;
         }
@@ -613,7 +580,7 @@ bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
     });
     if (exists) {
         platform::MsgBox(QStringLiteral("此帐簿已经存在。"), platform::vbOKOnly | platform::vbExclamation,
-                         QStringLiteral("帐簿维护"));
+                         kindName(TaskKindId::AccountBooks));
         return false;
     }
     const QString key = TaskListView::key(item);

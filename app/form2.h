@@ -12,6 +12,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
 
+#include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
 
 #include <QListWidget>
@@ -64,9 +65,6 @@ struct TaskBarHooks {
 };
 TaskBarHooks& taskBarHooks();
 void resetTaskBarHooks();
-
-// The master-data kinds under which a double click switches no task.
-bool isTaskBarRecordKind(const QString& kind);
 
 // ---------------------------------------------------------------- the list
 
@@ -163,7 +161,7 @@ private:
     void storeViewMode();
     void placeInTwips(QWidget* w, const QRect& twips);
     void showTasks(const QList<TaskListItem>& items);
-    void popupRecordMenu(const QString& kind, const QPoint& globalPos);
+    void popupRecordMenu(const TaskKind& kind, const QPoint& globalPos);
     bool renameRecord(const QString& table, const QString& field, const QString& key, const QString& name);
     bool renameBook(QListWidgetItem* item, const QString& name);
 

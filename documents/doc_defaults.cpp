@@ -67,7 +67,7 @@ void FillDocumentDefaults() {
     if (!bar) return;
     PropertyModel& rows = bar->rows();
     const QString user = appState().userNumber;
-    const QString kind = CurrentTaskKind();
+    const TaskKind& kind = currentKind();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString code = FieldCode(rows.caption(r));
@@ -86,9 +86,9 @@ void FillDocumentDefaults() {
         } else if (code == QStringLiteral("T50")) {
             rows.setValue(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
         } else if (code == QStringLiteral("T156")) {
-            if (kind == QStringLiteral("帐簿维护")) rows.setValue(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
+            if (kind.is(TaskKindId::AccountBooks)) rows.setValue(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
-            if (kind == QStringLiteral("销售订单")) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
+            if (kind.is(TaskKindId::SalesOrder)) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
         }
     }
     if (bar->isVisible())

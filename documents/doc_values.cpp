@@ -26,33 +26,6 @@ namespace {
 using runtime::Variant;
 
 const QString kWriteTag = QStringLiteral("Menu.bjfadel   ");
-const QString kCarriageReturn = QStringLiteral("\r");
-
-struct OptionalRow {
-    QString code;
-    QString placeholder;
-};
-
-// The rows a kind may leave empty, in the order they are tested, with their placeholders.
-std::vector<OptionalRow> optionalRows(const QString& kind) {
-    std::vector<OptionalRow> rows;
-    const auto add = [&](std::initializer_list<const char*> codes, const QString& placeholder) {
-        for (const char* c : codes) rows.push_back({QString::fromLatin1(c), placeholder});
-    };
-    if (kind == QStringLiteral("报价方案")) {
-        add({"T16", "T96", "T92"}, kCarriageReturn);
-    } else if (kind == QStringLiteral("结算")) {
-        add({"T96", "T125"}, kCarriageReturn);
-        add({"T121"}, QStringLiteral("否"));
-    } else if (kind == QStringLiteral("投诉单")) {
-        add({"T220"}, kCarriageReturn);
-    } else if (kind == QStringLiteral("应收应付登记")) {
-        add({"T10", "T5", "T21", "T37", "T96"}, kCarriageReturn);
-    } else {
-        add({"T92", "T96", "T125", "T100", "T16", "T302", "T317"}, kCarriageReturn);
-    }
-    return rows;
-}
 
 bool isEmptyValue(const QString& value) { return runtime::Trim(value).isEmpty(); }
 
@@ -63,7 +36,7 @@ bool CheckPropertiesComplete() {
     if (!bar) return false;
     PropertyModel& rows = bar->rows();
     bool complete = false;
-    const std::vector<OptionalRow> optional = optionalRows(CurrentTaskKind());
+    const QList<OptionalRow>& optional = currentKind().optionalRows;
     for (int r = 0; r < rows.rowCount(); ++r) {
         complete = true;
         if (isEmptyValue(rows.value(r))) {

@@ -116,51 +116,15 @@ PropertyBarLayout propertyBarLayout(const PropertyBarLayoutInput& in) {
 // ---------------------------------------------------------------- click rules
 
 ValueClick valueClickRule(const QString& kind, const QString& code) {
-    struct Rule {
-        QStringList kinds;
-        QStringList passOver;
-        QStringList unitList;
-        QStringList unitsDialog;
-        QStringList accountTree;
-    };
-    static const QList<Rule> rules = {
-        {{QStringLiteral("批发制单"), QStringLiteral("柜台零售"), QStringLiteral("销售订单")}, {}, {QStringLiteral("T17")}, {}, {}},
-        {{QStringLiteral("报价方案")}, {QStringLiteral("T54"), QStringLiteral("T49"), QStringLiteral("T16")}, {QStringLiteral("T17")}, {}, {}},
-        {{QStringLiteral("批发退补价")}, {QStringLiteral("T17"), QStringLiteral("T75"), QStringLiteral("T49")}, {}, {}, {}},
-        {{QStringLiteral("购进退补价")}, {QStringLiteral("T17"), QStringLiteral("T71"), QStringLiteral("T72")}, {}, {}, {}},
-        {{QStringLiteral("货位维护")}, {QStringLiteral("T22")}, {}, {}, {}},
-        {{QStringLiteral("购进制单"), QStringLiteral("产品进仓"), QStringLiteral("商品初装")},
-         {QStringLiteral("T71"), QStringLiteral("T72"), QStringLiteral("T73"), QStringLiteral("T74"), QStringLiteral("T17")},
-         {}, {QStringLiteral("T97")}, {}},
-        {{QStringLiteral("商品资料维护")}, {QStringLiteral("T17")}, {}, {QStringLiteral("T97")}, {}},
-        {{QStringLiteral("购进退出"), QStringLiteral("批发退回")}, {QStringLiteral("T17")}, {}, {}, {}},
-        {{QStringLiteral("结算")}, {QStringLiteral("T48"), QStringLiteral("T118"), QStringLiteral("T119")}, {}, {},
-         {QStringLiteral("T126"), QStringLiteral("T127")}},
-        {{QStringLiteral("帐簿维护")}, {QStringLiteral("T148"), QStringLiteral("T149")}, {}, {},
-         {QStringLiteral("T150"), QStringLiteral("T155")}},
-        {{QStringLiteral("损益单")},
-         {QStringLiteral("T163"), QStringLiteral("T49"), QStringLiteral("T54"), QStringLiteral("T55"), QStringLiteral("T15"),
-          QStringLiteral("T19"), QStringLiteral("T17")},
-         {}, {}, {}},
-        {{QStringLiteral("盘点")},
-         {QStringLiteral("T49"), QStringLiteral("T17"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T55"),
-          QStringLiteral("T56"), QStringLiteral("T75")},
-         {}, {}, {}},
-        {{QStringLiteral("拆装")},
-         {QStringLiteral("T15"), QStringLiteral("T58"), QStringLiteral("T60"), QStringLiteral("T19"), QStringLiteral("T17")},
-         {}, {}, {}},
-        {{QStringLiteral("考勤单")}, {QStringLiteral("T212"), QStringLiteral("T211")}, {}, {}, {}},
-    };
-    if (kind == QStringLiteral("部门维护") || kind == QStringLiteral("报表维护")) return ValueClick::Nothing;
-    for (const Rule& rule : rules) {
-        if (!rule.kinds.contains(kind)) continue;
-        if (code.isEmpty()) return ValueClick::OpenEditor;
-        if (rule.passOver.contains(code)) return ValueClick::PassOver;
-        if (rule.unitList.contains(code)) return ValueClick::UnitList;
-        if (rule.unitsDialog.contains(code)) return ValueClick::GoodsUnitsDialog;
-        if (rule.accountTree.contains(code)) return ValueClick::AccountTree;
-        return ValueClick::OpenEditor;
-    }
+    const TaskKind* k = findTaskKind(kind);
+    if (!k) return ValueClick::OpenEditor;
+    const ValueClickRules& rules = k->clicks;
+    if (rules.noEditing) return ValueClick::Nothing;
+    if (code.isEmpty()) return ValueClick::OpenEditor;
+    if (rules.passOver.contains(code)) return ValueClick::PassOver;
+    if (rules.unitList.contains(code)) return ValueClick::UnitList;
+    if (rules.unitsDialog.contains(code)) return ValueClick::GoodsUnitsDialog;
+    if (rules.accountTree.contains(code)) return ValueClick::AccountTree;
     return ValueClick::OpenEditor;
 }
 
@@ -518,7 +482,7 @@ void Form1::gridKeyPress(int& keyAscii) {
 }
 
 void Form1::gridSelChange() {
-    if (CurrentTaskKind() == QStringLiteral("柜台零售")) currentTaskKeyMessage();
+    if (currentKind().is(TaskKindId::CounterRetail)) currentTaskKeyMessage();
     FanHui();
 }
 
@@ -577,7 +541,7 @@ void Form1::MSFlexGrid1_Click() {
     case ValueClick::AccountTree:
         passOver();
         if (propertyBarHooks().showAccountTree) propertyBarHooks().showAccountTree();
-        if (kind == QStringLiteral("帐簿维护")) {
+        if (isKind(kind, TaskKindId::AccountBooks)) {
             const QString now = rows_.caption(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
         }
@@ -877,7 +841,7 @@ void Form1::Command1_Click(int index) {
         if (hooks.editDocumentLine) hooks.editDocumentLine(index);
 
     if (hooks.lineGridVisible && hooks.lineGridVisible() && command1_[1]->text() == QStringLiteral("确定") &&
-        CurrentTaskKind() != QStringLiteral("考勤单"))
+        !currentKind().is(TaskKindId::AttendanceSheet))
         if (hooks.lockLineGrid) hooks.lockLineGrid();
 
     if (!option1_[1]->isChecked() && hooks.rereadLineGrid) ignoringErrors([&] { hooks.rereadLineGrid(); });
@@ -897,17 +861,17 @@ void Form1::clearAllValues(const QString& value) {
 void Form1::Option1_Click(int index) {
     if (SuppressOptionClick() != 0) return;
     PropertyBarHooks& hooks = propertyBarHooks();
-    const QString kind = CurrentTaskKind();
+    const TaskKind& kind = currentKind();
 
     if (index == 0) {
         selectOption(0);
-        if (kind == QStringLiteral("帐簿维护")) {
+        if (kind.is(TaskKindId::AccountBooks)) {
             SSTab1_Click(ssTab1_->Tab());
             if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
-        } else if (kind == QStringLiteral("投诉单") || kind == QStringLiteral("咨询单")) {
+        } else if (kind.is(TaskKindId::Complaint) || kind.is(TaskKindId::Consultation)) {
             clearAllValues(QString());
             if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
-        } else if (kind == QStringLiteral("考勤单")) {
+        } else if (kind.is(TaskKindId::AttendanceSheet)) {
             for (int r = 0; r < rows_.rowCount(); ++r) {
                 QString caption = Trim(rows_.caption(r));
                 QString code;
@@ -933,9 +897,9 @@ void Form1::Option1_Click(int index) {
             Option1_Click(0);
             return;
         }
-        if (kind == QStringLiteral("帐簿维护") && ssTab1_->TabCaption(ssTab1_->Tab()) != QStringLiteral("单据明细")) {
+        if (kind.is(TaskKindId::AccountBooks) && ssTab1_->TabCaption(ssTab1_->Tab()) != QStringLiteral("单据明细")) {
             platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
-                             platform::vbExclamation, QStringLiteral("帐簿维护"));
+                             platform::vbExclamation, kind.name);
             Option1_Click(0);
         } else if (hooks.loadLineIntoProperties) {
             hooks.loadLineIntoProperties();
@@ -975,8 +939,8 @@ void Form1::SSTab1_Click(int previousTab) {
         setTabEnabledStates(true);
     }
 
-    const QString kind = CurrentTaskKind();
-    if (kind == QStringLiteral("帐簿维护")) {
+    const TaskKind& kind = currentKind();
+    if (kind.is(TaskKindId::AccountBooks)) {
         const bool details = caption == QStringLiteral("单据明细");
         const bool carryOver = caption == QStringLiteral("结转");
         if (details || carryOver) {
@@ -996,7 +960,7 @@ void Form1::SSTab1_Click(int previousTab) {
             rows_.Sub_4(numberCaption, number);
             rows_.Sub_4(dateCaption, date);
         }
-    } else if (kind == QStringLiteral("结算")) {
+    } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
             if (hooks.settlementListHasRows && hooks.settlementListHasRows()) {
                 if (hooks.showSettlementDialog) hooks.showSettlementDialog();

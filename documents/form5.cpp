@@ -26,8 +26,6 @@ namespace {
 
 Form5* g_instance = nullptr;
 
-const QString kLedgerKind = QStringLiteral("帐簿维护");
-const QString kPurchaseReturnKind = QStringLiteral("购进退出");
 const QString kReadOnly = QStringLiteral("不可修改！");
 
 // Sizes of the controls of the bottom row, in twips.
@@ -277,15 +275,16 @@ void Form5::DBGrid1_RowColChange() {
 }
 
 void Form5::DBGrid1_BeforeDelete(bool& cancel) {
-    if (CurrentTaskKind() != kLedgerKind) return;
-    if (platform::MsgBox(QStringLiteral("是否真的删除？"), platform::vbYesNo, kLedgerKind) != platform::vbYes) cancel = true;
+    const TaskKind& kind = currentKind();
+    if (!kind.is(TaskKindId::AccountBooks)) return;
+    if (platform::MsgBox(QStringLiteral("是否真的删除？"), platform::vbYesNo, kind.name) != platform::vbYes) cancel = true;
 }
 
 void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyY || shift != kShiftCtrl) return;
     try {
         dao::AdoRecordset* rs = data1_->Recordset();
-        const bool ledger = CurrentTaskKind() == kLedgerKind;
+        const bool ledger = currentKind().is(TaskKindId::AccountBooks);
         QString book;
         if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
         // Deletes without the confirmation of the grid's own deletion.
@@ -298,7 +297,7 @@ void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
 }
 
 void Form5::DBGrid1_AfterColUpdate(int colIndex) {
-    if (CurrentTaskKind() != kPurchaseReturnKind) return;
+    if (!currentKind().is(TaskKindId::PurchaseReturn)) return;
     QString caption = grid_->Columns(colIndex).Caption();
     QString code;
     LookupFieldPair(caption, code);

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
+#include "workspace/task_kinds.h"
 
 #include <QSet>
 
@@ -12,17 +13,6 @@ namespace biz {
 namespace {
 
 using runtime::Variant;
-
-const QStringList& goodsNameKinds() {
-    static const QStringList kinds = {QStringLiteral("柜台零售"), QStringLiteral("购进制单"), QStringLiteral("产品进仓"),
-                                      QStringLiteral("商品初装"), QStringLiteral("批发制单")};
-    return kinds;
-}
-
-const QStringList& promoterKinds() {
-    static const QStringList kinds = {QStringLiteral("柜台零售"), QStringLiteral("批发制单")};
-    return kinds;
-}
 
 // The column the dictionary lists in place of a code that a source lacks ("" when none).
 QString asIndexColumn(const QString& code) {
@@ -55,7 +45,7 @@ bool isProgramDatabaseName(const QString& name) {
     return false;
 }
 
-QStringList ListSourceValues(const QString& taskKind, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode) {
     QStringList values;
     if (!isProgramDatabaseName(entry.databaseName)) return values;
@@ -63,21 +53,22 @@ QStringList ListSourceValues(const QString& taskKind, const QString& caption, co
         dao::DatabasePtr db = GetDatabase(entry.databaseName);
         if (!db) return values;
 
+        const TaskKind& kind = taskKind(taskKindId(kindOfTask));
         QString source = entry.recordsetName;
         QString column = entry.fieldName;
-        if (goodsNameKinds().contains(taskKind) && caption == QStringLiteral("商品名称")) {
+        if (kind.goodsNameList && caption == QStringLiteral("商品名称")) {
             const QString table = entry.recordsetName;
             source = table == QStringLiteral("Shang1Pin3")
                          ? QStringLiteral("Select * From Shang1Pin3")
                          : QStringLiteral("Select Shang1Pin3.* From Shang1Pin3,") + table +
                                QStringLiteral(" Where Shang1Pin3.T5=") + table + QStringLiteral(".T5");
-        } else if (promoterKinds().contains(taskKind) && caption == QStringLiteral("促销员")) {
+        } else if (kind.promoterList && caption == QStringLiteral("促销员")) {
             // The checks keep the promoter under T69; staff names are listed from T37.
             XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
             XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"),
                             QStringLiteral("T37"));
             column = QStringLiteral("T37");
-        } else if (taskKind == QStringLiteral("批发退回") && caption == QStringLiteral("计量单位")) {
+        } else if (kind.goodsUnitList && caption == QStringLiteral("计量单位")) {
             source = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where Ji4Liang2Gui1Ge2.T5 = ") +
                      dao::SqlQuote(goodsCode ? goodsCode() : QString());
         }

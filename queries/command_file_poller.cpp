@@ -8,6 +8,7 @@
 #include "runtime/functions.h"
 #include "runtime/variant.h"
 #include "tools/frm_options.h"
+#include "workspace/task_kinds.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -46,9 +47,10 @@ QString TakeCommandFile(const QString& path) {
 
 CommandFileCommand mapCommandName(const QString& name) {
     if (name.isEmpty()) return {};
-    if (name == QStringLiteral("收支结算")) return {CommandTarget::FunctionButton, QStringLiteral("结算")};
-    if (name == QStringLiteral("零售")) return {CommandTarget::FunctionButton, QStringLiteral("柜台零售")};
-    if (name == QStringLiteral("产品损益")) return {CommandTarget::FunctionButton, QStringLiteral("损益单")};
+    // Three names stand for the buttons captioned with their kind's name.
+    if (name == QStringLiteral("收支结算")) return {CommandTarget::FunctionButton, kindName(TaskKindId::Settlement)};
+    if (name == QStringLiteral("零售")) return {CommandTarget::FunctionButton, kindName(TaskKindId::CounterRetail)};
+    if (name == QStringLiteral("产品损益")) return {CommandTarget::FunctionButton, kindName(TaskKindId::LossGain)};
     if (name == QStringLiteral("职员管理器")) return {CommandTarget::StaffManager, {}};
     if (name == QStringLiteral("报表设置")) return {CommandTarget::ReportLayout, {}};
     if (name == QStringLiteral("参数设置")) return {CommandTarget::Options, {}};

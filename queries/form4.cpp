@@ -14,6 +14,7 @@
 #include "queries/command_file_poller.h"
 #include "queries/message_board.h"
 #include "runtime/functions.h"
+#include "workspace/task_kinds.h"
 #include "tools/frm_options.h"
 #include "workspace/task_list.h"
 
@@ -48,7 +49,6 @@ constexpr quint32 kPaneColour = 0x00C0C0C0u;
 constexpr quint32 kCaptionGrey = 0x808080u;
 constexpr quint32 kBannerGrey = 0x00E0E0E0u;
 
-const QString kQueryKind = QStringLiteral("查询");
 const QString kSystemSection = QStringLiteral("系统参数");
 const QString kHomeTabKey = QStringLiteral("客显选项卡");
 
@@ -339,7 +339,7 @@ void Form4::BianHua() {
     Frame3->hide();
     Frame4->hide();
     Timer1->stop();
-    if (runtime::Trim(appState().taskKind) == kQueryKind) {
+    if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
         if (displayPaneHooks().layoutQueryView) displayPaneHooks().layoutQueryView(*this);

@@ -7,6 +7,7 @@
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/task_kinds.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -394,7 +395,7 @@ void frmOptions::Command1_Click() {
 }
 
 void frmOptions::Command2_Click() {
-    if (appState().taskKind != QStringLiteral("帐簿维护")) {
+    if (!isKind(appState().taskKind, TaskKindId::AccountBooks)) {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
     }

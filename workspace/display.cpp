@@ -101,19 +101,10 @@ WorkspacePaneHooks& workspacePaneHooks() {
 
 void resetWorkspacePaneHooks() { workspacePaneHooks() = WorkspacePaneHooks(); }
 
-QStringList propertyTabCaptions(const QString& kind) {
-    const QString blanks = QStringLiteral("   ");
-    if (kind == QStringLiteral("帐簿维护")) return {QStringLiteral("单据明细"), QStringLiteral("结转"), QStringLiteral("单据属性")};
-    if (kind == QStringLiteral("结算")) return {QStringLiteral("搜索"), QStringLiteral("结算操作"), QStringLiteral("单据属性")};
-    if (kind == QStringLiteral("货位维护")) return {QStringLiteral("移库"), QStringLiteral("单据属性"), blanks};
-    if (kind == QStringLiteral("交易商维护")) return {QStringLiteral("交易商资料"), QStringLiteral("单据属性"), blanks};
-    return {QStringLiteral("单据明细"), QStringLiteral("单据属性"), blanks};
-}
-
 void SetupPropertyTabs() {
     Form1* bar = form1();
     if (!bar) return;
-    const QStringList captions = propertyTabCaptions(CurrentTaskKind());
+    const QStringList captions = currentKind().tabCaptions;
     for (int i = 0; i < captions.size(); ++i) bar->SSTab1()->SetTabCaption(i, captions[i]);
     bar->MSFlexGrid1()->setVisible(true);
     bar->SSTab1()->SetTab(0);
@@ -153,7 +144,7 @@ void SetPropertyBarNewMode() {
     // As a click: the bar's handler for "新建" runs.
     bar->Option1(0)->setChecked(true);
     bar->Option1(1)->setChecked(false);
-    if (CurrentTaskKind() == QStringLiteral("帐簿维护")) {
+    if (currentKind().is(TaskKindId::AccountBooks)) {
         bar->SSTab1_Click(bar->SSTab1()->Tab());
         if (const auto& defaults = propertyBarHooks().fillDocumentDefaults) defaults();
     }

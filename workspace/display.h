@@ -46,12 +46,7 @@ WorkspacePaneHooks& workspacePaneHooks();
 // Empties every entry (tests).
 void resetWorkspacePaneHooks();
 
-// The captions of the property bar's three tabs for a kind: 帐簿维护 "单据明细", "结转", "单据属性";
-// 结算 "搜索", "结算操作", "单据属性"; 货位维护 "移库", "单据属性", three blanks; 交易商维护 "交易商资料",
-// "单据属性", three blanks; any other kind (or none) "单据明细", "单据属性", three blanks.
-QStringList propertyTabCaptions(const QString& kind);
-
-// SetupPropertyTabs: the tab captions for the current kind, the grid shown, tab 0 selected, and
+// SetupPropertyTabs: the tab captions of the current kind (its descriptor's tabCaptions), the grid shown, tab 0 selected, and
 // the enabled state of the bar's two buttons and two options recorded in their tags ("1" or "0").
 // Nothing without a property bar.
 void SetupPropertyTabs();

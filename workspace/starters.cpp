@@ -8,32 +8,49 @@ namespace biz {
 
 namespace {
 
-QHash<QString, TaskStarter>& registry() {
-    static QHash<QString, TaskStarter> starters;
+QHash<int, TaskStarter>& registry() {
+    static QHash<int, TaskStarter> starters;
     return starters;
 }
 
-TaskStarter starterOf(const QString& kind) { return registry().value(kind); }
-
 }  // namespace
 
-void registerTaskStarter(const QString& kind, TaskStarter starter) {
-    if (starter) registry().insert(kind, std::move(starter));
-    else registry().remove(kind);
+void registerTaskStarter(TaskKindId kind, TaskStarter starter) {
+    if (kind == TaskKindId::None) return;
+    if (starter) registry().insert(int(kind), std::move(starter));
+    else registry().remove(int(kind));
 }
 
-bool hasTaskStarter(const QString& kind) { return bool(starterOf(kind)); }
+bool registerTaskStarter(const QString& kind, TaskStarter starter) {
+    const TaskKindId id = taskKindId(kind);
+    if (id == TaskKindId::None) return false;
+    registerTaskStarter(id, std::move(starter));
+    return true;
+}
+
+bool hasTaskStarter(TaskKindId kind) { return bool(registry().value(int(kind))); }
+
+bool hasTaskStarter(const QString& kind) { return hasTaskStarter(taskKindId(kind)); }
 
 void resetTaskStarters() { registry().clear(); }
 
-bool RunTaskStarter(const QString& kind) {
-    const TaskStarter starter = starterOf(kind);
+bool RunTaskStarter(TaskKindId kind) {
+    const TaskStarter starter = registry().value(int(kind));
     if (!starter) {
-        WriteOperationLog(kind + QStringLiteral("：没有这项任务的启动程序"));
+        WriteOperationLog(kindName(kind) + QStringLiteral("：没有这项任务的启动程序"));
         return false;
     }
     starter();
     return true;
+}
+
+bool RunTaskStarter(const QString& kind) {
+    const TaskKindId id = taskKindId(kind);
+    if (id == TaskKindId::None) {
+        WriteOperationLog(kind + QStringLiteral("：没有这项任务的启动程序"));
+        return false;
+    }
+    return RunTaskStarter(id);
 }
 
 }  // namespace biz

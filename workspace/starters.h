@@ -1,11 +1,14 @@
 #pragma once
-// Which routine opens a new task of each kind. The starters register themselves here at the main
-// window's load; the function panel, the resume of a suspended task and the posting of a document
-// reach them through RunTaskStarter, so none of them needs to know every starter.
+// Which routine opens a new task of each kind: the kind's dispatch function in the registry of
+// task kinds. The starters are registered when the main window is built; the function panel,
+// the resume of a suspended task and the posting of a document reach them through
+// RunTaskStarter, so none of them needs to know every starter.
 //
 // The registry lives in a static library: a starter file that registers itself from a static
 // initialiser would be left out of the program when nothing else refers to it. Register from a
 // function the program calls.
+
+#include "workspace/task_kinds.h"
 
 #include <QString>
 #include <functional>
@@ -15,7 +18,10 @@ namespace biz {
 using TaskStarter = std::function<void()>;
 
 // Replaces the starter of a kind (an empty function removes it).
-void registerTaskStarter(const QString& kind, TaskStarter starter);
+void registerTaskStarter(TaskKindId kind, TaskStarter starter);
+// The same for the kind of that name; false, and nothing registered, for a name of no kind.
+bool registerTaskStarter(const QString& kind, TaskStarter starter);
+bool hasTaskStarter(TaskKindId kind);
 bool hasTaskStarter(const QString& kind);
 // Forgets every starter (tests).
 void resetTaskStarters();
@@ -23,5 +29,6 @@ void resetTaskStarters();
 // Runs the starter of `kind` and returns true. A kind without a starter changes nothing, writes
 // "<kind>：没有这项任务的启动程序" into the operation log and returns false.
 bool RunTaskStarter(const QString& kind);
+bool RunTaskStarter(TaskKindId kind);
 
 }  // namespace biz

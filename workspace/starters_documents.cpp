@@ -16,7 +16,6 @@
 #include "workspace/display.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_table.h"
-#include "workspace/starter_table.h"
 #include "workspace/starters.h"
 #include "workspace/starters_sales.h"
 #include "workspace/task_kinds.h"
@@ -159,11 +158,12 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
     QStringList lineFields = kind.lineFields;
     if (!kind.lineFieldsSetting.isEmpty()) {
         bool found = false;
-        const TaskKind* catalogued = findTaskKind(kind.kind);
-        lineFields = settingsLineFields(kind.lineFieldsSetting, catalogued ? catalogued->numberField : QString(), found);
-        if (!found)
-            throw StartGivenUp{kind.kind + QStringLiteral("：系统设置中没有“") + kind.lineFieldsSetting +
-                               QStringLiteral("”的字段列表，不能建立新的") + kind.kind + QStringLiteral("。")};
+        lineFields = settingsLineFields(kind.lineFieldsSetting, taskKind(kind.kind).numberField, found);
+        if (!found) {
+            const QString name = kindName(kind.kind);
+            throw StartGivenUp{name + QStringLiteral("：系统设置中没有“") + kind.lineFieldsSetting +
+                               QStringLiteral("”的字段列表，不能建立新的") + name + QStringLiteral("。")};
+        }
     }
     CreateWorkTable(key, lineFields, int(lineFields.size()));
 
@@ -193,7 +193,8 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
 
 // Removes what a failed start had made and leaves no task current. Errors on the way are passed
 // over: the start's own error (or message) is the one the user gets.
-void giveBack(const QString& kind, const QString& reservedKey) {
+void giveBack(TaskKindId id, const QString& reservedKey) {
+    const QString kind = kindName(id);
     try {
         if (!reservedKey.isEmpty()) {
             CurrentTaskKind() = kind;
@@ -216,19 +217,19 @@ void giveBack(const QString& kind, const QString& reservedKey) {
     }
 }
 
-void start(const char* kind) {
-    const StarterKind* k = findStarterKind(QString::fromUtf8(kind));
-    if (k) RunDocumentStarter(*k);
+void start(TaskKindId kind) {
+    if (const StarterKind* k = findStarterKind(kind)) RunDocumentStarter(*k);
 }
 
 }  // namespace
 
 bool RunDocumentStarter(const StarterKind& kind) {
     // 1.
-    const bool placePanes = CurrentTaskKind() != kind.kind;
+    const QString name = kindName(kind.kind);
+    const bool placePanes = CurrentTaskKind() != name;
     if (placePanes) {
-        CurrentTaskKind() = kind.kind;
-        if (!CheckUserRight(kind.kind)) {
+        CurrentTaskKind() = name;
+        if (!CheckUserRight(name)) {
             CurrentTaskKind().clear();
             return false;
         }
@@ -253,28 +254,28 @@ bool RunDocumentStarter(const StarterKind& kind) {
     }
 }
 
-void StartPurchaseDocument() { start("购进制单"); }
-void StartPurchasePriceAdjust() { start("购进退补价"); }
-void StartPurchaseReturn() { start("购进退出"); }
-void StartOpeningStock() { start("商品初装"); }
-void StartGoodsMaintenance() { start("商品资料维护"); }
-void StartLossGain() { start("损益单"); }
-void StartStocktaking() { start("盘点"); }
-void StartDisassembly() { start("拆装"); }
-void StartProductIntake() { start("产品进仓"); }
+void StartPurchaseDocument() { start(TaskKindId::PurchaseDocument); }
+void StartPurchasePriceAdjust() { start(TaskKindId::PurchasePriceAdjust); }
+void StartPurchaseReturn() { start(TaskKindId::PurchaseReturn); }
+void StartOpeningStock() { start(TaskKindId::OpeningStock); }
+void StartGoodsMaintenance() { start(TaskKindId::GoodsMaintenance); }
+void StartLossGain() { start(TaskKindId::LossGain); }
+void StartStocktaking() { start(TaskKindId::Stocktaking); }
+void StartDisassembly() { start(TaskKindId::Disassembly); }
+void StartProductIntake() { start(TaskKindId::ProductIntake); }
 
 void registerDocumentStarters() {
     const struct {
-        const char* kind;
+        TaskKindId kind;
         void (*starter)();
     } starters[] = {
-        {"购进制单", &StartPurchaseDocument}, {"购进退补价", &StartPurchasePriceAdjust},
-        {"购进退出", &StartPurchaseReturn},   {"商品初装", &StartOpeningStock},
-        {"商品资料维护", &StartGoodsMaintenance}, {"损益单", &StartLossGain},
-        {"盘点", &StartStocktaking},          {"拆装", &StartDisassembly},
-        {"产品进仓", &StartProductIntake},
+        {TaskKindId::PurchaseDocument, &StartPurchaseDocument}, {TaskKindId::PurchasePriceAdjust, &StartPurchasePriceAdjust},
+        {TaskKindId::PurchaseReturn, &StartPurchaseReturn},   {TaskKindId::OpeningStock, &StartOpeningStock},
+        {TaskKindId::GoodsMaintenance, &StartGoodsMaintenance}, {TaskKindId::LossGain, &StartLossGain},
+        {TaskKindId::Stocktaking, &StartStocktaking},          {TaskKindId::Disassembly, &StartDisassembly},
+        {TaskKindId::ProductIntake, &StartProductIntake},
     };
-    for (const auto& s : starters) registerTaskStarter(QString::fromUtf8(s.kind), s.starter);
+    for (const auto& s : starters) registerTaskStarter(s.kind, s.starter);
     registerSalesStarters();
 }
 

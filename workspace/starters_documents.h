@@ -1,6 +1,7 @@
 #pragma once
 // The starters of the document and record kinds: each opens a new task of its kind in the
-// workspace by one sequence, run with the kind's row of the starter table (starter_table.h):
+// workspace by one sequence, run with the kind's starter row in the registry of task kinds
+// (task_kinds.h):
 //
 //  1. the kind made current; when it was not current already, the user's right to it is checked
 //     (a refusal empties the current kind and ends the start, nothing else touched) and the panes
@@ -43,7 +44,7 @@ void StartStocktaking();          // 盘点
 void StartDisassembly();          // 拆装
 void StartProductIntake();        // 产品进仓
 
-// Registers the starter of every kind of the starter table (documents, sales and service
+// Registers the starter of every kind with a starter row (documents, sales and service
 // records) with the task starters (starters.h). The main window's creation calls it; calling it
 // again changes nothing.
 void registerDocumentStarters();

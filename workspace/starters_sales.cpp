@@ -9,7 +9,6 @@
 #include "platform/flexgrid.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
-#include "workspace/starter_table.h"
 #include "workspace/starters.h"
 #include "workspace/starters_documents.h"
 
@@ -17,36 +16,35 @@ namespace biz {
 
 namespace {
 
-void start(const char* kind) {
-    const StarterKind* k = findStarterKind(QString::fromUtf8(kind));
-    if (k) RunDocumentStarter(*k);
+void start(TaskKindId kind) {
+    if (const StarterKind* k = findStarterKind(kind)) RunDocumentStarter(*k);
 }
 
 }  // namespace
 
-void StartCounterRetail() { start("柜台零售"); }
-void StartWholesaleDocument() { start("批发制单"); }
-void StartWholesaleReturn() { start("批发退回"); }
-void StartWholesalePriceAdjust() { start("批发退补价"); }
-void StartSalesOrder() { start("销售订单"); }
-void StartReceivablesEntry() { start("应收应付登记"); }
-void StartAttendanceSheet() { start("考勤单"); }
-void StartComplaint() { start("投诉单"); }
-void StartConsultation() { start("咨询单"); }
-void StartSupervisionRecord() { start("监理纪录"); }
+void StartCounterRetail() { start(TaskKindId::CounterRetail); }
+void StartWholesaleDocument() { start(TaskKindId::WholesaleDocument); }
+void StartWholesaleReturn() { start(TaskKindId::WholesaleReturn); }
+void StartWholesalePriceAdjust() { start(TaskKindId::WholesalePriceAdjust); }
+void StartSalesOrder() { start(TaskKindId::SalesOrder); }
+void StartReceivablesEntry() { start(TaskKindId::ReceivablesEntry); }
+void StartAttendanceSheet() { start(TaskKindId::AttendanceSheet); }
+void StartComplaint() { start(TaskKindId::Complaint); }
+void StartConsultation() { start(TaskKindId::Consultation); }
+void StartSupervisionRecord() { start(TaskKindId::SupervisionRecord); }
 
 void registerSalesStarters() {
     const struct {
-        const char* kind;
+        TaskKindId kind;
         void (*starter)();
     } starters[] = {
-        {"柜台零售", &StartCounterRetail},   {"批发制单", &StartWholesaleDocument},
-        {"批发退回", &StartWholesaleReturn}, {"批发退补价", &StartWholesalePriceAdjust},
-        {"销售订单", &StartSalesOrder},      {"应收应付登记", &StartReceivablesEntry},
-        {"考勤单", &StartAttendanceSheet},   {"投诉单", &StartComplaint},
-        {"咨询单", &StartConsultation},      {"监理纪录", &StartSupervisionRecord},
+        {TaskKindId::CounterRetail, &StartCounterRetail},   {TaskKindId::WholesaleDocument, &StartWholesaleDocument},
+        {TaskKindId::WholesaleReturn, &StartWholesaleReturn}, {TaskKindId::WholesalePriceAdjust, &StartWholesalePriceAdjust},
+        {TaskKindId::SalesOrder, &StartSalesOrder},      {TaskKindId::ReceivablesEntry, &StartReceivablesEntry},
+        {TaskKindId::AttendanceSheet, &StartAttendanceSheet},   {TaskKindId::Complaint, &StartComplaint},
+        {TaskKindId::Consultation, &StartConsultation},      {TaskKindId::SupervisionRecord, &StartSupervisionRecord},
     };
-    for (const auto& s : starters) registerTaskStarter(QString::fromUtf8(s.kind), s.starter);
+    for (const auto& s : starters) registerTaskStarter(s.kind, s.starter);
 }
 
 void BindLineGridPlaceholder() {

@@ -1,19 +1,67 @@
 #pragma once
-// The catalogue of task kinds: for each kind the form of its keys, the prefix and header table of
-// a numbered kind, the fixed key of a master-data kind, and the line-number columns its working
-// table gets. One table, read by NewTask, the task list, the working tables, the starters and
-// the tests; kinds are compared as exact strings.
+// The registry of task kinds: one descriptor per kind, holding everything the program knows of
+// the kind — the form of its keys (the prefix and header table of a numbered kind, the fixed key
+// of a master-data kind), the line-number columns of its working table, its starter row, its
+// field check, its record menu on the task bar, the captions of the property bar's tabs, the
+// rows it may leave empty, how its list rows and value cells behave, and its flags.
+//
+// In code a kind is named by its TaskKindId. Its Chinese name is the text shown to the user and
+// stored in the databases (WorkStatus, the rights, the pane layouts, the settings); a name read
+// back from a database or from the current task is turned into its descriptor with
+// findTaskKind. Logic asks the descriptor (a flag, a table, `is`); it never compares a kind's
+// name with a literal.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace biz {
+
+enum class TaskKindId {
+    None,
+    // Documents and registers with numbered keys.
+    CounterRetail,         // 柜台零售
+    OpeningStock,          // 商品初装
+    PurchaseDocument,      // 购进制单
+    PurchaseReturn,        // 购进退出
+    WholesaleDocument,     // 批发制单
+    WholesaleReturn,       // 批发退回
+    PurchasePriceAdjust,   // 购进退补价
+    WholesalePriceAdjust,  // 批发退补价
+    Settlement,            // 结算
+    GoodsMaintenance,      // 商品资料维护
+    LossGain,              // 损益单
+    Stocktaking,           // 盘点
+    Disassembly,           // 拆装
+    Query,                 // 查询
+    AttendanceSheet,       // 考勤单
+    Complaint,             // 投诉单
+    Consultation,          // 咨询单
+    SupervisionRecord,     // 监理纪录
+    ProductIntake,         // 产品进仓
+    SalesOrder,            // 销售订单
+    ReceivablesEntry,      // 应收应付登记
+    // Master data: one fixed key per kind.
+    StoragePlaces,       // 货位维护
+    Traders,             // 交易商维护
+    QuotationPlans,      // 报价方案
+    AccountBooks,        // 帐簿维护
+    DecorationProjects,  // 装饰工程单
+    // Kinds without keys of their own.
+    Departments,    // 部门维护
+    AccountDetail,  // 科目明细
+    // Kinds the rules name that no function of this program starts.
+    QuotationEdit,        // 报价单修改
+    ReportMaintenance,    // 报表维护
+    OpeningStockSpecial,  // 商品初装1
+};
 
 enum class TaskKeyForm {
     Numbered,  // prefix + eight digits, reserved by a row of the header table
     Fixed,     // one table name for every task of the kind
     Empty,     // the key stays empty (部门维护)
     Kept,      // takes no key of its own: whatever key is current stays (科目明细)
+    None,      // never started here: asking it for a key is a fault
 };
 
 // The line-number columns appended after the code columns of a working table.
@@ -23,21 +71,163 @@ enum class LineNumbering {
     SourceAndSequence,  // No_S Long default 0 (the source line), then No_S1 Long auto-increment
 };
 
-struct TaskKind {
-    QString name;           // "购进制单"
-    TaskKeyForm keyForm = TaskKeyForm::Numbered;
-    QString prefix;         // Numbered: "JHD"
-    QString headerTable;    // Numbered: the table that holds the reserved row, "Go4Jin4Dan1Ju4"
-    QString numberField;    // Numbered: its text column holding the key, "T102"
-    QString fixedKey;       // Fixed: "Ke4Shang1Wei2Hu4"
-    LineNumbering lineNumbering = LineNumbering::None;
-    bool masterData = false;  // never in WorkStatus; the task bar lists the kind's records instead
+// The steps that follow the listing of the property rows in a start. Most kinds run them as
+// CurrentCell, NumberLabel, GridPermissions, Buttons, Options, TaskList, SaveState, Focus;
+// a kind's starter row lists its own order and leaves out what it does not do.
+enum class StarterStep {
+    CurrentCell,           // the property grid's current cell: row 0, column 1
+    CurrentCellIfShown,    // the same, only while the property bar is visible
+    NumberLabel,           // the bar's label: "当前单据号: " and the key
+    GridPermissions,       // the line grid's permissions of the kind
+    Buttons,               // both bar buttons enabled, captioned "加入" and the kind's second caption
+    Options,               // both mode options enabled, their selection kept
+    TaskList,              // the task registered in the task list and the task bar relisted
+    SaveState,             // the task's window state saved
+    Focus,                 // the property grid focused, while the property bar is visible
+    RecordCursor,          // record kinds: the bar's current cell on the row the record starts with
+    RecordDefaults,        // record kinds: the bar's default values
 };
 
-// Every kind, numbered kinds first, in a fixed order.
+// What a record kind writes into the bar once its start is done.
+enum class RecordDefaults {
+    None,
+    DateAndTime,       // the record date (mm-dd-yyyy) and time (hh:mm:ss) rows, by caption
+    DocumentDefaults,  // FillDocumentDefaults
+};
+
+// What a document or record kind puts into a new task: the columns of its working table, its
+// property rows and how many of them show at once, the goods-class tree, the rows its bar shows
+// read-only, the line grid's permissions, the caption of the bar's second button and the order
+// in which the closing steps of a start run. The starter sequence (starters_documents.h) reads
+// nothing else, so a kind differs from another only where its row says so.
+struct StarterKind {
+    TaskKindId kind = TaskKindId::None;
+
+    // The working table's columns, in order (blank codes give no column).
+    QStringList lineFields;
+    // When not empty, the columns come from the settings instead: the codes listed in the first
+    // SysInIs row of this Name (any section), followed by the kind's own number field.
+    QString lineFieldsSetting;
+
+    // The property rows in order; the first `shownCount` are shown at once, the others held back.
+    QStringList propertyFields;
+    int shownCount = 0;
+
+    // The tree pane lists the goods classes (at the start and when the task is taken up again).
+    bool goodsClassTree = false;
+    // Before the grid is bound: while the line grid is visible, it shows the empty placeholder
+    // table first.
+    bool placeholderBinding = false;
+    // Applied to the task's property-layout table once its rows are written: the rest of the
+    // statement "Update <key>" (makes the named rows read-only in the bar). Empty for none.
+    QString readOnlyUpdate;
+
+    // The line grid's permissions after the start; new lines are never added in the grid.
+    bool allowDelete = true;
+    bool allowUpdate = true;
+
+    QString secondButton = QStringLiteral("提交");
+    QList<StarterStep> closingSteps;
+
+    // Record kinds: the code of the property whose (last) row the cursor goes to; empty: row 1.
+    QString recordCursorCode;
+    RecordDefaults recordDefaults = RecordDefaults::None;
+};
+
+// The closing order most kinds use.
+const QList<StarterStep>& standardClosingSteps();
+
+// What a click on a value cell of the property bar does, by the row's field code: the codes the
+// click passes over, the codes that list the goods' units, that open the goods-units dialog, that
+// open the account tree; any other code opens the row's editor. `noEditing`: no editing in the bar.
+struct ValueClickRules {
+    bool noEditing = false;
+    QStringList passOver;
+    QStringList unitList;
+    QStringList unitsDialog;
+    QStringList accountTree;
+};
+
+// The menu the task bar opens with the right button over a record of a master-data kind.
+struct RecordMenu {
+    QString name;     // Huo4Wei4, Ke4Shang1, ...; empty: the kind has none
+    QString caption;  // 货位管理
+    QStringList items;
+};
+
+// A row a document of the kind may leave empty when it is written, and the text that stands in
+// for the empty value.
+struct OptionalRow {
+    QString code;
+    QString placeholder;
+    bool operator==(const OptionalRow&) const = default;
+};
+
+struct TaskKind {
+    TaskKindId id = TaskKindId::None;
+    QString name;  // "购进制单": shown and stored
+    TaskKeyForm keyForm = TaskKeyForm::None;
+    QString prefix;       // Numbered: "JHD"
+    QString headerTable;  // Numbered: the table that holds the reserved row, "Go4Jin4Dan1Ju4"
+    QString numberField;  // Numbered: its text column holding the key, "T102"
+    QString fixedKey;     // Fixed: "Ke4Shang1Wei2Hu4"
+    LineNumbering lineNumbering = LineNumbering::None;
+
+    // Never in WorkStatus; the task bar lists the kind's records instead.
+    bool masterData = false;
+    // The prologue of a function closes a task of the kind rather than parking it.
+    bool closedOnLeaving = false;
+    // While the kind is current the task bar holds its records: a double click switches no task.
+    bool taskBarRecords = false;
+    // A task of the kind has a working table of its own (the settlement has none).
+    bool hasWorkTable = true;
+    // Deleting a task of the kind leaves its reserved header row (a query's register row stays).
+    bool keepsHeaderRow = false;
+    // Leaving it asks nothing: the task stays in the list (the settlement and the query).
+    bool keptOnLeaving = false;
+    // When the task is taken up again, the line grid shows the settlement list.
+    bool showsSettlementList = false;
+
+    // The captions of the property bar's three tabs.
+    QStringList tabCaptions;
+    // The field check's procedure ("JYSub_20"); empty when the kind has none.
+    QString fieldCheck;
+    ValueClickRules clicks;
+    RecordMenu recordMenu;
+    // The rows its documents may leave empty, in the order they are tested.
+    QList<OptionalRow> optionalRows;
+    // The list rows that take another source: 商品名称 lists only goods with a row in the row's
+    // table; 促销员 lists staff names; 计量单位 lists the units of the bar's goods.
+    bool goodsNameList = false;
+    bool promoterList = false;
+    bool goodsUnitList = false;
+
+    // The kind's starter row; nullptr for a kind without a document or record starter.
+    const StarterKind* starter = nullptr;
+
+    bool is(TaskKindId other) const { return id == other; }
+    bool isNumbered() const { return keyForm == TaskKeyForm::Numbered; }
+};
+
+// Every kind, in the registry's order: numbered kinds first, then the master-data kinds, the
+// kinds without keys and those never started here.
 const QList<TaskKind>& taskKinds();
-// The kind of that exact name; nullptr for any other text (also for "").
+// The descriptor of a kind (the None descriptor for TaskKindId::None).
+const TaskKind& taskKind(TaskKindId id);
+// The descriptor of the kind of that exact name; nullptr for any other text (also for "").
 const TaskKind* findTaskKind(const QString& name);
+// The id of the kind of that exact name; TaskKindId::None for any other text.
+TaskKindId taskKindId(const QString& name);
+// The kind's name as shown and stored; "" for TaskKindId::None.
+QString kindName(TaskKindId id);
+// Whether `name` is exactly the name of that kind.
+bool isKind(const QString& name, TaskKindId id);
+
+// The starter rows of every kind that has one, in the order of the function numbers' owners:
+// purchase and stock kinds first, then sales and the service records.
+const QList<StarterKind>& starterKinds();
+// The starter row of a kind; nullptr when it has none.
+const StarterKind* findStarterKind(TaskKindId id);
 
 // 货位维护, 交易商维护, 部门维护, 报价方案, 帐簿维护 and 装饰工程单.
 bool isMasterDataKind(const QString& name);

@@ -14,11 +14,6 @@ namespace biz {
 
 namespace {
 
-const QString kQueryKind = QStringLiteral("查询");
-const QString kSettlementKind = QStringLiteral("结算");
-
-
-
 void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     try {
         db->TableDefs().Delete(table);
@@ -142,7 +137,8 @@ void AskDiscardCurrentTask() {
         updateExitCaption();
         return;
     }
-    if (isNumberedKind(kind) && kind != kQueryKind && kind != kSettlementKind) {
+    const TaskKind* left = findTaskKind(kind);
+    if (left && left->isNumbered() && !left->keptOnLeaving) {
         DeleteTask(key, kind);
         updateExitCaption();
     }
@@ -178,18 +174,19 @@ void DeleteTask(QString key, QString kind) {
     }
 
     // 2. Grids that hold the working table open would keep it from being dropped.
-    if (kind == CurrentTaskKind() || CurrentTaskKind() == kQueryKind || listedKind == kQueryKind) {
+    const bool listedQuery = isKind(listedKind, TaskKindId::Query);
+    if (kind == CurrentTaskKind() || currentKind().is(TaskKindId::Query) || listedQuery) {
         if (key == CurrentTaskKey()) bindLineGrid(QStringLiteral("temp2"));
-        if (listedKind == kQueryKind && key == CurrentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
+        if (listedQuery && key == CurrentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
     }
 
     const TaskKind* numbered = findTaskKind(kind);
-    if (numbered && numbered->keyForm == TaskKeyForm::Numbered) {
+    if (numbered && numbered->isNumbered()) {
         dao::DatabasePtr db = businessDatabase();
         // 3. The working table (a settlement has none).
-        if (kind != kSettlementKind) dropIgnoringErrors(db, key);
+        if (numbered->hasWorkTable) dropIgnoringErrors(db, key);
         // 4. The reserved header row frees the number; a query's register row stays.
-        if (kind != kQueryKind) {
+        if (!numbered->keepsHeaderRow) {
             auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
                                             .arg(numbered->headerTable, numbered->numberField, dao::SqlQuote(key)));
             if (!rs->Eof()) rs->Delete();

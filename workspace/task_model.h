@@ -5,6 +5,7 @@
 // database sees it taken.
 
 #include "data/app_state.h"
+#include "workspace/task_kinds.h"
 
 #include <QString>
 
@@ -14,6 +15,9 @@ namespace biz {
 // (starters, resume, the task bar, discarding, closing). Both are empty when no task is current.
 inline QString& CurrentTaskKind() { return appState().taskKind; }
 inline QString& CurrentTaskKey() { return appState().taskKey; }
+// The descriptor of the current kind (the None descriptor while no kind, or a name of no kind,
+// is current).
+inline const TaskKind& currentKind() { return taskKind(taskKindId(CurrentTaskKind())); }
 
 // The smallest positive whole number that no row of `source` (a table or a query of the business
 // database) uses as the number read from the last eight characters of `field`; 1 for an empty

@@ -370,8 +370,7 @@ QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) 
 }
 
 void rebindLineGrid(const QString& key) {
-    const QString kind = CurrentTaskKind();
-    if (kind == QStringLiteral("结算") || kind == QStringLiteral("查询")) {
+    if (currentKind().showsSettlementList) {
         if (const auto& show = workspacePaneHooks().showSettlementList) show();
         return;
     }
@@ -396,8 +395,7 @@ void restoreState(const QString& key) {
         }
     } periodicSaveBack;
 
-    const QString kind = CurrentTaskKind();
-    if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("商品初装") || kind == QStringLiteral("产品进仓"))
+    if (const StarterKind* starter = currentKind().starter; starter && starter->goodsClassTree)
         if (const auto& load = workspacePaneHooks().loadGoodsClassTree) load(QString());
 
     loadGridRows(key);

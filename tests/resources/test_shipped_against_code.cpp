@@ -5,7 +5,6 @@
 #include "app/dispatch.h"
 #include "app/query_menus.h"
 #include "tests/resources/shipped_test_data.h"
-#include "workspace/starter_table.h"
 #include "workspace/task_kinds.h"
 
 #include <QSet>
@@ -20,11 +19,13 @@ bool startsTask(const biz::FunctionRow& row) {
            row.action == biz::FunctionAction::CloseThenStart;
 }
 
-// Every kind a task can be started or resumed in: the catalogue, the starters and the dispatch.
+// Every kind a task can be started or resumed in: the registry (less the kinds that no function
+// starts), the starters and the dispatch.
 QStringList kindsOfTheCode() {
     QStringList names;
-    for (const biz::TaskKind& k : biz::taskKinds()) names << k.name;
-    for (const biz::StarterKind& k : biz::starterKinds()) names << k.kind;
+    for (const biz::TaskKind& k : biz::taskKinds())
+        if (k.keyForm != biz::TaskKeyForm::None) names << k.name;
+    for (const biz::StarterKind& k : biz::starterKinds()) names << biz::kindName(k.kind);
     for (const biz::FunctionRow& row : biz::functionTable())
         if (startsTask(row)) names << row.target;
     names.removeDuplicates();
@@ -65,7 +66,8 @@ TEST(ShippedAgainstCode, StarterColumnsHaveDictionaryRowsAndDisplayedFields) {
     const QHash<QString, int> dict = dictionaryCodes();
     const QList<SettingRow> rows = settingRows();
     for (const biz::StarterKind& k : biz::starterKinds()) {
-        const std::string kind = k.kind.toStdString();
+        const QString kindName = biz::kindName(k.kind);
+        const std::string kind = kindName.toStdString();
         QStringList columns = k.lineFields;
         if (!k.lineFieldsSetting.isEmpty()) {
             // The columns come from the first row of that name, in any section.
@@ -77,13 +79,13 @@ TEST(ShippedAgainstCode, StarterColumnsHaveDictionaryRowsAndDisplayedFields) {
                 }
             ASSERT_TRUE(source) << kind << ": no row named " << k.lineFieldsSetting.toStdString();
             columns = splitList(source->shape);
-            if (const biz::TaskKind* catalogued = biz::findTaskKind(k.kind)) columns << catalogued->numberField;
+            columns << biz::taskKind(k.kind).numberField;
         }
         for (const QString& code : columns + k.propertyFields)
             if (!code.trimmed().isEmpty()) EXPECT_TRUE(dict.contains(code)) << kind << ": no dictionary row for " << code.toStdString();
 
         // The line grid selects the displayed fields from the working table.
-        const SettingRow* shown = setting(rows, QStringLiteral("显示的字段"), k.kind);
+        const SettingRow* shown = setting(rows, QStringLiteral("显示的字段"), kindName);
         ASSERT_TRUE(shown) << "no displayed fields for " << kind;
         const QStringList list = splitList(shown->shape);
         EXPECT_FALSE(list.isEmpty()) << kind;

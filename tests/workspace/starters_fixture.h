@@ -12,7 +12,6 @@
 #include "platform/datagrid.h"
 #include "runtime/clock.h"
 #include "tests/workspace/panes_fixture.h"
-#include "workspace/starter_table.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_kinds.h"
 
