@@ -60,6 +60,8 @@ void EndProgram(int code) {
     std::abort();  // a service whose endProgram returns is broken; the caller must not go on
 }
 void SetPointer(Pointer p) { services().setPointer(p); }
+QPagedPaintDevice* PagePrinter() { return services().pagePrinter(); }
+bool PrintSetup() { return services().printSetup(); }
 
 void addEndHandler(std::function<void()> handler) {
     if (handler) endHandlers().push_back(std::move(handler));

@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+class QPagedPaintDevice;
+
 namespace platform {
 
 // Buttons, icons and flags of a message box, with the original values.
@@ -67,6 +69,13 @@ public:
     // recorded and ProgramEnded thrown (tests).
     [[noreturn]] virtual void endProgram(int code) = 0;
     virtual void setPointer(Pointer p) = 0;
+    // The program's one page printer, as the set-up dialog left it (printer, paper, orientation,
+    // or a PDF file); nullptr while there is nothing to print on (no printer installed and no
+    // file chosen).
+    virtual QPagedPaintDevice* pagePrinter() = 0;
+    // The printer set-up dialog (printer, paper, orientation; no page range) on the page printer.
+    // False when cancelled; the printer then keeps what it had.
+    virtual bool printSetup() = 0;
 };
 
 // The service in use (production by default).
@@ -87,6 +96,8 @@ void Beep();
 void DoEvents();
 [[noreturn]] void EndProgram(int code = 0);
 void SetPointer(Pointer p);
+QPagedPaintDevice* PagePrinter();
+bool PrintSetup();
 
 // Cleanups run by EndProgram before the process exits (close databases, release the lock).
 // They run last registered first; one that throws does not stop the others.

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <cstdio>
@@ -41,7 +43,19 @@ Qt::CursorShape shapeOf(Pointer p) {
     return Qt::ArrowCursor;
 }
 
+// The printer outlives no application: it is let go when the application ends, before the
+// static services object is destroyed.
+std::unique_ptr<QPrinter>* livePrinter = nullptr;
+void releasePrinter() {
+    if (livePrinter) livePrinter->reset();
+}
+
 }  // namespace
+
+ProductionServices::ProductionServices() = default;
+ProductionServices::~ProductionServices() {
+    if (livePrinter == &printer_) livePrinter = nullptr;
+}
 
 QString msgBoxButtonText(int answer) {
     switch (answer) {
@@ -134,6 +148,33 @@ void ProductionServices::setPointer(Pointer p) {
         QGuiApplication::changeOverrideCursor(QCursor(shapeOf(p)));
     else
         QGuiApplication::setOverrideCursor(QCursor(shapeOf(p)));
+}
+
+QPrinter& ProductionServices::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!livePrinter) {
+            livePrinter = &printer_;
+            qAddPostRoutine(releasePrinter);
+        }
+    }
+    return *printer_;
+}
+
+QPagedPaintDevice* ProductionServices::pagePrinter() {
+    QPrinter& p = printer();
+    // Without an installed printer Qt falls back to PDF output, which needs a file name first.
+    if (p.outputFormat() == QPrinter::PdfFormat) return p.outputFileName().isEmpty() ? nullptr : &p;
+    return p.isValid() ? &p : nullptr;
+}
+
+bool ProductionServices::printSetup() {
+    QPrintDialog dialog(&printer(), dialogParent());
+    // The set-up form: printer, paper and orientation, or a PDF file; the pages are chosen by the
+    // program's own print dialog, so no range, copies or selection here.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace platform

@@ -3,10 +3,17 @@
 
 #include "platform/platform.h"
 
+#include <memory>
+
+class QPrinter;
+
 namespace platform {
 
 class ProductionServices : public Services {
 public:
+    ProductionServices();
+    ~ProductionServices() override;
+
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool* ok) override;
@@ -16,6 +23,13 @@ public:
     void doEvents() override;
     [[noreturn]] void endProgram(int code) override;
     void setPointer(Pointer p) override;
+    QPagedPaintDevice* pagePrinter() override;
+    bool printSetup() override;
+
+private:
+    QPrinter& printer();
+
+    std::unique_ptr<QPrinter> printer_;
 };
 
 // The caption of the button that gives `answer` ("确定", "是(&Y)", ...).

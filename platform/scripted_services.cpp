@@ -1,8 +1,12 @@
 #include "platform/scripted_services.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 
 namespace platform {
+
+ScriptedServices::ScriptedServices() = default;
+ScriptedServices::~ScriptedServices() = default;
 
 void ScriptedServices::answer(int msgBoxResult) { msgAnswers_.push_back(msgBoxResult); }
 
@@ -14,6 +18,11 @@ void ScriptedServices::answerInput(const QString& text) { inputAnswers_.push_bac
 void ScriptedServices::cancelInput() { inputAnswers_.push_back(std::nullopt); }
 void ScriptedServices::answerFile(const QString& path) { fileAnswers_.push_back(path); }
 void ScriptedServices::cancelFile() { fileAnswers_.push_back(QString()); }
+void ScriptedServices::acceptPrintSetup() { printSetupAnswers_.push_back(PrintSetupAnswer()); }
+void ScriptedServices::answerPrintSetupToPdf(const QString& path, QPageSize::PageSizeId paper) {
+    printSetupAnswers_.push_back(PrintSetupAnswer{true, path, paper});
+}
+void ScriptedServices::cancelPrintSetup() { printSetupAnswers_.push_back(PrintSetupAnswer{false, {}, {}}); }
 
 QStringList ScriptedServices::messageTexts() const {
     QStringList texts;
@@ -26,16 +35,20 @@ ShownMessage ScriptedServices::lastMessage() const {
 }
 
 int ScriptedServices::pendingAnswers() const {
-    return int(msgAnswers_.size() + inputAnswers_.size() + fileAnswers_.size());
+    return int(msgAnswers_.size() + inputAnswers_.size() + fileAnswers_.size() +
+               printSetupAnswers_.size());
 }
 
 void ScriptedServices::clear() {
     msgAnswers_.clear();
     inputAnswers_.clear();
     fileAnswers_.clear();
+    printSetupAnswers_.clear();
+    printer_.reset();
     messages_.clear();
     inputs_.clear();
     fileDialogs_.clear();
+    printSetups_.clear();
     beeps_ = 0;
     doEventsCalls_ = 0;
     endCodes_.clear();
@@ -126,6 +139,40 @@ void ScriptedServices::endProgram(int code) {
 void ScriptedServices::setPointer(Pointer p) {
     pointer_ = p;
     pointerHistory_ << p;
+}
+
+QPrinter& ScriptedServices::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(QString());
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return *printer_;
+}
+
+QPagedPaintDevice* ScriptedServices::pagePrinter() {
+    QPrinter& p = printer();
+    return p.outputFileName().isEmpty() ? nullptr : &p;
+}
+
+bool ScriptedServices::printSetup() {
+    PrintSetupAnswer answer;
+    if (!printSetupAnswers_.empty()) {
+        answer = printSetupAnswers_.front();
+        printSetupAnswers_.pop_front();
+    } else if (whenUnscripted_ == WhenUnscripted::Refuse) {
+        printSetups_ << ShownPrintSetup{false, printer().outputFileName()};
+        throw ScriptError("unscripted printer set-up dialog");
+    }
+    QPrinter& p = printer();
+    if (answer.accept && !answer.pdfFile.isEmpty()) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(answer.pdfFile);
+        p.setPageSize(QPageSize(answer.paper));
+    }
+    printSetups_ << ShownPrintSetup{answer.accept, p.outputFileName()};
+    return answer.accept;
 }
 
 }  // namespace platform

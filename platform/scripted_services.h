@@ -6,10 +6,14 @@
 #include "platform/platform.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QString>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+class QPrinter;
 
 namespace platform {
 
@@ -43,8 +47,16 @@ struct ShownFileDialog {
     QString answer;  // empty when cancelled
 };
 
+struct ShownPrintSetup {
+    bool accepted = false;
+    QString pdfFile;  // the file the printer prints to after the dialog; empty when none
+};
+
 class ScriptedServices : public Services {
 public:
+    ScriptedServices();
+    ~ScriptedServices() override;
+
     // What a prompt gets when its queue is empty.
     enum class WhenUnscripted {
         FirstButton,    // message box: its first button (OK, Yes, Abort, Retry); input box: OK
@@ -60,6 +72,11 @@ public:
     void cancelInput();
     void answerFile(const QString& path);  // open and save dialogs share one queue
     void cancelFile();
+    // Answers of the printer set-up dialog. The scripted machine has no printer installed: until a
+    // set-up chooses a PDF file there is nothing to print on, and the paper is A4.
+    void acceptPrintSetup();  // OK, the printer as it was
+    void answerPrintSetupToPdf(const QString& path, QPageSize::PageSizeId paper = QPageSize::A4);
+    void cancelPrintSetup();
     void setWhenUnscripted(WhenUnscripted mode) { whenUnscripted_ = mode; }
     // Whether endProgram runs the registered end handlers before it throws (default: no; the
     // fixture's teardown closes what the program left open).
@@ -72,6 +89,7 @@ public:
     ShownMessage lastMessage() const;
     const QList<ShownInput>& inputs() const { return inputs_; }
     const QList<ShownFileDialog>& fileDialogs() const { return fileDialogs_; }
+    const QList<ShownPrintSetup>& printSetups() const { return printSetups_; }
     int beeps() const { return beeps_; }
     int doEventsCalls() const { return doEventsCalls_; }
     bool ended() const { return !endCodes_.isEmpty(); }
@@ -93,19 +111,31 @@ public:
     void doEvents() override;
     [[noreturn]] void endProgram(int code) override;
     void setPointer(Pointer p) override;
+    QPagedPaintDevice* pagePrinter() override;
+    bool printSetup() override;
 
 private:
+    struct PrintSetupAnswer {
+        bool accept = true;
+        QString pdfFile;
+        QPageSize::PageSizeId paper = QPageSize::A4;
+    };
+    QPrinter& printer();
+
     QString fileDialog(bool save, const QString& title, const QString& dir, const QString& filter);
 
     std::deque<int> msgAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> fileAnswers_;
+    std::deque<PrintSetupAnswer> printSetupAnswers_;
+    std::unique_ptr<QPrinter> printer_;
     WhenUnscripted whenUnscripted_ = WhenUnscripted::FirstButton;
     bool runEndHandlers_ = false;
 
     QList<ShownMessage> messages_;
     QList<ShownInput> inputs_;
     QList<ShownFileDialog> fileDialogs_;
+    QList<ShownPrintSetup> printSetups_;
     int beeps_ = 0;
     int doEventsCalls_ = 0;
     QList<int> endCodes_;

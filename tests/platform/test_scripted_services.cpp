@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
 
 using namespace platform;
 
@@ -123,6 +126,37 @@ TEST_F(ScriptedPlatformTest, InputBoxesAndFileDialogsTakeAnswersInOrder) {
     EXPECT_TRUE(ui().fileDialogs()[0].save);
     EXPECT_EQ(ui().fileDialogs()[0].filter, QStringLiteral("位图(*.bmp)"));
     EXPECT_FALSE(ui().fileDialogs()[1].save);
+}
+
+TEST_F(ScriptedPlatformTest, PrinterSetUpIsScriptedAndDecidesThePrinter) {
+    // No printer installed on the scripted machine: nothing to print on.
+    EXPECT_EQ(PagePrinter(), nullptr);
+    const QString pdf = scratch() + QStringLiteral("page.pdf");
+    ui().cancelPrintSetup();
+    ui().answerPrintSetupToPdf(pdf, QPageSize::Letter);
+    ui().acceptPrintSetup();
+    EXPECT_FALSE(PrintSetup());
+    EXPECT_EQ(PagePrinter(), nullptr);
+    EXPECT_TRUE(PrintSetup());
+    ASSERT_NE(PagePrinter(), nullptr);
+    EXPECT_EQ(PagePrinter()->pageLayout().pageSize().id(), QPageSize::Letter);
+    // Accepted as it is, the printer keeps the file and the paper.
+    EXPECT_TRUE(PrintSetup());
+    EXPECT_EQ(PagePrinter()->pageLayout().pageSize().id(), QPageSize::Letter);
+    ASSERT_EQ(ui().printSetups().size(), 3);
+    EXPECT_FALSE(ui().printSetups()[0].accepted);
+    EXPECT_EQ(ui().printSetups()[1].pdfFile, pdf);
+    EXPECT_EQ(ui().printSetups()[2].pdfFile, pdf);
+
+    // What is drawn on it lands in the file.
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(PagePrinter()));
+    painter.drawText(100, 100, QStringLiteral("x"));
+    EXPECT_TRUE(painter.end());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    ui().setWhenUnscripted(ScriptedServices::WhenUnscripted::Refuse);
+    EXPECT_THROW(PrintSetup(), ScriptError);
 }
 
 TEST_F(ScriptedPlatformTest, BeepsPointerAndEventsAreRecorded) {

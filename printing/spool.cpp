@@ -1,0 +1,246 @@
+#include "printing/spool.h"
+
+#include "platform/platform.h"
+#include "printing/preview_pages.h"
+#include "printing/spool_fonts.h"
+#include "printing/spool_format.h"
+#include "printing/spool_readers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+namespace biz {
+
+namespace {
+
+const QString kSpoolName = QStringLiteral("_$$_TEMP.TMP");
+const QString kSideFilePrefix = QStringLiteral("_$$_");
+
+struct SpoolEngine {
+    QString folderOverride;
+    std::unique_ptr<QTemporaryDir> privateFolder;
+    QRandomGenerator pictureNames{QRandomGenerator::securelySeeded()};
+    QSet<int> pictureNumbersUsed;
+    bool broken = false;
+    bool inTempInit = false;
+    // What this process has written to the spool since TempInit: a spool of another length has
+    // been changed behind the writers' back.
+    qint64 bytesWritten = 0;
+    quint64 generation = 0;
+};
+
+SpoolEngine& engine() {
+    static SpoolEngine e;
+    return e;
+}
+
+[[noreturn]] void spoolFailed(const QString& path) {
+    SpoolEngine& e = engine();
+    e.broken = true;
+    ++e.generation;
+    // What was written is incomplete; gone, it cannot be mistaken for a printout.
+    const QString spool = spoolFilePath();
+    if (!spool.isEmpty()) QFile::remove(spool);
+    throw SpoolWriteError(path);
+}
+
+void appendToSpool(const QStringList& lines) {
+    SpoolEngine& e = engine();
+    const QString path = spoolFilePath();
+    if (e.broken || path.isEmpty()) throw SpoolWriteError(path);
+    const QByteArray bytes = spoolLines(lines);
+    QFile file(path);
+    // ExistingOnly: a spool deleted behind our back is a failure, not a fresh start mid-job.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly) ||
+        file.size() != e.bytesWritten || file.write(bytes) != bytes.size() || !file.flush())
+        spoolFailed(path);
+    file.close();
+    if (file.error() != QFileDevice::NoError) spoolFailed(path);
+    e.bytesWritten += bytes.size();
+}
+
+bool isSpoolFileName(const QString& name) {
+    return name.startsWith(kSideFilePrefix) && name.endsWith(QLatin1String(".TMP"), Qt::CaseInsensitive);
+}
+
+// The records of one text, all six whatever the font before.
+QStringList textRecords(float xTwips, float y, const QString& text, const QString& fontName, int size,
+                        int bold, SpoolOp token) {
+    return {spoolTokenText(SpoolOp::FontName), fontName,
+            spoolTokenText(SpoolOp::FontSize), QString::number(size),
+            spoolTokenText(SpoolOp::FontBold), QString::number(bold),
+            spoolTokenText(SpoolOp::Y),        spoolNumber(twipsOfCm(y)),
+            spoolTokenText(SpoolOp::X),        spoolNumber(xTwips),
+            spoolTokenText(token),             text};
+}
+
+double measured(const QString& text, const QString& fontName, int size, int bold) {
+    return textMeasure().width(fontName, size, bold != 0, text);
+}
+
+}  // namespace
+
+SpoolWriteError::SpoolWriteError(const QString& path)
+    : runtime::RuntimeError(75, QStringLiteral("Path/File access error")), path_(path) {}
+
+QString SpoolFolder() {
+    SpoolEngine& e = engine();
+    if (!e.folderOverride.isEmpty()) return e.folderOverride;
+    if (!e.privateFolder || !e.privateFolder->isValid()) {
+        e.privateFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/spool-XXXXXX"));
+        // No folder at all: nothing is written anywhere else (least of all the current folder).
+        if (!e.privateFolder->isValid()) return QString();
+    }
+    QString folder = e.privateFolder->path();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+void setSpoolFolder(const QString& folder) {
+    QString f = folder;
+    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+    engine().folderOverride = f;
+}
+
+QString spoolFilePath() {
+    const QString folder = SpoolFolder();
+    return folder.isEmpty() ? QString() : folder + kSpoolName;
+}
+
+bool spoolIsBroken() { return engine().broken; }
+quint64 spoolGeneration() { return engine().generation; }
+
+void resetSpoolEngine() {
+    SpoolEngine& e = engine();
+    e.folderOverride.clear();
+    e.pictureNumbersUsed.clear();
+    e.broken = false;
+    e.inTempInit = false;
+    e.bytesWritten = 0;
+    ++e.generation;
+    previewPages().reset();
+}
+
+void TempInit() {
+    SpoolEngine& e = engine();
+    // Closing the preview starts an empty spool, and this closes the preview: the nested run
+    // would only do again what this one does.
+    if (e.inTempInit) return;
+    QScopedValueRollback<bool> guard(e.inTempInit, true);
+
+    ++e.generation;
+    const QString folder = SpoolFolder();
+    if (folder.isEmpty()) spoolFailed(QString());
+    // A folder removed behind the program's back is made again: the new spool starts afresh.
+    QDir().mkpath(folder);
+    QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (isSpoolFileName(name)) dir.remove(name);
+    e.pictureNames.seed(QRandomGenerator::global()->generate());
+    e.pictureNumbersUsed.clear();
+
+    e.broken = false;
+    e.bytesWritten = 0;
+    QFile spool(folder + kSpoolName);
+    if (!spool.open(QIODevice::WriteOnly | QIODevice::Truncate)) spoolFailed(spool.fileName());
+    spool.close();
+
+    ClosePrintPreview();
+    previewPages().reset();
+}
+
+void SpoolWriteLine(const QString& text) { appendToSpool({text}); }
+
+void PrintHeader(const QString& leftText, const QString& rightText) {
+    SpoolWriteLine(spoolTokenText(SpoolOp::StartPage));
+    PrintBox(2, 0.9f, 18, 0.91f);
+    PrintInLef(2, 0.55f, leftText, QStringLiteral("Arial"), 8, 0);
+    PrintInRig(18, 0.55f, rightText, QStringLiteral("Arial"), 8, 0);
+}
+
+void PrintFooter(const QString& leftText, const QString& rightText) {
+    PrintBox(2, 26.0f, 18, 26.01f);
+    PrintInLef(2, 26.1f, leftText, QStringLiteral("Arial"), 8, 0);
+    PrintInRig(18, 26.1f, rightText, QStringLiteral("Arial"), 8, 0);
+    SpoolWriteLine(spoolTokenText(SpoolOp::EndPage));
+    BuildPageIndex();
+}
+
+void PrintInLef(float x, float y, const QString& text, const QString& fontName, int size, int bold) {
+    appendToSpool(textRecords(twipsOfCm(x), y, text, fontName, size, bold, SpoolOp::TextLeft));
+}
+
+void PrintInRig(float x, float y, const QString& text, const QString& fontName, int size, int bold) {
+    appendToSpool(textRecords(twipsOfCm(x), y, text, fontName, size, bold, SpoolOp::TextRight));
+}
+
+void PrintInCen(float x, float y, const QString& text, const QString& fontName, int size, int bold) {
+    const double width = measured(text, fontName, size, bold);
+    const float left = twipsOfCm(x) - float(std::floor(width / 2));
+    if (left < 0) {
+        platform::MsgBox(QStringLiteral("Error in coords!!!!"), platform::vbCritical + platform::vbOKOnly,
+                         QStringLiteral("PrintInCen"));
+        return;
+    }
+    appendToSpool(textRecords(left, y, text, fontName, size, bold, SpoolOp::TextCentre));
+}
+
+void PrintJust(float x, float y, const QString& text, const QString& fontName, int size, int bold,
+               float width) {
+    const double block = double(twipsOfCm(width));
+    if (block >= measured(text, fontName, size, bold)) {
+        PrintInLef(x, y, text, fontName, size, bold);
+        return;
+    }
+    // Every blank ends a word, so runs of blanks give empty words and stay inside a line.
+    const QStringList words = text.split(QLatin1Char(' '));
+    QString line;
+    int lineNumber = 0;
+    for (const QString& word : words) {
+        const QString before = line;
+        line = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (measured(line, fontName, size, bold) > block) {
+            PrintInLef(x, float(double(y) + lineNumber * 0.4), before, fontName, size, bold);
+            line = word;
+            ++lineNumber;
+        }
+    }
+    PrintInLef(x, float(double(y) + lineNumber * 0.4), line, fontName, size, bold);
+}
+
+void PrintBox(float x1, float y1, float x2, float y2) {
+    appendToSpool({spoolTokenText(SpoolOp::Fill), QStringLiteral("1"),
+                   spoolTokenText(SpoolOp::Color), QStringLiteral("0"),
+                   spoolTokenText(SpoolOp::Line),
+                   spoolNumber(twipsOfCm(x1)), spoolNumber(twipsOfCm(y1)),
+                   spoolNumber(twipsOfCm(x2)), spoolNumber(twipsOfCm(y2)),
+                   QString(), QStringLiteral("B")});
+}
+
+void PrintImg(const QImage& picture, float x, float y, float width, float height) {
+    SpoolEngine& e = engine();
+    if (e.broken) throw SpoolWriteError(spoolFilePath());
+    if (picture.isNull()) return;
+    // Names are drawn at random as before, but never twice in one job.
+    int number = 0;
+    do {
+        number = int(e.pictureNames.bounded(100000, 1000000));
+    } while (e.pictureNumbersUsed.contains(number));
+    e.pictureNumbersUsed.insert(number);
+    const QString path = SpoolFolder() + kSideFilePrefix + QString::number(number) + QStringLiteral(".tmp");
+    // The picture first: a record naming a file that was never written would be a lie.
+    if (!picture.save(path, "PNG")) spoolFailed(path);
+    appendToSpool({spoolTokenText(SpoolOp::Image), path,
+                   spoolNumber(twipsOfCm(x)), spoolNumber(twipsOfCm(y)),
+                   spoolNumber(twipsOfCm(width)), spoolNumber(twipsOfCm(height))});
+}
+
+}  // namespace biz

@@ -1,0 +1,77 @@
+#pragma once
+// The print spool and its writers. Everything printed on a page printer through the preview is
+// first composed into the spool file, page after page; nothing is drawn while it is written. A
+// job starts an empty spool (TempInit), opens each page with PrintHeader, fills it with the text,
+// box and picture writers and closes it with PrintFooter. Positions are centimetres from the
+// paper's top-left corner; the writers turn them into twips (567 per centimetre).
+//
+// The spool lives in a folder private to this process, removed when the program ends, so that
+// starting a spool never reaches another process's spool or a user's files.
+
+#include "runtime/variant.h"
+
+#include <QImage>
+#include <QString>
+
+namespace biz {
+
+// A spool that could not be written (its folder gone or read-only, the disk full). The spool is
+// then useless: nothing of it is listed, previewed or printed until the next TempInit.
+class SpoolWriteError : public runtime::RuntimeError {
+public:
+    explicit SpoolWriteError(const QString& path);
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// The spool's folder, ending with "/": a temporary folder of this process (made on first use),
+// unless a test has set another; empty when no folder can be made.
+QString SpoolFolder();
+// Points the spool at another folder (tests); an empty text returns to the private folder.
+void setSpoolFolder(const QString& folder);
+// SpoolFolder followed by "_$$_TEMP.TMP"; empty without a folder.
+QString spoolFilePath();
+
+// Starts a new, empty spool: deletes every "_$$_*.TMP" file of the spool folder (the spool and
+// the picture side files; the match ignores case), re-seeds the picture names, creates the spool
+// empty and closes the preview window when one is open. Raises SpoolWriteError when the spool
+// cannot be created.
+void TempInit();
+
+// Writers. Each appends its records at once; SpoolWriteError when the spool cannot be written
+// (and from then on until TempInit).
+void SpoolWriteLine(const QString& text);
+// "#startpage", the header rule from 2 to 18 cm at 0.9 cm, the left and right texts at 0.55 cm
+// (Arial 8).
+void PrintHeader(const QString& leftText, const QString& rightText);
+// The footer rule at 26 cm, the texts at 26.1 cm, "#endpage"; then the page list is rebuilt.
+void PrintFooter(const QString& leftText, const QString& rightText);
+// A text with its left edge at x.
+void PrintInLef(float x, float y, const QString& text, const QString& fontName, int size, int bold);
+// A text with its right edge at x.
+void PrintInRig(float x, float y, const QString& text, const QString& fontName, int size, int bold);
+// A text centred on x. A text that would start left of the paper shows "Error in coords!!!!"
+// and writes nothing.
+void PrintInCen(float x, float y, const QString& text, const QString& fontName, int size, int bold);
+// A text wrapped at blanks into lines no wider than `width` centimetres, 0.4 cm apart; a word
+// wider than the block stands alone on its line.
+void PrintJust(float x, float y, const QString& text, const QString& fontName, int size, int bold,
+               float width);
+// The outline of a rectangle (transparent inside); a box 0.01 cm high is a rule.
+void PrintBox(float x1, float y1, float x2, float y2);
+// The picture, saved beside the spool, stretched into the rectangle at (x, y). A null picture
+// writes nothing.
+void PrintImg(const QImage& picture, float x, float y, float width, float height);
+
+// True from a failed write until the next successful TempInit.
+bool spoolIsBroken();
+// Changes whenever a new spool is started: what a reader learnt of an older spool is stale.
+quint64 spoolGeneration();
+
+// Forgets the engine's state (tests): the spool folder goes back to the private one, nothing is
+// broken, the page list is emptied. Files are left alone.
+void resetSpoolEngine();
+
+}  // namespace biz

@@ -1,0 +1,266 @@
+// The spool writers: the records they append, line by line, the numbers in them, and what
+// happens when the spool cannot be written.
+
+#include "tests/printing/spool_fixture.h"
+
+#include "platform/platform.h"
+#include "printing/spool_format.h"
+#include "printing/spool_readers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <unistd.h>
+
+using namespace biz;
+
+namespace {
+
+// The six records of a text.
+QStringList textGroup(const QString& font, const QString& size, const QString& bold, const QString& y,
+                      const QString& x, const QString& token, const QString& text) {
+    return {"#fontname", font, "#fontsize", size, "#fontbold", bold, "#y", y, "#x", x, token, text};
+}
+
+// The value lines that follow `token` in the spool ("#y" gives every y written).
+QStringList valuesAfter(const QStringList& lines, const QString& token) {
+    QStringList values;
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == token) values << lines[i + 1];
+    return values;
+}
+
+class FakePreviewHost : public PreviewHost {
+public:
+    bool open = true;
+    int closes = 0;
+    bool isPreviewOpen() const override { return open; }
+    void showPreview() override { open = true; }
+    void closePreview() override {
+        ++closes;
+        open = false;
+        // Closing the window by hand starts an empty spool; here the engine closes it.
+        TempInit();
+    }
+};
+
+TEST_F(SpoolTest, HeaderAndFooterPageIsWrittenLineByLine) {
+    TempInit();
+    PrintHeader(QStringLiteral("成都贸易公司"), QStringLiteral("第1页"));
+    PrintFooter(QStringLiteral("制表人"), QStringLiteral("2024-5-6"));
+
+    QStringList expected{"#startpage", "#fill", "1", "#color", "0", "#line", "1134", "510.3", "10206", "515.97",
+                         "", "B"};
+    expected += textGroup("Arial", "8", "0", "311.85", "1134", "#txt_l", QStringLiteral("成都贸易公司"));
+    expected += textGroup("Arial", "8", "0", "311.85", "10206", "#txt_r", QStringLiteral("第1页"));
+    expected += QStringList{"#fill", "1", "#color", "0", "#line", "1134", "14742", "10206", "14747.67", "", "B"};
+    expected += textGroup("Arial", "8", "0", "14798.7", "1134", "#txt_l", QStringLiteral("制表人"));
+    expected += textGroup("Arial", "8", "0", "14798.7", "10206", "#txt_r", QStringLiteral("2024-5-6"));
+    expected << "#endpage";
+    EXPECT_EQ(spoolLines(), expected);
+    // The closed page is listed at once.
+    EXPECT_EQ(previewPages().pageCount(), 1);
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(SpoolTest, NumbersAreWrittenInTheGeneralFormatAndReadWithEitherPoint) {
+    const struct { float cm; const char* written; } writtenCases[] = {
+        {2, "1134"}, {0.9f, "510.3"}, {0.91f, "515.97"}, {0.55f, "311.85"}, {26.01f, "14747.67"},
+        {0, "0"}, {-1, "-567"}, {2000, "1134000"}, {21.5873f, "12240"},
+    };
+    for (const auto& c : writtenCases) EXPECT_EQ(spoolNumber(twipsOfCm(c.cm)), QLatin1String(c.written)) << c.cm;
+
+    const struct { const char* line; float value; } readCases[] = {
+        {"510.3", 510.3f}, {"510,3", 510.3f}, {" 1 134 ", 1134}, {"-283,5", -283.5f},
+        {"12cm", 12}, {"", 0}, {"abc", 0},
+    };
+    for (const auto& c : readCases) EXPECT_FLOAT_EQ(ParseSpoolNumber(QString::fromUtf8(c.line)), c.value) << c.line;
+    EXPECT_EQ(parseSpoolWholeNumber(QStringLiteral("65280")), 65280);
+    EXPECT_EQ(parseSpoolWholeNumber(QStringLiteral("2.5")), 2);
+}
+
+TEST_F(SpoolTest, CentredTextStartingLeftOfThePaperIsRefusedAndAtTheEdgeAccepted) {
+    TempInit();
+    // Fifteen characters at size 8 are 3 cm wide: centred on 1 cm they would start at -0.5 cm.
+    PrintInCen(1, 2, QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("Arial"), 8, 0);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Error in coords!!!!"));
+    EXPECT_EQ(ui().lastMessage().title, QStringLiteral("PrintInCen"));
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbCritical + platform::vbOKOnly);
+    EXPECT_TRUE(spoolLines().isEmpty());
+
+    // Ten characters are 2 cm wide: centred on 1 cm they start exactly at the edge.
+    PrintInCen(1, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, -1);
+    PrintInCen(10, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, 0);
+    QStringList expected = textGroup("Arial", "8", "-1", "1134", "0", "#txt_c", "ABCDEFGHIJ");
+    expected += textGroup("Arial", "8", "0", "1134", "5103", "#txt_c", "ABCDEFGHIJ");
+    EXPECT_EQ(spoolLines(), expected);
+    EXPECT_EQ(ui().messages().size(), 1);
+}
+
+TEST_F(SpoolTest, JustifiedTextWrapsAtBlanks) {
+    const QString a10(10, QLatin1Char('a'));
+    const QString b10(10, QLatin1Char('b'));
+    const QString wide(20, QLatin1Char('w'));
+    // A 3 cm block holds fifteen characters at size 8.
+    const struct {
+        QString text;
+        QStringList lines;
+        QStringList ys;
+    } cases[] = {
+        {QStringLiteral("aaaa bbbb"), {QStringLiteral("aaaa bbbb")}, {"567"}},
+        {QStringLiteral("aaaaa bbbbb ccccc"), {QStringLiteral("aaaaa bbbbb"), QStringLiteral("ccccc")}, {"567", "793.8"}},
+        // A first word wider than the block: an empty line first, then the word alone.
+        {wide + QStringLiteral(" bb"), {QString(), wide, QStringLiteral("bb")}, {"567", "793.8", "1020.6"}},
+        // Blank runs stay inside a line, also at its end.
+        {a10 + QStringLiteral("  ") + b10, {a10 + QLatin1Char(' '), b10}, {"567", "793.8"}},
+    };
+    for (const auto& c : cases) {
+        TempInit();
+        PrintJust(2, 1, c.text, QStringLiteral("宋体"), 8, 0, 3);
+        const QStringList lines = spoolLines();
+        EXPECT_EQ(valuesAfter(lines, "#txt_l"), c.lines) << c.text.toStdString();
+        EXPECT_EQ(valuesAfter(lines, "#y"), c.ys) << c.text.toStdString();
+        EXPECT_EQ(valuesAfter(lines, "#fontname"), QStringList(c.lines.size(), QStringLiteral("宋体")));
+    }
+}
+
+TEST_F(SpoolTest, JustifiedTextHasNoLimitOnItsWords) {
+    TempInit();
+    QStringList words;
+    for (int i = 0; i < 600; ++i) words << QStringLiteral("w%1").arg(i);
+    PrintJust(2, 1, words.join(QLatin1Char(' ')), QStringLiteral("Arial"), 8, 0, 10);
+    const QStringList lines = valuesAfter(spoolLines(), "#txt_l");
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')).split(QLatin1Char(' ')), words);
+}
+
+TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
+    FakePreviewHost host;
+    setPreviewHost(&host);
+    TempInit();
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
+    PrintImg(picture, 2, 2, 4, 2);
+    PrintImg(picture, 2, 5, 4, 2);
+    PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
+    const QStringList sideFiles = valuesAfter(spoolLines(), "#img");
+    ASSERT_EQ(sideFiles.size(), 2);
+    EXPECT_NE(sideFiles[0], sideFiles[1]);
+    for (const QString& path : sideFiles) {
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(QFileInfo(path).fileName().contains(QRegularExpression("^_\\$\\$_[1-9][0-9]{5}\\.tmp$")));
+        EXPECT_EQ(QFileInfo(path).absolutePath() + QLatin1Char('/'), spoolFolder());
+    }
+    // Files of other programs and the user's stay.
+    QFile other(spoolFolder() + QStringLiteral("notes.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    QFile oldUpper(spoolFolder() + QStringLiteral("_$$_654321.TMP"));
+    ASSERT_TRUE(oldUpper.open(QIODevice::WriteOnly));
+    oldUpper.close();
+
+    EXPECT_TRUE(ShowPrintPreview());
+    const int closesBefore = host.closes;
+    TempInit();
+    QStringList left = QDir(spoolFolder()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("_$$_TEMP.TMP"), QStringLiteral("notes.txt")}));
+    EXPECT_TRUE(spoolLines().isEmpty());
+    EXPECT_EQ(host.closes, closesBefore + 1);
+    EXPECT_EQ(previewPages().pageCount(), 0);
+    setPreviewHost(nullptr);
+}
+
+TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch()));
+    for (const char* name : {"_$$_TEMP.TMP", "_$$_123456.tmp"}) {
+        QFile f(scratch() + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("someone else's");
+        f.close();
+    }
+    setSpoolFolder(QString());
+    TempInit();
+    writePages(1);
+    EXPECT_NE(QFileInfo(SpoolFolder()).canonicalFilePath(), QFileInfo(scratch()).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(SpoolFolder()).isDir());
+    TempInit();
+    for (const char* name : {"_$$_TEMP.TMP", "_$$_123456.tmp"})
+        EXPECT_EQ(QFileInfo(scratch() + QLatin1String(name)).size(), 14) << name;
+    QDir::setCurrent(previous);
+}
+
+// A spool that cannot be written is never listed as a printout; the next TempInit starts anew.
+TEST_F(SpoolTest, UnwritableSpoolRaisesAndIsNeverListed) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& folder)> breakIt;
+    } cases[] = {
+        {"folder removed", [](const QString& folder) { QDir(folder).removeRecursively(); }},
+        {"spool deleted mid-page", [](const QString&) { QFile::remove(spoolFilePath()); }},
+        {"disk full", [](const QString&) {
+             QFile::remove(spoolFilePath());
+             QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().clear();
+        TempInit();
+        writePages(1);
+        PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
+        c.breakIt(spoolFolder());
+        EXPECT_THROW(PrintInLef(2, 3, QStringLiteral("lost"), QStringLiteral("Arial"), 8, 0), SpoolWriteError);
+        EXPECT_TRUE(spoolIsBroken());
+        // Nothing more is written, even where the folder could take it.
+        QDir().mkpath(spoolFolder());
+        EXPECT_THROW(PrintFooter(QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
+        EXPECT_EQ(spoolPageCount(), 0);
+        RecordingCanvas canvas;
+        EXPECT_EQ(RenderPreviewPage(canvas, 1).pagesDrawn, 0);
+        BuildPageIndex();
+        EXPECT_EQ(ui().lastMessage().text, QStringLiteral("No pages to print!"));
+
+        TempInit();
+        EXPECT_FALSE(spoolIsBroken());
+        writePages(2);
+        EXPECT_EQ(previewPages().pageCount(), 2);
+    }
+}
+
+TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
+    setSpoolFolder(QStringLiteral("/proc/"));
+    EXPECT_THROW(TempInit(), SpoolWriteError);
+    EXPECT_THROW(SpoolWriteLine(QStringLiteral("#startpage")), SpoolWriteError);
+    EXPECT_EQ(spoolPageCount(), 0);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/_$$_TEMP.TMP")));
+}
+
+TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
+    const QString folder = scratch() + QStringLiteral("readonly/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    setSpoolFolder(folder);
+    TempInit();
+    writePages(1);
+    QFile::setPermissions(spoolFilePath(), QFileDevice::ReadOwner);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::access(QFile::encodeName(spoolFilePath()).constData(), W_OK) == 0) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "the test's user writes into read-only folders";
+    }
+    EXPECT_THROW(PrintHeader(QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
+    EXPECT_EQ(spoolPageCount(), 0);
+    EXPECT_THROW(TempInit(), SpoolWriteError);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TempInit();
+    writePages(1);
+    EXPECT_EQ(spoolPageCount(), 1);
+}
+
+}  // namespace
