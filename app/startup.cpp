@@ -13,9 +13,11 @@
 #include "data/unhandled_error.h"
 #include "data/upgrade.h"
 #include "platform/identity.h"
+#include "platform/localisation.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -68,6 +70,12 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
         }
         platform::EndProgram();
     }
+}
+
+void PrepareApplication() {
+    QApplication::setApplicationName(platform::identity::title());
+    platform::useChineseLocale();
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Main() {

@@ -8,6 +8,11 @@
 
 namespace biz {
 
+// What the program sets on its application before Main: the name the per-user settings are kept
+// under, Chinese for Qt's own texts and the widgets' locale, and no quitting when the last window
+// closes (the program ends through its exit routine, never because a window happened to close).
+void PrepareApplication();
+
 // The program's entry point: program folder, database passwords, one copy per workstation, the
 // lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps
 // and the display pane's window state. Returns with a user logged in; any refusal ends the
