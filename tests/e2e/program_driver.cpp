@@ -1,0 +1,824 @@
+#include "tests/e2e/program_driver.h"
+
+#include "app/form2.h"
+#include "app/form3.h"
+#include "app/frm_capture.h"
+#include "app/frm_login.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/operation_log.h"
+#include "app/startup.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "documents/field_check_dispatch.h"
+#include "documents/form1.h"
+#include "documents/form5.h"
+#include "platform/datagrid.h"
+#include "platform/flexgrid.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+#include "platform/single_instance.h"
+#include "queries/form4.h"
+#include "runtime/clock.h"
+#include "runtime/functions.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/seams.h"
+#include "tests/support/shell_fixture.h"
+#include "tools/frm_options.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace e2e {
+
+namespace {
+
+// The scenarios run on a desktop-sized screen, not on the offscreen platform's 800 x 800 default,
+// where the panes of a document leave the function panel no room for its buttons. Set before
+// the test program makes its application; a platform chosen by whoever runs it stays.
+const bool kScreenChosen = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + BIZ_E2E_SCREEN_CONFIG);
+    return true;
+}();
+
+// How long a step may take before the scenario gives up on it. The waits end as soon as their
+// condition holds; the bound only keeps a broken scenario from hanging.
+constexpr int kStepMs = 5000;
+
+// Events that the last action posted (layouts, deferred deletes, zero timers) are delivered.
+void deliverPosted() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A caption as the user reads it: without the accelerator ("退出(&X)" -> "退出").
+QString plainCaption(QString text) {
+    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
+    text.remove(accelerator);
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1String("..."))) text.chop(3);
+    return text.trimmed();
+}
+
+// Keys typed into the widget that has them: printable ASCII as the keyboard sends it, any other
+// character as an input method commits it.
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+}
+
+// The user sees the middle of the widget: it is shown and neither cut off by its parents nor
+// covered by its siblings.
+bool seen(const QWidget* w) { return w->isVisible() && w->visibleRegion().contains(w->rect().center()); }
+
+// A left click where the user can click: the point must show the widget itself, not a window
+// or pane laid over it. False (and the scenario failed) when it is covered.
+bool userClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
+    if (at == QPoint(-1, -1)) at = w->rect().center();
+    QWidget* top = w->window();
+    QWidget* hit = top->childAt(w->mapTo(top, at));
+    if (!w->isVisible() || (hit != w && !w->isAncestorOf(hit))) {
+        ADD_FAILURE() << "the user cannot click " << w->metaObject()->className() << " “"
+                      << w->property("text").toString().toStdString() << "”: "
+                      << (hit ? QStringLiteral("it is covered by ") + QString::fromUtf8(hit->metaObject()->className())
+                              : QStringLiteral("it is not shown"))
+                             .toStdString();
+        return false;
+    }
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+// Replaces a line edit's text the way a user does: select everything, type.
+void retype(QLineEdit* edit, const QString& text) {
+    userClick(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+}
+
+QWidget* visibleModal() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activePopupWidget();
+}
+
+void closeModal(QWidget* window) {
+    if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->QDialog::done(QDialog::Rejected);
+    else window->close();
+}
+
+QString describe(const QWidget* window) {
+    const QString title = window->windowTitle();
+    return QStringLiteral("%1 “%2”").arg(QString::fromUtf8(window->metaObject()->className()), title);
+}
+
+// The title as it was set, whichever point its scroll has reached.
+QString unscrolled(const QString& shown) {
+    const QString product = platform::identity::productName();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString r = shown.mid(i) + shown.left(i);
+        if (r.startsWith(product)) return r.trimmed();
+    }
+    return shown.trimmed();
+}
+
+}  // namespace
+
+// Notices every modal window (an exec'd dialog or a popup menu) as it shows, so that the user's
+// handler for it runs inside its own event loop.
+class ModalWatch : public QObject {
+public:
+    explicit ModalWatch(ProgramDriver& driver) : driver_(driver) { qApp->installEventFilter(this); }
+    ~ModalWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && (w->testAttribute(Qt::WA_ShowModal) || qobject_cast<QMenu*>(w)))
+                driver_.modalShown(w);
+        }
+        return false;
+    }
+
+private:
+    ProgramDriver& driver_;
+};
+
+// ---------------------------------------------------------------- construction
+
+ProgramDriver::ProgramDriver(platform::ScriptedServices& ui) : ui_(ui), watch_(std::make_unique<ModalWatch>(*this)) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    instance_ = QStringLiteral("tradedesk-e2e-%1-%2")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(test ? QString::fromUtf8(test->name()) : QString());
+    // The end of the program closes what it opened, as the production end does before it exits.
+    ui_.setRunEndHandlers(true);
+}
+
+ProgramDriver::~ProgramDriver() { endOfProcess(); }
+
+// ---------------------------------------------------------------- the shop before a start
+
+template <class Body>
+void ProgramDriver::withDatabasesOpen(Body&& body) {
+    if (running_) {
+        body();
+        return;
+    }
+    biz::appState().programFolder = QDir::currentPath() + QLatin1Char('/');
+    biz::LoadDatabasePasswords();
+    if (!biz::OpenDatabases()) {
+        ADD_FAILURE() << "the databases of the program folder did not open";
+        biz::resetAppState();
+        return;
+    }
+    body();
+    biz::resetAppState();
+}
+
+void ProgramDriver::addStaffGroup(const QString& name, const QString& rights) {
+    withDatabasesOpen([&] { shelltest::addGroup(name, rights); });
+}
+
+void ProgramDriver::addStaff(const QString& number, const QString& password, const QString& group,
+                             const QList<std::pair<QString, QString>>& accountFields) {
+    withDatabasesOpen([&] {
+        shelltest::addStaff(number, password, shelltest::Fields(accountFields.begin(), accountFields.end()), group);
+    });
+}
+
+QString ProgramDriver::administrator() { return QStringLiteral("Administrator"); }
+
+QString ProgramDriver::administratorPassword() { return biz::seededAdministratorPassword(); }
+
+void ProgramDriver::setClock(const QDateTime& now) {
+    runtime::setClock([now] { return now; });
+}
+
+// ---------------------------------------------------------------- the program's life
+
+bool ProgramDriver::start(const std::function<void()>& atLogIn) {
+    if (running_) {
+        ADD_FAILURE() << "the program is already running";
+        return true;
+    }
+    endOfProcess();
+    ended_ = endedInModal_ = killed_ = false;
+    // As the executable sets up its application before it calls Main.
+    biz::PrepareApplication();
+    biz::setSingleInstanceName(instance_);
+
+    whenNextModalShows([atLogIn](QWidget&) { atLogIn(); });
+    try {
+        biz::Main();
+        running_ = !endedInModal_;
+    } catch (const platform::ProgramEnded&) {
+        running_ = false;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the start-up failed: " << e.what();
+        running_ = false;
+    }
+    if (!running_) {
+        programEnded();
+        return false;
+    }
+    if (!modalHandlers_.empty()) {
+        ADD_FAILURE() << "the log-in dialog never showed";
+        modalHandlers_.clear();
+    }
+    biz::frmMain* window = biz::mainWindow();
+    if (!window) {
+        ADD_FAILURE() << "a user is logged in, but there is no main window";
+        return false;
+    }
+    if (!QTest::qWaitFor([&] { return window->isVisible(); }, kStepMs)) ADD_FAILURE() << "the main window is not shown";
+    window->activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, kStepMs))
+        ADD_FAILURE() << "the main window did not become the active window";
+    settle();
+    return true;
+}
+
+bool ProgramDriver::startAndLogIn(const QString& number, const QString& password) {
+    return start([&] { logIn(number, password); });
+}
+
+void ProgramDriver::killProgram() {
+    killed_ = true;
+    if (QWidget* modal = visibleModal()) {
+        // The code after the modal's loop runs no further than the next end of the program;
+        // what it would have done is beyond the killed process.
+        endedInModal_ = true;
+        closeModal(modal);
+        return;
+    }
+    programEnded();
+}
+
+void ProgramDriver::programEnded() {
+    running_ = false;
+    ended_ = true;
+    endOfProcess();
+}
+
+void ProgramDriver::endOfProcess() {
+    // What the process held goes with it: the windows, the lock of the log-in dialog, the open
+    // databases, the single-copy lock, and every table of routines the windows filled.
+    if (biz::frmLogin* login = biz::loginDialog()) {
+        login->Timer1->stop();
+        login->OK = false;
+        biz::unloadLoginDialog();
+    }
+    biz::unloadSplash();
+    if (biz::mainWindow()) biz::UnloadMainWindow();
+    biz::frmOptions::unload();
+    deliverPosted();
+    testsupport::resetAllSeams();
+    biz::resetFieldChecks();
+    biz::resetPropertyBarState();
+    biz::resetOperationLog();
+    biz::setOperationLogEcho(nullptr);
+    biz::setLoginModalRunner(nullptr);
+    platform::clearEndHandlers();
+    biz::resetAppState();
+    platform::releaseSingleInstance(instance_);
+    modalHandlers_.clear();
+    running_ = false;
+}
+
+// ---------------------------------------------------------------- modal windows
+
+void ProgramDriver::whenNextModalShows(std::function<void(QWidget&)> handler) {
+    modalHandlers_.push_back(std::move(handler));
+}
+
+void ProgramDriver::modalShown(QWidget* window) {
+    // The handler runs once the window's own event loop turns, as the user acts on a window
+    // that is up.
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(0, window, [this, guarded] { runModalHandler(guarded); });
+}
+
+void ProgramDriver::runModalHandler(QPointer<QWidget> window) {
+    if (!window || !window->isVisible()) return;
+    if (modalHandlers_.empty()) {
+        ADD_FAILURE() << "a window the scenario did not expect came up: " << describe(window).toStdString();
+        closeModal(window);
+        return;
+    }
+    const auto handler = std::move(modalHandlers_.front());
+    modalHandlers_.pop_front();
+    // Nothing may leave this function: it runs inside the modal's event loop.
+    try {
+        handler(*window);
+    } catch (const platform::ProgramEnded&) {
+        endedInModal_ = true;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "while " << describe(window).toStdString() << " was up: " << e.what();
+        endedInModal_ = true;
+    }
+    if (window && window->isVisible()) {
+        if (!endedInModal_)
+            ADD_FAILURE() << "the scenario left " << describe(window).toStdString() << " up; it is closed for it";
+        closeModal(window);
+    }
+}
+
+// ---------------------------------------------------------------- the log-in dialog
+
+void ProgramDriver::logIn(const QString& number, const QString& password) {
+    if (!logInShown()) {
+        ADD_FAILURE() << "logIn: the log-in dialog is not up";
+        return;
+    }
+    typeIntoField(QStringLiteral("用户编号"), number);
+    typeIntoField(QStringLiteral("密码"), password);
+    pressButton(QStringLiteral("确定"));
+}
+
+void ProgramDriver::cancelLogIn() {
+    if (!logInShown()) {
+        ADD_FAILURE() << "cancelLogIn: the log-in dialog is not up";
+        return;
+    }
+    pressButton(QStringLiteral("取消"));
+}
+
+bool ProgramDriver::logInShown() const {
+    biz::frmLogin* dialog = biz::loginDialog();
+    return dialog && dialog->isVisible();
+}
+
+QString ProgramDriver::logInNumber() const {
+    biz::frmLogin* dialog = biz::loginDialog();
+    return dialog ? dialog->txtUserName->text() : QString();
+}
+
+bool ProgramDriver::logInLocked() const {
+    biz::frmLogin* dialog = biz::loginDialog();
+    if (!dialog || !dialog->isVisible()) return false;
+    return !dialog->txtUserName->isEnabled() && !dialog->txtPassword->isEnabled() && !dialog->cmdOK->isEnabled() &&
+           !dialog->cmdCancel->isEnabled() && dialog->ProgressBar1->isVisible();
+}
+
+bool ProgramDriver::waitUntilLogInUnlocked(int seconds) {
+    return QTest::qWaitFor([this] { return !logInLocked(); }, seconds * 1000);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+template <class Action>
+void ProgramDriver::inModal(const char* what, Action&& action) {
+    QWidget* window = visibleModal();
+    if (!window) {
+        ADD_FAILURE() << what << ": no dialog is up";
+        return;
+    }
+    // Inside the dialog's own event loop: the end of the program stops here, and the dialog is
+    // taken away so that the code that showed it returns.
+    try {
+        action(*window);
+    } catch (const platform::ProgramEnded&) {
+        endedInModal_ = true;
+        if (window->isVisible()) closeModal(window);
+    }
+}
+
+void ProgramDriver::typeIntoField(const QString& label, const QString& text) {
+    inModal("typeIntoField", [&](QWidget& window) {
+        for (QLabel* l : window.findChildren<QLabel*>()) {
+            QString caption = plainCaption(l->text());
+            if (caption.endsWith(QChar(0xFF1A)) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+            if (!seen(l) || caption != label) continue;
+            // The box the label names, or else the first box to its right on the same line.
+            auto* box = qobject_cast<QLineEdit*>(l->buddy());
+            if (!box) {
+                const QRect at(l->mapTo(&window, QPoint(0, 0)), l->size());
+                for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+                    const QRect e(edit->mapTo(&window, QPoint(0, 0)), edit->size());
+                    if (seen(edit) && e.left() >= at.right() && e.top() < at.bottom() && e.bottom() > at.top() &&
+                        (!box || e.left() < box->mapTo(&window, QPoint(0, 0)).x()))
+                        box = edit;
+                }
+            }
+            if (!box) break;
+            retype(box, text);
+            return;
+        }
+        ADD_FAILURE() << "typeIntoField: " << describe(&window).toStdString() << " has no box “" << label.toStdString()
+                      << "”";
+    });
+}
+
+void ProgramDriver::pressButton(const QString& caption) {
+    inModal("pressButton", [&](QWidget& window) {
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+            if (!seen(b) || plainCaption(b->text()) != caption) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "pressButton: " << describe(&window).toStdString() << " shows no button “"
+                      << caption.toStdString() << "”";
+    });
+}
+
+// ---------------------------------------------------------------- the main window
+
+template <class Action>
+void ProgramDriver::act(const char* what, Action&& action) {
+    if (!running_) {
+        ADD_FAILURE() << what << ": the program is not running";
+        return;
+    }
+    endedInModal_ = false;
+    try {
+        action();
+    } catch (const platform::ProgramEnded&) {
+        programEnded();
+        return;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << what << " failed: " << e.what();
+        programEnded();
+        return;
+    }
+    if (endedInModal_) {
+        programEnded();
+        return;
+    }
+    settle();
+}
+
+void ProgramDriver::settle() {
+    deliverPosted();
+    // While the workspace is rebuilt a picture of the window lies over it for a moment; the user
+    // sees the new workspace once it is gone.
+    biz::frmMain* window = biz::mainWindow();
+    if (window && window->cover() &&
+        !QTest::qWaitFor([window] { return !window->cover()->isVisible(); }, kStepMs))
+        ADD_FAILURE() << "the main window stayed covered by the picture of its rebuild";
+    deliverPosted();
+}
+
+void ProgramDriver::pressFunction(const QString& caption) {
+    act("pressFunction", [&] {
+        biz::Form3* panel = biz::form3();
+        if (!panel || !panel->isVisible()) {
+            ADD_FAILURE() << "pressFunction(" << caption.toStdString() << "): the function panel is not shown";
+            return;
+        }
+        const auto findButton = [&]() -> QAbstractButton* {
+            for (biz::FunctionButton* b : panel->findChildren<biz::FunctionButton*>())
+                if (seen(b) && (b->text() == caption || b->toolTip() == caption)) return b;
+            return nullptr;
+        };
+        QAbstractButton* button = findButton();
+        // The button is in a closed group: the groups' bars are opened one after the other.
+        for (biz::FunctionGroupFrame* bar : panel->findChildren<biz::FunctionGroupFrame*>()) {
+            if (button) break;
+            if (!seen(bar) || bar->Tag != QLatin1String("True")) continue;
+            if (!userClick(bar, QPoint(8, 4))) return;
+            deliverPosted();
+            button = findButton();
+        }
+        if (!button) {
+            ADD_FAILURE() << "pressFunction: the function panel has no button “" << caption.toStdString() << "”";
+            return;
+        }
+        userClick(button);
+    });
+}
+
+void ProgramDriver::pressNavigationLink(const QString& text) {
+    act("pressNavigationLink", [&] {
+        biz::Form4* pane = biz::form4();
+        QTextBrowser* page = pane ? pane->WebBrowser1 : nullptr;
+        if (!page || !seen(page->viewport())) {
+            ADD_FAILURE() << "pressNavigationLink(" << text.toStdString() << "): the navigation page is not shown";
+            return;
+        }
+        for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isAnchor() || fragment.text().trimmed() != text) continue;
+                QTextCursor cursor(page->document());
+                cursor.setPosition(fragment.position() + fragment.length() / 2);
+                // The user scrolls the link into view first.
+                QRect at = page->cursorRect(cursor);
+                if (!page->viewport()->rect().contains(at.center())) {
+                    page->verticalScrollBar()->setValue(page->verticalScrollBar()->value() + at.center().y() -
+                                                        page->viewport()->height() / 2);
+                    at = page->cursorRect(cursor);
+                }
+                userClick(page->viewport(), at.center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "pressNavigationLink: the navigation page has no link “" << text.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
+    act("typeIntoBar", [&] {
+        biz::Form1* bar = biz::form1();
+        if (!bar || !bar->isVisible()) {
+            ADD_FAILURE() << "typeIntoBar(" << caption.toStdString() << "): the property bar is not shown";
+            return;
+        }
+        platform::FlexGrid* grid = bar->MSFlexGrid1();
+        int row = -1;
+        for (int r = 0; r < grid->Rows() && row < 0; ++r)
+            if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) row = r;
+        if (row < 0) {
+            ADD_FAILURE() << "typeIntoBar: the property bar has no row “" << caption.toStdString() << "”";
+            return;
+        }
+        const QModelIndex cell = grid->model()->index(row, 1);
+        grid->scrollTo(cell);
+        if (!userClick(grid->viewport(), grid->visualRect(cell).center())) return;
+        deliverPosted();
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor || editor == grid || !bar->isAncestorOf(editor)) {
+            ADD_FAILURE() << "typeIntoBar: no editor opened on “" << caption.toStdString() << "”";
+            return;
+        }
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) line = editor->findChild<QLineEdit*>();
+        if (line) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        }
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
+            ADD_FAILURE() << "typeIntoBar: the editor on “" << caption.toStdString() << "” stayed open after Enter";
+    });
+}
+
+void ProgramDriver::pressBarButton(const QString& caption) {
+    act("pressBarButton", [&] {
+        biz::Form1* bar = biz::form1();
+        if (!bar || !bar->isVisible()) {
+            ADD_FAILURE() << "pressBarButton(" << caption.toStdString() << "): the property bar is not shown";
+            return;
+        }
+        for (QPushButton* b : bar->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || plainCaption(b->text()) != caption) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "pressBarButton: the property bar shows no button “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::pressLineGridButton(const QString& caption) {
+    act("pressLineGridButton", [&] {
+        biz::Form5* pane = biz::form5();
+        if (!pane || !pane->isVisible()) {
+            ADD_FAILURE() << "pressLineGridButton(" << caption.toStdString() << "): the line grid is not shown";
+            return;
+        }
+        for (QPushButton* b : pane->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || plainCaption(b->text()) != caption) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "pressLineGridButton: the line grid shows no button “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::openFromTaskBar(const QString& text) {
+    act("openFromTaskBar", [&] {
+        biz::Form2* pane = biz::form2();
+        if (!pane || !pane->isVisible()) {
+            ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
+            return;
+        }
+        QListWidget* list = pane->ListView1();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            if (!item->text().contains(text)) continue;
+            list->scrollToItem(item);
+            const QPoint at = list->visualItemRect(item).center();
+            if (!userClick(list->viewport(), at)) return;
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return;
+        }
+        ADD_FAILURE() << "openFromTaskBar: the task bar lists nothing with “" << text.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::clickToolStrip(const QString& caption) {
+    act("clickToolStrip", [&] {
+        biz::frmMain* window = biz::mainWindow();
+        for (QLabel* label : window->Label1) {
+            if (label->text() != caption) continue;
+            userClick(label);
+            return;
+        }
+        if (window->Command1->toolTip() == caption) {
+            userClick(window->Command1);
+            return;
+        }
+        ADD_FAILURE() << "clickToolStrip: the tool strip shows no “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::chooseMenu(const QStringList& path) {
+    act("chooseMenu", [&] {
+        biz::frmMain* window = biz::mainWindow();
+        QList<QAction*> actions = window->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& caption : path) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
+            if (!found) break;
+            if (found->menu()) actions = found->menu()->actions();
+        }
+        if (!found) {
+            ADD_FAILURE() << "chooseMenu: no menu item " << path.join(QStringLiteral(" / ")).toStdString();
+            return;
+        }
+        if (!found->isEnabled()) {
+            ADD_FAILURE() << "chooseMenu: " << path.join(QStringLiteral(" / ")).toStdString() << " is disabled";
+            return;
+        }
+        found->trigger();
+    });
+}
+
+void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
+
+// ---------------------------------------------------------------- what the user sees
+
+QString ProgramDriver::title() const {
+    biz::frmMain* window = biz::mainWindow();
+    return window ? unscrolled(window->windowTitle()) : QString();
+}
+
+QString ProgramDriver::statusLine() const {
+    biz::frmMain* window = biz::mainWindow();
+    return window ? window->statusPanel1->text() : QString();
+}
+
+QString ProgramDriver::exitLabel() const {
+    biz::frmMain* window = biz::mainWindow();
+    return window ? window->Label1[0]->text() : QString();
+}
+
+QString ProgramDriver::barMessage() const {
+    biz::Form1* bar = biz::form1();
+    return bar ? bar->Label1() : QString();
+}
+
+QStringList ProgramDriver::barCaptions() const {
+    QStringList captions;
+    if (biz::Form1* bar = biz::form1())
+        for (int r = 0; r < bar->MSFlexGrid1()->Rows(); ++r) captions << runtime::Trim(bar->MSFlexGrid1()->TextMatrix(r, 0));
+    return captions;
+}
+
+QString ProgramDriver::barValue(const QString& caption) const {
+    if (biz::Form1* bar = biz::form1()) {
+        platform::FlexGrid* grid = bar->MSFlexGrid1();
+        for (int r = 0; r < grid->Rows(); ++r)
+            if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
+    }
+    return QStringLiteral("<no row>");
+}
+
+QStringList ProgramDriver::taskBar() const {
+    QStringList labels;
+    if (biz::Form2* pane = biz::form2())
+        for (int i = 0; i < pane->ListView1()->count(); ++i) labels << pane->ListView1()->item(i)->text();
+    return labels;
+}
+
+QStringList ProgramDriver::lineGridColumns() const {
+    QStringList columns;
+    biz::Form5* pane = biz::form5();
+    if (!pane || !pane->DBGrid1()->model()) return columns;
+    const QAbstractItemModel* model = pane->DBGrid1()->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!pane->DBGrid1()->isColumnHidden(c)) columns << model->headerData(c, Qt::Horizontal).toString();
+    return columns;
+}
+
+QList<QStringList> ProgramDriver::lineGridRows() const {
+    QList<QStringList> rows;
+    biz::Form5* pane = biz::form5();
+    if (!pane || !pane->DBGrid1()->model()) return rows;
+    const QAbstractItemModel* model = pane->DBGrid1()->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!pane->DBGrid1()->isColumnHidden(c)) cells << model->index(r, c).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList ProgramDriver::shownPanes() const {
+    QStringList panes;
+    if (biz::frmMain* window = biz::mainWindow())
+        for (int n = 1; n <= 6; ++n)
+            if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
+    return panes;
+}
+
+QStringList ProgramDriver::messages() const { return ui_.messageTexts(); }
+
+QString ProgramDriver::lastMessage() const { return ui_.lastMessage().text; }
+
+void ProgramDriver::forgetMessages() { ui_.clear(); }
+
+// ---------------------------------------------------------------- the business database
+
+QList<QStringList> ProgramDriver::query(const QString& sql) {
+    QList<QStringList> rows;
+    withDatabasesOpen([&] { rows = testsupport::queryRows(*biz::businessDatabase(), sql); });
+    return rows;
+}
+
+int ProgramDriver::count(const QString& sql) { return int(query(sql).size()); }
+
+bool ProgramDriver::tableExists(const QString& table) {
+    bool exists = false;
+    withDatabasesOpen([&] { exists = biz::businessDatabase()->TableDefs().Exists(table); });
+    return exists;
+}
+
+void ProgramDriver::writeBehindTheProgram(const QString& sql) {
+    withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError); });
+}
+
+// ---------------------------------------------------------------- pictures
+
+void ProgramDriver::screenshot(const QString& step) {
+    if (qEnvironmentVariableIsEmpty("E2E_SCREENSHOTS")) return;
+    QWidget* window = visibleModal();
+    if (!window) window = biz::mainWindow();
+    if (!window) return;
+    if (window == biz::mainWindow()) settle();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString scenario = test ? QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                               QString::fromUtf8(test->name()))
+                                  : QStringLiteral("scenario");
+    QDir dir(QStringLiteral(BIZ_E2E_SCREENSHOT_DIR "/") + scenario);
+    // The pictures of an earlier run of the scenario go, so that all pictures are of one run.
+    if (shots_ == 0) dir.removeRecursively();
+    QDir().mkpath(dir.path());
+    const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
+    if (!window->grab().save(file)) ADD_FAILURE() << "the screenshot " << file.toStdString() << " was not saved";
+}
+
+// ---------------------------------------------------------------- the fixture
+
+void ScenarioTest::SetUp() {
+    ProgramFolderTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(shippedDir().isEmpty()) << "the build has not made the shipped databases";
+    previousDir_ = QDir::currentPath();
+    // The program takes its folder from the working folder, as when started from its icon.
+    QDir::setCurrent(folder());
+    app = std::make_unique<ProgramDriver>(ui());
+}
+
+void ScenarioTest::TearDown() {
+    app.reset();
+    if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
+    ProgramFolderTest::TearDown();
+}
+
+}  // namespace e2e

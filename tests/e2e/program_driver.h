@@ -1,0 +1,190 @@
+#pragma once
+// The user at the keyboard of the real program: the scenarios start it through its own start-up
+// on a fresh program folder and drive its windows with clicks and keys, as a user does. Only the
+// message boxes, the file dialogs and the clock are scripted (platform::ScriptedServices and
+// runtime's clock); every window, pane, routine and database is the one the program ships.
+//
+// This is the only file pair of the scenarios that knows the program's windows and routines by
+// name: the scenarios speak the vocabulary below (log in, press a function, type into a property
+// row, read the title), so a renamed window touches the driver alone.
+
+#include "tests/support/program_fixture.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace e2e {
+
+class ModalWatch;
+
+class ProgramDriver {
+public:
+    // `ui` answers the message boxes and file dialogs and records what was shown.
+    explicit ProgramDriver(platform::ScriptedServices& ui);
+    ~ProgramDriver();
+    ProgramDriver(const ProgramDriver&) = delete;
+    ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+    // ---------------------------------------------------------------- the shop before a start
+    // A staff group with a rights list ("购进制单;柜台零售;"), and a staff member of a group with
+    // the account fields the case needs (ZH9, ZH10, ...). Written into the business database as
+    // the staff administration will write them (the database is created by the first opening).
+    void addStaffGroup(const QString& name, const QString& rights);
+    void addStaff(const QString& number, const QString& password, const QString& group,
+                  const QList<std::pair<QString, QString>>& accountFields = {});
+    // The seeded administrator's log-on.
+    static QString administrator();
+    static QString administratorPassword();
+    // The program's clock from now on (nothing else about time is scripted).
+    void setClock(const QDateTime& now);
+
+    // ---------------------------------------------------------------- the program's life
+    // Starts the program as its executable does (its start-up, the splash, the upgrade, the
+    // log-in dialog, the main window). `atLogIn` is the user while the log-in dialog is up; it
+    // must log in, cancel or kill the program, or the dialog is closed for it and the scenario
+    // fails. True when the program is running afterwards with a user logged in.
+    bool start(const std::function<void()>& atLogIn);
+    bool startAndLogIn(const QString& number, const QString& password);
+    // The program runs: started, logged in, not ended.
+    bool running() const { return running_; }
+    // The program ended (its exit, a refused log-on, a fatal error, or killed).
+    bool ended() const { return ended_; }
+    // Ends the process from outside, as the task manager does: whatever is up goes away, nothing
+    // of the program's own exit runs.
+    void killProgram();
+
+    // ---------------------------------------------------------------- the log-in dialog
+    // Types the number and the password over what the fields hold and presses 确定.
+    void logIn(const QString& number, const QString& password);
+    void cancelLogIn();
+    // The dialog is up, and the number its field holds.
+    bool logInShown() const;
+    QString logInNumber() const;
+    // The dialog counts down a lock-out: its inputs and buttons are disabled.
+    bool logInLocked() const;
+    // Waits (as long as the countdown may run, at most `seconds`) until the lock is over.
+    bool waitUntilLogInUnlocked(int seconds);
+
+    // ---------------------------------------------------------------- dialogs
+    // `handler` is the user while the next modal window (a dialog or a popup menu) is up.
+    void whenNextModalShows(std::function<void(QWidget& window)> handler);
+    // In the dialog that is up: types over the text of the box beside the label with this
+    // caption (shown without its accelerator and colon: "用户编号", "新密码(250)"), and presses
+    // the button with this caption.
+    void typeIntoField(const QString& label, const QString& text);
+    void pressButton(const QString& caption);
+
+    // ---------------------------------------------------------------- the main window
+    // Presses the function panel's button with this caption, first opening its group when the
+    // button is in a closed one.
+    void pressFunction(const QString& caption);
+    // Clicks the link with this text on the navigation page (导航 of the display pane).
+    void pressNavigationLink(const QString& text);
+    // Types into the property bar's row with this caption: a click on its value cell, the keys
+    // into the in-place editor that opens, Enter.
+    void typeIntoBar(const QString& caption, const QString& text);
+    // Presses one of the property bar's buttons by its caption (加入, 提交, 确定, ...).
+    void pressBarButton(const QString& caption);
+    // Presses one of the line grid pane's buttons by its caption (刷新).
+    void pressLineGridButton(const QString& caption);
+    // Double-clicks the task bar's entry whose label contains `text`.
+    void openFromTaskBar(const QString& text);
+    // Clicks a label of the tool strip by its text ("退出<<购进制单>>", "退出系统", "关闭导航") or
+    // its button by its tip ("功能").
+    void clickToolStrip(const QString& caption);
+    // Chooses an item of the main window's menus by its path of captions without the
+    // accelerators: {"文件", "退出"}.
+    void chooseMenu(const QStringList& path);
+    // The next message box gets this answer (platform::vbYes, ...); an unscripted box gets its
+    // first button.
+    void answerNextMessage(int answer);
+
+    // ---------------------------------------------------------------- what the user sees
+    QString title() const;
+    QString statusLine() const;
+    QString exitLabel() const;
+    // The property bar's message line.
+    QString barMessage() const;
+    // The property bar's rows: captions, and the value of one caption ("<no row>" without it).
+    QStringList barCaptions() const;
+    QString barValue(const QString& caption) const;
+    // The task bar's labels, in their order.
+    QStringList taskBar() const;
+    // The line grid: its column captions and its rows, cells as shown.
+    QStringList lineGridColumns() const;
+    QList<QStringList> lineGridRows() const;
+    // Which panes are shown, by their captions (属性, 任务, 功能, 客显, 单据, 分类树).
+    QStringList shownPanes() const;
+    // The texts of the message boxes shown since the last forgetMessages (or the start of the
+    // scenario), and the last one.
+    QStringList messages() const;
+    QString lastMessage() const;
+    void forgetMessages();
+
+    // ---------------------------------------------------------------- the business database
+    // Every row of a query (Null as "<Null>"), read while the program runs, or from the files
+    // when it does not.
+    QList<QStringList> query(const QString& sql);
+    int count(const QString& sql);
+    bool tableExists(const QString& table);
+    // Writes into the business database behind the program's back: only for what the program
+    // cannot do yet itself, each use saying which step it stands in for.
+    void writeBehindTheProgram(const QString& sql);
+
+    // ---------------------------------------------------------------- pictures
+    // With E2E_SCREENSHOTS set, saves the window the user looks at (a modal window when one is
+    // up, otherwise the main window) as <build>/e2e-screenshots/<scenario>/<nn>-<step>.png.
+    void screenshot(const QString& step);
+
+    // ---------------------------------------------------------------- for the fixture
+    // Unloads what a run left, as the end of the process would (called between runs and at the
+    // end of the scenario).
+    void endOfProcess();
+    void modalShown(QWidget* window);
+
+private:
+    template <class Action>
+    void act(const char* what, Action&& action);
+    template <class Action>
+    void inModal(const char* what, Action&& action);
+    void runModalHandler(QPointer<QWidget> window);
+    void programEnded();
+    void settle();
+    template <class Body>
+    void withDatabasesOpen(Body&& body);
+
+    platform::ScriptedServices& ui_;
+    std::unique_ptr<ModalWatch> watch_;
+    std::deque<std::function<void(QWidget&)>> modalHandlers_;
+    QString instance_;
+    bool running_ = false;
+    bool ended_ = false;
+    bool endedInModal_ = false;
+    bool killed_ = false;
+    int shots_ = 0;
+};
+
+// A fresh program folder, the working folder set to it (the start-up takes the program folder
+// from it) and a driver; whatever the scenario left running is ended with the test.
+class ScenarioTest : public ProgramFolderTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<ProgramDriver> app;
+
+private:
+    QString previousDir_;
+};
+
+}  // namespace e2e
+
+using e2e::ScenarioTest;
