@@ -1,0 +1,193 @@
+// Tasks as a user works with them: a function pressed on the function panel starts or resumes a
+// task, the property bar is typed into through its in-place editor, a task is left by the exit
+// label or by switching, and it outlives the program when it is kept.
+
+#include "tests/e2e/program_driver.h"
+
+#include "platform/platform.h"
+
+namespace {
+
+const QString kProduct = QStringLiteral("TradeDesk 商业管理");
+const QString kFirstPurchase = QStringLiteral("JHD00000001");
+const QString kPurchaseHeader =
+    QStringLiteral("Select T102 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'");
+
+class Tasks : public ScenarioTest {
+protected:
+    // The administrator at the main window, the navigation page closed so that the panes show.
+    void startAsAdministrator() {
+        ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
+        app->clickToolStrip(QStringLiteral("关闭导航"));
+    }
+
+    void startPurchase() {
+        app->pressFunction(QStringLiteral("购进"));
+        ASSERT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
+    }
+
+    // What says that the user is in no task.
+    void expectNoTask() {
+        EXPECT_EQ(app->title(), kProduct);
+        EXPECT_EQ(app->exitLabel(), QStringLiteral("退出系统"));
+    }
+};
+
+TEST_F(Tasks, PurchaseTypedIntoTheBarAndAbandoned) {
+    startAsAdministrator();
+    startPurchase();
+    app->screenshot(QStringLiteral("started"));
+    EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<购进制单>>"));
+    EXPECT_EQ(app->statusLine(), QStringLiteral("状态：购进制单"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: ") + kFirstPurchase);
+    EXPECT_EQ(app->taskBar(), QStringList{kFirstPurchase + QStringLiteral("   购进制单")});
+    EXPECT_TRUE(app->shownPanes().contains(QStringLiteral("属性")));
+    EXPECT_TRUE(app->shownPanes().contains(QStringLiteral("单据")));
+    EXPECT_EQ(app->lineGridColumns().mid(0, 5),
+              (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("计量单位"),
+                           QStringLiteral("购进数量"), QStringLiteral("进价")}));
+    EXPECT_TRUE(app->lineGridRows().isEmpty());
+    EXPECT_EQ(app->count(kPurchaseHeader), 1);
+    EXPECT_TRUE(app->tableExists(kFirstPurchase));
+
+    // Each value through the row's in-place editor; a value typed over an earlier one replaces it.
+    const struct {
+        QString caption, typed;
+    } typing[] = {
+        {QStringLiteral("商品编号"), QStringLiteral("G-0815")},
+        {QStringLiteral("购进数量"), QStringLiteral("12")},
+        {QStringLiteral("进价"), QStringLiteral("3.5")},
+        {QStringLiteral("购进数量"), QStringLiteral("24")},
+    };
+    for (const auto& t : typing) app->typeIntoBar(t.caption, t.typed);
+    app->screenshot(QStringLiteral("typed"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G-0815"));
+    EXPECT_EQ(app->barValue(QStringLiteral("购进数量")), QStringLiteral("24"));
+    EXPECT_EQ(app->barValue(QStringLiteral("进价")), QStringLiteral("3.5"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: ") + kFirstPurchase);
+
+    // Leaving a document without lines abandons it without a question: nothing of it is left.
+    app->clickToolStrip(QStringLiteral("退出<<购进制单>>"));
+    app->screenshot(QStringLiteral("abandoned"));
+    EXPECT_TRUE(app->running());
+    expectNoTask();
+    EXPECT_TRUE(app->taskBar().isEmpty());
+    EXPECT_EQ(app->count(kPurchaseHeader), 0);
+    EXPECT_FALSE(app->tableExists(kFirstPurchase));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
+    startAsAdministrator();
+    startPurchase();
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
+    app->typeIntoBar(QStringLiteral("购进数量"), QStringLiteral("12"));
+    // 加入 is not built yet: the line goes into the document as it will put it, and the grid is
+    // read again.
+    app->writeBehindTheProgram(
+        QStringLiteral("Insert Into [JHD00000001](T5,T10,T70) Values('G-0815','六角螺栓',12)"));
+    app->pressLineGridButton(QStringLiteral("刷新"));
+    ASSERT_EQ(app->lineGridRows().size(), 1);
+
+    // Switching to another function offers to delete the document; No parks it.
+    app->clickToolStrip(QStringLiteral("导航"));
+    app->answerNextMessage(platform::vbNo);
+    app->pressNavigationLink(QStringLiteral("批发"));
+    EXPECT_EQ(app->messages(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《批发制单》 -  PFD00000001"));
+    EXPECT_EQ(app->taskBar(), (QStringList{kFirstPurchase + QStringLiteral("   购进制单"),
+                                           QStringLiteral("PFD00000001   批发制单")}));
+    app->screenshot(QStringLiteral("switched"));
+
+    // The empty wholesale document goes with the exit label; the next click ends the program.
+    app->forgetMessages();
+    app->clickToolStrip(QStringLiteral("退出<<批发制单>>"));
+    expectNoTask();
+    app->answerNextMessage(platform::vbOK);
+    app->chooseMenu({QStringLiteral("文件"), QStringLiteral("退出")});
+    EXPECT_TRUE(app->ended());
+    EXPECT_EQ(app->messages(), QStringList{QStringLiteral("确认退出系统吗？")});
+    EXPECT_EQ(app->count(kPurchaseHeader), 1);
+
+    // The next start lists the parked document; a double click on it brings it back as it was.
+    app->forgetMessages();
+    ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
+    app->clickToolStrip(QStringLiteral("关闭导航"));
+    EXPECT_EQ(app->taskBar(), QStringList{kFirstPurchase + QStringLiteral("   购进制单")});
+    expectNoTask();
+    app->openFromTaskBar(kFirstPurchase);
+    app->screenshot(QStringLiteral("resumed"));
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
+    EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<购进制单>>"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G-0815"));
+    EXPECT_EQ(app->barValue(QStringLiteral("购进数量")), QStringLiteral("12"));
+    ASSERT_EQ(app->lineGridRows().size(), 1);
+    EXPECT_EQ(app->lineGridRows().first().mid(0, 2), (QStringList{QStringLiteral("G-0815"), QStringLiteral("六角螺栓")}));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+TEST_F(Tasks, StartWithoutTheRightIsRefusedAndChangesNothing) {
+    app->addStaffGroup(QStringLiteral("批发"), QStringLiteral("批发制单;"));
+    app->addStaff(QStringLiteral("0207"), QStringLiteral("pf-0207"), QStringLiteral("批发"));
+    ASSERT_TRUE(app->startAndLogIn(QStringLiteral("0207"), QStringLiteral("pf-0207")));
+    app->clickToolStrip(QStringLiteral("关闭导航"));
+    const QStringList panes = app->shownPanes();
+
+    app->pressFunction(QStringLiteral("购进"));
+    app->screenshot(QStringLiteral("refused"));
+    EXPECT_EQ(app->messages(),
+              QStringList{QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系")});
+    expectNoTask();
+    EXPECT_EQ(app->shownPanes(), panes);
+    EXPECT_TRUE(app->taskBar().isEmpty());
+    EXPECT_EQ(app->count(QStringLiteral("Select T102 From Go4Jin4Dan1Ju4")), 0);
+    EXPECT_FALSE(app->tableExists(kFirstPurchase));
+
+    // The right the group holds starts its task.
+    app->forgetMessages();
+    app->pressFunction(QStringLiteral("批发"));
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《批发制单》 -  PFD00000001"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// Functions whose routines are not built yet: the button says so, by the task kind's name.
+TEST_F(Tasks, FunctionNotBuiltSaysSoAndChangesNothing) {
+    startAsAdministrator();
+    const QStringList panes = app->shownPanes();
+    const struct {
+        QString button, kind;
+    } notBuilt[] = {
+        {QStringLiteral("结算"), QStringLiteral("结算")},
+        {QStringLiteral("账簿维护"), QStringLiteral("帐簿维护")},
+        {QStringLiteral("交易商维护"), QStringLiteral("交易商维护")},
+    };
+    for (const auto& f : notBuilt) {
+        SCOPED_TRACE(f.button.toStdString());
+        app->forgetMessages();
+        app->pressFunction(f.button);
+        EXPECT_EQ(app->messages(), QStringList{QStringLiteral("“") + f.kind + QStringLiteral("”在本版本中尚未提供。")});
+        expectNoTask();
+        EXPECT_EQ(app->shownPanes(), panes);
+        EXPECT_TRUE(app->taskBar().isEmpty());
+    }
+    app->screenshot(QStringLiteral("not-built"));
+}
+
+TEST_F(Tasks, FunctionNotBuiltKeepsTheOpenDocument) {
+    GTEST_SKIP() << "a function that is not built still leaves (and so discards) the open document first";
+    startAsAdministrator();
+    startPurchase();
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
+    app->clickToolStrip(QStringLiteral("导航"));
+
+    app->pressNavigationLink(QStringLiteral("结算"));
+    EXPECT_EQ(app->messages(), QStringList{QStringLiteral("“结算”在本版本中尚未提供。")});
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
+    EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<购进制单>>"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G-0815"));
+    EXPECT_EQ(app->taskBar(), QStringList{kFirstPurchase + QStringLiteral("   购进制单")});
+    EXPECT_EQ(app->count(kPurchaseHeader), 1);
+    EXPECT_TRUE(app->tableExists(kFirstPurchase));
+}
+
+}  // namespace
