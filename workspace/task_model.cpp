@@ -16,8 +16,8 @@ namespace biz {
 
 namespace {
 
-// Attempts of NewTask that may fail with the same error (other than busy and record lock)
-// before the error goes to the caller.
+// Attempts of NewTask that may fail with an error other than busy and record lock, whichever
+// errors they are, before the last one goes to the caller.
 const int kRepeatedErrorLimit = 3;
 
 // The number a key's last eight characters begin with, as the runtime reads a number out of
@@ -102,8 +102,7 @@ void NewTask() {
         return;
     }
 
-    int lastNumber = 0;
-    int repeats = 0;
+    int failures = 0;
     for (;;) {
         int number = 0;
         std::exception_ptr failure;
@@ -120,14 +119,12 @@ void NewTask() {
         if (number == 3260) continue;
         if (isBusyError(number)) {
             showBusyMessage();
-            lastNumber = 0;
-            repeats = 0;
             continue;
         }
         platform::MsgBox(QStringLiteral("GoSub_84  ") + QString::number(number), platform::vbOKOnly);
-        repeats = number == lastNumber ? repeats + 1 : 1;
-        lastNumber = number;
-        if (repeats >= kRepeatedErrorLimit) {
+        // Counted over the whole call: errors that take turns, or that come between busy
+        // spells, hold the user no longer than one error that keeps coming back.
+        if (++failures >= kRepeatedErrorLimit) {
             // No number was reserved: the caller must not go on under the key formed on the way.
             CurrentTaskKey().clear();
             std::rethrow_exception(failure);

@@ -188,6 +188,39 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
     EXPECT_EQ(CurrentTaskKey(), QString());
 }
 
+TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
+    // Two faults alternating, with busy spells between them: the busy ones are waited out, the
+    // others counted whatever their number.
+    const struct {
+        QList<int> errors;
+        QStringList messages;
+        int reaching;  // the error the caller gets
+    } cases[] = {
+        {{3021, 3078, 3021, 3078, 3021, 3078},
+         {QStringLiteral("GoSub_84  3021"), QStringLiteral("GoSub_84  3078"), QStringLiteral("GoSub_84  3021")},
+         3021},
+        {{3021, 3008, 3078, 3262, 3021, 3008, 3078},
+         {QStringLiteral("GoSub_84  3021"), biz::kBusyMessage, QStringLiteral("GoSub_84  3078"), biz::kBusyMessage,
+          QStringLiteral("GoSub_84  3021")},
+         3021},
+    };
+    for (const auto& c : cases) {
+        ui().clear();
+        setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
+        dao::testing::failNextStatements(c.errors);
+        try {
+            NewTask();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number(), c.reaching);
+        }
+        dao::testing::failNextStatements({});
+        EXPECT_EQ(ui().messageTexts(), c.messages);
+        EXPECT_EQ(CurrentTaskKey(), QString());
+    }
+    EXPECT_TRUE(column(dataDb(), QStringLiteral("Sun3Yi4Dan1"), QStringLiteral("T162")).isEmpty());
+}
+
 // A station that finds the header table held by another waits for it: after the busy message it
 // tries again and, once the other has saved its row, takes the next number.
 class OtherStationServices : public platform::ScriptedServices {
