@@ -4,6 +4,7 @@
 
 #include "runtime/variant.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -348,6 +349,8 @@ namespace testing {
 // The next statement executed or row written anywhere fails once with this error number
 // (3008, 3262, 3260, ...). Lets tests drive the callers' busy-retry loops.
 void failNextStatement(int number, int times = 1);
+// The next statements fail once each with these numbers, in this order (replacing what is pending).
+void failNextStatements(const QList<int>& numbers);
 // How long a connection opened afterwards waits on a busy database before it reports 3008/3262/3260
 // (production default 2000 ms); tests shorten it.
 void setBusyTimeout(int milliseconds);

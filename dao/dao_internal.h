@@ -99,8 +99,9 @@ QString quoteIdent(const QString& name);
 void registerFunctions(sqlite3* db);
 // Everything a connection of the layer is given when it opens: busy timeout, error codes, the
 // Jet functions and collation, and the pragmas (synchronous, cache, temp store). The benchmarks'
-// raw-SQLite baselines call it too, so both sides always run with the same settings.
-void configureConnection(sqlite3* db);
+// raw-SQLite baselines call it too, so both sides always run with the same settings. SQLite's
+// result code of the pragmas.
+int configureConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),
@@ -187,7 +188,10 @@ public:
     bool exclusive = false;
     bool readOnly = false;
     FileLock lock;
-    int transDepth = 0;
+    int transDepth = 0;              // levels opened by BeginTrans and not yet ended
+    // The error after which SQLite rolled the open transaction back by itself; until the caller's
+    // Rollback ends its levels, nothing more runs in them.
+    std::unique_ptr<DaoError> lostTransaction;
     long recordsAffected = 0;
     std::vector<RecordsetImpl*> recordsets;
 
@@ -207,11 +211,13 @@ public:
     // Maps an SQLite failure to the Jet error; `busyNumber` is the one a busy database gives here.
     [[noreturn]] void fail(int rc, const QString& statement, int busyNumber = 3008,
                            const QString& tableName = QString());
+    [[noreturn]] void raiseFor(int rc, const QString& statement, int busyNumber, const QString& tableName);
 
     void checkOpen() const {                                  // 3420 once closed
         if (!db) raiseDao(3420);
     }
-    void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write
+    void checkTransaction() const;                            // the lost transaction's error
+    void checkWritable(const QString& table, int busyNumber); // read-only, others' deny-write, lost transaction
     void injected();                                          // the test switch
     void close();
     void detachRecordset(RecordsetImpl* rs);

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <deque>
+#include <mutex>
+
 namespace dao {
 
 namespace detail {
@@ -21,8 +24,9 @@ std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
 const size_t kStatementPoolLimit = 256;
 
-std::atomic<int> g_failNumber{0};
-std::atomic<int> g_failTimes{0};
+// The failures the test switch has pending, first one first.
+std::mutex g_failMutex;
+std::deque<int> g_failures;
 
 QString fill(int number, const QStringList& args) {
     QString d = jetErrorDescription(number);
@@ -41,11 +45,11 @@ void raiseWith(int number, const QStringList& args, const QString& statement) {
 }
 
 int takeInjectedFailure() {
-    int t = g_failTimes.load();
-    while (t > 0) {
-        if (g_failTimes.compare_exchange_weak(t, t - 1)) return g_failNumber.load();
-    }
-    return 0;
+    std::lock_guard<std::mutex> lock(g_failMutex);
+    if (g_failures.empty()) return 0;
+    const int number = g_failures.front();
+    g_failures.pop_front();
+    return number;
 }
 
 QString lastErrorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
@@ -82,8 +86,9 @@ void DatabaseImpl::close() {
     dropPool();
     schemaVersionStmt_ = Stmt();
     if (db) {
-        if (transDepth > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
+        lostTransaction.reset();
         sqlite3_close_v2(db);
         db = nullptr;
         noteWrite();
@@ -92,6 +97,19 @@ void DatabaseImpl::close() {
 }
 
 void DatabaseImpl::fail(int rc, const QString& statement, int busyNumber, const QString& tableName) {
+    // After an I/O error, a full disk and the like SQLite may have rolled the whole transaction
+    // back by itself. The caller's levels stay open (its Rollback ends them), but nothing more
+    // may run in them: it would run outside any transaction, without the write lock.
+    const bool engineRolledBack = transDepth > 0 && db && sqlite3_get_autocommit(db) && !lostTransaction;
+    try {
+        raiseFor(rc, statement, busyNumber, tableName);
+    } catch (const DaoError& e) {
+        if (engineRolledBack) lostTransaction = std::make_unique<DaoError>(e);
+        throw;
+    }
+}
+
+void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, const QString& tableName) {
     const QString msg = db ? lastErrorText(db) : QString();
     const int primary = rc & 0xFF;
     if (msg.startsWith(QLatin1String("JET"))) {
@@ -349,7 +367,12 @@ void Lease::release() {
     owner_ = nullptr;
 }
 
+void DatabaseImpl::checkTransaction() const {
+    if (lostTransaction) throw *lostTransaction;
+}
+
 void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
+    checkTransaction();
     if (readOnly) raiseDao(3027);
     if (!tableName.isEmpty() && lock.tableDenied(tableName)) raiseWith(busyNumber, {tableName});
 }
@@ -368,14 +391,16 @@ QString passwordFrom(const QString& text, bool* present) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-void configureConnection(sqlite3* db) {
+int configureConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(db);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
-                 nullptr, nullptr);
+    // FULL: a commit that returned is on the disk, also after a power cut (in WAL mode this is one
+    // sync of the log per commit).
+    return sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
+                        nullptr, nullptr);
 }
 
 namespace {
@@ -402,19 +427,40 @@ const char* kCatalog =
     "CREATE TABLE MSysCounters (TableName TEXT COLLATE NOCASE, FieldName TEXT COLLATE NOCASE, "
     "NextValue INTEGER, PRIMARY KEY (TableName, FieldName));";
 
-QString infoValue(sqlite3* db, const char* name) {
+// A row of the file's own information; an empty text when there is none. SQLite's result code
+// when it cannot be read.
+int readInfo(sqlite3* db, const char* name, QString* value) {
+    value->clear();
     Stmt st(db, QStringLiteral("SELECT Value FROM MSysInfo WHERE Name = ?1"));
-    if (!st) return QString();
+    if (!st) return st.prepareRc();
     sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
-    if (sqlite3_step(st.get()) == SQLITE_ROW) return columnValue(st.get(), 0, dbText).displayText();
-    return QString();
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) *value = columnValue(st.get(), 0, dbText).displayText();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void setInfo(sqlite3* db, const char* name, const QString& value) {
+// Writes a row of the file's own information; SQLite's result code.
+int setInfo(sqlite3* db, const char* name, const QString& value) {
     Stmt st(db, QStringLiteral("INSERT OR REPLACE INTO MSysInfo (Name, Value) VALUES (?1, ?2)"));
+    if (!st) return st.prepareRc();
     sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
     bindValue(st.get(), 2, value.isNull() ? Variant::null() : Variant(value));
-    sqlite3_step(st.get());
+    const int rc = sqlite3_step(st.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED; }
+
+// The stored password hash, for the check at opening. Whatever keeps it from being read refuses
+// the open: the busy error while another connection holds the file, 3343 for a damaged file,
+// 3031 for anything else. An open never goes ahead unchecked.
+QString storedPassword(DatabaseImpl& impl) {
+    QString stored;
+    const int rc = readInfo(impl.db, "Password", &stored);
+    if (rc == SQLITE_OK) return stored;
+    if (isBusy(rc)) raiseWith(3008, {QFileInfo(impl.path).fileName()});
+    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) raiseWith(3343, {impl.path});
+    raiseWith(3031, {});
 }
 
 // True when the engine's own check of the whole file finds nothing wrong.
@@ -441,9 +487,10 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(p.constData(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
-    configureConnection(impl->db);
+    rc = configureConnection(impl->db);
+    if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
     if (checkPassword) {
-        const QString stored = infoValue(impl->db, "Password");
+        const QString stored = storedPassword(*impl);
         if (!stored.isEmpty()) {
             bool given = false;
             const QString pwd = passwordFrom(connect, &given);
@@ -475,6 +522,7 @@ void Database::Execute(const QString& sql, int options) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.injected();
+    d.checkTransaction();
     d.checkSchema();
     const bool failOnError = (options & dbFailOnError) != 0;
     const Translation& tr = d.translateCached(sql, failOnError);
@@ -532,6 +580,7 @@ void Database::Execute(const QString& sql, int options) {
 void Database::BeginTrans() {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
+    d.checkTransaction();
     if (d.transDepth == 0) d.exec(QStringLiteral("BEGIN IMMEDIATE"));
     else d.exec(QStringLiteral("SAVEPOINT jet_%1").arg(d.transDepth));
     ++d.transDepth;
@@ -541,6 +590,9 @@ void Database::CommitTrans() {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     if (d.transDepth == 0) raiseDao(3034);
+    // A transaction the engine already rolled back commits nothing: the caller hears so and
+    // ends the level with Rollback.
+    d.checkTransaction();
     if (d.transDepth == 1) d.exec(QStringLiteral("COMMIT"));
     else d.exec(QStringLiteral("RELEASE jet_%1").arg(d.transDepth - 1));
     --d.transDepth;
@@ -550,9 +602,14 @@ void Database::Rollback() {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     if (d.transDepth == 0) raiseDao(3034);
-    if (d.transDepth == 1) d.exec(QStringLiteral("ROLLBACK"));
-    else d.exec(QStringLiteral("ROLLBACK TO jet_%1; RELEASE jet_%1").arg(d.transDepth - 1));
-    --d.transDepth;
+    if (d.lostTransaction) {
+        // The engine has undone it all already; only the caller's level is left to end.
+        if (--d.transDepth == 0) d.lostTransaction.reset();
+    } else {
+        if (d.transDepth == 1) d.exec(QStringLiteral("ROLLBACK"));
+        else d.exec(QStringLiteral("ROLLBACK TO jet_%1; RELEASE jet_%1").arg(d.transDepth - 1));
+        --d.transDepth;
+    }
     noteWrite();
     d.schemaChanged();
 }
@@ -600,19 +657,23 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
     }
     sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
-    const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; BEGIN; ")
+    const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; "
+                                        "PRAGMA synchronous = FULL; BEGIN; ")
                              .arg(kApplicationId) +
-                         QString::fromLatin1(kCatalog) + QStringLiteral("COMMIT;");
+                         QString::fromLatin1(kCatalog);
     rc = sqlite3_exec(db, init.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // The catalogue and the file's information, the password hash with them, are one
+    // transaction: a file is made whole, with its password, or not at all.
+    QString localeText = locale;
+    if (hasPwd) localeText = locale.left(locale.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive)).chopped(0);
+    if (rc == SQLITE_OK) rc = setInfo(db, "Locale", localeText);
+    if (rc == SQLITE_OK) rc = setInfo(db, "Version", QStringLiteral("1"));
+    if (rc == SQLITE_OK && hasPwd && !pwd.isEmpty()) rc = setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         cleanup();
         raiseWith(3043, {path});
     }
-    QString localeText = locale;
-    if (hasPwd) localeText = locale.left(locale.indexOf(QLatin1String("pwd="), 0, Qt::CaseInsensitive)).chopped(0);
-    setInfo(db, "Locale", localeText);
-    setInfo(db, "Version", QStringLiteral("1"));
-    if (hasPwd && !pwd.isEmpty()) setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
     sqlite3_close_v2(db);
     db = nullptr;
     return OpenDatabase(path, false, false, hasPwd ? QStringLiteral(";pwd=") + pwd : QString());
@@ -631,32 +692,38 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
         if (e.number() == 3031) raiseWith(3001, {});  // at compaction Jet calls a wrong password an invalid argument
         throw;
     }
-    const QString storedPwd = infoValue(src->db, "Password");
+    const QString storedPwd = storedPassword(*src);
     src->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // The copy is made beside the destination and moved into place only once it is complete and
     // verified; the source is never touched.
     const QString temp = destination + QStringLiteral(".compacting");
     QFile::remove(temp);
-    src->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
+    try {
+        src->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
+    } catch (const DaoError&) {
+        QFile::remove(temp);
+        throw;
+    }
     src->close();
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (ok) {
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        // The copy carries the password it is meant to have, or it is not made.
         bool hasPwd = false;
         const QString pwd = passwordFrom(destinationLocale, &hasPwd);
         if (hasPwd) {
-            if (pwd.isEmpty()) sqlite3_exec(db, "DELETE FROM MSysInfo WHERE Name = 'Password'", nullptr, nullptr, nullptr);
-            else setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
+            if (pwd.isEmpty()) rc = sqlite3_exec(db, "DELETE FROM MSysInfo WHERE Name = 'Password'", nullptr, nullptr, nullptr);
+            else rc = setInfo(db, "Password", runtime::hashSecret(pwd, runtime::kFilePasswordIterations));
         } else if (!storedPwd.isEmpty()) {
-            setInfo(db, "Password", storedPwd);
+            rc = setInfo(db, "Password", storedPwd);
         }
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-        ok = passesIntegrityCheck(db);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
+    const bool verified = rc == SQLITE_OK && passesIntegrityCheck(db);
     if (db) sqlite3_close_v2(db);
-    if (!ok || !QFile::rename(temp, destination)) {
+    if (!verified || !QFile::rename(temp, destination)) {
         QFile::remove(temp);
-        raiseWith(3049, {destination});
+        raiseWith(rc == SQLITE_OK ? 3049 : 3043, {destination});
     }
 }
 
@@ -686,8 +753,12 @@ void DBEngine::RepairDatabase(const QString& path) {
 
 namespace testing {
 void failNextStatement(int number, int times) {
-    g_failNumber = number;
-    g_failTimes = times;
+    std::lock_guard<std::mutex> lock(g_failMutex);
+    g_failures.assign(size_t(std::max(times, 0)), number);
+}
+void failNextStatements(const QList<int>& numbers) {
+    std::lock_guard<std::mutex> lock(g_failMutex);
+    g_failures.assign(numbers.begin(), numbers.end());
 }
 void setBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
 }  // namespace testing

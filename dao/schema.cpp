@@ -238,6 +238,7 @@ void atomically(DatabaseImpl& d, F body) {
 void DatabaseImpl::createTable(const TableDef& def) {
     const QString name = def.Name();
     if (name.trimmed().isEmpty()) raiseDao(3001);
+    checkTransaction();
     if (readOnly) raiseDao(3027);
     if (table(name)) raiseWith(3010, {name});
     if (def.Fields().empty()) raiseDao(3264);
@@ -273,6 +274,7 @@ void DatabaseImpl::createTable(const TableDef& def) {
 }
 
 void DatabaseImpl::addField(const QString& tableName, const FieldDef& field) {
+    checkTransaction();
     if (readOnly) raiseDao(3027);
     const TableInfo* t = table(tableName);
     if (!t) raiseWith(3078, {tableName});
@@ -290,6 +292,7 @@ void DatabaseImpl::addField(const QString& tableName, const FieldDef& field) {
 }
 
 void DatabaseImpl::dropTable(const QString& tableName) {
+    checkTransaction();
     if (readOnly) raiseDao(3027);
     if (lock.tableDenied(tableName)) raiseWith(3211, {tableName});
     atomically(*this, [&] {
@@ -334,6 +337,7 @@ void DatabaseImpl::ensureLookupIndex(const QString& tableName, const QString& fi
 }
 
 void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
+    checkTransaction();
     if (readOnly) raiseDao(3027);
     const TableInfo* t = table(tableName);
     if (!t) raiseWith(3078, {tableName});
