@@ -295,9 +295,20 @@ bool AdoRecordset::IsOpen() const { return owner_->rs_ && owner_->rs_->IsOpen();
 bool AdoRecordset::Updatable() const { return owner_->rs().Updatable(); }
 dao::Recordset* AdoRecordset::daoRecordset() const { return IsOpen() ? owner_->rs_.get() : nullptr; }
 
-// The model visits the last record when the set opens, so the engine's count is the whole set
-// from then on, and stays right through adds and deletes without moving the cursor again.
-long AdoRecordset::RecordCount() const { return owner_->rs().RecordCount(); }
+// The first count visits the last record (the cursor put back), so the engine's count is the
+// whole set from then on, and stays right through adds and deletes without moving again. A grid
+// over a large set does not ask for it: it reads its keys a screen at a time.
+long AdoRecordset::RecordCount() const {
+    dao::Recordset& r = owner_->rs();
+    if (!owner_->countedAll_) {
+        if (!(r.Eof() && r.Bof()) && r.EditMode() == dbEditNone) {
+            AdoData::PositionKeeper keep(owner_);
+            r.MoveLast();
+        }
+        owner_->countedAll_ = r.EditMode() == dbEditNone;
+    }
+    return r.RecordCount();
+}
 
 bool AdoRecordset::Eof() const { return owner_->rs().Eof(); }
 bool AdoRecordset::Bof() const { return owner_->rs().Bof(); }
@@ -502,19 +513,16 @@ void AdoTableModel::rebuild(bool rebind) {
     total_ = 0;
     fetched_ = 0;
     allFetched_ = true;
+    complete_ = true;
+    owner_->countedAll_ = false;
     dao::Recordset* r = owner_->rs_ && owner_->rs_->IsOpen() ? owner_->rs_.get() : nullptr;
     if (r) {
         names_ = r->FieldNames();
         for (int i = 0; i < names_.size(); ++i) types_.push_back(r->FieldType(i));
-        if (!(r->Eof() && r->Bof())) {
-            // One visit to the end makes the engine count the whole set (its keys are known
-            // already; only the last block of values is read).
-            AdoData::PositionKeeper keep(owner_);
-            r->MoveLast();
-        }
-        total_ = int(r->RecordCount());
+        // Only the first screens' keys: the rest are read as the views ask for them.
+        total_ = int(r->CountRows(kFetchRows, &complete_));
         fetched_ = std::min(total_, kFetchRows);
-        allFetched_ = fetched_ == total_;
+        allFetched_ = complete_ && fetched_ == total_;
     }
     endResetModel();
     rebinding_ = false;
@@ -531,9 +539,18 @@ void AdoTableModel::fetchMore(const QModelIndex& parent) {
 
 void AdoTableModel::ensureFetched(int row) {
     if (allFetched_ || row < fetched_) return;
-    const int n = std::min(total_, ((row / kFetchRows) + 1) * kFetchRows);
-    const bool all = n == total_;
+    const int wanted = ((row / kFetchRows) + 1) * kFetchRows;
+    if (dao::Recordset* r = owner_->rs_ && owner_->rs_->IsOpen() ? owner_->rs_.get() : nullptr) {
+        // The keys up to the rows asked for: the count grows as they are read.
+        total_ = int(r->CountRows(wanted, &complete_));
+    }
+    const int n = std::min(total_, wanted);
+    const bool all = complete_ && n == total_;
     const int extra = (all && newRow_) ? 1 : 0;
+    if (n + extra <= fetched_) {
+        allFetched_ = all;
+        return;
+    }
     beginInsertRows(QModelIndex(), fetched_, n + extra - 1);
     fetched_ = n;
     allFetched_ = all;

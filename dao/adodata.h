@@ -72,7 +72,8 @@ public:
     bool IsOpen() const;
     bool Updatable() const;
 
-    // The number of records, whatever has been visited (the whole set is counted when needed).
+    // The number of records, whatever has been visited: the whole set is counted at the first
+    // call (the cursor stays where it is).
     long RecordCount() const;
     bool Eof() const;
     bool Bof() const;
@@ -124,8 +125,9 @@ private:
 };
 
 // The table model of a data source, shared by the grids bound to it. Rows become visible to the
-// views block by block (canFetchMore/fetchMore); values are read on demand and kept in a
-// bounded cache, so a large record source opens at once and its memory stays small.
+// views block by block (canFetchMore/fetchMore), their keys read only then; values are read on
+// demand and kept in a bounded cache, so a large record source opens at once and its memory
+// stays small.
 class AdoTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -155,6 +157,7 @@ public:
     void ensureFetched(int row);
     // Every record has been made visible to the views.
     bool allFetched() const { return allFetched_; }
+    // The records known so far: every record once allFetched(), else those whose keys were read.
     int totalRows() const { return total_; }
     // Number of data rows made visible so far (without the new-record row).
     int fetchedRows() const { return fetched_; }
@@ -203,7 +206,8 @@ private:
     AdoData* owner_;
     QStringList names_;
     std::vector<int> types_;
-    int total_ = 0;    // records in the set
+    int total_ = 0;    // records in the set, as far as their keys have been read
+    bool complete_ = true;  // every key has been read: total_ is the whole set
     int fetched_ = 0;  // records shown to the views so far
     bool allFetched_ = true;
     bool newRow_ = false;
@@ -287,6 +291,7 @@ private:
     AdoRecordset recordset_;
     AdoTableModel* model_;
     int lastRow_ = -1;
+    bool countedAll_ = false;  // the engine has visited the last record: its count is the whole set
     int silent_ = 0;  // >0 while the model reads: no move events
 };
 

@@ -220,6 +220,11 @@ public:
     void Move(long rows);
 
     long RecordCount() const;      // as DAO reports it: rows visited so far, all after MoveLast
+    // The rows of the set, counted without moving the cursor: keys are read until at least
+    // `atLeast` rows are known (every row when atLeast is negative). `complete` tells whether
+    // that is the whole set. Rows known to be deleted are not counted. A plain walk of a large
+    // table reads its keys as it goes; this lets a grid ask for one screen at a time.
+    long CountRows(long atLeast, bool* complete);
     long AbsolutePosition() const; // -1 without a current row
     void SetAbsolutePosition(long pos);
     QByteArray Bookmark() const;

@@ -917,6 +917,17 @@ long Recordset::RecordCount() const {
     return std::min(r.counted, r.liveCount());
 }
 
+long Recordset::CountRows(long atLeast, bool* complete) {
+    RecordsetImpl& r = *impl_;
+    r.checkOpen();
+    if (r.keyset && !r.complete) {
+        if (atLeast < 0) r.completeKeys();
+        while (!r.complete && r.loaded() - r.goneCount < atLeast) r.loadMore();
+    }
+    if (complete) *complete = !r.keyset || r.complete;
+    return r.loaded() - (r.keyset ? r.goneCount : 0);
+}
+
 long Recordset::AbsolutePosition() const {
     const RecordsetImpl& r = *impl_;
     r.checkOpen();
@@ -931,7 +942,17 @@ long Recordset::AbsolutePosition() const {
 void Recordset::SetAbsolutePosition(long position) {
     RecordsetImpl& r = *impl_;
     r.beforeMove();
-    if (position < 0 || position >= r.liveCount()) raiseDao(3001);
+    if (position < 0) raiseDao(3001);
+    if (r.keyset && !r.complete && r.goneCount == 0) {
+        // A walk whose keys are read as it goes: read as far as the position, no further.
+        while (!r.complete && position >= r.loaded()) r.loadMore();
+        if (position < r.loaded()) {
+            r.pos = position;
+            r.settle(+1);
+            return;
+        }
+    }
+    if (position >= r.liveCount()) raiseDao(3001);
     long i = position;
     if (r.goneCount > 0) {
         long live = -1;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace biz {
@@ -99,6 +100,26 @@ void recalcAll(dao::Database& db) {
     goods->Close();
 }
 
+// The total of one goods item written into T55 of its goods rows (every row whose code equals
+// the code as the database compares codes), exactly as the full recompute writes it: the first
+// row of the code in each place, rows already holding their total left alone, writes by other
+// users to goods rows denied meanwhile.
+void recalcGoods(dao::Database& db, const QString& goodsCode) {
+    const QStringList tables = placeTables(db);
+    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
+                                  dao::dbOpenDynaset, dao::dbDenyWrite);
+    for (; !goods->Eof(); goods->MoveNext()) {
+        platform::DoEvents();
+        const double total = totalOverPlaces(db, tables, goods->Value(QStringLiteral("T5")).displayText(), true);
+        const Variant stored = goods->Value(QStringLiteral("T55"));
+        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
+        goods->Edit();
+        goods->SetValue(QStringLiteral("T55"), Variant(total));
+        goods->Update();
+    }
+    goods->Close();
+}
+
 void recalcOne(dao::Database& db, const QString& goodsCode) {
     const QStringList tables = placeTables(db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
@@ -142,14 +163,16 @@ double SumKnownGoodsStock(const QString& goodsCode) {
     return totalOverPlaces(db, placeTables(db), stored, true);
 }
 
-void RecalcGoodsStock(const QString& goodsCode) {
+namespace {
+
+// Runs a recompute with its error handling: busy errors are confirmed and retried a few times,
+// any other error is told once and ends it.
+void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
     BusyPointer pointer;
     for (int busy = 0;;) {
         int number = 0;
         try {
-            dao::Database& db = docdb::business();
-            if (goodsCode.isEmpty()) recalcAll(db);
-            else recalcOne(db, goodsCode);
+            recalc(docdb::business());
             return;
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -169,9 +192,20 @@ void RecalcGoodsStock(const QString& goodsCode) {
     }
 }
 
+}  // namespace
+
+void RecalcGoodsStock(const QString& goodsCode) {
+    recalcHandlingErrors([&](dao::Database& db) {
+        if (goodsCode.isEmpty()) recalcAll(db);
+        else recalcOne(db, goodsCode);
+    });
+}
+
 void StockWarning(const QString& goodsCode, double quantity) {
     if (!frmOptions::stockWarning()) return;
-    RecalcGoodsStock(QString());
+    // The warning concerns this goods item: its total is recomputed, as the full recompute would
+    // leave it, without going over every goods item on each sale line.
+    recalcHandlingErrors([&](dao::Database& db) { recalcGoods(db, goodsCode); });
 
     Variant stock, upper, lower;
     {

@@ -32,8 +32,10 @@ void RecalcGoodsStock(const QString& goodsCode);
 
 // The warning when a sale of `quantity` smallest units takes the stock of a goods item above its
 // upper limit (T23), below its lower limit (T42) or to zero or below; the first rule that holds
-// is shown in a message box. Nothing while the options' stock warning is off. Recomputes every
-// goods item's total first. Errors (a code that is no goods item, say) go to the caller.
+// is shown in a message box. Nothing while the options' stock warning is off. Recomputes the
+// goods item's total first and stores it in its goods rows, as the full recompute would (with
+// its handling of errors); the other goods rows are left as they are. Errors of the reading
+// that follows (a code that is no goods item, say) go to the caller.
 void StockWarning(const QString& goodsCode, double quantity);
 
 // The index that makes a place table's lookup by goods code a search instead of a scan. Made

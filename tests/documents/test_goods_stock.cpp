@@ -188,6 +188,24 @@ TEST_F(StockTest, StockWarningOffNeitherRecomputesNorWarns) {
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
 }
 
+TEST_F(StockTest, StockWarningRecomputesItsGoodsItemAsTheFullRecomputeWould) {
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
+    goods("a1 ", 50);  // the same code as the database compares codes: a second row of the item
+    biz::StockWarning(QStringLiteral("A1"), 1);
+    const QStringList one = totals();
+    EXPECT_EQ(one, (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=4")}));
+    biz::RecalcGoodsStock(QString());
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("a1 =12"), QStringLiteral("A3=0")}));
+
+    // Its errors are handled as the full recompute handles them: told once, nothing written.
+    data(QStringLiteral("Update Shang1Pin3 Set T55 = 99 Where T5 = 'A1'"));
+    place(9, false);
+    ui().clear();
+    biz::StockWarning(QStringLiteral("A1"), 1);
+    EXPECT_EQ(ui().messageTexts().value(0), QStringLiteral("GoSub_88  3078"));
+    EXPECT_EQ(totals().value(0), QStringLiteral("A1=99"));
+}
+
 TEST_F(StockTest, StockWarningOfACodeThatIsNoGoodsItemIsTheCallersError) {
     putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
     EXPECT_THROW(biz::StockWarning(QStringLiteral("Z9"), 1), dao::DaoError);

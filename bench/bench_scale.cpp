@@ -1,0 +1,276 @@
+// The program over years of data: a program folder whose business database holds 100,000 goods,
+// 50 storage places stocking 20,000 goods each, 100,000 counter receipts with 1,000,000 archive
+// lines and 20,000 purchase documents, all written through the program's own layer. The folder
+// is built once and kept between runs (BENCH_SCALE_DIR, else "scale-cache" beside this program);
+// delete it to build it again.
+//
+// Timed: start-up to the log-in window (databases opened, the upgrade run, the dialog shown), the
+// numbering of a new 购进制单 and 柜台零售 (the reserved row given back after each), a goods
+// lookup by code, a bound grid's first screen over the archive lines, and one stock warning.
+
+#include "bench/bench_support.h"
+#include "app/frm_login.h"
+#include "dao/adodata.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "data/upgrade.h"
+#include "documents/doc_keys.h"
+#include "documents/goods_lookup.h"
+#include "documents/goods_stock.h"
+#include "platform/datagrid.h"
+#include "platform/platform.h"
+#include "platform/scripted_services.h"
+#include "platform/settings_store.h"
+#include "tools/frm_options.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+
+namespace {
+
+using namespace benchsupport;
+
+constexpr int kGoods = 100000;
+constexpr int kPlaces = 50;
+constexpr int kReceipts = 100000;
+constexpr int kLinesPerReceipt = 10;
+constexpr int kPurchases = 20000;
+const char* kReadyMark = "scale-ready-1";
+
+QString goodsCode(int i) { return QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+QString folderPath() {
+    const QByteArray env = qgetenv("BENCH_SCALE_DIR");
+    const QString dir = env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/scale-cache")
+                                      : QString::fromLocal8Bit(env);
+    return QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+bool copyShipped(const QString& to) {
+    const QString from = QString::fromUtf8(BIZ_SHIPPED_DIR);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = QDir().mkpath(to);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + QDir(from).relativeFilePath(info.filePath());
+        if (info.isDir()) ok = QDir().mkpath(target) && ok;
+        else {
+            QFile::remove(target);
+            ok = QFile::copy(info.filePath(), target) && ok;
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        }
+    }
+    return ok;
+}
+
+// Opens the folder's databases as start-up does (the first time this makes the business database).
+void openFolder(const QString& folder) {
+    biz::resetAppState();
+    biz::appState().programFolder = folder;
+    platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
+    biz::LoadDatabasePasswords();
+    biz::OpenDatabases();
+}
+
+void closeFolder() {
+    for (const auto& db : biz::appState().databases) if (db) db->Close();
+    biz::resetAppState();
+}
+
+void fill(dao::Database& db) {
+    {
+        dao::Transaction tr(db);
+        auto goods = db.OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenTable);
+        for (int i = 1; i <= kGoods; ++i) {
+            goods->AddNew();
+            goods->SetValue(QStringLiteral("T5"), goodsCode(i));
+            goods->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
+            goods->SetValue(QStringLiteral("T16"), QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
+            goods->SetValue(QStringLiteral("T55"), 0.0);
+            goods->SetValue(QStringLiteral("T23"), 5000.0);
+            goods->SetValue(QStringLiteral("T42"), 10.0);
+            goods->Update();
+        }
+        goods->Close();
+        tr.commit();
+    }
+    for (int p = 1; p <= kPlaces; ++p) {
+        const QString table = QStringLiteral("Huo4Wei4_ID%1").arg(p);
+        db.Execute(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(%1,'ID%1','仓库%1')").arg(p));
+        db.Execute(QStringLiteral("Create Table %1 (T5 Char(50), T10 Char(50), T55 Double)").arg(table));
+        // Goods i is stocked in the places p where (i + p) % 5 == 0: 20,000 goods a place.
+        dao::Transaction tr(db);
+        auto rs = db.OpenRecordset(table, dao::dbOpenTable);
+        for (int i = (5 - p % 5) % 5; i <= kGoods; i += 5) {
+            if (i == 0) continue;
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), goodsCode(i));
+            rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
+            rs->SetValue(QStringLiteral("T55"), double(p));
+            rs->Update();
+        }
+        rs->Close();
+        tr.commit();
+    }
+    auto documents = [&](const QString& header, const QString& field, const QString& prefix, int count, int lines) {
+        dao::Transaction tr(db);
+        auto h = db.OpenRecordset(header, dao::dbOpenTable);
+        auto l = db.OpenRecordset(header + QStringLiteral("_All"), dao::dbOpenTable);
+        for (int d = 1; d <= count; ++d) {
+            const QString key = prefix + QStringLiteral("%1").arg(d, 8, 10, QLatin1Char('0'));
+            h->AddNew();
+            h->SetValue(field, key);
+            h->Update();
+            for (int k = 0; k < lines; ++k) {
+                const int g = 1 + (d * 7 + k * 7919) % kGoods;
+                l->AddNew();
+                l->SetValue(field, key);
+                l->SetValue(QStringLiteral("T5"), goodsCode(g));
+                l->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(g));
+                l->Update();
+            }
+        }
+        h->Close();
+        l->Close();
+        tr.commit();
+    };
+    documents(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4"), QStringLiteral("T47"), QStringLiteral("LSD"), kReceipts,
+              kLinesPerReceipt);
+    documents(QStringLiteral("Go4Jin4Dan1Ju4"), QStringLiteral("T102"), QStringLiteral("JHD"), kPurchases, 0);
+}
+
+// The folder, built on first use.
+const QString& scaleFolder() {
+    static const QString folder = [] {
+        const QString f = folderPath();
+        if (!QFileInfo::exists(f + QString::fromLatin1(kReadyMark))) {
+            QDir(f).removeRecursively();
+            if (!copyShipped(f)) qFatal("cannot copy the shipped files into %s", qPrintable(f));
+            openFolder(f);
+            fill(*biz::businessDatabase());
+            biz::UpgradeDatabases();  // the indexes of the place tables, as a start would make them
+            closeFolder();
+            QFile mark(f + QString::fromLatin1(kReadyMark));
+            mark.open(QIODevice::WriteOnly);
+        }
+        return f;
+    }();
+    return folder;
+}
+
+// The program's databases open on the scale folder for the benchmarks that run after start-up.
+struct Opened {
+    platform::ScriptedServices ui;
+    Opened() {
+        platform::setServices(&ui);
+        openFolder(scaleFolder());
+        biz::UpgradeDatabases();
+    }
+    ~Opened() {
+        closeFolder();
+        platform::setServices(nullptr);
+    }
+};
+
+// From the databases' opening to the log-in window shown: what a second start does before the
+// user can type.
+void BM_StartToLogin(benchmark::State& state) {
+    const QString folder = scaleFolder();
+    platform::ScriptedServices ui;
+    platform::setServices(&ui);
+    biz::setLoginModalRunner([](biz::frmLogin& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+    });
+    for (auto _ : state) {
+        openFolder(folder);
+        biz::UpgradeDatabases();
+        biz::frmLogin* login = biz::loadLoginDialog();
+        biz::showLoginModal(*login);
+        state.PauseTiming();
+        login->hide();
+        biz::unloadLoginDialog();
+        closeFolder();
+        state.ResumeTiming();
+    }
+    biz::setLoginModalRunner(nullptr);
+    platform::setServices(nullptr);
+}
+BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
+
+// The number of a new document of a kind: searched, reserved, then given back.
+void newDocument(benchmark::State& state, const QString& kind) {
+    Opened opened;
+    const biz::TaskKind* k = biz::findTaskKind(kind);
+    for (auto _ : state) {
+        biz::CurrentTaskKind() = kind;
+        biz::NewTask();
+        state.PauseTiming();
+        biz::businessDatabase()->Execute(
+            QStringLiteral("Delete From %1 Where %2 = %3").arg(k->headerTable, k->numberField, dao::SqlQuote(biz::CurrentTaskKey())));
+        state.ResumeTiming();
+    }
+    state.SetLabel(biz::CurrentTaskKey().toStdString());
+}
+void BM_NewPurchaseNumber(benchmark::State& state) { newDocument(state, QStringLiteral("购进制单")); }
+void BM_NewCounterRetailNumber(benchmark::State& state) { newDocument(state, QStringLiteral("柜台零售")); }
+BENCHMARK(BM_NewPurchaseNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewCounterRetailNumber)->Unit(benchmark::kMillisecond);
+
+// A typed goods code checked and its name read, as the field checks do.
+void BM_GoodsLookup(benchmark::State& state) {
+    Opened opened;
+    int i = 1;
+    for (auto _ : state) {
+        const QString code = goodsCode(i);
+        benchmark::DoNotOptimize(biz::IsGoodsCodeMissing(code));
+        benchmark::DoNotOptimize(biz::GoodsNameByCode(code));
+        i = i % kGoods + 7919;
+    }
+}
+BENCHMARK(BM_GoodsLookup)->Unit(benchmark::kMicrosecond);
+
+// A grid bound to every archive line of the counter receipts, laid out and painted.
+void BM_ArchiveGridFirstScreen(benchmark::State& state) {
+    Opened opened;
+    const QString connection = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    for (auto _ : state) {
+        dao::AdoData data;
+        platform::DataGrid grid;
+        data.SetConnectionString(connection);
+        data.SetRecordSource(QStringLiteral("Select * From Gui4Tai2Ling2Shou4Dan1Ju4_All"));
+        grid.resize(1000, 700);
+        grid.SetDataSource(&data);
+        data.Refresh();
+        QPixmap shot = grid.grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+BENCHMARK(BM_ArchiveGridFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The warning of one sale line (the option on, as it is while its settings row is missing): the
+// goods item's total recomputed over the 50 places and its limits compared.
+void BM_StockWarning(benchmark::State& state) {
+    Opened opened;
+    int i = 1;
+    for (auto _ : state) {
+        biz::StockWarning(goodsCode(i), 1.0);
+        i = i % kGoods + 7919;
+    }
+    opened.ui.clear();
+}
+BENCHMARK(BM_StockWarning)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] { biz::resetAppState(); });
+}

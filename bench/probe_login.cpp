@@ -1,0 +1,24 @@
+// The program as main.cpp starts it, ending as soon as its log-in window has been shown and
+// painted: a whole process timed from outside gives the start-up figure. Run it in a program
+// folder.
+#include "app/frm_login.h"
+#include "app/startup.h"
+#include "data/unhandled_error.h"
+#include "platform/identity.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(platform::identity::title());
+    QApplication::setQuitOnLastWindowClosed(false);
+    biz::setLoginModalRunner([](biz::frmLogin& dialog) {
+        dialog.show();
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        platform::EndProgram(0);
+    });
+    biz::runEndingOnError([] { biz::Main(); });
+    return app.exec();
+}
