@@ -206,6 +206,13 @@ void BM_StartToLogin(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 
+// The start-up upgrade alone, on databases it has brought up to date before (every second start).
+void BM_UpgradeInPlace(benchmark::State& state) {
+    Opened opened;
+    for (auto _ : state) biz::UpgradeDatabases();
+}
+BENCHMARK(BM_UpgradeInPlace)->Unit(benchmark::kMillisecond);
+
 // The number of a new document of a kind: searched, reserved, then given back.
 void newDocument(benchmark::State& state, const QString& kind) {
     Opened opened;
@@ -233,7 +240,7 @@ void BM_GoodsLookup(benchmark::State& state) {
         const QString code = goodsCode(i);
         benchmark::DoNotOptimize(biz::IsGoodsCodeMissing(code));
         benchmark::DoNotOptimize(biz::GoodsNameByCode(code));
-        i = i % kGoods + 7919;
+        i = (i + 7919) % kGoods + 1;
     }
 }
 BENCHMARK(BM_GoodsLookup)->Unit(benchmark::kMicrosecond);
@@ -263,7 +270,7 @@ void BM_StockWarning(benchmark::State& state) {
     int i = 1;
     for (auto _ : state) {
         biz::StockWarning(goodsCode(i), 1.0);
-        i = i % kGoods + 7919;
+        i = (i + 7919) % kGoods + 1;
     }
     opened.ui.clear();
 }
