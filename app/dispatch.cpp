@@ -18,6 +18,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <optional>
 
 namespace biz {
 
@@ -172,6 +173,28 @@ void showSupervisionOverview(const FunctionRow& row) {
     sayNotAvailable(row.target);
 }
 
+// The name a function answers with when its routine is not in this build: a kind without a
+// starter (and, for resume-or-start, without a parked task to resume), or the supervision
+// overview without its window. Such a function says so before anything else runs.
+std::optional<QString> missingRoutine(const FunctionRow& row) {
+    switch (row.action) {
+    case FunctionAction::StartNew:
+    case FunctionAction::CloseThenStart:
+        if (!hasTaskStarter(row.target)) return row.target;
+        break;
+    case FunctionAction::ResumeOrStart:
+        if (!hasTaskStarter(row.target) && !hasParkedTask(row.target)) return row.target;
+        break;
+    case FunctionAction::SupervisionOverview:
+        if (!dispatchHooks().showSupervisionOverview) return row.target;
+        break;
+    case FunctionAction::Nothing:
+    case FunctionAction::QueryMenu:
+        break;
+    }
+    return std::nullopt;
+}
+
 void prologue() {
     saveTaskState();
     PurgeUnfinishedGoods();
@@ -223,6 +246,13 @@ QString& functionCallMarker() {
 
 void RunFunction(int number) {
     const FunctionRow row = functionRow(number);
+    if (const auto missing = missingRoutine(row)) {
+        // Nothing changes: the current task (an open document above all) is not left for a
+        // function that cannot take its place.
+        sayNotAvailable(*missing);
+        functionCallMarker().clear();
+        return;
+    }
     prologue();
     switch (row.action) {
     case FunctionAction::Nothing:

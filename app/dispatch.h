@@ -61,8 +61,10 @@ const QList<FunctionRow>& functionTable();
 FunctionRow functionRow(int number);
 
 // Form3.Command8_Click: leaves the current task, does what the number stands for and refreshes
-// the shell. The number 0 only leaves the current task. No error is handled here: each routine
-// called handles its own, and what it lets through goes to the caller.
+// the shell. The number 0 only leaves the current task. A function whose routine is not in this
+// build (a kind without its starter, the supervision overview without its window) only says so
+// and changes nothing. No error is handled here: each routine called handles its own, and what
+// it lets through goes to the caller.
 void RunFunction(int number);
 
 // The call marker (the Tag of the function panel's template button Command8(0)): empty for a

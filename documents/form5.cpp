@@ -147,7 +147,7 @@ void Form5::installHooks() {
     bar.lineGridVisible = visible;
     bar.lineGridRecordCount = rowCount;
     bar.lockLineGrid = [] {
-        if (g_instance) g_instance->lockGrid();
+        if (g_instance) g_instance->lockSubmittedLines();
     };
     bar.rereadLineGrid = [] {
         if (g_instance) g_instance->Command1_Click(0);
@@ -264,6 +264,13 @@ void Form5::Form_Activate() {
 
 void Form5::lockGrid() {
     grid_->SetAllowUpdate(false);
+    label2_->setText(kReadOnly);
+}
+
+void Form5::lockSubmittedLines() {
+    grid_->SetAllowUpdate(false);
+    grid_->SetAllowAddNew(false);
+    grid_->SetAllowDelete(false);
     label2_->setText(kReadOnly);
 }
 

@@ -63,8 +63,12 @@ public:
     void DBGrid1_Change();
     // The pane's activation: the title pictures of the docked panes.
     void Form_Activate();
-    // Makes the grid read-only and says so in the message line ("不可修改！").
+    // Makes the grid read-only and says so in the message line ("不可修改！"): the guard of every
+    // move of the current cell, which switches off updates only.
     void lockGrid();
+    // The lock of a submitted document: no update, no new line and no deletion (Ctrl+Y or the
+    // grid's own), and "不可修改！".
+    void lockSubmittedLines();
 
     // ---------------------------------------------------------------- grid and data events
     // (public so that tests and the data control's owner can raise them as the grid does)

@@ -31,7 +31,8 @@ struct PropertyBarHooks {
     std::function<bool()> lineGridVisible;
     // The record count of the line grid's recordset (0 when it has none).
     std::function<long()> lineGridRecordCount;
-    // Makes the line grid read-only and shows "不可修改！" (after a submit).
+    // Makes the line grid read-only (no update, no new line, no deletion) and shows "不可修改！"
+    // (after a submit).
     std::function<void()> lockLineGrid;
     // Re-reads the line grid keeping its current line (bookmark kept, data refreshed, the
     // grid's refresh command run).

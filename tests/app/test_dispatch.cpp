@@ -151,20 +151,42 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     logInWithRights(paneltest::allRights());
     dispatchHooks().showSupervisionOverview = nullptr;
+    // An open purchase document with lines stays as it is: not parked, not offered for deletion.
+    fakeStarter(QStringLiteral("购进制单"));
+    RunFunction(4);
+    const QString document = CurrentTaskKey();
+    ASSERT_FALSE(document.isEmpty());
+    gridShown = true;
+    lines = 3;
+    const QStringList parked = parkedKeys();
     // The supervision window, and every kind whose starter is not built yet.
     QList<std::pair<int, QString>> cases = {{61, QStringLiteral("监理纪录单")}};
     for (const FunctionRow& row : functionTable())
-        if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart) &&
-            row.notice.isEmpty() && !hasTaskStarter(row.target))
+        if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart ||
+             row.action == FunctionAction::CloseThenStart) &&
+            !hasTaskStarter(row.target))
             cases << std::pair{row.number, row.target};
+    ASSERT_GT(cases.size(), 1);
     for (const auto& [number, name] : cases) {
         SCOPED_TRACE(number);
         ui().clear();
-        setTask(QString());
+        calls.clear();
+        const QString logged = lastLoggedAction();
         RunFunction(number);
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
-        EXPECT_EQ(CurrentTaskKind(), QString());
+        EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
+        EXPECT_EQ(CurrentTaskKey(), document);
+        EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(' ')).toStdString();  // no state saved, no pane touched
+        EXPECT_EQ(parkedKeys(), parked);
+        EXPECT_EQ(lastLoggedAction(), logged);
     }
+
+    // Without a task current it says the same.
+    ui().clear();
+    setTask(QString());
+    RunFunction(cases.first().first);
+    EXPECT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(CurrentTaskKind(), QString());
 }
 
 TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {

@@ -263,10 +263,15 @@ TEST_F(LineGridTest, RecordCounterShowsTheCountAndTheCurrentLine) {
 TEST_F(LineGridTest, EveryMoveOfTheCurrentCellMakesTheGridReadOnly) {
     bindPane();
     grid().SetAllowUpdate(true);
+    grid().SetAllowDelete(true);
+    grid().SetAllowAddNew(true);
     EXPECT_EQ(pane->Label2()->text(), "");
     grid().SetCol(columnOf("T10"));
     settle();
     EXPECT_FALSE(grid().AllowUpdate());
+    // The guard takes away updates only.
+    EXPECT_TRUE(grid().AllowDelete());
+    EXPECT_TRUE(grid().AllowAddNew());
     EXPECT_EQ(pane->Label2()->text(), "不可修改！");
     EXPECT_FALSE(typeIntoCurrentCell(grid(), "改名"));
     EXPECT_EQ(count(dataDb(), "Select * From JH00000001 Where T10 = '改名'"), 0);
@@ -350,6 +355,33 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
     EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:2");
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(ledgerBooks.isEmpty());
+}
+
+TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorDeleted) {
+    bindPane();
+    grid().SetAllowUpdate(true);
+    grid().SetAllowDelete(true);
+    grid().SetAllowAddNew(true);
+    ASSERT_TRUE(biz::propertyBarHooks().lockLineGrid);
+    biz::propertyBarHooks().lockLineGrid();
+    settle();
+    EXPECT_FALSE(grid().AllowUpdate());
+    EXPECT_FALSE(grid().AllowAddNew());
+    EXPECT_FALSE(grid().AllowDelete());
+    EXPECT_EQ(pane->Label2()->text(), "不可修改！");
+
+    grid().SetRow(1);
+    settle();
+    press(&grid(), Qt::Key_Y, Qt::ControlModifier);  // Ctrl+Y
+    EXPECT_EQ(lines(), 3);
+    grid().selectRow(1);
+    press(&grid(), Qt::Key_Delete);  // the grid's own deletion
+    EXPECT_EQ(lines(), 3);
+    grid().SetRow(0);
+    settle();
+    EXPECT_FALSE(typeIntoCurrentCell(grid(), "改名"));
+    EXPECT_EQ(grid().sourceModel()->rowCount(), 3) << "no new-record row";
+    EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
