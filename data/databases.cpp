@@ -122,6 +122,36 @@ const QString kTriggerQuery = QStringLiteral(
 const QString kTriggerDelete = QStringLiteral(
     "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 
+std::function<bool(const QString&, const QString&)>& renamerInUse() {
+    static std::function<bool(const QString&, const QString&)> rename;
+    return rename;
+}
+
+std::function<bool(const QString&, const QString&)> fileRenamer() {
+    if (renamerInUse()) return renamerInUse();
+    return [](const QString& from, const QString& to) { return QFile::rename(from, to); };
+}
+
+// The business database opened exclusively before it is moved aside. Another connection to it
+// (another station, or another program) raises 70; a file that is no database this program can
+// open is moved without a lock, as nobody can be working in it through the program.
+dao::DatabasePtr lockForRecreation(const QString& path) {
+    try {
+        return dao::DBEngine::OpenDatabase(path, true, false, QStringLiteral(";pwd=") + appState().dataPassword);
+    } catch (const dao::DaoError& e) {
+        switch (e.number()) {
+        case 3045:  // in use by others
+        case 3356:  // held exclusively by another
+        case 3008:
+        case 3262:
+        case 3050:  // could not lock
+            runtime::raise(70);
+        default:
+            return nullptr;
+        }
+    }
+}
+
 // The re-creation check as operations of the opening run. `creationFailed` lets the steps after
 // a failed creation stand aside: the trigger row stays for the next start, nothing is seeded.
 void recreationOperations(OpeningRun& run) {
@@ -143,12 +173,17 @@ void recreationOperations(OpeningRun& run) {
         }
         const QString path = dataFilePath();
         if (!QFileInfo::exists(path)) return;  // nothing to put aside (a fresh program folder)
+        // A station that has the file open would go on writing into what becomes the backup (a
+        // rename does not stop it here): the file moves only under the database's exclusive
+        // lock, and a file in use is a file held by another program.
+        const dao::DatabasePtr lock = lockForRecreation(path);
         const QString backup = recreationBackupPath(path);
-        if (!QFile::rename(path, backup)) runtime::raise(70);
+        if (!fileRenamer()(path, backup)) runtime::raise(70);
         for (const char* suffix : kCompanionSuffixes) {
             const QString companion = path + QLatin1String(suffix);
-            if (QFileInfo::exists(companion)) QFile::rename(companion, backup + QLatin1String(suffix));
+            if (QFileInfo::exists(companion)) fileRenamer()(companion, backup + QLatin1String(suffix));
         }
+        if (lock) lock->Close();
         qInfo("business database kept as %s before its re-creation", qUtf8Printable(backup));
     });
     run([&] {
@@ -229,6 +264,10 @@ dao::DatabasePtr requireDatabase(const QString& fileName) {
 
 dao::DatabasePtr settingsDatabase() { return requireDatabase(kSettingsDbKey); }
 dao::DatabasePtr businessDatabase() { return requireDatabase(kDataDbKey); }
+
+void setDatabaseFileRenamer(std::function<bool(const QString& from, const QString& to)> rename) {
+    renamerInUse() = std::move(rename);
+}
 
 bool isBusyError(int number) { return number == 3008 || number == 3262; }
 

@@ -31,6 +31,10 @@ dao::DatabasePtr requireDatabase(const QString& fileName);
 dao::DatabasePtr settingsDatabase();
 dao::DatabasePtr businessDatabase();
 
+// How the re-creation of the business database moves the old file and its companions aside
+// (QFile::rename); tests put a failing one in. An empty function restores it.
+void setDatabaseFileRenamer(std::function<bool(const QString& from, const QString& to)> rename);
+
 // The errors of a database that another station holds for a moment (3008: a table opened
 // exclusively, 3262: a table locked). Callers show kBusyMessage and try again after OK.
 inline const QString kBusyMessage = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <unistd.h>
 
 using namespace biz;
 
@@ -223,6 +222,9 @@ TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
 
 // ------------------------------------------------------------------ re-creation on request
 
+const QString kHeldByAnother =
+    QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。");
+
 class Recreation : public Databases {
 protected:
     void SetUp() override {
@@ -302,16 +304,50 @@ TEST_F(Recreation, FailedCreationSeedsNothingAndKeepsTheRequest) {
 }
 
 TEST_F(Recreation, FileThatCannotBeMovedEndsTheProgramAndKeepsTheRequest) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     releaseDataDb();
     request();
-    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QStringList tried;
+    setDatabaseFileRenamer([&](const QString& from, const QString&) {
+        tried << QFileInfo(from).fileName();
+        return false;  // as a file another program holds on the original platform
+    });
     ui().clear();
     const bool ended = openEnds();
-    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setDatabaseFileRenamer(nullptr);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("新建数据库时DataVOV.mdb被其他程序占用，导致退出，请您尝试重新启动WINDOWS。")});
+    EXPECT_EQ(tried, QStringList{QStringLiteral("DataVOV.mdb")});
+    EXPECT_EQ(shown(), QStringList{kHeldByAnother});
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
+}
+
+TEST_F(Recreation, ADatabaseOpenElsewhereIsNeitherMovedNorReplaced) {
+    releaseDataDb();
+    request();
+    // Another station has the business database open (its own connection, its own lock).
+    dao::DatabasePtr station = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), false, false,
+                                                           QStringLiteral(";pwd=") + appState().dataPassword);
+    ui().clear();
+    EXPECT_TRUE(openEnds());
+    EXPECT_EQ(shown(), QStringList{kHeldByAnother});
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
+    // The station goes on working in the one business database, which kept its rows.
+    station->Execute(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('另一站的组')"));
+    station->Close();
+    releaseDataDb();
+
+    // Once the station has closed it, the next start replaces it.
+    ui().clear();
+    ASSERT_TRUE(OpenDatabases());
+    EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(backups().size(), 1);
+    EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
+    dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(backups().first()), false, true,
+                                                       QStringLiteral(";pwd=") + appState().dataPassword);
+    EXPECT_EQ(count(*old, QStringLiteral("Select * From Zhu Where Zhu3Ming2 In ('旧的组','另一站的组')")), 2);
+    old->Close();
 }
 
 }  // namespace
