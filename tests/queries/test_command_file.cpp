@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 #include "data/upgrade.h"
 #include "runtime/functions.h"
+#include "workspace/starters.h"
 #include "tests/queries/display_pane_fixture.h"
 
 #include <QFile>
@@ -66,6 +67,16 @@ TEST_F(CommandFileTest, FirstLineIsReadUnchangedAndTheFileDeleted) {
         EXPECT_FALSE(fileThere());
     }
     EXPECT_TRUE(TakeCommandFile(biz::commandFilePath()).isEmpty());
+}
+
+TEST_F(CommandFileTest, AFileThatCannotBeDeletedGivesNoName) {
+    // A file no user may delete (root included): its first line is never taken, so a command is
+    // not run again at every tick.
+    const QString undeletable = QStringLiteral("/proc/version");
+    ASSERT_TRUE(QFile::exists(undeletable));
+    EXPECT_EQ(TakeCommandFile(undeletable), QString());
+    EXPECT_EQ(TakeCommandFile(undeletable), QString());
+    EXPECT_TRUE(QFile::exists(undeletable));
 }
 
 TEST_F(CommandFileTest, NamesMapToButtonsAndWindows) {
@@ -196,18 +207,22 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     shelltest::addStaff(QStringLiteral("buyer"), QStringLiteral("pw"), {}, QStringLiteral("采购组"));
     biz::appState().userNumber = QStringLiteral("buyer");
     biz::Form4& p = makePane();
+    // Settlement is there (its starter would run once the right is held).
+    QStringList started;
+    biz::registerTaskStarter(QStringLiteral("结算"), [&] { started << QStringLiteral("结算"); });
 
     drop(QByteArray("收支结算"));
     p.Timer3_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_TRUE(biz::appState().taskKind.isEmpty());
+    EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 
     drop(QByteArray("零售查询"));
     p.Timer3_Timer();
     EXPECT_EQ(menus.size(), 1);
-    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+    EXPECT_TRUE(biz::functionCallMarker().isEmpty());    biz::resetTaskStarters();
 }
 
 }  // namespace

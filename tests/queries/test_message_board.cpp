@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <utility>
 
 using biz::BoardPoll;
 using biz::PollBoard;
@@ -202,6 +203,31 @@ TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.timer2.timer    3008"));
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    p.Timer2_Timer();
+    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+}
+
+TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
+    biz::Form4& p = boardPane();
+    shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
+    // The message box of a failed poll lets the timer tick again behind it.
+    struct TickBehindTheMessage : platform::ScriptedServices {
+        std::function<void()> tick;
+        int msgBox(const QString& prompt, int buttons, const QString& title) override {
+            if (auto t = std::exchange(tick, nullptr)) t();
+            return ScriptedServices::msgBox(prompt, buttons, title);
+        }
+    } services;
+    services.tick = [&] { p.Timer2_Timer(); };
+    platform::setServices(&services);
+    dao::testing::failNextStatement(3008);
+    p.Timer2_Timer();
+    platform::setServices(&ui());
+    // Only the first poll ran: one message, and the tick behind it read nothing.
+    EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
+    EXPECT_TRUE(p.RichTextBox1->toPlainText().isEmpty());
+    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    // Once the message is closed the next tick polls as usual.
     p.Timer2_Timer();
     EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }

@@ -320,3 +320,28 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
 }
 
 }  // namespace
+
+TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
+    setBarLines({{QStringLiteral("供应商"), QStringLiteral("甲商行")}, {QStringLiteral("数量"), QStringLiteral("1")}});
+    biz::form5()->Label2()->setText(QStringLiteral("旧的消息"));
+    SaveRestoreTaskState(QStringLiteral("Print"));
+    const QStringList linesBefore = stateRows(QStringLiteral("11"));
+    const QStringList stateBefore = stateRows(QStringLiteral("10"));
+    ASSERT_EQ(stateBefore.size(), savedPaths().size());
+
+    // The next save fails at its last pane, after the bar's lines and five panes were written.
+    setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
+    biz::form5()->Label2()->setText(QStringLiteral("新的消息"));
+    biz::workspacePaneHooks().treeMessageLabel = []() -> QLabel* { throw runtime::RuntimeError(3262, QStringLiteral("locked")); };
+    EXPECT_ANY_THROW(SaveRestoreTaskState(QStringLiteral("Print")));
+    EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);
+    EXPECT_EQ(stateRows(QStringLiteral("10")), stateBefore);
+    EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("旧的消息"));
+    EXPECT_EQ(stateRows(QStringLiteral("1")), QStringList{QStringLiteral("T5=<Null>")});
+
+    // Once the pane answers again, the save goes through whole.
+    biz::workspacePaneHooks().treeMessageLabel = nullptr;
+    SaveRestoreTaskState(QStringLiteral("Print"));
+    EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("供应商=乙商行")});
+    EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("新的消息"));
+}
