@@ -101,6 +101,12 @@ void FunctionGroupFrame::setCaption(const QString& caption) {
     update();
 }
 
+void FunctionGroupFrame::setCaptionShown(bool shown) {
+    if (captionShown_ == shown) return;
+    captionShown_ = shown;
+    update();
+}
+
 void FunctionGroupFrame::setBackColor(quint32 ole) {
     if (backColor_ == ole) return;
     backColor_ = ole;
@@ -111,6 +117,7 @@ void FunctionGroupFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor back = platform::colorFromOle(backColor_);
     p.fillRect(rect(), back);
+    if (!captionShown_) return;
     // A bar's caption sits in its first 210 twips, as the frame's caption line does.
     const int bar = qMin(height(), platform::twipsToPixelsY(this, kBarHeight));
     p.setPen(back.lighter(130));
@@ -335,6 +342,7 @@ void Form3::ToolBox() {
         if (!frame) continue;
         setFrameGeometryTwips(i, l.frames.at(i - 1));
         frame->Tag = l.frameTags.at(i - 1);
+        frame->setCaptionShown(i != l.openGroup);
         if (i == l.openGroup) {
             frame->setBackColor(kGrey);
             frame->unsetCursor();

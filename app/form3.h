@@ -78,6 +78,10 @@ public:
 
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // Whether the caption is drawn in the frame's title bar. The open group shows its caption once,
+    // on its bar in the stack (Frame2), not again above its buttons.
+    bool captionShown() const { return captionShown_; }
+    void setCaptionShown(bool shown);
     // "False" for the open group, "True" for a closed one.
     QString Tag;
     // Background as the forms write colours (&HBBGGRR&).
@@ -95,6 +99,7 @@ protected:
 
 private:
     QString caption_;
+    bool captionShown_ = true;
     quint32 backColor_ = 0x808080u;
 };
 

@@ -42,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPageSize>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -798,7 +799,11 @@ void frmMain::mnuFilePageSetup_Click() {
         if (dialog.exec() == QDialog::Accepted) paperSize = printer.pageLayout().pageSize().windowsId();
     }
     if (paperSize < 0) return;
-    platform::MsgBox(QString::number(paperSize));
+    // The number alone ("9") says nothing to a user: it comes with the size's name.
+    QString text = QStringLiteral("当前打印机的纸张规格：") + QString::number(paperSize);
+    const QPageSize size(QPageSize::id(paperSize));
+    if (size.isValid()) text += QStringLiteral("（") + size.name() + QStringLiteral("）");
+    platform::MsgBox(text);
 }
 
 void frmMain::mnuFileSave_Click() {

@@ -63,7 +63,10 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     lblVersion->setAlignment(Qt::AlignRight);
     lblCopyright = new QLabel(frame);
     lblCopyright->setWordWrap(true);
-    lblWarning = new QLabel(QStringLiteral("警告："), frame);
+    // "警告：" with the warning it introduces; alone it read as a message cut off.
+    lblWarning = new QLabel(QStringLiteral("警告：本程序受著作权法保护，未经许可不得复制或传播。"),
+                            frame);
+    lblWarning->setWordWrap(true);
     Label1 = new QLabel(QStringLiteral("检索数据的完整性......"), frame);
 
     auto* text = new QVBoxLayout;
@@ -85,7 +88,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    setFixedSize(520, 266);
+    setFixedSize(520, 300);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
     // Load: the labels from the program's version record.

@@ -136,11 +136,10 @@ void frmOptions::buildControls() {
     // 维护
     auto* upkeep = new QWidget;
     auto* upkeepLayout = new QVBoxLayout(upkeep);
-    Command2 = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时用此功能可以自动调平帐簿"));
+    // The long caption goes on two lines, so that it is read whole in the tab's width.
+    Command2 = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时\n用此功能可以自动调平帐簿"));
     Command1 = new QPushButton(QStringLiteral("清空日志"));
     Command3 = new QPushButton(QStringLiteral("清空BBS(电子布告栏)内容"));
-    Command2->ensurePolished();
-    Command2->setMinimumWidth(Command2->sizeHint().width());  // the long caption is read whole
     upkeepLayout->addWidget(Command2);
     upkeepLayout->addWidget(Command1);
     upkeepLayout->addWidget(Command3);

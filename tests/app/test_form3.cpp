@@ -137,6 +137,14 @@ TEST_F(Form3Test, BuildsOneFramePerGroupAndOneButtonPerFunction) {
     // The shipped open group is 业务: its buttons in rows of two, the others where the builder put them.
     EXPECT_EQ(panel->Frame1(1)->Tag, QStringLiteral("False"));
     EXPECT_EQ(panel->Frame2()->caption(), QStringLiteral("业务"));
+    // Its caption is shown once, on its bar in the stack; every closed group shows its own.
+    int shown = 0;
+    for (const FunctionGroupFrame* frame : panel->findChildren<FunctionGroupFrame*>())
+        if (frame->isVisibleTo(panel.get()) && frame->captionShown() && frame->caption() == QStringLiteral("业务")) ++shown;
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(panel->Frame1(1)->captionShown());
+    EXPECT_TRUE(panel->Frame2()->captionShown());
+    EXPECT_TRUE(panel->Frame1(2)->captionShown());
     EXPECT_EQ(panel->buttonGeometryTwips(1), QRect(60, 210, 855, 855));
     EXPECT_EQ(panel->buttonGeometryTwips(3), QRect(915, 210, 855, 855));
     EXPECT_EQ(panel->buttonGeometryTwips(4), QRect(60, 1065, 855, 855));

@@ -309,9 +309,16 @@ TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     biz::mainWindowHooks().choosePrinterPaperSize = [&](QWidget*) { return paper; };
     window->mnuFilePageSetup_Click();
     EXPECT_TRUE(ui().messages().isEmpty()) << "a cancelled printer dialog ends the action";
-    paper = 9;
-    window->mnuFilePageSetup_Click();
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("9")});
+    // The paper-size number comes with the name of the size it stands for.
+    const std::pair<int, const char*> sizes[] = {{9, "当前打印机的纸张规格：9（A4）"},
+                                                 {8, "当前打印机的纸张规格：8（A3）"},
+                                                 {9999, "当前打印机的纸张规格：9999"}};
+    for (const auto& [number, text] : sizes) {
+        ui().clear();
+        paper = number;
+        window->mnuFilePageSetup_Click();
+        EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(text)});
+    }
 }
 
 // ---- database clearing

@@ -7,6 +7,7 @@
 #include "platform/single_instance.h"
 #include "tests/support/helper_process.h"
 
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -233,4 +234,16 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
         EXPECT_EQ(ui().ended(), c.ends);
         if (db) db->Close();
     }
+}
+
+TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
+    biz::frmSplash* splash = biz::loadSplash();
+    splash->show();
+    QCoreApplication::processEvents();
+    const QString warning = splash->lblWarning->text();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("警告：")));
+    EXPECT_GT(warning.size(), QStringLiteral("警告：").size() + 10);
+    // The whole text fits the label as laid out in the fixed window.
+    EXPECT_LE(splash->lblWarning->heightForWidth(splash->lblWarning->width()), splash->lblWarning->height());
+    biz::unloadSplash();
 }

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -356,6 +358,22 @@ TEST_F(Options, LedgerRebalanceOnlyInTheAccountBookTask) {
     appState().taskKind = QStringLiteral("帐簿维护");
     window().Command2_Click();
     EXPECT_EQ(books, QStringList{QStringLiteral("现金帐")});
+}
+
+TEST_F(Options, TheUpkeepButtonsShowTheirWholeCaptions) {
+    frmOptions& f = window();
+    f.show();
+    f.SSTab1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    for (QPushButton* b : {f.Command2, f.Command1, f.Command3}) {
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_LE(b->sizeHint().width(), b->width());
+        EXPECT_LE(b->sizeHint().height(), b->height());
+    }
+    EXPECT_EQ(f.Command2->text().remove(QLatin1Char('\n')),
+              QStringLiteral("在帐簿维护中当科目的贷借方向改变时用此功能可以自动调平帐簿"));
+    f.hide();
 }
 
 TEST_F(Options, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
