@@ -482,8 +482,23 @@ void Form2::Menu_EditBM_Click() {
 void Form2::Menu_RenZB_Click() { StartLabelEdit(); }
 
 void Form2::Menu_WorkDel_Click() {
+    const QString currentKey = CurrentTaskKey();
+    bool wasCurrent = false;
     if (list_->count() > 0) {
-        if (QListWidgetItem* item = list_->currentItem()) DeleteTask(TaskListView::key(item), TaskListView::tag(item));
+        if (QListWidgetItem* item = list_->currentItem()) {
+            wasCurrent = !runtime::Trim(currentKey).isEmpty() && TaskListView::key(item) == currentKey;
+            DeleteTask(TaskListView::key(item), TaskListView::tag(item));
+        }
+    }
+    if (wasCurrent && CurrentTaskKey().isEmpty()) {
+        // The abandoned task was the current one: nothing may still name it, as after a task
+        // is closed. The title, the bar's values and its "当前单据号" line go with it.
+        UpdateMainCaption();
+        if (Form1* bar = form1()) {
+            platform::FlexGrid* grid = bar->MSFlexGrid1();
+            for (int row = 0; row < grid->Rows(); ++row) grid->SetTextMatrix(row, 1, QString());
+            bar->SetLabel1(QString());
+        }
     }
     UpdateExitCaption();
 }

@@ -13,6 +13,7 @@
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
+#include "schema/catalogue.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
 #include "platform/pane_look.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -297,6 +299,20 @@ void Form1::buildOptionPanels() {
 }
 
 void Form1::connectEvents() {
+    // The rows' captions change when a task fills the bar: their look follows once the filling
+    // is over.
+    const auto rowsChanged = [this] {
+        if (readOnlyLookPending_) return;
+        readOnlyLookPending_ = true;
+        QTimer::singleShot(0, this, [this] { markReadOnlyRows(); });
+    };
+    connect(grid_->model(), &QAbstractItemModel::dataChanged, this,
+            [rowsChanged](const QModelIndex& from, const QModelIndex&) {
+                if (from.column() == 0) rowsChanged();
+            });
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this, rowsChanged);
+
     // The grid.
     connect(grid_, &platform::FlexGrid::click, this, endingOnError([this] { MSFlexGrid1_Click(); }));
     connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { runEndingOnError([&] { gridKeyPress(ascii); }); });
@@ -475,6 +491,11 @@ void Form1::BianHua() {
 // ---------------------------------------------------------------- grid events
 
 void Form1::gridKeyPress(int& keyAscii) {
+    // A key on a row that cannot be edited does nothing: it is not handed on to the next row.
+    if (rowIsReadOnly(grid_->Row())) {
+        keyAscii = 0;
+        return;
+    }
     EditorKey = qint16(keyAscii);
     SetLabel1(QString());
     if (grid_->Col() != 0) MSFlexGrid1_Click();
@@ -507,6 +528,48 @@ void Form1::showValueInCell(const QString& text) {
 
 void Form1::passOver() {
     if (grid_->Row() + 1 < grid_->Rows()) grid_->SetRow(grid_->Row() + 1);
+}
+
+bool Form1::rowIsReadOnly(int row) const {
+    if (row < 0 || row >= grid_->Rows()) return false;
+    QString caption = Trim(rows_.caption(row));
+    if (caption.isEmpty()) return false;
+    QString code;
+    LookupFieldPair(caption, code);
+    switch (valueClickRule(CurrentTaskKind(), code)) {
+    case ValueClick::Nothing:
+    case ValueClick::PassOver:
+        return true;
+    case ValueClick::OpenEditor: {
+        const PropertyLayoutEntry entry = propertyLayoutEntry(caption);
+        return !entry.found || entry.editorKind < 1 || entry.editorKind > 4;
+    }
+    default:
+        return false;
+    }
+}
+
+int Form1::valueSizeLimit(const QString& fieldCode) {
+    static QHash<QString, int> limits;
+    const QString code = fieldCode.trimmed().toUpper();
+    if (code.isEmpty()) return 0;
+    const auto known = limits.constFind(code);
+    if (known != limits.constEnd()) return *known;
+    int limit = 0;
+    for (const QString& table : schema::businessTableNames()) {
+        const schema::FieldRow* f = schema::findField(table, code);
+        if (!f || f->type != dao::dbText || f->size <= 0) continue;
+        if (limit == 0 || f->size < limit) limit = f->size;
+    }
+    limits.insert(code, limit);
+    return limit;
+}
+
+void Form1::markReadOnlyRows() {
+    readOnlyLookPending_ = false;
+    ignoringErrors([&] {
+        for (int row = 0; row < grid_->Rows(); ++row) grid_->SetCellReadOnlyLook(row, 1, rowIsReadOnly(row));
+    });
 }
 
 void Form1::MSFlexGrid1_Click() {
@@ -626,6 +689,13 @@ void Form1::MSFlexGridEdit(QWidget* editor, int key) {
     if (OpenEditorKind == 1 || OpenEditorKind == 2) {
         const bool typed = key < 0 || key > 32;
         const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.value(grid_->Row()));
+        // No more characters than the field holds (a value stored before stays whole).
+        QString caption = Trim(rows_.caption(grid_->Row())), code;
+        LookupFieldPair(caption, code);
+        const int limit = valueSizeLimit(code);
+        const int maxLength = limit > 0 ? qMax(limit, int(text.size())) : 32767;
+        txtEdit_->setMaxLength(maxLength);
+        if (QLineEdit* line = combo1_->lineEdit()) line->setMaxLength(maxLength);
         if (OpenEditorKind == 1) {
             txtEdit_->setText(text);
             txtEdit_->setCursorPosition(typed ? 1 : int(text.size()));

@@ -129,6 +129,16 @@ public:
     // ---------------------------------------------------------------- the edit cycle
     // The click rules of a value cell (also run by a key typed on the value column).
     void MSFlexGrid1_Click();
+    // Whether the user cannot edit the row in the bar: the click rules pass it over (or ignore
+    // it), or its layout entry opens no editor. Such rows look read-only and keys on them do
+    // nothing.
+    bool rowIsReadOnly(int row) const;
+    // Gives every row's value cell the read-only look it should have (run after the rows change).
+    void markReadOnlyRows();
+    // The most characters a value of the field code can hold where the system stores it: the
+    // smallest size of a text field of that code in the business database's tables; 0 (no
+    // limit) for memo, number and date fields and for codes the tables do not have.
+    static int valueSizeLimit(const QString& fieldCode);
     // Opens the editor of the current row by its layout entry.
     void XuanChu();
     // Gives an editor its starting text, lays it over the current cell, shows and focuses it.
@@ -261,6 +271,7 @@ private:
     QString text1_, text2_, tag_;
 
     bool pickersByCode_ = false;   // the pickers' values are being set by the bar, not the user
+    bool readOnlyLookPending_ = false;  // the rows changed; their look follows at the next turn
     bool selectingOption_ = false; // an option is being selected by the bar's own action
     bool optionPressed_ = false;   // a mouse press on an option is under way
     bool inLayout_ = false;

@@ -17,6 +17,7 @@ namespace {
 constexpr int BackOleRole = Qt::UserRole + 1;
 constexpr int ForeOleRole = Qt::UserRole + 2;
 constexpr int AlignRole = Qt::UserRole + 3;
+constexpr int ReadOnlyRole = Qt::UserRole + 4;
 
 constexpr int kDefaultColWidthTwips = 975;
 
@@ -442,6 +443,22 @@ void FlexGrid::applyPalette() {
 
 QColor FlexGrid::gridLineColor() const { return colorFromOle(gridColor_); }
 
+bool FlexGrid::CellReadOnlyLook(int r, int c) const {
+    const QTableWidgetItem* it = item(r, c);
+    return it && it->data(ReadOnlyRole).toBool();
+}
+
+void FlexGrid::SetCellReadOnlyLook(int r, int c, bool on) {
+    if (r < 0 || c < 0 || r >= rowCount() || c >= columnCount()) return;
+    QTableWidgetItem* it = item(r, c);
+    if (!it) {
+        if (!on) return;
+        it = new QTableWidgetItem;
+        setItem(r, c, it);
+    }
+    if (it->data(ReadOnlyRole).toBool() != on) it->setData(ReadOnlyRole, on);
+}
+
 FlexGrid::CellLook FlexGrid::lookOf(int r, int c) const {
     CellLook look;
     look.fixed = r < fixedRows_ || c < fixedCols_;
@@ -454,6 +471,9 @@ FlexGrid::CellLook FlexGrid::lookOf(int r, int c) const {
     if (selected) {
         look.back = colorFromOle(backColorSel_);
         look.fore = colorFromOle(foreColorSel_);
+    } else if (it && it->data(ReadOnlyRole).toBool()) {
+        look.back = colorFromOle(0x8000000Fu);  // the face colour of controls
+        look.fore = colorFromOle(0x80000011u);  // grey text
     } else {
         look.back = colorFromOle(back.isValid() ? back.toUInt() : (look.fixed ? backColorFixed_ : backColor_));
         look.fore = colorFromOle(fore.isValid() ? fore.toUInt() : (look.fixed ? foreColorFixed_ : foreColor_));

@@ -84,6 +84,10 @@ public:
     void SetCellBackColor(quint32 color);
     quint32 CellForeColor() const;
     void SetCellForeColor(quint32 color);
+    // A cell shown as read-only (grey text on the face colour) unless it is selected; no cell is
+    // read-only until marked. The text stays as it is.
+    bool CellReadOnlyLook(int row, int col) const;
+    void SetCellReadOnlyLook(int row, int col, bool on);
     int CellAlignment() const;
     void SetCellAlignment(int alignment);
     int FillStyle() const { return fillStyle_; }

@@ -200,6 +200,7 @@ void Form4::buildHomeTabs() {
     Text2 = new QLineEdit(Frame5);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setFixedWidth(platform::twipsToPixelsX(this, 1500));
+    Text2->setMaxLength(kBoardNameCharacters);  // no more than the board's name field holds
     Label7 = new QLabel(QStringLiteral("内容："), Frame5);
     Label7->setObjectName(QStringLiteral("Label7"));
     Text3 = new QLineEdit(Frame5);

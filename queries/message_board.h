@@ -8,6 +8,9 @@
 
 namespace biz {
 
+// The most characters of a sender's name (BBS.NameS).
+inline constexpr int kBoardNameCharacters = 50;
+
 // The board's line of one message: the sender, three blanks, the text and a line break.
 QString boardLine(const QString& name, const QString& text);
 

@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QLineEdit>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using biz::ValueClick;
@@ -147,6 +149,79 @@ TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
         EXPECT_TRUE(editor->isHidden());
     bar->FanHui();
     EXPECT_EQ(bar->gridTag(), QString());
+}
+
+TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
+    showBar();
+    QCoreApplication::processEvents();  // the look follows the filling of the rows
+    // Read-only: the layout's kind 0 (4) and an unknown kind (5), and the rows the purchase
+    // voucher passes over (6: unit, 7: amount).
+    const bool readOnly[] = {false, false, false, false, true, true, true, true, false};
+    for (int row = 0; row < 9; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(bar->rowIsReadOnly(row), readOnly[row]);
+        EXPECT_EQ(grid()->CellReadOnlyLook(row, 1), readOnly[row]);
+        EXPECT_FALSE(grid()->CellReadOnlyLook(row, 0));
+    }
+    goTo(0);  // no read-only row is selected now
+    EXPECT_NE(grid()->lookOf(4, 1).fore, grid()->lookOf(8, 1).fore);
+    EXPECT_NE(grid()->lookOf(4, 1).back, grid()->lookOf(8, 1).back);
+
+    // Typing on a read-only row changes nothing: no editor, no move, no value.
+    for (int row : {4, 6, 7}) {
+        SCOPED_TRACE(row);
+        setValue(row, QStringLiteral("原值"));
+        typeOnGrid(row, 1, QLatin1Char('9'));
+        typeOnGrid(row, 1, QLatin1Char('8'));
+        EXPECT_EQ(grid()->Row(), row);
+        EXPECT_EQ(bar->gridTag(), QString());
+        EXPECT_TRUE(bar->txtEdit()->isHidden());
+        EXPECT_TRUE(bar->Combo1()->isHidden());
+        EXPECT_EQ(grid()->TextMatrix(row, 1), QStringLiteral("原值"));
+        EXPECT_EQ(grid()->TextMatrix(row + 1, 1), QString());
+    }
+    // An editable row still takes the key.
+    typeOnGrid(8, 1, QLatin1Char('7'));
+    ASSERT_FALSE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->txtEdit()->text(), QStringLiteral("7"));
+
+    // Another kind, other rules: the look follows when the rows are filled again.
+    press(bar->txtEdit(), Qt::Key_Escape);
+    biz::CurrentTaskKind() = QStringLiteral("交易商维护");
+    fill();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid()->CellReadOnlyLook(6, 1));
+    EXPECT_TRUE(grid()->CellReadOnlyLook(4, 1));
+}
+
+TEST_F(EditorTest, EditorsTakeNoMoreCharactersThanTheFieldHolds) {
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("t10")), 50);
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
+    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T99999")), 0);
+
+    showBar();
+    typeOnGrid(1, 1, QLatin1Char('x'));  // the goods name's list editor opens with the key
+    QLineEdit* line = bar->Combo1()->lineEdit();
+    ASSERT_TRUE(line && !bar->Combo1()->isHidden());
+    for (int i = 0; i < 70; ++i) press(line, Qt::Key_Y, QStringLiteral("y"));
+    EXPECT_EQ(line->text().size(), 50);
+    press(line, Qt::Key_Escape);
+
+    // The text editor too: the remark goes where it holds 50 characters.
+    typeOnGrid(8, 1, QLatin1Char('x'));
+    ASSERT_FALSE(bar->txtEdit()->isHidden());
+    for (int i = 0; i < 299; ++i) press(bar->txtEdit(), Qt::Key_Y, QStringLiteral("y"));
+    EXPECT_EQ(bar->txtEdit()->text().size(), 50);
+    // A value stored before that is longer stays whole when its editor opens.
+    press(bar->txtEdit(), Qt::Key_Escape);
+    setValue(8, QString(60, QLatin1Char('z')));
+    goTo(8);
+    press(grid(), Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->txtEdit()->text().size(), 60);
 }
 
 TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {

@@ -2,6 +2,7 @@
 
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/input_events.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +88,18 @@ TEST_F(MessageBoardTest, SendButtonAndEnterPostAndKeepTheSender) {
     p.Command1_Click();
     EXPECT_EQ(p.Text3->text(), QStringLiteral("第三条"));
     EXPECT_EQ(board().size(), 2);
+}
+
+TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
+    biz::Form4& p = boardPane();
+    for (int i = 0; i < 60; ++i) testsupport::sendKey(p.Text2, 0, Qt::NoModifier, QStringLiteral("名"));
+    EXPECT_EQ(p.Text2->text(), QString(50, QChar(u'名')));
+    p.Text3->setText(QStringLiteral("长名字的留言"));
+    p.Command1->click();
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    const QList<QStringList> rows = board();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1], QString(50, QChar(u'名')));
 }
 
 TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {

@@ -6,7 +6,12 @@
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 
+#include "app/frm_main.h"
+#include "documents/form1.h"
+#include "platform/flexgrid.h"
+
 #include <QApplication>
+#include <QLabel>
 
 using namespace biz;
 
@@ -97,9 +102,19 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     const KindCase c = GetParam();
     pressKind(c);
     const QString key = CurrentTaskKey();
+    biz::UpdateMainCaption();
+    biz::UpdateExitCaption();
+    ASSERT_TRUE(window->windowTitle().contains(key));
     ASSERT_TRUE(selectInTaskBar(key));
     form2()->Menu_WorkDel_Click();
     settle();
+    // Nothing names the abandoned task any more: title, exit label, the bar's values and line.
+    EXPECT_FALSE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->windowTitle().contains(QString::fromUtf8(c.kind)));
+    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    for (int row = 0; row < biz::form1()->MSFlexGrid1()->Rows(); ++row)
+        EXPECT_EQ(biz::form1()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
+    EXPECT_FALSE(biz::form1()->Label1().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(CurrentTaskKind().isEmpty());
