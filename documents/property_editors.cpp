@@ -148,7 +148,8 @@ void ListEditor::SetText(const QString& text) { setEditText(text); }
 
 DateEditor::DateEditor(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The picker shows a date as the bar keeps it once committed ("2004-3-1"): one form on screen.
+    setDisplayFormat(QStringLiteral("yyyy-M-d"));
     setMinimumDate(QDate(100, 1, 1));
     applyEditorFont(this);
     events_ = new EditorEvents(this);

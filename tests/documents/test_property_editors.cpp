@@ -385,6 +385,7 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     EXPECT_FALSE(bar->DTPicker1()->isHidden());
     bar->DTPicker1()->setDate(QDate(2004, 3, 1));
     EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
+    EXPECT_EQ(bar->DTPicker1()->text(), value(2));  // the picker shows the date as the cell keeps it
     press(bar->DTPicker1(), Qt::Key_Escape);
     EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
     EXPECT_EQ(checks, 1);

@@ -174,7 +174,6 @@ TEST_F(Tasks, FunctionNotBuiltSaysSoAndChangesNothing) {
 }
 
 TEST_F(Tasks, FunctionNotBuiltKeepsTheOpenDocument) {
-    GTEST_SKIP() << "a function that is not built still leaves (and so discards) the open document first";
     startAsAdministrator();
     startPurchase();
     app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
