@@ -58,6 +58,7 @@ QString jetErrorDescription(int number) {
     case 3164: return QStringLiteral("Field can't be updated.");
     case 3167: return QStringLiteral("Record is deleted.");
     case 3191: return QStringLiteral("Can't define field more than once.");
+    case 3197: return QStringLiteral("The database engine stopped the process because you and another user are attempting to change the same data at the same time.");
     case 3204: return QStringLiteral("Database already exists.");
     case 3211: return QStringLiteral("The database engine couldn't lock table '|' because it's already in use by another person or process.");
     case 3219: return QStringLiteral("Invalid operation.");

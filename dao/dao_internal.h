@@ -199,6 +199,10 @@ public:
     std::shared_ptr<TableInfo> tableShared(const QString& name);
     const TableInfo* requireTable(const QString& name);  // 3078 when missing
     void checkSchema();      // drops the caches when another connection changed the schema
+    // A number that moves whenever another connection (of this process or another) commits:
+    // as of the file now, and (without a statement, so cheaply) as of this connection's last read.
+    qint64 dataVersion();
+    qint64 dataVersionRead();
     void schemaChanged();    // after our own DDL
     const Translation& translateCached(const QString& sql, bool failOnError);
     // A prepared statement of SQL the layer wrote or translated, from the pool when one is idle:
@@ -236,6 +240,7 @@ private:
     bool schemaLoaded_ = false;
     qint64 schemaVersion_ = -1;
     Stmt schemaVersionStmt_;
+    Stmt dataVersionStmt_;
     std::unordered_map<QString, std::shared_ptr<TableInfo>> tables_;  // case-folded name
     QHash<QString, std::shared_ptr<Translation>> translations_[2];
     std::shared_ptr<Translation> lastTranslation_;

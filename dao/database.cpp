@@ -85,6 +85,7 @@ void DatabaseImpl::close() {
     recordsets.clear();
     dropPool();
     schemaVersionStmt_ = Stmt();
+    dataVersionStmt_ = Stmt();
     if (db) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
@@ -212,6 +213,23 @@ void DatabaseImpl::checkSchema() {
         schemaVersion_ = v;
         schemaChanged();
     }
+}
+
+qint64 DatabaseImpl::dataVersionRead() {
+    // The pager moves its counter whenever a read finds that another connection committed.
+    unsigned int v = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return qint64(v);
+}
+
+qint64 DatabaseImpl::dataVersion() {
+    // A statement looks at the file now; its result itself is not needed.
+    if (!dataVersionStmt_) dataVersionStmt_ = Stmt(db, QStringLiteral("PRAGMA data_version"));
+    sqlite3_stmt* st = dataVersionStmt_.get();
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW) fail(rc, QStringLiteral("PRAGMA data_version"), 3008);
+    return dataVersionRead();
 }
 
 void DatabaseImpl::schemaChanged() {

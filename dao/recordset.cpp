@@ -76,6 +76,10 @@ public:
     std::vector<Cell> cells;
     QByteArray arena;
     std::vector<char> blockHas;
+    // Other connections' commits are seen when a row of the block is visited again: the block
+    // keeps the database's data version of its fetch and the rows visited since.
+    qint64 blockDataVersion = 0;
+    std::vector<char> blockSeen;
     bool ascending = true;  // keys in rowid order (no Order By): finds can stop at the first hit
     // Only the fields the caller has read are fetched; reading another one widens the fetch.
     // The statements come from the database's pool when they are needed: a block of keys in
@@ -133,6 +137,10 @@ public:
     int editMode = dbEditNone;
     std::vector<Variant> buffer;
     std::vector<char> dirty;
+    // The row as Edit read it, value for value as stored: Update writes only while the row
+    // still holds exactly these.
+    std::vector<Cell> original;
+    QByteArray originalArena;
     qint64 lastModified = 0;
     bool hasLastModified = false;
     QHash<QByteArray, std::shared_ptr<Stmt>> insertStmts;
@@ -223,7 +231,13 @@ public:
         blockStart = s;
         blockRows = n;
         blockHas.assign(size_t(n), 1);
+        stampBlock();
+    }
+
+    void stampBlock() {
         blockGen = g_writeGeneration.load(std::memory_order_relaxed);
+        blockDataVersion = db->dataVersionRead();  // the fetch has just read
+        blockSeen.assign(size_t(blockRows), 0);
     }
 
     void loadKeys() {
@@ -380,7 +394,8 @@ public:
                 ++goneCount;
             }
         blockStart = s;
-        blockGen = g_writeGeneration.load(std::memory_order_relaxed);
+        stampBlock();
+        blockSeen[size_t(i - s)] = 1;  // fetched for this row: it is being visited
     }
 
     void readCells(sqlite3_stmt* st, Cell* row) {
@@ -437,6 +452,12 @@ public:
                blockGen == g_writeGeneration.load(std::memory_order_relaxed);
     }
 
+    // A row of a fresh block visited again after another connection committed: its values may be
+    // old. A walk that visits each row once never asks.
+    bool staleOnRevisit(long i) {
+        return blockSeen[size_t(i - blockStart)] && db->dataVersion() != blockDataVersion;
+    }
+
     // Moves from pos in direction dir past rows that are gone; sets BOF/EOF at the ends.
     void settle(int dir) {
         currentGone = false;
@@ -447,8 +468,11 @@ public:
                     loadMore();
                     continue;
                 }
-                if (!gone[size_t(pos)] && !blockValid(pos)) fetchBlock(pos);
-                if (!gone[size_t(pos)]) break;
+                if (!gone[size_t(pos)] && (!blockValid(pos) || staleOnRevisit(pos))) fetchBlock(pos);
+                if (!gone[size_t(pos)]) {
+                    blockSeen[size_t(pos - blockStart)] = 1;
+                    break;
+                }
             } else {
                 break;
             }
@@ -614,15 +638,26 @@ public:
                     which.push_back(int(c));
                 }
             if (!which.empty()) {
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                // Optimistic: the row is written only while every field still holds what Edit
+                // read (compared as stored, letter case included). Otherwise another user changed
+                // it meanwhile and the change is refused, never lost.
+                QStringList same;
+                const int first = int(which.size()) + 2;
+                for (size_t c = 0; c < cols.size(); ++c)
+                    same << quoteIdent(cols[c].base) + QStringLiteral(" IS ?") + QString::number(first + int(c)) +
+                                QStringLiteral(" COLLATE BINARY");
+                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4")
                                         .arg(quoteIdent(table), sets.join(QStringLiteral(", ")))
-                                        .arg(which.size() + 1);
+                                        .arg(which.size() + 1)
+                                        .arg(same.join(QStringLiteral(" AND ")));
                 Lease st = db->lease(sql, sql, 3260);
                 for (size_t k = 0; k < which.size(); ++k) bindValue(st.get(), int(k + 1), buffer[size_t(which[k])]);
                 sqlite3_bind_int64(st.get(), int(which.size() + 1), id);
+                for (size_t c = 0; c < cols.size(); ++c) bindCell(st.get(), first + int(c), original[c]);
                 const int rc = sqlite3_step(st.get());
                 if (rc != SQLITE_DONE) writeFailed(rc, source);
                 if (sqlite3_changes(db->db) == 0) {
+                    if (rowExists(id)) raiseDao(3197);
                     cancelEdit();
                     if (!gone[size_t(pos)]) {
                         gone[size_t(pos)] = 1;
@@ -637,6 +672,41 @@ public:
             hasLastModified = true;
         }
         cancelEdit();
+    }
+
+    // Keeps the current row's stored values as Edit read them.
+    void keepOriginal() {
+        original.assign(cells.begin() + (pos - blockStart) * long(cols.size()),
+                        cells.begin() + (pos - blockStart + 1) * long(cols.size()));
+        originalArena.clear();
+        for (Cell& cell : original) {
+            if (cell.kind != SQLITE_TEXT && cell.kind != SQLITE_BLOB) continue;
+            const QByteArray bytes = arena.mid(qsizetype(cell.off), qsizetype(cell.len));
+            cell.off = quint32(originalArena.size());
+            originalArena.append(bytes);
+        }
+    }
+
+    void bindCell(sqlite3_stmt* st, int index, const Cell& cell) const {
+        switch (cell.kind) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(st, index, cell.i); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(st, index, cell.d); break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(st, index, originalArena.constData() + cell.off, int(cell.len), SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(st, index, originalArena.constData() + cell.off, int(cell.len), SQLITE_STATIC);
+            break;
+        default: sqlite3_bind_null(st, index); break;
+        }
+    }
+
+    bool rowExists(qint64 id) {
+        Lease st = db->lease(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quoteIdent(table)), source);
+        sqlite3_bind_int64(st.get(), 1, id);
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) db->fail(rc, source, 3008);
+        return rc == SQLITE_ROW;
     }
 
     void remove() {
@@ -1046,6 +1116,7 @@ void Recordset::Edit() {
     r.checkUpdatable();
     r.blockStart = -1;  // edit the row as it is now
     r.buffer = r.currentValues();
+    r.keepOriginal();
     r.dirty.assign(r.cols.size(), 0);
     r.editMode = dbEditInProgress;
 }

@@ -1,8 +1,10 @@
 // Several connections on one file: busy errors, deny-write, transactions, the test switch,
 // compaction and repair.
 #include "dao_test_util.h"
+#include "tests/support/helper_process.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace dao;
 using namespace daotest;
@@ -47,6 +49,118 @@ TEST_F(Locking, BusyDatabaseGivesJetBusyNumbers) {
     // Free again: the retry succeeds.
     second->Execute(QStringLiteral("Insert Into U (K) Values ('x')"));
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
+}
+
+TEST_F(Locking, AnEditOfARowAnotherConnectionChangedMeanwhileIsRefused) {
+    db->Execute(QStringLiteral("Insert Into T (K, N) Values ('b', 2)"));
+    const struct {
+        const char* meanwhile;  // what the other connection commits between Edit and Update
+        int error;              // of Update
+        const char* after;      // row 'a' then
+    } cases[] = {
+        {"Update T Set N = N + 10 Where K = 'a'", 3197, "a|11"},
+        {"Update T Set K = 'A' Where K = 'a'", 3197, "A|1"},     // letter case is a change too
+        {"Update T Set N = N + 10 Where K = 'b'", 0, "a|5"},     // another row: no conflict
+        {"Update T Set N = N Where K = 'a'", 0, "a|5"},          // written, but the same values
+        {"Delete From T Where K = 'a'", 3167, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        db->Execute(QStringLiteral("Delete From T Where K <> 'b'"));
+        db->Execute(QStringLiteral("Insert Into T (K, N) Values ('a', 1)"));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a' Or K = 'A'"));
+        rs->Edit();
+        rs->SetValue(QStringLiteral("N"), 5);
+        other()->Execute(QString::fromUtf8(c.meanwhile));
+        EXPECT_EQ(errorOf([&] { rs->Update(); }), c.error);
+        rs.reset();
+        const QStringList rows = rowsOf(*db, QStringLiteral("Select K, N From T Where K <> 'b'"));
+        EXPECT_EQ(rows.join(QLatin1Char(',')), QString::fromUtf8(c.after));
+    }
+    // Refused, the edit is still there to cancel; a new Edit reads the row as it is now.
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'b'"));
+    rs->Edit();
+    rs->SetValue(QStringLiteral("N"), rs->Value(QStringLiteral("N")).toLong() + 1);
+    other()->Execute(QStringLiteral("Update T Set N = 100 Where K = 'b'"));
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3197);
+    EXPECT_EQ(rs->EditMode(), dbEditInProgress);
+    rs->CancelUpdate();
+    rs->Edit();
+    rs->SetValue(QStringLiteral("N"), rs->Value(QStringLiteral("N")).toLong() + 1);
+    rs->Update();
+    EXPECT_EQ(count(*db, QStringLiteral("Select N From T Where K = 'b'")), 101);
+}
+
+// Another copy of the program: adds 1 to T.N of row 'a' `args[2]` times through Edit and
+// Update, starting over after a conflict or a busy database, as the program's callers do.
+TEST_HELPER(incrementRow) {
+    dao::testing::setBusyTimeout(50);
+    auto db = DBEngine::OpenDatabase(args.at(0), false, false, args.at(1));
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
+    for (int i = 0; i < args.at(2).toInt();) {
+        try {
+            rs->Move(0);
+            rs->Edit();
+            rs->SetValue(QStringLiteral("N"), rs->Value(QStringLiteral("N")).toLong() + 1);
+            rs->Update();
+            ++i;
+        } catch (const DaoError& e) {
+            if (e.number() != 3197 && e.number() != 3260 && e.number() != 3262 && e.number() != 3008) return 1;
+            if (rs->EditMode() != dbEditNone) rs->CancelUpdate();
+        }
+    }
+    return 0;
+}
+
+TEST_F(Locking, TwoProcessesIncrementingOneRowLoseNoIncrement) {
+    const int each = 150;
+    const QStringList args{file, QStringLiteral(";pwd=pw"), QString::number(each)};
+    auto a = testsupport::startHelper(QStringLiteral("incrementRow"), args);
+    auto b = testsupport::startHelper(QStringLiteral("incrementRow"), args);
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("Select N From T Where K = 'a'")), 1 + 2 * each);
+}
+
+// Another copy of the program runs one statement.
+TEST_HELPER(executeStatement) {
+    DBEngine::OpenDatabase(args.at(0), false, false, args.at(1))->Execute(args.at(2));
+    return 0;
+}
+
+TEST_F(Locking, AnOpenDynasetShowsAnotherProcesssCommitWhenItComesBackToARow) {
+    for (const char* k : {"b", "c", "d"})
+        db->Execute(QStringLiteral("Insert Into T (K, N) Values ('%1', 1)").arg(QLatin1String(k)));
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From T"));
+    EXPECT_EQ(rs->Value(QStringLiteral("N")).toLong(), 1);
+    const QByteArray first = rs->Bookmark();
+    rs->MoveNext();
+    const auto inAnotherProcess = [&](const QString& sql) {
+        auto p = testsupport::startHelper(QStringLiteral("executeStatement"), {file, QStringLiteral(";pwd=pw"), sql});
+        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    };
+    // Each way back to a row read before shows the committed value.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"MovePrevious", [&] { rs->MovePrevious(); }},
+        {"MoveFirst", [&] { rs->MoveFirst(); }},
+        {"Bookmark", [&] { rs->SetBookmark(first); }},
+        {"FindFirst", [&] { rs->FindFirst(QStringLiteral("K = 'a'")); }},
+    };
+    int n = 1;
+    for (const auto& [name, back] : ways) {
+        SCOPED_TRACE(name);
+        inAnotherProcess(QStringLiteral("Update T Set N = %1 Where K = 'a'").arg(++n));
+        back();
+        EXPECT_EQ(rs->Value(QStringLiteral("N")).toLong(), n);
+        rs->MoveNext();
+    }
+    // A row deleted by the other meanwhile is passed over.
+    inAnotherProcess(QStringLiteral("Delete From T Where K = 'a'"));
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Value(QStringLiteral("K")).toString(), QStringLiteral("b"));
 }
 
 TEST_F(Locking, DenyWriteHoldsOthersOffTheTableUntilClosed) {
