@@ -9,7 +9,7 @@
 #include "app/shell_hooks.h"
 #include "documents/form1.h"
 #include "documents/goods_lookup.h"
-#include "documents/property_bar_widgets.h"
+#include "workspace/property_bar.h"
 #include "platform/platform.h"
 #include "queries/form4.h"
 #include "workspace/starters.h"
@@ -198,16 +198,13 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
 void prologue() {
     saveTaskState();
     PurgeUnfinishedGoods();
-    Form1* bar = form1();
-    if (bar) bar->SetLabel1(QString());
+    propertyBar().setMessage(QString());
     if (const auto& clear = dispatchHooks().clearTreeMessage) clear();
     if (!currentKind().is(TaskKindId::Query)) {
         if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
     }
-    if (bar) {
-        bar->SSTab1()->SetTab(0);
-        bar->SSTab1_Click(0);
-    }
+    propertyBar().setCurrentTab(0);
+    if (Form1* bar = form1()) bar->SSTab1_Click(0);
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
     UpdateExitCaption();

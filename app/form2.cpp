@@ -10,7 +10,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
-#include "documents/form1.h"
+#include "workspace/property_bar.h"
 #include "documents/form5.h"
 #include "documents/line_grid.h"
 #include "platform/flexgrid.h"
@@ -349,7 +349,7 @@ void Form2::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 
 void Form2::ListView1_DblClick() {
     if (list_->count() >= 1) {
-        if (Form1* bar = form1()) bar->SetLabel1(QString());
+        propertyBar().setMessage(QString());
         Form5* grid = form5();
         if (grid) grid->Data1()->SetToolTipText(QStringLiteral("1"));
         const auto saveState = [] {
@@ -403,7 +403,7 @@ void Form2::ListView1_DblClick() {
 }
 
 void Form2::ListView1_ItemClick() {
-    if (Form1* bar = form1()) bar->SetLabel1(QString());
+    propertyBar().setMessage(QString());
 }
 
 void Form2::ListView1_KeyUp(int keyCode) {
@@ -412,9 +412,9 @@ void Form2::ListView1_KeyUp(int keyCode) {
 
 void Form2::ListView1_LostFocus() {
     if (list_->count() == 0) return;
-    Form1* bar = form1();
-    if (!bar || bar->MSFlexGrid1()->Rows() < 1) return;
-    const QString shown = runtime::Trim(bar->MSFlexGrid1()->TextMatrix(0, 1));
+    const PropertyValues& rows = propertyBar().values();
+    if (rows.rowCount() < 1) return;
+    const QString shown = runtime::Trim(rows.valueAt(0));
     QListWidgetItem* selected = list_->currentItem();
     if (selected && shown != selected->text()) ListView1_Click();
 }
@@ -465,7 +465,7 @@ void Form2::StartLabelEdit() {
 void Form2::Menu_Edit_Click() {
     if (TaskListView::key(list_->currentItem()) == kInitialStore) {
         platform::Beep();
-        if (Form1* bar = form1()) bar->SetLabel1(QStringLiteral("初装库不能更名。"));
+        propertyBar().setMessage(QStringLiteral("初装库不能更名。"));
         return;
     }
     StartLabelEdit();
@@ -543,7 +543,7 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         }
         newString = name;
         if (places) {
-            if (Form1* bar = form1()) bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T22"))), runtime::Variant(name));
+            propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T22"))), runtime::Variant(name));
         }
         return;
     }
@@ -561,7 +561,7 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         item->setText(name);
         ListView1_Click();
         if (Form5* grid = form5()) DbgrideText(*grid->DBGrid1());
-        if (Form1* bar = form1()) bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
+        propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.
 }

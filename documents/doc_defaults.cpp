@@ -5,7 +5,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/form1.h"
-#include "documents/property_model.h"
+#include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -63,36 +63,33 @@ QString nextEntryNumber(const QString& book) {
 }  // namespace
 
 void FillDocumentDefaults() {
-    Form1* bar = form1();
-    if (!bar) return;
-    PropertyModel& rows = bar->rows();
+    PropertyValues& rows = propertyBar().values();
     const QString user = appState().userNumber;
     const TaskKind& kind = currentKind();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = FieldCode(rows.caption(r));
+        const QString code = FieldCode(rows.captionAt(r));
         if (code == QStringLiteral("T20")) {
-            rows.setValue(r, user);
+            rows.setValueAt(r, user);
         } else if (code == QStringLiteral("T21")) {
             const QString text = departmentList(user);
-            if (!runtime::Trim(text).isEmpty()) rows.setValue(r, text.left(text.size() - 1));
+            if (!runtime::Trim(text).isEmpty()) rows.setValueAt(r, text.left(text.size() - 1));
         } else if (code == QStringLiteral("T37") || code == QStringLiteral("T69") || code == QStringLiteral("T221")) {
-            if (auto name = staffField(user, QStringLiteral("T37"))) rows.setValue(r, *name);
+            if (auto name = staffField(user, QStringLiteral("T37"))) rows.setValueAt(r, *name);
         } else if (code == QStringLiteral("T40")) {
-            if (auto description = staffField(user, QStringLiteral("T40"))) rows.setValue(r, *description);
+            if (auto description = staffField(user, QStringLiteral("T40"))) rows.setValueAt(r, *description);
         } else if (code == QStringLiteral("T49") || code == QStringLiteral("T211") || code == QStringLiteral("T300") ||
                    code == QStringLiteral("T145")) {
-            rows.setValue(r, runtime::Format(runtime::Date(), QStringLiteral("Short Date")));
+            rows.setValueAt(r, runtime::Format(runtime::Date(), QStringLiteral("Short Date")));
         } else if (code == QStringLiteral("T50")) {
-            rows.setValue(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
+            rows.setValueAt(r, runtime::Format(runtime::Time(), QStringLiteral("Long Time")));
         } else if (code == QStringLiteral("T156")) {
-            if (kind.is(TaskKindId::AccountBooks)) rows.setValue(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
+            if (kind.is(TaskKindId::AccountBooks)) rows.setValueAt(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
-            if (kind.is(TaskKindId::SalesOrder)) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
+            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
         }
     }
-    if (bar->isVisible())
-        if (platform::FlexGrid* grid = bar->MSFlexGrid1()) grid->setFocus();
+    if (propertyBarVisible()) form1()->MSFlexGrid1()->setFocus();
 }
 
 QString StaffDepartments(const QString& staffNo) {

@@ -9,7 +9,7 @@
 #include "documents/form1.h"
 #include "documents/form5.h"
 #include "documents/property_bar_hooks.h"
-#include "documents/property_model.h"
+#include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -32,33 +32,30 @@ bool isEmptyValue(const QString& value) { return runtime::Trim(value).isEmpty();
 }  // namespace
 
 bool CheckPropertiesComplete() {
-    Form1* bar = form1();
-    if (!bar) return false;
-    PropertyModel& rows = bar->rows();
+    PropertyBar& bar = propertyBar();
+    PropertyValues& rows = bar.values();
     bool complete = false;
     const QList<OptionalRow>& optional = currentKind().optionalRows;
     for (int r = 0; r < rows.rowCount(); ++r) {
         complete = true;
-        if (isEmptyValue(rows.value(r))) {
-            const QString caption = runtime::Trim(rows.caption(r));
+        if (isEmptyValue(rows.valueAt(r))) {
+            const QString caption = runtime::Trim(rows.captionAt(r));
             for (const OptionalRow& o : optional) {
                 const QString optionalCaption = FieldCaption(o.code);
                 if (!optionalCaption.isEmpty() && caption == optionalCaption) {
-                    bar->Sub_4(Variant(caption), Variant(o.placeholder));
+                    rows.setValue(Variant(caption), Variant(o.placeholder));
                     break;
                 }
             }
         }
-        if (isEmptyValue(rows.value(r))) {
+        if (isEmptyValue(rows.valueAt(r))) {
             platform::Beep();
-            bar->SetLabel1(QStringLiteral("缺少常量：请添入“") + rows.caption(r) + QStringLiteral("”值"));
-            QString caption = rows.caption(r), value;
+            bar.setMessage(QStringLiteral("缺少常量：请添入“") + rows.captionAt(r) + QStringLiteral("”值"));
+            QString caption = rows.captionAt(r), value;
             qint32 col = 0, row = r;
-            rows.Sub_3(caption, value, col, row);
-            if (platform::FlexGrid* grid = bar->MSFlexGrid1()) {
-                grid->SetRow(row);
-                grid->setFocus();
-            }
+            rows.find(caption, value, col, row);
+            rows.setCurrentRow(row);
+            if (Form1* pane = form1()) pane->MSFlexGrid1()->setFocus();
             return false;
         }
     }
@@ -66,49 +63,47 @@ bool CheckPropertiesComplete() {
 }
 
 void LoadLineIntoProperties() {
-    Form1* bar = form1();
+    PropertyBar& bar = propertyBar();
     Form5* lines = form5();
-    if (!bar || !lines || !lines->Data1()) return;
+    if (!lines || !lines->Data1()) return;
     dao::AdoData* data = lines->Data1();
     if (data->ConnectionString().isEmpty()) return;
-    if (bar->Command1(1) && bar->Command1(1)->text() == QStringLiteral("确定")) return;
+    if (bar.buttonCaption(1) == QStringLiteral("确定")) return;
 
     dao::AdoRecordset* rs = data->Recordset();
-    if (rs->IsOpen() && rs->RecordCount() >= 1 && bar->isVisible()) {
+    if (rs->IsOpen() && rs->RecordCount() >= 1 && propertyBarVisible()) {
         for (int i = 0; i < rs->FieldCount(); ++i) {
             QString caption, code = rs->Fields(i).Name();
             LookupFieldPair(caption, code);
             if (caption.isEmpty()) continue;
             try {
                 const Variant v = rs->Fields(i).Value();
-                bar->Sub_4(Variant(caption), v.isNull() ? Variant(QString()) : v);
+                bar.values().setValue(Variant(caption), v.isNull() ? Variant(QString()) : v);
             } catch (const dao::DaoError&) {
             } catch (const runtime::RuntimeError&) {
             }
         }
     }
-    if (platform::FlexGrid* grid = bar->MSFlexGrid1()) grid->Refresh();
 }
 
 void WritePropertiesToRecord(const QString& condition, const QString& table) {
     if (condition.isEmpty() || table.isEmpty()) return;
-    Form1* bar = form1();
     runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = docdb::business();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + table + QStringLiteral("    Where ") + condition,
                                    dao::dbOpenDynaset, dao::dbDenyWrite);
-        if (rs->Eof() || !bar) return;
-        PropertyModel& rows = bar->rows();
+        if (rs->Eof()) return;
+        PropertyValues& rows = propertyBar().values();
         for (int r = 0; r < rows.rowCount(); ++r) {
-            QString caption = rows.caption(r), code;
+            QString caption = rows.captionAt(r), code;
             LookupFieldPair(caption, code);
             const QString field = runtime::Trim(code);
             if (field.isEmpty()) continue;  // a caption outside the dictionary names no field
             rs->Edit();
-            if (rows.value(r).isEmpty()) rows.setValue(r, QStringLiteral(" "));
-            QString value = rows.value(r);
+            if (rows.valueAt(r).isEmpty()) rows.setValueAt(r, QStringLiteral(" "));
+            QString value = rows.valueAt(r);
             if (field.compare(QStringLiteral("T21"), Qt::CaseInsensitive) == 0) value = runtime::Left(value, 25);
             rs->SetValue(field, Variant(value));
             rs->Update();

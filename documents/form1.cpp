@@ -14,6 +14,7 @@
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
 #include "schema/catalogue.h"
+#include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
 #include "platform/pane_look.h"
@@ -46,9 +47,6 @@ namespace {
 
 Form1* g_instance = nullptr;
 
-qint16 g_suppressOptionClick = 0;
-QString g_readerBuffer;
-
 using runtime::Trim;
 using runtime::Variant;
 
@@ -71,13 +69,6 @@ QDate today() { return runtime::dateFromSerial(runtime::Date().toDate()); }
 QTime timeNow() { return runtime::timeFromSerial(runtime::Time().toDate()); }
 
 }  // namespace
-
-qint16& SuppressOptionClick() { return g_suppressOptionClick; }
-QString& ReaderBuffer() { return g_readerBuffer; }
-void resetPropertyBarState() {
-    g_suppressOptionClick = 0;
-    g_readerBuffer.clear();
-}
 
 // ---------------------------------------------------------------- layout arithmetic
 
@@ -132,7 +123,7 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 // ---------------------------------------------------------------- the pane
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(state_.values()) {
     g_instance = this;
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
@@ -140,9 +131,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     buildControls();
     buildOptionPanels();
+    bindToState();
     connectEvents();
-    rows_.setGrid(grid_);
-    setPropertyGridProvider([]() -> platform::FlexGrid* { return g_instance ? g_instance->MSFlexGrid1() : nullptr; });
 
     // Load.
     txtEdit_->setText(QString());
@@ -161,10 +151,7 @@ bool propertyBarVisible() { return g_instance && g_instance->isVisible(); }
 void Form1::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
 
-    ssTab1_ = new PropertyTabs(3, this);
-    ssTab1_->SetTabCaption(0, QStringLiteral("单据明细"));
-    ssTab1_->SetTabCaption(1, kPropertiesTab);
-    ssTab1_->SetTabCaption(2, QStringLiteral("     "));
+    ssTab1_ = new PropertyTabs(state_.tabCount(), this);
 
     grid_ = new platform::FlexGrid(ssTab1_);
     grid_->SetCols(2);
@@ -205,16 +192,14 @@ void Form1::buildControls() {
         label1_->setPalette(pal);
     }
 
-    const char* commandCaptions[2] = {"加入", "提交"};
     const char* optionCaptions[2] = {"新建", "编辑"};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        command1_[i] = new QPushButton(QString::fromUtf8(commandCaptions[i]), this);
+        command1_[i] = new QPushButton(this);
         command1_[i]->setAutoDefault(true);
         option1_[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
         group->addButton(option1_[i], i);
     }
-    option1_[0]->setChecked(true);
 
     // The option panels' area, laid over the grid on the tab "单据属性".
     frame1_ = new QWidget(this);
@@ -298,6 +283,60 @@ void Form1::buildOptionPanels() {
     }
 }
 
+// The controls show the bar's state, and every change of the state reaches them: the grid gets
+// the rows and cells, and moves when a move of the current cell is asked for (its cell events run
+// then, as a move by the user runs them); the tab control, when a tab is made current, runs the
+// tab handling; an option selected runs its action, as a click does.
+void Form1::bindToState() {
+    showRows();
+    for (int i = 0; i < state_.tabCount(); ++i) ssTab1_->SetTabCaption(i, state_.tabCaption(i));
+    ssTab1_->SetTab(state_.currentTab());
+    label1_->setText(state_.message());
+    for (int i = 0; i < 2; ++i) {
+        command1_[i]->setText(state_.buttonCaption(i));
+        command1_[i]->setEnabled(state_.buttonEnabled(i));
+        option1_[i]->setChecked(state_.optionChecked(i));
+        option1_[i]->setEnabled(state_.optionEnabled(i));
+    }
+    grid_->setVisible(state_.gridShown());
+    if (rows_.rowCount() > 0) {
+        grid_->SetRow(rows_.currentRow());
+        grid_->SetCol(rows_.currentColumn());
+    }
+
+    connect(&rows_, &PropertyValues::rowsReset, this, [this] { showRows(); });
+    connect(&rows_, &PropertyValues::cellChanged, this,
+            [this](int row, int column) { grid_->SetTextMatrix(row, column, rows_.text(row, column)); });
+    connect(&rows_, &PropertyValues::moving, this, [this](int row, int column) {
+        if (grid_->Row() != row) grid_->SetRow(row);
+        if (grid_->Col() != column) grid_->SetCol(column);
+    });
+    connect(grid_, &platform::FlexGrid::rowColChange, this, [this] { rows_.followCurrentCell(grid_->Row(), grid_->Col()); });
+    connect(&state_, &PropertyBar::messageChanged, this, [this] { label1_->setText(state_.message()); });
+    connect(&state_, &PropertyBar::buttonChanged, this, [this](int i) {
+        command1_[i]->setText(state_.buttonCaption(i));
+        command1_[i]->setEnabled(state_.buttonEnabled(i));
+    });
+    connect(&state_, &PropertyBar::optionChanged, this, [this](int i) {
+        option1_[i]->setEnabled(state_.optionEnabled(i));
+        if (state_.optionChecked(i)) option1_[i]->setChecked(true);
+    });
+    connect(&state_, &PropertyBar::tabCaptionChanged, this, [this](int i) { ssTab1_->SetTabCaption(i, state_.tabCaption(i)); });
+    connect(&state_, &PropertyBar::currentTabChanged, this, [this] { ssTab1_->SetTab(state_.currentTab()); });
+    connect(&state_, &PropertyBar::gridShownChanged, this, [this] { grid_->setVisible(state_.gridShown()); });
+}
+
+// The grid takes the rows as a grid takes new rows: the count first (its current cell stays
+// where it was, within the rows), then every cell.
+void Form1::showRows() {
+    if (rows_.rowCount() == 0) grid_->Clear();
+    grid_->SetRows(rows_.rowCount());
+    for (int r = 0; r < rows_.rowCount(); ++r) {
+        grid_->SetTextMatrix(r, 0, rows_.captionAt(r));
+        grid_->SetTextMatrix(r, 1, rows_.valueAt(r));
+    }
+}
+
 void Form1::connectEvents() {
     // The rows' captions change when a task fills the bar: their look follows once the filling
     // is over.
@@ -374,13 +413,17 @@ void Form1::connectEvents() {
         connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
         connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
         connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
+                    if (on) state_.setOptionChecked(i, true);
                     if (on && !optionPressed_ && !selectingOption_) Option1_Click(i);
                 }));
         connect(option1_[i], &QRadioButton::clicked, this, endingOnError([this, i] { Option1_MouseUp(i); }));
     }
 
     // Tabs and panels.
-    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) { SSTab1_Click(previous); }));
+    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) {
+                state_.followCurrentTab(ssTab1_->Tab());
+                SSTab1_Click(previous);
+            }));
     for (int i = 0; i < 4; ++i)
         connect(frame3_[i], &OptionPanel::titleClicked, this, endingOnError([this, i] { Frame3_Click(i); }));
     const auto scroll = [this](int value) {
@@ -396,15 +439,7 @@ void Form1::connectEvents() {
 
 // ---------------------------------------------------------------- message line
 
-QString Form1::Label1() const { return label1_->text(); }
-
-void Form1::SetLabel1(const QString& text) {
-    if (text == label1_->text()) return;
-    label1_->setText(text);
-    WriteOperationLog(text);
-}
-
-void Form1::currentTaskKeyMessage() { SetLabel1(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
+void Form1::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
 
 QString Form1::gridTag() const { return grid_->Tag(); }
 
@@ -497,7 +532,7 @@ void Form1::gridKeyPress(int& keyAscii) {
         return;
     }
     EditorKey = qint16(keyAscii);
-    SetLabel1(QString());
+    state_.setMessage(QString());
     if (grid_->Col() != 0) MSFlexGrid1_Click();
     else grid_->SetCol(1);
 }
@@ -521,7 +556,7 @@ void Form1::gridLeaveCell() {
 }
 
 void Form1::showValueInCell(const QString& text) {
-    if (grid_->Row() < grid_->Rows() && grid_->Col() < grid_->Cols()) grid_->SetTextMatrix(grid_->Row(), grid_->Col(), text);
+    if (grid_->Row() < rows_.rowCount() && grid_->Col() < 2) rows_.setText(grid_->Row(), grid_->Col(), text);
 }
 
 // ---------------------------------------------------------------- click rules
@@ -532,7 +567,7 @@ void Form1::passOver() {
 
 bool Form1::rowIsReadOnly(int row) const {
     if (row < 0 || row >= grid_->Rows()) return false;
-    QString caption = Trim(rows_.caption(row));
+    QString caption = Trim(rows_.captionAt(row));
     if (caption.isEmpty()) return false;
     QString code;
     LookupFieldPair(caption, code);
@@ -574,7 +609,7 @@ void Form1::markReadOnlyRows() {
 
 void Form1::MSFlexGrid1_Click() {
     if (grid_->Col() != 1) return;
-    QString caption = Trim(rows_.caption(grid_->Row()));
+    QString caption = Trim(rows_.captionAt(grid_->Row()));
     QString code;
     LookupFieldPair(caption, code);
     const QString kind = CurrentTaskKind();
@@ -597,7 +632,7 @@ void Form1::MSFlexGrid1_Click() {
             if (propertyBarHooks().showGoodsUnitsDialog) propertyBarHooks().showGoodsUnitsDialog();
         } else {
             platform::Beep();
-            SetLabel1(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
+            state_.setMessage(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
         }
         return;
     }
@@ -605,7 +640,7 @@ void Form1::MSFlexGrid1_Click() {
         passOver();
         if (propertyBarHooks().showAccountTree) propertyBarHooks().showAccountTree();
         if (isKind(kind, TaskKindId::AccountBooks)) {
-            const QString now = rows_.caption(grid_->Row());
+            const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
         }
         return;
@@ -622,7 +657,7 @@ void Form1::GoSub_Form1_1() {
         combo1_->SetItems(units);
         combo1_->SetText(combo1_->List(0));
     }
-    const QString cell = rows_.value(grid_->Row());
+    const QString cell = rows_.valueAt(grid_->Row());
     if (!cell.isEmpty()) combo1_->SetText(cell);
     EditorOldValue = combo1_->Text();
     OpenEditorKind = 2;
@@ -635,8 +670,8 @@ void Form1::GoSub_Form1_1() {
 void Form1::XuanChu() {
     grid_->SetTag(kOpen);
     const int row = grid_->Row();
-    EditorOldValue = Trim(rows_.value(row));
-    const QString caption = Trim(rows_.caption(row));
+    EditorOldValue = Trim(rows_.valueAt(row));
+    const QString caption = Trim(rows_.captionAt(row));
     // A row the layout table does not describe is read-only.
     const PropertyLayoutEntry entry = propertyLayoutEntry(caption);
     OpenEditorKind = entry.found ? entry.editorKind : 0;
@@ -649,7 +684,7 @@ void Form1::XuanChu() {
         combo1_->SetItems(values);
     }
 
-    const QString cell = rows_.value(row);
+    const QString cell = rows_.valueAt(row);
     switch (OpenEditorKind) {
     case 0:
         if (isVisible() && row + 1 < grid_->Rows()) grid_->SetRow(row + 1);
@@ -688,9 +723,9 @@ void Form1::XuanChu() {
 void Form1::MSFlexGridEdit(QWidget* editor, int key) {
     if (OpenEditorKind == 1 || OpenEditorKind == 2) {
         const bool typed = key < 0 || key > 32;
-        const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.value(grid_->Row()));
+        const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.valueAt(grid_->Row()));
         // No more characters than the field holds (a value stored before stays whole).
-        QString caption = Trim(rows_.caption(grid_->Row())), code;
+        QString caption = Trim(rows_.captionAt(grid_->Row())), code;
         LookupFieldPair(caption, code);
         const int limit = valueSizeLimit(code);
         const int maxLength = limit > 0 ? qMax(limit, int(text.size())) : 32767;
@@ -817,7 +852,7 @@ void Form1::timePickerKeyDown(int& keyCode, int) {
 
 // ---------------------------------------------------------------- commit
 
-void Form1::Jiao4Yan4_Sub1(qint16& reject) const { rows_.Jiao4Yan4_Sub1(reject, combo1_->items()); }
+void Form1::Jiao4Yan4_Sub1(qint16& reject) const { rows_.checkListItem(reject, combo1_->items()); }
 
 void Form1::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
 
@@ -825,7 +860,7 @@ void Form1::FanHui() {
     if (grid_->Tag() != kOpen) return;
     grid_->SetTag(QString());
     qint16 reject = 0;
-    const auto currentCaption = [this] { return rows_.caption(grid_->Row()); };
+    const auto currentCaption = [this] { return rows_.captionAt(grid_->Row()); };
 
     switch (OpenEditorKind) {
     case 0:
@@ -834,21 +869,21 @@ void Form1::FanHui() {
         if (txtEdit_->isHidden()) return;
         ignoringErrors([&] {
             txtEdit_->setText(Trim(txtEdit_->text()));
-            rows_.Sub_4(currentCaption(), txtEdit_->text());
+            rows_.setValue(currentCaption(), txtEdit_->text());
         });
         reject = -1;
         ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
         txtEdit_->hide();
-        if (reject == -1) ignoringErrors([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        if (reject == -1) ignoringErrors([&] { rows_.setValue(currentCaption(), EditorOldValue); });
         break;
     case 2:
         if (combo1_->isHidden()) return;
-        ignoringErrors([&] { rows_.Sub_4(currentCaption(), Trim(combo1_->Text())); });
+        ignoringErrors([&] { rows_.setValue(currentCaption(), Trim(combo1_->Text())); });
         combo1_->SetText(Trim(combo1_->Text()));
         reject = -1;
         ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
         combo1_->hide();
-        if (reject == -1) ignoringErrors([&] { rows_.Sub_4(currentCaption(), EditorOldValue); });
+        if (reject == -1) ignoringErrors([&] { rows_.setValue(currentCaption(), EditorOldValue); });
         break;
     case 3:
     case 4: {
@@ -879,22 +914,14 @@ void Form1::FanHui() {
 
 QPushButton* Form1::Command1(int index) const { return index >= 0 && index < 2 ? command1_[index] : nullptr; }
 QRadioButton* Form1::Option1(int index) const { return index >= 0 && index < 2 ? option1_[index] : nullptr; }
-QString Form1::Command1Tag(int index) const { return index >= 0 && index < 2 ? command1Tag_[index] : QString(); }
-void Form1::SetCommand1Tag(int index, const QString& tag) {
-    if (index >= 0 && index < 2) command1Tag_[index] = tag;
-}
-QString Form1::Option1Tag(int index) const { return index >= 0 && index < 2 ? option1Tag_[index] : QString(); }
-void Form1::SetOption1Tag(int index, const QString& tag) {
-    if (index >= 0 && index < 2) option1Tag_[index] = tag;
-}
 
 void Form1::Command1_Click(int index) {
     if (index < 0 || index > 1) return;
-    if (Trim(command1_[index]->text()).isEmpty()) return;
+    if (Trim(state_.buttonCaption(index)).isEmpty()) return;
     PropertyBarHooks& hooks = propertyBarHooks();
     platform::SetPointer(platform::Pointer::ArrowBusy);
 
-    const QString second = command1_[1]->text();
+    const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
         if (hooks.closeCurrentTask) hooks.closeCurrentTask();
@@ -905,31 +932,29 @@ void Form1::Command1_Click(int index) {
         ~PointerBack() { platform::SetPointer(platform::Pointer::Default); }
     } pointerBack;
 
-    if (option1_[0]->isChecked() || index == 1)
+    if (state_.optionChecked(0) || index == 1)
         if (hooks.addOrSubmitDocument) hooks.addOrSubmitDocument(index);
-    if (option1_[1]->isChecked())
+    if (state_.optionChecked(1))
         if (hooks.editDocumentLine) hooks.editDocumentLine(index);
 
-    if (hooks.lineGridVisible && hooks.lineGridVisible() && command1_[1]->text() == QStringLiteral("确定") &&
+    if (hooks.lineGridVisible && hooks.lineGridVisible() && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
         if (hooks.lockLineGrid) hooks.lockLineGrid();
 
-    if (!option1_[1]->isChecked() && hooks.rereadLineGrid) ignoringErrors([&] { hooks.rereadLineGrid(); });
+    if (!state_.optionChecked(1) && hooks.rereadLineGrid) ignoringErrors([&] { hooks.rereadLineGrid(); });
 }
 
 void Form1::selectOption(int index) {
-    selectingOption_ = true;
-    option1_[index]->setChecked(true);
-    option1_[1 - index]->setChecked(false);
-    selectingOption_ = false;
+    const QScopedValueRollback<bool> selecting(selectingOption_, true);
+    state_.setOptionChecked(index, true);
 }
 
 void Form1::clearAllValues(const QString& value) {
-    for (int r = 0; r < rows_.rowCount(); ++r) rows_.setValue(r, value);
+    rows_.setAllValues(value);
 }
 
 void Form1::Option1_Click(int index) {
-    if (SuppressOptionClick() != 0) return;
+    if (state_.suppressOptionClick != 0) return;
     PropertyBarHooks& hooks = propertyBarHooks();
     const TaskKind& kind = currentKind();
 
@@ -943,14 +968,14 @@ void Form1::Option1_Click(int index) {
             if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
         } else if (kind.is(TaskKindId::AttendanceSheet)) {
             for (int r = 0; r < rows_.rowCount(); ++r) {
-                QString caption = Trim(rows_.caption(r));
+                QString caption = Trim(rows_.captionAt(r));
                 QString code;
                 LookupFieldPair(caption, code);
                 if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
-                    rows_.Sub_4(FieldCaption(QStringLiteral("T211")), runtime::Date());
-                    rows_.Sub_4(FieldCaption(QStringLiteral("T212")), runtime::Time());
+                    rows_.setValue(FieldCaption(QStringLiteral("T211")), runtime::Date());
+                    rows_.setValue(FieldCaption(QStringLiteral("T212")), runtime::Time());
                 } else {
-                    rows_.setValue(r, QStringLiteral(" "));
+                    rows_.setValueAt(r, QStringLiteral(" "));
                 }
             }
         } else {
@@ -967,7 +992,7 @@ void Form1::Option1_Click(int index) {
             Option1_Click(0);
             return;
         }
-        if (kind.is(TaskKindId::AccountBooks) && ssTab1_->TabCaption(ssTab1_->Tab()) != QStringLiteral("单据明细")) {
+        if (kind.is(TaskKindId::AccountBooks) && state_.tabCaption(state_.currentTab()) != QStringLiteral("单据明细")) {
             platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
                              platform::vbExclamation, kind.name);
             Option1_Click(0);
@@ -984,8 +1009,8 @@ void Form1::Option1_Click(int index) {
 
 void Form1::setTabEnabledStates(bool byTags) {
     for (int i = 0; i < 2; ++i) {
-        command1_[i]->setEnabled(byTags && tagOn(command1Tag_[i]));
-        option1_[i]->setEnabled(byTags && tagOn(option1Tag_[i]));
+        state_.setButtonEnabled(i, byTags && tagOn(state_.buttonTag(i)));
+        state_.setOptionEnabled(i, byTags && tagOn(state_.optionTag(i)));
     }
 }
 
@@ -998,13 +1023,13 @@ void Form1::SSTab1_Click(int previousTab) {
     if (hooks.setPropertyBarNewMode) hooks.setPropertyBarNewMode();
     if (shellHooks().startStopReader) shellHooks().startStopReader();
 
-    const QString caption = ssTab1_->TabCaption(ssTab1_->Tab());
+    const QString caption = state_.tabCaption(state_.currentTab());
     if (caption == kPropertiesTab) {
-        grid_->hide();
+        state_.setGridShown(false);
         frame1_->show();
         setTabEnabledStates(false);
     } else {
-        grid_->show();
+        state_.setGridShown(true);
         frame1_->hide();
         setTabEnabledStates(true);
     }
@@ -1017,18 +1042,17 @@ void Form1::SSTab1_Click(int previousTab) {
             const QString bookCaption = FieldCaption(QStringLiteral("T148"));
             const QString numberCaption = FieldCaption(QStringLiteral("T156"));
             const QString dateCaption = FieldCaption(QStringLiteral("T145"));
-            const QString book = rows_.GetPropertyValue(bookCaption);
-            const QString number = rows_.GetPropertyValue(numberCaption);
-            const QString date = rows_.GetPropertyValue(dateCaption);
-            grid_->show();
+            const QString book = rows_.valueAt(bookCaption);
+            const QString number = rows_.valueAt(numberCaption);
+            const QString date = rows_.valueAt(dateCaption);
+            state_.setGridShown(true);
             SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
-            FillPropertyGrid(*grid_, appState().programFolder + QStringLiteral("Temp.mdb"), CurrentTaskKey());
-            grid_->Refresh();
-            grid_->SetRows(carryOver ? 10 : 9);
+            FillPropertyGrid(rows_, appState().programFolder + QStringLiteral("Temp.mdb"), CurrentTaskKey());
+            rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
-            rows_.Sub_4(bookCaption, book);
-            rows_.Sub_4(numberCaption, number);
-            rows_.Sub_4(dateCaption, date);
+            rows_.setValue(bookCaption, book);
+            rows_.setValue(numberCaption, number);
+            rows_.setValue(dateCaption, date);
         }
     } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
@@ -1036,20 +1060,20 @@ void Form1::SSTab1_Click(int previousTab) {
                 if (hooks.showSettlementDialog) hooks.showSettlementDialog();
             } else {
                 platform::Beep();
-                SetLabel1(QStringLiteral("没有可进行结算的单据，请进行查询。"));
+                state_.setMessage(QStringLiteral("没有可进行结算的单据，请进行查询。"));
             }
-            ssTab1_->SetTab(0);
+            state_.setCurrentTab(0);
         }
-        rows_.Sub_4(FieldCaption(QStringLiteral("T49")), runtime::Date());
-        const QString now = ssTab1_->TabCaption(ssTab1_->Tab());
+        rows_.setValue(FieldCaption(QStringLiteral("T49")), runtime::Date());
+        const QString now = state_.tabCaption(state_.currentTab());
         if (now == QStringLiteral("搜索") || now == QStringLiteral("结算操作")) {
             const bool enable = now == QStringLiteral("结算操作");
-            option1_[0]->setEnabled(enable);
-            option1_[1]->setEnabled(enable);
-            grid_->show();
+            state_.setOptionEnabled(0, enable);
+            state_.setOptionEnabled(1, enable);
+            state_.setGridShown(true);
         }
     } else if (Trim(caption).isEmpty()) {
-        ssTab1_->SetTab(previousTab);
+        state_.setCurrentTab(previousTab);
     }
     Frame3_Click(0);
 }

@@ -1,18 +1,18 @@
 #pragma once
 // Docked pane: the property bar. One instance per run, created by the main window.
 //
-// The bar shows the current task's properties as rows of caption and value in a two-column grid
-// (MSFlexGrid1), opens an in-place editor over a value cell by the row's editor kind, hands each
-// committed value to the field check of the current task kind, and carries the two command
-// buttons, the 新建/编辑 option pair, the property tabs and the collapsible option panels. The
-// rows are reached by caption through rows() (or the shorthands below); the checks and the
-// editors also work on the grid's current row directly.
+// The bar shows the state of propertyBar() (workspace/property_bar.h): the current task's
+// properties as rows of caption and value in a two-column grid (MSFlexGrid1), the message line,
+// the two command buttons, the 新建/编辑 option pair and the property tabs; it opens an in-place
+// editor over a value cell by the row's editor kind, hands each committed value to the field
+// check of the current task kind, and carries the collapsible option panels. Logic reads and
+// writes the rows and the controls' state there; the grid only shows and edits them.
 //
 // Measures follow the pane's own arithmetic in twips and are turned into pixels once, where a
 // control is placed (15 twips per pixel at 96 dpi).
 
-#include "documents/property_model.h"
 #include "runtime/variant.h"
+#include "workspace/property_bar.h"
 
 #include <QRect>
 #include <QString>
@@ -39,14 +39,6 @@ class OptionPanel;
 class PropertyTabs;
 class TextEditor;
 class TimeEditor;
-
-// Program-wide values the bar shares with the field checks and the reader.
-// SuppressOptionClick: while nonzero the options 新建 and 编辑 do nothing.
-qint16& SuppressOptionClick();
-// ReaderBuffer: characters received from the reader and not yet consumed.
-QString& ReaderBuffer();
-// Both back to their start values (tests).
-void resetPropertyBarState();
 
 // Where the bar's controls go for a pane of a given size, all in twips (Form1.BianHua).
 struct PropertyBarLayoutInput {
@@ -87,27 +79,10 @@ public:
     ~Form1() override;
 
     // ---------------------------------------------------------------- rows
+    // The grid showing propertyBar().values().
     platform::FlexGrid* MSFlexGrid1() const { return grid_; }
-    PropertyModel& rows() { return rows_; }
-    const PropertyModel& rows() const { return rows_; }
-    QString GetPropertyValue(const runtime::Variant& caption) const { return rows_.GetPropertyValue(caption); }
-    void Sub_3(runtime::Variant& caption, runtime::Variant& value, qint32& col, qint32& row) const {
-        rows_.Sub_3(caption, value, col, row);
-    }
-    void Sub_3(QString& caption, QString& value, qint32& col, qint32& row) const { rows_.Sub_3(caption, value, col, row); }
-    void Sub_4(const runtime::Variant& caption, const runtime::Variant& value) { rows_.Sub_4(caption, value); }
     // Tests the current row's value against the list editor's items.
     void Jiao4Yan4_Sub1(qint16& reject) const;
-    void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) const {
-        biz::DShu3Xing4Lan2(keyColumn, keyValue, column, value);
-    }
-    void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
-                         const QString& newValue) {
-        biz::XGShu3Xing4Lan2(keyColumn, keyValue, column, newValue);
-    }
-    void Sua1Xin1Shu3Xing4Lan2(const QString& caption, const QString& databaseName, const QString& recordsetName) {
-        rows_.Sua1Xin1Shu3Xing4Lan2(caption, databaseName, recordsetName);
-    }
 
     // ---------------------------------------------------------------- editing state
     // Editor kind opened last (1 text, 2 list, 3 date, 4 time), 0 once committed.
@@ -120,11 +95,6 @@ public:
     qint16 DropDownOpened = 0;
     // The grid's tag: "Open" from the opening of an editor until its commit starts.
     QString gridTag() const;
-
-    // ---------------------------------------------------------------- message line
-    QString Label1() const;
-    // Replaces the message; a changed text is also written to the operation log.
-    void SetLabel1(const QString& text);
 
     // ---------------------------------------------------------------- the edit cycle
     // The click rules of a value cell (also run by a key typed on the value column).
@@ -167,11 +137,6 @@ public:
     // ---------------------------------------------------------------- buttons and options
     QPushButton* Command1(int index) const;
     QRadioButton* Option1(int index) const;
-    // The saved enabled states ("1" or "0") the tab handling restores.
-    QString Command1Tag(int index) const;
-    void SetCommand1Tag(int index, const QString& tag);
-    QString Option1Tag(int index) const;
-    void SetOption1Tag(int index, const QString& tag);
     void Command1_Click(int index);
     void Option1_Click(int index);
     void Option1_MouseUp(int index) { Option1_Click(index); }
@@ -204,15 +169,6 @@ public:
     QComboBox* Combo3(int index) const;
     QPushButton* Command3() const { return command3_; }
 
-    // ---------------------------------------------------------------- hidden values
-    QString Text1() const { return text1_; }
-    void SetText1(const QString& text) { text1_ = text; }
-    // The key of the storage place or department whose data the bar shows.
-    QString Text2() const { return text2_; }
-    void SetText2(const QString& text) { text2_ = text; }
-    QString Tag() const { return tag_; }
-    void SetTag(const QString& tag) { tag_ = tag; }
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -226,6 +182,8 @@ private:
     void placeInTwips(QWidget* w, int left, int top, int width, int height);
     void passOver();
     void showValueInCell(const QString& text);
+    void bindToState();
+    void showRows();
     void setPickersToNow();
     void selectOption(int index);
     void clearAllValues(const QString& value);
@@ -242,15 +200,14 @@ private:
     void timePickerKeyDown(int& keyCode, int shift);
     void currentTaskKeyMessage();
 
-    PropertyModel rows_;
+    PropertyBar& state_;
+    PropertyValues& rows_;
     platform::FlexGrid* grid_ = nullptr;
     QLabel* image1_ = nullptr;
     PropertyTabs* ssTab1_ = nullptr;
     QLabel* label1_ = nullptr;
     QPushButton* command1_[2] = {};
     QRadioButton* option1_[2] = {};
-    QString command1Tag_[2] = {QStringLiteral("1"), QStringLiteral("1")};
-    QString option1Tag_[2] = {QStringLiteral("1"), QStringLiteral("1")};
     TextEditor* txtEdit_ = nullptr;
     ListEditor* combo1_ = nullptr;
     DateEditor* dtPicker1_ = nullptr;
@@ -268,7 +225,6 @@ private:
     QString timer1Tag_ = QStringLiteral("0");
     QComboBox* combo3_[3] = {};
     QPushButton* command3_ = nullptr;
-    QString text1_, text2_, tag_;
 
     bool pickersByCode_ = false;   // the pickers' values are being set by the bar, not the user
     bool readOnlyLookPending_ = false;  // the rows changed; their look follows at the next turn

@@ -4,7 +4,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "documents/form1.h"
+#include "workspace/property_bar.h"
 #include "documents/property_bar_hooks.h"
 #include "platform/datagrid.h"
 #include "platform/grid_common.h"
@@ -313,7 +313,7 @@ void Form5::DBGrid1_AfterColUpdate(int colIndex) {
     else if (code == QStringLiteral("T52")) target = FieldCaption(QStringLiteral("T52"));
     else return;
     // Copied as the cell shows it: no property check runs on the copy.
-    if (Form1* bar = form1()) bar->Sub_4(runtime::Variant(target), runtime::Variant(grid_->Text()));
+    propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));
 }
 
 void Form5::DBGrid1_ColumnFit() {

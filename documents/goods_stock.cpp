@@ -4,7 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
-#include "documents/form1.h"
+#include "workspace/property_bar.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "tools/frm_options.h"
@@ -127,7 +127,7 @@ void recalcOne(dao::Database& db, const QString& goodsCode) {
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, tables, goods->Value(QStringLiteral("T5")).displayText(), true);
-        if (Form1* bar = form1()) bar->Sub_4(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
+        propertyBar().values().setValue(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
     }
 }
 

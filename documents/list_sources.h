@@ -3,7 +3,7 @@
 // table, as the row's entry in the task's property-layout table names them (DatabaseName,
 // RecordsetName, FieldName), with the few kinds and captions that change the source first.
 
-#include "documents/property_model.h"
+#include "workspace/property_table.h"
 
 #include <QString>
 #include <QStringList>

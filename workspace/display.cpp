@@ -16,6 +16,7 @@
 #include "runtime/format.h"
 #include "runtime/functions.h"
 #include "workspace/pane_layout.h"
+#include "workspace/property_bar.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
@@ -102,15 +103,14 @@ WorkspacePaneHooks& workspacePaneHooks() {
 void resetWorkspacePaneHooks() { workspacePaneHooks() = WorkspacePaneHooks(); }
 
 void SetupPropertyTabs() {
-    Form1* bar = form1();
-    if (!bar) return;
+    PropertyBar& bar = propertyBar();
     const QStringList captions = currentKind().tabCaptions;
-    for (int i = 0; i < captions.size(); ++i) bar->SSTab1()->SetTabCaption(i, captions[i]);
-    bar->MSFlexGrid1()->setVisible(true);
-    bar->SSTab1()->SetTab(0);
-    const auto tag = [](const QWidget* w) { return controlEnabled(w) ? QStringLiteral("1") : QStringLiteral("0"); };
-    for (int i = 0; i <= 1; ++i) bar->SetCommand1Tag(i, tag(bar->Command1(i)));
-    for (int i = 0; i <= 1; ++i) bar->SetOption1Tag(i, tag(bar->Option1(i)));
+    for (int i = 0; i < captions.size(); ++i) bar.setTabCaption(i, captions[i]);
+    bar.setGridShown(true);
+    bar.setCurrentTab(0);
+    const auto tag = [](bool enabled) { return enabled ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (int i = 0; i <= 1; ++i) bar.setButtonTag(i, tag(bar.buttonEnabled(i)));
+    for (int i = 0; i <= 1; ++i) bar.setOptionTag(i, tag(bar.optionEnabled(i)));
 }
 
 double MeasureCellWidth(const Variant& value) {
@@ -136,16 +136,16 @@ void AutoFitDisplayGrid2() {
 }
 
 void SetPropertyBarNewMode() {
-    Form1* bar = form1();
-    if (!bar) return;
+    PropertyBar& state = propertyBar();
     if (Form5* lines = form5())
         if (runtime::Val(Variant(lines->Data1()->ToolTipText())) == 1) return;
-    if (bar->Option1(0)->isChecked()) return;
+    if (state.optionChecked(0)) return;
     // As a click: the bar's handler for "新建" runs.
-    bar->Option1(0)->setChecked(true);
-    bar->Option1(1)->setChecked(false);
+    state.setOptionChecked(0, true);
+    Form1* bar = form1();
+    if (!bar) return;
     if (currentKind().is(TaskKindId::AccountBooks)) {
-        bar->SSTab1_Click(bar->SSTab1()->Tab());
+        bar->SSTab1_Click(state.currentTab());
         if (const auto& defaults = propertyBarHooks().fillDocumentDefaults) defaults();
     }
 }

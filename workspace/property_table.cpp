@@ -4,7 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
-#include "platform/flexgrid.h"
+#include "workspace/property_bar.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
@@ -13,8 +13,6 @@
 namespace biz {
 
 namespace {
-
-platform::FlexGrid* (*gridProvider)() = nullptr;
 
 dao::DatabasePtr tempDatabase() { return requireDatabase(QStringLiteral("Temp.mdb")); }
 
@@ -106,41 +104,62 @@ void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count)
     rs->Close();
 }
 
-QStringList shownPropertyCaptions(const QString& databaseFile, const QString& tableName) {
-    QStringList captions;
+namespace {
+
+// A layout row as the bar's rows and the editors read it.
+PropertyLayoutEntry entryOf(dao::Recordset& rs) {
+    PropertyLayoutEntry e;
+    const auto text = [&](const char* column) { return rs.Value(QString::fromUtf8(column)).displayText(); };
+    e.name = text("Name");
+    e.index = text("Index");
+    e.databaseName = text("DatabaseName");
+    e.recordsetName = text("RecordsetName");
+    e.fieldName = text("FieldName");
+    e.state = text("NoS");
+    try {
+        e.editorKind = runtime::CInt(rs.Value(QStringLiteral("OpenFang1Shi4")));
+    } catch (const runtime::RuntimeError&) {
+        e.editorKind = 0;
+    }
+    e.found = true;
+    return e;
+}
+
+// The current task's layout table, updatable.
+std::unique_ptr<dao::Recordset> openLayoutTable() { return tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset); }
+
+QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
+
+}  // namespace
+
+QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString& tableName) {
+    QList<PropertyRow> rows;
     try {
         auto rs = requireDatabase(databaseFile)->OpenRecordset(tableName, dao::dbOpenSnapshot);
         while (!rs->Eof()) {
-            if (rs->Value(QStringLiteral("NoS")).displayText() == kPropertyShown)
-                captions << rs->Value(QStringLiteral("Name")).displayText();
+            if (rs->Value(QStringLiteral("NoS")).displayText() == kPropertyShown) {
+                PropertyRow row;
+                row.caption = rs->Value(QStringLiteral("Name")).displayText();
+                row.entry = entryOf(*rs);
+                rows << row;
+            }
             rs->MoveNext();
         }
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
-    return captions;
+    return rows;
 }
 
-void FillPropertyGrid(platform::FlexGrid& grid, const QString& databaseFile, const QString& tableName) {
-    grid.Clear();
-    grid.SetRows(0);
-    grid.SetRows(100);
-    if (grid.Cols() < 2) grid.SetCols(2);
-    const QStringList captions = shownPropertyCaptions(databaseFile, tableName);
-    if (captions.size() > grid.Rows()) grid.SetRows(int(captions.size()));
-    for (int row = 0; row < captions.size(); ++row) {
-        grid.SetTextMatrix(row, 0, captions.at(row));
-        grid.SetTextMatrix(row, 1, QString());
-    }
-    grid.SetRows(int(captions.size()));
+void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName) {
+    const QList<PropertyRow> shown = shownPropertyRows(databaseFile, tableName);
+    rows.clear();
+    rows.setRows(shown);
 }
 
 void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
-    platform::FlexGrid* grid = gridProvider ? gridProvider() : nullptr;
-    if (grid) FillPropertyGrid(*grid, databaseFile, tableName);
+    FillPropertyGrid(propertyBar().values(), databaseFile, tableName);
 }
-
-void setPropertyGridProvider(platform::FlexGrid* (*provider)()) { gridProvider = provider; }
 
 void SetPropertyPage(const QString& caption, int state) {
     auto rs = tempDatabase()->OpenRecordset(
@@ -150,6 +169,34 @@ void SetPropertyPage(const QString& caption, int state) {
     rs->Edit();
     rs->SetValue(QStringLiteral("NoS"), QString::number(state));
     rs->Update();
+}
+
+void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {
+    auto rs = openLayoutTable();
+    rs->FindFirst(criterion(keyColumn, keyValue));
+    if (rs->NoMatch()) return;
+    value = rs->Value(column).toString();
+}
+
+void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
+                     const QString& newValue) {
+    auto rs = openLayoutTable();
+    rs->FindFirst(criterion(keyColumn, keyValue));
+    if (rs->NoMatch()) return;
+    rs->Edit();
+    rs->SetValue(column, newValue);
+    rs->Update();
+}
+
+PropertyLayoutEntry propertyLayoutEntry(const QString& caption) {
+    try {
+        auto rs = openLayoutTable();
+        rs->FindFirst(criterion(QStringLiteral("Name"), caption));
+        if (!rs->NoMatch()) return entryOf(*rs);
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    return PropertyLayoutEntry();
 }
 
 void ResolveFieldPair(QString& code, QString& caption) {

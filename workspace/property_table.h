@@ -3,12 +3,10 @@
 // task (caption, field code, editor kind, drop-down source, whether the bar shows it) and, in
 // rows of their own, the task's saved window and tab state.
 
+#include "workspace/property_values.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace platform {
-class FlexGrid;
-}
 
 namespace biz {
 
@@ -43,22 +41,34 @@ void ResetPropertyTable();
 // are stored as a single blank, as every text in Temp.mdb.
 void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count);
 
-// Lists the Name of every "1" row of `tableName` (in the order the rows were added) in column 0
-// of the property bar's grid, column 1 empty, from row 0; the grid then has as many rows as it
-// lists. `databaseFile` is a name GetDatabase takes (callers pass the program folder followed by
-// "Temp.mdb"). Errors while listing are ignored. Without a property bar it does nothing.
+// Lists every "1" row of `tableName` (in the order the rows were added) as the property bar's
+// rows: its Name as the caption, an empty value, the row itself as the row's layout entry; the
+// bar then has as many rows as it lists, its current cell on the first row. `databaseFile` is a
+// name GetDatabase takes (callers pass the program folder followed by "Temp.mdb"). Errors while
+// listing end the list.
 void FillPropertyGrid(const QString& databaseFile, const QString& tableName);
-// The same into a given grid.
-void FillPropertyGrid(platform::FlexGrid& grid, const QString& databaseFile, const QString& tableName);
-// The captions FillPropertyGrid lists; errors while listing end the list.
-QStringList shownPropertyCaptions(const QString& databaseFile, const QString& tableName);
-// Where FillPropertyGrid writes when no grid is given: the property bar registers its grid here.
-// nullptr (the default) when there is no property bar.
-void setPropertyGridProvider(platform::FlexGrid* (*provider)());
+// The same into given rows.
+void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName);
+// The rows FillPropertyGrid lists.
+QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString& tableName);
 
 // Sets NoS of the first row of the current task's table whose Name is `caption` to `state`
 // (1 show, 0 hide) as text. A caption that no row has changes nothing. Errors go to the caller.
 void SetPropertyPage(const QString& caption, int state);
+
+// The current task's property-layout table (the table named CurrentTaskKey in Temp.mdb).
+// `value` := `column` of the first row whose `keyColumn` equals `keyValue`, as text (a Null column
+// raises 94, as reading it into text does); left as it was when no row matches. Errors of the
+// database go to the caller.
+void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value);
+// Stores `newValue` in `column` of the first row whose `keyColumn` equals `keyValue`; no row
+// changes when none matches. The change is in the database at once.
+void XGShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column,
+                     const QString& newValue);
+
+// The first row of the current task's layout table whose Name is `caption`; found false when
+// there is none, or when the table cannot be read.
+PropertyLayoutEntry propertyLayoutEntry(const QString& caption);
 
 // When `code` is not blank, `caption` becomes the dictionary caption of the code; otherwise
 // `code` becomes the dictionary code of `caption`. The other argument keeps its value, and so

@@ -15,6 +15,7 @@
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/pane_layout.h"
+#include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/starters.h"
 #include "workspace/starters_sales.h"
@@ -70,12 +71,10 @@ void settlePanes() {
 }
 
 void setCurrentCell() {
-    Form1* bar = form1();
-    if (!bar) return;
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
-    if (grid->Rows() < 1) return;
-    grid->SetRow(0);
-    grid->SetCol(1);
+    PropertyValues& rows = propertyBar().values();
+    if (rows.rowCount() < 1) return;
+    rows.setCurrentRow(0);
+    rows.setCurrentColumn(1);
 }
 
 void setGridPermissions(const StarterKind& kind) {
@@ -88,19 +87,17 @@ void setGridPermissions(const StarterKind& kind) {
 }
 
 void setButtons(const StarterKind& kind) {
-    Form1* bar = form1();
-    if (!bar) return;
-    bar->Command1(0)->setEnabled(true);
-    bar->Command1(1)->setEnabled(true);
-    bar->Command1(0)->setText(QStringLiteral("加入"));
-    bar->Command1(1)->setText(kind.secondButton);
+    PropertyBar& bar = propertyBar();
+    bar.setButtonEnabled(0, true);
+    bar.setButtonEnabled(1, true);
+    bar.setButtonCaption(0, QStringLiteral("加入"));
+    bar.setButtonCaption(1, kind.secondButton);
 }
 
 void enableOptions() {
-    Form1* bar = form1();
-    if (!bar) return;
-    bar->Option1(0)->setEnabled(true);
-    bar->Option1(1)->setEnabled(true);
+    PropertyBar& bar = propertyBar();
+    bar.setOptionEnabled(0, true);
+    bar.setOptionEnabled(1, true);
 }
 
 void closingStep(StarterStep step, const StarterKind& kind) {
@@ -112,7 +109,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         if (propertyBarVisible()) setCurrentCell();
         return;
     case StarterStep::NumberLabel:
-        if (Form1* bar = form1()) bar->SetLabel1(QStringLiteral("当前单据号: ") + runtime::Trim(CurrentTaskKey()));
+        propertyBar().setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(CurrentTaskKey()));
         return;
     case StarterStep::GridPermissions:
         setGridPermissions(kind);

@@ -9,6 +9,7 @@
 #include "platform/flexgrid.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
+#include "workspace/property_bar.h"
 #include "workspace/starters.h"
 #include "workspace/starters_documents.h"
 
@@ -70,19 +71,18 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
 
 void PlaceRecordCursor(const StarterKind& kind) {
     if (!propertyBarVisible()) return;
-    Form1* bar = form1();
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    PropertyValues& rows = propertyBar().values();
     qint32 row = 1;
     if (!kind.recordCursorCode.isEmpty()) {
         QString caption = FieldCaption(kind.recordCursorCode);
         QString value;
         qint32 col = 0;
         row = 0;
-        bar->Sub_3(caption, value, col, row);
+        rows.find(caption, value, col, row);
     }
-    if (row >= grid->Rows()) return;
-    grid->SetRow(row);
-    grid->SetCol(1);
+    if (row >= rows.rowCount()) return;
+    rows.setCurrentRow(row);
+    rows.setCurrentColumn(1);
 }
 
 QString attendanceDateText(const QDateTime& at) { return at.date().toString(QStringLiteral("MM-dd-yyyy")); }
@@ -94,11 +94,10 @@ void FillRecordDefaults(const StarterKind& kind) {
     case RecordDefaults::None:
         return;
     case RecordDefaults::DateAndTime: {
-        Form1* bar = form1();
-        if (!bar) return;
+        PropertyValues& rows = propertyBar().values();
         const QDateTime now = runtime::currentDateTime();
-        bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
-        bar->Sub_4(runtime::Variant(FieldCaption(QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
+        rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
         return;
     }
     case RecordDefaults::DocumentDefaults:

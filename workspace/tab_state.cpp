@@ -2,16 +2,12 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
-#include "documents/form1.h"
-#include "documents/property_bar_widgets.h"
-#include "platform/flexgrid.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
+#include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
 
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace biz {
 
@@ -26,30 +22,28 @@ QString stored(const QString& text) {
 }
 
 void storeSnapshot(dao::Database& db, const QString& key, const QString& caption) {
-    Form1* bar = form1();
-    if (!bar) return;
+    const PropertyBar& bar = propertyBar();
     dao::Transaction transaction(db);
     db.Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where Name = ") + dao::SqlQuote(caption) +
                QStringLiteral(" And (Nos = '12' Or Nos = '13')"));
 
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
-    grid->Refresh();
-    for (int r = 0; r < grid->Rows(); ++r) {
-        const QString value = grid->TextMatrix(r, 1).isEmpty() ? QStringLiteral(" ") : grid->TextMatrix(r, 1);
+    const PropertyValues& rows = bar.values();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString value = rows.valueAt(r).isEmpty() ? QStringLiteral(" ") : rows.valueAt(r);
         db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,") +
-                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(stored(grid->TextMatrix(r, 0))) +
+                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(stored(rows.captionAt(r))) +
                    QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
     }
 
     const auto truth = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     const auto option = [](bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); };
     const std::pair<const char*, QString> controls[] = {
-        {"Form1.Command1(0).Caption", bar->Command1(0)->text()},
-        {"Form1.Command1(1).Caption", bar->Command1(1)->text()},
-        {"Form1.Command1(0).Enabled", truth(controlEnabled(bar->Command1(0)))},
-        {"Form1.Command1(1).Enabled", truth(controlEnabled(bar->Command1(1)))},
-        {"Form1.Option1(0).Value", option(bar->Option1(0)->isChecked())},
-        {"Form1.Option1(1).Value", option(bar->Option1(1)->isChecked())},
+        {"Form1.Command1(0).Caption", bar.buttonCaption(0)},
+        {"Form1.Command1(1).Caption", bar.buttonCaption(1)},
+        {"Form1.Command1(0).Enabled", truth(bar.buttonEnabled(0))},
+        {"Form1.Command1(1).Enabled", truth(bar.buttonEnabled(1))},
+        {"Form1.Option1(0).Value", option(bar.optionChecked(0))},
+        {"Form1.Option1(1).Value", option(bar.optionChecked(1))},
     };
     auto rs = db.OpenRecordset(key, dao::dbOpenTable);
     for (const auto& [index, state] : controls) {
@@ -71,7 +65,7 @@ bool SaveRestoreTabState(const QString& mode, qint16 tab) {
     if (runtime::Trim(key).isEmpty()) return false;
     dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\Temp.mdb"));
     if (mode == QStringLiteral("Print")) {
-        const QString caption = form1() ? stored(form1()->SSTab1()->TabCaption(tab)) : QString();
+        const QString caption = stored(propertyBar().tabCaption(tab));
         storeSnapshot(*db, key, caption);
     }
     SetTaskBarLabelEditManual();

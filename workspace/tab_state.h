@@ -16,7 +16,7 @@ namespace biz {
 // False), "Form1.Option1(0).Value" and "Form1.Option1(1).Value" ("-1" or "0"); an empty text is
 // stored as a single blank, a text longer than its column (50 characters) is cut to fit, and the
 // whole snapshot is written in one transaction. Other modes store nothing. Both end by leaving
-// the task bar's labels to the program to edit. Nothing is stored without a property bar.
+// the task bar's labels to the program to edit.
 // Errors of the database go to the caller.
 bool SaveRestoreTabState(const QString& mode, qint16 tab);
 

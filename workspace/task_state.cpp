@@ -5,14 +5,12 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "documents/form1.h"
 #include "documents/form5.h"
-#include "documents/property_bar_widgets.h"
 #include "platform/datagrid.h"
-#include "platform/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
+#include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
 
@@ -21,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -121,8 +120,6 @@ StateProperty textOf(const QString& path, std::function<Control*()> control, std
     return p;
 }
 
-QPushButton* barButton(int i) { return form1() ? form1()->Command1(i) : nullptr; }
-QRadioButton* barOption(int i) { return form1() ? form1()->Option1(i) : nullptr; }
 dao::AdoData* displayData(int i) {
     const auto& grid = workspacePaneHooks().displayGrid;
     platform::DataGrid* g = grid ? grid(i) : nullptr;
@@ -161,45 +158,43 @@ QList<StateProperty> displayPaneProperties() {
     return list;
 }
 
+// A text of the property bar's state.
+StateProperty barText(const QString& path, std::function<QString(PropertyBar&)> get,
+                      std::function<void(PropertyBar&, const QString&)> set) {
+    return {path, [get] { return get(propertyBar()); }, [set](const QString& text) { set(propertyBar(), text); }};
+}
+
 QList<StateProperty> propertyBarProperties() {
     QList<StateProperty> list;
     list << paneMeasure(1, Measure::Top) << paneMeasure(1, Measure::Left) << paneMeasure(1, Measure::Width)
          << paneMeasure(1, Measure::Height);
-    list << textOf<Form1>(
-        QStringLiteral("Form1.Tag"), form1, [](Form1& b) { return b.Tag(); },
-        [](Form1& b, const QString& t) { b.SetTag(t); });
-    list << textOf<Form1>(
-        QStringLiteral("Form1.Label1.Caption"), form1, [](Form1& b) { return b.Label1(); },
-        [](Form1& b, const QString& t) { b.SetLabel1(t); });
+    list << barText(QStringLiteral("Form1.Tag"), [](PropertyBar& b) { return b.tag(); },
+                    [](PropertyBar& b, const QString& t) { b.setTag(t); });
+    list << barText(QStringLiteral("Form1.Label1.Caption"), [](PropertyBar& b) { return b.message(); },
+                    [](PropertyBar& b, const QString& t) { b.setMessage(t); });
     for (int i = 0; i <= 1; ++i)
-        list << textOf<QPushButton>(
-            QStringLiteral("Form1.Command1(%1).Caption").arg(i), [i] { return barButton(i); },
-            [](QPushButton& b) { return b.text(); }, [](QPushButton& b, const QString& t) { b.setText(t); });
+        list << barText(QStringLiteral("Form1.Command1(%1).Caption").arg(i), [i](PropertyBar& b) { return b.buttonCaption(i); },
+                        [i](PropertyBar& b, const QString& t) { b.setButtonCaption(i, t); });
     for (int i = 0; i <= 1; ++i)
-        list << textOf<QPushButton>(
-            QStringLiteral("Form1.Command1(%1).Enabled").arg(i), [i] { return barButton(i); },
-            [](QPushButton& b) { return truthText(controlEnabled(&b)); },
-            [](QPushButton& b, const QString& t) { b.setEnabled(truthOf(t)); });
+        list << barText(QStringLiteral("Form1.Command1(%1).Enabled").arg(i),
+                        [i](PropertyBar& b) { return truthText(b.buttonEnabled(i)); },
+                        [i](PropertyBar& b, const QString& t) { b.setButtonEnabled(i, truthOf(t)); });
     list << paneVisible(1);
     for (int i = 0; i <= 1; ++i)
-        list << textOf<QRadioButton>(
-            QStringLiteral("Form1.Option1(%1).Value").arg(i), [i] { return barOption(i); },
-            [](QRadioButton& o) { return optionText(o.isChecked()); },
-            [](QRadioButton& o, const QString& t) { o.setChecked(t == QStringLiteral("-1")); });
+        list << barText(QStringLiteral("Form1.Option1(%1).Value").arg(i),
+                        [i](PropertyBar& b) { return optionText(b.optionChecked(i)); },
+                        [i](PropertyBar& b, const QString& t) { b.setOptionChecked(i, t == QStringLiteral("-1")); });
     for (int i = 0; i <= 1; ++i)
-        list << textOf<QRadioButton>(
-            QStringLiteral("Form1.Option1(%1).Enabled").arg(i), [i] { return barOption(i); },
-            [](QRadioButton& o) { return optionText(controlEnabled(&o)); },
-            [](QRadioButton& o, const QString& t) { o.setEnabled(t == QStringLiteral("-1")); });
-    const int tabs = form1() ? form1()->SSTab1()->Tabs() : 0;
-    for (int i = 0; i < tabs; ++i)
-        list << textOf<Form1>(
-            QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), form1,
-            [i](Form1& b) { return b.SSTab1()->TabCaption(i); },
-            [i](Form1& b, const QString& t) { b.SSTab1()->SetTabCaption(i, t); });
-    list << textOf<Form1>(
-        QStringLiteral("Form1.SSTab1.Tab"), form1, [](Form1& b) { return QString::number(b.SSTab1()->Tab()); },
-        [](Form1& b, const QString& t) { b.SSTab1()->SetTab(runtime::CInt(Variant(runtime::Val(Variant(t))))); });
+        list << barText(QStringLiteral("Form1.Option1(%1).Enabled").arg(i),
+                        [i](PropertyBar& b) { return optionText(b.optionEnabled(i)); },
+                        [i](PropertyBar& b, const QString& t) { b.setOptionEnabled(i, t == QStringLiteral("-1")); });
+    for (int i = 0; i < propertyBar().tabCount(); ++i)
+        list << barText(QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), [i](PropertyBar& b) { return b.tabCaption(i); },
+                        [i](PropertyBar& b, const QString& t) { b.setTabCaption(i, t); });
+    list << barText(QStringLiteral("Form1.SSTab1.Tab"), [](PropertyBar& b) { return QString::number(b.currentTab()); },
+                    [](PropertyBar& b, const QString& t) {
+                        b.setCurrentTab(runtime::CInt(Variant(runtime::Val(Variant(t)))));
+                    });
     return list;
 }
 
@@ -268,13 +263,10 @@ void setPaneNormal(int pane) {
 // ---------------------------------------------------------------- save
 
 void saveGridRows(dao::Database& db, const QString& key) {
-    Form1* bar = form1();
-    if (!bar) return;
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
-    grid->Refresh();
-    for (int r = 0; r < grid->Rows(); ++r) {
-        const QString caption = blankIfEmpty(grid->TextMatrix(r, 0));
-        const QString value = blankIfEmpty(grid->TextMatrix(r, 1));
+    const PropertyValues& rows = propertyBar().values();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString caption = blankIfEmpty(rows.captionAt(r));
+        const QString value = blankIfEmpty(rows.valueAt(r));
         db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,") +
                    dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
     }
@@ -345,22 +337,22 @@ private:
     QHash<QString, QString> values_;
 };
 
+// The saved lines of the bar, each with the layout row of its caption (the first row of that
+// Name, as an editor finds it).
 void loadGridRows(const QString& key) {
-    Form1* bar = form1();
-    if (!bar) return;
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
-    grid->Refresh();
-    QList<std::pair<QString, QString>> lines;
+    QList<PropertyRow> lines;
     auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + key + QStringLiteral(" Where NoS = '11'"),
                                       dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext())
-        lines.append({rs->Value(QStringLiteral("Index")).displayText(), rs->Value(QStringLiteral("OpenFang1Shi4")).displayText()});
-    if (lines.isEmpty()) return;
-    grid->SetRows(int(lines.size()));
-    for (int r = 0; r < lines.size(); ++r) {
-        grid->SetTextMatrix(r, 0, lines[r].first);
-        grid->SetTextMatrix(r, 1, lines[r].second);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        PropertyRow line;
+        line.caption = rs->Value(QStringLiteral("Index")).displayText();
+        line.value = rs->Value(QStringLiteral("OpenFang1Shi4")).displayText();
+        lines.append(line);
     }
+    rs->Close();
+    if (lines.isEmpty()) return;
+    for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(line.caption);
+    propertyBar().values().setRows(lines);
 }
 
 QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) {
@@ -404,17 +396,14 @@ void restoreState(const QString& key) {
     {
         // Putting the options back is no choice of the user: the bar's option handler, which
         // would empty the values just restored, stays quiet.
-        struct QuietOptions {
-            QuietOptions() { ++SuppressOptionClick(); }
-            ~QuietOptions() { --SuppressOptionClick(); }
-        } quiet;
+        const QScopedValueRollback<qint16> quiet(propertyBar().suppressOptionClick,
+                                                 qint16(propertyBar().suppressOptionClick + 1));
         setPaneNormal(1);
         QStringList paths = pathsOf("Form1", {"Top", "Left", "Width", "Height", "Tag", "Label1.Caption",
                                               "Command1(0).Caption", "Command1(1).Caption", "Command1(0).Enabled",
                                               "Command1(1).Enabled", "Visible", "Option1(0).Value", "Option1(1).Value",
                                               "Option1(0).Enabled", "Option1(1).Enabled"});
-        const int tabs = form1() ? form1()->SSTab1()->Tabs() : 0;
-        for (int i = 0; i < tabs; ++i) paths << QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i);
+        for (int i = 0; i < propertyBar().tabCount(); ++i) paths << QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i);
         paths << QStringLiteral("Form1.SSTab1.Tab");
         saved.apply(propertyBarProperties(), paths);
     }

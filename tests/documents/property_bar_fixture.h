@@ -1,6 +1,7 @@
 #pragma once
 // A property bar over a task whose layout table the test writes row by row, with the program's
-// databases open, the operation log, the bar's hooks and the field checks reset.
+// databases open, the operation log, the bar's state, its hooks and the field checks reset. The
+// rows are read and written in the bar's state; the pane shows them.
 
 #include "app/operation_log.h"
 #include "dao/dao.h"
@@ -41,7 +42,7 @@ protected:
         biz::resetOperationLog();
         biz::resetPropertyBarHooks();
         biz::resetFieldChecks();
-        biz::resetPropertyBarState();
+        biz::resetPropertyBar();
         runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = kTaskKey;
@@ -52,7 +53,7 @@ protected:
         bar.reset();
         biz::resetPropertyBarHooks();
         biz::resetFieldChecks();
-        biz::resetPropertyBarState();
+        biz::resetPropertyBar();
         runtime::resetClock();
         DatabaseTest::TearDown();
     }
@@ -68,7 +69,7 @@ protected:
                                   dao::SqlQuote(editorKind)));
     }
     // The bar's rows from the layout table, as a task start lists them.
-    void fill() { biz::FillPropertyGrid(*grid(), biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
+    void fill() { biz::FillPropertyGrid(rows(), biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
 
     // Shows the bar in an active window, so that focus moves as a user's would.
     void showBar() {
@@ -95,13 +96,14 @@ protected:
     // Every value of the bar, top to bottom.
     QStringList values() {
         QStringList v;
-        for (int r = 0; r < grid()->Rows(); ++r) v << value(r);
+        for (int r = 0; r < rows().rowCount(); ++r) v << value(r);
         return v;
     }
 
+    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
     platform::FlexGrid* grid() const { return bar->MSFlexGrid1(); }
-    QString value(int row) const { return grid()->TextMatrix(row, 1); }
-    void setValue(int row, const QString& text) { grid()->SetTextMatrix(row, 1, text); }
+    static QString value(int row) { return rows().valueAt(row); }
+    static void setValue(int row, const QString& text) { rows().setValueAt(row, text); }
     // Makes a value cell current, as the bar leaves it after a commit (no editor opens).
     void goTo(int row) {
         grid()->SetCol(1);

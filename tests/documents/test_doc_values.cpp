@@ -60,16 +60,16 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
         biz::CurrentTaskKind() = kind;
         rows(c.props);
         goTo(0);
-        bar->SetLabel1(QString());
+        biz::propertyBar().setMessage(QString());
         ui().clear();
         EXPECT_EQ(biz::CheckPropertiesComplete(), c.complete) << c.kind;
         EXPECT_EQ(values(), c.after) << c.kind;
         if (c.missing) {
-            EXPECT_EQ(bar->Label1(), QStringLiteral("缺少常量：请添入“") + caption(c.missing) + QStringLiteral("”值")) << c.kind;
+            EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("缺少常量：请添入“") + caption(c.missing) + QStringLiteral("”值")) << c.kind;
             EXPECT_EQ(ui().beeps(), 1) << c.kind;
             EXPECT_EQ(grid()->Row(), c.currentRow) << c.kind;
         } else {
-            EXPECT_EQ(bar->Label1(), QString()) << c.kind;
+            EXPECT_EQ(biz::propertyBar().message(), QString()) << c.kind;
             EXPECT_EQ(ui().beeps(), 0) << c.kind;
         }
     }
@@ -78,7 +78,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
 TEST_F(DocValuesTest, ABarWithoutRowsIsNotComplete) {
     rows({});
     EXPECT_FALSE(biz::CheckPropertiesComplete());
-    EXPECT_EQ(bar->Label1(), QString());
+    EXPECT_EQ(biz::propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 }
 
@@ -98,11 +98,11 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
 
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines"));
     lines.Data1()->Recordset()->MoveLast();
-    bar->Command1(1)->setText(QStringLiteral("确定"));  // after submitting, lines are not edited
+    biz::propertyBar().setButtonCaption(1, QStringLiteral("确定"));  // after submitting, lines are not edited
     biz::LoadLineIntoProperties();
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
-    bar->Command1(1)->setText(QStringLiteral("提交"));
+    biz::propertyBar().setButtonCaption(1, QStringLiteral("提交"));
     biz::LoadLineIntoProperties();
     // A Null empties its row; a row whose field the line lacks, and a field the dictionary does
     // not know, leave the bar as it was.

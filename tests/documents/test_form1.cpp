@@ -124,12 +124,12 @@ TEST_F(Form1Test, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
 }
 
 TEST_F(Form1Test, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
-    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
-    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
-    bar->SetLabel1(QString());
-    bar->SetLabel1(QStringLiteral("错误！数量非法。"));
-    bar->SetLabel1(QStringLiteral("设备已经启动"));
-    EXPECT_EQ(bar->Label1(), QStringLiteral("设备已经启动"));
+    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    biz::propertyBar().setMessage(QString());
+    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    biz::propertyBar().setMessage(QStringLiteral("设备已经启动"));
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("设备已经启动"));
     EXPECT_EQ(loggedActions(), (QStringList{QStringLiteral("错误！数量非法。"), QStringLiteral("设备已经启动")}));
 }
 
@@ -141,12 +141,12 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
     int readerRuns = 0, newModeRuns = 0;
     biz::shellHooks().startStopReader = [&] { ++readerRuns; };
     biz::propertyBarHooks().setPropertyBarNewMode = [&] { ++newModeRuns; };
-    bar->SetCommand1Tag(0, QStringLiteral("1"));
-    bar->SetCommand1Tag(1, QStringLiteral("0"));
-    bar->SetOption1Tag(0, QStringLiteral("1"));
-    bar->SetOption1Tag(1, QStringLiteral("0"));
+    biz::propertyBar().setButtonTag(0, QStringLiteral("1"));
+    biz::propertyBar().setButtonTag(1, QStringLiteral("0"));
+    biz::propertyBar().setOptionTag(0, QStringLiteral("1"));
+    biz::propertyBar().setOptionTag(1, QStringLiteral("0"));
 
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     EXPECT_TRUE(grid()->isHidden());
     EXPECT_FALSE(bar->Frame1()->isHidden());
     for (int i = 0; i < 2; ++i) {
@@ -156,16 +156,16 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
     EXPECT_EQ(readerRuns, 1);
     EXPECT_EQ(newModeRuns, 1);
 
-    bar->SSTab1()->SetTab(2);  // blank: back to "单据属性"
+    biz::propertyBar().setCurrentTab(2);  // blank: back to "单据属性"
     EXPECT_EQ(bar->SSTab1()->Tab(), 1);
-    bar->SSTab1()->SetTab(0);
+    biz::propertyBar().setCurrentTab(0);
     EXPECT_FALSE(grid()->isHidden());
     EXPECT_TRUE(bar->Frame1()->isHidden());
     EXPECT_TRUE(bar->Command1(0)->isEnabled());
     EXPECT_FALSE(bar->Command1(1)->isEnabled());
     EXPECT_TRUE(bar->Option1(0)->isEnabled());
     EXPECT_FALSE(bar->Option1(1)->isEnabled());
-    bar->SSTab1()->SetTab(2);
+    biz::propertyBar().setCurrentTab(2);
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
 }
 
@@ -180,53 +180,53 @@ TEST_F(Form1Test, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCa
     }
     addProperty(biz::FieldCaption(QStringLiteral("T191")), QStringLiteral("T191"), QStringLiteral("2"), QStringLiteral(" "),
                 QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("0"));
-    bar->SSTab1()->SetTabCaption(1, QStringLiteral("结转"));
-    bar->SSTab1()->SetTabCaption(2, QStringLiteral("单据属性"));
+    biz::propertyBar().setTabCaption(1, QStringLiteral("结转"));
+    biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     fill();
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
 
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(grid()->Rows(), 10);
     EXPECT_EQ(grid()->Row(), 1);
     EXPECT_EQ(grid()->TextMatrix(9, 0), biz::FieldCaption(QStringLiteral("T191")));
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T151"))), QString());
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T151"))), QString());
 
-    bar->SSTab1()->SetTab(0);
+    biz::propertyBar().setCurrentTab(0);
     EXPECT_EQ(grid()->Rows(), 9);
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T191"))), QString());
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T191"))), QString());
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
 }
 
 TEST_F(Form1Test, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
     biz::CurrentTaskKind() = QStringLiteral("结算");
     addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
-    bar->SSTab1()->SetTabCaption(0, QStringLiteral("搜索"));
-    bar->SSTab1()->SetTabCaption(1, QStringLiteral("结算操作"));
-    bar->SSTab1()->SetTabCaption(2, QStringLiteral("单据属性"));
+    biz::propertyBar().setTabCaption(0, QStringLiteral("搜索"));
+    biz::propertyBar().setTabCaption(1, QStringLiteral("结算操作"));
+    biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     setValue(0, QStringLiteral("2003-1-1"));
     bool found = false;
     int dialogs = 0;
     biz::propertyBarHooks().settlementListHasRows = [&] { return found; };
     biz::propertyBarHooks().showSettlementDialog = [&] { ++dialogs; };
 
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(ui().beeps(), 1);
-    EXPECT_EQ(bar->Label1(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
     EXPECT_EQ(value(0), QStringLiteral("2004-2-29"));  // every tab change sets today
     EXPECT_FALSE(bar->Option1(0)->isEnabled());
     EXPECT_FALSE(bar->Option1(1)->isEnabled());
 
     found = true;
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
 }
@@ -241,7 +241,7 @@ TEST_F(Form1Test, OptionPanelsFoldAndStackWithTheirGaps) {
     bar->Frame3_Click(1);  // the panel area is hidden: ignored
     EXPECT_EQ(reader->HeightTwips(), 255);
 
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(print->geometry().top(), twipsY(455));
     EXPECT_EQ(import->geometry().top(), twipsY(810));
     bar->Frame3_Click(1);
@@ -295,7 +295,7 @@ protected:
         biz::PropertyBarHooks& h = biz::propertyBarHooks();
         h.addOrSubmitDocument = [this](int i) {
             calls << QStringLiteral("add%1").arg(i);
-            if (i == 1) bar->Command1(1)->setText(submitTurnsInto);
+            if (i == 1) biz::propertyBar().setButtonCaption(1, submitTurnsInto);
         };
         h.editDocumentLine = [this](int i) { calls << QStringLiteral("edit%1").arg(i); };
         h.closeCurrentTask = [this] { calls << QStringLiteral("close"); };
@@ -332,11 +332,11 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
     for (const Case& c : cases) {
         calls.clear();
         biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
-        bar->Command1(0)->setText(QString::fromUtf8(c.caption0));
-        bar->Command1(1)->setText(QString::fromUtf8(c.caption1));
-        biz::SuppressOptionClick() = 1;  // only the mode, not the options' actions
+        biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
+        biz::propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
+        biz::propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
         bar->Option1(c.editMode ? 1 : 0)->setChecked(true);
-        biz::SuppressOptionClick() = 0;
+        biz::propertyBar().suppressOptionClick = 0;
         bar->Command1_Click(c.index);
         EXPECT_EQ(calls, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
     }
@@ -368,7 +368,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     }
     EXPECT_EQ(defaults, 1);  // 投诉单 only
 
-    biz::SuppressOptionClick() = 1;
+    biz::propertyBar().suppressOptionClick = 1;
     setValue(0, QStringLiteral("kept"));
     bar->Option1_Click(0);
     bar->Option1_Click(1);
@@ -399,7 +399,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
 
     // Account books edit lines on "单据明细" only.
     biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
-    bar->SSTab1()->SetTabCaption(0, QStringLiteral("结转"));
+    biz::propertyBar().setTabCaption(0, QStringLiteral("结转"));
     bar->Option1_Click(1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));

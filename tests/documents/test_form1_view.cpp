@@ -55,7 +55,7 @@ TEST_F(StartedTaskTest, TheBarListsTheShownPropertiesWithTheirDictionaryCaptions
         EXPECT_EQ(grid()->TextMatrix(r, 1), QString()) << r;
     }
     EXPECT_EQ(rowOf(QStringLiteral("T96")), -1);
-    EXPECT_EQ(bar->GetPropertyValue(biz::FieldCaption(QStringLiteral("T96"))), QString());
+    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T96"))), QString());
 }
 
 TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
@@ -91,18 +91,18 @@ TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
 
     EXPECT_EQ(checked, (QStringList{biz::FieldCaption(QStringLiteral("T49")), biz::FieldCaption(QStringLiteral("T212")),
                                     biz::FieldCaption(QStringLiteral("T22")), biz::FieldCaption(QStringLiteral("T70"))}));
-    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
 TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     bar->resize(300, 520);
     showBar();
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T102")), Variant(kTaskKey));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T49")), Variant("2004-2-29"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T22")), Variant("一号库"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T102")), Variant(kTaskKey));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T49")), Variant("2004-2-29"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T22")), Variant("一号库"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
     clickValue(rowOf(QStringLiteral("T59")));
     bar->txtEdit()->setText(QStringLiteral("3.5"));
     QApplication::processEvents();
@@ -121,7 +121,7 @@ TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
 
     // The options tab with the reader and print panels unfolded.
     bar->FanHui();
-    bar->SSTab1()->SetTab(1);
+    biz::propertyBar().setCurrentTab(1);
     bar->Frame3_Click(1);
     bar->Frame3_Click(2);
     QApplication::processEvents();

@@ -5,7 +5,7 @@
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "documents/form1.h"
+#include "tests/support/property_rows.h"
 #include "documents/form5.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_hooks.h"
@@ -314,21 +314,17 @@ TEST_F(LineGridTest, PurchaseReturnCellsAreCopiedIntoThePropertyBar) {
         {"购进退出", "T10", "新名", "", "", ""},  // not a copied column
         {"购进制单", "T104", "3", "", "", ""},    // another kind copies nothing
     };
-    biz::Form1 bar;
-    platform::FlexGrid* rows = bar.MSFlexGrid1();
-    const QStringList captions = {"退出数量", "折扣", "商品名称"};
-    rows->SetRows(captions.size());
-    for (int r = 0; r < captions.size(); ++r) rows->SetTextMatrix(r, 0, captions[r]);
+    const biz::PropertyValues& rows = biz::propertyBar().values();
     bindPane();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.field);
-        for (int r = 0; r < captions.size(); ++r) rows->SetTextMatrix(r, 1, QString());
+        testsupport::setBarLines({{"退出数量", ""}, {"折扣", ""}, {"商品名称", ""}});
         biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
         allowEditAt(0, QString::fromUtf8(c.field));
         ASSERT_TRUE(typeIntoCurrentCell(grid(), QString::fromUtf8(c.typed)));
-        EXPECT_EQ(bar.GetPropertyValue(runtime::Variant(QStringLiteral("退出数量"))), QString::fromUtf8(c.returned));
-        EXPECT_EQ(bar.GetPropertyValue(runtime::Variant(QStringLiteral("折扣"))), QString::fromUtf8(c.discount));
-        EXPECT_EQ(bar.GetPropertyValue(runtime::Variant(QStringLiteral("商品名称"))), QString::fromUtf8(c.name));
+        EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("退出数量"))), QString::fromUtf8(c.returned));
+        EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("折扣"))), QString::fromUtf8(c.discount));
+        EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("商品名称"))), QString::fromUtf8(c.name));
     }
 }
 

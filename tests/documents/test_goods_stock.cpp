@@ -3,9 +3,8 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
-#include "documents/form1.h"
+#include "tests/support/property_rows.h"
 #include "documents/goods_stock.h"
-#include "platform/flexgrid.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -105,21 +104,16 @@ TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
 }
 
 TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
-    biz::Form1 bar;
-    platform::FlexGrid* grid = bar.MSFlexGrid1();
-    grid->SetRows(3);
     const QString caption = biz::FieldCaption(QStringLiteral("T55"));
     ASSERT_FALSE(caption.isEmpty());
-    grid->SetTextMatrix(0, 0, caption);
-    grid->SetTextMatrix(1, 0, biz::FieldCaption(QStringLiteral("T5")));
-    grid->SetTextMatrix(2, 0, caption);
+    const QString code = biz::FieldCaption(QStringLiteral("T5"));
+    testsupport::setBarLines({{caption, QString()}, {code, QString()}, {caption, QString()}});
     biz::RecalcGoodsStock(QStringLiteral("A1"));
-    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("12"));
-    EXPECT_EQ(grid->TextMatrix(1, 1), QString());
-    EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::barLines(), (QStringList{caption + QStringLiteral("=12"), code + QLatin1Char('='),
+                                                    caption + QStringLiteral("=12")}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
     biz::RecalcGoodsStock(QStringLiteral("Z9"));  // no goods item: nothing to show, no error
-    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("12"));
+    EXPECT_EQ(biz::propertyBar().values().valueAt(0), QStringLiteral("12"));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 

@@ -237,8 +237,8 @@ TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
         int focused;  // 0 "加入", 1 "提交", -1 the focus stays in the bar's grid
     } cases[] = {{true, true, 0}, {false, true, 1}, {false, false, -1}};
     for (const Case& c : cases) {
-        bar->Command1(0)->setEnabled(c.addEnabled);
-        bar->Command1(1)->setEnabled(c.submitEnabled);
+        biz::propertyBar().setButtonEnabled(0, c.addEnabled);
+        biz::propertyBar().setButtonEnabled(1, c.submitEnabled);
         clickValue(5);
         bar->txtEdit()->setText(QStringLiteral("末行"));
         bar->FanHui();

@@ -132,18 +132,18 @@ TEST_F(EditorTest, TheStartingTextDependsOnTheKeyThatOpenedTheEditor) {
 
 TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
     showBar();
-    bar->SetLabel1(QStringLiteral("错误！"));
+    biz::propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(4);
     EXPECT_EQ(grid()->Row(), 5);  // passed over to the next row
-    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
     EXPECT_TRUE(bar->txtEdit()->isHidden());
 
-    bar->SetLabel1(QStringLiteral("错误！"));
+    biz::propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(5);
     EXPECT_EQ(bar->OpenEditorKind, 7);
     EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
     EXPECT_EQ(grid()->Row(), 5);
-    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
     for (QWidget* editor : {static_cast<QWidget*>(bar->txtEdit()), static_cast<QWidget*>(bar->Combo1()),
                             static_cast<QWidget*>(bar->DTPicker1()), static_cast<QWidget*>(bar->DTPicker2())})
         EXPECT_TRUE(editor->isHidden());
@@ -257,14 +257,14 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
     fill();
     int dialogs = 0;
     biz::propertyBarHooks().showGoodsUnitsDialog = [&] { ++dialogs; };
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
     clickValue(10);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(ui().beeps(), 1);
-    EXPECT_EQ(bar->Label1(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
     EXPECT_EQ(grid()->Row(), 10);
 
-    bar->Sub_4(QStringLiteral("商品名称"), Variant("螺丝钉"));
+    biz::propertyBar().values().setValue(QStringLiteral("商品名称"), Variant("螺丝钉"));
     clickValue(10);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(grid()->Row(), 10);
@@ -279,7 +279,7 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01','箱')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01',' 个')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G02','吨')"));
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
 
     clickValue(6);
     ASSERT_EQ(bar->OpenEditorKind, 2);
@@ -299,7 +299,7 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     EXPECT_EQ(value(6), units.first());
 
     // A goods code with a quote is a value: the list is simply empty.
-    bar->Sub_4(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
+    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
     clickValue(6);
     EXPECT_EQ(bar->Combo1()->ListCount(), 0);
     EXPECT_FALSE(bar->Combo1()->isHidden());
@@ -343,11 +343,11 @@ TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
 
 TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     showBar();
-    bar->SetLabel1(QStringLiteral("旧消息"));
+    biz::propertyBar().setMessage(QStringLiteral("旧消息"));
     typeOnGrid(0, 0, QLatin1Char('5'));
     EXPECT_EQ(grid()->Col(), 1);
     EXPECT_TRUE(bar->txtEdit()->isHidden());
-    EXPECT_EQ(bar->Label1(), QString());  // typing on the grid empties the message line
+    EXPECT_EQ(biz::propertyBar().message(), QString());  // typing on the grid empties the message line
 
     // Enter and Backspace typed on the value column open the editor with the cell's text.
     setValue(0, QStringLiteral("15"));
@@ -362,9 +362,9 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 
     // Counter retail: every selection change shows the document key.
     biz::CurrentTaskKind() = QStringLiteral("柜台零售");
-    bar->SetLabel1(QString());
+    biz::propertyBar().setMessage(QString());
     goTo(2);
-    EXPECT_EQ(bar->Label1(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
 TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) {

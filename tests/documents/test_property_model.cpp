@@ -1,9 +1,9 @@
 // The property bar's rows by caption: first, last and every matching row, the trimming of the
-// caption asked for only, hidden properties, the list test, the layout-table cells and the
-// refill from a record.
+// caption asked for only, hidden properties, the list test, the current cell, the layout-table
+// cells and the refill from a record.
 
-#include "documents/property_model.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "workspace/property_values.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +17,26 @@ struct Row {
     const char* value;
 };
 
-// A bare two-column grid holding the rows, current cell (0, 1).
-std::unique_ptr<platform::FlexGrid> gridOf(std::initializer_list<Row> rows) {
-    auto g = std::make_unique<platform::FlexGrid>();
-    g->SetCols(2);
-    g->SetFixedCols(0);
-    g->SetFixedRows(0);
-    g->SetRows(int(rows.size()));
-    int r = 0;
-    for (const Row& row : rows) {
-        g->SetTextMatrix(r, 0, QString::fromUtf8(row.caption));
-        g->SetTextMatrix(r, 1, QString::fromUtf8(row.value));
-        ++r;
-    }
-    if (g->Rows() > 0) g->SetCol(1);
-    return g;
+// Rows holding these captions and values, current cell (0, 1); no window.
+std::unique_ptr<biz::PropertyValues> rowsOf(std::initializer_list<Row> rows) {
+    auto values = std::make_unique<biz::PropertyValues>();
+    QList<biz::PropertyRow> list;
+    for (const Row& row : rows) list << biz::PropertyRow{QString::fromUtf8(row.caption), QString::fromUtf8(row.value), {}};
+    values->setRows(list);
+    if (values->rowCount() > 0) values->setCurrentColumn(1);
+    return values;
 }
 
-std::unique_ptr<platform::FlexGrid> sampleGrid() {
-    return gridOf({{"数量", "5"}, {"单价 ", "9"}, {"重复", "1"}, {"重复", "2"}, {"名称", " A "}, {"编号", "A"},
+std::unique_ptr<biz::PropertyValues> sampleRows() {
+    return rowsOf({{"数量", "5"}, {"单价 ", "9"}, {"重复", "1"}, {"重复", "2"}, {"名称", " A "}, {"编号", "A"},
                    {"Code", "c"}});
 }
 
 }  // namespace
 
 TEST(PropertyRows, ReadingByCaptionTakesTheFirstRowAndTrimsOnlyTheCaptionAsked) {
-    auto g = sampleGrid();
-    biz::PropertyModel rows(g.get());
+    auto values = sampleRows();
+    const biz::PropertyValues& rows = *values;
     struct Case {
         Variant caption;
         const char* expected;
@@ -62,13 +55,13 @@ TEST(PropertyRows, ReadingByCaptionTakesTheFirstRowAndTrimsOnlyTheCaptionAsked) 
         {Variant(5), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rows.GetPropertyValue(c.caption), QString::fromUtf8(c.expected)) << c.caption.displayText().toStdString();
+        EXPECT_EQ(rows.value(c.caption), QString::fromUtf8(c.expected)) << c.caption.displayText().toStdString();
 }
 
 TEST(PropertyRows, FindingARowTakesTheLastMatchByCaptionOrByValue) {
-    auto g = gridOf({{"重复", "1"}, {"名称", "A"}, {"重复", "2"}, {"X", "B"}, {"X", "C"}, {"编号", "A"}});
-    g->SetCol(0);  // col reports the grid's current column, whatever the match
-    biz::PropertyModel rows(g.get());
+    auto values = rowsOf({{"重复", "1"}, {"名称", "A"}, {"重复", "2"}, {"X", "B"}, {"X", "C"}, {"编号", "A"}});
+    values->setCurrentColumn(0);  // col reports the current column, whatever the match
+    const biz::PropertyValues& rows = *values;
     struct Case {
         Variant caption, value;
         Variant wantCaption, wantValue;
@@ -88,7 +81,7 @@ TEST(PropertyRows, FindingARowTakesTheLastMatchByCaptionOrByValue) {
     for (const Case& c : cases) {
         Variant caption = c.caption, value = c.value;
         qint32 col = -7, row = -7;
-        rows.Sub_3(caption, value, col, row);
+        rows.find(caption, value, col, row);
         const std::string label = c.caption.displayText().toStdString() + "/" + c.value.displayText().toStdString();
         EXPECT_EQ(caption, c.wantCaption) << label;
         EXPECT_EQ(value, c.wantValue) << label;
@@ -116,30 +109,25 @@ TEST(PropertyRows, WritingByCaptionTrimsTheValueAndWritesEveryMatchingRow) {
         {"", Variant("9"), "1", "2"},
     };
     for (const Case& c : cases) {
-        auto g = gridOf({{"重复", "1"}, {"数量", "5"}, {"重复", "2"}});
-        biz::PropertyModel rows(g.get());
-        rows.Sub_4(Variant(c.caption), c.value);
-        EXPECT_EQ(g->TextMatrix(0, 1), QString::fromUtf8(c.first)) << c.caption;
-        EXPECT_EQ(g->TextMatrix(2, 1), QString::fromUtf8(c.second)) << c.caption;
-        EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("5")) << c.caption;
+        auto rows = rowsOf({{"重复", "1"}, {"数量", "5"}, {"重复", "2"}});
+        rows->setValue(Variant(c.caption), c.value);
+        EXPECT_EQ(rows->valueAt(0), QString::fromUtf8(c.first)) << c.caption;
+        EXPECT_EQ(rows->valueAt(2), QString::fromUtf8(c.second)) << c.caption;
+        EXPECT_EQ(rows->valueAt(1), QStringLiteral("5")) << c.caption;
     }
 }
 
 TEST(PropertyRows, AnEmptyBarReadsNothingAndChangesNothing) {
-    auto g = gridOf({});
-    biz::PropertyModel rows(g.get());
-    EXPECT_EQ(rows.GetPropertyValue(Variant("数量")), QString());
+    auto rows = rowsOf({});
+    EXPECT_EQ(rows->value(Variant("数量")), QString());
     Variant caption("数量"), value("x");
     qint32 col = 4, row = 4;
-    rows.Sub_3(caption, value, col, row);
+    rows->find(caption, value, col, row);
     EXPECT_EQ(value, Variant("x"));
     EXPECT_EQ(row, 4);
-    rows.Sub_4(Variant("数量"), Variant("1"));
-    EXPECT_EQ(g->Rows(), 0);
-
-    biz::PropertyModel none;
-    EXPECT_EQ(none.GetPropertyValue(Variant("数量")), QString());
-    none.Sub_4(Variant("数量"), Variant("1"));
+    rows->setValue(Variant("数量"), Variant("1"));
+    EXPECT_EQ(rows->rowCount(), 0);
+    EXPECT_EQ(rows->valueAt(0), QString());
 }
 
 TEST(PropertyRows, TheListTestComparesTheCurrentValueExactly) {
@@ -155,18 +143,60 @@ TEST(PropertyRows, TheListTestComparesTheCurrentValueExactly) {
         {{QStringLiteral("B"), QStringLiteral("A")}, "B", 0},
     };
     for (const Case& c : cases) {
-        auto g = gridOf({{"名称", "x"}, {"编号", c.value}});
-        g->SetRow(1);
-        biz::PropertyModel rows(g.get());
+        auto rows = rowsOf({{"名称", "x"}, {"编号", c.value}});
+        rows->setCurrentRow(1);
         qint16 reject = -1;
-        rows.Jiao4Yan4_Sub1(reject, c.items);
+        rows->checkListItem(reject, c.items);
         EXPECT_EQ(reject, c.expected) << c.value;
     }
     // With an empty list the preset stays whatever it was.
-    auto g = gridOf({{"名称", "x"}});
+    auto rows = rowsOf({{"名称", "x"}});
     qint16 reject = 0;
-    biz::PropertyModel(g.get()).Jiao4Yan4_Sub1(reject, {});
+    rows->checkListItem(reject, {});
     EXPECT_EQ(reject, 0);
+}
+
+TEST(PropertyRows, TheCurrentCellStaysWithinTheRowsAsAGridKeepsIt) {
+    auto rows = rowsOf({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    QList<std::pair<int, int>> announced;
+    QObject::connect(rows.get(), &biz::PropertyValues::moving, [&](int row, int column) {
+        // Announced while the old cell is still the current one.
+        EXPECT_EQ(rows->currentRow(), 0);
+        announced << std::pair{row, column};
+    });
+    rows->setCurrentRow(2);
+    rows->setCurrentRow(2);  // no move: nothing announced
+    EXPECT_EQ(announced, (QList<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(rows->currentRow(), 2);
+
+    // Outside the rows or the two columns: the grid's errors, and the cell stays.
+    const std::pair<std::function<void()>, int> refused[] = {
+        {[&] { rows->setCurrentRow(3); }, 30009},
+        {[&] { rows->setCurrentRow(-1); }, 30009},
+        {[&] { rows->setCurrentColumn(2); }, 30010},
+        {[&] { rows->text(3, 0); }, 381},
+    };
+    for (const auto& [step, number] : refused) {
+        try {
+            step();
+            ADD_FAILURE() << "expected " << number;
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), number);
+        }
+    }
+    rows->setValueAt(9, QStringLiteral("x"));  // a write outside the rows changes nothing
+    EXPECT_EQ(rows->currentRow(), 2);
+    EXPECT_EQ(rows->rowCount(), 3);
+
+    // Fewer rows take the current cell back to the last one; no rows to the first.
+    rows->setRowCount(2);
+    EXPECT_EQ(rows->currentRow(), 1);
+    rows->setRowCount(4);
+    EXPECT_EQ(rows->currentRow(), 1);
+    EXPECT_EQ(rows->captionAt(3), QString()) << "added rows are empty";
+    rows->clear();
+    EXPECT_EQ(rows->currentRow(), 0);
+    EXPECT_EQ(rows->currentColumn(), 1);
 }
 
 // ---------------------------------------------------------------- with the layout table
@@ -185,14 +215,14 @@ TEST_F(PropertyLayoutTest, OnlyShownPropertiesHaveRowsAndHiddenOnesReadEmpty) {
     EXPECT_EQ(grid()->TextMatrix(0, 0), QStringLiteral("商品编号"));
     EXPECT_EQ(grid()->TextMatrix(1, 0), QStringLiteral("数量"));
 
-    bar->Sub_4(Variant("开单日期"), Variant("2004-1-1"));
-    bar->Sub_4(Variant("数量"), Variant("3"));
-    EXPECT_EQ(bar->GetPropertyValue(Variant("开单日期")), QString());
-    EXPECT_EQ(bar->GetPropertyValue(Variant("备注")), QString());
+    biz::propertyBar().values().setValue(Variant("开单日期"), Variant("2004-1-1"));
+    biz::propertyBar().values().setValue(Variant("数量"), Variant("3"));
+    EXPECT_EQ(biz::propertyBar().values().value(Variant("开单日期")), QString());
+    EXPECT_EQ(biz::propertyBar().values().value(Variant("备注")), QString());
     EXPECT_EQ(biz::GetPropertyValue(Variant("数量")), QStringLiteral("3"));
     // A refill blanks every value.
     fill();
-    EXPECT_EQ(bar->GetPropertyValue(Variant("数量")), QString());
+    EXPECT_EQ(biz::propertyBar().values().value(Variant("数量")), QString());
 }
 
 TEST_F(PropertyLayoutTest, LayoutCellsAreReadAndWrittenByTheFirstMatchingRow) {
@@ -201,26 +231,26 @@ TEST_F(PropertyLayoutTest, LayoutCellsAreReadAndWrittenByTheFirstMatchingRow) {
     addProperty(QStringLiteral("O'Brien"), QStringLiteral("T1"), QStringLiteral("1"));
 
     QString source = QStringLiteral("unchanged");
-    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    biz::DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
     EXPECT_EQ(source, QStringLiteral("Zhi2Yuan2"));
 
-    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"),
+    biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"),
                          QStringLiteral("Bu4Men2_ID3"));
-    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
+    biz::DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), source);
     EXPECT_EQ(source, QStringLiteral("Bu4Men2_ID3"));
     EXPECT_EQ(biz::propertyLayoutEntry(QStringLiteral("职员名称")).recordsetName, QStringLiteral("Bu4Men2_ID3"));
 
     // A quote in the key is a value, not SQL.
-    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), QStringLiteral("T2"));
-    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), source);
+    biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), QStringLiteral("T2"));
+    biz::DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("O'Brien"), QStringLiteral("FieldName"), source);
     EXPECT_EQ(source, QStringLiteral("T2"));
 
     // A key no row has reads nothing and writes no row.
     const QString before = testsupport::snapshot(tempDb());
     source = QStringLiteral("kept");
-    bar->DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), source);
+    biz::DShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), source);
     EXPECT_EQ(source, QStringLiteral("kept"));
-    bar->XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), QStringLiteral("T9"));
+    biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("无此属性"), QStringLiteral("Index"), QStringLiteral("T9"));
     EXPECT_EQ(testsupport::snapshot(tempDb()), before);
 }
 
@@ -239,7 +269,7 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
     goTo(0);
     setValue(0, QStringLiteral(" G01 "));
 
-    bar->Sua1Xin1Shu3Xing4Lan2(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    rows().refillFromRecord(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G01"));       // the record's own text of the value that found it
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
     EXPECT_EQ(value(2), QStringLiteral("旧码"));      // Null field: the row keeps its value
@@ -248,7 +278,7 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
 
     // No record with the value: no row takes another record's values.
     setValue(0, QStringLiteral("G99"));
-    bar->Sua1Xin1Shu3Xing4Lan2(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    rows().refillFromRecord(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G99"));
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
 }

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "runtime/clock.h"
+#include "workspace/property_bar.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,6 +55,7 @@ void ProgramFolderTest::SetUp() {
     if (!shipped.isEmpty()) ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString();
 
     biz::resetAppState();
+    biz::resetPropertyBar();
     biz::appState().programFolder = folder_;
     ui_.clear();
     platform::setServices(&ui_);
@@ -65,6 +67,7 @@ void ProgramFolderTest::SetUp() {
 void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
     biz::resetAppState();
+    biz::resetPropertyBar();
     platform::clearEndHandlers();
     platform::setSettingsFile(QString());
     platform::setServices(nullptr);

@@ -13,6 +13,7 @@
 #include "documents/property_bar_widgets.h"
 #include "platform/flexgrid.h"
 #include "queries/form4.h"
+#include "tests/support/property_rows.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/display.h"
 #include "workspace/property_table.h"
@@ -52,10 +53,12 @@ protected:
         settle();
     }
 
+    // The window goes, and the bar's state with it, as at the end of a run.
     void closeWindow() {
         delete window;
         window = nullptr;
         settle();
+        biz::resetPropertyBar();
     }
 
     // Closes every database and opens them again, as a restart of the program does.
@@ -71,22 +74,13 @@ protected:
 
     static biz::Form1& bar() { return *biz::form1(); }
     static platform::FlexGrid& barGrid() { return *biz::form1()->MSFlexGrid1(); }
+    // The property bar's state, which the pane shows.
+    static biz::PropertyBar& barState() { return biz::propertyBar(); }
+    static biz::PropertyValues& barRows() { return biz::propertyBar().values(); }
 
     // The property bar's lines as "caption=value", top first.
-    static QStringList barLines() {
-        QStringList lines;
-        for (int r = 0; r < barGrid().Rows(); ++r)
-            lines << barGrid().TextMatrix(r, 0) + QLatin1Char('=') + barGrid().TextMatrix(r, 1);
-        return lines;
-    }
-
-    static void setBarLines(const QList<std::pair<QString, QString>>& lines) {
-        barGrid().SetRows(int(lines.size()));
-        for (int r = 0; r < lines.size(); ++r) {
-            barGrid().SetTextMatrix(r, 0, lines[r].first);
-            barGrid().SetTextMatrix(r, 1, lines[r].second);
-        }
-    }
+    static QStringList barLines() { return testsupport::barLines(); }
+    static void setBarLines(const QList<std::pair<QString, QString>>& lines) { testsupport::setBarLines(lines); }
 
     // A fresh property-layout table for the current task.
     static void makeLayoutTable() { biz::ResetPropertyTable(); }

@@ -197,7 +197,7 @@ protected:
         QStringList captions;
         for (int r = 0; r < barGrid().Rows(); ++r) captions << barGrid().TextMatrix(r, 0);
         EXPECT_EQ(captions, expectedCaptions);
-        EXPECT_EQ(bar().Label1(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         EXPECT_EQ(bar().Command1(0)->text(), QStringLiteral("加入"));
         EXPECT_EQ(bar().Command1(1)->text(), QString::fromUtf8(c.secondButton));
         EXPECT_TRUE(biz::controlEnabled(bar().Command1(0)) && biz::controlEnabled(bar().Command1(1)));

@@ -64,22 +64,22 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
         // The tab handler of 帐簿维护 works on the task's layout table.
         setTask(QString::fromUtf8(kind), QStringLiteral("TabTest"));
         makeLayoutTable();
-        bar().SSTab1()->SetTab(0);
-        bar().Command1(0)->setEnabled(true);
-        bar().Command1(1)->setEnabled(false);
-        bar().Option1(0)->setEnabled(false);
-        bar().Option1(1)->setEnabled(true);
-        barGrid().hide();
+        barState().setCurrentTab(0);
+        barState().setButtonEnabled(0, true);
+        barState().setButtonEnabled(1, false);
+        barState().setOptionEnabled(0, false);
+        barState().setOptionEnabled(1, true);
+        barState().setGridShown(false);
         biz::SetupPropertyTabs();
         QStringList shown;
         for (int i = 0; i < bar().SSTab1()->Tabs(); ++i) shown << bar().SSTab1()->TabCaption(i);
         EXPECT_EQ(shown, captions) << kind;
         EXPECT_FALSE(barGrid().isHidden()) << kind;
-        EXPECT_EQ(bar().Command1Tag(0) + bar().Command1Tag(1) + bar().Option1Tag(0) + bar().Option1Tag(1),
+        EXPECT_EQ(biz::propertyBar().buttonTag(0) + biz::propertyBar().buttonTag(1) + biz::propertyBar().optionTag(0) + biz::propertyBar().optionTag(1),
                   QStringLiteral("1001"))
             << kind;
     }
-    bar().SSTab1()->SetTab(1);
+    barState().setCurrentTab(1);
     biz::SetupPropertyTabs();
     EXPECT_EQ(bar().SSTab1()->Tab(), 0);
 }
@@ -141,9 +141,9 @@ TEST_F(DisplayTest, UpToThreeShownRowsAreAllMeasuredAndNoneLeavesTheCaption) {
 TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
-    ++biz::SuppressOptionClick();
+    ++biz::propertyBar().suppressOptionClick;
     bar().Option1(1)->setChecked(true);
-    --biz::SuppressOptionClick();
+    --biz::propertyBar().suppressOptionClick;
 
     biz::form5()->Data1()->SetToolTipText(QStringLiteral("1"));
     biz::SetPropertyBarNewMode();
@@ -167,9 +167,9 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang4Bu2Wei2Hu4"));
     makeLayoutTable();
-    ++biz::SuppressOptionClick();
+    ++biz::propertyBar().suppressOptionClick;
     bar().Option1(1)->setChecked(true);
-    --biz::SuppressOptionClick();
+    --biz::propertyBar().suppressOptionClick;
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().Option1(0)->isChecked());
     EXPECT_GT(defaults, 0);

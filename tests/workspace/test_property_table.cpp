@@ -3,7 +3,7 @@
 
 #include "tests/workspace/workspace_fixture.h"
 #include "data/field_dictionary.h"
-#include "platform/flexgrid.h"
+#include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 
 using namespace biz;
@@ -22,13 +22,12 @@ protected:
     }
     // The listing of the bar, as FillPropertyGrid leaves it.
     QStringList listed() {
-        platform::FlexGrid grid;
-        grid.SetCols(2);
-        FillPropertyGrid(grid, tempFile(), CurrentTaskKey());
+        biz::PropertyValues rows;
+        FillPropertyGrid(rows, tempFile(), CurrentTaskKey());
         QStringList out;
-        for (int r = 0; r < grid.Rows(); ++r) {
-            EXPECT_EQ(grid.TextMatrix(r, 1), QString());
-            out << grid.TextMatrix(r, 0);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            EXPECT_EQ(rows.valueAt(r), QString());
+            out << rows.captionAt(r);
         }
         return out;
     }
@@ -90,18 +89,27 @@ TEST_F(PropertyTableTest, TheBarListsShownRowsOnlyAndAReshownRowKeepsItsPlace) {
     EXPECT_EQ(listed(), (QStringList{t22, t10, t5, t17}));
 }
 
-TEST_F(PropertyTableTest, TheBarGridComesFromTheProviderWhenThereIsOne) {
+TEST_F(PropertyTableTest, TheBarsRowsCarryTheirLayoutEntries) {
     ResetPropertyTable();
-    FillPropertyTable({QStringLiteral("T5")}, 1, 1);
-    FillPropertyGrid(tempFile(), CurrentTaskKey());  // no property bar: nothing to do
-    static platform::FlexGrid* grid = nullptr;
-    platform::FlexGrid bar;
-    grid = &bar;
-    setPropertyGridProvider([] { return grid; });
+    FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T37")}, 2, 2);
+    biz::PropertyValues& bar = biz::propertyBar().values();
+    bar.setRows({biz::PropertyRow{QStringLiteral("旧的"), QStringLiteral("1"), {}}});
+    bar.setCurrentRow(0);
     FillPropertyGrid(tempFile(), CurrentTaskKey());
-    setPropertyGridProvider(nullptr);
-    EXPECT_EQ(bar.Rows(), 1);
-    EXPECT_EQ(bar.TextMatrix(0, 0), FieldCaption(QStringLiteral("T5")));
+    ASSERT_EQ(bar.rowCount(), 2);
+    EXPECT_EQ(bar.currentRow(), 0);
+    const biz::PropertyLayoutEntry code = bar.rowAt(0).entry;
+    EXPECT_TRUE(code.found && code.shown());
+    EXPECT_EQ(bar.captionAt(0), FieldCaption(QStringLiteral("T5")));
+    EXPECT_EQ(code.code(), QStringLiteral("T5"));
+    EXPECT_EQ(code.editorKind, biz::propertyLayoutEntry(bar.captionAt(0)).editorKind);
+    // A list row names its source as the layout does.
+    const biz::PropertyLayoutEntry staff = bar.rowAt(1).entry;
+    const biz::PropertyLayoutEntry stored = biz::propertyLayoutEntry(bar.captionAt(1));
+    EXPECT_EQ(staff.code(), QStringLiteral("T37"));
+    EXPECT_EQ(staff.databaseName, stored.databaseName);
+    EXPECT_EQ(staff.recordsetName, stored.recordsetName);
+    EXPECT_EQ(staff.fieldName, stored.fieldName);
 }
 
 TEST_F(PropertyTableTest, QuotesInCaptionsAndSourcesAreStoredAndFound) {

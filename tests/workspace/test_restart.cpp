@@ -178,7 +178,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
     EXPECT_EQ(barRow(QStringLiteral("T70")), row);
     EXPECT_EQ(barGrid().TextMatrix(row, 1), QStringLiteral("12"));
-    EXPECT_EQ(biz::form1()->Label1(), QStringLiteral("当前单据号: ") + kKey);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
     EXPECT_EQ(paneVisibility(*window), panes);
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_EQ(window->paneGeometry(5), linesPlace);

@@ -71,7 +71,7 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
     pressKind(c);
     const QString first = CurrentTaskKey();
     addLine();
-    barGrid().SetTextMatrix(0, 1, QStringLiteral("一号库"));
+    barRows().setValueAt(0, QStringLiteral("一号库"));
 
     ui().answer(platform::vbNo);  // keep the document with its line
     press(0);
@@ -161,7 +161,7 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(window->paneVisible(3), !functionPanel);
     EXPECT_EQ(barGrid().Rows(), 20);
-    EXPECT_EQ(bar().Label1(), QStringLiteral("当前单据号: JHD00000002"));
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000002")), allTraces());
 }
 

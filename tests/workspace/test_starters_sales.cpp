@@ -53,7 +53,7 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
     press(c.function);
     const QString first = CurrentTaskKey();
     addLine();
-    barGrid().SetTextMatrix(2, 1, QStringLiteral("第三行"));
+    barRows().setValueAt(2, QStringLiteral("第三行"));
 
     ui().answer(platform::vbNo);  // keep the document with its line
     press(0);
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(SalesAndRecords, SalesStarters, ::testing::ValuesIn(kSa
 // month first and on a 24-hour clock, whatever the system's settings.
 TEST_F(StarterTest, AttendanceSheetStartsOnTheStaffNumberWithDateAndTime) {
     press(51);
-    const QString date = bar().GetPropertyValue(Variant(FieldCaption(QStringLiteral("T211"))));
-    const QString time = bar().GetPropertyValue(Variant(FieldCaption(QStringLiteral("T212"))));
+    const QString date = biz::propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T211"))));
+    const QString time = biz::propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T212"))));
     EXPECT_EQ(date, QStringLiteral("02-29-2004"));
     EXPECT_EQ(time, QStringLiteral("09:30:15"));
     EXPECT_EQ(barGrid().TextMatrix(barGrid().Row(), 0), FieldCaption(QStringLiteral("T20")));

@@ -17,7 +17,7 @@ protected:
         makeLayoutTable();
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name) Values('1','T47','单据号')").arg(kKey));
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,OpenFang1Shi4) Values('10','Form1.Top','0')").arg(kKey));
-        bar().SSTab1()->SetTabCaption(1, QStringLiteral("结算操作"));
+        barState().setTabCaption(1, QStringLiteral("结算操作"));
     }
 
     // "NoS|Name|Index|OpenFang1Shi4" of every row of the task's table, in stored order.
@@ -52,8 +52,8 @@ TEST_F(TabStateTest, WithoutATaskNothingIsStored) {
 
 TEST_F(TabStateTest, ASnapshotHoldsTheGridLinesAndTheSixControls) {
     setBarLines({{QStringLiteral("单据号"), QStringLiteral("JHD'7")}, {QStringLiteral("备注"), QString()}});
-    bar().Command1(0)->setText(QString());
-    bar().Command1(1)->setEnabled(false);
+    barState().setButtonCaption(0, QString());
+    barState().setButtonEnabled(1, false);
     EXPECT_TRUE(biz::SaveRestoreTabState(QStringLiteral("Print"), 1));
 
     QStringList expected = otherRows;
@@ -68,9 +68,9 @@ TEST_F(TabStateTest, StoringATabAgainReplacesOnlyItsOwnSnapshot) {
     biz::SaveRestoreTabState(QStringLiteral("Print"), 0);
     biz::SaveRestoreTabState(QStringLiteral("Print"), 1);
     setBarLines({});
-    ++biz::SuppressOptionClick();
+    ++biz::propertyBar().suppressOptionClick;
     bar().Option1(1)->setChecked(true);
-    --biz::SuppressOptionClick();
+    --biz::propertyBar().suppressOptionClick;
     biz::SaveRestoreTabState(QStringLiteral("Print"), 1);
 
     const QString first = bar().SSTab1()->TabCaption(0);
@@ -85,7 +85,7 @@ TEST_F(TabStateTest, StoringATabAgainReplacesOnlyItsOwnSnapshot) {
 TEST_F(TabStateTest, QuotesAndLongTextsAreStored) {
     const QString tab = QStringLiteral("Bob's tab");
     const QString longCaption = QString(60, QLatin1Char('x'));
-    bar().SSTab1()->SetTabCaption(2, tab);
+    barState().setTabCaption(2, tab);
     setBarLines({{longCaption, QStringLiteral("it's")}});
     EXPECT_TRUE(biz::SaveRestoreTabState(QStringLiteral("Print"), 2));
     const QStringList rows = tableRows();

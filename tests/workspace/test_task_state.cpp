@@ -58,9 +58,9 @@ protected:
 
     // Selects an option as the program does, without the bar's option handler.
     static void selectOption(int index) {
-        ++biz::SuppressOptionClick();
+        ++biz::propertyBar().suppressOptionClick;
         bar().Option1(index)->setChecked(true);
-        --biz::SuppressOptionClick();
+        --biz::propertyBar().suppressOptionClick;
     }
 };
 
@@ -103,9 +103,9 @@ TEST_F(TaskStateTest, ASaveWritesTheBarLinesAndOneRowPerPathOnce) {
 }
 
 TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
-    bar().Command1(1)->setEnabled(false);
-    bar().Option1(1)->setEnabled(false);
-    bar().SetLabel1(QString());
+    barState().setButtonEnabled(1, false);
+    barState().setOptionEnabled(1, false);
+    biz::propertyBar().setMessage(QString());
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
@@ -158,12 +158,12 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("O'Brien's")},
                  {QStringLiteral("备注"), QString()},
                  {QStringLiteral("It's"), QStringLiteral("\"quoted\"")}});
-    bar().SetLabel1(QStringLiteral("当前单据号: ") + kKey);
-    bar().SetTag(QStringLiteral("bar tag"));
-    bar().Command1(1)->setText(QStringLiteral("确定"));
-    bar().Command1(0)->setEnabled(false);
-    bar().Option1(1)->setEnabled(false);
-    bar().SSTab1()->SetTabCaption(2, QStringLiteral("第三页"));
+    biz::propertyBar().setMessage(QStringLiteral("当前单据号: ") + kKey);
+    biz::propertyBar().setTag(QStringLiteral("bar tag"));
+    barState().setButtonCaption(1, QStringLiteral("确定"));
+    barState().setButtonEnabled(0, false);
+    barState().setOptionEnabled(1, false);
+    barState().setTabCaption(2, QStringLiteral("第三页"));
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(3, false);
@@ -186,8 +186,8 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
                                        QStringLiteral("It's=\"quoted\"")}));
-    EXPECT_EQ(bar().Label1(), QStringLiteral("当前单据号: ") + kKey);
-    EXPECT_EQ(bar().Tag(), QStringLiteral("bar tag"));
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
+    EXPECT_EQ(biz::propertyBar().tag(), QStringLiteral("bar tag"));
     EXPECT_EQ(bar().Command1(1)->text(), QStringLiteral("确定"));
     EXPECT_FALSE(biz::controlEnabled(bar().Command1(0)));
     EXPECT_TRUE(biz::controlEnabled(bar().Command1(1)));
