@@ -130,6 +130,10 @@ public:
     DateEditor* DTPicker1() const { return dtPicker1_; }
     TimeEditor* DTPicker2() const { return dtPicker2_; }
 
+    // ---------------------------------------------------------------- message line
+    // The label showing propertyBar().message().
+    QLabel* Label1() const { return label1_; }
+
     // ---------------------------------------------------------------- layout
     void BianHua();
     QLabel* Image1() const { return image1_; }

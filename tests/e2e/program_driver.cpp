@@ -26,6 +26,7 @@
 #include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
+#include "workspace/property_bar.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -306,7 +307,7 @@ void ProgramDriver::endOfProcess() {
     deliverPosted();
     testsupport::resetAllSeams();
     biz::resetFieldChecks();
-    biz::resetPropertyBarState();
+    biz::resetPropertyBar();
     biz::resetOperationLog();
     biz::setOperationLogEcho(nullptr);
     biz::setLoginModalRunner(nullptr);
@@ -699,7 +700,7 @@ QString ProgramDriver::exitLabel() const {
 
 QString ProgramDriver::barMessage() const {
     biz::Form1* bar = biz::form1();
-    return bar ? bar->Label1() : QString();
+    return bar ? bar->Label1()->text() : QString();
 }
 
 QStringList ProgramDriver::barCaptions() const {
