@@ -494,11 +494,8 @@ void Form2::Menu_WorkDel_Click() {
         // The abandoned task was the current one: nothing may still name it, as after a task
         // is closed. The title, the bar's values and its "当前单据号" line go with it.
         UpdateMainCaption();
-        if (Form1* bar = form1()) {
-            platform::FlexGrid* grid = bar->MSFlexGrid1();
-            for (int row = 0; row < grid->Rows(); ++row) grid->SetTextMatrix(row, 1, QString());
-            bar->SetLabel1(QString());
-        }
+        propertyBar().values().setAllValues(QString());
+        propertyBar().setMessage(QString());
     }
     UpdateExitCaption();
 }

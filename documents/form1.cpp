@@ -1042,9 +1042,9 @@ void Form1::SSTab1_Click(int previousTab) {
             const QString bookCaption = FieldCaption(QStringLiteral("T148"));
             const QString numberCaption = FieldCaption(QStringLiteral("T156"));
             const QString dateCaption = FieldCaption(QStringLiteral("T145"));
-            const QString book = rows_.valueAt(bookCaption);
-            const QString number = rows_.valueAt(numberCaption);
-            const QString date = rows_.valueAt(dateCaption);
+            const QString book = rows_.value(bookCaption);
+            const QString number = rows_.value(numberCaption);
+            const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
             SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
             FillPropertyGrid(rows_, appState().programFolder + QStringLiteral("Temp.mdb"), CurrentTaskKey());

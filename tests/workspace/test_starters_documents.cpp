@@ -114,7 +114,7 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
     for (int row = 0; row < biz::form1()->MSFlexGrid1()->Rows(); ++row)
         EXPECT_EQ(biz::form1()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
-    EXPECT_FALSE(biz::form1()->Label1().contains(key));
+    EXPECT_FALSE(biz::propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(CurrentTaskKind().isEmpty());
