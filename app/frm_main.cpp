@@ -23,6 +23,9 @@
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
+#include "printing/paper_size.h"
+#include "printing/preview_pages.h"
+#include "printing/ui/print_preview_window.h"
 #include "queries/form4.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
@@ -41,9 +44,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPageSize>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -790,15 +791,9 @@ void frmMain::updateMenuStates() {
 }
 
 void frmMain::mnuFilePageSetup_Click() {
-    int paperSize = -1;
-    if (mainWindowHooks().choosePrinterPaperSize) {
-        paperSize = mainWindowHooks().choosePrinterPaperSize(this);
-    } else {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted) paperSize = printer.pageLayout().pageSize().windowsId();
-    }
-    if (paperSize < 0) return;
+    // The program's one printer: what is chosen here serves the preview and the printing too.
+    if (!platform::PrintSetup()) return;
+    const int paperSize = currentPaperCode();
     // The number alone ("9") says nothing to a user: it comes with the size's name.
     QString text = QStringLiteral("当前打印机的纸张规格：") + QString::number(paperSize);
     const QPageSize size(QPageSize::id(paperSize));
@@ -1150,6 +1145,7 @@ frmMain* LoadMainWindow() {
     installWorkspaceHooks();
     installDocumentRoutineHooks();
     registerDocumentStarters();
+    setPreviewHost(&previewWindowHost());
     window->Form_Load();
     window->show();
     window->activateWindow();
@@ -1159,6 +1155,8 @@ frmMain* LoadMainWindow() {
 
 void UnloadMainWindow() {
     unloadScrCap();
+    ClosePrintPreview();
+    setPreviewHost(nullptr);
     delete g_main;
 }
 

@@ -60,9 +60,6 @@ struct MainWindowHooks {
     // The import and export wizard (QTform1), not modal, on its first step; the main window is
     // disabled meanwhile and the wizard enables it again when it ends.
     std::function<void(QWidget* owner)> showImportExport;
-    // The printer dialog of 打印设置: the paper-size number of the printer chosen, or -1 when the
-    // dialog was cancelled. Empty: the platform's print dialog.
-    std::function<int(QWidget* owner)> choosePrinterPaperSize;
 };
 MainWindowHooks& mainWindowHooks();
 // Empties every seam (tests).

@@ -64,17 +64,18 @@ TextMeasure* installed = nullptr;
 
 }  // namespace
 
-QString spoolFontFamily(const QString& spoolName) {
-    if (spoolName == QStringLiteral("宋体")) return QStringLiteral("Noto Serif CJK SC");
+QStringList spoolFontFamilies(const QString& spoolName) {
+    const QString cjkSerif = QStringLiteral("Noto Serif CJK SC");
+    if (spoolName == QStringLiteral("宋体")) return {QStringLiteral("Liberation Serif"), cjkSerif};
     if (spoolName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    return spoolName;
+        return {QStringLiteral("Liberation Sans"), cjkSerif};
+    if (spoolName.isEmpty()) return {cjkSerif};
+    return {spoolName, cjkSerif};
 }
 
 QFont spoolFont(const QString& name, double size, bool bold, int deviceDpi) {
-    QFont font(spoolFontFamily(name));
-    // Chinese texts in a Latin face find their glyphs in a CJK serif face, like the original's.
-    font.setFamilies({spoolFontFamily(name), QStringLiteral("Noto Serif CJK SC")});
+    QFont font;
+    font.setFamilies(spoolFontFamilies(name));
     // Point sizes are resolved against the device's dots per inch; the page's twips are the
     // painter's units, so the size is scaled to make the text size × 20 twips high on any device.
     font.setPointSizeF(qMax(0.01, size) * 1440.0 / qMax(1, deviceDpi));

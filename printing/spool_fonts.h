@@ -9,9 +9,13 @@
 
 namespace biz {
 
-// The installed family that stands for a spool font name: "宋体" a CJK serif face, "Arial" a
-// metric-compatible sans face; any other name stays as it is (the font system falls back).
-QString spoolFontFamily(const QString& spoolName);
+// The installed families that stand for a spool font name, in the order they are asked for a
+// character: "宋体" a Latin serif face for its letters and digits, then a CJK serif face for the
+// Chinese; "Arial" a face of Arial's widths, then the CJK serif face for Chinese, as the desktop
+// of the original linked them; any other name stays as it is, before the CJK serif face.
+// (The CJK face's own Latin glyphs lose their text in PDF files: copied or searched, "SP0001"
+// reads "SP".)
+QStringList spoolFontFamilies(const QString& spoolName);
 
 // The font of a spool text for a device of `deviceDpi` logical dots per inch: its height is the
 // size in points on the page, whatever the device (size × 20 twips of the page).

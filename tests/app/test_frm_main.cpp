@@ -305,19 +305,21 @@ TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
         EXPECT_EQ(m.title, window->windowTitle());
     }
     ui().clear();
-    int paper = -1;
-    biz::mainWindowHooks().choosePrinterPaperSize = [&](QWidget*) { return paper; };
+    ui().cancelPrintSetup();
     window->mnuFilePageSetup_Click();
     EXPECT_TRUE(ui().messages().isEmpty()) << "a cancelled printer dialog ends the action";
-    // The paper-size number comes with the name of the size it stands for.
-    const std::pair<int, const char*> sizes[] = {{9, "当前打印机的纸张规格：9（A4）"},
-                                                 {8, "当前打印机的纸张规格：8（A3）"},
-                                                 {9999, "当前打印机的纸张规格：9999"}};
-    for (const auto& [number, text] : sizes) {
+    // The paper of the program's one printer, which the print preview and printing use too; the
+    // number comes with the name of the size it stands for.
+    const std::pair<QPageSize::PageSizeId, const char*> sizes[] = {
+        {QPageSize::A4, "当前打印机的纸张规格：9（A4）"},
+        {QPageSize::A3, "当前打印机的纸张规格：8（A3）"},
+        {QPageSize::A0, "当前打印机的纸张规格：256"}};
+    for (const auto& [paper, text] : sizes) {
         ui().clear();
-        paper = number;
+        ui().answerPrintSetupToPdf(scratch() + QStringLiteral("page.pdf"), paper);
         window->mnuFilePageSetup_Click();
         EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(text)});
+        EXPECT_EQ(ui().printSetups().size(), 1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 
 using namespace biz;
 
@@ -17,17 +18,24 @@ namespace {
 class SpoolFontTest : public ProgramFolderTest {};
 
 TEST_F(SpoolFontTest, SpoolNamesMapToInstalledFaces) {
-    const struct { const char* spoolName; const char* family; } cases[] = {
-        {"宋体", "Noto Serif CJK SC"},
+    const struct { const char* spoolName; const char* latin; } cases[] = {
+        {"宋体", "Liberation Serif"},
         {"Arial", "Liberation Sans"},
         {"arial", "Liberation Sans"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoolName);
         const QString name = QString::fromUtf8(c.spoolName);
-        EXPECT_EQ(spoolFontFamily(name), QLatin1String(c.family));
-        EXPECT_EQ(QFontInfo(spoolFont(name, 10, false, 96)).family(), QLatin1String(c.family)) << c.spoolName;
+        EXPECT_EQ(spoolFontFamilies(name), (QStringList{QLatin1String(c.latin), QStringLiteral("Noto Serif CJK SC")}));
+        // Both faces are installed: letters come from the first, Chinese from the CJK serif face.
+        const QFont font = spoolFont(name, 10, false, 96);
+        EXPECT_EQ(QFontInfo(font).family(), QLatin1String(c.latin));
+        QFont cjk = font;
+        cjk.setFamilies({QStringLiteral("Noto Serif CJK SC")});
+        EXPECT_EQ(QFontInfo(cjk).family(), QStringLiteral("Noto Serif CJK SC"));
+        EXPECT_TRUE(QFontMetricsF(cjk).inFont(QChar(0x4E2D)));
     }
-    EXPECT_EQ(spoolFontFamily(QStringLiteral("Courier New")), QStringLiteral("Courier New"));
+    EXPECT_EQ(spoolFontFamilies(QStringLiteral("Courier New")).first(), QStringLiteral("Courier New"));
 }
 
 TEST_F(SpoolFontTest, WidthsAreTwipsOfThePageInTheTextsOwnFont) {

@@ -1,0 +1,429 @@
+#include "printing/ui/print_preview_window.h"
+
+#include "platform/grid_common.h"
+#include "platform/platform.h"
+#include "printing/paper_size.h"
+#include "printing/spool.h"
+#include "printing/spool_canvas.h"
+#include "printing/spool_readers.h"
+#include "printing/ui/print_dialog.h"
+#include "printing/ui/print_pictures.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace biz {
+
+namespace {
+
+// Places and tooltips of the buttons, twips from the toolbar's left.
+struct ButtonPlace {
+    int left;
+    const char* tip;
+    PrintPicture picture;
+};
+const ButtonPlace kButtons[11] = {
+    {0, "刷新 (CR)", PrintPicture::Refresh},
+    {288, "放大 (+)", PrintPicture::ZoomIn},
+    {576, "缩小 (-)", PrintPicture::ZoomOut},
+    {900, "打印", PrintPicture::Print},
+    {1200, "打印机选项", PrintPicture::PrinterSetup},
+    {1512, "页首", PrintPicture::FirstPage},
+    {1800, "上一页 (PgUp)", PrintPicture::PreviousPage},
+    {2088, "下一页 (PgDn)", PrintPicture::NextPage},
+    {2376, "最后一页", PrintPicture::LastPage},
+    {2700, "帮助...", PrintPicture::Help},
+    {3024, "关闭", PrintPicture::Close},
+};
+
+constexpr int kToolbarTwips = 300;
+constexpr int kButtonWidthTwips = 290;
+constexpr int kButtonHeightTwips = 280;
+constexpr int kListWidthTwips = 768;
+constexpr int kZoomListLeftTwips = 3384;
+constexpr int kPageListLeftTwips = 4260;
+constexpr int kStatusTwips = 216;
+// The window lays its controls out again only above this inner size.
+constexpr int kSmallestLayoutTwips = 1000;
+
+}  // namespace
+
+// ---- the page picture -------------------------------------------------------------------------
+
+PreviewPicture::PreviewPicture(PrintPreviewWindow* window, QWidget* parent) : QWidget(parent), window_(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PreviewPicture::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.fillRect(r, palette().color(QPalette::Base));
+    if (!image.isNull()) p.drawImage(r.topLeft(), image, QRectF(QPointF(r.topLeft()) * image.devicePixelRatio(),
+                                                              QSizeF(r.size()) * image.devicePixelRatio()));
+}
+
+QPoint PreviewPicture::pagePoint(QPointF position) const {
+    return QPoint(int(std::lround(position.x() / scale)), int(std::lround(position.y() / scale)));
+}
+
+void PreviewPicture::mousePressEvent(QMouseEvent* event) { window_->pictureMousePressed(pagePoint(event->position())); }
+
+void PreviewPicture::mouseReleaseEvent(QMouseEvent* event) {
+    window_->pictureMouseReleased(pagePoint(event->position()));
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+PrintPreviewWindow::PrintPreviewWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("打印预览"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    bBar = new QWidget(this);
+    for (int i = 0; i < 11; ++i) {
+        auto* b = new QToolButton(bBar);
+        b->setIcon(printPicture(kButtons[i].picture));
+        b->setToolTip(QString::fromUtf8(kButtons[i].tip));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { Cmd_Click(i); });
+        Cmd << b;
+    }
+    zVal = new QComboBox(bBar);
+    for (int percent : PreviewPages::zoomSteps()) zVal->addItem(QString::number(percent));
+    zVal->setToolTip(QStringLiteral("缩放比例"));
+    ePag = new QComboBox(bBar);
+    ePag->setToolTip(QStringLiteral("选择页码"));
+
+    sBar = new QWidget(this);
+    auto* status = new QHBoxLayout(sBar);
+    status->setContentsMargins(4, 0, 4, 0);
+    status->setSpacing(4);
+    aPag = new QLabel(sBar);
+    tPag = new QLabel(sBar);
+    zPag = new QLabel(sBar);
+    status->addWidget(new QLabel(QStringLiteral("页码:"), sBar));
+    status->addWidget(aPag);
+    status->addWidget(new QLabel(QStringLiteral("的"), sBar));
+    status->addWidget(tPag);
+    status->addSpacing(16);
+    status->addWidget(new QLabel(QStringLiteral("缩放:"), sBar));
+    status->addWidget(zPag);
+    status->addStretch();
+
+    view_ = new QWidget(this);
+    view_->setAutoFillBackground(true);
+    view_->setBackgroundRole(QPalette::Dark);
+    Prv = new PreviewPicture(this, view_);
+    hBar = new QScrollBar(Qt::Horizontal, this);
+    vBar = new QScrollBar(Qt::Vertical, this);
+    // A dragged thumb redraws when it is let go, not on the way.
+    hBar->setTracking(false);
+    vBar->setTracking(false);
+    hBar->setRange(0, 0);
+    vBar->setRange(0, 0);
+    connect(hBar, &QScrollBar::valueChanged, this, [this] {
+        if (!hTag_) SistemaHBAR();
+    });
+    connect(vBar, &QScrollBar::valueChanged, this, [this] {
+        if (!vTag_) SistemaVBAR();
+    });
+
+    // The lists change the selection; the page or zoom shows with the next drawing.
+    PreviewPages& pages = previewPages();
+    connect(zVal, &QComboBox::activated, this, [](int index) { previewPages().selectZoom(index); });
+    connect(ePag, &QComboBox::activated, this, [](int index) { previewPages().selectPage(index + 1); });
+    connect(&pages, &PreviewPages::pagesListed, this, [this] { fillPageList(); });
+    connect(&pages, &PreviewPages::pageSelected, this, [this](int page) { ePag->setCurrentIndex(page - 1); });
+    connect(&pages, &PreviewPages::zoomSelected, this, [this](int index) { zVal->setCurrentIndex(index); });
+    zVal->setCurrentIndex(pages.zoomIndex());
+    fillPageList();
+
+    // The window sees every key before its controls do.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+    layoutControls(true);
+}
+
+PrintPreviewWindow::~PrintPreviewWindow() = default;
+
+int PrintPreviewWindow::toolbarHeight() const { return platform::twipsToPixelsY(this, kButtonHeightTwips); }
+
+void PrintPreviewWindow::fillPageList() {
+    const PreviewPages& pages = previewPages();
+    QSignalBlocker block(ePag);
+    ePag->clear();
+    for (int page = 1; page <= pages.pageCount(); ++page) ePag->addItem(QString::number(page));
+    ePag->setCurrentIndex(pages.currentPage() - 1);
+}
+
+void PrintPreviewWindow::load() {
+    if (QScreen* s = screen()) {
+        const QRect screenRect = s->availableGeometry();
+        resize(int(screenRect.width() * 0.9), int(screenRect.height() * 0.9));
+        move(screenRect.x() + (screenRect.width() - width()) / 2, screenRect.y() + (screenRect.height() - height()) / 2);
+    }
+    previewPages().selectZoom(PreviewPages::kInitialZoomIndex);
+    layoutControls(true);
+    Prv->image = QImage();
+    Prv->update();
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void PrintPreviewWindow::layoutControls(bool placePicture) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int top = toolbarHeight();
+    const int status = platform::twipsToPixelsY(this, kStatusTwips);
+    const int w = width();
+    const int h = height();
+
+    bBar->setGeometry(0, 0, w, platform::twipsToPixelsY(this, kToolbarTwips));
+    for (int i = 0; i < Cmd.size(); ++i)
+        Cmd[i]->setGeometry(platform::twipsToPixelsX(this, kButtons[i].left), 0,
+                            platform::twipsToPixelsX(this, kButtonWidthTwips), top);
+    const int listWidth = platform::twipsToPixelsX(this, kListWidthTwips);
+    zVal->setGeometry(platform::twipsToPixelsX(this, kZoomListLeftTwips), 0, listWidth, bBar->height());
+    ePag->setGeometry(platform::twipsToPixelsX(this, kPageListLeftTwips), 0, listWidth, bBar->height());
+
+    view_->setGeometry(0, top, qMax(0, w - bar), qMax(0, h - (top + bar + status)));
+    vBar->setGeometry(w - bar, top, bar, qMax(0, h - (status + top + bar)));
+    hBar->setGeometry(0, h - (bar + status), qMax(0, w - bar), bar);
+    sBar->setGeometry(0, h - status, w, status);
+    if (placePicture) Prv->setGeometry(view_->rect());
+}
+
+void PrintPreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Too small to lay out: the old layout stays. The picture keeps its size and is not redrawn.
+    if (platform::pixelsToTwipsX(this, width()) <= kSmallestLayoutTwips ||
+        platform::pixelsToTwipsY(this, height()) <= kSmallestLayoutTwips)
+        return;
+    layoutControls(false);
+}
+
+QSizeF PrintPreviewWindow::pictureSize() const {
+    return QSizeF(Prv->width() * 1440.0 / logicalDpiX(), Prv->height() * 1440.0 / logicalDpiY());
+}
+
+const QImage& PrintPreviewWindow::pageImage() const { return Prv->image; }
+
+void PrintPreviewWindow::MostraPagina() {
+    double width = 0, height = 0;
+    PaperSizeOf(width, height);
+    const double zoom = previewPages().zoomPercent() / 100.0;
+    requested_ = QSizeF(zoom * width * 567, zoom * height * 567);
+    Prv->resize(platform::twipsSizeToPixels(this, requested_.width(), requested_.height()));
+    // The screen gives the picture whole pixels; the page is scaled to the height it got.
+    previewPages().setPreviewZoom(float(pictureSize().height() / (height * 567)));
+    // The page comes to the top-left of the view, and the bars say so.
+    {
+        QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
+        hBar->setValue(0);
+        vBar->setValue(0);
+    }
+    RenderPreviewPage(0, 0);
+}
+
+void PrintPreviewWindow::SistemaHBAR() { RenderPreviewPage(hBar->value(), vBar->value()); }
+
+void PrintPreviewWindow::SistemaVBAR() { RenderPreviewPage(hBar->value(), vBar->value()); }
+
+void PrintPreviewWindow::RenderPreviewPage(int left, int top) {
+    setCursor(Qt::WaitCursor);
+    ++drawings_;
+    offset_ = QPoint(left, top);
+    Prv->move(-platform::twipsToPixelsX(this, left), -platform::twipsToPixelsY(this, top));
+
+    const qreal ratio = devicePixelRatioF();
+    QImage image(Prv->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(palette().color(QPalette::Base));
+    {
+        QPainter painter(&image);
+        painter.setTransform(pageToDevice(logicalDpiY(), previewPages().previewZoom()));
+        Prv->scale = painter.transform().m22();
+        PainterCanvas canvas(&painter);
+        biz::RenderPreviewPage(canvas, previewPages().currentPage());
+    }
+    Prv->image = image;
+    Prv->update();
+
+    // Ranges in twips of the window; a bar no shorter than the picture has nothing to scroll.
+    const auto setRange = [](QScrollBar* bar, int surface, int length, bool& tag) {
+        QScopedValueRollback<bool> quiet(tag, true);
+        if (surface > length) {
+            const int maximum = surface - length;
+            bar->setRange(0, maximum);
+            bar->setSingleStep(20);
+            bar->setPageStep(qMax(1, int(std::lround(double(maximum) * length / surface))));
+        } else {
+            bar->setRange(0, 0);
+        }
+    };
+    setRange(hBar, platform::pixelsToTwipsX(this, Prv->width()), platform::pixelsToTwipsX(this, hBar->width()), hTag_);
+    setRange(vBar, platform::pixelsToTwipsY(this, Prv->height()), platform::pixelsToTwipsY(this, vBar->height()), vTag_);
+    // A narrower range holds the bars inside it; the picture follows them.
+    if (hBar->value() != left || vBar->value() != top) {
+        offset_ = QPoint(hBar->value(), vBar->value());
+        Prv->move(-platform::twipsToPixelsX(this, offset_.x()), -platform::twipsToPixelsY(this, offset_.y()));
+    }
+    UpdatePreviewStatus();
+    unsetCursor();
+}
+
+void PrintPreviewWindow::UpdatePreviewStatus() {
+    aPag->setText(ePag->currentText());
+    tPag->setText(QString::number(ePag->count()));
+    zPag->setText(zVal->currentText() + QLatin1Char('%'));
+}
+
+void PrintPreviewWindow::Cmd_Click(int index) {
+    PreviewPages& pages = previewPages();
+    const int page = pages.currentPage();
+    switch (index) {
+    case Refresh: MostraPagina(); break;
+    case ZoomIn:
+        if (pages.selectZoom(pages.zoomIndex() + 1)) MostraPagina();
+        break;
+    case ZoomOut:
+        if (pages.zoomIndex() > 0 && pages.selectZoom(pages.zoomIndex() - 1)) MostraPagina();
+        break;
+    case Print: {
+        PrintDialog dialog(this);
+        dialog.exec();
+        break;
+    }
+    case PrinterSetup:
+        // What is chosen there serves the preview too: the page shows on the new paper.
+        if (platform::PrintSetup()) MostraPagina();
+        break;
+    case FirstPage:
+        if (page > 1 && pages.selectPage(1)) MostraPagina();
+        break;
+    case PreviousPage:
+        if (pages.selectPage(page - 1)) MostraPagina();
+        break;
+    case NextPage:
+        if (pages.selectPage(page + 1)) MostraPagina();
+        break;
+    case LastPage:
+        if (page != pages.pageCount() && pages.selectPage(pages.pageCount())) MostraPagina();
+        break;
+    case Help: break;
+    case CloseWindow: close(); break;
+    default: break;
+    }
+}
+
+void PrintPreviewWindow::scrollBy(QScrollBar* bar, int delta) {
+    bar->setValue(qBound(bar->minimum(), bar->value() + delta, bar->maximum()));
+}
+
+bool PrintPreviewWindow::handleKey(int keyCode) {
+    PreviewPages& pages = previewPages();
+    switch (keyCode) {
+    case 27: close(); return true;
+    case 33:
+        if (pages.selectPage(pages.currentPage() - 1)) MostraPagina();
+        return true;
+    case 34:
+        if (pages.selectPage(pages.currentPage() + 1)) MostraPagina();
+        return true;
+    case 35: vBar->setValue(vBar->maximum()); return true;
+    case 36: vBar->setValue(vBar->minimum()); return true;
+    case 37: scrollBy(hBar, -hBar->pageStep()); return true;
+    case 38: scrollBy(vBar, -vBar->pageStep()); return true;
+    case 39: scrollBy(hBar, hBar->pageStep()); return true;
+    case 40: scrollBy(vBar, vBar->pageStep()); return true;
+    case 13: MostraPagina(); return true;
+    case 107:
+        if (pages.selectZoom(pages.zoomIndex() + 1)) MostraPagina();
+        return true;
+    case 109:
+        if (pages.zoomIndex() > 0 && pages.selectZoom(pages.zoomIndex() - 1)) MostraPagina();
+        return true;
+    default: return false;
+    }
+}
+
+bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !closing_) {
+        if (handleKey(platform::vbKeyCode(static_cast<QKeyEvent*>(event)))) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PrintPreviewWindow::pictureMousePressed(QPoint twips) { move1_ = twips; }
+
+void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {
+    move2_ = twips;
+    // Both positions move; their changes must not start drawings of their own.
+    QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
+    const qint64 vertical = qint64(vBar->value()) + move1_.y() - move2_.y();
+    vBar->setValue(int(qBound(qint64(0), vertical, qint64(vBar->maximum()))));
+    SistemaVBAR();
+    const qint64 horizontal = qint64(hBar->value()) + move1_.x() - move2_.x();
+    hBar->setValue(int(qBound(qint64(0), horizontal, qint64(hBar->maximum()))));
+    SistemaHBAR();
+}
+
+void PrintPreviewWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !closing_)
+        MostraPagina();
+}
+
+void PrintPreviewWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    // Nothing of a closed preview can be printed later: the spool starts empty.
+    try {
+        TempInit();
+    } catch (const SpoolWriteError&) {
+        // The next print job starts the spool again and reports what still fails.
+    }
+    event->accept();
+}
+
+// ---- the host ---------------------------------------------------------------------------------
+
+bool PreviewWindowHost::isPreviewOpen() const { return window_ && !window_->isClosing(); }
+
+void PreviewWindowHost::showPreview() {
+    if (!window_ || window_->isClosing()) {
+        window_ = new PrintPreviewWindow;
+        window_->load();
+        return;
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void PreviewWindowHost::closePreview() {
+    if (isPreviewOpen()) window_->close();
+}
+
+PreviewWindowHost& previewWindowHost() {
+    static PreviewWindowHost host;
+    return host;
+}
+
+}  // namespace biz

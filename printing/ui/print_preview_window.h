@@ -1,0 +1,144 @@
+#pragma once
+// The print preview: one modeless window that shows the pages of the print spool one at a time,
+// drawn to scale at a chosen zoom. From it the user pages through the printout, zooms, scrolls
+// and pans, opens the print dialog or the printer set-up, and closes it, which starts an empty
+// spool. Its state (pages, zoom, drawing scale) is the engine's PreviewPages model; the window
+// shows and edits it.
+//
+// Sizes are twips of the window, converted at the widget boundary; the page picture's own
+// coordinates are twips of the page.
+
+#include "printing/preview_pages.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class QToolButton;
+
+namespace biz {
+
+class PrintPreviewWindow;
+
+// The page picture: keeps what was drawn on it and passes mouse presses and releases on the
+// page to the window.
+class PreviewPicture : public QWidget {
+    Q_OBJECT
+public:
+    PreviewPicture(PrintPreviewWindow* window, QWidget* parent);
+    QImage image;
+    // Device pixels per twip of the page, as last drawn.
+    double scale = 1.0 / 15.0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPoint pagePoint(QPointF position) const;
+    PrintPreviewWindow* window_;
+};
+
+class PrintPreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrintPreviewWindow(QWidget* parent = nullptr);
+    ~PrintPreviewWindow() override;
+
+    // Buttons in the order of their places: 刷新, 放大, 缩小, 打印, 打印机选项, 页首, 上一页,
+    // 下一页, 最后一页, 帮助, 关闭.
+    enum Command { Refresh, ZoomIn, ZoomOut, Print, PrinterSetup, FirstPage, PreviousPage, NextPage,
+                   LastPage, Help, CloseWindow };
+
+    QWidget* bBar = nullptr;         // the toolbar strip
+    QList<QToolButton*> Cmd;         // the eleven buttons
+    QComboBox* zVal = nullptr;       // the zoom list, "25" to "200"
+    QComboBox* ePag = nullptr;       // the page list
+    QWidget* sBar = nullptr;         // the status strip
+    QLabel* aPag = nullptr;          // page shown
+    QLabel* tPag = nullptr;          // number of pages
+    QLabel* zPag = nullptr;          // zoom, "100%"
+    PreviewPicture* Prv = nullptr;   // the page picture
+    QScrollBar* hBar = nullptr;
+    QScrollBar* vBar = nullptr;
+
+    // Draws the selected page at the zoom in force from the page's top-left corner.
+    void MostraPagina();
+    // Draw the selected page at the offset of the scroll bars.
+    void SistemaHBAR();
+    void SistemaVBAR();
+    // Draws the selected page with the picture moved to (-left, -top) (window twips), then sets
+    // the scroll bars' ranges and the status strip.
+    void RenderPreviewPage(int left, int top);
+    void UpdatePreviewStatus();
+    void Cmd_Click(int index);
+
+    // What MostraPagina last asked of the picture, in window twips (A4 at 100 %: 11907 x 16839.9).
+    QSizeF requestedPictureSize() const { return requested_; }
+    // The picture's size as the screen gives it (whole pixels), in window twips.
+    QSizeF pictureSize() const;
+    // The page as last drawn.
+    const QImage& pageImage() const;
+    // Drawings made so far (every RenderPreviewPage).
+    int drawings() const { return drawings_; }
+    // The picture's offset from the top-left of its view, in window twips (scroll bar positions
+    // as last drawn).
+    QPoint pictureOffset() const { return offset_; }
+
+    // Loads the window as a print job's preview: size and place on the screen, zoom 100, shown
+    // and focused.
+    void load();
+    bool isClosing() const { return closing_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class PreviewPicture;
+    // The key table; true when the key was one of it.
+    bool handleKey(int keyCode);
+    void layoutControls(bool placePicture);
+    void pictureMousePressed(QPoint twips);
+    void pictureMouseReleased(QPoint twips);
+    void scrollBy(QScrollBar* bar, int delta);
+    void fillPageList();
+    int toolbarHeight() const;
+
+    QSizeF requested_;
+    QPoint offset_;
+    int drawings_ = 0;
+    bool closing_ = false;
+    bool hTag_ = false;  // true while a pan sets the positions: their changes do not redraw
+    bool vTag_ = false;
+    QPoint move1_;       // where a mouse button went down on the page (page twips)
+    QPoint move2_;       // where it came up
+    QWidget* view_ = nullptr;
+};
+
+// The preview window as the spool engine sees it: one window at a time, made when shown and
+// gone when closed.
+class PreviewWindowHost : public PreviewHost {
+public:
+    bool isPreviewOpen() const override;
+    void showPreview() override;
+    void closePreview() override;
+    // The open window, or nullptr.
+    PrintPreviewWindow* window() const { return window_; }
+
+private:
+    QPointer<PrintPreviewWindow> window_;
+};
+
+// The program's one host; the application hands it to the engine (setPreviewHost).
+PreviewWindowHost& previewWindowHost();
+
+}  // namespace biz

@@ -1,0 +1,163 @@
+// The print dialog: its lists, its question, printing a range on the printer the set-up chose,
+// and cancelling a running job by its button, Esc or the close box.
+
+#include "tests/printing/spool_fixture.h"
+#include "tests/support/input_events.h"
+
+#include "platform/platform.h"
+#include "printing/spool_readers.h"
+#include "printing/ui/print_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace biz;
+
+namespace {
+
+int pdfPageCount(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return 0;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList items(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+}
+
+class PrintDialogTest : public SpoolTest {
+protected:
+    void SetUp() override {
+        SpoolTest::SetUp();
+        TempInit();
+        writePages(4);
+        ui().answerPrintSetupToPdf(pdf());
+        ASSERT_TRUE(platform::PrintSetup());
+    }
+    QString pdf() const { return scratch() + QStringLiteral("printed.pdf"); }
+};
+
+TEST_F(PrintDialogTest, OpensOnTheWholeSpool) {
+    PrintDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印"));
+    EXPECT_EQ(dialog.tPag->text(), QStringLiteral("4"));
+    EXPECT_TRUE(dialog.tPag->isReadOnly());
+    EXPECT_EQ(items(dialog.sPag), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(items(dialog.ePag), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(dialog.sPag->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ePag->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.Command1->text(), QStringLiteral("打印 (&P)"));
+    EXPECT_EQ(dialog.Command2->text(), QStringLiteral("取消 (A&)"));
+    EXPECT_EQ(dialog.Command3->text(), QStringLiteral("打印选项 (&n)"));
+    EXPECT_EQ(dialog.Command4->toolTip(), QStringLiteral("打印当前预览的页码"));
+
+    // 选择为当前页: the page the preview shows.
+    previewPages().selectPage(3);
+    dialog.Command4->click();
+    EXPECT_EQ(dialog.sPag->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.ePag->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
+    const struct {
+        int firstIndex, lastIndex;
+        int answer;
+        const char* question;
+        QStringList printed;  // header right texts of the pages printed
+    } cases[] = {
+        {1, 2, platform::vbYes, "从页 \t2\n到页 \t3?", {"p2", "p3"}},
+        {2, 1, platform::vbYes, "页 3?", {"p3"}},
+        {0, 3, platform::vbNo, "从页 \t1\n到页 \t4?", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        QFile::remove(pdf());
+        PrintDialog dialog;
+        dialog.show();
+        dialog.sPag->setCurrentIndex(c.firstIndex);
+        dialog.ePag->setCurrentIndex(c.lastIndex);
+        ui().answer(c.answer);
+        dialog.Command1->click();
+        EXPECT_EQ(ui().lastMessage().text, QString::fromUtf8(c.question));
+        EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo + platform::vbQuestion);
+        EXPECT_EQ(pdfPageCount(pdf()), c.printed.size());
+        const QString text = pdfText(pdf());
+        for (const QString& right : {"p1", "p2", "p3", "p4"})
+            EXPECT_EQ(text.contains(right), c.printed.contains(right)) << right.toStdString();
+        // Printing does not close the dialog.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Command1->isEnabled());
+    }
+}
+
+// Cancels as a chosen page of the range begins, the way the user would; checks the dialog as
+// the job runs.
+class CancellingDialog : public PrintDialog {
+public:
+    int cancelAt = 0;
+    std::function<void(PrintDialog*)> cancel;
+    QStringList seen;
+    void printProgress(int first, int last, int current) override {
+        PrintDialog::printProgress(first, last, current);
+        seen << QStringLiteral("%1:%2%3%4%5").arg(current).arg(pBar->width() * 100 / tBar->width())
+                    .arg(Command1->isEnabled() || Command3->isEnabled() || Command4->isEnabled() ? " on" : " off")
+                    .arg(Command2->font().bold() ? " bold" : "")
+                    .arg(Command2->isEnabled() ? "" : " no cancel");
+        if (current == cancelAt) cancel(this);
+    }
+};
+
+TEST_F(PrintDialogTest, CancelEscAndCloseBoxEndTheJobAtTheNextPage) {
+    const struct { const char* what; std::function<void(PrintDialog*)> cancel; } cases[] = {
+        {"取消", [](PrintDialog* d) { d->Command2->click(); }},
+        {"Esc", [](PrintDialog* d) { testsupport::sendKey(d, Qt::Key_Escape); }},
+        {"close box", [](PrintDialog* d) { d->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdf());
+        CancellingDialog dialog;
+        dialog.resize(400, 200);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.cancelAt = 3;
+        dialog.cancel = c.cancel;
+        ui().answer(platform::vbYes);
+        dialog.Command1->click();
+        // The page in progress is completed: pages 1 to 3.
+        EXPECT_EQ(pdfPageCount(pdf()), 3);
+        EXPECT_EQ(dialog.seen, (QStringList{"1:25 off bold", "2:50 off bold", "3:75 off bold"}));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isPrinting());
+        EXPECT_TRUE(dialog.Command1->isEnabled());
+        EXPECT_FALSE(dialog.Command2->font().bold());
+    }
+}
+
+TEST_F(PrintDialogTest, PrinterSetUpButtonOpensTheSetUpOnTheOnePrinter) {
+    PrintDialog dialog;
+    ui().cancelPrintSetup();
+    dialog.Command3->click();
+    ASSERT_EQ(ui().printSetups().size(), 2);
+    EXPECT_FALSE(ui().printSetups().last().accepted);
+    // Still printing to the file the first set-up chose.
+    EXPECT_EQ(ui().printSetups().last().pdfFile, pdf());
+}
+
+}  // namespace
