@@ -30,7 +30,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -235,7 +234,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         return true;
     }
     endOfProcess();
-    ended_ = endedInModal_ = killed_ = false;
+    ended_ = endedInModal_ = false;
     // As the executable sets up its application before it calls Main.
     biz::PrepareApplication();
     biz::setSingleInstanceName(instance_);
@@ -251,12 +250,11 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         running_ = false;
     }
     if (!running_) {
+        // A start that ended before its log-in dialog (a second copy, a missing database) says
+        // why in its messages; the user at the dialog never got to act.
+        modalHandlers_.clear();
         programEnded();
         return false;
-    }
-    if (!modalHandlers_.empty()) {
-        ADD_FAILURE() << "the log-in dialog never showed";
-        modalHandlers_.clear();
     }
     biz::frmMain* window = biz::mainWindow();
     if (!window) {
@@ -276,7 +274,6 @@ bool ProgramDriver::startAndLogIn(const QString& number, const QString& password
 }
 
 void ProgramDriver::killProgram() {
-    killed_ = true;
     if (QWidget* modal = visibleModal()) {
         // The code after the modal's loop runs no further than the next end of the program;
         // what it would have done is beyond the killed process.
@@ -314,6 +311,8 @@ void ProgramDriver::endOfProcess() {
     platform::clearEndHandlers();
     biz::resetAppState();
     platform::releaseSingleInstance(instance_);
+    if (!modalHandlers_.empty())
+        ADD_FAILURE() << modalHandlers_.size() << " window(s) the scenario waited for never came up";
     modalHandlers_.clear();
     running_ = false;
 }
@@ -401,7 +400,7 @@ bool ProgramDriver::waitUntilLogInUnlocked(int seconds) {
 
 template <class Action>
 void ProgramDriver::inModal(const char* what, Action&& action) {
-    QWidget* window = visibleModal();
+    const QPointer<QWidget> window = visibleModal();
     if (!window) {
         ADD_FAILURE() << what << ": no dialog is up";
         return;
@@ -412,7 +411,7 @@ void ProgramDriver::inModal(const char* what, Action&& action) {
         action(*window);
     } catch (const platform::ProgramEnded&) {
         endedInModal_ = true;
-        if (window->isVisible()) closeModal(window);
+        if (window && window->isVisible()) closeModal(window);
     }
 }
 
@@ -513,7 +512,7 @@ void ProgramDriver::pressFunction(const QString& caption) {
             button = findButton();
         }
         if (!button) {
-            ADD_FAILURE() << "pressFunction: the function panel has no button “" << caption.toStdString() << "”";
+            ADD_FAILURE() << "pressFunction: no button “" << caption.toStdString() << "” can be seen on the function panel";
             return;
         }
         userClick(button);

@@ -168,7 +168,6 @@ private:
     bool running_ = false;
     bool ended_ = false;
     bool endedInModal_ = false;
-    bool killed_ = false;
     int shots_ = 0;
 };
 
