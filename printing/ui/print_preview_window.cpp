@@ -371,6 +371,12 @@ bool PrintPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The window itself has the focus when it has just opened: its keys are those of its controls.
+void PrintPreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (!closing_ && handleKey(platform::vbKeyCode(event))) return;
+    QWidget::keyPressEvent(event);
+}
+
 void PrintPreviewWindow::pictureMousePressed(QPoint twips) { move1_ = twips; }
 
 void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {

@@ -96,6 +96,8 @@ TEST_F(PreviewWindowTest, PagingStopsAtBothEndsWithoutRedrawing) {
         {"最后一页 on the last", 3, button(PrintPreviewWindow::LastPage), 3},
         {"PgDn", 1, key(Qt::Key_PageDown), 2},
         {"PgUp", 3, key(Qt::Key_PageUp), 2},
+        // The window itself has the focus as it opens.
+        {"PgDn on the window", 2, [this] { sendKey(w, Qt::Key_PageDown); }, 3},
         {"下一页", 2, button(PrintPreviewWindow::NextPage), 3},
         {"页首", 3, button(PrintPreviewWindow::FirstPage), 1},
         {"最后一页", 1, button(PrintPreviewWindow::LastPage), 3},
