@@ -19,6 +19,9 @@
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
+#include "printing/preview_pages.h"
+#include "printing/spool.h"
+#include "printing/ui/print_preview_window.h"
 #include "queries/form4.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
@@ -30,6 +33,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -45,7 +49,10 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace e2e {
 
@@ -75,7 +82,8 @@ void deliverPosted() {
 
 // A caption as the user reads it: without the accelerator ("退出(&X)" -> "退出").
 QString plainCaption(QString text) {
-    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
+    // Also "(A&)", where the accelerator's mark stands after its letter.
+    static const QRegularExpression accelerator(QStringLiteral("\\((&.|.&)\\)"));
     text.remove(accelerator);
     text.remove(QLatin1Char('&'));
     if (text.endsWith(QLatin1String("..."))) text.chop(3);
@@ -135,6 +143,35 @@ QWidget* visibleModal() {
 void closeModal(QWidget* window) {
     if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->QDialog::done(QDialog::Rejected);
     else window->close();
+}
+
+// The preview window the main window handed to the print engine, when it is up.
+biz::PrintPreviewWindow* shownPreview() {
+    auto* host = dynamic_cast<biz::PreviewWindowHost*>(biz::previewHost());
+    biz::PrintPreviewWindow* window = host ? host->window() : nullptr;
+    return window && window->isVisible() && !window->isClosing() ? window : nullptr;
+}
+
+// The box of a dialog that stands beside the label with this caption: the label's buddy, or
+// else the first box of that kind to the label's right on the same line.
+template <class Box>
+Box* boxBesideLabel(QWidget& window, const QString& label) {
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        QString caption = plainCaption(l->text());
+        if (caption.endsWith(QChar(0xFF1A)) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        if (!seen(l) || caption != label) continue;
+        auto* box = qobject_cast<Box*>(l->buddy());
+        if (box) return box;
+        const QRect at(l->mapTo(&window, QPoint(0, 0)), l->size());
+        for (Box* candidate : window.findChildren<Box*>()) {
+            const QRect e(candidate->mapTo(&window, QPoint(0, 0)), candidate->size());
+            if (seen(candidate) && e.left() >= at.right() && e.top() < at.bottom() && e.bottom() > at.top() &&
+                (!box || e.left() < box->mapTo(&window, QPoint(0, 0)).x()))
+                box = candidate;
+        }
+        return box;
+    }
+    return nullptr;
 }
 
 QString describe(const QWidget* window) {
@@ -305,6 +342,7 @@ void ProgramDriver::endOfProcess() {
     testsupport::resetAllSeams();
     biz::resetFieldChecks();
     biz::resetPropertyBar();
+    biz::resetSpoolEngine();
     biz::resetOperationLog();
     biz::setOperationLogEcho(nullptr);
     biz::setLoginModalRunner(nullptr);
@@ -417,27 +455,36 @@ void ProgramDriver::inModal(const char* what, Action&& action) {
 
 void ProgramDriver::typeIntoField(const QString& label, const QString& text) {
     inModal("typeIntoField", [&](QWidget& window) {
-        for (QLabel* l : window.findChildren<QLabel*>()) {
-            QString caption = plainCaption(l->text());
-            if (caption.endsWith(QChar(0xFF1A)) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
-            if (!seen(l) || caption != label) continue;
-            // The box the label names, or else the first box to its right on the same line.
-            auto* box = qobject_cast<QLineEdit*>(l->buddy());
-            if (!box) {
-                const QRect at(l->mapTo(&window, QPoint(0, 0)), l->size());
-                for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-                    const QRect e(edit->mapTo(&window, QPoint(0, 0)), edit->size());
-                    if (seen(edit) && e.left() >= at.right() && e.top() < at.bottom() && e.bottom() > at.top() &&
-                        (!box || e.left() < box->mapTo(&window, QPoint(0, 0)).x()))
-                        box = edit;
-                }
-            }
-            if (!box) break;
+        if (QLineEdit* box = boxBesideLabel<QLineEdit>(window, label)) {
             retype(box, text);
             return;
         }
         ADD_FAILURE() << "typeIntoField: " << describe(&window).toStdString() << " has no box “" << label.toStdString()
                       << "”";
+    });
+}
+
+void ProgramDriver::chooseInList(const QString& label, const QString& entry) {
+    inModal("chooseInList", [&](QWidget& window) {
+        auto* list = boxBesideLabel<QComboBox>(window, label);
+        if (!list) {
+            ADD_FAILURE() << "chooseInList: " << describe(&window).toStdString() << " has no list “"
+                          << label.toStdString() << "”";
+            return;
+        }
+        // By the keyboard, as a user walks a drop-down list: to its top, then down to the entry.
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < list->count() && list->currentText() != entry; ++i) QTest::keyClick(list, Qt::Key_Down);
+        if (list->currentText() != entry)
+            ADD_FAILURE() << "chooseInList: the list “" << label.toStdString() << "” has no entry “"
+                          << entry.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::pressKeyInDialog(int key) {
+    inModal("pressKeyInDialog", [&](QWidget& window) {
+        QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key(key));
     });
 }
 
@@ -680,6 +727,59 @@ void ProgramDriver::chooseMenu(const QStringList& path) {
 
 void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
 
+// ---------------------------------------------------------------- printing
+
+void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {
+    act("printBehindTheProgram", [&] {
+        biz::TempInit();
+        writePages();
+        if (!biz::ShowPrintPreview()) ADD_FAILURE() << "printBehindTheProgram: the printout opened no preview";
+    });
+}
+
+void ProgramDriver::answerNextPrintSetupToPdf(const QString& pdf) { ui_.answerPrintSetupToPdf(pdf); }
+
+bool ProgramDriver::previewShown() const { return shownPreview() != nullptr; }
+
+void ProgramDriver::pressPreviewButton(const QString& tip) {
+    act("pressPreviewButton", [&] {
+        biz::PrintPreviewWindow* preview = shownPreview();
+        if (!preview) {
+            ADD_FAILURE() << "pressPreviewButton(" << tip.toStdString() << "): the preview is not up";
+            return;
+        }
+        for (QToolButton* b : preview->Cmd) {
+            if (b->toolTip() != tip) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "pressPreviewButton: the preview has no button “" << tip.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::pressPreviewKey(int key, Qt::KeyboardModifiers modifiers) {
+    act("pressPreviewKey", [&] {
+        biz::PrintPreviewWindow* preview = shownPreview();
+        if (!preview) {
+            ADD_FAILURE() << "pressPreviewKey: the preview is not up";
+            return;
+        }
+        QWidget* target = preview->focusWidget() ? preview->focusWidget() : preview;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    });
+}
+
+QString ProgramDriver::previewStatus() const {
+    biz::PrintPreviewWindow* preview = shownPreview();
+    if (!preview) return QString();
+    QList<QLabel*> labels = preview->sBar->findChildren<QLabel*>();
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QLabel* l : labels)
+        if (l->isVisible()) texts << l->text();
+    return texts.join(QLatin1Char(' '));
+}
+
 // ---------------------------------------------------------------- what the user sees
 
 QString ProgramDriver::title() const {
@@ -785,17 +885,27 @@ void ProgramDriver::writeBehindTheProgram(const QString& sql) {
 
 // ---------------------------------------------------------------- pictures
 
-void ProgramDriver::screenshot(const QString& step) {
-    if (qEnvironmentVariableIsEmpty("E2E_SCREENSHOTS")) return;
-    QWidget* window = visibleModal();
-    if (!window) window = biz::mainWindow();
-    if (!window) return;
-    if (window == biz::mainWindow()) settle();
+QString ProgramDriver::screenshotFolder() const {
+    if (qEnvironmentVariableIsEmpty("E2E_SCREENSHOTS")) return QString();
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString scenario = test ? QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
                                                                QString::fromUtf8(test->name()))
                                   : QStringLiteral("scenario");
-    QDir dir(QStringLiteral(BIZ_E2E_SCREENSHOT_DIR "/") + scenario);
+    return QStringLiteral(BIZ_E2E_SCREENSHOT_DIR "/") + scenario;
+}
+
+void ProgramDriver::screenshot(const QString& step) {
+    if (qEnvironmentVariableIsEmpty("E2E_SCREENSHOTS")) return;
+    QWidget* window = visibleModal();
+    // The preview, when the user works in it, lies over the main window.
+    if (!window) {
+        biz::PrintPreviewWindow* preview = shownPreview();
+        if (preview && preview->isActiveWindow()) window = preview;
+    }
+    if (!window) window = biz::mainWindow();
+    if (!window) return;
+    if (window == biz::mainWindow()) settle();
+    QDir dir(screenshotFolder());
     // The pictures of an earlier run of the scenario go, so that all pictures are of one run.
     if (shots_ == 0) dir.removeRecursively();
     QDir().mkpath(dir.path());

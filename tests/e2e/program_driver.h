@@ -1,8 +1,9 @@
 #pragma once
 // The user at the keyboard of the real program: the scenarios start it through its own start-up
 // on a fresh program folder and drive its windows with clicks and keys, as a user does. Only the
-// message boxes, the file dialogs and the clock are scripted (platform::ScriptedServices and
-// runtime's clock); every window, pane, routine and database is the one the program ships.
+// message boxes, the file dialogs, the printer set-up and the clock are scripted
+// (platform::ScriptedServices and runtime's clock); every window, pane, routine and database is
+// the one the program ships.
 //
 // This is the only file pair of the scenarios that knows the program's windows and routines by
 // name: the scenarios speak the vocabulary below (log in, press a function, type into a property
@@ -107,6 +108,29 @@ public:
     // first button.
     void answerNextMessage(int answer);
 
+    // ---------------------------------------------------------------- printing
+    // Writes a printout as the print driver will once it is built: a new spool, the pages that
+    // `writePages` writes with the spool writers, and the preview opened on them as a job that
+    // leaves its pages to be seen opens it. Only for what the program cannot print yet itself.
+    void printBehindTheProgram(const std::function<void()>& writePages);
+    // The next printer set-up (of the print dialog, the preview or the menu) chooses printing to
+    // this PDF file on A4 paper.
+    void answerNextPrintSetupToPdf(const QString& pdf);
+    // The preview window is up.
+    bool previewShown() const;
+    // Presses a button of the preview's toolbar by its tooltip ("下一页 (PgDn)", "放大 (+)").
+    void pressPreviewButton(const QString& tip);
+    // A key pressed in the preview, in whichever of its controls has the focus (Qt::Key_PageDown;
+    // the numeric pad's plus with Qt::KeypadModifier).
+    void pressPreviewKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The preview's status strip as it reads: "页码: 3 的 3 缩放: 150%".
+    QString previewStatus() const;
+    // In the dialog that is up: chooses the entry of the drop-down list beside the label with
+    // this caption ("打印起始页").
+    void chooseInList(const QString& label, const QString& entry);
+    // A key pressed in the dialog that is up (Qt::Key_Escape).
+    void pressKeyInDialog(int key);
+
     // ---------------------------------------------------------------- what the user sees
     QString title() const;
     QString statusLine() const;
@@ -143,6 +167,8 @@ public:
     // With E2E_SCREENSHOTS set, saves the window the user looks at (a modal window when one is
     // up, otherwise the main window) as <build>/e2e-screenshots/<scenario>/<nn>-<step>.png.
     void screenshot(const QString& step);
+    // The folder of this scenario's screenshots; empty without E2E_SCREENSHOTS.
+    QString screenshotFolder() const;
 
     // ---------------------------------------------------------------- for the fixture
     // Unloads what a run left, as the end of the process would (called between runs and at the
