@@ -48,6 +48,8 @@ SpoolEngine& engine() {
     // What was written is incomplete; gone, it cannot be mistaken for a printout.
     const QString spool = spoolFilePath();
     if (!spool.isEmpty()) QFile::remove(spool);
+    // Nor are the pages closed before the failure listed any longer.
+    previewPages().setPageCount(0);
     throw SpoolWriteError(path);
 }
 
@@ -155,6 +157,29 @@ void TempInit() {
 
     ClosePrintPreview();
     previewPages().reset();
+}
+
+QString spoolWriteFailedMessage() {
+    return QStringLiteral("打印内容无法写入临时文件（文件夹不可写或磁盘已满），本次打印没有完成。");
+}
+
+bool WriteSpoolJob(const std::function<void()>& writePages) {
+    try {
+        TempInit();
+        writePages();
+        return true;
+    } catch (const SpoolWriteError&) {
+        // The pages written so far are not the printout the user asked for.
+        platform::MsgBox(spoolWriteFailedMessage(), platform::vbExclamation + platform::vbOKOnly,
+                         QStringLiteral("打印"));
+        try {
+            TempInit();
+        } catch (const SpoolWriteError&) {
+            // The folder still refuses: the spool stays broken, so nothing of it is shown.
+            ClosePrintPreview();
+        }
+        return false;
+    }
 }
 
 void SpoolWriteLine(const QString& text) { appendToSpool({text}); }

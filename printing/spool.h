@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace biz {
 
 // A spool that could not be written (its folder gone or read-only, the disk full). The spool is
@@ -64,6 +66,14 @@ void PrintBox(float x1, float y1, float x2, float y2);
 // The picture, saved beside the spool, stretched into the rectangle at (x, y). A null picture
 // writes nothing.
 void PrintImg(const QImage& picture, float x, float y, float width, float height);
+
+// Writes one print job into a new spool: TempInit, then the pages `writePages` writes. A spool
+// that cannot be written is no printout: the job ends with spoolWriteFailedMessage, the spool is
+// started anew (empty, as far as its folder allows), and false comes back, so that nothing of it
+// is previewed or printed. Any other error of `writePages` passes through.
+bool WriteSpoolJob(const std::function<void()>& writePages);
+// The message of a job whose spool could not be written.
+QString spoolWriteFailedMessage();
 
 // True from a failed write until the next successful TempInit.
 bool spoolIsBroken();

@@ -731,9 +731,8 @@ void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
 
 void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {
     act("printBehindTheProgram", [&] {
-        biz::TempInit();
-        writePages();
-        if (!biz::ShowPrintPreview()) ADD_FAILURE() << "printBehindTheProgram: the printout opened no preview";
+        if (biz::WriteSpoolJob(writePages) && !biz::ShowPrintPreview())
+            ADD_FAILURE() << "printBehindTheProgram: the printout opened no preview";
     });
 }
 

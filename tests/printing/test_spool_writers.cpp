@@ -234,6 +234,52 @@ TEST_F(SpoolTest, UnwritableSpoolRaisesAndIsNeverListed) {
     }
 }
 
+// A job whose spool fails ends with a message and leaves nothing to preview or print; a job that
+// writes its pages leaves them listed.
+TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+        bool written;
+        bool spoolStartedAnew;
+    } cases[] = {
+        {"nothing breaks", [] {}, true, true},
+        {"folder removed mid-job", [this] { QDir(spoolFolder()).removeRecursively(); }, false, true},
+        {"disk full mid-job", [] {
+             QFile::remove(spoolFilePath());
+             QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
+         }, false, true},
+        {"folder no one may write", [] { setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSpoolFolder(spoolFolder());
+        QDir().mkpath(spoolFolder());
+        TempInit();
+        ui().clear();
+        const bool written = WriteSpoolJob([&] {
+            writePages(1);
+            PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
+            c.breakIt();
+            PrintInLef(2, 3, QStringLiteral("第二页"), QStringLiteral("宋体"), 10, 0);
+            PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
+        });
+        EXPECT_EQ(written, c.written);
+        if (c.written) {
+            EXPECT_TRUE(ui().messageTexts().isEmpty());
+            EXPECT_EQ(previewPages().pageCount(), 2);
+            continue;
+        }
+        ASSERT_EQ(ui().messageTexts(), QStringList{spoolWriteFailedMessage()});
+        EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打印"));
+        EXPECT_EQ(previewPages().pageCount(), 0);
+        EXPECT_FALSE(ShowPrintPreview());
+        EXPECT_EQ(spoolPageCount(), 0);
+        EXPECT_EQ(spoolIsBroken(), !c.spoolStartedAnew);
+        if (c.spoolStartedAnew) EXPECT_TRUE(spoolLines().isEmpty());
+    }
+}
+
 TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
     setSpoolFolder(QStringLiteral("/proc/"));
     EXPECT_THROW(TempInit(), SpoolWriteError);
