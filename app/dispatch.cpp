@@ -3,7 +3,7 @@
 #include "app/account_policy.h"
 #include "app/form3.h"
 #include "app/frm_main.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/pane_hook.h"
 #include "app/query_menus.h"
 #include "app/shell_hooks.h"
@@ -281,11 +281,6 @@ DispatchHooks& dispatchHooks() {
 }
 
 void resetDispatchHooks() { dispatchHooks() = DispatchHooks(); }
-
-void sayNotAvailable(const QString& function) {
-    platform::MsgBox(QStringLiteral("“") + function + QStringLiteral("”在本版本中尚未提供。"),
-                     platform::vbOKOnly | platform::vbInformation);
-}
 
 void closeCurrentTask() {
     if (const auto& close = shellHooks().closeCurrentTask) {

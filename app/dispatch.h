@@ -10,6 +10,7 @@
 // leaves its step out, or says plainly that the function is not available yet, so that no button
 // ever does nothing without a word.
 
+#include "data/not_built.h"
 #include "workspace/task_kinds.h"
 
 #include <QList>
@@ -96,8 +97,6 @@ DispatchHooks& dispatchHooks();
 // Empties every entry (tests).
 void resetDispatchHooks();
 
-// Tells the user, with a message box, that a function is not available in this build yet.
-void sayNotAvailable(const QString& function);
 
 // Closes the task that is still current (CloseCurrentTask): the posting's routine when it is
 // there. Until then the tasks that close without posting are closed here: a master-data task,

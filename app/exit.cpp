@@ -2,7 +2,7 @@
 
 #include "app/account_policy.h"
 #include "app/frm_login.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "data/app_state.h"
 #include "data/settings.h"

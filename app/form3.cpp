@@ -9,7 +9,7 @@
 #include "platform/grid_common.h"
 #include "platform/pane_look.h"
 #include "runtime/variant.h"
-#include "tools/frm_options.h"
+#include "data/options.h"
 #include "workspace/function_panel.h"
 
 #include <QEvent>
@@ -303,7 +303,7 @@ void Form3::setButtonGeometryTwips(int index, const QRect& twips) {
 bool Form3::smallButtons() const {
     // The options window reads the settings when it loads: without them there is no option.
     if (!GetDatabase(kSettingsDbKey)) return false;
-    return frmOptions::smallToolButtons();
+    return options().smallToolButtons;
 }
 
 std::optional<QPoint> Form3::queryMenuPosition(int number) const {

@@ -29,6 +29,8 @@
 #include "queries/form4.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
+#include "app/functions_not_built.h"
+#include "data/options.h"
 #include "tools/frm_options.h"
 #include "documents/doc_values.h"
 #include "workspace/display.h"
@@ -660,7 +662,7 @@ void frmMain::Timer3_Timer() {
     lastCount_ = lastCount_.addSecs(seconds);
     int& count = appState().autoSaveCount;
     count += static_cast<int>(qMin<qint64>(seconds, 1 << 20));
-    if (count > frmOptions::autoSaveSeconds()) {
+    if (count > options().autoSaveSeconds()) {
         if (mainWindowHooks().saveTaskState) mainWindowHooks().saveTaskState();
         count = 0;
     }
@@ -1144,6 +1146,7 @@ frmMain* LoadMainWindow() {
     // place before Form_Load, which resets the workspace.
     installWorkspaceHooks();
     installDocumentRoutineHooks();
+    installFunctionsNotBuilt();
     registerDocumentStarters();
     setPreviewHost(&previewWindowHost());
     window->Form_Load();

@@ -3,7 +3,7 @@
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "data/app_state.h"
 #include "data/databases.h"

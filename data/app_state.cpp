@@ -1,5 +1,7 @@
 #include "data/app_state.h"
 
+#include "data/options.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -17,6 +19,7 @@ void resetAppState() {
     }
     if (s.onlyDb) s.onlyDb->Close();
     s = AppState();
+    unloadOptions();
 }
 
 QString programPath(const QString& relative) {

@@ -59,7 +59,7 @@ struct AppState {
 };
 
 AppState& appState();
-// Closes whatever is open and clears every field (tests, re-login).
+// Closes whatever is open and clears every field, the loaded options too (tests, re-login).
 void resetAppState();
 
 // The program folder joined with a relative name ("SysNC.mdb", "Dhtml/Index.htm").

@@ -7,11 +7,6 @@
 #include "data/upgrade.h"
 #include "runtime/functions.h"
 #include "schema/data_database.h"
-#include "tools/frm_options.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace biz {
 
@@ -26,67 +21,76 @@ const QString kServerFlag = QStringLiteral("OrvantaServerMain Is Run");
 const QString kDataSource = QStringLiteral("数据源");
 const QString kStockWarning = QStringLiteral("商品产生 0 库存时提示");
 
+struct Loaded {
+    Options value;
+    bool loaded = false;
+};
 
-// A check box set from a stored flag: 0 clears it, 1 checks it, other values leave it.
-void setFromFlag(QCheckBox* box, double flag) {
-    if (flag == 0) box->setChecked(false);
-    if (flag == 1) box->setChecked(true);
+Loaded& current() {
+    static Loaded state;
+    return state;
 }
 
-QString flagOf(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+// An option set from a stored flag: 0 clears it, 1 sets it, other values leave it.
+void setFromFlag(bool& option, double flag) {
+    if (flag == 0) option = false;
+    if (flag == 1) option = true;
+}
 
-void selectHomeTab(int index) {
+QString flagOf(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void chooseHomeTab(int index) {
     if (index < 1 || index > 3) return;
     appState().homeTab = index;
-    if (optionsSeams().selectHomeTab) optionsSeams().selectHomeTab(index);
+    Q_EMIT optionsEvents().homeTabChosen(index);
 }
 
-void loadInto(frmOptions& f) {
+void loadInto(Options& o) {
     {
         auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
         if (rs->RecordCount() >= 1) {
             const QString value = rs->Value(QStringLiteral("Name")).displayText();
-            if (value == QStringLiteral("0")) f.Check1[2]->setChecked(false);
-            if (value == QStringLiteral("1")) f.Check1[2]->setChecked(true);
+            if (value == QStringLiteral("0")) o.smallToolButtons = false;
+            if (value == QStringLiteral("1")) o.smallToolButtons = true;
         }
     }
     if (auto interval = ReadSetting(kSystem, kInterval)) {
-        f.Text2->setText(*interval);
-        f.Text2_LostFocus();
+        o.autoSaveInterval = *interval;
+        NormaliseAutoSaveInterval(o);
     }
-    // Without its row the box shows the database in use, so storing moves nothing.
-    f.Text1->setText(ReadSetting(kSystem, kDataFile).value_or(appState().dataPath));
+    // Without its row the option names the database in use, so storing moves nothing.
+    o.dataFile = ReadSetting(kSystem, kDataFile).value_or(appState().dataPath);
 
     if (auto tab = ReadSetting(kSystem, kHomeTab)) {
-        selectHomeTab(int(settingNumber(*tab)));
+        chooseHomeTab(int(settingNumber(*tab)));
     } else {
         WriteSetting(kSystem, kHomeTab, QStringLiteral("1"));
-        selectHomeTab(1);
+        chooseHomeTab(1);
     }
 
-    setFromFlag(f.Check2, settingNumber(ReadSettingOrAdd(kSystem, kServerFlag, QStringLiteral("0"))));
+    setFromFlag(o.serverConsole, settingNumber(ReadSettingOrAdd(kSystem, kServerFlag, QStringLiteral("0"))));
 
     const double source = settingNumber(ReadSettingOrAdd(kSystem, kDataSource, QStringLiteral("0")));
-    if (source == 0 || source == 1) f.Option1_Click(int(source));
+    if (source == 0 || source == 1) o.dataSource = int(source);
 
     if (auto warning = ReadSetting(kSystem, kStockWarning)) {
-        setFromFlag(f.Check3, settingNumber(*warning));
+        setFromFlag(o.stockWarning, settingNumber(*warning));
     } else {
-        f.Check3->setChecked(true);
+        o.stockWarning = true;
     }
 }
 
-// The data-file step: points the system at the file in the box when it is another one than the
-// business database in use.
-void storeDataFile(frmOptions& f) {
+// The data-file step: points the system at the file of the options when it is another one than
+// the business database in use.
+void storeDataFile(const Options& o) {
     AppState& s = appState();
-    const QString wanted = f.Text1->text();
+    const QString wanted = o.dataFile;
     if (wanted == s.dataPath) return;
     const QString wantedFile = resolvePath(wanted);
     // The same file under another spelling is no move, and never a file to replace.
     if (sameFile(wantedFile, dataFilePath())) return;
 
-    const bool replace = f.Text1Tag == QStringLiteral("Kill");
+    const bool replace = o.replaceDataFile;
     // Defence in depth: the window refuses these files already; storing never replaces a
     // database the program holds open.
     if (replace && isProgramDatabaseFile(wantedFile)) return;
@@ -107,7 +111,7 @@ void storeDataFile(frmOptions& f) {
     OpenDatabases();
 }
 
-void saveFrom(frmOptions& f) {
+void saveFrom(const Options& o) {
     dao::Database& settings = *settingsDatabase();
     {
         auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
@@ -117,30 +121,58 @@ void saveFrom(frmOptions& f) {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Index"), kSmallButtons);
         }
-        rs->SetValue(QStringLiteral("Name"), flagOf(f.Check1[2]));
+        rs->SetValue(QStringLiteral("Name"), flagOf(o.smallToolButtons));
         rs->Update();
     }
-    WriteSetting(kSystem, kInterval, f.Text2->text());
-    WriteSetting(kSystem, kServerFlag, flagOf(f.Check2));
-    WriteSetting(kSystem, kDataSource, f.Option1[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    storeDataFile(f);
-    WriteSetting(kSystem, kStockWarning, flagOf(f.Check3));
+    WriteSetting(kSystem, kInterval, o.autoSaveInterval);
+    WriteSetting(kSystem, kServerFlag, flagOf(o.serverConsole));
+    WriteSetting(kSystem, kDataSource, o.dataSource == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    storeDataFile(o);
+    WriteSetting(kSystem, kStockWarning, flagOf(o.stockWarning));
 }
 
 }  // namespace
 
+int Options::autoSaveSeconds() const { return int(runtime::Val(runtime::Variant(autoSaveSecondsText))); }
+
+Options& options() {
+    if (!current().loaded) LoadOptions();
+    return current().value;
+}
+
+bool optionsLoaded() { return current().loaded; }
+
+void unloadOptions() { current() = Loaded(); }
+
+OptionsEvents& optionsEvents() {
+    static OptionsEvents events;
+    return events;
+}
+
 void LoadOptions() {
-    // Loading the window runs its load step, which fills it: nothing is left to do here.
-    if (!frmOptions::isLoaded()) {
-        frmOptions::instance();
-        return;
+    Loaded& state = current();
+    if (!state.loaded) {
+        state.value = Options();
+        // The design interval holds until the settings say otherwise.
+        NormaliseAutoSaveInterval(state.value);
     }
-    runEndingOnError([] { loadInto(frmOptions::instance()); });
+    state.loaded = true;
+    runEndingOnError([&] { loadInto(state.value); });
+    Q_EMIT optionsEvents().loaded();
 }
 
 void SaveOptions() {
-    runEndingOnError([] { saveFrom(frmOptions::instance()); });
+    runEndingOnError([] { saveFrom(options()); });
     UpgradeDatabases();
+}
+
+void NormaliseAutoSaveInterval(Options& o) {
+    const auto number = [&] { return runtime::Val(runtime::Variant(o.autoSaveInterval)); };
+    double value = number();
+    o.autoSaveInterval = value > 60 ? QStringLiteral("60") : settingText(value);
+    if (number() < 0) o.autoSaveInterval = QStringLiteral("1");
+    o.autoSaveSecondsText = settingText(number() * 60);
+    appState().autoSaveCount = 0;
 }
 
 }  // namespace biz

@@ -1,22 +1,73 @@
 #pragma once
-// The general options between the settings table SysInIs and the options window (frmOptions),
-// which then holds the current options for the rest of the program.
+// The workstation's general options, one plain value for the run: loaded from the settings
+// table SysInIs, edited by the options window, stored back by it, and read by everything else.
+// Once loaded they stay as the options window leaves them, whether or not its changes were
+// stored ("取消" keeps them for the run); the window's close box unloads them, and the next use
+// loads them from the settings again.
+
+#include <QObject>
+#include <QString>
 
 namespace biz {
 
-// Fills the options window from the settings (loading the window when it is not loaded, whose
-// load step fills it) and selects the remembered home tab of the display pane. Rows the window
-// needs and does not find are added with their defaults (系统参数/客显选项卡 "1",
-// 系统参数/OrvantaServerMain Is Run "0", 系统参数/数据源 "0"); a missing stock-warning row leaves
-// the warning on. An error of the settings database ends the program with its number.
+struct Options {
+    // 小的工具条按钮: the function panel shows small buttons with their pictures only.
+    bool smallToolButtons = false;
+    // The auto-save interval as shown, in minutes, and the same in seconds as text (the value
+    // the periodic save reads); NormaliseAutoSaveInterval keeps the two in step.
+    QString autoSaveInterval = QStringLiteral("10");
+    QString autoSaveSecondsText = QStringLiteral("600");
+    // 资料数据库位置: the business database's file as the settings name it, and whether storing
+    // creates a new database there first.
+    QString dataFile;
+    bool replaceDataFile = false;
+    // OrvantaServerMain Is Run.
+    bool serverConsole = false;
+    // 数据源: 0 the data file, 1 an ODBC source, -1 when none is chosen yet.
+    int dataSource = -1;
+    // 商品产生 0 库存时提示: the stock warning of a sale.
+    bool stockWarning = false;
+
+    // The seconds between two saves of the current task's state.
+    int autoSaveSeconds() const;
+};
+
+// The options of the run, loaded from the settings first when they are not loaded.
+Options& options();
+bool optionsLoaded();
+// The next use loads them again (the options window's close box).
+void unloadOptions();
+
+// Announces what a load of the options chose for the windows.
+class OptionsEvents : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    // The display pane's home tab (1 "日志", 2 "BBS", 3 "导航").
+    void homeTabChosen(int index);
+    // The options were loaded from the settings (a shown options window refills its controls).
+    void loaded();
+};
+OptionsEvents& optionsEvents();
+
+// Loads the options from the settings (over the loaded ones, or over a fresh value when none are
+// loaded) and chooses the remembered home tab of the display pane. Rows that are needed and
+// missing are added with their defaults (系统参数/客显选项卡 "1", 系统参数/OrvantaServerMain Is Run "0",
+// 系统参数/数据源 "0"); a missing stock-warning row leaves the warning on; a flag whose value is
+// neither 0 nor 1 leaves the option as it was. An error of the settings database ends the
+// program with its number.
 void LoadOptions();
 
-// Stores the options window into the settings: the small buttons, the auto-save interval, the
-// server-console flag, the data-source choice and the stock warning. When the data-file box names
+// Stores the options into the settings: the small buttons, the auto-save interval, the
+// server-console flag, the data-source choice and the stock warning. When the data file names
 // another file than the business database in use, the system moves to it, first creating and
-// seeding a new business database there when the window asks for it (never replacing a database
-// the program holds open). Last it upgrades the databases. An error of the settings database ends
-// the program with its number.
+// seeding a new business database there when replaceDataFile asks for it (never replacing a
+// database the program holds open). Last it upgrades the databases. An error of the settings
+// database ends the program with its number.
 void SaveOptions();
+
+// The interval as the options window leaves it when its box loses the focus: more than 60
+// minutes becomes 60, less than 0 becomes 1, the text becomes the number it starts with; the
+// seconds follow, and the periodic save's count starts again.
+void NormaliseAutoSaveInterval(Options& o);
 
 }  // namespace biz

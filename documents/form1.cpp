@@ -1,7 +1,7 @@
 #include "documents/form1.h"
 
 #include "app/frm_main.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"

@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "workspace/property_bar.h"
+#include "documents/ledger_balances.h"
 #include "documents/property_bar_hooks.h"
 #include "platform/datagrid.h"
 #include "platform/grid_common.h"
@@ -297,7 +298,7 @@ void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
         // Deletes without the confirmation of the grid's own deletion.
         if (rs->RecordCount() > 0 && grid_->AllowDelete()) rs->Delete();
         if (ledger) {
-            if (const auto& recompute = lineGridHooks().recomputeLedgerBalances) recompute(book);
+            ledgerBalances().recompute(book);
         }
     } catch (...) {
     }

@@ -7,7 +7,7 @@
 #include "workspace/property_bar.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
-#include "tools/frm_options.h"
+#include "data/options.h"
 
 #include <QHash>
 #include <QSet>
@@ -202,7 +202,7 @@ void RecalcGoodsStock(const QString& goodsCode) {
 }
 
 void StockWarning(const QString& goodsCode, double quantity) {
-    if (!frmOptions::stockWarning()) return;
+    if (!options().stockWarning) return;
     // The warning concerns this goods item: its total is recomputed, as the full recompute would
     // leave it, without going over every goods item on each sale line.
     recalcHandlingErrors([&](dao::Database& db) { recalcGoods(db, goodsCode); });

@@ -52,8 +52,6 @@ QString currentLineText(const QString& bookmark);  // "第 3 条记录"; "第  �
 struct LineGridHooks {
     // AutoFitGridColumns(grid): widens the columns to the widest shown text.
     std::function<void(platform::DataGrid& grid)> autoFitGridColumns;
-    // RecomputeLedgerBalances(book): renumbers and rebalances one account book (Ctrl+Y in 帐簿维护).
-    std::function<void(const QString& bookName)> recomputeLedgerBalances;
     // Form5Menu: the check mark of the window menu's item "单据" (the pane's close box clears it).
     std::function<void(bool checked)> setMenuChecked;
 };

@@ -1,7 +1,7 @@
 #include "queries/form4.h"
 
 #include "app/frm_main.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
 #include "data/app_state.h"
@@ -15,7 +15,7 @@
 #include "queries/message_board.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
-#include "tools/frm_options.h"
+#include "data/options.h"
 #include "workspace/task_list.h"
 
 #include <QAction>
@@ -108,9 +108,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
 
     // The windows around reach the pane through their seams; each goes through form4(), so a
     // seam outliving the pane does nothing.
-    setOperationLogEcho([](const QString& text) {
-        if (Form4* pane = form4()) pane->showLog(text);
-    });
+    connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
     ShellHooks& shell = shellHooks();
     shell.applyDisplayPaneState = [](double state) {
         if (Form4* pane = form4()) pane->applyStoredState(state);
@@ -129,9 +127,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     main.selectNavigationTab = [] {
         if (Form4* pane = form4()) pane->selectTab(3);
     };
-    optionsSeams().selectHomeTab = [](int index) {
-        if (Form4* pane = form4()) pane->selectTab(index);
-    };
+    connect(&optionsEvents(), &OptionsEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
     TaskPaneHooks& tasks = taskPaneHooks();
     tasks.displayResultVisible = [] {
         Form4* pane = form4();

@@ -5,8 +5,10 @@
 #include "data/options.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
+#include "documents/ledger_balances.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/property_bar.h"
 #include "workspace/task_kinds.h"
 
 #include <QButtonGroup>
@@ -46,13 +48,6 @@ QString odbcIniPath(const char* env, const QString& fallback) {
 }
 
 }  // namespace
-
-OptionsSeams& optionsSeams() {
-    static OptionsSeams seams;
-    return seams;
-}
-
-void resetOptionsSeams() { optionsSeams() = OptionsSeams(); }
 
 QList<OdbcDataSource> listOdbcDataSources() {
     // The driver manager keeps its data sources in odbc.ini files: one section per source,
@@ -99,6 +94,7 @@ bool frmOptions::isLoaded() { return !s_window.isNull(); }
 
 void frmOptions::unload() {
     if (s_window) delete s_window.data();
+    unloadOptions();
 }
 
 int frmOptions::showModal(QWidget* owner) {
@@ -108,16 +104,22 @@ int frmOptions::showModal(QWidget* owner) {
     return f.exec();
 }
 
-bool frmOptions::smallToolButtons() { return instance().Check1[2]->isChecked(); }
-
-int frmOptions::autoSaveSeconds() { return int(runtime::Val(runtime::Variant(instance().Text2Tag))); }
-
-bool frmOptions::stockWarning() { return instance().Check3->isChecked(); }
-
 void frmOptions::Form_Load() {
     SSTab1->setCurrentIndex(0);
-    LoadOptions();
+    // Options loaded before the window are the run's current ones: the window shows them.
+    if (!optionsLoaded()) LoadOptions();
+    showOptions();
     GetDSNsAndDrivers();
+}
+
+void frmOptions::showOptions() {
+    const Options o = options();
+    Check1[2]->setChecked(o.smallToolButtons);
+    Text2->setText(o.autoSaveInterval);
+    Text1->setText(o.dataFile);
+    Check2->setChecked(o.serverConsole);
+    if (o.dataSource == 0 || o.dataSource == 1) Option1_Click(o.dataSource);
+    Check3->setChecked(o.stockWarning);
 }
 
 void frmOptions::buildControls() {
@@ -228,9 +230,14 @@ void frmOptions::buildControls() {
 
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
-    // The design interval holds until the settings say otherwise, its seconds included: an
-    // empty tag would make the auto-save run at every tick.
-    Text2_LostFocus();
+
+    // Every control edits its option at once.
+    connect(Check1[2], &QCheckBox::toggled, this, [](bool on) { options().smallToolButtons = on; });
+    connect(Check2, &QCheckBox::toggled, this, [](bool on) { options().serverConsole = on; });
+    connect(Check3, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
+    connect(Text1, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
+    connect(Text2, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
+    connect(&optionsEvents(), &OptionsEvents::loaded, this, [this] { showOptions(); });
 
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
@@ -259,10 +266,14 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmOptions::closeEvent(QCloseEvent* event) {
-    // The close box unloads the window; the next use loads it again from the settings.
+    // The close box unloads the window and the options; the next use loads them again from the
+    // settings.
     event->accept();
     hide();
-    if (s_window == this) s_window.clear();
+    if (s_window == this) {
+        s_window.clear();
+        unloadOptions();
+    }
     deleteLater();
 }
 
@@ -271,17 +282,10 @@ void frmOptions::reject() { cmdCancel_Click(); }
 // ------------------------------------------------------------------ handlers
 
 void frmOptions::Text2_LostFocus() {
-    double value = runtime::Val(runtime::Variant(Text2->text()));
-    if (value > 60) {
-        Text2->setText(QStringLiteral("60"));
-    } else {
-        Text2->setText(settingText(value));
-    }
-    value = runtime::Val(runtime::Variant(Text2->text()));
-    if (value < 0) Text2->setText(QStringLiteral("1"));
-    value = runtime::Val(runtime::Variant(Text2->text()));
-    Text2Tag = settingText(value * 60);
-    appState().autoSaveCount = 0;
+    Options& o = options();
+    o.autoSaveInterval = Text2->text();
+    NormaliseAutoSaveInterval(o);
+    Text2->setText(o.autoSaveInterval);
 }
 
 bool frmOptions::databaseChangeAllowed() {
@@ -316,7 +320,7 @@ bool frmOptions::usableBusinessDatabase(const QString& path) {
 }
 
 void frmOptions::Text1_GotFocus() {
-    Text1Tag.clear();
+    options().replaceDataFile = false;
     if (!databaseChangeAllowed()) Command4[0]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -337,6 +341,7 @@ void frmOptions::Text1_LostFocus() {
 }
 
 void frmOptions::Option1_Click(int index) {
+    options().dataSource = index;
     Option1[index]->setChecked(true);
     dataFileFrame->setEnabled(false);
     odbcFrame->setEnabled(false);
@@ -358,7 +363,7 @@ void frmOptions::Command4_Click(int index) {
             return;
         }
         if (usableBusinessDatabase(file)) {
-            Text1Tag.clear();
+            options().replaceDataFile = false;
         } else {
             platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
             Text1->setText(current);
@@ -382,7 +387,7 @@ void frmOptions::Command4_Click(int index) {
         }
     }
     // The database in use, however its path is spelt, is never marked for replacement.
-    if (Text1->text() != current && !sameFile(resolvePath(file), dataFilePath())) Text1Tag = QStringLiteral("Kill");
+    if (Text1->text() != current && !sameFile(resolvePath(file), dataFilePath())) options().replaceDataFile = true;
 }
 
 void frmOptions::Command1_Click() {
@@ -398,10 +403,8 @@ void frmOptions::Command2_Click() {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
     }
-    const QString caption = FieldCaption(QStringLiteral("T148"));
-    const OptionsSeams& seams = optionsSeams();
-    const QString book = seams.propertyValue ? seams.propertyValue(caption) : QString();
-    if (seams.recomputeLedgerBalances) seams.recomputeLedgerBalances(book);
+    const QString book = propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
+    ledgerBalances().recompute(book);
 }
 
 void frmOptions::Command3_Click() {

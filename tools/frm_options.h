@@ -1,14 +1,13 @@
 #pragma once
-// The options window "选项": the workstation's options (small function-panel buttons, the
-// auto-save interval, the stock warning, the business database's file and a data-source choice)
-// and three maintenance commands. Once loaded it stays loaded while hidden, and the running
-// program reads three options from its controls: the auto-save interval in seconds
-// (autoSaveSeconds), the stock warning (stockWarning) and the small buttons (smallToolButtons).
+// The options window "选项": shows and edits the workstation's options (options(): small
+// function-panel buttons, the auto-save interval, the stock warning, the business database's
+// file and a data-source choice) and runs three maintenance commands. A change in a control is
+// a change of the options at once; "确定" and "应用" store them, "取消" hides the window and keeps
+// them for the run, the close box unloads the window and the options with it.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,19 +18,6 @@ class QTabWidget;
 class QGroupBox;
 
 namespace biz {
-
-// What the options window needs of windows other subsystems own. Each fills its seam when it
-// exists; an empty seam means that window is not there.
-struct OptionsSeams {
-    // The property bar's value under a caption (Form1.Sub_3), "" when it has no such row.
-    std::function<QString(const QString& caption)> propertyValue;
-    // Renumbers an account book's entries and rewrites their running balances.
-    std::function<void(const QString& book)> recomputeLedgerBalances;
-    // Selects the display pane's home tab (1 "日志", 2 "BBS", 3 "导航").
-    std::function<void(int index)> selectHomeTab;
-};
-OptionsSeams& optionsSeams();
-void resetOptionsSeams();
 
 // One ODBC data source of the workstation.
 struct OdbcDataSource {
@@ -48,15 +34,10 @@ public:
     // The loaded window; loads it (and so fills it from the settings) when it is not loaded.
     static frmOptions& instance();
     static bool isLoaded();
-    // Unloads the window, as its close box does; the next use loads it again.
+    // Unloads the window and the options, as its close box does; the next use loads them again.
     static void unload();
     // Shows the window modally, owned by `owner`.
     static int showModal(QWidget* owner);
-
-    // The options the running program reads; each loads the window when it is not loaded.
-    static bool smallToolButtons();  // Check1(2)
-    static int autoSaveSeconds();    // the tag of Text2
-    static bool stockWarning();      // Check3
 
     // ---- controls, named as the program addresses them
     QTabWidget* SSTab1 = nullptr;
@@ -66,12 +47,10 @@ public:
     QPushButton* Command3 = nullptr;  // 清空BBS
     QCheckBox* Check3 = nullptr;      // stock warning
     QLineEdit* Text2 = nullptr;       // auto-save interval, minutes
-    QString Text2Tag;                 // the same interval in seconds, as text
     QCheckBox* Check2 = nullptr;      // OrvantaServerMain Is Run
     QRadioButton* Option1[2] = {};    // 文件数据源, ODBC 数据源
     QGroupBox* dataFileFrame = nullptr;
     QLineEdit* Text1 = nullptr;       // the business database's file
-    QString Text1Tag;                 // "Kill": storing creates a new database at Text1
     QPushButton* Command4[2] = {};    // 打开, 新建
     QGroupBox* odbcFrame = nullptr;
     QComboBox* cboDSNList = nullptr;
@@ -108,6 +87,8 @@ protected:
 private:
     frmOptions();
     void buildControls();
+    // The controls show the options as they are now.
+    void showOptions();
     void Form_Load();
     // The business database may change only while no task is current and the task list is empty.
     bool databaseChangeAllowed();

@@ -1,6 +1,6 @@
 #include "workspace/property_bar.h"
 
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 
 namespace biz {
 

@@ -1,6 +1,6 @@
 #include "workspace/starters.h"
 
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 
 #include <QHash>
 

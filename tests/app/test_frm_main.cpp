@@ -3,6 +3,7 @@
 #include "app/frm_capture.h"
 #include "app/frm_splash.h"
 #include "app/startup.h"
+#include "data/options.h"
 #include "data/settings.h"
 #include "platform/grid_common.h"
 #include "platform/identity.h"
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int now = 0;
     runtime::setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
-    ASSERT_EQ(biz::frmOptions::autoSaveSeconds(), 600) << "the default interval of 10 minutes";
+    ASSERT_EQ(biz::options().autoSaveSeconds(), 600) << "the default interval of 10 minutes";
 
     // No task: time passes, nothing is counted.
     for (int i = 0; i < 700; ++i) {
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     int saves = 0;
     biz::mainWindowHooks().saveTaskState = [&] { ++saves; };
-    biz::frmOptions::instance().Text2Tag = QStringLiteral("5");
+    biz::options().autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
     runtime::setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);

@@ -1,6 +1,6 @@
 #include "tests/support/shell_fixture.h"
 
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "runtime/datetime.h"
 
 #include <cmath>
@@ -13,9 +13,11 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         biz::appState().userName = QStringLiteral("系统管理员");
-        biz::setOperationLogEcho([this](const QString& text) { echoed << text; });
+        QObject::connect(&biz::operationLogEcho(), &biz::OperationLogEcho::echoed, &receiver,
+                         [this](const QString& text) { echoed << text; });
     }
     QStringList echoed;
+    QObject receiver;  // the echo's connection ends with the test
 };
 
 TEST_F(OperationLogTest, RowAndEchoLineCarryUserActionAndMoment) {

@@ -4,6 +4,8 @@
 #include "data/databases.h"
 #include "data/options.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/recording_ledger_balances.h"
+#include "workspace/property_bar.h"
 #include "tools/frm_options.h"
 
 #include <QCheckBox>
@@ -21,7 +23,7 @@ using namespace biz;
 
 namespace {
 
-class Options : public DatabaseTest {
+class OptionsTest : public DatabaseTest {
 protected:
     frmOptions& window() { return frmOptions::instance(); }
     QString copyOfDataDb(const QString& name) {
@@ -40,14 +42,19 @@ protected:
 
 // ------------------------------------------------------------------ loading
 
-TEST_F(Options, LoadingAddsMissingRowsWithTheirDefaults) {
+TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In "
                        "('客显选项卡','OrvantaServerMain Is Run','数据源','商品产生 0 库存时提示')"));
     QList<int> tabs;
-    optionsSeams().selectHomeTab = [&](int index) { tabs << index; };
-    ASSERT_FALSE(frmOptions::isLoaded());
+    QObject receiver;
+    QObject::connect(&optionsEvents(), &OptionsEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
+    ASSERT_FALSE(optionsLoaded());
     LoadOptions();
-    ASSERT_TRUE(frmOptions::isLoaded());
+    ASSERT_TRUE(optionsLoaded());
+    EXPECT_FALSE(options().serverConsole);
+    EXPECT_EQ(options().dataSource, 0);
+    EXPECT_TRUE(options().stockWarning);
+    EXPECT_EQ(options().dataFile, dataFileSetting());
 
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("OrvantaServerMain Is Run")), QStringLiteral("0"));
@@ -60,7 +67,7 @@ TEST_F(Options, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_TRUE(window().dataFileFrame->isEnabled());
     EXPECT_FALSE(window().odbcFrame->isEnabled());
     EXPECT_TRUE(window().Check3->isChecked());
-    EXPECT_TRUE(frmOptions::stockWarning());
+    EXPECT_TRUE(options().stockWarning);
     EXPECT_EQ(window().Text1->text(), dataFileSetting());
     EXPECT_EQ(window().SSTab1->currentIndex(), 0);
     EXPECT_EQ(window().SSTab1->tabText(0), QStringLiteral("视图  "));
@@ -75,10 +82,10 @@ TEST_F(Options, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_FALSE(window().dataFileFrame->isEnabled());
 }
 
-TEST_F(Options, MissingShippedRowsLeaveWorkableValues) {
+TEST_F(OptionsTest, MissingShippedRowsLeaveWorkableValues) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In ('自动保存数据时间间隔','资料数据库位置')"));
     sys(QStringLiteral("Delete From SysInIs Where Index = '小的工具条按钮'"));
-    EXPECT_EQ(frmOptions::autoSaveSeconds(), 600);
+    EXPECT_EQ(options().autoSaveSeconds(), 600);
     EXPECT_EQ(window().Text1->text(), appState().dataPath);
     window().Check1[2]->setChecked(true);
     window().cmdApply_Click();
@@ -88,18 +95,18 @@ TEST_F(Options, MissingShippedRowsLeaveWorkableValues) {
     EXPECT_TRUE(sameFile(dataDb().Name(), path(QStringLiteral("DataVOV.mdb"))));
 }
 
-TEST_F(Options, SmallButtonsRow) {
+TEST_F(OptionsTest, SmallButtonsRow) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"x", -1}};
     for (const auto& [name, expected] : cases) {
         sys(QStringLiteral("Update SysInIs Set Name = '%1' Where Index = '小的工具条按钮'").arg(QString::fromUtf8(name)));
-        frmOptions::unload();
-        window().Check1[2]->setChecked(true);  // as left by an earlier use of the box
+        unloadOptions();
+        options().smallToolButtons = true;  // as left by an earlier use of the window
         LoadOptions();
-        EXPECT_EQ(frmOptions::smallToolButtons(), expected == -1 ? true : expected == 1) << name;
+        EXPECT_EQ(options().smallToolButtons, expected == -1 ? true : expected == 1) << name;
     }
 }
 
-TEST_F(Options, IntervalIsNormalisedToMinutesAndSeconds) {
+TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
     struct Case {
         const char* typed;
         const char* text;
@@ -112,18 +119,18 @@ TEST_F(Options, IntervalIsNormalisedToMinutesAndSeconds) {
         window().Text2->setText(QString::fromUtf8(c.typed));
         window().Text2_LostFocus();
         EXPECT_EQ(window().Text2->text(), QString::fromUtf8(c.text)) << c.typed;
-        EXPECT_EQ(window().Text2Tag, QString::fromUtf8(c.tag)) << c.typed;
+        EXPECT_EQ(options().autoSaveSecondsText, QString::fromUtf8(c.tag)) << c.typed;
         EXPECT_EQ(appState().autoSaveCount, 0);
     }
     putSetting(QStringLiteral("系统参数"), QStringLiteral("自动保存数据时间间隔"), QStringLiteral("75"));
     LoadOptions();
     EXPECT_EQ(window().Text2->text(), QStringLiteral("60"));
-    EXPECT_EQ(frmOptions::autoSaveSeconds(), 3600);
+    EXPECT_EQ(options().autoSaveSeconds(), 3600);
 }
 
 // ------------------------------------------------------------------ storing
 
-TEST_F(Options, StoredOptionsComeBackAtTheNextLoad) {
+TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     frmOptions& f = window();
     f.Check1[2]->setChecked(true);
     f.Text2->setText(QStringLiteral("15"));
@@ -142,29 +149,29 @@ TEST_F(Options, StoredOptionsComeBackAtTheNextLoad) {
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '邮政编码'")), 1);
 
     frmOptions::unload();
-    EXPECT_TRUE(frmOptions::smallToolButtons());
-    EXPECT_EQ(frmOptions::autoSaveSeconds(), 900);
+    EXPECT_TRUE(options().smallToolButtons);
+    EXPECT_EQ(options().autoSaveSeconds(), 900);
     EXPECT_TRUE(window().Check2->isChecked());
     EXPECT_TRUE(window().Option1[1]->isChecked());
-    EXPECT_FALSE(frmOptions::stockWarning());
+    EXPECT_FALSE(options().stockWarning);
 }
 
-TEST_F(Options, SameDatabaseTouchesNoFile) {
+TEST_F(OptionsTest, SameDatabaseTouchesNoFile) {
     data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('标记')"));
-    window().Text1Tag = QStringLiteral("Kill");
+    options().replaceDataFile = true;
     window().Text1->setText(appState().dataPath);
     window().cmdOK_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
 
     // Another spelling of the same file is the same database: never deleted or re-created.
-    window().Text1Tag = QStringLiteral("Kill");
+    options().replaceDataFile = true;
     window().Text1->setText(folder() + QStringLiteral("./DataVOV.mdb"));
     window().cmdApply_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
     EXPECT_EQ(dataFileSetting(), QStringLiteral(".\\DataVOV.mdb"));
 }
 
-TEST_F(Options, MovingToAnotherDatabase) {
+TEST_F(OptionsTest, MovingToAnotherDatabase) {
     const QString other = copyOfDataDb(QStringLiteral("分店.mdb"));
     window().Text1->setText(other);
     window().cmdApply_Click();
@@ -175,11 +182,11 @@ TEST_F(Options, MovingToAnotherDatabase) {
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
 }
 
-TEST_F(Options, CreatingANewDatabaseReplacesTheChosenFile) {
+TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
     const QString fresh = scratch() + QStringLiteral("新库.mdb");
     writeFile(fresh, "an old file the user chose to overwrite");
     window().Text1->setText(fresh);
-    window().Text1Tag = QStringLiteral("Kill");
+    options().replaceDataFile = true;
     window().cmdApply_Click();
 
     EXPECT_EQ(dataFileSetting(), fresh);
@@ -194,9 +201,9 @@ TEST_F(Options, CreatingANewDatabaseReplacesTheChosenFile) {
     previous->Close();
 }
 
-TEST_F(Options, ProgramDatabasesAreNeverReplaced) {
+TEST_F(OptionsTest, ProgramDatabasesAreNeverReplaced) {
     window().Text1->setText(path(QStringLiteral("SysNC.mdb")));
-    window().Text1Tag = QStringLiteral("Kill");
+    options().replaceDataFile = true;
     window().cmdApply_Click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("SysNC.mdb"))));
     EXPECT_EQ(dataFileSetting(), QStringLiteral(".\\DataVOV.mdb"));
@@ -204,7 +211,7 @@ TEST_F(Options, ProgramDatabasesAreNeverReplaced) {
     EXPECT_GE(count(sysDb(), QStringLiteral("Select * From SysInIs")), 1);
 }
 
-TEST_F(Options, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
+TEST_F(OptionsTest, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
     const QString missing = scratch() + QStringLiteral("不在.mdb");
     window().Text1->setText(missing);
     window().cmdApply_Click();
@@ -215,7 +222,7 @@ TEST_F(Options, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
 
 // ------------------------------------------------------------------ the data-file controls
 
-TEST_F(Options, DatabaseChangeIsLockedWhileTasksAreOpen) {
+TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
     appState().taskKind = QStringLiteral("柜台零售");
     window().Command4_Click(1);
     window().Command4_Click(0);
@@ -231,26 +238,26 @@ TEST_F(Options, DatabaseChangeIsLockedWhileTasksAreOpen) {
     EXPECT_TRUE(ui().fileDialogs().isEmpty());
 }
 
-TEST_F(Options, NewButtonMarksAnotherFileForCreation) {
+TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     frmOptions& f = window();
     const QString current = appState().dataPath;
 
     ui().cancelFile();
     f.Command4_Click(1);
     EXPECT_EQ(f.Text1->text(), dataFileSetting());
-    EXPECT_TRUE(f.Text1Tag.isEmpty());
+    EXPECT_FALSE(options().replaceDataFile);
 
     const QString fresh = scratch() + QStringLiteral("第二.mdb");
     ui().answerFile(fresh);
     f.Command4_Click(1);
     EXPECT_EQ(f.Text1->text(), fresh);
-    EXPECT_EQ(f.Text1Tag, QStringLiteral("Kill"));
+    EXPECT_TRUE(options().replaceDataFile);
     EXPECT_EQ(ui().fileDialogs().last().save, true);
     EXPECT_EQ(ui().fileDialogs().last().filter,
               platform::qtFileFilter(QStringLiteral("所有文件 (*.*)|*.*|Access 文件(*.mdb)|*.mdb|数据文件 (*.bat)|*.bat")));
 
     // An existing file: Cancel puts the database in use back.
-    f.Text1Tag.clear();
+    options().replaceDataFile = false;
     const QString existing = copyOfDataDb(QStringLiteral("已有.mdb"));
     ui().answerFile(existing);
     ui().answer(platform::vbCancel);
@@ -258,13 +265,13 @@ TEST_F(Options, NewButtonMarksAnotherFileForCreation) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("文件已经存在，覆盖嘛？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("新建数据库"));
     EXPECT_EQ(f.Text1->text(), current);
-    EXPECT_TRUE(f.Text1Tag.isEmpty());
+    EXPECT_FALSE(options().replaceDataFile);
 
     // The database in use, under another spelling: no mark.
     ui().answerFile(folder() + QStringLiteral("DataVOV.mdb"));
     ui().answer(platform::vbOK);
     f.Command4_Click(1);
-    EXPECT_TRUE(f.Text1Tag.isEmpty());
+    EXPECT_FALSE(options().replaceDataFile);
 
     // A database the program holds is refused before any question.
     ui().clear();
@@ -272,10 +279,10 @@ TEST_F(Options, NewButtonMarksAnotherFileForCreation) {
     f.Command4_Click(1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("该文件正被系统使用，不能覆盖。")});
     EXPECT_EQ(f.Text1->text(), current);
-    EXPECT_TRUE(f.Text1Tag.isEmpty());
+    EXPECT_FALSE(options().replaceDataFile);
 }
 
-TEST_F(Options, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
+TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     frmOptions& f = window();
     const QString current = appState().dataPath;
     const QString unusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
@@ -303,13 +310,13 @@ TEST_F(Options, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     for (const Case& c : cases) {
         ui().clear();
         f.Text1->setText(current);
-        f.Text1Tag = QStringLiteral("Kill");
+        options().replaceDataFile = true;
         ui().answerFile(c.file);
         f.Command4_Click(0);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ui().messages().isEmpty()) << c.file.toStdString();
             EXPECT_EQ(f.Text1->text(), c.file);
-            EXPECT_TRUE(f.Text1Tag.isEmpty());
+            EXPECT_FALSE(options().replaceDataFile);
         } else {
             EXPECT_EQ(ui().messageTexts(), QStringList{c.message}) << c.file.toStdString();
             EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打开数据库"));
@@ -326,7 +333,7 @@ TEST_F(Options, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
 
 // ------------------------------------------------------------------ maintenance and buttons
 
-TEST_F(Options, ClearingTheLogAndTheMessageBoard) {
+TEST_F(OptionsTest, ClearingTheLogAndTheMessageBoard) {
     onlyDb().Execute(QStringLiteral("Insert Into 日志(职员,动作) Values('系统管理员','----------登陆----------')"));
     data(QStringLiteral("Insert Into BBS(NameS,TextS) Values('系统管理员','今天盘点')"));
     window().Command1_Click();
@@ -338,29 +345,29 @@ TEST_F(Options, ClearingTheLogAndTheMessageBoard) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From BBS")), 0);
 }
 
-TEST_F(Options, MessageBoardFailureEndsWithItsTag) {
+TEST_F(OptionsTest, MessageBoardFailureEndsWithItsTag) {
     dataDb().TableDefs().Delete(QStringLiteral("BBS"));
     EXPECT_THROW(window().Command3_Click(), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3078")});
 }
 
-TEST_F(Options, LedgerRebalanceOnlyInTheAccountBookTask) {
-    QStringList books;
-    optionsSeams().propertyValue = [](const QString& caption) { return caption == QStringLiteral("帐簿名称") ? QStringLiteral("现金帐") : QString(); };
-    optionsSeams().recomputeLedgerBalances = [&](const QString& book) { books << book; };
+TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
+    testsupport::RecordingLedgerBalances ledger;
+    propertyBar().values().setRows({{QStringLiteral("帐簿名称"), QStringLiteral("现金帐"), {}}});
     sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T148'"));
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T148','帐簿名称')"));
 
     window().Command2_Click();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("这项操作只能工作在 帐簿维护 ")});
-    EXPECT_TRUE(books.isEmpty());
+    EXPECT_TRUE(ledger.books.isEmpty());
 
     appState().taskKind = QStringLiteral("帐簿维护");
     window().Command2_Click();
-    EXPECT_EQ(books, QStringList{QStringLiteral("现金帐")});
+    EXPECT_EQ(ledger.books, QStringList{QStringLiteral("现金帐")});
+    resetPropertyBar();
 }
 
-TEST_F(Options, TheUpkeepButtonsShowTheirWholeCaptions) {
+TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {
     frmOptions& f = window();
     f.show();
     f.SSTab1->setCurrentIndex(1);
@@ -376,23 +383,24 @@ TEST_F(Options, TheUpkeepButtonsShowTheirWholeCaptions) {
     f.hide();
 }
 
-TEST_F(Options, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
+TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
     frmOptions& f = window();
     f.show();
     const bool stored = f.Check3->isChecked();
     f.Check3->setChecked(!stored);
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(frmOptions::stockWarning(), !stored);
+    EXPECT_EQ(options().stockWarning, !stored);
     EXPECT_TRUE(frmOptions::isLoaded());
 
     f.show();
     f.close();
     EXPECT_FALSE(frmOptions::isLoaded());
-    EXPECT_EQ(frmOptions::stockWarning(), stored);
+    EXPECT_FALSE(optionsLoaded());
+    EXPECT_EQ(options().stockWarning, stored);
 }
 
-TEST_F(Options, OdbcDataSourcesOfTheDriverManager) {
+TEST_F(OptionsTest, OdbcDataSourcesOfTheDriverManager) {
     const QString dir = scratch() + QStringLiteral("odbc");
     ASSERT_TRUE(QDir().mkpath(dir));
     writeFile(dir + QStringLiteral("/odbc.ini"),

@@ -3,7 +3,7 @@
 // databases open, the operation log, the bar's state, its hooks and the field checks reset. The
 // rows are read and written in the bar's state; the pane shows them.
 
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/field_dictionary.h"

@@ -13,6 +13,7 @@
 #include "platform/flexgrid.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/input_events.h"
+#include "tests/support/recording_ledger_balances.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/work_table.h"
@@ -74,7 +75,7 @@ void PrintTo(const ColumnLook& c, std::ostream* os) {
 class LineGridTest : public DatabaseTest {
 protected:
     std::unique_ptr<Form5> pane;
-    QStringList ledgerBooks;  // books rebalanced
+    testsupport::RecordingLedgerBalances ledger;  // books rebalanced
     int newModeCalls = 0;
 
     void SetUp() override {
@@ -96,7 +97,6 @@ protected:
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
 
-        biz::lineGridHooks().recomputeLedgerBalances = [this](const QString& book) { ledgerBooks << book; };
         biz::propertyBarHooks().setPropertyBarNewMode = [this] { ++newModeCalls; };
 
         pane = std::make_unique<Form5>();
@@ -350,7 +350,7 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
     EXPECT_EQ(count(dataDb(), "Select * From JH00000001 Where T5 = 'G002'"), 0);
     EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:2");
     EXPECT_TRUE(ui().messages().isEmpty());
-    EXPECT_TRUE(ledgerBooks.isEmpty());
+    EXPECT_TRUE(ledger.books.isEmpty());
 }
 
 TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorDeleted) {
@@ -389,12 +389,12 @@ TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
     grid().SetAllowDelete(false);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 3);
-    EXPECT_EQ(ledgerBooks, QStringList{"银行帐"});
+    EXPECT_EQ(ledger.books, QStringList{"银行帐"});
 
     grid().SetAllowDelete(true);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 2);
-    EXPECT_EQ(ledgerBooks, (QStringList{"银行帐", "银行帐"}));
+    EXPECT_EQ(ledger.books, (QStringList{"银行帐", "银行帐"}));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 

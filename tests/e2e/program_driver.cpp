@@ -6,7 +6,7 @@
 #include "app/frm_login.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/startup.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -344,7 +344,6 @@ void ProgramDriver::endOfProcess() {
     biz::resetPropertyBar();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
-    biz::setOperationLogEcho(nullptr);
     biz::setLoginModalRunner(nullptr);
     platform::clearEndHandlers();
     biz::resetAppState();

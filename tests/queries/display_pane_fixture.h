@@ -40,7 +40,6 @@ protected:
         biz::resetDisplayPaneHooks();
         biz::resetCommandFileActions();
         biz::resetMainWindowHooks();
-        biz::resetOptionsSeams();
         biz::frmOptions::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();

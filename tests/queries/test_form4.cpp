@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
+#include "data/options.h"
 #include "data/upgrade.h"
 #include "app/shell_hooks.h"
 #include "tests/queries/display_pane_fixture.h"
@@ -65,8 +66,8 @@ TEST_F(Form4Test, ChoosingATabStoresItsIndex) {
     p.selectTab(1);
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
     EXPECT_EQ(queryRows(settings, QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '客显选项卡'")).size(), 1);
-    // The options loader chooses through its seam.
-    biz::optionsSeams().selectHomeTab(3);
+    // The options loader chooses through its announcement.
+    Q_EMIT biz::optionsEvents().homeTabChosen(3);
     EXPECT_EQ(p.selectedTab(), 3);
     EXPECT_EQ(p.selectedTabCaption(), QStringLiteral("导航"));
 }

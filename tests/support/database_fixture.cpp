@@ -176,7 +176,6 @@ void DatabaseTest::SetUp() {
 
 void DatabaseTest::TearDown() {
     biz::frmOptions::unload();
-    biz::resetOptionsSeams();
     ProgramFolderTest::TearDown();
 }
 

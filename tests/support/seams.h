@@ -28,7 +28,6 @@ inline void resetAllSeams() {
     biz::resetTaskBarHooks();
     biz::resetDisplayPaneHooks();
     biz::resetCommandFileActions();
-    biz::resetOptionsSeams();
     biz::resetTaskStarters();
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/frm_login.h"
 #include "app/frm_splash.h"
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -37,7 +37,6 @@ inline void resetShell() {
     biz::unloadSplash();
     biz::resetShellHooks();
     biz::resetOperationLog();
-    biz::setOperationLogEcho(nullptr);
     biz::setLoginModalRunner(nullptr);
 }
 

@@ -3,7 +3,7 @@
 // starters, the shell and the operation log emptied before and after: the ground that the
 // tests of the workspace and of the function panel, dispatch and task bar share.
 
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 #include "app/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"

@@ -1,4 +1,4 @@
-#include "app/operation_log.h"
+#include "data/operation_log.h"
 
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -14,7 +14,6 @@ namespace {
 struct LogState {
     QString text;
     QString lastAction;
-    std::function<void(const QString&)> echo;
 };
 
 LogState& logState() {
@@ -56,7 +55,7 @@ void WriteOperationLog(const QString& action) {
         const QString line = action + QLatin1Char('|') + appState().userName + QLatin1Char('|') +
                              runtime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
         st.text = line + QStringLiteral("\r\n") + st.text;
-        if (st.echo) st.echo(st.text);
+        Q_EMIT operationLogEcho().echoed(st.text);
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (...) {
@@ -67,8 +66,9 @@ QString operationLogText() { return logState().text; }
 
 QString lastLoggedAction() { return logState().lastAction; }
 
-void setOperationLogEcho(std::function<void(const QString& text)> echo) {
-    logState().echo = std::move(echo);
+OperationLogEcho& operationLogEcho() {
+    static OperationLogEcho echo;
+    return echo;
 }
 
 void resetOperationLog() {

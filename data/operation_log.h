@@ -2,8 +2,8 @@
 // The operation log: one row per user action in the table 日志 of Only.mdb, echoed on top of the
 // display pane's 日志 tab.
 
+#include <QObject>
 #include <QString>
-#include <functional>
 
 namespace biz {
 
@@ -16,8 +16,13 @@ void WriteOperationLog(const QString& action);
 QString operationLogText();
 // The last action that was logged in this run (empty at the start).
 QString lastLoggedAction();
-// The display pane shows the echo: it is handed the whole text after every new line.
-void setOperationLogEcho(std::function<void(const QString& text)> echo);
+// The echo as the display pane shows it: the whole text after every new line.
+class OperationLogEcho : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void echoed(const QString& text);
+};
+OperationLogEcho& operationLogEcho();
 // Forgets the echo text and the last action (a new run; tests).
 void resetOperationLog();
 
