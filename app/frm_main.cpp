@@ -1129,6 +1129,24 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 frmMain* mainWindow() { return g_main; }
 
+namespace {
+
+// Panning a preview page stops the display pane's banner, as the main window's panes have always
+// done.
+class MainWindowPreviewNeighbours : public PreviewNeighbours {
+public:
+    void previewPanned() override {
+        if (Form4* pane = form4(); pane && pane->Timer1) pane->Timer1->stop();
+    }
+};
+
+MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
+    static MainWindowPreviewNeighbours neighbours;
+    return neighbours;
+}
+
+}  // namespace
+
 frmMain* LoadMainWindow() {
     if (g_main) return g_main;
     auto* window = new frmMain;
@@ -1149,6 +1167,7 @@ frmMain* LoadMainWindow() {
     installFunctionsNotBuilt();
     registerDocumentStarters();
     setPreviewHost(&previewWindowHost());
+    setPreviewNeighbours(&mainWindowPreviewNeighbours());
     window->Form_Load();
     window->show();
     window->activateWindow();
@@ -1160,6 +1179,7 @@ void UnloadMainWindow() {
     unloadScrCap();
     ClosePrintPreview();
     setPreviewHost(nullptr);
+    setPreviewNeighbours(nullptr);
     delete g_main;
 }
 

@@ -4,6 +4,7 @@ namespace biz {
 
 namespace {
 PreviewHost* installedHost = nullptr;
+PreviewNeighbours* installedNeighbours = nullptr;
 }
 
 const QList<int>& PreviewPages::zoomSteps() {
@@ -45,6 +46,9 @@ PreviewPages& previewPages() {
     static PreviewPages pages;
     return pages;
 }
+
+PreviewNeighbours* previewNeighbours() { return installedNeighbours; }
+void setPreviewNeighbours(PreviewNeighbours* neighbours) { installedNeighbours = neighbours; }
 
 PreviewHost* previewHost() { return installedHost; }
 void setPreviewHost(PreviewHost* host) { installedHost = host; }

@@ -68,6 +68,18 @@ public:
     virtual void closePreview() = 0;
 };
 
+// The rest of the main window as the preview sees it.
+class PreviewNeighbours {
+public:
+    virtual ~PreviewNeighbours() = default;
+    // The user has panned a page of the preview: the display pane's banner stops scrolling.
+    virtual void previewPanned() = 0;
+};
+
+// Handed over by the application with the main window; nullptr without one. Not owned.
+PreviewNeighbours* previewNeighbours();
+void setPreviewNeighbours(PreviewNeighbours* neighbours);
+
 // The window layer's implementation; nullptr until the application hands it over (logic runs
 // without any window then). Not owned.
 PreviewHost* previewHost();

@@ -380,6 +380,7 @@ void PrintPreviewWindow::keyPressEvent(QKeyEvent* event) {
 void PrintPreviewWindow::pictureMousePressed(QPoint twips) { move1_ = twips; }
 
 void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {
+    if (PreviewNeighbours* neighbours = previewNeighbours()) neighbours->previewPanned();
     move2_ = twips;
     // Both positions move; their changes must not start drawings of their own.
     QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);

@@ -767,6 +767,24 @@ void ProgramDriver::pressPreviewKey(int key, Qt::KeyboardModifiers modifiers) {
     });
 }
 
+void ProgramDriver::dragPreviewPage(QPoint from, QPoint to) {
+    act("dragPreviewPage", [&] {
+        biz::PrintPreviewWindow* preview = shownPreview();
+        if (!preview) {
+            ADD_FAILURE() << "dragPreviewPage: the preview is not up";
+            return;
+        }
+        QTest::mousePress(preview->Prv, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(preview->Prv, to);
+        QTest::mouseRelease(preview->Prv, Qt::LeftButton, Qt::NoModifier, to);
+    });
+}
+
+QPoint ProgramDriver::previewScroll() const {
+    biz::PrintPreviewWindow* preview = shownPreview();
+    return preview ? QPoint(preview->hBar->value(), preview->vBar->value()) : QPoint(-1, -1);
+}
+
 QString ProgramDriver::previewStatus() const {
     biz::PrintPreviewWindow* preview = shownPreview();
     if (!preview) return QString();

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,11 @@ public:
     // A key pressed in the preview, in whichever of its controls has the focus (Qt::Key_PageDown;
     // the numeric pad's plus with Qt::KeypadModifier).
     void pressPreviewKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Drags the page shown in the preview with the mouse, from one point of the page picture to
+    // another (pixels of the picture from its top-left corner).
+    void dragPreviewPage(QPoint from, QPoint to);
+    // The preview's scroll positions (horizontal, vertical), twips of the window.
+    QPoint previewScroll() const;
     // The preview's status strip as it reads: "页码: 3 的 3 缩放: 150%".
     QString previewStatus() const;
     // In the dialog that is up: chooses the entry of the drop-down list beside the label with

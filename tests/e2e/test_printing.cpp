@@ -106,6 +106,14 @@ TEST_F(Printing, PreviewPagedAndZoomedThenTwoPagesPrintedToPdf) {
     EXPECT_EQ(app->previewStatus(), QStringLiteral("页码: 3 的 3 缩放: 150%"));
     app->screenshot(QStringLiteral("page-3-at-150"));
 
+    // The page follows the mouse up and back.
+    EXPECT_EQ(app->previewScroll(), QPoint(0, 0));
+    app->dragPreviewPage(QPoint(300, 400), QPoint(300, 300));
+    EXPECT_GT(app->previewScroll().y(), 0);
+    EXPECT_EQ(app->previewScroll().x(), 0);
+    app->dragPreviewPage(QPoint(300, 300), QPoint(300, 400));
+    EXPECT_EQ(app->previewScroll(), QPoint(0, 0));
+
     // Pages 2 to 3 from the print dialog, on the PDF file chosen in its printer set-up.
     const QString shots = app->screenshotFolder();
     const QString pdf = (shots.isEmpty() ? folder() : shots + QLatin1Char('/')) + QStringLiteral("pages-2-3.pdf");

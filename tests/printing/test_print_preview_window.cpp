@@ -216,10 +216,18 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
     sendKey(w->ePag, Qt::Key_Home);
     w->hBar->setValue(0);
 
-    // Dragging the page up by 1000 page units at zoom 100 moves it by 1000; a pan draws twice.
+    // Dragging the page up by 1000 page units at zoom 100 moves it by 1000; a pan draws twice,
+    // and the main window hears of it as the button comes up.
+    struct Neighbours : PreviewNeighbours {
+        int pans = 0;
+        void previewPanned() override { ++pans; }
+    } neighbours;
+    setPreviewNeighbours(&neighbours);
     const double scale = w->Prv->scale;
     int drawings = w->drawings();
     drag(QPointF(100, 300), QPointF(100, 300 - 1000 * scale));
+    setPreviewNeighbours(nullptr);
+    EXPECT_EQ(neighbours.pans, 1);
     EXPECT_NEAR(w->vBar->value(), 1000, 1);
     EXPECT_EQ(w->drawings(), drawings + 2);
     EXPECT_EQ(w->pictureOffset().y(), w->vBar->value());
