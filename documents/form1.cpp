@@ -396,7 +396,11 @@ void Form1::connectEvents() {
     connect(dtPicker1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
         runEndingOnError([&] { datePickerKeyDown(code, shift); });
     });
-    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, [this] { dtPicker1_->hide(); });
+    // Leaving the picker keeps a typed date that exists; one that does not leaves the old date.
+    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, [this] {
+        dtPicker1_->acceptTyped();
+        dtPicker1_->hide();
+    });
 
     // The time picker.
     connect(dtPicker2_, &QTimeEdit::timeChanged, this, [this] {
@@ -822,6 +826,12 @@ void Form1::datePickerKeyDown(int& keyCode, int) {
         break;
     case 13:
     case 27:
+        if (!dtPicker1_->acceptTyped()) {
+            // The picker stays open on the old date for the user to type again.
+            keyCode = 0;
+            platform::MsgBox(QStringLiteral("错误！输入的日期不存在，请重新录入。"), platform::vbExclamation);
+            break;
+        }
         FanHui();
         dtPicker1_->hide();
         break;
@@ -889,6 +899,7 @@ void Form1::FanHui() {
     case 4: {
         QWidget* picker = OpenEditorKind == 3 ? static_cast<QWidget*>(dtPicker1_) : static_cast<QWidget*>(dtPicker2_);
         if (picker->isHidden()) return;
+        if (OpenEditorKind == 3) dtPicker1_->acceptTyped();
         showValueInCell(OpenEditorKind == 3 ? dtPicker1_->valueText() : dtPicker2_->valueText());
         picker->hide();
         grid_->setFocus(Qt::OtherFocusReason);

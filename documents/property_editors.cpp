@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -156,6 +158,67 @@ DateEditor::DateEditor(QWidget* parent) : QDateEdit(parent) {
 }
 
 QString DateEditor::valueText() const { return dateText(date()); }
+
+void DateEditor::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool dateChar = text.size() == 1 && (text.at(0).isDigit() || QStringLiteral("-/.").contains(text.at(0)));
+    if (plain && dateChar) {
+        typed_ += text;
+        showTyped();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !typed_.isEmpty()) {
+        typed_.chop(1);
+        if (typed_.isEmpty())
+            dropTyped();
+        else
+            showTyped();
+        return;
+    }
+    // Any other key (arrows stepping a part, the calendar) works on the date the picker holds.
+    if (!typed_.isEmpty()) dropTyped();
+    QDateEdit::keyPressEvent(event);
+}
+
+void DateEditor::focusInEvent(QFocusEvent* event) {
+    if (!typed_.isEmpty()) dropTyped();
+    QDateEdit::focusInEvent(event);
+}
+
+void DateEditor::showTyped() {
+    // Unheard by the picker: it would read each half-typed text as a date of its own.
+    const QSignalBlocker quiet(lineEdit());
+    // Nor by its validator, which would bend a day the month lacks into one it has.
+    if (lineEdit()->validator()) {
+        pickerValidator_ = lineEdit()->validator();
+        lineEdit()->setValidator(nullptr);
+    }
+    lineEdit()->setText(typed_);
+    lineEdit()->setCursorPosition(int(typed_.size()));
+}
+
+void DateEditor::dropTyped() {
+    typed_.clear();
+    if (pickerValidator_) lineEdit()->setValidator(pickerValidator_);
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+bool DateEditor::acceptTyped() {
+    if (typed_.isEmpty()) return true;
+    // Eight digits are read as year, month and day, the way dates are often keyed in.
+    static const QRegularExpression compact(QStringLiteral("^\\d{8}$"));
+    const QDate typed = compact.match(typed_).hasMatch() ? QDate::fromString(typed_, QStringLiteral("yyyyMMdd"))
+                                                         : runtime::IsDate(runtime::Variant(typed_)) ? dateFromText(typed_)
+                                                                                                    : QDate();
+    if (!typed.isValid()) {
+        dropTyped();
+        return false;
+    }
+    dropTyped();
+    setDate(typed);
+    return true;
+}
 
 void DateEditor::openDropDown() {
     // A press on the picker's own drop-down button, delivered to the picker alone: the pointer

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPointer>
+#include <QValidator>
 #include <QLineEdit>
 #include <QObject>
 #include <QTimeEdit>
@@ -81,9 +83,24 @@ public:
     QString valueText() const;
     // Drops the calendar down.
     void openDropDown();
+    // A date typed from the keyboard is read whole when it is committed, never field by field: a
+    // day the month does not have would otherwise be moved to another date without a word. The
+    // typed text becomes the picker's date when it is one; otherwise the picker keeps the date it
+    // had and false is returned. Without typed text there is nothing to refuse.
+    bool acceptTyped();
+    bool hasTyped() const { return !typed_.isEmpty(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void showTyped();
+    void dropTyped();
+
     EditorEvents* events_;
+    QString typed_;
+    QPointer<const QValidator> pickerValidator_;
 };
 
 // DTPicker2: a picker of the time of day.

@@ -417,6 +417,73 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     EXPECT_EQ(checks, 2);
 }
 
+TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
+    showBar();
+    auto type = [&](const QString& keys) {
+        for (QChar ch : keys) {
+            const Qt::Key key = ch.isDigit() ? Qt::Key(Qt::Key_0 + ch.digitValue())
+                                : ch == QLatin1Char('-') ? Qt::Key_Minus
+                                : ch == QLatin1Char('/') ? Qt::Key_Slash
+                                                         : Qt::Key_Period;
+            press(bar->DTPicker1(), key, QString(ch));
+        }
+    };
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: refused, the old date stays
+    } cases[] = {
+        {"2024-2-29", "2024-2-29"},
+        {"2024-2-30", nullptr},
+        {"2-30-2024", nullptr},  // neither month-day nor day-month gives a date
+        {"20240230", nullptr},
+        {"20240203", "2024-2-3"},
+        {"3/5/2023", "2023-3-5"},
+        {"2024", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        setValue(2, QStringLiteral("2004-2-29"));
+        clickValue(2);
+        ASSERT_TRUE(bar->DTPicker1()->hasFocus()) << c.typed;
+        ui().clear();
+        const int checksBefore = checks;
+        type(typed);
+        EXPECT_EQ(bar->DTPicker1()->text(), typed) << c.typed;  // shown as typed, not part by part
+        press(bar->DTPicker1(), Qt::Key_Return);
+        if (c.stored) {
+            EXPECT_EQ(value(2), QString::fromLatin1(c.stored)) << c.typed;
+            EXPECT_EQ(checks, checksBefore + 1) << c.typed;
+            EXPECT_TRUE(bar->DTPicker1()->isHidden()) << c.typed;
+            EXPECT_TRUE(ui().messages().isEmpty()) << c.typed;
+        } else {
+            EXPECT_EQ(ui().lastMessage().text, QStringLiteral("错误！输入的日期不存在，请重新录入。")) << c.typed;
+            EXPECT_EQ(value(2), QStringLiteral("2004-2-29")) << c.typed;
+            EXPECT_EQ(bar->DTPicker1()->text(), QStringLiteral("2004-2-29")) << c.typed;
+            EXPECT_EQ(checks, checksBefore) << c.typed;
+            EXPECT_FALSE(bar->DTPicker1()->isHidden()) << c.typed;  // open for the next try
+            press(bar->DTPicker1(), Qt::Key_Escape);
+            EXPECT_EQ(value(2), QStringLiteral("2004-2-29")) << c.typed;
+        }
+    }
+
+    // Backspace takes back a typed character; leaving the picker keeps a typed date that exists
+    // and drops one that does not.
+    setValue(2, QStringLiteral("2004-2-29"));
+    clickValue(2);
+    type(QStringLiteral("2024-2-299"));
+    press(bar->DTPicker1(), Qt::Key_Backspace);
+    EXPECT_EQ(bar->DTPicker1()->text(), QStringLiteral("2024-2-29"));
+    grid()->setFocus();
+    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
+    bar->FanHui();
+
+    clickValue(2);
+    type(QStringLiteral("2023-2-29"));
+    grid()->setFocus();
+    EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
+}
+
 TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {
     showBar();
     data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉')"));
