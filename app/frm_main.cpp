@@ -33,6 +33,7 @@
 #include "data/options.h"
 #include "tools/frm_options.h"
 #include "documents/doc_values.h"
+#include "documents/field_checks.h"
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
@@ -1165,6 +1166,10 @@ frmMain* LoadMainWindow() {
     installWorkspaceHooks();
     installDocumentRoutineHooks();
     installFunctionsNotBuilt();
+    installFieldChecks([]() -> FieldCheckEditor* {
+        Form1* bar = form1();
+        return bar ? &bar->checkEditor() : nullptr;
+    });
     registerDocumentStarters();
     setPreviewHost(&previewWindowHost());
     setPreviewNeighbours(&mainWindowPreviewNeighbours());

@@ -354,7 +354,8 @@ namespace testing {
 // The next statement executed or row written anywhere fails once with this error number
 // (3008, 3262, 3260, ...). Lets tests drive the callers' busy-retry loops.
 void failNextStatement(int number, int times = 1);
-// The next statements fail once each with these numbers, in this order (replacing what is pending).
+// The next statements fail once each with these numbers, in this order (replacing what is pending);
+// a 0 lets its statement go through, so that a failure can come in the middle of a sequence.
 void failNextStatements(const QList<int>& numbers);
 // How long a connection opened afterwards waits on a busy database before it reports 3008/3262/3260
 // (production default 2000 ms); tests shorten it.

@@ -11,6 +11,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels once, where a
 // control is placed (15 twips per pixel at 96 dpi).
 
+#include "documents/property_bar_check_access.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"
 
@@ -83,6 +84,8 @@ public:
     platform::FlexGrid* MSFlexGrid1() const { return grid_; }
     // Tests the current row's value against the list editor's items.
     void Jiao4Yan4_Sub1(qint16& reject) const;
+    // The bar's editors as the field checks see them.
+    FieldCheckEditor& checkEditor() { return checkEditor_; }
 
     // ---------------------------------------------------------------- editing state
     // Editor kind opened last (1 text, 2 list, 3 date, 4 time), 0 once committed.
@@ -206,6 +209,7 @@ private:
 
     PropertyBar& state_;
     PropertyValues& rows_;
+    PropertyBarCheckAccess checkEditor_{*this};
     platform::FlexGrid* grid_ = nullptr;
     QLabel* image1_ = nullptr;
     PropertyTabs* ssTab1_ = nullptr;

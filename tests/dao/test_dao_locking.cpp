@@ -215,6 +215,14 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(errorOf([&] { rs->Update(); }), 3260);
     rs->Update();  // the retry goes through
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 2);
+
+    // A failure after two statements that go through: the third fails, the fourth goes through.
+    dao::testing::failNextStatements({0, 0, 3262});
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('t1')"));
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('t2')"));
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('t3')")); }), 3262);
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('t4')"));
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 5);
 }
 
 TEST_F(Locking, TransactionsNestAndRollBack) {

@@ -1,0 +1,30 @@
+#pragma once
+// How the field checks read and write numbers. Rows hold text; a check reads a number from a row
+// in one of two ways and writes every number back in one form:
+// - Val: the leading number of the text (a point as decimal point, an optional exponent, blanks
+//   ignored); 0 when the text does not begin with a number ("12abc" gives 12, "" gives 0).
+// - StrictNumber: the whole text must be a number; an empty or non-numeric text raises the
+//   type-mismatch error 13, which ends the check.
+// - NumberText: the shortest decimal text with at most 15 significant digits, no grouping, no
+//   trailing zeros, "0.17" rather than ".17", exponent form only for very large or small numbers.
+// Products and quotients go through the runtime's operators, so an overflow raises 6 and a
+// division by zero 11 (0 / 0: 6): a check ends rather than write inf or NaN.
+
+#include <QString>
+
+namespace biz::checks {
+
+double Val(const QString& text);
+double StrictNumber(const QString& text);
+// Whether StrictNumber reads the text without an error.
+bool isStrictNumber(const QString& text);
+QString NumberText(double value);
+// The number as it reads back from its text form (15 significant digits kept).
+double throughText(double value);
+// The text as its number: NumberText(Val(text)) ("0012.50" -> "12.5", letters -> "0").
+QString asNumberText(const QString& text);
+
+double Mul(double a, double b);
+double Div(double a, double b);
+
+}  // namespace biz::checks

@@ -1,0 +1,55 @@
+#include "documents/field_check_protocol.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "data/operation_log.h"
+#include "documents/check_numbers.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+CheckScratch& checkScratch() {
+    static CheckScratch scratch;
+    return scratch;
+}
+
+void resetCheckScratch() { checkScratch() = CheckScratch(); }
+
+void FieldCheckCall::refuse(const QString& message, bool beep) {
+    reject = -1;
+    if (beep) platform::Beep();
+    bar.setMessage(message);
+}
+
+void FieldCheckCall::rewriteAsNumber() { rows().setValue(caption, checks::asNumberText(value())); }
+
+QString CaptionKey::caption() const { return code_ ? FieldCaption(text_) : text_; }
+
+const CheckRule* selectRule(const CheckChain& chain, const QString& caption) {
+    for (const CheckRule& rule : chain)
+        if (rule.key.caption() == caption) return &rule;
+    return nullptr;
+}
+
+QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber) {
+    return QStringLiteral("字段检查中止：%1 “%2” 错误 %3").arg(kindName, caption).arg(errorNumber);
+}
+
+void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+                   qint16& reject, QString& oldValue) {
+    const PropertyValues& rows = bar.values();
+    FieldCheckCall call{bar, editor, reject, oldValue, runtime::Trim(rows.captionAt(rows.currentRow())), checkScratch()};
+    try {
+        const CheckRule* rule = selectRule(chain, call.caption);
+        if (rule && rule->step) rule->step(call);
+    } catch (const dao::DaoError& e) {
+        WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
+        throw;
+    } catch (const runtime::RuntimeError& e) {
+        WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
+        throw;
+    }
+}
+
+}  // namespace biz

@@ -1,0 +1,107 @@
+#pragma once
+// The protocol every field check follows. A check runs after a committed edit of a property-bar
+// row (or a code from a reader), with two arguments by reference: reject, preset by the caller
+// (-1 after a text or list edit, 0 after a date or time edit and a reader code), and oldValue, the
+// row's text before the edit. It reads the edited row's caption, trimmed, and walks its chain: an
+// ordered list of rules, each keyed by a literal caption or by the dictionary caption of a field
+// code; the first rule whose caption equals the edited one runs and the check ends. A caption no
+// rule names, and a rule that ends without deciding, leave reject at the caller's preset.
+//
+// A rule refuses with reject -1 and a message in the bar's message line (a beep only where the
+// rule says so); it accepts with reject 0 and leaves the message line alone. The caller writes
+// oldValue back when reject comes back -1.
+//
+// A database or runtime error ends the check at the failing step: the error is written to the
+// operation log with the kind, the caption and the error number, any transaction the check
+// opened is rolled back, and the error is passed on to the caller, whose error mode decides what
+// follows (the bar's commit goes on with reject as the check had left it).
+
+#include "documents/field_check_bar.h"
+#include "runtime/variant.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace biz {
+
+// The scratch values the checks share. They live as long as the program and keep their last
+// values between checks; a check reads only what it wrote during the same call, unless its rule
+// says otherwise (the find operation leaves a value as it was when the bar lacks the caption).
+struct CheckScratch {
+    QString CheckValue1, CheckValue2, CheckValue3;
+    double CheckAmount1 = 0, CheckAmount2 = 0, CheckAmount3 = 0;
+    // The tax rate, then the converted price.
+    double CheckPrice = 0;
+    // The answer of the last confirmation box.
+    runtime::Variant CheckVariant;
+    // A list source kept while a refill runs.
+    QString CheckLayoutValue;
+    qint32 CheckCol = 0, CheckRow = 0;
+    QString RefillCaption, RefillDatabaseName, RefillRecordsetName;
+    qint16 CheckNumber = 0;
+};
+CheckScratch& checkScratch();
+// Back to the start values (tests).
+void resetCheckScratch();
+
+// One run of a check: the bar's state, its editors, the two arguments, the edited caption and
+// the scratch.
+struct FieldCheckCall {
+    PropertyBar& bar;
+    FieldCheckEditor& editor;
+    qint16& reject;
+    QString& oldValue;
+    QString caption;  // the edited row's caption, trimmed
+    CheckScratch& scratch;
+
+    PropertyValues& rows() const { return bar.values(); }
+    // The edited row's value cell, as it stands.
+    QString value() const { return rows().valueAt(rows().currentRow()); }
+    QString editorText() const { return editor.editorText(); }
+    // reject := -1, a beep when asked, the message into the message line.
+    void refuse(const QString& message, bool beep = false);
+    void accept() { reject = 0; }
+    // The edited row, under its caption, rewritten as its number (NumberText of Val).
+    void rewriteAsNumber();
+};
+
+// The caption a rule is keyed by: a literal ("税率") or the dictionary caption of a field code
+// (FieldCaption("T16"), asked afresh at each comparison).
+class CaptionKey {
+public:
+    static CaptionKey literal(const QString& caption) { return CaptionKey(caption, false); }
+    static CaptionKey ofCode(const QString& code) { return CaptionKey(code, true); }
+    QString caption() const;
+    const QString& text() const { return text_; }
+    bool isCode() const { return code_; }
+
+private:
+    CaptionKey(const QString& text, bool code) : text_(text), code_(code) {}
+    QString text_;
+    bool code_ = false;
+};
+// Shorthands for building chains.
+inline CaptionKey lit(const char* caption) { return CaptionKey::literal(QString::fromUtf8(caption)); }
+inline CaptionKey codeKey(const char* code) { return CaptionKey::ofCode(QString::fromLatin1(code)); }
+
+using CheckStep = std::function<void(FieldCheckCall&)>;
+struct CheckRule {
+    CaptionKey key;
+    CheckStep step;  // empty: the rule ends the check without deciding
+};
+using CheckChain = QList<CheckRule>;
+inline CheckRule whenCaption(const CaptionKey& key, CheckStep step = {}) { return CheckRule{key, std::move(step)}; }
+
+// The rule the caption selects (the first whose key's caption equals it); nullptr when none.
+const CheckRule* selectRule(const CheckChain& chain, const QString& caption);
+
+// Runs a check on the bar's current row: reads and trims its caption, runs the selected rule.
+// `kindName` names the check in the log line of an error that ends it.
+void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+                   qint16& reject, QString& oldValue);
+
+// The log line of an error that ended a check.
+QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber);
+
+}  // namespace biz

@@ -1,0 +1,358 @@
+#include "documents/field_check_steps.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/check_numbers.h"
+#include "documents/doc_db.h"
+#include "documents/doc_keys.h"
+#include "documents/unit_factors.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+using namespace checks;
+
+const QString kGoodsCode = QStringLiteral("商品编号");
+const QString kGoodsName = QStringLiteral("商品名称");
+const QString kStaffName = QStringLiteral("职员名称");
+const QString kBusinessDb = QStringLiteral("DataVOV.mdb");
+const QString kGoodsTable = QStringLiteral("Shang1Pin3");
+
+bool refused(const FieldCheckCall& call) { return call.reject == -1; }
+
+// The find operation: the value of the last row with the caption into `value`, its cell into the
+// scratch; `value` keeps what it held when no row has the caption.
+void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
+    QString asked = caption;
+    call.rows().find(asked, value, call.scratch.CheckCol, call.scratch.CheckRow);
+}
+
+// Empties every row with the caption.
+void clear(FieldCheckCall& call, const QString& caption) { call.rows().setValue(caption, QString()); }
+
+// The list test, then the message (and beep) when it refused. True when accepted.
+bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false) {
+    listTest(call.rows(), call.editor, call.reject);
+    if (!refused(call)) return true;
+    call.refuse(message, beep);
+    return false;
+}
+
+std::unique_ptr<dao::Recordset> businessQuery(const QString& sql, int options = 0) {
+    return docdb::business().OpenRecordset(sql, dao::dbOpenDynaset, options);
+}
+
+// Runs the refill with the scratch's three refill values.
+void refill(FieldCheckCall& call, const QString& table) {
+    CheckScratch& s = call.scratch;
+    s.RefillCaption = call.caption;
+    s.RefillDatabaseName = kBusinessDb;
+    s.RefillRecordsetName = table;
+    call.rows().refillFromRecord(s.RefillCaption, s.RefillDatabaseName, s.RefillRecordsetName);
+}
+
+}  // namespace
+
+void checkStaffRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral("错误！职员名称非法，请重新录入。")); }
+
+void checkDepartmentRow(FieldCheckCall& call) {
+    if (!listTestOr(call, QStringLiteral("错误！部门名称非法，请重新录入。"))) {
+        setListSource(kStaffName, QStringLiteral("Zhi2Yuan2"));
+        return;
+    }
+    auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ") +
+                                    dao::SqlQuote(runtime::Trim(call.editorText())));
+    setListSource(kStaffName, QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText());
+}
+
+void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
+    listTest(call.rows(), call.editor, call.reject);
+    if (refused(call)) {
+        if (rule.message) call.bar.setMessage(QStringLiteral("错误！货位名称非法，请重新录入。"));
+        if (rule.switchGoodsLists) {
+            setListSource(kGoodsCode, kGoodsTable);
+            setListSource(kGoodsName, kGoodsTable);
+        }
+        return;
+    }
+    if (!rule.switchGoodsLists) return;
+    auto place = businessQuery(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") +
+                               dao::SqlQuote(runtime::Trim(call.editorText())));
+    const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
+    setListSource(kGoodsCode, stock);
+    setListSource(kGoodsName, stock);
+}
+
+void checkTraderRow(FieldCheckCall& call) {
+    const QString message = call.caption == QStringLiteral("交易商名称")
+                                ? QStringLiteral("错误！交易商名称名称非法，请重新录入。")
+                                : QStringLiteral("错误！交易商编号名称非法，请重新录入。");
+    // The refill runs only for a value the list offers: a refused one must not pull in a trader
+    // record that the list keeps from the user.
+    if (!listTestOr(call, message, true)) return;
+    refill(call, QStringLiteral("Ke4Shang1"));
+}
+
+void checkTaxInvoiceRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral("错误！无此税票，请重新录入。"), true); }
+
+void refillFromGoods(FieldCheckCall& call) {
+    CheckScratch& s = call.scratch;
+    const QString companion = call.caption == kGoodsCode ? kGoodsName : kGoodsCode;
+    readListSource(companion, s.CheckLayoutValue);
+    setListSource(companion, kGoodsTable);
+    try {
+        refill(call, kGoodsTable);
+    } catch (...) {
+        // The companion keeps its narrowed list even when the refill fails.
+        try {
+            setListSource(companion, s.CheckLayoutValue);
+        } catch (...) {
+        }
+        throw;
+    }
+    setListSource(companion, s.CheckLayoutValue);
+}
+
+void checkListedGoods(FieldCheckCall& call, const ListedGoodsRule& rule) {
+    if (!listTestOr(call, QStringLiteral("错误！") + call.caption + QStringLiteral("非法，请重新录入。"), rule.beep)) return;
+    if (rule.plainRefill) refill(call, kGoodsTable);
+    else refillFromGoods(call);
+}
+
+void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
+    CheckScratch& s = call.scratch;
+    const bool byCode = call.caption == kGoodsCode;
+    const QString companion = byCode ? kGoodsName : kGoodsCode;
+    findInto(call, companion, s.CheckValue1);
+    listTest(call.rows(), call.editor, call.reject);
+    if (!refused(call)) {
+        refillFromGoods(call);
+        if (rule.taxInvoice) call.rows().setValue(QStringLiteral("税票"), QStringLiteral("增值税"));
+    } else {
+        // A new goods item: the rows of the goods the companion still names no longer belong.
+        const bool companionKnown = byCode ? !IsGoodsNameMissing(s.CheckValue1) : !IsGoodsCodeMissing(s.CheckValue1);
+        if (companionKnown) {
+            clear(call, companion);
+            for (const CaptionKey& key : rule.emptied) clear(call, key.caption());
+        }
+        call.accept();
+    }
+    if (rule.amountRows)
+        for (const char* code : {"T71", "T72", "T73", "T74"}) clear(call, FieldCaption(QString::fromLatin1(code)));
+}
+
+void checkNewBarcode(FieldCheckCall& call) {
+    if (IsBarcodeMissing(runtime::Trim(call.value()))) call.accept();
+    else call.refuse(QStringLiteral("错误！此条码已被使用。"), true);
+}
+
+bool checkTaxRateRow(FieldCheckCall& call) {
+    if (Val(call.value()) < 0) {
+        call.refuse(QStringLiteral("错误！税率不能为负值，请重新录入。"));
+        return false;
+    }
+    call.accept();
+    return true;
+}
+
+bool checkPositiveRow(FieldCheckCall& call) {
+    if (!(Val(call.value()) > 0)) {
+        call.refuse(QStringLiteral("错误！") + call.caption + QStringLiteral("不能为负值或零，请重新录入。"));
+        return false;
+    }
+    call.rewriteAsNumber();
+    call.accept();
+    return true;
+}
+
+void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction) {
+    CheckScratch& s = call.scratch;
+    findInto(call, QStringLiteral("税率"), s.CheckValue1);
+    s.CheckPrice = Val(s.CheckValue1);
+    const double price = Val(call.editorText());
+    s.CheckPrice = direction == TaxDirection::AddTax ? Mul(price, s.CheckPrice + 1) : Div(price, s.CheckPrice + 1);
+    call.rows().setValue(pairedCaption, NumberText(s.CheckPrice));
+}
+
+void formPricesWithTax(FieldCheckCall& call) {
+    CheckScratch& s = call.scratch;
+    findInto(call, QStringLiteral("进价"), s.CheckValue1);
+    findInto(call, QStringLiteral("售价"), s.CheckValue2);
+    const double factor = Val(call.editorText()) + 1;
+    call.rows().setValue(QStringLiteral("含税进价"), NumberText(Mul(Val(s.CheckValue1), factor)));
+    call.rows().setValue(QStringLiteral("含税售价"), NumberText(Mul(Val(s.CheckValue2), factor)));
+}
+
+void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form) {
+    const auto caption = [](const char* code) { return FieldCaption(QString::fromLatin1(code)); };
+    const double quantity = Val(call.rows().value(FieldCaption(form.quantityCode)));
+
+    // An amount whose price is missing is emptied rather than left showing an earlier price's
+    // product: adding the line then asks for it.
+    const auto product = [&](const char* priceCode, const char* amountCode) {
+        const QString price = call.rows().value(caption(priceCode));
+        if (!isStrictNumber(price)) return clear(call, caption(amountCode));
+        call.rows().setValue(caption(amountCode), NumberText(throughText(Mul(StrictNumber(price), quantity))));
+    };
+    product("T59", "T71");
+    product("T58", "T73");
+    product("T15", "T74");
+
+    const QString amount = call.rows().value(caption("T71"));
+    const QString rate = call.rows().value(caption("T19"));
+    const QString tax = caption("T72");
+    if (!isStrictNumber(amount) || (form.strictRate && !isStrictNumber(rate))) return clear(call, tax);
+    CheckScratch& s = call.scratch;
+    s.CheckAmount1 = form.strictRate ? Mul(Val(amount), StrictNumber(rate)) : throughText(Mul(StrictNumber(amount), Val(rate)));
+    call.rows().setValue(tax, NumberText(s.CheckAmount1));
+}
+
+void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule) {
+    CheckScratch& s = call.scratch;
+    call.reject = -1;
+    const QString typed = rule.trimFirst ? runtime::Trim(call.editorText()) : call.editorText();
+    findInto(call, rule.codeRow.caption(), s.CheckValue1);
+    findInto(call, rule.nameRow.caption(), s.CheckValue2);
+    if (runtime::Trim(s.CheckValue1).isEmpty() || runtime::Trim(s.CheckValue2).isEmpty() || runtime::Trim(typed).isEmpty()) {
+        platform::Beep();
+        call.bar.setMessage(QStringLiteral("商品编号，商品名称或计量规格不完全，不能编辑计量单位。"));
+        return;
+    }
+    call.accept();
+    if (typed == call.oldValue) return;
+
+    const int answer = platform::MsgBox(QStringLiteral("确定将‘") + typed + QStringLiteral("’作为此商品的最小计量单位吗？"),
+                                        platform::vbYesNo + platform::vbQuestion);
+    if (answer == platform::vbNo) {
+        call.reject = -1;
+        call.rows().setValueAt(call.rows().currentRow(), call.oldValue);
+        return;
+    }
+
+    findInto(call, kGoodsCode, s.CheckValue1);
+    const QString unit = runtime::Trim(typed);
+    Variant specification;
+    try {
+        dao::Database& db = docdb::business();
+        dao::Transaction transaction(db);
+        const QString goodsSql = QStringLiteral("Select *   From Shang1Pin3   Where T5 = ") + dao::SqlQuote(s.CheckValue1);
+        auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0);
+        if (!goods->Eof()) {
+            goods->Edit();
+            goods->SetValue(QStringLiteral("T17"), unit);
+            goods->Update();
+            goods->Close();
+            specification = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot)->Value(QStringLiteral("T97"));
+        } else {
+            goods->Close();
+            const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ") + dao::SqlQuote(unit) +
+                                    QStringLiteral(" and T5 = ") + dao::SqlQuote(s.CheckValue1);
+            auto row = db.OpenRecordset(unitSql, dao::dbOpenDynaset);
+            if (row->Eof()) {
+                row->AddNew();
+                row->SetValue(QStringLiteral("T5"), s.CheckValue1);
+                row->SetValue(QStringLiteral("T10"), s.CheckValue2);
+                row->SetValue(QStringLiteral("T17"), unit);
+                row->SetValue(QStringLiteral("T99"), 1);
+                row->SetValue(QStringLiteral("T98"), 0);
+                row->SetValue(QStringLiteral("TextAll"), unit + QStringLiteral("、"));
+                row->Update();
+            }
+            row->Close();
+            row = db.OpenRecordset(unitSql, dao::dbOpenDynaset);
+            row->Edit();
+            row->SetValue(QStringLiteral("T99"), 1);
+            row->SetValue(QStringLiteral("T98"), 0);
+            row->Update();
+            specification = row->Value(QStringLiteral("TextAll"));
+            row->Close();
+        }
+        transaction.commit();
+    } catch (const std::exception&) {
+        // Nothing of the unit was stored: the row shows the unit the goods still have.
+        call.reject = -1;
+        call.rows().setValueAt(call.rows().currentRow(), call.oldValue);
+        throw;
+    }
+    call.rows().setValue(QStringLiteral("计量规格"), specification);
+}
+
+bool checkDiscountRow(FieldCheckCall& call) {
+    const double discount = Val(call.value());
+    if (!(discount > 0 && discount <= 100)) {
+        call.refuse(QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。"));
+        return false;
+    }
+    call.rewriteAsNumber();
+    call.accept();
+    return true;
+}
+
+void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
+    if (!listTestOr(call, QStringLiteral("没有这个计量单位。"), true)) return;
+    CheckScratch& s = call.scratch;
+    findInto(call, kGoodsCode, s.CheckValue1);
+    const QString code = dao::SqlQuote(runtime::Trim(s.CheckValue1));
+    auto unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") + code +
+                                 QStringLiteral(" and T17 = ") + dao::SqlQuote(runtime::Trim(call.editorText())));
+    auto goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ") + code);
+    if (unitRow->Eof()) {
+        call.refuse(QStringLiteral("这个商品不包含此计量单位。"), true);
+        return;
+    }
+    if (price) return price(call, *unitRow, *goods);
+    const Variant factor = GetUnitFactor(call.rows().value(FieldCaption(QStringLiteral("T5"))),
+                                         call.rows().value(FieldCaption(QStringLiteral("T17"))));
+    const Variant retail = runtime::Mul(factor, runtime::Add(unitRow->Value(QStringLiteral("T98")), goods->Value(QStringLiteral("T15"))));
+    call.rows().setValue(QStringLiteral("零售价"), retail);
+}
+
+void acceptOptionalRow(FieldCheckCall& call) { call.accept(); }
+
+void acceptAsNumber(FieldCheckCall& call) {
+    call.rewriteAsNumber();
+    call.accept();
+}
+
+void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
+    CheckScratch& s = call.scratch;
+    const QString upper = FieldCaption(QStringLiteral("T23"));
+    const QString lower = FieldCaption(QStringLiteral("T42"));
+    const double typed = Val(call.value());
+    bool conflict = false;
+    QString question;
+    if (limit == StockLimit::Upper) {
+        findInto(call, lower, s.CheckValue1);
+        conflict = Val(s.CheckValue1) > typed;
+        question = QStringLiteral("错误！") + upper + QStringLiteral("不能小于") + lower + QStringLiteral("，确认修改吗？");
+    } else {
+        findInto(call, upper, s.CheckValue1);
+        conflict = Val(s.CheckValue1) < typed;
+        question = QStringLiteral("错误！") + lower + QStringLiteral("不能大于") + upper + QStringLiteral("，确认修改吗？");
+    }
+    if (conflict) {
+        s.CheckVariant = Variant(platform::MsgBox(question, platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
+        if (s.CheckVariant == Variant(int(platform::vbCancel))) {
+            call.reject = -1;
+            return;
+        }
+    }
+    acceptAsNumber(call);
+}
+
+void confirmCostPriceChange(FieldCheckCall& call) {
+    if (call.value() == call.oldValue) return;
+    CheckScratch& s = call.scratch;
+    s.CheckVariant = Variant(platform::MsgBox(QStringLiteral("对") + FieldCaption(QStringLiteral("T94")) +
+                                                  QStringLiteral("进行错误的修改会导致数据统计不准确。您确定要修改吗？"),
+                                              platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
+    if (s.CheckVariant == Variant(int(platform::vbOK))) acceptAsNumber(call);
+    else if (s.CheckVariant == Variant(int(platform::vbCancel))) call.reject = -1;
+    call.editor.focusGrid();
+}
+
+}  // namespace biz

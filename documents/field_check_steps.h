@@ -1,0 +1,161 @@
+#pragma once
+// The steps several field checks share, each written once with its messages and beeps. A check's
+// chain names a step with the parameters that make it its own (a beep, the rows a new goods item
+// empties, how the smallest unit is stored); everything else a step does is the same in every
+// check that uses it.
+//
+// "The list test" below is listTest over the edited row: refused means reject is -1 after it
+// (so an empty list refuses a text or list edit, whose caller preset -1, and accepts a reader
+// code, whose caller preset 0).
+
+#include "documents/field_check_protocol.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace dao {
+class Recordset;
+}
+
+namespace biz {
+
+// The title of the boxes that guard edits which could spoil stock statistics.
+inline const QString kDataSafetyTitle = QStringLiteral("数据安全提示");
+
+// 职员名称: the list test; refused: "错误！职员名称非法，请重新录入。".
+void checkStaffRow(FieldCheckCall& call);
+
+// 部门名称: the list test. Refused: "错误！部门名称非法，请重新录入。" and the row 职员名称 lists all
+// staff (Zhi2Yuan2) again. Accepted: 职员名称 lists the department's members (Bu4Men2_<Index>
+// of the department the editor names).
+void checkDepartmentRow(FieldCheckCall& call);
+
+// 货位: the list test; refused: "错误！货位名称非法，请重新录入。" (or no message where the kind
+// shows none). With `switchGoodsLists` the rows 商品编号 and 商品名称 then list the goods the
+// place stocks (Huo4Wei4_<Index>) when the place is accepted, every goods (Shang1Pin3) when not.
+struct StoragePlaceRule {
+    bool message = true;
+    bool switchGoodsLists = false;
+};
+void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule = {});
+
+// 交易商编号 and 交易商名称: the list test; refused: a beep and "错误！交易商编号名称非法，请重新录入。"
+// or "错误！交易商名称名称非法，请重新录入。". Accepted: the bar is refilled from the trader
+// (Ke4Shang1) the edited row names. A refused value leaves every other row as it was.
+void checkTraderRow(FieldCheckCall& call);
+
+// 税票: the list test; refused: a beep and "错误！无此税票，请重新录入。".
+void checkTaxInvoiceRow(FieldCheckCall& call);
+
+// The refill from the goods (Shang1Pin3) the edited row names (商品编号, 商品名称 or the barcode
+// row). The companion goods row (商品名称 for 商品编号, 商品编号 otherwise) lists every goods
+// meanwhile and gets its own list source back afterwards.
+void refillFromGoods(FieldCheckCall& call);
+
+// 商品编号 and 商品名称 where only listed goods may be chosen: the list test; refused:
+// "错误！" + the caption + "非法，请重新录入。" (a beep where the kind asks for it); accepted: the
+// refill from the goods, with the companion's list switched (RefillFromGoods) or, with
+// `plainRefill`, the refill alone.
+struct ListedGoodsRule {
+    bool beep = false;
+    bool plainRefill = false;
+};
+void checkListedGoods(FieldCheckCall& call, const ListedGoodsRule& rule = {});
+
+// 商品编号 and 商品名称 where a new goods item may be typed. The companion row's value is read,
+// then the list test. Listed: the refill from the goods and, with `taxInvoice`, 税票 := 增值税.
+// Not listed: accepted as a new goods item; when the companion names an existing goods item, the
+// companion and then `emptied` are emptied. Either way, with `amountRows`, the rows of T71, T72,
+// T73 and T74 are emptied last.
+struct EnteredGoodsRule {
+    QList<CaptionKey> emptied;
+    bool taxInvoice = true;
+    bool amountRows = true;
+};
+void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule);
+
+// The barcode row: accepted when the trimmed value is blank, "0", or held by no goods item and no
+// line of the task; otherwise a beep and "错误！此条码已被使用。".
+void checkNewBarcode(FieldCheckCall& call);
+
+// 税率: Val below 0 is refused with "错误！税率不能为负值，请重新录入。"; otherwise accepted. True
+// when accepted (the kind's recomputation follows).
+bool checkTaxRateRow(FieldCheckCall& call);
+
+// Prices and quantities: Val of 0 or less is refused with "错误！" + the caption +
+// "不能为负值或零，请重新录入。"; otherwise the row is rewritten as its number and accepted. True
+// when accepted.
+bool checkPositiveRow(FieldCheckCall& call);
+
+// After an accepted price: the rate row 税率 is found and the paired price written, the price
+// with tax as Val(editor) x (rate + 1), the price without tax as Val(editor) / (rate + 1).
+enum class TaxDirection { AddTax, RemoveTax };
+void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction);
+// After an accepted rate: 含税进价 := Val(进价) x (rate + 1) and 含税售价 := Val(售价) x (rate + 1).
+void formPricesWithTax(FieldCheckCall& call);
+
+// The line amounts of the goods-entry kinds, from the quantity row of `quantityCode`: T71 := T59
+// x quantity, T73 := T58 x quantity, T74 := T15 x quantity, then the tax T72 := T71 x rate T19.
+// Prices and T71 must be numbers; the quantity and, in the purchase form, the rate are read by
+// Val. An amount whose number factor is empty or not a number is emptied (and T72 with an
+// emptied T71), the others are still formed. The opening-stock form reads the rate strictly
+// and keeps the tax unrounded in the scratch.
+struct LineAmountForm {
+    QString quantityCode;
+    bool strictRate = false;
+};
+void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form);
+
+// 计量单位 of the goods-entry kinds: the smallest unit of the bar's goods. Refused with a beep and
+// "商品编号，商品名称或计量规格不完全，不能编辑计量单位。" while the code row, the name row or the
+// unit is blank; an unchanged unit is accepted at once. Otherwise the user confirms
+// "确定将‘<unit>’作为此商品的最小计量单位吗？" (Yes, No): No refuses and puts the old unit back
+// into the row at once; Yes stores the unit as the goods' T17 (an existing goods item) or as a
+// unit row of T99 1 and T98 0 (a goods item not yet saved), in one transaction, and shows the
+// goods' unit specification in 计量规格. When storing fails, nothing is written, the unit is
+// refused with the old unit back, and the error ends the check.
+struct UnitConfirmationRule {
+    // Trim the editor text before the unchanged test and the question (the goods master
+    // compares and asks with the text as it was; it always stores the unit trimmed).
+    bool trimFirst = true;
+    // The rows of the emptiness test.
+    CaptionKey codeRow = lit("商品编号");
+    CaptionKey nameRow = lit("商品名称");
+    // Other users may not write the goods table while its record is open.
+    bool denyWrites = true;
+};
+void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule = {});
+
+// The discount row (T52): Val must be above 0 and at most 100, else
+// "错误！扣率不能大于100或小于或等于0，请重新录入。"; accepted: rewritten as its number. True when
+// accepted.
+bool checkDiscountRow(FieldCheckCall& call);
+
+// 计量单位 of the sales kinds: the list test; refused: a beep and "没有这个计量单位。". Accepted:
+// the unit row of the bar's goods is read (none: a beep, "这个商品不包含此计量单位。", refused),
+// then `price` writes the unit's prices; by default (counter retail) 零售价 := the unit's factor
+// x (the unit row's T98 + the goods' T15).
+using SaleUnitPrice = std::function<void(FieldCheckCall& call, dao::Recordset& unitRow, dao::Recordset& goods)>;
+void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price = {});
+
+// Free rows: accepted, nothing else.
+void acceptOptionalRow(FieldCheckCall& call);
+
+// Rewritten as its number and accepted, with no sign test.
+void acceptAsNumber(FieldCheckCall& call);
+
+// The stock limits of the goods master (T23 upper, T42 lower): a new upper limit below the lower
+// one, or a new lower limit above the upper one, asks "错误！<T23>不能小于<T42>，确认修改吗？" or
+// "错误！<T42>不能大于<T23>，确认修改吗？" (OK, Cancel; title 数据安全提示); Cancel refuses.
+// Otherwise, and on OK, the row is rewritten as its number and accepted.
+enum class StockLimit { Upper, Lower };
+void checkStockLimitRow(FieldCheckCall& call, StockLimit limit);
+
+// The cost price of the goods master (T54): a changed value asks "对<T94>进行错误的修改会导致数据
+// 统计不准确。您确定要修改吗？" (OK, Cancel; title 数据安全提示); OK rewrites the row as its number
+// and accepts, Cancel refuses; the grid takes the focus after the box. An unchanged value is
+// left to the caller's preset.
+void confirmCostPriceChange(FieldCheckCall& call);
+
+}  // namespace biz
