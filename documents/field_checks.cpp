@@ -1,8 +1,22 @@
 #include "documents/field_checks.h"
 
+#include "documents/field_check_dispatch.h"
+#include "documents/field_check_protocol.h"
+#include "documents/goods_entry_checks.h"
+#include "workspace/task_model.h"
+
 namespace biz {
 
-// The kinds' checks come with their chains.
-void installFieldChecks(std::function<FieldCheckEditor*()>) {}
+void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
+    const auto install = [&editor](TaskKindId kind, CheckChain chain) {
+        registerFieldCheck(kind, [editor, chain = std::move(chain)](qint16& reject, QString& oldValue) {
+            if (FieldCheckEditor* e = editor ? editor() : nullptr)
+                runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, reject, oldValue);
+        });
+    };
+    install(TaskKindId::PurchaseDocument, goodsEntryChain(purchaseVoucherEntry()));
+    install(TaskKindId::OpeningStock, goodsEntryChain(openingStockEntry()));
+    install(TaskKindId::ProductIntake, goodsEntryChain(productIntakeEntry()));
+}
 
 }  // namespace biz

@@ -25,6 +25,7 @@
 #include "workspace/work_table.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace checktest {
@@ -80,6 +81,7 @@ protected:
         biz::FillPropertyTable(starter->propertyFields, int(starter->propertyFields.size()), int(starter->propertyFields.size()));
         biz::CreateWorkTable(key, starter->lineFields);
         editor = ScriptedEditor();
+        biz::resetPropertyBar();
         QList<biz::PropertyRow> lines;
         for (const QString& code : starter->propertyFields) {
             const QString caption = biz::FieldCaption(code);
@@ -104,6 +106,10 @@ protected:
     }
     void goTo(int row) { rows().setCurrentRow(row); }
     QString message() { return biz::propertyBar().message(); }
+    // The lines of errors that ended a check, in the operation log, oldest first.
+    QStringList checkErrors() {
+        return loggedActions().filter(QRegularExpression(QStringLiteral("^字段检查中止")));
+    }
     // The operation log's actions, oldest first.
     QStringList loggedActions() {
         QStringList actions;
