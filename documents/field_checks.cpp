@@ -3,6 +3,7 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/field_check_protocol.h"
 #include "documents/goods_entry_checks.h"
+#include "documents/goods_master_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -17,6 +18,7 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::PurchaseDocument, goodsEntryChain(purchaseVoucherEntry()));
     install(TaskKindId::OpeningStock, goodsEntryChain(openingStockEntry()));
     install(TaskKindId::ProductIntake, goodsEntryChain(productIntakeEntry()));
+    install(TaskKindId::GoodsMaintenance, goodsMasterChain());
 }
 
 }  // namespace biz
