@@ -29,7 +29,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -52,37 +51,6 @@ QString folderPath() {
     const QString dir = env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/scale-cache")
                                       : QString::fromLocal8Bit(env);
     return QDir(dir).absolutePath() + QLatin1Char('/');
-}
-
-bool copyShipped(const QString& to) {
-    const QString from = QString::fromUtf8(BIZ_SHIPPED_DIR);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    bool ok = QDir().mkpath(to);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + QDir(from).relativeFilePath(info.filePath());
-        if (info.isDir()) ok = QDir().mkpath(target) && ok;
-        else {
-            QFile::remove(target);
-            ok = QFile::copy(info.filePath(), target) && ok;
-            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        }
-    }
-    return ok;
-}
-
-// Opens the folder's databases as start-up does (the first time this makes the business database).
-void openFolder(const QString& folder) {
-    biz::resetAppState();
-    biz::appState().programFolder = folder;
-    platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
-    biz::LoadDatabasePasswords();
-    biz::OpenDatabases();
-}
-
-void closeFolder() {
-    for (const auto& db : biz::appState().databases) if (db) db->Close();
-    biz::resetAppState();
 }
 
 void fill(dao::Database& db) {
@@ -153,11 +121,11 @@ const QString& scaleFolder() {
         const QString f = folderPath();
         if (!QFileInfo::exists(f + QString::fromLatin1(kReadyMark))) {
             QDir(f).removeRecursively();
-            if (!copyShipped(f)) qFatal("cannot copy the shipped files into %s", qPrintable(f));
-            openFolder(f);
+            if (!copyShippedFiles(f)) qFatal("cannot copy the shipped files into %s", qPrintable(f));
+            openProgramFolder(f);
             fill(*biz::businessDatabase());
             biz::UpgradeDatabases();  // the indexes of the place tables, as a start would make them
-            closeFolder();
+            closeProgramFolder();
             QFile mark(f + QString::fromLatin1(kReadyMark));
             mark.open(QIODevice::WriteOnly);
         }
@@ -171,11 +139,11 @@ struct Opened {
     platform::ScriptedServices ui;
     Opened() {
         platform::setServices(&ui);
-        openFolder(scaleFolder());
+        openProgramFolder(scaleFolder());
         biz::UpgradeDatabases();
     }
     ~Opened() {
-        closeFolder();
+        closeProgramFolder();
         platform::setServices(nullptr);
     }
 };
@@ -191,14 +159,14 @@ void BM_StartToLogin(benchmark::State& state) {
         QCoreApplication::processEvents();
     });
     for (auto _ : state) {
-        openFolder(folder);
+        openProgramFolder(folder);
         biz::UpgradeDatabases();
         biz::frmLogin* login = biz::loadLoginDialog();
         biz::showLoginModal(*login);
         state.PauseTiming();
         login->hide();
         biz::unloadLoginDialog();
-        closeFolder();
+        closeProgramFolder();
         state.ResumeTiming();
     }
     biz::setLoginModalRunner(nullptr);

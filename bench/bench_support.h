@@ -5,8 +5,16 @@
 
 #include "dao/dao.h"
 #include "dao/dao_internal.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
+#include "platform/settings_store.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -37,6 +45,41 @@ inline void addTable(dao::Database& db, const QString& name, const QList<std::pa
     dao::TableDef td = db.CreateTableDef(name);
     for (const auto& [field, type] : fields) td.AppendField(td.CreateField(field, type, type == dao::dbText ? 50 : 0));
     db.TableDefs().Append(td);
+}
+
+// Copies the files the build ships (BIZ_SHIPPED_DIR: SysNC.mdb, Temp.mdb, Only.mdb, the pages)
+// into a program folder, writable; false when anything failed.
+inline bool copyShippedFiles(const QString& to) {
+    const QString from = QString::fromUtf8(BIZ_SHIPPED_DIR);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = QDir().mkpath(to);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + QDir(from).relativeFilePath(info.filePath());
+        if (info.isDir()) ok = QDir().mkpath(target) && ok;
+        else {
+            QFile::remove(target);
+            ok = QFile::copy(info.filePath(), target) && ok;
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        }
+    }
+    return ok;
+}
+
+// Opens a program folder's databases as start-up does (the first time this makes the business
+// database), the per-user settings kept in the folder.
+inline void openProgramFolder(const QString& folder) {
+    biz::resetAppState();
+    biz::appState().programFolder = folder;
+    platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
+    biz::LoadDatabasePasswords();
+    biz::OpenDatabases();
+}
+
+inline void closeProgramFolder() {
+    for (const auto& db : biz::appState().databases)
+        if (db) db->Close();
+    biz::resetAppState();
 }
 
 // Lets the layouts and deferred repaints that the last step queued run.
@@ -105,7 +148,9 @@ private:
 // application still exists. Unless the command line says otherwise, every benchmark runs in
 // several repetitions interleaved with the others, so that a drift of the machine's speed
 // touches both sides of a pair alike, and the console shows their aggregates (median first).
-inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {}) {
+// `reporter`, when given, takes the place of a plain PairedRatioReporter.
+inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {},
+                         PairedRatioReporter* reporter = nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<char*> args(argv, argv + argc);
@@ -122,8 +167,8 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    PairedRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PairedRatioReporter pairs;
+    benchmark::RunSpecifiedBenchmarks(reporter ? reporter : &pairs);
     benchmark::Shutdown();
     if (cleanUp) cleanUp();
     return 0;

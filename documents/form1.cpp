@@ -862,7 +862,7 @@ void Form1::timePickerKeyDown(int& keyCode, int) {
 
 // ---------------------------------------------------------------- commit
 
-void Form1::Jiao4Yan4_Sub1(qint16& reject) const { rows_.checkListItem(reject, combo1_->items()); }
+void Form1::Jiao4Yan4_Sub1(qint16& reject) const { listTest(rows_, checkEditor_, reject); }
 
 void Form1::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
 

@@ -11,7 +11,7 @@ QString PropertyBarCheckAccess::editorText() const {
 }
 
 bool PropertyBarCheckAccess::listHasItems() const { return bar_.Combo1()->ListCount() > 0; }
-bool PropertyBarCheckAccess::listOffers(const QString& value) const { return bar_.Combo1()->items().contains(value); }
+bool PropertyBarCheckAccess::listOffers(const QString& value) const { return bar_.Combo1()->offers(value); }
 void PropertyBarCheckAccess::focusGrid() { bar_.MSFlexGrid1()->setFocus(Qt::OtherFocusReason); }
 
 }  // namespace biz

@@ -144,6 +144,19 @@ QStringList ListEditor::items() const {
     return list;
 }
 
+bool ListEditor::offers(const QString& text) const {
+    // The first item that does not sort before the text, then the items that sort equal to it.
+    int low = 0, high = count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (QString::compare(itemText(mid), text, Qt::CaseInsensitive) < 0) low = mid + 1;
+        else high = mid;
+    }
+    for (int i = low; i < count() && QString::compare(itemText(i), text, Qt::CaseInsensitive) == 0; ++i)
+        if (itemText(i) == text) return true;
+    return false;
+}
+
 void ListEditor::SetText(const QString& text) { setEditText(text); }
 
 // ---------------------------------------------------------------- pickers

@@ -62,6 +62,9 @@ public:
     // Empties the items and the text part.
     void Clear();
     QStringList items() const;
+    // Whether `text` is one of the items, exactly (letter case and blanks count). The items being
+    // sorted, a long list is searched, not walked.
+    bool offers(const QString& text) const;
     int ListCount() const { return count(); }
     QString List(int index) const { return itemText(index); }
     QString Text() const { return currentText(); }

@@ -183,15 +183,20 @@ void PropertyValues::checkListItem(qint16& reject, const QStringList& items) con
 
 void PropertyValues::refillFromRecord(const QString& caption, const QString& databaseName, const QString& recordsetName) {
     auto layout = requireDatabase(QStringLiteral("Temp.mdb"))->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset);
-    auto source = requireDatabase(databaseName)->OpenRecordset(recordsetName, dao::dbOpenDynaset);
+    dao::Database& sourceDb = *requireDatabase(databaseName);
 
     layout->FindFirst(criterion(QStringLiteral("Name"), caption));
     if (layout->NoMatch()) return;
     const QString code = layout->Value(QStringLiteral("Index")).displayText();
     const QString found = runtime::Trim(valueAt(row_));
-    source->FindFirst(code + QStringLiteral("= ") + dao::SqlQuote(found));
+    // Only the matching records are read, through the field's index where it has one: a goods
+    // list of any size is refilled as fast as a short one. They come in the order they were
+    // stored, so the first is the one a search of the whole table from its top finds.
+    auto source = sourceDb.OpenRecordset(QStringLiteral("Select * From %1 Where %2= %3")
+                                             .arg(dao::SqlName(recordsetName), code, dao::SqlQuote(found)),
+                                         dao::dbOpenDynaset, dao::dbReadOnly);
     // Without the record the rows keep their values rather than take another record's.
-    if (source->NoMatch()) return;
+    if (source->Eof()) return;
 
     for (int r = 0; r < rowCount(); ++r) {
         try {

@@ -59,6 +59,23 @@ TEST(PropertyClickRules, EachKindPassesOverOrTreatsItsOwnCodes) {
             << c.kind << " " << c.code;
 }
 
+TEST(ListEditorItems, OffersExactItemsOnlyInALongSortedList) {
+    biz::ListEditor list;
+    QStringList items;
+    for (int i = 0; i < 5000; ++i) items << QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0'));
+    items << QStringLiteral("abc") << QStringLiteral("ABC") << QStringLiteral("螺丝钉");
+    list.SetItems(items);
+    struct Case {
+        const char* text;
+        bool offered;
+    };
+    const Case cases[] = {{"G00000", true}, {"G04999", true}, {"g04999", false}, {"G05000", false}, {"ABC", true},
+                          {"abc", true},    {"Abc", false},   {" abc", false},   {"螺丝钉", true},  {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(list.offers(QString::fromUtf8(c.text)), c.offered) << c.text;
+    list.Clear();
+    EXPECT_FALSE(list.offers(QStringLiteral("abc")));
+}
+
 namespace {
 
 class EditorTest : public PropertyBarTest {

@@ -1,0 +1,163 @@
+// The field check of a purchase voucher's goods code with 1,000 and with 100,000 goods: the list
+// test over the codes the row's list offers, the refill of the bar from the goods record, then a
+// new barcode tested against the goods and a working table of 200 lines. Both sizes should cost
+// about the same: the goods are found through their indexes. The ratio of the two is printed.
+
+#include "bench/bench_support.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/field_check_dispatch.h"
+#include "documents/field_checks.h"
+#include "documents/form1.h"
+#include "documents/property_editors.h"
+#include "platform/platform.h"
+#include "platform/scripted_services.h"
+#include "schema/data_database.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+#include "workspace/work_table.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+const QString kKey = QStringLiteral("JHD00000001");
+constexpr int kLines = 200;
+
+QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// Commits `text` in the bar's row of the caption as the bar's commit does, in the list editor or
+// the text editor; the field check's answer.
+qint16 commit(biz::Form1& bar, const QString& caption, const QString& text, bool list) {
+    biz::PropertyValues& rows = biz::propertyBar().values();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
+    rows.setValue(caption, text);
+    bar.OpenEditorKind = list ? 2 : 1;
+    if (list) bar.Combo1()->SetText(text);
+    else bar.txtEdit()->setText(text);
+    qint16 reject = -1;
+    QString old;
+    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
+    bar.OpenEditorKind = 0;
+    return reject;
+}
+
+struct Shop {
+    QTemporaryDir dir;
+    platform::ScriptedServices ui;
+    std::unique_ptr<biz::Form1> bar;
+    QMap<int, dao::DatabasePtr> data;
+    QMap<int, QStringList> codes;
+
+    Shop() {
+        const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
+        if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
+        platform::setServices(&ui);
+        benchsupport::openProgramFolder(folder);
+
+        const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
+        biz::CurrentTaskKind() = kind.name;
+        biz::CurrentTaskKey() = kKey;
+        biz::ResetPropertyTable();
+        const QStringList fields = kind.starter->propertyFields;
+        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        bar = std::make_unique<biz::Form1>();
+        biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
+        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+
+        for (int size : {1000, 100000}) {
+            const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
+            biz::CreateDataDatabase(path, biz::appState().dataPassword);
+            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+            {
+                dao::Transaction t(*db);
+                auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
+                for (int i = 1; i <= size; ++i) {
+                    rs->AddNew();
+                    rs->SetValue(QStringLiteral("T5"), code(i));
+                    rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
+                    rs->SetValue(QStringLiteral("T16"), QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
+                    rs->SetValue(QStringLiteral("T17"), QStringLiteral("个"));
+                    rs->SetValue(QStringLiteral("T59"), 10.0);
+                    rs->SetValue(QStringLiteral("T58"), 11.7);
+                    rs->Update();
+                    codes[size] << code(i);
+                }
+                rs->Close();
+                t.commit();
+            }
+            biz::appState().databases.insert(biz::kDataDbKey, db);
+            biz::CreateWorkTable(kKey, kind.starter->lineFields);
+            for (int l = 1; l <= kLines; ++l)
+                db->Execute(QStringLiteral("Insert Into [%1](T5,T10,T16,T70) Values('%2','商品',  '77%3', 1)")
+                                .arg(kKey, code(l))
+                                .arg(l, 8, 10, QLatin1Char('0')));
+            data.insert(size, db);
+        }
+    }
+};
+
+Shop& shop() {
+    static Shop s;
+    return s;
+}
+
+void BM_GoodsCodeCommit(benchmark::State& state) {
+    Shop& s = shop();
+    const int size = int(state.range(0));
+    biz::appState().databases.insert(biz::kDataDbKey, s.data[size]);
+    // The list the code row's editor offers: every goods code.
+    s.bar->Combo1()->SetItems(s.codes[size]);
+    const QString codeRow = QStringLiteral("商品编号");
+    const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
+    int i = 1, refused = 0;
+    for (auto _ : state) {
+        refused += commit(*s.bar, codeRow, code(i), true) != 0;
+        refused += commit(*s.bar, barcodeRow, QStringLiteral("88%1").arg(i), false) != 0;
+        i = (i + 7919) % size + 1;  // spread over the goods
+    }
+    if (refused) state.SkipWithError("a commit was refused");
+    state.counters["goods"] = size;
+}
+BENCHMARK(BM_GoodsCodeCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Prints the median time with 100,000 goods over the median time with 1,000.
+class SizeRatioReporter : public benchsupport::PairedRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[r.run_name.args] = r.GetAdjustedRealTime();
+        PairedRatioReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        PairedRatioReporter::Finalize();
+        if (medians_.count("1000") && medians_.count("100000") && medians_["1000"] > 0)
+            std::printf("\n100,000 goods / 1,000 goods (median): %.2f\n", medians_["100000"] / medians_["1000"]);
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SizeRatioReporter reporter;
+    return benchsupport::runBenchmarks(
+        argc, argv,
+        [] {
+            biz::resetFieldChecks();
+            shop().bar.reset();
+            biz::resetPropertyBar();
+            benchsupport::closeProgramFolder();
+            platform::setServices(nullptr);
+        },
+        &reporter);
+}
