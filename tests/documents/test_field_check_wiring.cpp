@@ -23,7 +23,10 @@ protected:
         addProperty(QStringLiteral("税率"), QStringLiteral("T19"), QStringLiteral("1"));
         addProperty(QStringLiteral("进价"), QStringLiteral("T59"), QStringLiteral("1"));
         addProperty(QStringLiteral("含税进价"), QStringLiteral("T58"), QStringLiteral("1"));
-        data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T19,T59,T58) Values('G001','螺丝钉',0.17,8,9.36)"));
+        addProperty(QStringLiteral("计量单位"), QStringLiteral("T17"), QStringLiteral("2"), QStringLiteral("DataVOV.mdb"),
+                    QStringLiteral("Ji4Liang2Gui1Ge2"), QStringLiteral("T17"));
+        addProperty(QStringLiteral("计量规格"), QStringLiteral("T97"), QStringLiteral("1"));
+        data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T97,T19,T59,T58) Values('G001','螺丝钉','个','个、',0.17,8,9.36)"));
         fill();
         biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
     }
@@ -63,5 +66,24 @@ TEST_F(WiringTest, AnErrorThatEndsACheckIsLoggedAndTheCommitGoesOn) {
     EXPECT_EQ(value(4), QStringLiteral("12"));  // accepted before the division failed
     EXPECT_EQ(value(3), QStringLiteral("10"));
     EXPECT_TRUE(loggedActions().contains(QStringLiteral("字段检查中止：购进制单 “含税进价” 错误 11")));
-    EXPECT_EQ(grid()->Row(), 4);  // the last row: the commit moved on to the buttons
+    EXPECT_EQ(grid()->Row(), 5);  // the commit moved on
+}
+
+TEST_F(WiringTest, ANewSmallestUnitTypedIntoTheUnitRowsListEditor) {
+    clickValue(0);
+    bar->Combo1()->SetText(QStringLiteral("G001"));
+    bar->FanHui();
+    // The unit row's own editor (the kinds' click rules pass over it; the goods-units dialog
+    // chooses the unit there).
+    goTo(5);
+    bar->XuanChu();
+    ASSERT_EQ(bar->OpenEditorKind, 2);
+    bar->Combo1()->SetText(QStringLiteral(" 箱 "));
+    ui().answer(platform::vbYes);
+    bar->FanHui();
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确定将‘箱’作为此商品的最小计量单位吗？"));
+    EXPECT_EQ(value(5), QStringLiteral("箱"));
+    EXPECT_EQ(value(6), QStringLiteral("个、"));
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T17 From Shang1Pin3 Where T5 = 'G001'")),
+              (QList<QStringList>{{QStringLiteral("箱")}}));
 }
