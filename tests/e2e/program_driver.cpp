@@ -631,6 +631,42 @@ void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
     });
 }
 
+void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& text) {
+    act("typeIntoBarEditor", [&] {
+        biz::Form1* bar = biz::form1();
+        if (!bar || !bar->isVisible()) {
+            ADD_FAILURE() << "typeIntoBarEditor(" << caption.toStdString() << "): the property bar is not shown";
+            return;
+        }
+        biz::PropertyValues& rows = biz::propertyBar().values();
+        int row = -1;
+        for (int r = 0; r < rows.rowCount() && row < 0; ++r)
+            if (runtime::Trim(rows.captionAt(r)) == caption) row = r;
+        if (row < 0) {
+            ADD_FAILURE() << "typeIntoBarEditor: the property bar has no row “" << caption.toStdString() << "”";
+            return;
+        }
+        rows.setCurrentRow(row);
+        bar->XuanChu();
+        deliverPosted();
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor || editor == bar->MSFlexGrid1() || !bar->isAncestorOf(editor)) {
+            ADD_FAILURE() << "typeIntoBarEditor: no editor opened on “" << caption.toStdString() << "”";
+            return;
+        }
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) line = editor->findChild<QLineEdit*>();
+        if (line) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        }
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
+            ADD_FAILURE() << "typeIntoBarEditor: the editor on “" << caption.toStdString() << "” stayed open after Enter";
+    });
+}
+
 void ProgramDriver::pressBarButton(const QString& caption) {
     act("pressBarButton", [&] {
         biz::Form1* bar = biz::form1();

@@ -93,6 +93,10 @@ public:
     // Types into the property bar's row with this caption: a click on its value cell, the keys
     // into the in-place editor that opens, Enter.
     void typeIntoBar(const QString& caption, const QString& text);
+    // Types into the row's own editor where a click does not open it (a row the kind's click
+    // rules pass over, whose value another window hands to the bar): the row made current, its
+    // editor opened as the bar's editor opener does, then the keys and Enter.
+    void typeIntoBarEditor(const QString& caption, const QString& text);
     // Presses one of the property bar's buttons by its caption (加入, 提交, 确定, ...).
     void pressBarButton(const QString& caption);
     // Presses one of the line grid pane's buttons by its caption (刷新).

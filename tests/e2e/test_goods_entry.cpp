@@ -1,8 +1,9 @@
 // Goods entered as a user enters them: a goods item picked from the list of a purchase voucher,
 // its rate, price and quantity typed, the price with tax and the line amounts following, a
 // refused price taken back with its reason; the opening stock likewise; the product intake with
-// its own quantity. (The unit row of these kinds is passed over by a click: the smallest unit is
-// chosen in the goods-units dialog.)
+// its own quantity; a new smallest unit confirmed and stored with the goods item. (A click passes
+// the unit row of these kinds over: the goods-units dialog hands the unit to the bar, so the
+// scenarios open the row's own editor to reach the unit's check.)
 
 #include "tests/e2e/program_driver.h"
 
@@ -44,6 +45,18 @@ protected:
         EXPECT_EQ(amounts(), (QStringList{QStringLiteral("30"), QStringLiteral("35.1"), QStringLiteral("45"), QStringLiteral("5.1")}));
     }
 
+    // A new smallest unit, confirmed: the goods item keeps it and the bar shows its specification.
+    void confirmNewUnit(const QString& unit) {
+        app->forgetMessages();
+        app->answerNextMessage(platform::vbYes);
+        app->typeIntoBarEditor(QStringLiteral("计量单位"), unit);
+        EXPECT_EQ(app->messages(), QStringList{QStringLiteral("确定将‘%1’作为此商品的最小计量单位吗？").arg(unit)});
+        EXPECT_EQ(app->barValue(QStringLiteral("计量单位")), unit);
+        EXPECT_EQ(app->barValue(QStringLiteral("计量规格")), QStringLiteral("个、"));
+        EXPECT_EQ(app->query(QStringLiteral("Select T17 From Shang1Pin3 Where T5 = 'G001'")), (QList<QStringList>{{unit}}));
+        app->forgetMessages();
+    }
+
     // A price of -1 is refused with its reason; the price and the amounts stay.
     void refusePrice() {
         app->typeIntoBar(QStringLiteral("进价"), QStringLiteral("-1"));
@@ -62,6 +75,8 @@ TEST_F(GoodsEntry, PurchaseVoucherFollowsRatePriceAndQuantity) {
     app->screenshot(QStringLiteral("amounts"));
     refusePrice();
     app->screenshot(QStringLiteral("refused"));
+    confirmNewUnit(QStringLiteral("箱"));
+    app->screenshot(QStringLiteral("new unit"));
 
     // A barcode another goods item carries is refused too.
     app->typeIntoBar(QStringLiteral("条形码"), QStringLiteral("6901"));
@@ -79,6 +94,7 @@ TEST_F(GoodsEntry, OpeningStockLikewise) {
     app->forgetMessages();
     enterLine(QStringLiteral("初装数量"));
     refusePrice();
+    confirmNewUnit(QStringLiteral("盒"));
     // Any number stands as the opening quantity, and the amounts follow it.
     app->typeIntoBar(QStringLiteral("初装数量"), QStringLiteral("-2"));
     EXPECT_EQ(amounts(), (QStringList{QStringLiteral("-20"), QStringLiteral("-23.4"), QStringLiteral("-30"), QStringLiteral("-3.4")}));
@@ -97,6 +113,7 @@ TEST_F(GoodsEntry, ProductIntakeTakesItsOwnQuantity) {
     app->screenshot(QStringLiteral("refused"));
     app->typeIntoBar(QStringLiteral("入库数量"), QStringLiteral("3件"));
     EXPECT_EQ(app->barValue(QStringLiteral("入库数量")), QStringLiteral("3"));
+    confirmNewUnit(QStringLiteral("件"));
     // The cost price has no sign test.
     app->typeIntoBar(QStringLiteral("成本价"), QStringLiteral("-5"));
     EXPECT_EQ(app->barValue(QStringLiteral("成本价")), QStringLiteral("-5"));
