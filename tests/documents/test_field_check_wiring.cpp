@@ -1,6 +1,6 @@
 // The field checks as the property bar runs them: a commit in the bar's editors reaches the check
-// of the current kind through the dispatcher, the check works on the bar's grid, message line and
-// list editor, and an error that ends a check lands in the operation log.
+// of the current kind through the dispatcher, the check works on the rows and the message line the
+// pane shows and on its list editor, and an error that ends a check lands in the operation log.
 
 #include "documents/field_checks.h"
 #include "tests/documents/property_bar_fixture.h"

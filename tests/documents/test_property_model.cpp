@@ -281,4 +281,13 @@ TEST_F(PropertyLayoutTest, RefillTakesEveryRowFromTheRecordAndKeepsRowsTheRecord
     rows().refillFromRecord(QStringLiteral("商品编号"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
     EXPECT_EQ(value(0), QStringLiteral("G99"));
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
+
+    // A value with an apostrophe is found; of two records that have it, the first stored one.
+    data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17) Values('G04','老王''s 螺母','箱')"));
+    data(QStringLiteral("Update Shang1Pin3 Set T10 = '老王''s 螺母', T17 = '盒' Where T5 = 'G02'"));
+    goTo(1);
+    setValue(1, QStringLiteral("老王's 螺母"));
+    rows().refillFromRecord(QStringLiteral("商品名称"), QStringLiteral("DataVOV.mdb"), QStringLiteral("Shang1Pin3"));
+    EXPECT_EQ(value(0), QStringLiteral("G02"));
+    EXPECT_EQ(value(4), QStringLiteral("盒"));
 }
