@@ -350,8 +350,9 @@ void Form2::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 void Form2::ListView1_DblClick() {
     if (list_->count() >= 1) {
         propertyBar().setMessage(QString());
-        Form5* grid = form5();
-        if (grid) grid->Data1()->SetToolTipText(QStringLiteral("1"));
+        // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
+        const bool grid = lineGridView() != nullptr;
+        if (grid) lineGridState().setBusy(true);
         const auto saveState = [] {
             if (const auto& save = mainWindowHooks().saveTaskState) save();
         };
@@ -393,7 +394,7 @@ void Form2::ListView1_DblClick() {
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
-        if (grid) grid->Data1()->SetToolTipText(QStringLiteral("0"));
+        if (grid) lineGridState().setBusy(false);
         UpdateMainCaption();
         UpdateExitCaption();
     }

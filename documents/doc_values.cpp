@@ -7,7 +7,7 @@
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
 #include "documents/form1.h"
-#include "documents/form5.h"
+#include "workspace/line_grid_state.h"
 #include "documents/property_bar_hooks.h"
 #include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
@@ -64,9 +64,8 @@ bool CheckPropertiesComplete() {
 
 void LoadLineIntoProperties() {
     PropertyBar& bar = propertyBar();
-    Form5* lines = form5();
-    if (!lines || !lines->Data1()) return;
-    dao::AdoData* data = lines->Data1();
+    if (!lineGridView()) return;
+    dao::AdoData* data = &lineGridState().data();
     if (data->ConnectionString().isEmpty()) return;
     if (bar.buttonCaption(1) == QStringLiteral("确定")) return;
 

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
 
@@ -948,11 +949,12 @@ void Form1::Command1_Click(int index) {
     if (state_.optionChecked(1))
         if (hooks.editDocumentLine) hooks.editDocumentLine(index);
 
-    if (hooks.lineGridVisible && hooks.lineGridVisible() && state_.buttonCaption(1) == QStringLiteral("确定") &&
+    if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
-        if (hooks.lockLineGrid) hooks.lockLineGrid();
+        lineGridState().lockSubmittedLines();
 
-    if (!state_.optionChecked(1) && hooks.rereadLineGrid) ignoringErrors([&] { hooks.rereadLineGrid(); });
+    if (!state_.optionChecked(1))
+        if (LineGridView* grid = lineGridView()) ignoringErrors([&] { grid->reread(); });
 }
 
 void Form1::selectOption(int index) {
@@ -998,7 +1000,7 @@ void Form1::Option1_Click(int index) {
 
     // Any error ends the action where it is, without a message.
     try {
-        const long records = hooks.lineGridRecordCount ? hooks.lineGridRecordCount() : 0;
+        const long records = lineGridView() ? lineGridState().recordCount() : 0;
         if (records <= 0) {
             Option1_Click(0);
             return;
@@ -1010,7 +1012,7 @@ void Form1::Option1_Click(int index) {
         } else if (hooks.loadLineIntoProperties) {
             hooks.loadLineIntoProperties();
         }
-        if (hooks.lineGridChanged) hooks.lineGridChanged();
+        if (lineGridShown()) lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
     }

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
 #include "workspace/property_bar.h"
 #include "documents/ledger_balances.h"
 #include "documents/property_bar_hooks.h"
@@ -27,8 +28,6 @@ namespace {
 
 Form5* g_instance = nullptr;
 
-const QString kReadOnly = QStringLiteral("不可修改！");
-
 // Sizes of the controls of the bottom row, in twips.
 constexpr int kMinimumPane = 1632;
 constexpr int kLabel10Width = 1500;
@@ -42,24 +41,17 @@ constexpr int kImage1Height = 345;
 constexpr int kKeyY = 89;
 constexpr int kShiftCtrl = 2;
 
-// Runs one step, passing over whatever it raises (the refresh and the counter's error mode).
-template <typename F>
-void passOver(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 Form5::Form5(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
+    // A new pane starts from a new state, as its controls did.
+    lineGridState().reset();
     buildControls();
     connectEvents();
-    installHooks();
+    installLineGridView(this);
     Form_Load();
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
@@ -67,16 +59,7 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
 Form5::~Form5() {
     if (g_instance != this) return;
     g_instance = nullptr;
-    TaskPaneHooks& hooks = taskPaneHooks();
-    hooks.lineGridVisible = nullptr;
-    hooks.lineGridRowCount = nullptr;
-    hooks.bindLineGrid = nullptr;
-    PropertyBarHooks& bar = propertyBarHooks();
-    bar.lineGridVisible = nullptr;
-    bar.lineGridRecordCount = nullptr;
-    bar.lockLineGrid = nullptr;
-    bar.rereadLineGrid = nullptr;
-    bar.lineGridChanged = nullptr;
+    removeLineGridView(this);
 }
 
 Form5* form5() { return g_instance; }
@@ -88,13 +71,7 @@ QPushButton* Form5::Command1(int index) const { return index == 0 ? command1_ : 
 void Form5::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
 
-    data1_ = new dao::AdoData(this);
-    data1_->SetVisible(false);
-    data1_->SetTag(QStringLiteral("0"));
-    data1_->SetToolTipText(QStringLiteral("0"));
-
     grid_ = new platform::DataGrid(this);
-    grid_->SetDataSource(data1_);
 
     for (QLabel*& label : label1_) {
         label = new QLabel(this);
@@ -111,6 +88,30 @@ void Form5::buildControls() {
         label2_->setPalette(pal);
     }
     command1_ = new QPushButton(QStringLiteral("刷新"), this);
+    showPermissions();
+    showTexts();
+}
+
+void Form5::showPermissions() {
+    const LineGridState& state = lineGridState();
+    grid_->SetAllowAddNew(state.allowAddNew());
+    grid_->SetAllowDelete(state.allowDelete());
+    grid_->SetAllowUpdate(state.allowUpdate());
+}
+
+void Form5::showTexts() {
+    const LineGridState& state = lineGridState();
+    label1_[0]->setText(state.counterText(0));
+    label1_[1]->setText(state.counterText(1));
+    label2_->setText(state.message());
+    command1_->setText(state.refreshCaption());
+}
+
+void Form5::connectData() {
+    dao::AdoData* data = Data1();
+    grid_->SetDataSource(data);
+    connect(data, &dao::AdoData::moveComplete, this, [this] { Data1_MoveComplete(); });
+    connect(data, &dao::AdoData::recordChangeComplete, this, [this] { Data1_RecordChangeComplete(); });
 }
 
 void Form5::connectEvents() {
@@ -121,50 +122,18 @@ void Form5::connectEvents() {
     connect(grid_, &platform::DataGrid::keyDown, this, [this](int& keyCode, int shift) { DBGrid1_KeyDown(keyCode, shift); });
     connect(grid_, &platform::DataGrid::afterColUpdate, this, [this](int colIndex) { DBGrid1_AfterColUpdate(colIndex); });
     connect(grid_, &platform::DataGrid::dataBound, this, [this] { DBGrid1_ColumnFit(); });
-    connect(data1_, &dao::AdoData::moveComplete, this, [this] { Data1_MoveComplete(); });
-    connect(data1_, &dao::AdoData::recordChangeComplete, this, [this] { Data1_RecordChangeComplete(); });
-}
-
-// The workspace and the property bar reach the pane through their seams: whether it is shown,
-// how many lines it holds, binding it to a task's rows, re-reading and locking it.
-void Form5::installHooks() {
-    auto visible = [] { return g_instance && g_instance->isVisible(); };
-    auto rowCount = []() -> long {
-        if (!g_instance) return 0;
-        try {
-            const long n = g_instance->Data1()->Recordset()->RecordCount();
-            return n > 0 ? n : 0;
-        } catch (...) {
-            return 0;
-        }
-    };
-    TaskPaneHooks& hooks = taskPaneHooks();
-    hooks.lineGridVisible = visible;
-    hooks.lineGridRowCount = rowCount;
-    hooks.bindLineGrid = [](const QString& connection, const QString& recordSource) {
-        if (g_instance) g_instance->BindLineGrid(connection, recordSource);
-    };
-    PropertyBarHooks& bar = propertyBarHooks();
-    bar.lineGridVisible = visible;
-    bar.lineGridRecordCount = rowCount;
-    bar.lockLineGrid = [] {
-        if (g_instance) g_instance->lockSubmittedLines();
-    };
-    bar.rereadLineGrid = [] {
-        if (g_instance) g_instance->Command1_Click(0);
-    };
-    bar.lineGridChanged = [] {
-        if (g_instance) g_instance->DBGrid1_Change();
-    };
+    connectData();
+    LineGridState& state = lineGridState();
+    connect(&state, &LineGridState::dataReplaced, this, [this] { connectData(); });
+    connect(&state, &LineGridState::permissionsChanged, this, [this] { showPermissions(); });
+    connect(&state, &LineGridState::textsChanged, this, [this] { showTexts(); });
 }
 
 void Form5::Form_Load() {
     // Until a task binds it, the grid shows the empty placeholder table of the business database.
     if (!GetDatabase(QStringLiteral(".\\DataVOV.mdb"))) return;
-    data1_->SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-    data1_->SetRecordSource(QStringLiteral("Select * From Temp"));
     try {
-        data1_->Refresh();
+        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
     } catch (const dao::DaoError& e) {
         qWarning("line grid: placeholder table not opened (%d)", e.number());
     }
@@ -182,11 +151,11 @@ void Form5::BindLineGrid(const QString& connection, const QString& recordSource)
         int& depth;
         ~Done() { --depth; }
     } done{rebinding_};
-    data1_->SetConnectionString(connection);
-    data1_->SetRecordSource(recordSource);
-    data1_->Refresh();
+    lineGridState().reopen(connection, recordSource);
     biz::DbgrideText(*grid_);
 }
+
+void Form5::repaint() { grid_->Refresh(); }
 
 void Form5::placeInTwips(QWidget* w, const QRect& twips) {
     w->setGeometry(platform::twipsToPixelsX(this, twips.x()), platform::twipsToPixelsY(this, twips.y()),
@@ -234,13 +203,14 @@ void Form5::Command1_Click(int index) {
         } done{rebinding_};
         // Each step may fail (no rows, no bookmark, a line deleted by another station, a closed
         // recordset); the others still run and the grid always comes back.
-        dao::AdoRecordset* rs = data1_->Recordset();
+        dao::AdoData* data = Data1();
+        dao::AdoRecordset* rs = data->Recordset();
         runtime::Variant bookmark;
-        passOver([&] { bookmark = rs->Bookmark(); });
-        passOver([&] { rs->Requery(); });
-        passOver([&] { data1_->Refresh(); });
-        passOver([&] { biz::DbgrideText(*grid_); });
-        passOver([&] {
+        ignoringErrors([&] { bookmark = rs->Bookmark(); });
+        ignoringErrors([&] { rs->Requery(); });
+        ignoringErrors([&] { data->Refresh(); });
+        ignoringErrors([&] { biz::DbgrideText(*grid_); });
+        ignoringErrors([&] {
             if (!bookmark.isEmpty()) rs->SetBookmark(bookmark);
         });
     }
@@ -250,36 +220,18 @@ void Form5::Command1_Click(int index) {
 
 void Form5::DBGrid1_Change() {
     if (!isVisible()) return;
-    long count = 0;
-    passOver([&] { count = data1_->Recordset()->RecordCount(); });
-    label1_[0]->setText(recordCountText(count));
-    passOver([&] {
-        label1_[1]->setText(currentLineText(QString()));
-        label1_[1]->setText(currentLineText(runtime::CStr(data1_->Recordset()->Bookmark())));
-    });
+    lineGridState().updateCounter();
 }
 
 void Form5::Form_Activate() {
-    if (const auto& update = propertyBarHooks().updateDockCaptions) passOver(update);
-}
-
-void Form5::lockGrid() {
-    grid_->SetAllowUpdate(false);
-    label2_->setText(kReadOnly);
-}
-
-void Form5::lockSubmittedLines() {
-    grid_->SetAllowUpdate(false);
-    grid_->SetAllowAddNew(false);
-    grid_->SetAllowDelete(false);
-    label2_->setText(kReadOnly);
+    if (const auto& update = propertyBarHooks().updateDockCaptions) ignoringErrors(update);
 }
 
 // ---------------------------------------------------------------- grid and data events
 
 void Form5::DBGrid1_RowColChange() {
     DBGrid1_Change();
-    lockGrid();
+    lineGridState().lock();
 }
 
 void Form5::DBGrid1_BeforeDelete(bool& cancel) {
@@ -290,18 +242,16 @@ void Form5::DBGrid1_BeforeDelete(bool& cancel) {
 
 void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyY || shift != kShiftCtrl) return;
-    try {
-        dao::AdoRecordset* rs = data1_->Recordset();
+    ignoringErrors([] {
+        LineGridState& state = lineGridState();
+        dao::AdoRecordset* rs = state.data().Recordset();
         const bool ledger = currentKind().is(TaskKindId::AccountBooks);
         QString book;
         if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
         // Deletes without the confirmation of the grid's own deletion.
-        if (rs->RecordCount() > 0 && grid_->AllowDelete()) rs->Delete();
-        if (ledger) {
-            ledgerBalances().recompute(book);
-        }
-    } catch (...) {
-    }
+        if (rs->RecordCount() > 0 && state.allowDelete()) rs->Delete();
+        if (ledger) ledgerBalances().recompute(book);
+    });
 }
 
 void Form5::DBGrid1_AfterColUpdate(int colIndex) {

@@ -1,21 +1,23 @@
 #pragma once
 // Docked pane: the line grid. One instance per run, created by the main window.
 //
-// The pane shows the rows the current task works on (a document's working table, the settlement
-// list, an account book's entries, a master-data task's records) in DBGrid1, bound through the
-// hidden data control Data1 to the business database. Other subsystems decide what it shows by
-// binding Data1 (BindLineGrid, or the connection string and record source and a Refresh followed
-// by DbgrideText), set the grid's permissions, and re-read it with Command1_Click(0).
+// The pane shows the line grid's state (lineGridState()): the rows the current task works on (a
+// document's working table, the settlement list, an account book's entries, a master-data
+// task's records) in DBGrid1, bound through the state's data control Data1 to the business
+// database, with the state's permissions. Other subsystems decide what it shows by binding
+// (BindLineGrid, through LineGridView), set the permissions in the state, and re-read it with
+// Command1_Click(0).
 //
-// Below the grid: the record count Label1(0), the current line Label1(1), the message line
-// Label2 and the refresh button Command1(0) "刷新". Every move of the grid's current cell makes
-// the grid read-only again ("不可修改！"); Ctrl+Y deletes the current line when deleting is
-// allowed.
+// Below the grid, the state's texts: the record count Label1(0), the current line Label1(1), the
+// message line Label2 and the refresh button Command1(0) "刷新". Every move of the grid's
+// current cell makes the grid read-only again ("不可修改！"); Ctrl+Y deletes the current line
+// when deleting is allowed.
 //
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed (15 twips per pixel at 96 dpi).
 
 #include "documents/line_grid.h"
+#include "workspace/line_grid_state.h"
 
 #include <QWidget>
 
@@ -31,15 +33,21 @@ class DataGrid;
 
 namespace biz {
 
-class Form5 : public QWidget {
+class Form5 : public QWidget, public LineGridView {
     Q_OBJECT
 public:
     explicit Form5(QWidget* parent = nullptr);
     ~Form5() override;
 
+    // ---------------------------------------------------------------- LineGridView
+    bool isShown() const override { return isVisible(); }
+    void bind(const QString& connection, const QString& recordSource) override { BindLineGrid(connection, recordSource); }
+    void reread() override { Command1_Click(0); }
+    void repaint() override;
+
     // ---------------------------------------------------------------- controls
     platform::DataGrid* DBGrid1() const { return grid_; }
-    dao::AdoData* Data1() const { return data1_; }
+    dao::AdoData* Data1() const { return &lineGridState().data(); }
     QLabel* Image1() const { return image1_; }
     // 0: record count, 1: current line.
     QLabel* Label1(int index) const;
@@ -50,7 +58,7 @@ public:
     // ---------------------------------------------------------------- services
     // Captions any data grid from the field dictionary (see biz::DbgrideText).
     static void DbgrideText(platform::DataGrid* grid);
-    // Binds Data1 to a record source of a database (the connection text of
+    // Binds the state's data control to a record source of a database (the connection text of
     // GetAdoConnectionString), refreshes it and captions the grid, as the task starters do.
     // Errors of the engine go to the caller; the grid is then empty.
     void BindLineGrid(const QString& connection, const QString& recordSource);
@@ -63,12 +71,6 @@ public:
     void DBGrid1_Change();
     // The pane's activation: the title pictures of the docked panes.
     void Form_Activate();
-    // Makes the grid read-only and says so in the message line ("不可修改！"): the guard of every
-    // move of the current cell, which switches off updates only.
-    void lockGrid();
-    // The lock of a submitted document: no update, no new line and no deletion (Ctrl+Y or the
-    // grid's own), and "不可修改！".
-    void lockSubmittedLines();
 
     // ---------------------------------------------------------------- grid and data events
     // (public so that tests and the data control's owner can raise them as the grid does)
@@ -88,13 +90,15 @@ protected:
 private:
     void buildControls();
     void connectEvents();
-    void installHooks();
+    // The grid follows the state's data control, permissions and texts.
+    void connectData();
+    void showPermissions();
+    void showTexts();
     void Form_Load();
     void placeInTwips(QWidget* w, const QRect& twips);
 
     QLabel* image1_ = nullptr;
     platform::DataGrid* grid_ = nullptr;
-    dao::AdoData* data1_ = nullptr;
     QLabel* label1_[2] = {};
     QLabel* label2_ = nullptr;
     QPushButton* command1_ = nullptr;

@@ -100,11 +100,6 @@ LineGridLayout lineGridLayout(const LineGridLayoutInput& in) {
 
 // ---------------------------------------------------------------- texts
 
-QString recordCountText(long count) {
-    return QStringLiteral(" 记录数目:") + QString::number(count > 0 ? count : 0);
-}
-
-QString currentLineText(const QString& bookmark) { return QStringLiteral("第 ") + bookmark + QStringLiteral(" 条记录"); }
 
 // ---------------------------------------------------------------- seams
 

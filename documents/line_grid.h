@@ -40,9 +40,6 @@ struct LineGridLayout {
 };
 LineGridLayout lineGridLayout(const LineGridLayoutInput& in);
 
-// The pane's texts, as the record counter writes them.
-QString recordCountText(long count);            // " 记录数目:12"; a count below 1 shows 0
-QString currentLineText(const QString& bookmark);  // "第 3 条记录"; "第  条记录" without one
 
 // Routines of other subsystems that the line grid runs and that no other seam carries yet (the
 // property bar's seams carry SetPropertyBarNewMode and UpdateDockCaptions). Each subsystem fills

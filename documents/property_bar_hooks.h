@@ -26,20 +26,6 @@ struct PropertyBarHooks {
     // SetPropertyBarNewMode: back to 新建 unless the line grid is busy or 新建 is selected.
     std::function<void()> setPropertyBarNewMode;
 
-    // ---- the line grid (Form5)
-    // Whether the line-grid pane is visible.
-    std::function<bool()> lineGridVisible;
-    // The record count of the line grid's recordset (0 when it has none).
-    std::function<long()> lineGridRecordCount;
-    // Makes the line grid read-only (no update, no new line, no deletion) and shows "不可修改！"
-    // (after a submit).
-    std::function<void()> lockLineGrid;
-    // Re-reads the line grid keeping its current line (bookmark kept, data refreshed, the
-    // grid's refresh command run).
-    std::function<void()> rereadLineGrid;
-    // Form5.DBGrid1_Change: brings the line grid's record counter up to date.
-    std::function<void()> lineGridChanged;
-
     // ---- settlement, trees and dialogs
     // Whether the settlement list shown in the line grid has at least one row.
     std::function<bool()> settlementListHasRows;

@@ -6,7 +6,7 @@
 #include "dao/adodata.h"
 #include "data/databases.h"
 #include "documents/form1.h"
-#include "documents/form5.h"
+#include "workspace/line_grid_state.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
@@ -137,8 +137,7 @@ void AutoFitDisplayGrid2() {
 
 void SetPropertyBarNewMode() {
     PropertyBar& state = propertyBar();
-    if (Form5* lines = form5())
-        if (runtime::Val(Variant(lines->Data1()->ToolTipText())) == 1) return;
+    if (lineGridView() && lineGridState().busy()) return;
     if (state.optionChecked(0)) return;
     // As a click: the bar's handler for "新建" runs.
     state.setOptionChecked(0, true);
@@ -184,12 +183,9 @@ bool controlEnabled(const QWidget* control) { return control && !control->testAt
 void ResetWorkspace() {
     ApplyTaskLayout();
     if (Form4* display = form4()) display->setWindowStateNumber(int(runtime::Val(Variant(display->Frame4Tag))));
-    if (Form5* lines = form5()) {
-        dao::AdoData* data = lines->Data1();
-        data->SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-        data->SetRecordSource(QStringLiteral("Select * From Temp"));
-        data->Refresh();
-        lines->DBGrid1()->Refresh();
+    if (LineGridView* lines = lineGridView()) {
+        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
+        lines->repaint();
     }
     UpdateExitCaption();
 }

@@ -8,12 +8,11 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/form1.h"
-#include "documents/form5.h"
-#include "platform/datagrid.h"
 #include "platform/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
@@ -45,8 +44,8 @@ struct StartGivenUp {
 // displayed-field setting for the kind the grid shows the working table's own columns, so that
 // the record source always opens.
 void bindWorkTable(const QStringList& lineFields) {
-    Form5* pane = form5();
-    if (!pane) return;
+    LineGridView* grid = lineGridView();
+    if (!grid) return;
     QString fields;
     GetDisplayedFields(fields);
     if (runtime::Trim(fields).isEmpty()) {
@@ -56,8 +55,8 @@ void bindWorkTable(const QStringList& lineFields) {
         fields = columns.join(QLatin1Char(','));
     }
     // Binding also captions the columns from the field dictionary (step 6).
-    pane->BindLineGrid(GetAdoConnectionString(kBusinessDatabase),
-                       QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
+    grid->bind(GetAdoConnectionString(kBusinessDatabase),
+               QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
 }
 
 // The panes take the places the layout gave them now, and not at a later turn of the event loop,
@@ -78,12 +77,11 @@ void setCurrentCell() {
 }
 
 void setGridPermissions(const StarterKind& kind) {
-    Form5* pane = form5();
-    if (!pane) return;
-    platform::DataGrid* grid = pane->DBGrid1();
-    grid->SetAllowAddNew(false);
-    grid->SetAllowDelete(kind.allowDelete);
-    grid->SetAllowUpdate(kind.allowUpdate);
+    if (!lineGridView()) return;
+    LineGridState& lines = lineGridState();
+    lines.setAllowAddNew(false);
+    lines.setAllowDelete(kind.allowDelete);
+    lines.setAllowUpdate(kind.allowUpdate);
 }
 
 void setButtons(const StarterKind& kind) {
@@ -143,7 +141,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
 // as soon as it is reserved.
 void startSteps(const StarterKind& kind, QString& reservedKey) {
     // 2.
-    if (Form5* pane = form5()) pane->DBGrid1()->SetAllowAddNew(false);
+    if (lineGridView()) lineGridState().setAllowAddNew(false);
     if (kind.placeholderBinding) BindLineGridPlaceholder();
 
     // 3.

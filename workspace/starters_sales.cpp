@@ -4,11 +4,11 @@
 #include "data/databases.h"
 #include "documents/doc_defaults.h"
 #include "documents/form1.h"
-#include "documents/form5.h"
 #include "data/field_dictionary.h"
 #include "platform/flexgrid.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/starters.h"
 #include "workspace/starters_documents.h"
@@ -49,9 +49,8 @@ void registerSalesStarters() {
 }
 
 void BindLineGridPlaceholder() {
-    Form5* pane = form5();
-    if (!pane || !pane->isVisible()) return;
-    pane->BindLineGrid(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From temp "));
+    if (!lineGridShown()) return;
+    lineGridView()->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From temp "));
 }
 
 QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found) {

@@ -6,6 +6,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/starters.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
@@ -23,16 +24,11 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
 
 
 void bindLineGrid(const QString& recordSource) {
-    if (auto& bind = taskPaneHooks().bindLineGrid) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    if (LineGridView* grid = lineGridView()) grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void bindDisplayGrids(const QString& recordSource) {
     if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
-}
-
-bool lineGridVisible() {
-    auto& visible = taskPaneHooks().lineGridVisible;
-    return visible && visible();
 }
 
 void updateExitCaption() {
@@ -116,8 +112,7 @@ void AskDiscardCurrentTask() {
     const QString key = CurrentTaskKey();
     const QString kind = CurrentTaskKind();
     if (runtime::Trim(key).isEmpty()) return;
-    auto& rowCount = taskPaneHooks().lineGridRowCount;
-    if (lineGridVisible() && rowCount && rowCount() >= 1) {
+    if (lineGridShown() && lineGridState().recordCount() >= 1) {
         const int answer = platform::MsgBox(QStringLiteral("删除") + kind + QStringLiteral("（") + key +
                                                 QStringLiteral("）单据吗？"),
                                             platform::vbYesNo, QStringLiteral("任务提示"));
@@ -200,7 +195,7 @@ void DeleteTask(QString key, QString kind) {
     if (key == CurrentTaskKey() && kind == CurrentTaskKind()) {
         CurrentTaskKey().clear();
         CurrentTaskKind().clear();
-        if (lineGridVisible()) bindLineGrid(QStringLiteral("Temp2"));
+        if (lineGridShown()) bindLineGrid(QStringLiteral("Temp2"));
         try {
             auto& visible = taskPaneHooks().displayResultVisible;
             if (visible && visible()) bindDisplayGrids(QStringLiteral("Temp2"));

@@ -27,13 +27,6 @@ struct TaskPaneHooks {
     std::function<void(const QList<TaskListItem>& items)> showTaskList;
     // Make the task-bar item with this key the selected one.
     std::function<void(const QString& key)> selectTaskListItem;
-    // The line grid pane (Form5) is visible.
-    std::function<bool()> lineGridVisible;
-    // Rows of the record set open in the line grid's data control (Form5.Data1); 0 when none.
-    std::function<long()> lineGridRowCount;
-    // Bind the line grid's data control to a record source of the business database (the
-    // connection text given) and refresh it and the grid.
-    std::function<void(const QString& connection, const QString& recordSource)> bindLineGrid;
     // The same for both result grids of the display pane (Form4.Data1, then Form4.Data2).
     std::function<void(const QString& connection, const QString& recordSource)> bindDisplayGrids;
     // The display pane and its query result frame (Form4.Frame1) are both visible.

@@ -5,7 +5,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "documents/form5.h"
+#include "workspace/line_grid_state.h"
 #include "platform/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -214,36 +214,39 @@ QList<StateProperty> functionPanelProperties() {
             paneMeasure(3, Measure::Width), paneVisible(3)};
 }
 
+// A text of the line grid's state; without the pane nothing is read (an empty text is saved) and
+// nothing is put back, as the pane's controls were not there.
+StateProperty lineGridText(const QString& path, std::function<QString(LineGridState&)> get,
+                           std::function<void(LineGridState&, const QString&)> set) {
+    return {path, [get] { return lineGridView() ? get(lineGridState()) : QString(); },
+            [set](const QString& text) {
+                if (lineGridView()) set(lineGridState(), text);
+            }};
+}
+
 QList<StateProperty> lineGridProperties() {
     QList<StateProperty> list;
     list << paneMeasure(5, Measure::Top) << paneMeasure(5, Measure::Left) << paneMeasure(5, Measure::Width)
          << paneMeasure(5, Measure::Height);
     for (int i = 0; i <= 1; ++i)
-        list << textOf<QLabel>(
-            QStringLiteral("Form5.Label1(%1).Caption").arg(i), [i] { return form5() ? form5()->Label1(i) : nullptr; },
-            labelText, setLabelText);
-    list << textOf<QLabel>(
-        QStringLiteral("Form5.Label2.Caption"), [] { return form5() ? form5()->Label2() : nullptr; }, labelText,
-        setLabelText);
-    list << textOf<QPushButton>(
-        QStringLiteral("Form5.Command1(0).Caption"), [] { return form5() ? form5()->Command1(0) : nullptr; },
-        [](QPushButton& b) { return b.text(); }, [](QPushButton& b, const QString& t) { b.setText(t); });
+        list << lineGridText(QStringLiteral("Form5.Label1(%1).Caption").arg(i),
+                             [i](LineGridState& g) { return g.counterText(i); },
+                             [i](LineGridState& g, const QString& t) { g.setCounterText(i, t); });
+    list << lineGridText(QStringLiteral("Form5.Label2.Caption"), [](LineGridState& g) { return g.message(); },
+                         [](LineGridState& g, const QString& t) { g.setMessage(t); });
+    list << lineGridText(QStringLiteral("Form5.Command1(0).Caption"), [](LineGridState& g) { return g.refreshCaption(); },
+                         [](LineGridState& g, const QString& t) { g.setRefreshCaption(t); });
     list << paneVisible(5);
-    const auto data = [] { return form5() ? form5()->Data1() : nullptr; };
-    list << textOf<dao::AdoData>(
-        QStringLiteral("Form5.Data1.ConnectionString"), data,
-        [](dao::AdoData& d) { return connectionWithoutPassword(d.ConnectionString()); },
-        [](dao::AdoData& d, const QString& t) { d.SetConnectionString(connectionForRestore(t)); });
-    const auto grid = [] { return form5() ? form5()->DBGrid1() : nullptr; };
-    list << textOf<platform::DataGrid>(
-        QStringLiteral("Form5.DBGrid1.AllowAddNew"), grid, [](platform::DataGrid& g) { return truthText(g.AllowAddNew()); },
-        [](platform::DataGrid& g, const QString& t) { g.SetAllowAddNew(truthOf(t)); });
-    list << textOf<platform::DataGrid>(
-        QStringLiteral("Form5.DBGrid1.AllowDelete"), grid, [](platform::DataGrid& g) { return truthText(g.AllowDelete()); },
-        [](platform::DataGrid& g, const QString& t) { g.SetAllowDelete(truthOf(t)); });
-    list << textOf<platform::DataGrid>(
-        QStringLiteral("Form5.DBGrid1.AllowUpdate"), grid, [](platform::DataGrid& g) { return truthText(g.AllowUpdate()); },
-        [](platform::DataGrid& g, const QString& t) { g.SetAllowUpdate(truthOf(t)); });
+    list << lineGridText(
+        QStringLiteral("Form5.Data1.ConnectionString"),
+        [](LineGridState& g) { return connectionWithoutPassword(g.data().ConnectionString()); },
+        [](LineGridState& g, const QString& t) { g.data().SetConnectionString(connectionForRestore(t)); });
+    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowAddNew"), [](LineGridState& g) { return truthText(g.allowAddNew()); },
+                         [](LineGridState& g, const QString& t) { g.setAllowAddNew(truthOf(t)); });
+    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowDelete"), [](LineGridState& g) { return truthText(g.allowDelete()); },
+                         [](LineGridState& g, const QString& t) { g.setAllowDelete(truthOf(t)); });
+    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowUpdate"), [](LineGridState& g) { return truthText(g.allowUpdate()); },
+                         [](LineGridState& g, const QString& t) { g.setAllowUpdate(truthOf(t)); });
     return list;
 }
 
@@ -371,9 +374,9 @@ void rebindLineGrid(const QString& key) {
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    if (Form5* grid = form5())
-        grid->BindLineGrid(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                           QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
+    if (LineGridView* grid = lineGridView())
+        grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                   QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
 }
 
 void restoreState(const QString& key) {

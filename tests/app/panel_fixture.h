@@ -4,6 +4,7 @@
 // bar reach replaced by a recorder: the tests of the function panel, the dispatch and the task
 // bar start from here.
 
+#include "tests/support/fake_line_grid_view.h"
 #include "app/account_policy.h"
 #include "app/dispatch.h"
 #include "app/form2.h"
@@ -57,13 +58,11 @@ protected:
         biz::functionCallMarker().clear();
     }
 
-    // Every seam records its call in calls; the line grid holds `lines` rows while `gridShown`.
+    // Every seam records its call in calls.
     void installRecorders() {
         biz::mainWindowHooks().saveTaskState = [this] { calls << QStringLiteral("save"); };
         biz::taskPaneHooks().restoreTaskState = [this] { calls << QStringLiteral("restore:") + biz::CurrentTaskKey(); };
         biz::taskPaneHooks().hideDisplayResult = [this] { calls << QStringLiteral("hideResult"); };
-        biz::taskPaneHooks().lineGridVisible = [this] { return gridShown; };
-        biz::taskPaneHooks().lineGridRowCount = [this]() -> long { return lines; };
         biz::dispatchHooks().setupPropertyTabs = [this] { calls << QStringLiteral("tabs"); };
         biz::dispatchHooks().setupDocumentOptions = [this] { calls << QStringLiteral("options"); };
         biz::dispatchHooks().popupMenu = [this](QMenu& menu, const QPoint& at) -> QAction* {
@@ -122,8 +121,12 @@ protected:
     }
 
     QStringList calls;
-    bool gridShown = false;
-    long lines = 0;
+    // The line grid, hidden until a test shows it holding rows.
+    testsupport::FakeLineGridView lineGrid{false};
+    void gridHolds(long rows) {
+        lineGrid.shown = true;
+        testsupport::FakeLineGridView::holdRows(rows);
+    }
     QPoint menuAt;
     QMenu* poppedMenu = nullptr;
     // Picks the item a popped-up menu runs (none when empty or when it returns nullptr).

@@ -156,8 +156,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     RunFunction(4);
     const QString document = CurrentTaskKey();
     ASSERT_FALSE(document.isEmpty());
-    gridShown = true;
-    lines = 3;
+    gridHolds(3);
     const QStringList parked = parkedKeys();
     // The supervision window, and every kind whose starter is not built yet.
     QList<std::pair<int, QString>> cases = {{61, QStringLiteral("监理纪录单")}};
@@ -207,8 +206,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     EXPECT_FALSE(started.isEmpty());
 
     // Leaving it parks it (its lines are in the grid and the user keeps it); the button resumes it.
-    gridShown = true;
-    lines = 2;
+    gridHolds(2);
     ui().clear();
     ui().answer(platform::vbNo);
     messagesAtStart = -1;
@@ -237,8 +235,7 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     // A document with lines: No parks it and the same button resumes it at once.
     RunFunction(4);
     const QString first = CurrentTaskKey();
-    gridShown = true;
-    lines = 3;
+    gridHolds(3);
     ui().answer(platform::vbNo);
     calls.clear();
     RunFunction(4);
@@ -258,8 +255,7 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
 
 TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
     logInWithRights(paneltest::allRights());
-    gridShown = true;
-    lines = 5;
+    gridHolds(5);
     const struct {
         const char* kind;
         const char* key;

@@ -198,8 +198,7 @@ protected:
         park(QStringLiteral("批发制单"), QStringLiteral("PFD00000002"));
         SyncTaskList(QStringLiteral("Read"));
         setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
-        gridShown = true;
-        lines = 4;
+        gridHolds(4);
         calls.clear();
     }
 };

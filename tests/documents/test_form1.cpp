@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "platform/grid_common.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "tests/support/fake_line_grid_view.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -299,11 +300,18 @@ protected:
         };
         h.editDocumentLine = [this](int i) { calls << QStringLiteral("edit%1").arg(i); };
         h.closeCurrentTask = [this] { calls << QStringLiteral("close"); };
-        h.lineGridVisible = [] { return true; };
-        h.lockLineGrid = [this] { calls << QStringLiteral("lock"); };
-        h.rereadLineGrid = [this] { calls << QStringLiteral("reread"); };
+        lineGrid.log = &calls;
+        // The submitted lines locked in the line grid's state.
+        QObject::connect(&biz::lineGridState(), &biz::LineGridState::textsChanged, &receiver, [this] {
+            const QString message = biz::lineGridState().message();
+            if (message != gridMessage && message == QStringLiteral("不可修改！")) calls << QStringLiteral("lock");
+            gridMessage = message;
+        });
     }
     QStringList calls;
+    testsupport::FakeLineGridView lineGrid;
+    QString gridMessage;
+    QObject receiver;
     QString submitTurnsInto = QStringLiteral("确定");
 };
 
@@ -331,6 +339,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
     };
     for (const Case& c : cases) {
         calls.clear();
+        biz::lineGridState().setMessage(QString());
         biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
         biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
         biz::propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
@@ -377,11 +386,9 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
 
 TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     rows(2);
-    long records = 0;
-    int loads = 0, counters = 0;
-    biz::propertyBarHooks().lineGridRecordCount = [&] { return records; };
+    int loads = 0;
     biz::propertyBarHooks().loadLineIntoProperties = [&] { ++loads; };
-    biz::propertyBarHooks().lineGridChanged = [&] { ++counters; };
+    testsupport::FakeLineGridView::holdRows(0);
 
     setValue(0, QStringLiteral("x"));
     bar->Option1(1)->setChecked(true);  // an empty line grid: back to 新建, values cleared
@@ -389,11 +396,11 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     EXPECT_EQ(value(0), QString());
     EXPECT_EQ(loads, 0);
 
-    records = 3;
+    testsupport::FakeLineGridView::holdRows(3);
     bar->Option1(1)->setChecked(true);
     EXPECT_TRUE(bar->Option1(1)->isChecked());
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(counters, 1);
+    EXPECT_EQ(biz::lineGridState().counterText(0), QStringLiteral(" 记录数目:3"));
     bar->Option1_MouseUp(1);  // 编辑 again loads the line now selected
     EXPECT_EQ(loads, 2);
 
@@ -413,7 +420,7 @@ TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     biz::CurrentTaskKind() = QStringLiteral("投诉单");
     int defaults = 0;
     biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
-    biz::propertyBarHooks().lineGridRecordCount = [] { return 1L; };
+    testsupport::FakeLineGridView::holdRows(1);
     bar->Option1(1)->setChecked(true);
     defaults = 0;
 

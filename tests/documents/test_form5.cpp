@@ -168,7 +168,7 @@ protected:
         grid().SetRow(row);
         grid().SetCol(columnOf(field));
         settle();
-        grid().SetAllowUpdate(true);
+        biz::lineGridState().setAllowUpdate(true);
     }
 
     long lines(const QString& table = kLines) { return count(dataDb(), QStringLiteral("Select * From ") + table); }
@@ -262,9 +262,9 @@ TEST_F(LineGridTest, RecordCounterShowsTheCountAndTheCurrentLine) {
 
 TEST_F(LineGridTest, EveryMoveOfTheCurrentCellMakesTheGridReadOnly) {
     bindPane();
-    grid().SetAllowUpdate(true);
-    grid().SetAllowDelete(true);
-    grid().SetAllowAddNew(true);
+    biz::lineGridState().setAllowUpdate(true);
+    biz::lineGridState().setAllowDelete(true);
+    biz::lineGridState().setAllowAddNew(true);
     EXPECT_EQ(pane->Label2()->text(), "");
     grid().SetCol(columnOf("T10"));
     settle();
@@ -335,11 +335,11 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
     grid().SetRow(1);
     settle();
 
-    grid().SetAllowDelete(false);
+    biz::lineGridState().setAllowDelete(false);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 3);
 
-    grid().SetAllowDelete(true);
+    biz::lineGridState().setAllowDelete(true);
     for (Qt::KeyboardModifiers other : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::ControlModifier | Qt::ShiftModifier,
                                         Qt::ControlModifier | Qt::AltModifier})
         press(&grid(), Qt::Key_Y, other);
@@ -355,11 +355,10 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
 
 TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorDeleted) {
     bindPane();
-    grid().SetAllowUpdate(true);
-    grid().SetAllowDelete(true);
-    grid().SetAllowAddNew(true);
-    ASSERT_TRUE(biz::propertyBarHooks().lockLineGrid);
-    biz::propertyBarHooks().lockLineGrid();
+    biz::lineGridState().setAllowUpdate(true);
+    biz::lineGridState().setAllowDelete(true);
+    biz::lineGridState().setAllowAddNew(true);
+    biz::lineGridState().lockSubmittedLines();
     settle();
     EXPECT_FALSE(grid().AllowUpdate());
     EXPECT_FALSE(grid().AllowAddNew());
@@ -386,12 +385,12 @@ TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
     grid().SetRow(1);
     settle();
 
-    grid().SetAllowDelete(false);
+    biz::lineGridState().setAllowDelete(false);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 3);
     EXPECT_EQ(ledger.books, QStringList{"银行帐"});
 
-    grid().SetAllowDelete(true);
+    biz::lineGridState().setAllowDelete(true);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(ledger.books, (QStringList{"银行帐", "银行帐"}));
@@ -417,7 +416,7 @@ TEST_F(LineGridTest, TheGridsOwnDeletionAsksOnlyInAnAccountBook) {
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
         biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
         bindPane();
-        grid().SetAllowDelete(true);
+        biz::lineGridState().setAllowDelete(true);
         ui().clear();
         if (c.answer) ui().answer(*c.answer);
         grid().SetRow(0);
@@ -487,33 +486,30 @@ TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
     EXPECT_GT(newModeCalls, before);
 }
 
-TEST_F(LineGridTest, TheWorkspaceBindsAndCountsThroughItsSeams) {
-    biz::TaskPaneHooks& hooks = biz::taskPaneHooks();
-    ASSERT_TRUE(hooks.bindLineGrid && hooks.lineGridRowCount && hooks.lineGridVisible);
-    hooks.bindLineGrid(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                       QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
+TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
+    biz::LineGridView* view = biz::lineGridView();
+    ASSERT_EQ(view, static_cast<biz::LineGridView*>(pane.get()));
+    view->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
     settle();
-    EXPECT_EQ(hooks.lineGridRowCount(), 3);
+    EXPECT_EQ(biz::lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");
-    EXPECT_TRUE(hooks.lineGridVisible());
+    EXPECT_TRUE(biz::lineGridShown());
 
     // The property bar locks the grid after a submit and re-reads it after its commands.
-    biz::PropertyBarHooks& bar = biz::propertyBarHooks();
-    ASSERT_TRUE(bar.lockLineGrid && bar.rereadLineGrid && bar.lineGridRecordCount && bar.lineGridChanged);
-    grid().SetAllowUpdate(true);
-    bar.lockLineGrid();
+    biz::lineGridState().setAllowUpdate(true);
+    biz::lineGridState().lockSubmittedLines();
     EXPECT_FALSE(grid().AllowUpdate());
     EXPECT_EQ(pane->Label2()->text(), "不可修改！");
     addLine(kLines, "G004", "锤子", 20, 1, "现金帐");
-    bar.rereadLineGrid();
+    view->reread();
     settle();
-    EXPECT_EQ(bar.lineGridRecordCount(), 4);
+    EXPECT_EQ(biz::lineGridState().recordCount(), 4);
     EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:4");
 
     pane->hide();
-    EXPECT_FALSE(hooks.lineGridVisible());
+    EXPECT_FALSE(biz::lineGridShown());
     pane.reset();
-    EXPECT_FALSE(hooks.lineGridVisible || bar.rereadLineGrid);
+    EXPECT_EQ(biz::lineGridView(), nullptr);
 }
 
 TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {

@@ -1,6 +1,7 @@
 // The task list and the lifecycle of tasks: registering and listing, resuming a suspended task
 // or starting a new one, discarding and deleting with everything a task reserved.
 
+#include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
@@ -20,9 +21,7 @@ protected:
             events << QStringLiteral("list");
         };
         hooks.selectTaskListItem = [this](const QString& key) { events << QStringLiteral("select ") + key; };
-        hooks.lineGridVisible = [this] { return gridVisible; };
-        hooks.lineGridRowCount = [this] { return gridRows; };
-        hooks.bindLineGrid = [this](const QString& connection, const QString& source) {
+        lineGrid.onBind = [this](const QString& connection, const QString& source) {
             EXPECT_FALSE(connection.isEmpty());
             events << QStringLiteral("line ") + source + boundTableState();
         };
@@ -71,8 +70,7 @@ protected:
 
     QStringList events;
     QList<QList<TaskListItem>> shownLists;
-    bool gridVisible = true;
-    long gridRows = 0;
+    testsupport::FakeLineGridView lineGrid;
     QString watched;
 };
 
@@ -173,8 +171,8 @@ TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
 TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
     for (const bool visible : {true, false}) {
         const QString key = openTask(QStringLiteral("购进制单"));
-        gridVisible = visible;
-        gridRows = visible ? 0 : 5;  // a hidden grid counts as empty whatever it holds
+        lineGrid.shown = visible;
+        testsupport::FakeLineGridView::holdRows(visible ? 0 : 5);  // a hidden grid counts as empty whatever it holds
         events.clear();
         AskDiscardCurrentTask();
         EXPECT_TRUE(ui().messages().isEmpty());
@@ -188,7 +186,7 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
 
 TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
     const QString key = openTask(QStringLiteral("购进制单"));
-    gridRows = 2;
+    testsupport::FakeLineGridView::holdRows(2);
     ui().answer(platform::vbNo);
     AskDiscardCurrentTask();
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（JHD00000001）单据吗？"));
@@ -295,7 +293,7 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
 
-    gridRows = 3;
+    testsupport::FakeLineGridView::holdRows(3);
     ui().answer(platform::vbNo);  // kept for later
     AskDiscardCurrentTask();
     EXPECT_EQ(CurrentTaskKey(), QString());

@@ -169,11 +169,11 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     window->setPaneVisible(3, false);
     window->setPaneVisible(5, true);
     window->pane(2)->setProperty("Tag", QStringLiteral("task bar tag"));
-    biz::Form5& lines = *biz::form5();
-    lines.Label2()->setText(QString());
-    lines.DBGrid1()->SetAllowAddNew(true);
-    lines.DBGrid1()->SetAllowDelete(true);
-    lines.DBGrid1()->SetAllowUpdate(false);
+    biz::LineGridState& lines = biz::lineGridState();
+    lines.setMessage(QString());
+    lines.setAllowAddNew(true);
+    lines.setAllowDelete(true);
+    lines.setAllowUpdate(false);
     SaveRestoreTaskState(QStringLiteral("Print"));
     const QRect barPlace = window->paneGeometry(1);
 
@@ -323,7 +323,7 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
 
 TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("甲商行")}, {QStringLiteral("数量"), QStringLiteral("1")}});
-    biz::form5()->Label2()->setText(QStringLiteral("旧的消息"));
+    biz::lineGridState().setMessage(QStringLiteral("旧的消息"));
     SaveRestoreTaskState(QStringLiteral("Print"));
     const QStringList linesBefore = stateRows(QStringLiteral("11"));
     const QStringList stateBefore = stateRows(QStringLiteral("10"));
@@ -331,7 +331,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
 
     // The next save fails at its last pane, after the bar's lines and five panes were written.
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
-    biz::form5()->Label2()->setText(QStringLiteral("新的消息"));
+    biz::lineGridState().setMessage(QStringLiteral("新的消息"));
     biz::workspacePaneHooks().treeMessageLabel = []() -> QLabel* { throw runtime::RuntimeError(3262, QStringLiteral("locked")); };
     EXPECT_ANY_THROW(SaveRestoreTaskState(QStringLiteral("Print")));
     EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);

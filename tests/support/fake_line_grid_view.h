@@ -1,0 +1,56 @@
+#pragma once
+// The line grid pane as logic sees it, for tests without windows: shown or not, its binds
+// recorded (and passed on when the test asks), its re-reads and repaints counted. The rows the
+// grid holds are the line grid state's: holdRows binds the state to a table of that many rows.
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "workspace/line_grid_state.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+class FakeLineGridView : public biz::LineGridView {
+public:
+    // A fresh state comes and goes with the double, so no test sees another's rows.
+    explicit FakeLineGridView(bool shownAtFirst = true) : shown(shownAtFirst) {
+        biz::resetLineGridState();
+        biz::installLineGridView(this);
+    }
+    ~FakeLineGridView() override {
+        biz::removeLineGridView(this);
+        biz::resetLineGridState();
+    }
+
+    bool isShown() const override { return shown; }
+    void bind(const QString& connection, const QString& recordSource) override {
+        *log << QStringLiteral("bind ") + recordSource;
+        if (onBind) onBind(connection, recordSource);
+    }
+    void reread() override { *log << QStringLiteral("reread"); }
+    void repaint() override { *log << QStringLiteral("repaint"); }
+
+    // The state's data control on a table of the business database with `rows` rows.
+    static void holdRows(long rows) {
+        const QString business = QStringLiteral(".\\DataVOV.mdb");
+        dao::DatabasePtr db = biz::GetDatabase(business);
+        try {
+            db->TableDefs().Delete(QStringLiteral("FakeGridRows"));
+        } catch (const dao::DaoError&) {
+        }
+        db->Execute(QStringLiteral("Create Table FakeGridRows (N Long)"));
+        for (long i = 1; i <= rows; ++i)
+            db->Execute(QStringLiteral("Insert Into FakeGridRows (N) Values (%1)").arg(i));
+        biz::lineGridState().reopen(biz::GetAdoConnectionString(business), QStringLiteral("Select * From FakeGridRows"));
+    }
+
+    bool shown = true;
+    QStringList calls;
+    // Where the calls are written: `calls`, or a test's own list.
+    QStringList* log = &calls;
+    std::function<void(const QString& connection, const QString& recordSource)> onBind;
+};
+
+}  // namespace testsupport
