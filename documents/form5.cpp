@@ -146,11 +146,7 @@ void Form5::DbgrideText(platform::DataGrid* grid) {
 }
 
 void Form5::BindLineGrid(const QString& connection, const QString& recordSource) {
-    ++rebinding_;
-    struct Done {
-        int& depth;
-        ~Done() { --depth; }
-    } done{rebinding_};
+    const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);
     lineGridState().reopen(connection, recordSource);
     biz::DbgrideText(*grid_);
 }
@@ -196,11 +192,7 @@ void Form5::Command1_Click(int index) {
     if (index != 0) return;
     grid_->hide();
     {
-        ++rebinding_;
-        struct Done {
-            int& depth;
-            ~Done() { --depth; }
-        } done{rebinding_};
+        const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);
         // Each step may fail (no rows, no bookmark, a line deleted by another station, a closed
         // recordset); the others still run and the grid always comes back.
         dao::AdoData* data = Data1();
