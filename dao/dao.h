@@ -105,6 +105,9 @@ QString jetErrorDescription(int number);
 QString SqlQuote(const QString& value);
 // A table or column name as SQL text: [name], for names made at run time (task keys).
 QString SqlName(const QString& name);
+// User text inside a Like pattern, matching itself only: the pattern characters [ * ? # each
+// put in brackets ("A[*]" for "A*"). Quote the whole pattern with SqlQuote afterwards.
+QString SqlLikeText(const QString& text);
 // A date serial as a Jet date literal #m-d-yyyy# (with " h:mm:ss" when it has a time part).
 QString SqlDate(double serial);
 // A number as SQL text: "." decimal, no grouping, up to 15 significant digits.

@@ -100,6 +100,18 @@ QString SqlQuote(const QString& value) {
 
 QString SqlName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
 
+QString SqlLikeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('[') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString SqlNumber(double value) {
     if (!std::isfinite(value)) return QStringLiteral("Null");
     if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));

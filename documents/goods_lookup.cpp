@@ -12,7 +12,6 @@
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
@@ -151,16 +150,13 @@ QString NextGoodsCode(const QString& prefix) {
     // thousands of goods would take minutes otherwise). Compared as the database compares them.
     QSet<QString> taken;
     {
-        // Only the code column is read. A prefix without wildcards also bounds the codes, so that
-        // the goods code index finds them: every code that begins with it sorts from the prefix
-        // up to the prefix followed by the highest character.
-        const QString like = QStringLiteral("T5 like %1").arg(dao::SqlQuote(prefix + QLatin1Char('*')));
-        static const QRegularExpression wildcard(QStringLiteral("[*?#\\[]"));
+        // Only the code column is read. The prefix is the user's text, matched as it stands; it
+        // also bounds the codes, so that the goods code index finds them: every code that begins
+        // with it sorts from the prefix up to the prefix followed by the highest character.
+        const QString like = QStringLiteral("T5 like %1").arg(dao::SqlQuote(dao::SqlLikeText(prefix) + QLatin1Char('*')));
         static const char32_t highest = 0x10FFFF;
-        const QString where = prefix.contains(wildcard)
-            ? like
-            : QStringLiteral("T5 >= %1 And T5 <= %2 And %3")
-                  .arg(dao::SqlQuote(prefix), dao::SqlQuote(prefix + QString::fromUcs4(&highest, 1)), like);
+        const QString where = QStringLiteral("T5 >= %1 And T5 <= %2 And %3")
+                                  .arg(dao::SqlQuote(prefix), dao::SqlQuote(prefix + QString::fromUcs4(&highest, 1)), like);
         auto rs = db.OpenRecordset(QStringLiteral("Select T5 From Shang1Pin3 Where ") + where, dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Fields(0).Value().displayText()));
     }

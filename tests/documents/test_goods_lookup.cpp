@@ -109,6 +109,10 @@ TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
         {"lines count without goods under the prefix", {QStringLiteral("099900001")}, {QStringLiteral("010200001")}, "0102",
          "010200002"},
         {"other classes do not count", {QStringLiteral("010300001")}, {}, "0102", "010200001"},
+        // A prefix typed with pattern characters is matched as it stands.
+        {"a bracket in the prefix", {QStringLiteral("A[100001")}, {}, "A[1", "A[100002"},
+        {"a star matches itself only", {QStringLiteral("AB00001"), QStringLiteral("A*00001")}, {}, "A*", "A*00002"},
+        {"so do ? and #", {QStringLiteral("AB00001"), QStringLiteral("A7?00001")}, {}, "A#?", "A#?00001"},
     };
     for (const Case& c : cases) {
         data(QStringLiteral("Delete From Shang1Pin3"));
