@@ -337,6 +337,25 @@ private:
 };
 
 // ---------------------------------------------------------------- engine
+// What RepairDatabase did to a file. A sound file is compacted in place. Indexes that do not
+// match their tables are rebuilt in place. A file with pages that cannot be read is rebuilt from
+// every row that can, table by table, into a new verified file that takes its name; the damaged
+// original is kept beside it ("<file>.damaged", then "<file>.damaged2", ...), never deleted.
+struct RepairReport {
+    bool indexesRebuilt = false;
+    bool rebuiltFromRows = false;
+    QString damagedCopy;  // where the original is kept, when the file was rebuilt from its rows
+    struct Loss {
+        QString table;
+        long rowsRead = 0;
+        // Rows that could not be read, counted by the row numbers missing among the rows read
+        // (rows deleted earlier among them count too).
+        long rowsLost = 0;
+    };
+    std::vector<Loss> losses;           // the tables of which rows could not be read
+    QStringList objectsNotRebuilt;      // indexes, triggers or views the rows read no longer allow
+};
+
 class DBEngine {
 public:
     // Creates a new database file. `locale` is the locale text, optionally followed by ";pwd=<password>".
@@ -349,7 +368,9 @@ public:
     static void CompactDatabase(const QString& source, const QString& destination,
                                 const QString& destinationLocale = QString(), int options = 0,
                                 const QString& sourceConnect = QString());
-    static void RepairDatabase(const QString& path);
+    // Repairs a database file (3024 missing, 3356/3045 in use elsewhere, 3049 when nothing can
+    // be made of it, which then stays as it was). See RepairReport.
+    static RepairReport RepairDatabase(const QString& path);
 };
 
 // ---------------------------------------------------------------- test hooks

@@ -256,8 +256,17 @@ private:
 // never reused, so an open keyset cannot mistake a new row for a deleted member.
 inline const char* kRowIdColumn = "MSysRowId";
 
+// Marks a file as one of ours: PRAGMA application_id, stored in the SQLite header at offset 68.
+inline constexpr qint32 kApplicationId = 0x4A455444;
+// True when the engine's own check of the whole file finds nothing wrong.
+bool passesIntegrityCheck(sqlite3* db);
+// Removes a -wal and -shm beside `path` that no connection holds (an earlier file's, left
+// behind); false when a connection holds them.
+bool removeStaleCompanions(const QString& path);
+
+// `damaged`: for repair, the pages that are there are read even when the file is cut short.
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
-                                       bool checkPassword);
+                                       bool checkPassword, bool damaged = false);
 QString passwordFrom(const QString& text, bool* present);
 [[noreturn]] void raiseWith(int number, const QStringList& args, const QString& statement = QString());
 

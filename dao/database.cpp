@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <deque>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -18,8 +22,6 @@ namespace detail {
 std::atomic<quint64> g_writeGeneration{1};
 
 namespace {
-// Marks a file as one of ours: PRAGMA application_id, stored in the SQLite header at offset 68.
-const qint32 kApplicationId = 0x4A455444;
 std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
 const size_t kStatementPoolLimit = 256;
@@ -481,17 +483,43 @@ QString storedPassword(DatabaseImpl& impl) {
     raiseWith(3031, {});
 }
 
-// True when the engine's own check of the whole file finds nothing wrong.
+}  // namespace
+
+bool removeStaleCompanions(const QString& path) {
+    const QString wal = path + QStringLiteral("-wal");
+    const QString shm = path + QStringLiteral("-shm");
+    if (!QFileInfo::exists(wal) && !QFileInfo::exists(shm)) return true;
+    // A connection of this layer, in this process or another, holds the side lock...
+    FileLock lock;
+    if (lock.open(QFileInfo(path).absoluteFilePath()) && lock.lockDatabase(true) != 0) return false;
+    lock.close();
+    // ...and every SQLite connection of another process a read lock on byte 128 of the WAL index.
+    if (QFileInfo::exists(shm)) {
+        const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct flock probe {};
+            probe.l_type = F_WRLCK;
+            probe.l_whence = SEEK_SET;
+            probe.l_start = 128;
+            probe.l_len = 1;
+            const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+            ::close(fd);
+            if (held) return false;
+        }
+    }
+    QFile::remove(wal);
+    QFile::remove(shm);
+    return !QFileInfo::exists(wal) && !QFileInfo::exists(shm);
+}
+
 bool passesIntegrityCheck(sqlite3* db) {
     Stmt check(db, QStringLiteral("PRAGMA integrity_check"));
     return check && sqlite3_step(check.get()) == SQLITE_ROW &&
            columnValue(check.get(), 0, dbText).displayText() == QLatin1String("ok");
 }
 
-}  // namespace
-
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,
-                                       bool checkPassword) {
+                                       bool checkPassword, bool damaged) {
     const QFileInfo fi(path);
     if (path.trimmed().isEmpty() || !fi.exists() || fi.isDir()) raiseWith(3024, {path});
     if (const int bad = checkHeader(path)) raiseWith(bad, {path});
@@ -501,10 +529,19 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     impl->readOnly = readOnly;
     impl->lock.open(fi.absoluteFilePath());
     if (const int held = impl->lock.lockDatabase(exclusive)) raiseWith(held, {path});
-    const QByteArray p = QFile::encodeName(path);
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray p = QFile::encodeName(path);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (readOnly && ::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0 &&
+        QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
+        // A folder we may not write takes no WAL index beside the file, and no log can be there to
+        // read: the file is read as it stands, and writes are refused as for any read-only open.
+        p = QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
     int rc = sqlite3_open_v2(p.constData(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
+    // A file cut short is refused whole unless the engine is told to read what is there.
+    if (damaged) sqlite3_exec(impl->db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     rc = configureConnection(impl->db);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
     if (checkPassword) {
@@ -658,6 +695,8 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
     Q_UNUSED(options);  // the files are not encrypted: dbEncrypt is accepted and has no effect
     if (path.trimmed().isEmpty()) raiseWith(3001, {});
     if (QFileInfo::exists(path)) raiseWith(3204, {path});
+    // A log left beside the name by an earlier file would be read as the new file's.
+    if (!removeStaleCompanions(path)) raiseWith(3045, {path});
     bool hasPwd = false;
     const QString pwd = passwordFrom(locale, &hasPwd);
     const QByteArray p = QFile::encodeName(path);
@@ -703,6 +742,8 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     if (!QFileInfo::exists(source)) raiseWith(3024, {source});
     if (QFileInfo::exists(destination)) raiseWith(3204, {destination});
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath()) raiseWith(3204, {destination});
+    // A log left beside the destination by an earlier file would be read as the copy's.
+    if (!removeStaleCompanions(destination)) raiseWith(3045, {destination});
     std::unique_ptr<DatabaseImpl> src;
     try {
         src = openImpl(source, true, false, sourceConnect, true);
@@ -716,6 +757,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     // verified; the source is never touched.
     const QString temp = destination + QStringLiteral(".compacting");
     QFile::remove(temp);
+    if (!removeStaleCompanions(temp)) raiseWith(3045, {temp});
     try {
         src->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
     } catch (const DaoError&) {
@@ -742,30 +784,6 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     if (!verified || !QFile::rename(temp, destination)) {
         QFile::remove(temp);
         raiseWith(rc == SQLITE_OK ? 3049 : 3043, {destination});
-    }
-}
-
-void DBEngine::RepairDatabase(const QString& path) {
-    if (!QFileInfo::exists(path)) raiseWith(3024, {path});
-    auto impl = openImpl(path, true, false, QString(), false);
-    if (passesIntegrityCheck(impl->db)) {
-        impl->exec(QStringLiteral("VACUUM"));
-        return;
-    }
-    // Rebuild into a new file; the damaged original is kept beside it until the copy is verified.
-    const QString temp = path + QStringLiteral(".repairing");
-    QFile::remove(temp);
-    impl->exec(QStringLiteral("VACUUM INTO ") + SqlQuote(temp));
-    impl->close();
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    if (ok) ok = passesIntegrityCheck(db);
-    if (db) sqlite3_close_v2(db);
-    const QString damaged = path + QStringLiteral(".damaged");
-    QFile::remove(damaged);
-    if (!ok || !QFile::rename(path, damaged) || !QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        raiseWith(3049, {path});
     }
 }
 

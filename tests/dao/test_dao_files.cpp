@@ -2,7 +2,10 @@
 // one process and across two, compaction and repair.
 #include "dao_test_util.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <pwd.h>
 
 using namespace dao;
 using namespace daotest;
@@ -118,6 +121,47 @@ TEST_F(Files, ExclusiveAndSharedAcrossTwoProcesses) {
               }),
               0);
     EXPECT_TRUE(DBEngine::OpenDatabase(p, true)->IsOpen());
+}
+
+TEST_F(Files, AFileInAFolderThatMayNotBeWrittenOpensReadOnly) {
+    const QString folder = path(QStringLiteral("shelf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString p = folder + QStringLiteral("/r.mdb");
+    {
+        auto db = DBEngine::CreateDatabase(p, QString::fromLatin1(dbLangGeneral) + QStringLiteral(";pwd=pw"));
+        db->Execute(QStringLiteral("Create Table R (N Long)"));
+        db->Execute(QStringLiteral("Insert Into R (N) Values (7)"));
+    }
+    // Readable by everyone, writable by no one; the test's user reads it as another user when it
+    // is the administrator, whom no folder keeps out.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        QFile::setPermissions(folder + QLatin1Char('/') + f, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    const int result = inChildProcess([&] {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 90;
+        }
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) return 91;
+        try {
+            auto db = DBEngine::OpenDatabase(p, false, true, QStringLiteral(";pwd=pw"));
+            if (db->OpenRecordset(QStringLiteral("Select N From R"))->Fields(0).Value().toLong() != 7) return 92;
+            const int write = errorOf([&] { db->Execute(QStringLiteral("Insert Into R (N) Values (8)")); });
+            if (write != 3027) return 93;
+            // The password is checked all the same.
+            if (errorOf([&] { DBEngine::OpenDatabase(p, false, true, QStringLiteral(";pwd=no")); }) != 3031) return 94;
+            return 0;
+        } catch (const DaoError& e) {
+            return childCode(e.number());
+        }
+    });
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        QFile::setPermissions(folder + QLatin1Char('/') + f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace
