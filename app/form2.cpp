@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
 #include <QFocusEvent>
@@ -356,9 +357,6 @@ void Form2::ListView1_DblClick() {
         const auto saveState = [] {
             if (const auto& save = mainWindowHooks().saveTaskState) save();
         };
-        const auto restoreState = [] {
-            if (const auto& restore = taskPaneHooks().restoreTaskState) restore();
-        };
         const TaskKind& kind = currentKind();
         // A failing step ends the switch where it failed; the busy mark and the captions are
         // renewed all the same.
@@ -372,7 +370,7 @@ void Form2::ListView1_DblClick() {
                 if (TaskListView::key(chosen) != CurrentTaskKey()) {
                     CurrentTaskKind() = TaskListView::tag(chosen);
                     CurrentTaskKey() = TaskListView::key(chosen);
-                    restoreState();
+                    TakeUpListedTask();
                 }
             } else {
                 // The item is taken before the current task may be discarded, which refills the
@@ -388,7 +386,7 @@ void Form2::ListView1_DblClick() {
                     if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
                     CurrentTaskKind() = tag;
                     CurrentTaskKey() = key;
-                    restoreState();
+                    TakeUpListedTask();
                 }
             }
         } catch (const dao::DaoError&) {

@@ -16,6 +16,7 @@
 #include "platform/localisation.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
+#include "workspace/task_list.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,6 +104,8 @@ void Main() {
     QCoreApplication::processEvents();
 
     runEndingOnError([] { UpgradeDatabases(); });
+    // What a start of a task cut short by the last run left behind goes before anyone sees it.
+    RemoveHalfMadeTasks();
 
     frmLogin* login = loadLoginDialog();
     login->OK = false;

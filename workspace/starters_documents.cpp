@@ -144,12 +144,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
     if (lineGridView()) lineGridState().setAllowAddNew(false);
     if (kind.placeholderBinding) BindLineGridPlaceholder();
 
-    // 3.
-    NewTask();
-    reservedKey = CurrentTaskKey();
-    const QString key = CurrentTaskKey();
-
-    // 4.
+    // The working table's columns, before a number is taken.
     QStringList lineFields = kind.lineFields;
     if (!kind.lineFieldsSetting.isEmpty()) {
         bool found = false;
@@ -160,20 +155,27 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
                                QStringLiteral("”的字段列表，不能建立新的") + name + QStringLiteral("。")};
         }
     }
-    CreateWorkTable(key, lineFields, int(lineFields.size()));
+
+    // 3, 4, 7, 8. The reserved row and the working table are committed together, and the
+    // property-layout table is whole before they are: a start cut short at any moment leaves
+    // either nothing in the business database, or a task whose every table is whole and which
+    // only the task list lacks (removed at the next start-up).
+    NewTask([&] {
+        const QString key = CurrentTaskKey();
+        CreateWorkTable(key, lineFields, int(lineFields.size()));
+        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::Transaction layout(*temp);
+        ResetPropertyTable();
+        FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
+        if (!kind.readOnlyUpdate.isEmpty()) temp->Execute(QStringLiteral("Update ") + key + kind.readOnlyUpdate);
+        layout.commit();
+        temp->RecordsetsRefresh();
+    });
+    reservedKey = CurrentTaskKey();
+    const QString key = CurrentTaskKey();
 
     // 5, 6.
     bindWorkTable(lineFields);
-
-    // 7, 8.
-    ResetPropertyTable();
-    FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
-    if (!kind.readOnlyUpdate.isEmpty()) {
-        dao::DatabasePtr temp = GetDatabase(QStringLiteral("Temp.mdb"));
-        if (!temp) runtime::raise(91);
-        temp->Execute(QStringLiteral("Update ") + key + kind.readOnlyUpdate);
-        temp->RecordsetsRefresh();
-    }
 
     // 9.
     if (kind.goodsClassTree) {

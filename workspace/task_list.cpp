@@ -11,6 +11,8 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
+#include <QSet>
+
 namespace biz {
 
 namespace {
@@ -80,6 +82,99 @@ void SyncTaskList(const QString& mode) {
     }
 }
 
+namespace {
+
+bool listedTask(const QString& key) {
+    auto rs = settingsDatabase()->OpenRecordset(
+        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
+    return !rs->Eof();
+}
+
+int rowsOf(dao::Database& db, const QString& sql) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    return rs->Eof() ? 0 : int(rs->Fields(0).Value().toLong());
+}
+
+// Whether everything a listed task of that kind holds is there (by the kind's descriptor).
+bool taskIsWhole(const QString& key, const QString& kind) {
+    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    if (!temp->TableDefs().Exists(key)) return false;
+    if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '0' Or NoS = '1' Or NoS = '2'").arg(dao::SqlName(key))) == 0) return false;
+    const TaskKind* k = findTaskKind(kind);
+    if (!k || !k->isNumbered()) return true;
+    dao::DatabasePtr business = businessDatabase();
+    if (k->hasWorkTable && !business->TableDefs().Exists(key)) return false;
+    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
+                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField), dao::SqlQuote(key))) > 0;
+}
+
+// The numbered kind whose keys look like this one (prefix and eight digits); nullptr for none.
+const TaskKind* numberedKindOfKey(const QString& key) {
+    const TaskKind* found = nullptr;
+    for (const TaskKind& k : taskKinds()) {
+        if (!k.isNumbered() || key.size() != k.prefix.size() + 8 || !key.startsWith(k.prefix, Qt::CaseInsensitive)) continue;
+        bool digits = true;
+        for (qsizetype i = k.prefix.size(); i < key.size(); ++i) digits = digits && key.at(i).isDigit() && key.at(i).unicode() < 128;
+        // The longest prefix decides ("PFTBJD" before "PFT").
+        if (digits && (!found || k.prefix.size() > found->prefix.size())) found = &k;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool TakeUpListedTask() {
+    const QString key = CurrentTaskKey();
+    const QString kind = CurrentTaskKind();
+    try {
+        if (taskIsWhole(key, kind)) {
+            if (auto& restore = taskPaneHooks().restoreTaskState) restore();
+            return true;
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    // Half put back or not at all: nothing of it stays on screen as if it were current.
+    CurrentTaskKind().clear();
+    CurrentTaskKey().clear();
+    resetWorkspace();
+    const int answer = platform::MsgBox(QStringLiteral("任务“") + kind + QStringLiteral("（") + key +
+                                            QStringLiteral("）”没有完整保存，不能继续。\n"
+                                                           "要放弃这个任务吗？放弃后，它占用的单据号和表都将删除。"),
+                                        platform::vbYesNo | platform::vbExclamation, QStringLiteral("任务提示"));
+    if (answer == platform::vbYes) {
+        DeleteTask(key, kind);
+        updateExitCaption();
+    }
+    return false;
+}
+
+void RemoveHalfMadeTasks() {
+    try {
+        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr business = businessDatabase();
+        QSet<QString> listed;
+        for (const TaskListItem& item : taskListItems()) listed.insert(item.key.toUpper());
+        for (const QString& table : temp->TableDefs().Names()) {
+            const TaskKind* kind = numberedKindOfKey(table);
+            if (!kind || !kind->hasWorkTable || listed.contains(table.toUpper())) continue;
+            try {
+                // A posted document's working table is gone; a task that was ever listed had its
+                // window state saved right after.
+                if (!business->TableDefs().Exists(table)) continue;
+                if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '10' Or NoS = '11'")
+                                      .arg(dao::SqlName(table))) > 0)
+                    continue;
+                DeleteTask(table, kind->name);
+            } catch (const dao::DaoError&) {
+                // Another station holds the business database: tried again at the next start-up.
+            }
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+}
+
 bool CheckKeyNotSuspended(const QString& key) {
     auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
@@ -92,15 +187,24 @@ bool CheckKeyNotSuspended(const QString& key) {
 bool ResumeSuspendedTask() {
     const QString kind = CurrentTaskKind();
     if (!CheckUserRight(kind)) return false;
-    {
-        auto rs = settingsDatabase()->OpenRecordset(
-            QStringLiteral("Select * From WorkStatus Where TagS = %1").arg(dao::SqlQuote(kind)), dao::dbOpenSnapshot);
-        if (!rs->Eof()) {
-            CurrentTaskKey() = rs->Value(QStringLiteral("KeyS")).displayText();
-            rs->Close();
-            if (auto& restore = taskPaneHooks().restoreTaskState) restore();
-            return false;
+    QSet<QString> abandoned;
+    for (;;) {
+        QString key;
+        {
+            auto rs = settingsDatabase()->OpenRecordset(
+                QStringLiteral("Select * From WorkStatus Where TagS = %1").arg(dao::SqlQuote(kind)), dao::dbOpenSnapshot);
+            for (; !rs->Eof() && key.isNull(); rs->MoveNext()) {
+                const QString listed = rs->Value(QStringLiteral("KeyS")).displayText();
+                if (!abandoned.contains(listed)) key = listed;
+            }
         }
+        if (key.isNull()) break;
+        CurrentTaskKind() = kind;
+        CurrentTaskKey() = key;
+        if (TakeUpListedTask()) return false;
+        // Kept in the list for the user to decide later: nothing more happens now.
+        if (listedTask(key)) return false;
+        abandoned.insert(key);
     }
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
     CurrentTaskKey().clear();

@@ -55,9 +55,29 @@ void SyncTaskList(const QString& mode);
 // " 这个单据正处于挂起状态，不能查询。" and returns false.
 bool CheckKeyNotSuspended(const QString& key);
 
+// Takes up the task that was just made current from the task list (CurrentTaskKind and
+// CurrentTaskKey set from its row): its saved state is put back (TaskPaneHooks::restoreTaskState)
+// and the result is true. A task whose saved state is not whole (its property-layout table, its
+// working table or its reserved header row missing, or a restore that stops at a row it lacks or
+// cannot read, as a start cut short leaves it) is not taken up: the user is asked
+// "任务“<kind>（<key>）”没有完整保存，不能继续。\n要放弃这个任务吗？..." (Yes/No, "任务提示");
+// Yes deletes it (DeleteTask), No keeps it in the list. Either way no task is current afterwards,
+// the workspace is reset, and the result is false.
+bool TakeUpListedTask();
+
+// At start-up: removes the tasks of this station whose start was cut short after their tables
+// were made and before the task list had their row: a property-layout table in Temp.mdb under a
+// numbered key that no WorkStatus row lists and that holds no saved window state, whose working
+// table is in the business database. Each goes as DeleteTask takes a task (working table,
+// reserved header row, layout table). A posted document's layout table (its working table gone)
+// and a task listed in WorkStatus are left alone. A task that cannot be removed now is left for
+// the next start-up.
+void RemoveHalfMadeTasks();
+
 // For the function panel, after it made the button's kind current. Without the user's right to
 // the kind: false, nothing changed. With an open task of the kind: it becomes current (the first
-// one listed), its saved state is restored, false. Otherwise a new task is needed: the current
+// one listed) and is taken up (TakeUpListedTask), false; when it cannot be and the user abandons
+// it, the next open task of the kind is tried, then a new task as below; kept, false. Otherwise a new task is needed: the current
 // kind and key are emptied and the kind's registered starter runs (false); when the kind has
 // no starter, the kind and key stay emptied and the result is true, so a caller with a starter
 // of its own may run it.

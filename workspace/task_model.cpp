@@ -31,17 +31,35 @@ std::optional<qint64> keyNumber(const runtime::Variant& value) {
     return qint64(r);
 }
 
-void reserveKey(const TaskKind& kind) {
+// An error of the work done along with the reservation: it is the caller's, not the reservation's.
+struct AlongFailed {
+    std::exception_ptr error;
+};
+
+void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheKey) {
     dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    // Deny writes before the search and keep them denied until the reserved row is saved:
-    // between the two, no other station may take the number.
-    auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
-    const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
-    CurrentTaskKey() = numberedKey(kind.prefix, number);
-    header->AddNew();
-    header->SetValue(kind.numberField, CurrentTaskKey());
-    header->Update();
-    header->Close();
+    // A reservation cut short (the process killed, the disk failing) leaves no row, and none of
+    // what the caller builds under the key.
+    std::optional<dao::Transaction> transaction;
+    if (alongWithTheKey) transaction.emplace(*db);
+    {
+        // Deny writes before the search and keep them denied until the reserved row is saved:
+        // between the two, no other station may take the number.
+        auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
+        const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
+        CurrentTaskKey() = numberedKey(kind.prefix, number);
+        header->AddNew();
+        header->SetValue(kind.numberField, CurrentTaskKey());
+        header->Update();
+        header->Close();
+    }
+    if (!alongWithTheKey) return;
+    try {
+        alongWithTheKey();
+    } catch (...) {
+        throw AlongFailed{std::current_exception()};
+    }
+    transaction->commit();
 }
 
 }  // namespace
@@ -92,7 +110,9 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     return candidate;
 }
 
-void NewTask() {
+void NewTask() { NewTask({}); }
+
+void NewTask(const std::function<void()>& alongWithTheKey) {
     const TaskKind* kind = findTaskKind(CurrentTaskKind());
     if (!kind || (kind->keyForm != TaskKeyForm::Numbered && kind->keyForm != TaskKeyForm::Fixed)) {
         platform::EndProgram(0);
@@ -107,8 +127,11 @@ void NewTask() {
         int number = 0;
         std::exception_ptr failure;
         try {
-            reserveKey(*kind);
+            reserveKey(*kind, alongWithTheKey);
             return;
+        } catch (const AlongFailed& along) {
+            CurrentTaskKey().clear();
+            std::rethrow_exception(along.error);
         } catch (const dao::DaoError& e) {
             number = e.number();
             failure = std::current_exception();

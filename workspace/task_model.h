@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace biz {
 
 // The program-wide current task, read and written directly by the operations that move tasks
@@ -38,5 +40,10 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field);
 // that take turns) does not hold the user in the message for ever.
 // A kind without keys of its own (or no kind) is a fault of the caller: the program ends.
 void NewTask();
+// The same, with `alongWithTheKey` run once the number is reserved (CurrentTaskKey holds it),
+// inside the one transaction of the business database that writes the reserved row: the row and
+// whatever `alongWithTheKey` writes there are committed together, or neither is. Its errors undo
+// the reservation and pass to the caller as they are, with CurrentTaskKey emptied.
+void NewTask(const std::function<void()>& alongWithTheKey);
 
 }  // namespace biz

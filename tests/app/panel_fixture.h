@@ -91,6 +91,7 @@ protected:
             }
             const biz::TaskKind* k = biz::findTaskKind(kind);
             if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
+            if (k && k->isNumbered()) makeTaskTables(kind, biz::CurrentTaskKey(), false);
             biz::SyncTaskList(QStringLiteral("Print"));
         });
     }
@@ -103,6 +104,7 @@ protected:
 
     // A parked task in the task list.
     void park(const QString& kind, const QString& key) {
+        makeTaskTables(kind, key);
         sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values(%1,%2,%3)")
                 .arg(dao::SqlQuote(kind), dao::SqlQuote(key), dao::SqlQuote(key + QStringLiteral("   ") + kind)));
     }

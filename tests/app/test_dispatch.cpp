@@ -195,6 +195,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
         messagesAtStart = ui().messages().size();
         CurrentTaskKind() = QStringLiteral("商品初装");
         NewTask();
+        makeTaskTables(CurrentTaskKind(), CurrentTaskKey(), false);
         SyncTaskList(QStringLiteral("Print"));
     });
 

@@ -9,6 +9,7 @@
 #include "data/app_state.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/starters.h"
+#include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
@@ -35,6 +36,23 @@ protected:
     static void setTask(const QString& kind, const QString& key = QString()) {
         biz::CurrentTaskKind() = kind;
         biz::CurrentTaskKey() = key;
+    }
+
+    // The tables of an open task of a kind as its start leaves them, without its list row: the
+    // reserved header row and the working table of a numbered kind, and a property-layout table
+    // with one shown row. Taking the task up finds it whole. Without `headerRow` when NewTask
+    // has reserved it already.
+    void makeTaskTables(const QString& kind, const QString& key, bool headerRow = true) {
+        const biz::TaskKind* k = biz::findTaskKind(kind);
+        if (k && k->isNumbered()) {
+            if (headerRow) data(QStringLiteral("Insert Into [%1]([%2]) Values(%3)").arg(k->headerTable, k->numberField, dao::SqlQuote(key)));
+            if (k->hasWorkTable) data(QStringLiteral("Create Table [%1] (T5 Text(50))").arg(key));
+        }
+        dao::Database& temp = tempDb();
+        temp.Execute(QStringLiteral("Create Table [%1] (NoS Text(50), [Index] Text(50), Name Text(50))").arg(key),
+                     dao::dbFailOnError);
+        temp.Execute(QStringLiteral("Insert Into [%1](NoS,[Index],Name) Values('1','T5','商品编码')").arg(key),
+                     dao::dbFailOnError);
     }
 
     // Makes the current user a member of a group holding these rights ("购进制单;查询;").

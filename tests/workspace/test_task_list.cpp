@@ -140,6 +140,7 @@ TEST_F(TaskListTest, ResumingWithoutTheRightChangesNothing) {
 TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
     logInWithRights(QStringLiteral("柜台零售;"));
     for (const char* key : {"LSD00000004", "LSD00000002"}) {
+        makeTaskTables(QStringLiteral("柜台零售"), QString::fromUtf8(key));
         setTask(QStringLiteral("柜台零售"), QString::fromUtf8(key));
         SyncTaskList(QStringLiteral("Print"));
     }
