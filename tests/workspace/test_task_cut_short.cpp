@@ -7,6 +7,11 @@
 #include "workspace/starters.h"
 
 #include "app/form2.h"
+#include "dao/fault_vfs.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -32,7 +37,75 @@ protected:
         return key;
     }
     void temp(const QString& sql) { tempDb().Execute(sql, dao::dbFailOnError); }
+
+    // The program's databases closed and opened again (through whatever file layer is in place).
+    static void closeDatabases() {
+        for (const auto& [name, db] : appState().databases.asKeyValueRange()) {
+            try {
+                db->Close();
+            } catch (const dao::DaoError&) {
+            }
+        }
+        appState().databases.clear();
+    }
 };
+
+// The process dies at each write of a 购进制单 start in turn (from that write on nothing reaches
+// the disk, and what was not synced is lost as well). After the next start-up the task is all
+// there or not there at all, and 购进 works.
+TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
+    dao::testing::setBusyTimeout(50);
+    bool finished = false;
+    QSet<QString> outcomes;
+    for (int n = 1; !finished && n < 400; ++n) {
+        SCOPED_TRACE(n);
+        {
+            dao::testing::FaultVfs vfs;
+            closeDatabases();
+            ASSERT_TRUE(OpenDatabases());
+            vfs.failOperation(n, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Sync |
+                                     dao::testing::FaultVfs::Truncate | dao::testing::FaultVfs::Delete,
+                              dao::testing::FaultVfs::Fault::IoError, 0);
+            setTask(kKind);
+            try {
+                RunTaskStarter(kKind);
+                settle();
+            } catch (const dao::DaoError&) {
+            } catch (const runtime::RuntimeError&) {
+            }
+            finished = !vfs.failed();
+            vfs.cutPower();
+            closeDatabases();
+        }
+        setTask(QString());
+        ui().clear();
+        ASSERT_TRUE(OpenDatabases());
+        RemoveHalfMadeTasks();
+        // The business database holds the reserved row and the working table together or neither;
+        // the task is listed only with both. A layout table alone in Temp.mdb takes nothing
+        // from anyone: the next task of the number makes it anew.
+        const QString left = traces(kKind, kFirst);
+        EXPECT_TRUE(left == noTraces() || left == QStringLiteral("listed 0, header 0, work 0, layout 1") ||
+                    left == allTraces())
+            << left.toStdString();
+        outcomes.insert(left);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4")), left == allTraces() ? 1 : 0);
+
+        // A task listed before its state was saved is offered for abandoning; either way the
+        // press ends with a 购进制单 of the first number current.
+        ui().answer(platform::vbYes);
+        press(4);
+        EXPECT_EQ(CurrentTaskKey(), kFirst);
+        EXPECT_EQ(traces(kKind, kFirst), allTraces());
+        for (const QString& text : ui().messageTexts()) EXPECT_EQ(text, kAbandonQuestion);
+        DeleteTask(kFirst, kKind);
+        setTask(QString());
+        ui().clear();
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(outcomes.size(), 3) << QStringList(outcomes.values()).join(QLatin1String("; ")).toStdString();
+    dao::testing::setBusyTimeout(2000);
+}
 
 TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn) {
     const struct {
