@@ -478,8 +478,7 @@ void Form1::changeEvent(QEvent* e) {
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-    if (!appState().programExiting && propertyBarHooks().setPropertiesMenuChecked)
-        propertyBarHooks().setPropertiesMenuChecked(false);
+    if (!appState().programExiting) Q_EMIT closedByUser();
     e->accept();
 }
 

@@ -176,6 +176,11 @@ public:
     QComboBox* Combo3(int index) const;
     QPushButton* Command3() const { return command3_; }
 
+Q_SIGNALS:
+    // The pane's close box was used (not the program's exit): the window menu's "属性" item
+    // loses its check mark.
+    void closedByUser();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -284,9 +284,7 @@ void Form5::changeEvent(QEvent* e) {
 }
 
 void Form5::closeEvent(QCloseEvent* e) {
-    if (!appState().programExiting) {
-        if (const auto& setChecked = lineGridHooks().setMenuChecked) setChecked(false);
-    }
+    if (!appState().programExiting) Q_EMIT closedByUser();
     e->accept();
 }
 

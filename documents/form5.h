@@ -82,6 +82,11 @@ public:
     void Data1_MoveComplete();
     void Data1_RecordChangeComplete();
 
+Q_SIGNALS:
+    // The pane's close box was used (not the program's exit): the window menu's "单据" item
+    // loses its check mark.
+    void closedByUser();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -7,8 +7,8 @@
 #include "platform/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/display.h"
 
-#include <QHeaderView>
 
 namespace biz {
 
@@ -103,36 +103,6 @@ LineGridLayout lineGridLayout(const LineGridLayoutInput& in) {
 
 // ---------------------------------------------------------------- seams
 
-LineGridHooks& lineGridHooks() {
-    static LineGridHooks hooks;
-    return hooks;
-}
-
-void resetLineGridHooks() { lineGridHooks() = LineGridHooks(); }
-
-void fitGridColumns(platform::DataGrid& grid) {
-    if (const auto& fit = lineGridHooks().autoFitGridColumns) {
-        fit(grid);
-        return;
-    }
-    // Stand-in until the workspace's fitting is installed: the same columns, measured by the
-    // grid itself over the rows it shows (precision 0: no rows beyond them), with the same 40
-    // twips to spare. A hidden grid would measure every row it holds; it is fitted once shown.
-    if (!grid.isVisible()) return;
-    QHeaderView* header = grid.horizontalHeader();
-    const int precision = header->resizeContentsPrecision();
-    header->setResizeContentsPrecision(0);
-    struct Restore {
-        QHeaderView* h;
-        int p;
-        ~Restore() { h->setResizeContentsPrecision(p); }
-    } restore{header, precision};
-    for (int i = 0; i < grid.ColumnCount(); ++i) {
-        platform::DataGridColumn column = grid.Columns(i);
-        if (!column.Visible() || column.Caption().contains(QLatin1Char('T'))) continue;
-        grid.resizeColumnToContents(i);
-        column.SetWidth(column.Width() + 40);
-    }
-}
+void fitGridColumns(platform::DataGrid& grid) { AutoFitGridColumns(grid); }
 
 }  // namespace biz

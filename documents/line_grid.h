@@ -41,24 +41,8 @@ struct LineGridLayout {
 LineGridLayout lineGridLayout(const LineGridLayoutInput& in);
 
 
-// Routines of other subsystems that the line grid runs and that no other seam carries yet (the
-// property bar's seams carry SetPropertyBarNewMode and UpdateDockCaptions). Each subsystem fills
-// its entry when it exists; an empty entry is left out, and the column fitting then falls back
-// to the grid's own fitting of the shown rows, so that a grid is readable before the
-// workspace's routine is installed.
-struct LineGridHooks {
-    // AutoFitGridColumns(grid): widens the columns to the widest shown text.
-    std::function<void(platform::DataGrid& grid)> autoFitGridColumns;
-    // Form5Menu: the check mark of the window menu's item "单据" (the pane's close box clears it).
-    std::function<void(bool checked)> setMenuChecked;
-};
-
-LineGridHooks& lineGridHooks();
-// Empties every entry (tests).
-void resetLineGridHooks();
-
-// The fitting of a grid's columns as the line grid asks for it: the installed routine, or the
-// grid's own fitting of the shown rows for columns not captioned with a field code.
+// The fitting of a grid's columns as the line grid asks for it (the workspace's
+// AutoFitGridColumns).
 void fitGridColumns(platform::DataGrid& grid);
 
 }  // namespace biz

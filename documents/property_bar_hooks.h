@@ -39,8 +39,6 @@ struct PropertyBarHooks {
     std::function<void()> reportSettings;
 
     // ---- the main window
-    // The window menu's item "属性": its check mark (the bar's close box clears it).
-    std::function<void(bool checked)> setPropertiesMenuChecked;
     // UpdateDockCaptions: the title pictures of the docked panes.
     std::function<void()> updateDockCaptions;
 };

@@ -204,7 +204,6 @@ void installWorkspaceHooks(bool install) {
         dispatchHooks().setupPropertyTabs = nullptr;
         bar.setPropertyBarNewMode = nullptr;
         bar.updateDockCaptions = nullptr;
-        lineGridHooks().autoFitGridColumns = nullptr;
         return;
     }
     shell.resetWorkspace = [] { ResetWorkspace(); };
@@ -215,7 +214,6 @@ void installWorkspaceHooks(bool install) {
     dispatchHooks().setupPropertyTabs = [] { SetupPropertyTabs(); };
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
     bar.updateDockCaptions = [] { UpdateDockCaptions(); };
-    lineGridHooks().autoFitGridColumns = [](platform::DataGrid& grid) { AutoFitGridColumns(grid); };
 }
 
 }  // namespace biz

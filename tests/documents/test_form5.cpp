@@ -112,7 +112,6 @@ protected:
     }
 
     static void resetSeams() {
-        biz::resetLineGridHooks();
         biz::resetTaskPaneHooks();
         biz::resetPropertyBarHooks();
     }
@@ -514,7 +513,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
 
 TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
     QList<bool> ticks;
-    biz::lineGridHooks().setMenuChecked = [&](bool on) { ticks << on; };
+    QObject::connect(pane.get(), &Form5::closedByUser, [&] { ticks << false; });
     biz::appState().programExiting = 1;
     pane->close();
     EXPECT_TRUE(ticks.isEmpty());

@@ -20,7 +20,6 @@ namespace testsupport {
 inline void resetAllSeams() {
     biz::resetMainWindowHooks();
     biz::resetPropertyBarHooks();
-    biz::resetLineGridHooks();
     biz::resetDispatchHooks();
     biz::resetWorkspacePaneHooks();
     biz::resetShellHooks();

@@ -235,7 +235,6 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     EXPECT_TRUE(bool(biz::dispatchHooks().setupPropertyTabs));
     EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
     EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
-    EXPECT_TRUE(bool(biz::lineGridHooks().autoFitGridColumns));
 
     // The main window's 读取视窗默认值 places the panes through the seam, then resets the workspace.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));
@@ -247,7 +246,6 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     biz::installWorkspaceHooks(false);
     EXPECT_FALSE(bool(biz::shellHooks().resetWorkspace));
     EXPECT_FALSE(bool(biz::mainWindowHooks().applyTaskLayout));
-    EXPECT_FALSE(bool(biz::lineGridHooks().autoFitGridColumns));
 }
 
 }  // namespace
