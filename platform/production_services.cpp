@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -174,6 +175,9 @@ bool ProductionServices::printSetup() {
     // program's own print dialog, so no range, copies or selection here.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
+    // Nothing is printed from here: the button that takes the choice must not say "Print".
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(msgBoxButtonText(vbOK));
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +132,46 @@ TEST_F(ProductionDialogs, InputBoxReturnsTheTextOrNothingWhenCancelled) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(shownDefault, QStringLiteral("1"));
     }
+}
+
+// The printer set-up: the platform's print dialog in its set-up form on the program's one
+// printer (no range of pages, no copies; its button takes the choice and prints nothing).
+TEST_F(ProductionDialogs, PrinterSetUpIsTheSetUpFormOfThePrintDialog) {
+    QTemporaryDir temp;
+    const QString pdf = temp.filePath(QStringLiteral("setup.pdf"));
+    const struct {
+        const char* what;
+        bool accept;
+    } cases[] = {{"cancelled", false}, {"accepted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString title, okText;
+        bool range = true, copies = true;
+        OnNextDialog<QPrintDialog> onDialog([&](QPrintDialog* dialog) {
+            title = dialog->windowTitle();
+            range = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            copies = dialog->testOption(QAbstractPrintDialog::PrintCollateCopies);
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) okText = ok->text();
+            if (!c.accept) {
+                dialog->reject();
+                return;
+            }
+            // The file as the user types it into the dialog's output file box.
+            if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(pdf);
+            dialog->accept();
+        });
+        EXPECT_EQ(PrintSetup(), c.accept);
+        EXPECT_TRUE(onDialog.acted());
+        EXPECT_EQ(title, QStringLiteral("打印设置"));
+        EXPECT_EQ(okText, QStringLiteral("确定"));
+        EXPECT_FALSE(range);
+        EXPECT_FALSE(copies);
+    }
+    // What was chosen is the printer the program prints on.
+    QPagedPaintDevice* printer = PagePrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(static_cast<QPrinter*>(printer)->outputFileName(), pdf);
 }
 
 TEST_F(ProductionDialogs, PointerIsSetAndRestored) {
