@@ -85,6 +85,16 @@ bool PostBoardMessage(const QString& name, const QString& text) {
     }
 }
 
+namespace {
+
+BoardPoll failedPoll() {
+    BoardPoll poll;
+    poll.ok = false;
+    return poll;
+}
+
+}  // namespace
+
 BoardPoll PollBoard(qint32 after) {
     bool tableMade = false;
     for (;;) {
@@ -104,13 +114,13 @@ BoardPoll PollBoard(qint32 after) {
         } catch (const dao::DaoError& e) {
             if (e.number() == 3078) {
                 if (createMissingTable(tableMade, kPollTag)) continue;
-                return BoardPoll{false};
+                return failedPoll();
             }
             platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
-            return BoardPoll{false};
+            return failedPoll();
         } catch (const runtime::RuntimeError& e) {
             platform::MsgBox(kPollTag + QString::number(e.number()), platform::vbOKOnly);
-            return BoardPoll{false};
+            return failedPoll();
         }
     }
 }
