@@ -4,15 +4,13 @@
 #include "app/frm_login.h"
 #include "app/startup.h"
 #include "data/unhandled_error.h"
-#include "platform/identity.h"
 #include "platform/platform.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(platform::identity::title());
-    QApplication::setQuitOnLastWindowClosed(false);
+    biz::PrepareApplication();
     biz::setLoginModalRunner([](biz::frmLogin& dialog) {
         dialog.show();
         dialog.repaint();

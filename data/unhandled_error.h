@@ -41,14 +41,17 @@ auto endingOnError(Body body) {
 }
 
 // Runs one step whose database or runtime error is passed over ("On Error Resume Next"): the
-// procedure goes on with its next step. Other exceptions pass.
+// procedure goes on with its next step. Other exceptions pass. False when an error was passed
+// over, for a procedure that must try the step again later.
 template <class Step>
-void ignoringErrors(Step&& step) {
+bool ignoringErrors(Step&& step) {
     try {
         step();
+        return true;
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
+    return false;
 }
 
 }  // namespace biz

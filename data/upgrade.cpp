@@ -17,6 +17,76 @@ namespace {
 using dao::Database;
 using runtime::Variant;
 
+// ------------------------------------------------------------------ upgrade level
+
+// The level of upgrade a database has been brought to is recorded in its own settings table
+// (SysInIs of the settings database, SysIniS of the business database). Raise it with every step
+// added: a database whose level is lower, or that has none (an older release), gets every step
+// of its own again; the steps are written so that rerunning them changes only what is missing.
+constexpr int kUpgradeLevel = 1;
+const QString kLevelSection = QStringLiteral("系统参数");
+const QString kLevelKey = QStringLiteral("数据库升级");
+
+// The steps that write one database: due while its level is below kUpgradeLevel. A step that
+// passes over an error (a table another station holds, say) leaves the level unrecorded, so
+// that the next start runs the steps again.
+struct DatabaseSteps {
+    bool due = false;
+    bool passedOver = false;
+};
+
+DatabaseSteps settingsSteps, businessSteps;
+DatabaseSteps* stepsRunning = nullptr;
+
+// A step's error passed over, and noted against the database whose steps are running.
+template <class Step>
+void passOver(Step&& step) {
+    if (!ignoringErrors(step) && stepsRunning) stepsRunning->passedOver = true;
+}
+
+template <class Step>
+void stepOf(DatabaseSteps& steps, Step&& step) {
+    if (!steps.due) return;
+    stepsRunning = &steps;
+    step();
+    stepsRunning = nullptr;
+}
+
+// A step that writes the settings database (SysNC.mdb).
+template <class Step>
+void settingsStep(Step&& step) {
+    stepOf(settingsSteps, step);
+}
+
+// A step that writes the business database.
+template <class Step>
+void businessStep(Step&& step) {
+    stepOf(businessSteps, step);
+}
+
+bool levelReached(Database& d, const QString& table) {
+    auto rs = d.OpenRecordset(QStringLiteral("Select Shape From %1 Where Index = %2 And Name = %3")
+                                  .arg(table, dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)),
+                              dao::dbOpenSnapshot);
+    return !rs->Eof() && rs->Fields(0).Value().displayText().trimmed().toInt() >= kUpgradeLevel;
+}
+
+// Written after every step of the database has run through, so that a database whose upgrade was
+// cut short (an error that ended the program, a power cut) has no level and gets it all again.
+void recordLevel(Database& d, const QString& table) {
+    auto rs = d.OpenRecordset(QStringLiteral("Select * From %1 Where Index = %2 And Name = %3")
+                                  .arg(table, dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)));
+    if (rs->Eof()) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Index"), kLevelSection);
+        rs->SetValue(QStringLiteral("Name"), kLevelKey);
+    } else {
+        rs->Edit();
+    }
+    rs->SetValue(QStringLiteral("Shape"), QString::number(kUpgradeLevel));
+    rs->Update();
+}
+
 // ------------------------------------------------------------------ helpers
 
 
@@ -67,7 +137,7 @@ struct Column {
 };
 
 void addColumn(Database& d, const Column& c) {
-    ignoringErrors([&] {
+    passOver([&] {
         dao::TableDef def = d.TableDefs().Item(QString::fromUtf8(c.table));
         const QString name = QString::fromUtf8(c.name);
         if (def.HasField(name)) return;
@@ -127,7 +197,7 @@ void grantBuiltInGroup(const QString& right) {
     const QString item = right + QLatin1Char(';');
     const QString text = rights.toString();
     if (text.contains(item)) return;
-    ignoringErrors([&] {
+    passOver([&] {
         businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Miao2Shu4 =%2").arg(q(text + item), q(mark)));
     });
 }
@@ -185,23 +255,23 @@ void steps17to21Columns() {
             {"Ke4Shang1", "T316", dao::dbMemo, 50},
         });
         addColumn(*d, {"Zhi2Yuan2", "PictureField", dao::dbLongBinary, 0, false});
-    }
-    if (dao::DatabasePtr only = appState().onlyDb) {
-        addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
-    }
-    if (d) {
         addColumn(*d, {"Ke4Shang1", "T96", dao::dbMemo, 50});
         addColumn(*d, {"XiaoShouDingDan", "T196", dao::dbText, 50});
     }
 }
 
+// Only.mdb keeps no level: its one column is looked up in its small catalogue at every start.
+void onlyPictureColumn() {
+    if (dao::DatabasePtr only = appState().onlyDb) addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
+}
+
 void step22PlaceOfOrigin() {
-    ignoringErrors([] { addDictionaryRowByCaption({"T317", "产地", "1", "dbMemo", Variant("0")}); });
+    passOver([] { addDictionaryRowByCaption({"T317", "产地", "1", "dbMemo", Variant("0")}); });
 }
 
 // Steps 23 and 24: the place of origin and the remark in a displayed-field list.
 void appendOriginAndRemark(const QString& kind) {
-    ignoringErrors([&] {
+    passOver([&] {
         auto rs = settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = %1").arg(q(kind)));
         if (rs->RecordCount() < 1) return;
@@ -238,7 +308,7 @@ void step26PanelCaptions() {
         {"查询", "业务帐目", "业务账目"},
     };
     for (const Rename& r : renames) {
-        ignoringErrors([&] {
+        passOver([&] {
             settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = %1 Where NameS = %2 And BoxS = %3")
                                      .arg(q(QString::fromUtf8(r.to)), q(QString::fromUtf8(r.group)),
                                           q(QString::fromUtf8(r.from))));
@@ -247,7 +317,7 @@ void step26PanelCaptions() {
 }
 
 void step27WholesaleReturnDetailList() {
-    ignoringErrors([] {
+    passOver([] {
         settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101' Where Index = '查询中显示的字段' "
             "And Name = '批发退回单据明细查询(1)' And Shape2 = 'T111,T22,T10,T17,T51,T207,T19,T52,T101,'"));
@@ -315,7 +385,7 @@ bool iconPathNeedsSetting(const Variant& current) {
 
 void step29PanelIcons() {
     for (const PanelIcon& icon : kPanelIcons) {
-        ignoringErrors([&] {
+        passOver([&] {
             const QString file = QString::fromUtf8(icon.file);
             const QString wanted = file.isEmpty() ? QStringLiteral(" ") : QStringLiteral("Dhtml\\") + file;
             auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = %1 And BoxS = %2")
@@ -358,16 +428,16 @@ void insertDictionaryRowByCode(const QString& code, const QString& insert) {
 }
 
 void step32UnitFormula() {
-    ignoringErrors([] {
+    passOver([] {
         Database& d = *businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             d.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
     });
-    ignoringErrors([] { businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
+    passOver([] { businessDatabase()->Execute(QStringLiteral("Update Ji4Liang2Gui1Ge2 Set T318 = '1' Where T318 Is Null")); });
 }
 
 void step33DeleteKey() {
-    ignoringErrors([] {
+    passOver([] {
         Database& d = *businessDatabase();
         if (!d.TableDefs().Item(QStringLiteral("Shang1Pin3")).HasField(QStringLiteral("DeleteKey")))
             d.Execute(QStringLiteral("Alter Table Shang1Pin3 Add DeleteKey Char(50) "));
@@ -375,18 +445,18 @@ void step33DeleteKey() {
 }
 
 void step34QueryButtons() {
-    ignoringErrors([] {
+    passOver([] {
         settingsDatabase()->Execute(QStringLiteral(
             "Delete From ToolBox Where NameS = '查询' And (BoxS = '投诉情况查询' Or BoxS = '咨询情况查询')"));
     });
-    ignoringErrors([] {
+    passOver([] {
         settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = '内务' Where NameS = '查询' And BoxS = '考勤查询'"));
     });
 }
 
 void step35ExpectedInterest() {
     if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '预期利率' "))) return;
-    ignoringErrors([] {
+    passOver([] {
         settingsDatabase()->Execute(QStringLiteral(
             "Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Formats,Lei4Xeng2) Values('T523',1,'预期利率','0.0000%','dbDouble')"));
     });
@@ -396,7 +466,7 @@ void step36WholesaleDetailList() {
     if (finds(*settingsDatabase(), QStringLiteral("Select * From SysInIs Where Name = '商品批发明细查询' And "
                                            "(Shape Like '*,T523*' Or Shape Like '*T523,*')")))
         return;
-    ignoringErrors([] {
+    passOver([] {
         settingsDatabase()->Execute(QStringLiteral(
             "Update SysInIs Set Shape = 'T211,T24,T31,T5,T10,T100,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T54,T95,T523,T111',"
             "Shape1=' ',Shape2=' ' Where Name = '商品批发明细查询'"));
@@ -436,7 +506,7 @@ void step43RegisterTables() {
         {"YSYFDJ_All", {"NoS", "T211", "T24", "T31", "T5", "T10", "T21", "T37", "T101", "T71", "T123", "T526"}},
     };
     for (const Table& t : tables) {
-        ignoringErrors([&] {
+        passOver([&] {
             Database& d = *businessDatabase();
             const QString name = QString::fromUtf8(t.name);
             if (d.TableDefs().Exists(name)) return;
@@ -541,90 +611,130 @@ void appendT22(const QString& section, bool blankOtherLists) {
 // The lookup indexes of the settings and business databases and of every storage place's stock
 // table, for databases made before they existed. A database that another station holds gets
 // them at a later start.
-void lookupIndexes() {
-    ignoringErrors([] { schema::ensureLookupIndexes(*settingsDatabase(), schema::settingsLookupIndexes()); });
+void settingsLookupIndexes() {
+    passOver([] { schema::ensureLookupIndexes(*settingsDatabase(), schema::settingsLookupIndexes()); });
+}
+
+void businessLookupIndexes() {
     Database* d = dataDbIfOpen();
     if (!d) return;
-    ignoringErrors([&] { schema::ensureLookupIndexes(*d, schema::businessLookupIndexes()); });
-    ignoringErrors([&] {
+    passOver([&] { schema::ensureLookupIndexes(*d, schema::businessLookupIndexes()); });
+    passOver([&] {
         QStringList places;
         auto rs = d->OpenRecordset(QStringLiteral("Select Index From Huo4Wei4"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) places << QStringLiteral("Huo4Wei4_") + rs->Fields(0).Value().displayText();
         rs->Close();
         for (const QString& table : places)
-            ignoringErrors([&] {
+            passOver([&] {
                 if (d->TableDefs().Exists(table)) d->EnsureLookupIndex(table, QStringLiteral("T5"));
             });
     });
 }
 
 void runSteps() {
+    // The steps run in their order; those of a database already at this release's level are
+    // passed by, so that a second start reads two rows instead of rewriting tables.
+    settingsSteps = {};
+    businessSteps = {};
+    stepsRunning = nullptr;
+    // A level that cannot be read (a settings table missing from an older file) is no level.
+    settingsSteps.due = true;
+    ignoringErrors([] { settingsSteps.due = !levelReached(*settingsDatabase(), QStringLiteral("SysInIs")); });
+    Database* data = dataDbIfOpen();
+    businessSteps.due = data != nullptr;
+    if (data) ignoringErrors([&] { businessSteps.due = !levelReached(*data, QStringLiteral("SysIniS")); });
+
     // Steps 1 to 6.
-    stepsTraderDictionary({
-        {"T304", "邮政编码", "1", "dbText", Variant("50")},
-        {"T305", "联系人", "1", "dbText", Variant("50")},
-        {"T306", "联系方法", "1", "dbText", Variant("50")},
-        {"T307", "传真", "1", "dbText", Variant("50")},
-        {"T308", "经手人", "1", "dbText", Variant("50")},
-        {"T309", "有效期限", "1", "dbText", Variant("50")},
+    settingsStep([] {
+        stepsTraderDictionary({
+            {"T304", "邮政编码", "1", "dbText", Variant("50")},
+            {"T305", "联系人", "1", "dbText", Variant("50")},
+            {"T306", "联系方法", "1", "dbText", Variant("50")},
+            {"T307", "传真", "1", "dbText", Variant("50")},
+            {"T308", "经手人", "1", "dbText", Variant("50")},
+            {"T309", "有效期限", "1", "dbText", Variant("50")},
+        });
     });
-    step7TraderContactColumns();
-    step8AttendanceSummaryColumns();
-    step9PersonalAttendanceColumns();
+    businessStep(step7TraderContactColumns);
+    settingsStep(step8AttendanceSummaryColumns);
+    settingsStep(step9PersonalAttendanceColumns);
     // Steps 10 to 16.
-    stepsTraderDictionary({
-        {"T310", "交易商分类", "1", "dbText", Variant("50")},
-        {"T311", "主联络人", "1", "dbText", Variant("50")},
-        {"T312", "职称", "1", "dbText", Variant("50")},
-        {"T313", "E-Mail", "1", "dbText", Variant("50")},
-        {"T314", "交易商要求描述", "1", "dbMemo", Variant(0)},
-        {"T315", "交易商信用描述", "1", "dbMemo", Variant(0)},
-        {"T316", "交易商喜好描述", "1", "dbText", Variant("50")},
+    settingsStep([] {
+        stepsTraderDictionary({
+            {"T310", "交易商分类", "1", "dbText", Variant("50")},
+            {"T311", "主联络人", "1", "dbText", Variant("50")},
+            {"T312", "职称", "1", "dbText", Variant("50")},
+            {"T313", "E-Mail", "1", "dbText", Variant("50")},
+            {"T314", "交易商要求描述", "1", "dbMemo", Variant(0)},
+            {"T315", "交易商信用描述", "1", "dbMemo", Variant(0)},
+            {"T316", "交易商喜好描述", "1", "dbText", Variant("50")},
+        });
     });
 
-    steps17to21Columns();
-    step22PlaceOfOrigin();
-    appendOriginAndRemark(QStringLiteral("购进制单"));
-    appendOriginAndRemark(QStringLiteral("商品初装"));
-    step25OriginAndRemarkColumns();
-    step26PanelCaptions();
-    step27WholesaleReturnDetailList();
-    ignoringErrors([] { addRight(QStringLiteral("拆装")); });  // step 28
-    step29PanelIcons();
-    step30GeneralPaneLayout();
+    businessStep(steps17to21Columns);
+    onlyPictureColumn();
+    settingsStep(step22PlaceOfOrigin);
+    settingsStep([] {
+        appendOriginAndRemark(QStringLiteral("购进制单"));
+        appendOriginAndRemark(QStringLiteral("商品初装"));
+    });
+    businessStep(step25OriginAndRemarkColumns);
+    settingsStep(step26PanelCaptions);
+    settingsStep(step27WholesaleReturnDetailList);
+    settingsStep([] { passOver([] { addRight(QStringLiteral("拆装")); }); });  // step 28
+    settingsStep(step29PanelIcons);
+    settingsStep(step30GeneralPaneLayout);
 
-    insertDictionaryRowByCode(QStringLiteral("T318"),
-                              QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
-                                             "Values('T318','1','计量公式','dbText','50')"));
-    step32UnitFormula();
-    step33DeleteKey();
-    step34QueryButtons();
-    step35ExpectedInterest();
-    step36WholesaleDetailList();
-    addRight(QStringLiteral("数据库清空"));  // step 37
-    grantBuiltInGroup(QStringLiteral("数据库清空"));  // step 38
-    step39RegisterPaneLayout();
-    addRight(QStringLiteral("应收应付登记"));  // step 40
-    insertDictionaryRowByCode(QStringLiteral("T526"),
-                              QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
-                                             "Values('T526','2','应收应付登记单号','dbText','50')"));
-    grantBuiltInGroup(QStringLiteral("应收应付登记"));  // step 42
-    step43RegisterTables();
-    addSettingRow(QStringLiteral("显示的字段"), QStringLiteral("应收应付登记"),
-                  QStringLiteral("T211,T24,T31,T5,T10,T21,T37,T101,T71,T123"));  // step 44
-    step45RegisterButton();
-    step46OrderColumn();
-    step47StorageSalesSummaryList();
-    step48NewCaptions();
+    settingsStep([] {
+        insertDictionaryRowByCode(QStringLiteral("T318"),
+                                  QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
+                                                 "Values('T318','1','计量公式','dbText','50')"));
+    });
+    businessStep(step32UnitFormula);
+    businessStep(step33DeleteKey);
+    settingsStep(step34QueryButtons);
+    settingsStep(step35ExpectedInterest);
+    settingsStep(step36WholesaleDetailList);
+    settingsStep([] { addRight(QStringLiteral("数据库清空")); });  // step 37
+    businessStep([] { grantBuiltInGroup(QStringLiteral("数据库清空")); });  // step 38
+    settingsStep(step39RegisterPaneLayout);
+    settingsStep([] { addRight(QStringLiteral("应收应付登记")); });  // step 40
+    settingsStep([] {
+        insertDictionaryRowByCode(QStringLiteral("T526"),
+                                  QStringLiteral("Insert Into Shu3Xing4Lan2(Index,OpenFang1Shi4,Name,Lei4Xeng2,Dia4Xiao3) "
+                                                 "Values('T526','2','应收应付登记单号','dbText','50')"));
+    });
+    businessStep([] { grantBuiltInGroup(QStringLiteral("应收应付登记")); });  // step 42
+    businessStep(step43RegisterTables);
+    settingsStep([] {
+        addSettingRow(QStringLiteral("显示的字段"), QStringLiteral("应收应付登记"),
+                      QStringLiteral("T211,T24,T31,T5,T10,T21,T37,T101,T71,T123"));  // step 44
+    });
+    settingsStep(step45RegisterButton);
+    businessStep(step46OrderColumn);
+    settingsStep(step47StorageSalesSummaryList);
+    settingsStep(step48NewCaptions);
+    // A check rather than a change, and users edit the dictionary: at every start.
     step49DuplicateCaptions();
-    step50ConsultationList();
-    addSettingRow(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单"),
-                  QStringLiteral("T75,T49,T196,T21,T37,T31,T24,T300,T302,T96"));  // step 51
-    addSettingRow(QStringLiteral("打印的明细字段"), QStringLiteral("销售订单"),
-                  QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73"));  // step 52
-    appendT22(QStringLiteral("显示的字段"), false);     // step 53
-    appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
-    lookupIndexes();
+    settingsStep(step50ConsultationList);
+    settingsStep([] {
+        addSettingRow(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单"),
+                      QStringLiteral("T75,T49,T196,T21,T37,T31,T24,T300,T302,T96"));  // step 51
+        addSettingRow(QStringLiteral("打印的明细字段"), QStringLiteral("销售订单"),
+                      QStringLiteral("T5,T10,T17,T99,T53,T19,T303,T73"));  // step 52
+    });
+    settingsStep([] {
+        appendT22(QStringLiteral("显示的字段"), false);     // step 53
+        appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
+    });
+    settingsStep(settingsLookupIndexes);
+    businessStep(businessLookupIndexes);
+
+    // A level that cannot be written leaves the steps to run again at the next start.
+    if (settingsSteps.due && !settingsSteps.passedOver)
+        ignoringErrors([] { recordLevel(*settingsDatabase(), QStringLiteral("SysInIs")); });
+    if (businessSteps.due && !businessSteps.passedOver)
+        ignoringErrors([&] { recordLevel(*data, QStringLiteral("SysIniS")); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace biz;
 
@@ -23,8 +24,23 @@ protected:
         }
         return false;
     }
-    void upgrade() {
+    // The upgrade as a start runs it: steps of a database already at this release's level are passed by.
+    void start() {
         ASSERT_FALSE(upgradeEnds()) << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
+    }
+    // The upgrade of databases as an older release left them: every step runs.
+    void upgrade() {
+        forgetLevel(true, true);
+        start();
+    }
+    // The level row kept (its number as a new row would take it), its level lowered.
+    void forgetLevel(bool settings, bool business) {
+        const QString lower = QStringLiteral("Update %1 Set Shape = '0' Where Index = '系统参数' And Name = '数据库升级'");
+        if (settings) sys(lower.arg(QStringLiteral("SysInIs")));
+        if (business) data(lower.arg(QStringLiteral("SysIniS")));
+    }
+    QString level(dao::Database& db, const QString& table) {
+        return cell(db, QStringLiteral("Select Shape From %1 Where Index = '系统参数' And Name = '数据库升级'").arg(table));
     }
     std::optional<dao::FieldDef> column(dao::Database& db, const QString& table, const QString& name) {
         if (!db.TableDefs().Exists(table)) return std::nullopt;
@@ -43,6 +59,66 @@ TEST_F(Upgrade, SecondRunChangesNothing) {
     EXPECT_EQ(snapshot(dataDb()), data1);
     EXPECT_EQ(snapshot(onlyDb()), only1);
     EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+// How often another connection has committed to a database file since `raw` last asked.
+qint64 dataVersion(sqlite3* raw) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA data_version", -1, &st, nullptr);
+    const qint64 v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return v;
+}
+
+TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
+    start();
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("1"));
+
+    // Effects of a settings step and of a business step taken back behind the upgrade's back.
+    sys(QStringLiteral("Delete From Quan2Xian4 Where Text = '拆装'"));
+    data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;' Where Miao2Shu4 = '管理系统的内置帐号 '"));
+    const QString groupRights = QStringLiteral("Select Quan2Xian4 From Zhu Where Miao2Shu4 = '管理系统的内置帐号 '");
+    const QString right = QStringLiteral("Select * From Quan2Xian4 Where Text = '拆装'");
+
+    // A second start: no commit reaches any of the three files.
+    std::vector<sqlite3*> watchers;
+    std::vector<qint64> versions;
+    for (dao::Database* db : {&sysDb(), &dataDb(), &onlyDb()}) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        watchers.push_back(raw);
+        versions.push_back(dataVersion(raw));
+    }
+    start();
+    for (size_t i = 0; i < watchers.size(); ++i) {
+        EXPECT_EQ(dataVersion(watchers[i]), versions[i]) << "database " << i << " was written";
+        sqlite3_close_v2(watchers[i]);
+    }
+    EXPECT_EQ(count(sysDb(), right), 0);
+    EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;"));
+
+    // Each database by its own level: an older settings database gets its steps, the business
+    // database at the level keeps what it has.
+    forgetLevel(true, false);
+    start();
+    EXPECT_EQ(count(sysDb(), right), 1);
+    EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    forgetLevel(false, true);
+    start();
+    EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
+}
+
+TEST_F(Upgrade, StepPassedOverLeavesTheLevelUnrecordedAndRunsAgain) {
+    dataDb().TableDefs().Delete(QStringLiteral("XiaoShouDingDan"));
+    upgrade();
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("<none>"));
+    data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;' Where Miao2Shu4 = '管理系统的内置帐号 '"));
+    start();
+    EXPECT_EQ(cell(dataDb(), QStringLiteral("Select Quan2Xian4 From Zhu Where Miao2Shu4 = '管理系统的内置帐号 '")),
+              QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
 }
 
 // The layer's lookup indexes of a database file, read beside the program's connection.
@@ -329,8 +405,9 @@ TEST_F(Upgrade, ErrorLetThroughEndsWithItsNumberAndDescription) {
     EXPECT_TRUE(upgradeEnds());
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().messages()[0].text.startsWith(QStringLiteral("运行时错误 '3078':"))) << ui().messages()[0].text.toStdString();
-    // What the steps before wrote stays.
+    // What the steps before wrote stays; the level is not recorded, so the next start runs them all.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = 'T316'")), 1);
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("<none>"));
 }
 
 }  // namespace
