@@ -5,7 +5,9 @@ namespace biz {
 
 // Runs every step of the upgrade, in order, over SysNC.mdb, the business database and Only.mdb.
 // Each step looks at the databases and writes only what is missing, so a second run changes
-// nothing. Steps that may fail harmlessly (a column that cannot be added while another station
+// nothing. The settings and the business database each record the level of upgrade they were
+// brought to once all their steps ran through; at a later start their steps are passed by, and
+// the start reads a row instead of rewriting tables. Steps that may fail harmlessly (a column that cannot be added while another station
 // holds its table, a missing table) are passed over and tried again at the next run; an error
 // of any other step ends the program with its number and description, and so does a caption
 // that two field-dictionary rows share ("发现重名字段").
