@@ -47,5 +47,9 @@ TEST_F(FirstStart, TheUpgradeFindsTheShippedSettingsCurrent) {
         FAIL() << "the upgrade ended the program: " << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
+    // Every step ran and found nothing to do: all the upgrade wrote is the level it recorded.
+    const QString level = QStringLiteral("From SysInIs Where Index = '系统参数' And Name = '数据库升级'");
+    EXPECT_EQ(count(sysDb(), QStringLiteral("Select * ") + level), 1);
+    sysDb().Execute(QStringLiteral("Delete ") + level);
     EXPECT_EQ(snapshot(sysDb()), before);
 }
