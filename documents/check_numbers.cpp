@@ -21,6 +21,13 @@ bool isStrictNumber(const QString& text) {
 
 QString NumberText(double value) { return runtime::CStr(Variant(value)); }
 
+QString NumberTextWithoutLeadingZero(double value) {
+    const QString text = NumberText(value);
+    if (text.startsWith(QStringLiteral("0."))) return text.mid(1);
+    if (text.startsWith(QStringLiteral("-0."))) return QStringLiteral("-") + text.mid(2);
+    return text;
+}
+
 double throughText(double value) { return Val(NumberText(value)); }
 
 QString asNumberText(const QString& text) { return NumberText(Val(text)); }

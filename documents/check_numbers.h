@@ -19,6 +19,9 @@ double StrictNumber(const QString& text);
 // Whether StrictNumber reads the text without an error.
 bool isStrictNumber(const QString& text);
 QString NumberText(double value);
+// NumberText without the 0 before the point of a number whose magnitude is below 1 (".5",
+// "-.25"); 0 stays "0". The stock-taking rows show their computed figures so.
+QString NumberTextWithoutLeadingZero(double value);
 // The number as it reads back from its text form (15 significant digits kept).
 double throughText(double value);
 // The text as its number: NumberText(Val(text)) ("0012.50" -> "12.5", letters -> "0").

@@ -4,21 +4,25 @@
 #include "documents/field_check_protocol.h"
 #include "documents/goods_entry_checks.h"
 #include "documents/goods_master_checks.h"
+#include "documents/stock_document_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
 
 void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
-    const auto install = [&editor](TaskKindId kind, CheckChain chain) {
-        registerFieldCheck(kind, [editor, chain = std::move(chain)](qint16& reject, QString& oldValue) {
+    const auto install = [&editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
+        registerFieldCheck(kind, [editor, chain = std::move(chain), form](qint16& reject, QString& oldValue) {
             if (FieldCheckEditor* e = editor ? editor() : nullptr)
-                runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, reject, oldValue);
+                runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, reject, oldValue, form);
         });
     };
     install(TaskKindId::PurchaseDocument, goodsEntryChain(purchaseVoucherEntry()));
     install(TaskKindId::OpeningStock, goodsEntryChain(openingStockEntry()));
     install(TaskKindId::ProductIntake, goodsEntryChain(productIntakeEntry()));
     install(TaskKindId::GoodsMaintenance, goodsMasterChain());
+    install(TaskKindId::LossGain, lossGainChain());
+    install(TaskKindId::Stocktaking, stocktakingChain());
+    install(TaskKindId::Disassembly, disassemblyChain());
 }
 
 }  // namespace biz

@@ -43,21 +43,11 @@ QStringList placeTables(dao::Database& db) {
     return tables;
 }
 
-// The T55 of the first row of a place table with the code; nothing when the place has none.
-// An empty T55 raises 94, as adding it to the total did.
-std::optional<double> placeStock(dao::Database& db, const QString& table, const QString& code) {
-    EnsureStockTableIndex(db, table);
-    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = %2").arg(table, dao::SqlQuote(code)),
-                               dao::dbOpenSnapshot);
-    if (rs->Eof()) return std::nullopt;
-    return rs->Value(QStringLiteral("T55")).toDouble();
-}
-
 double totalOverPlaces(dao::Database& db, const QStringList& tables, const QString& code, bool pumpEvents) {
     double total = 0;
     for (const QString& table : tables) {
         if (pumpEvents) platform::DoEvents();
-        if (auto q = placeStock(db, table, code)) total += *q;
+        if (auto q = PlaceStock(db, table, code)) total += *q;
     }
     return total;
 }
@@ -132,6 +122,14 @@ void recalcOne(dao::Database& db, const QString& goodsCode) {
 }
 
 }  // namespace
+
+std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code) {
+    EnsureStockTableIndex(db, table);
+    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = %2").arg(table, dao::SqlQuote(code)),
+                               dao::dbOpenSnapshot);
+    if (rs->Eof()) return std::nullopt;
+    return rs->Value(QStringLiteral("T55")).toDouble();
+}
 
 void EnsureStockTableIndex(dao::Database& db, const QString& table) {
     static QSet<QString> made;

@@ -5,6 +5,7 @@
 // only the first counts.
 
 #include <QString>
+#include <optional>
 
 namespace dao {
 class Database;
@@ -37,6 +38,10 @@ void RecalcGoodsStock(const QString& goodsCode);
 // its handling of errors); the other goods rows are left as they are. Errors of the reading
 // that follows (a code that is no goods item, say) go to the caller.
 void StockWarning(const QString& goodsCode, double quantity);
+
+// The quantity T55 of the first row of a place table (Huo4Wei4_<Index>) with the goods code, as
+// given; nothing when the place holds no row of it. An empty T55 raises 94.
+std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code);
 
 // The index that makes a place table's lookup by goods code a search instead of a scan. Made
 // once per table and database in a run (the creator of a place table may call it too); failures

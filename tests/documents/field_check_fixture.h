@@ -73,17 +73,21 @@ protected:
     // Starts a task of the kind: its layout table with every property row the kind has (line
     // and header rows alike), its working table, and a bar of those rows, empty.
     void startTask(const QString& kind, const QString& key) {
-        biz::CurrentTaskKind() = kind;
-        biz::CurrentTaskKey() = key;
         const biz::StarterKind* starter = biz::findStarterKind(biz::taskKindId(kind));
         ASSERT_NE(starter, nullptr);
+        startLayout(kind, key, starter->propertyFields, starter->lineFields);
+    }
+    // The same for a kind whose starter is not built yet: a layout of these property rows.
+    void startLayout(const QString& kind, const QString& key, const QStringList& propertyFields, const QStringList& lineFields) {
+        biz::CurrentTaskKind() = kind;
+        biz::CurrentTaskKey() = key;
         biz::ResetPropertyTable();
-        biz::FillPropertyTable(starter->propertyFields, int(starter->propertyFields.size()), int(starter->propertyFields.size()));
-        biz::CreateWorkTable(key, starter->lineFields);
+        biz::FillPropertyTable(propertyFields, int(propertyFields.size()), int(propertyFields.size()));
+        biz::CreateWorkTable(key, lineFields);
         editor = ScriptedEditor();
         biz::resetPropertyBar();
         QList<biz::PropertyRow> lines;
-        for (const QString& code : starter->propertyFields) {
+        for (const QString& code : propertyFields) {
             const QString caption = biz::FieldCaption(code);
             lines << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
         }
