@@ -180,6 +180,7 @@ Form2::~Form2() {
     TaskPaneHooks& hooks = taskPaneHooks();
     hooks.showTaskList = nullptr;
     hooks.selectTaskListItem = nullptr;
+    hooks.setSelectedTaskListItemText = nullptr;
 }
 
 Form2* form2() { return g_instance; }
@@ -235,6 +236,10 @@ void Form2::installHooks() {
     hooks.selectTaskListItem = [](const QString& key) {
         if (!g_instance) return;
         if (QListWidgetItem* item = g_instance->list_->findKey(key)) g_instance->list_->setCurrentItem(item);
+    };
+    hooks.setSelectedTaskListItemText = [](const QString& text) {
+        if (!g_instance) return;
+        if (QListWidgetItem* item = g_instance->list_->currentItem()) item->setText(text);
     };
 }
 

@@ -37,9 +37,11 @@ QString checkErrorLogText(const QString& kindName, const QString& caption, int e
 }
 
 void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
-                   qint16& reject, QString& oldValue) {
+                   qint16& reject, QString& oldValue, const ChainForm& form) {
     const PropertyValues& rows = bar.values();
-    FieldCheckCall call{bar, editor, reject, oldValue, runtime::Trim(rows.captionAt(rows.currentRow())), checkScratch()};
+    const QString caption = rows.captionAt(rows.currentRow());
+    FieldCheckCall call{bar, editor, reject, oldValue, form.trimCaption ? runtime::Trim(caption) : caption, checkScratch()};
+    if (form.acceptFirst) call.accept();
     try {
         const CheckRule* rule = selectRule(chain, call.caption);
         if (rule && rule->step) rule->step(call);

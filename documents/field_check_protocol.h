@@ -96,10 +96,18 @@ inline CheckRule whenCaption(const CaptionKey& key, CheckStep step = {}) { retur
 // The rule the caption selects (the first whose key's caption equals it); nullptr when none.
 const CheckRule* selectRule(const CheckChain& chain, const QString& caption);
 
-// Runs a check on the bar's current row: reads and trims its caption, runs the selected rule.
+// How a chain meets the edit. Most trim the caption and leave a caption no rule names to the
+// caller's preset; the trader master compares the caption as the bar holds it and accepts every
+// edit that no rule refuses.
+struct ChainForm {
+    bool trimCaption = true;
+    bool acceptFirst = false;
+};
+
+// Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.
 // `kindName` names the check in the log line of an error that ends it.
 void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
-                   qint16& reject, QString& oldValue);
+                   qint16& reject, QString& oldValue, const ChainForm& form = {});
 
 // The log line of an error that ended a check.
 QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber);

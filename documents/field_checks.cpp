@@ -5,6 +5,7 @@
 #include "documents/goods_entry_checks.h"
 #include "documents/goods_master_checks.h"
 #include "documents/stock_document_checks.h"
+#include "documents/transfer_trader_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -23,6 +24,8 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::LossGain, lossGainChain());
     install(TaskKindId::Stocktaking, stocktakingChain());
     install(TaskKindId::Disassembly, disassemblyChain());
+    install(TaskKindId::StoragePlaces, stockTransferChain());
+    install(TaskKindId::Traders, traderChain(), ChainForm{false, true});
 }
 
 }  // namespace biz

@@ -1,0 +1,85 @@
+#include "documents/transfer_trader_checks.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/field_check_steps.h"
+#include "platform/platform.h"
+#include "workspace/task_list.h"
+
+namespace biz {
+
+namespace {
+
+QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+
+const QString kGoodsTable = QStringLiteral("Shang1Pin3");
+
+// A goods row: listed goods only, the bar refilled from the goods item, and the row itself then
+// offers all goods again while its companion keeps what it offers.
+CheckStep transferGoods(const char* ownRow) {
+    return [own = QString::fromUtf8(ownRow)](FieldCheckCall& c) {
+        checkListedGoods(c, ListedGoodsRule{false, true});
+        if (c.reject != -1) setListSource(own, kGoodsTable);
+    };
+}
+
+void transferTarget(FieldCheckCall& c) {
+    listTest(c.rows(), c.editor, c.reject);
+    if (c.reject == -1) {
+        c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("名称非法，请重新录入。"));
+        return;
+    }
+    const QString source = GetPropertyValue(captionOf("T22"));
+    if (source == GetPropertyValue(captionOf("T296"))) {
+        c.refuse(QStringLiteral("请选择其他货位。"), true);
+        return;
+    }
+    CheckScratch& s = c.scratch;
+    s.CheckValue1 = QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(source);
+    auto place = docdb::business().OpenRecordset(s.CheckValue1, dao::dbOpenSnapshot);
+    const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
+    setListSource(QStringLiteral("商品编号"), stock);
+    setListSource(QStringLiteral("商品名称"), stock);
+}
+
+// A trader name or code that another trader (or the edited one itself) holds is refused. The
+// value is quoted, so a name with an apostrophe is tested like any other.
+CheckStep uniqueTrader(bool byName) {
+    return [byName](FieldCheckCall& c) {
+        CheckScratch& s = c.scratch;
+        const QString value = GetPropertyValue(captionOf(byName ? "T31" : "T24"));
+        s.CheckValue1 = byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ") + dao::SqlQuote(value)
+                               : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ") + dao::SqlQuote(value);
+        auto holder = docdb::business().OpenRecordset(s.CheckValue1, dao::dbOpenSnapshot);
+        if (holder->Eof()) {
+            if (byName)
+                if (auto& rename = taskPaneHooks().setSelectedTaskListItemText) rename(value);
+            return;
+        }
+        if (byName) c.refuse(QStringLiteral("该交易商已存在。"), true);
+        else
+            c.refuse(QStringLiteral("交易商编号已存在,此编号的交易商名称为: ") + holder->Value(QStringLiteral("T31")).displayText(),
+                     true);
+    };
+}
+
+}  // namespace
+
+CheckChain stockTransferChain() {
+    CheckChain chain;
+    // The 货位 row has no rule: the place chosen in the task bar comes back.
+    chain << whenCaption(codeKey("T96"), acceptOptionalRow) << whenCaption(codeKey("T5"), transferGoods("商品编号"))
+          << whenCaption(codeKey("T10"), transferGoods("商品名称"))
+          // Any quantity stands here; the move refuses what it cannot move.
+          << whenCaption(codeKey("T99"), acceptAsNumber) << whenCaption(codeKey("T296"), transferTarget);
+    return chain;
+}
+
+CheckChain traderChain() {
+    CheckChain chain;
+    chain << whenCaption(lit("交易商名称"), uniqueTrader(true)) << whenCaption(lit("交易商编号"), uniqueTrader(false));
+    return chain;
+}
+
+}  // namespace biz
