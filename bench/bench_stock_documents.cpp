@@ -1,0 +1,184 @@
+// A goods commit in the stock-taking and in the loss and gain voucher, with 50 storage places
+// over 1,000 and over 100,000 goods (each place holding a fifth of them): the list test, the
+// refill from the goods record, then the place's book stock (stock-taking) or the total over
+// every place (loss and gain). Each place table is searched through its goods-code index, so the
+// larger shop should cost at most about twice the smaller one; the ratios are printed.
+
+#include "bench/bench_support.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "documents/field_check_dispatch.h"
+#include "documents/field_checks.h"
+#include "documents/form1.h"
+#include "documents/property_editors.h"
+#include "platform/platform.h"
+#include "platform/scripted_services.h"
+#include "schema/data_database.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+#include "workspace/work_table.h"
+
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kPlaces = 50;
+
+QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+struct Shop {
+    QTemporaryDir dir;
+    QString folder;
+    platform::ScriptedServices ui;
+    std::unique_ptr<biz::Form1> bar;
+    QMap<int, dao::DatabasePtr> data;
+    QMap<int, QStringList> placeCodes;  // the goods of place 1
+
+    Shop() {
+        folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
+        if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
+        platform::setServices(&ui);
+        benchsupport::openProgramFolder(folder);
+        for (int size : {1000, 100000}) {
+            const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
+            biz::CreateDataDatabase(path, biz::appState().dataPassword);
+            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+            db->Execute(QStringLiteral("Create Table Grp (T5 Char(50), G Long)"));
+            {
+                dao::Transaction t(*db);
+                auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
+                auto grp = db->OpenRecordset(QStringLiteral("Grp"), dao::dbOpenDynaset);
+                for (int i = 1; i <= size; ++i) {
+                    rs->AddNew();
+                    rs->SetValue(QStringLiteral("T5"), code(i));
+                    rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
+                    rs->SetValue(QStringLiteral("T17"), QStringLiteral("个"));
+                    rs->SetValue(QStringLiteral("T54"), 2.5);
+                    rs->SetValue(QStringLiteral("T55"), 0.0);
+                    rs->Update();
+                    grp->AddNew();
+                    grp->SetValue(QStringLiteral("T5"), code(i));
+                    grp->SetValue(QStringLiteral("G"), i % 10);
+                    grp->Update();
+                }
+                t.commit();
+            }
+            for (int p = 1; p <= kPlaces; ++p) {
+                db->Execute(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(%1,'%1','仓%1')").arg(p));
+                db->Execute(QStringLiteral("Create Table Huo4Wei4_%1 (T5 Char(50), T10 Char(50), T55 Double, T15 Double, T60 Double, "
+                                           "T61 Double)")
+                                .arg(p));
+                const int g1 = (10 - p % 10) % 10, g2 = (g1 + 1) % 10;
+                db->Execute(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T55) Select T5,G + %1 From Grp Where G = %2 Or G = %3")
+                                .arg(p)
+                                .arg(g1)
+                                .arg(g2));
+            }
+            for (int i = 1; i <= size; ++i)
+                if ((i + 1) % 10 < 2) placeCodes[size] << code(i);
+            data.insert(size, db);
+        }
+    }
+
+    // Starts a task of the kind on the shop of `size` goods, place 1 chosen.
+    void start(biz::TaskKindId id, int size) {
+        biz::appState().databases.insert(biz::kDataDbKey, data[size]);
+        const biz::TaskKind& kind = biz::taskKind(id);
+        const QString key = kind.prefix + QStringLiteral("00000001");
+        biz::CurrentTaskKind() = kind.name;
+        biz::CurrentTaskKey() = key;
+        biz::ResetPropertyTable();
+        const QStringList fields = kind.starter->propertyFields;
+        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        bar = std::make_unique<biz::Form1>();
+        biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
+        biz::CreateWorkTable(key, kind.starter->lineFields);
+        biz::resetFieldChecks();
+        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+        biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
+        bar->Combo1()->SetItems(placeCodes[size]);
+    }
+};
+
+Shop& shop() {
+    static Shop s;
+    return s;
+}
+
+// Commits a goods code of place 1 in the code row's list editor.
+qint16 commitGoods(biz::Form1& bar, const QString& goods) {
+    biz::PropertyValues& rows = biz::propertyBar().values();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);
+    rows.setValue(QStringLiteral("商品编号"), goods);
+    bar.OpenEditorKind = 2;
+    bar.Combo1()->SetText(goods);
+    qint16 reject = -1;
+    QString old;
+    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
+    bar.OpenEditorKind = 0;
+    return reject;
+}
+
+void run(benchmark::State& state, biz::TaskKindId kind) {
+    Shop& s = shop();
+    const int size = int(state.range(0));
+    s.start(kind, size);
+    const QStringList& codes = s.placeCodes[size];
+    int i = 0, refused = 0;
+    for (auto _ : state) {
+        refused += commitGoods(*s.bar, codes[i]) != 0;
+        i = (i + 7919) % int(codes.size());
+    }
+    if (refused) state.SkipWithError("a commit was refused");
+    state.counters["goods"] = size;
+}
+
+void BM_StocktakingGoodsCommit(benchmark::State& state) { run(state, biz::TaskKindId::Stocktaking); }
+BENCHMARK(BM_StocktakingGoodsCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_LossGainGoodsCommit(benchmark::State& state) { run(state, biz::TaskKindId::LossGain); }
+BENCHMARK(BM_LossGainGoodsCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Prints, per benchmark, the median time with 100,000 goods over the median time with 1,000.
+class SizeRatioReporter : public benchsupport::PairedRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
+            if (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                medians_[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
+        }
+        PairedRatioReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        PairedRatioReporter::Finalize();
+        for (auto& [name, m] : medians_)
+            if (m.count("1000") && m.count("100000") && m["1000"] > 0)
+                std::printf("\n%s: 100,000 goods / 1,000 goods: %.2f\n", name.c_str(), m["100000"] / m["1000"]);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SizeRatioReporter reporter;
+    return benchsupport::runBenchmarks(
+        argc, argv,
+        [] {
+            biz::resetFieldChecks();
+            shop().bar.reset();
+            biz::resetPropertyBar();
+            benchsupport::closeProgramFolder();
+            platform::setServices(nullptr);
+        },
+        &reporter);
+}
