@@ -11,6 +11,7 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/field_checks.h"
 #include "documents/form1.h"
+#include "documents/goods_stock.h"
 #include "documents/property_editors.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
@@ -82,6 +83,9 @@ struct Shop {
             for (int i = 1; i <= size; ++i)
                 if ((i + 1) % 10 < 2) placeCodes[size] << code(i);
             data.insert(size, db);
+            // The first total makes every place table's index; the commits measured find goods through it.
+            biz::appState().databases.insert(biz::kDataDbKey, db);
+            biz::SumGoodsStock(code(1));
         }
     }
 
