@@ -594,6 +594,28 @@ void ProgramDriver::pressNavigationLink(const QString& text) {
     });
 }
 
+// The bar's in-place editor that a click or the bar itself just opened: its text replaced by
+// `text` and committed with Enter, as a user's keys would.
+void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::Form1* bar, const QString& caption,
+                                         const QString& text) {
+    deliverPosted();
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == bar->MSFlexGrid1() || !bar->isAncestorOf(editor)) {
+        ADD_FAILURE() << step << ": no editor opened on “" << caption.toStdString() << "”";
+        return;
+    }
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) line = editor->findChild<QLineEdit*>();
+    if (line) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+    }
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
+        ADD_FAILURE() << step << ": the editor on “" << caption.toStdString() << "” stayed open after Enter";
+}
+
 void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
     act("typeIntoBar", [&] {
         biz::Form1* bar = biz::form1();
@@ -612,22 +634,7 @@ void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
         const QModelIndex cell = grid->model()->index(row, 1);
         grid->scrollTo(cell);
         if (!userClick(grid->viewport(), grid->visualRect(cell).center())) return;
-        deliverPosted();
-        QWidget* editor = QApplication::focusWidget();
-        if (!editor || editor == grid || !bar->isAncestorOf(editor)) {
-            ADD_FAILURE() << "typeIntoBar: no editor opened on “" << caption.toStdString() << "”";
-            return;
-        }
-        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
-        if (!line) line = editor->findChild<QLineEdit*>();
-        if (line) {
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_Delete);
-        }
-        typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
-            ADD_FAILURE() << "typeIntoBar: the editor on “" << caption.toStdString() << "” stayed open after Enter";
+        typeIntoOpenedEditor("typeIntoBar", bar, caption, text);
     });
 }
 
@@ -648,22 +655,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
         }
         rows.setCurrentRow(row);
         bar->XuanChu();
-        deliverPosted();
-        QWidget* editor = QApplication::focusWidget();
-        if (!editor || editor == bar->MSFlexGrid1() || !bar->isAncestorOf(editor)) {
-            ADD_FAILURE() << "typeIntoBarEditor: no editor opened on “" << caption.toStdString() << "”";
-            return;
-        }
-        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
-        if (!line) line = editor->findChild<QLineEdit*>();
-        if (line) {
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_Delete);
-        }
-        typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
-            ADD_FAILURE() << "typeIntoBarEditor: the editor on “" << caption.toStdString() << "” stayed open after Enter";
+        typeIntoOpenedEditor("typeIntoBarEditor", bar, caption, text);
     });
 }
 

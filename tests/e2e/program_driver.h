@@ -22,6 +22,9 @@
 #include <memory>
 
 class QWidget;
+namespace biz {
+class Form1;
+}
 
 namespace e2e {
 
@@ -194,6 +197,7 @@ private:
     void runModalHandler(QPointer<QWidget> window);
     void programEnded();
     void settle();
+    void typeIntoOpenedEditor(const char* step, biz::Form1* bar, const QString& caption, const QString& text);
     template <class Body>
     void withDatabasesOpen(Body&& body);
 
