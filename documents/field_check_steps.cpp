@@ -178,6 +178,16 @@ void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDire
     call.rows().setValue(pairedCaption, NumberText(s.CheckPrice));
 }
 
+void checkPairedPriceRow(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction) {
+    if (checkPositiveRow(call)) convertTaxPrice(call, pairedCaption, direction);
+}
+
+void checkRateThenPricesWithTax(FieldCheckCall& call) {
+    if (!checkTaxRateRow(call)) return;
+    call.rewriteAsNumber();
+    formPricesWithTax(call);
+}
+
 void formPricesWithTax(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
     findInto(call, QStringLiteral("进价"), s.CheckValue1);
@@ -304,9 +314,13 @@ void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
         call.refuse(QStringLiteral("这个商品不包含此计量单位。"), true);
         return;
     }
-    if (price) return price(call, *unitRow, *goods);
     const Variant factor = GetUnitFactor(call.rows().value(FieldCaption(QStringLiteral("T5"))),
                                          call.rows().value(FieldCaption(QStringLiteral("T17"))));
+    if (factor.isString()) {
+        call.refuse(factor.rawString(), true);
+        return;
+    }
+    if (price) return price(call, factor, *unitRow, *goods);
     const Variant retail = runtime::Mul(factor, runtime::Add(unitRow->Value(QStringLiteral("T98")), goods->Value(QStringLiteral("T15"))));
     call.rows().setValue(QStringLiteral("零售价"), retail);
 }

@@ -92,6 +92,11 @@ bool checkPositiveRow(FieldCheckCall& call);
 // with tax as Val(editor) x (rate + 1), the price without tax as Val(editor) / (rate + 1).
 enum class TaxDirection { AddTax, RemoveTax };
 void convertTaxPrice(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction);
+// A price row whose pair follows it: checkPositiveRow, then convertTaxPrice into `pairedCaption`.
+void checkPairedPriceRow(FieldCheckCall& call, const QString& pairedCaption, TaxDirection direction);
+// 税率 where the prices with tax follow the rate: checkTaxRateRow, the row rewritten as its
+// number, then formPricesWithTax.
+void checkRateThenPricesWithTax(FieldCheckCall& call);
 // After an accepted rate: 含税进价 := Val(进价) x (rate + 1) and 含税售价 := Val(售价) x (rate + 1).
 void formPricesWithTax(FieldCheckCall& call);
 
@@ -133,10 +138,13 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule 
 bool checkDiscountRow(FieldCheckCall& call);
 
 // 计量单位 of the sales kinds: the list test; refused: a beep and "没有这个计量单位。". Accepted:
-// the unit row of the bar's goods is read (none: a beep, "这个商品不包含此计量单位。", refused),
-// then `price` writes the unit's prices; by default (counter retail) 零售价 := the unit's factor
-// x (the unit row's T98 + the goods' T15).
-using SaleUnitPrice = std::function<void(FieldCheckCall& call, dao::Recordset& unitRow, dao::Recordset& goods)>;
+// the unit row of the bar's goods is read (none: a beep, "这个商品不包含此计量单位。", refused) and
+// the unit's factor worked out; a factor that is a message (an unknown unit or a bad formula in
+// the unit table) refuses the unit with a beep and that message rather than leave it standing at
+// the old price. Then `price` writes the unit's prices from the factor; by default (counter
+// retail) 零售价 := the factor x (the unit row's T98 + the goods' T15).
+using SaleUnitPrice =
+    std::function<void(FieldCheckCall& call, const runtime::Variant& factor, dao::Recordset& unitRow, dao::Recordset& goods)>;
 void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price = {});
 
 // Free rows: accepted, nothing else.

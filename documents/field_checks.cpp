@@ -6,6 +6,7 @@
 #include "documents/goods_master_checks.h"
 #include "documents/stock_document_checks.h"
 #include "documents/transfer_trader_checks.h"
+#include "documents/sales_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -26,6 +27,8 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::Disassembly, disassemblyChain());
     install(TaskKindId::StoragePlaces, stockTransferChain());
     install(TaskKindId::Traders, traderChain(), ChainForm{false, true});
+    install(TaskKindId::CounterRetail, salesChain(counterRetailSale()));
+    install(TaskKindId::WholesaleDocument, salesChain(wholesaleSale()));
 }
 
 }  // namespace biz

@@ -6,9 +6,7 @@ namespace biz {
 
 CheckChain goodsMasterChain() {
     const auto price = [](const char* paired, TaxDirection direction) {
-        return [paired = QString::fromUtf8(paired), direction](FieldCheckCall& c) {
-            if (checkPositiveRow(c)) convertTaxPrice(c, paired, direction);
-        };
+        return [paired = QString::fromUtf8(paired), direction](FieldCheckCall& c) { checkPairedPriceRow(c, paired, direction); };
     };
     UnitConfirmationRule unit;
     unit.trimFirst = false;
@@ -20,12 +18,7 @@ CheckChain goodsMasterChain() {
     CheckChain chain;
     chain << whenCaption(codeKey("T96"), acceptOptionalRow) << whenCaption(codeKey("T5"), listedGoods)
           << whenCaption(codeKey("T10"), listedGoods)
-          << whenCaption(lit("税率"),
-                  [](FieldCheckCall& c) {
-                      if (!checkTaxRateRow(c)) return;
-                      c.rewriteAsNumber();
-                      formPricesWithTax(c);
-                  })
+          << whenCaption(lit("税率"), checkRateThenPricesWithTax)
           << whenCaption(lit("进价"), price("含税进价", TaxDirection::AddTax))
           << whenCaption(lit("含税进价"), price("进价", TaxDirection::RemoveTax))
           << whenCaption(lit("售价"), price("含税售价", TaxDirection::AddTax))
