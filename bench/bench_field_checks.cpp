@@ -127,29 +127,10 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_GoodsCodeCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Prints the median time with 100,000 goods over the median time with 1,000.
-class SizeRatioReporter : public benchsupport::PairedRatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[r.run_name.args] = r.GetAdjustedRealTime();
-        PairedRatioReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        PairedRatioReporter::Finalize();
-        if (medians_.count("1000") && medians_.count("100000") && medians_["1000"] > 0)
-            std::printf("\n100,000 goods / 1,000 goods (median): %.2f\n", medians_["100000"] / medians_["1000"]);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    SizeRatioReporter reporter;
+    benchsupport::ArgumentRatioReporter reporter("100000", "1000", "100,000 goods / 1,000 goods");
     return benchsupport::runBenchmarks(
         argc, argv,
         [] {

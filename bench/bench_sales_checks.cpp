@@ -126,29 +126,10 @@ void BM_RetailQuantityCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_RetailQuantityCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Prints the median time with the stock warning on over the median time with it off.
-class WarningRatioReporter : public benchsupport::PairedRatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[r.run_name.args] = r.GetAdjustedRealTime();
-        PairedRatioReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        PairedRatioReporter::Finalize();
-        if (medians_.count("0") && medians_.count("1") && medians_["0"] > 0)
-            std::printf("\nstock warning on / off (median): %.2f\n", medians_["1"] / medians_["0"]);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    WarningRatioReporter reporter;
+    benchsupport::ArgumentRatioReporter reporter("1", "0", "stock warning on / off");
     return benchsupport::runBenchmarks(
         argc, argv,
         [] {

@@ -149,32 +149,10 @@ BENCHMARK(BM_StocktakingGoodsCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 void BM_LossGainGoodsCommit(benchmark::State& state) { run(state, biz::TaskKindId::LossGain); }
 BENCHMARK(BM_LossGainGoodsCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Prints, per benchmark, the median time with 100,000 goods over the median time with 1,000.
-class SizeRatioReporter : public benchsupport::PairedRatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
-            if (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
-                medians_[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
-        }
-        PairedRatioReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        PairedRatioReporter::Finalize();
-        for (auto& [name, m] : medians_)
-            if (m.count("1000") && m.count("100000") && m["1000"] > 0)
-                std::printf("\n%s: 100,000 goods / 1,000 goods: %.2f\n", name.c_str(), m["100000"] / m["1000"]);
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    SizeRatioReporter reporter;
+    benchsupport::ArgumentRatioReporter reporter("100000", "1000", "100,000 goods / 1,000 goods");
     return benchsupport::runBenchmarks(
         argc, argv,
         [] {

@@ -143,6 +143,35 @@ private:
     std::map<std::string, std::map<int64_t, double>> times_;
 };
 
+// Beside the layer/SQLite pairs, prints per benchmark function the median time at one argument
+// over the median at another (e.g. 100,000 goods over 1,000); a run without repetitions counts
+// as its own median.
+class ArgumentRatioReporter : public PairedRatioReporter {
+public:
+    ArgumentRatioReporter(std::string numerator, std::string denominator, std::string caption)
+        : numerator_(std::move(numerator)), denominator_(std::move(denominator)), caption_(std::move(caption)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
+            if (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                medians_[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
+        }
+        PairedRatioReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        PairedRatioReporter::Finalize();
+        for (auto& [name, m] : medians_)
+            if (m.count(numerator_) && m.count(denominator_) && m[denominator_] > 0)
+                std::printf("\n%s: %s (median): %.2f\n", name.c_str(), caption_.c_str(), m[numerator_] / m[denominator_]);
+    }
+
+private:
+    std::string numerator_, denominator_, caption_;
+    std::map<std::string, std::map<std::string, double>> medians_;
+};
+
 // The body of a benchmark program's main: the benchmarks run inside a QApplication (offscreen
 // unless QT_QPA_PLATFORM names another platform); `cleanUp` runs after them, while the
 // application still exists. Unless the command line says otherwise, every benchmark runs in
