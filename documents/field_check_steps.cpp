@@ -245,7 +245,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
 
     findInto(call, kGoodsCode, s.CheckValue1);
     const QString unit = runtime::Trim(typed);
-    Variant specification;
+    Variant packing;
     try {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
@@ -256,7 +256,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
             goods->SetValue(QStringLiteral("T17"), unit);
             goods->Update();
             goods->Close();
-            specification = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot)->Value(QStringLiteral("T97"));
+            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot)->Value(QStringLiteral("T97"));
         } else {
             goods->Close();
             const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ") + dao::SqlQuote(unit) +
@@ -278,7 +278,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
             row->SetValue(QStringLiteral("T99"), 1);
             row->SetValue(QStringLiteral("T98"), 0);
             row->Update();
-            specification = row->Value(QStringLiteral("TextAll"));
+            packing = row->Value(QStringLiteral("TextAll"));
             row->Close();
         }
         transaction.commit();
@@ -288,7 +288,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
         call.rows().setValueAt(call.rows().currentRow(), call.oldValue);
         throw;
     }
-    call.rows().setValue(QStringLiteral("计量规格"), specification);
+    call.rows().setValue(QStringLiteral("计量规格"), packing);
 }
 
 bool checkDiscountRow(FieldCheckCall& call) {

@@ -118,7 +118,7 @@ void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form
 // "确定将‘<unit>’作为此商品的最小计量单位吗？" (Yes, No): No refuses and puts the old unit back
 // into the row at once; Yes stores the unit as the goods' T17 (an existing goods item) or as a
 // unit row of T99 1 and T98 0 (a goods item not yet saved), in one transaction, and shows the
-// goods' unit specification in 计量规格. When storing fails, nothing is written, the unit is
+// goods' packing (计量规格). When storing fails, nothing is written, the unit is
 // refused with the old unit back, and the error ends the check.
 struct UnitConfirmationRule {
     // Trim the editor text before the unchanged test and the question (the goods master

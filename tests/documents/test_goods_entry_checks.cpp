@@ -292,7 +292,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
         ASSERT_EQ(errors.size(), logged + 1);
         EXPECT_EQ(errors.last(), QStringLiteral("字段检查中止：%1 “计量单位” 错误 3262").arg(QString::fromUtf8(k.name)));
 
-        // Yes for a known goods item: its smallest unit, and the bar shows its unit specification.
+        // Yes for a known goods item: its smallest unit, and the bar shows its packing (计量规格).
         ui().answer(platform::vbYes);
         fillBar({{"计量规格", ""}});
         EXPECT_EQ(commit("计量单位", QStringLiteral("件")).reject, 0);

@@ -45,7 +45,7 @@ protected:
         EXPECT_EQ(amounts(), (QStringList{QStringLiteral("30"), QStringLiteral("35.1"), QStringLiteral("45"), QStringLiteral("5.1")}));
     }
 
-    // A new smallest unit, confirmed: the goods item keeps it and the bar shows its specification.
+    // A new smallest unit, confirmed: the goods item keeps it and the bar shows its packing (计量规格).
     void confirmNewUnit(const QString& unit) {
         app->forgetMessages();
         app->answerNextMessage(platform::vbYes);
