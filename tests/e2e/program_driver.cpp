@@ -310,6 +310,12 @@ bool ProgramDriver::startAndLogIn(const QString& number, const QString& password
     return start([&] { logIn(number, password); });
 }
 
+bool ProgramDriver::startAsAdministrator() {
+    if (!startAndLogIn(administrator(), administratorPassword())) return false;
+    clickToolStrip(QStringLiteral("关闭导航"));
+    return true;
+}
+
 void ProgramDriver::killProgram() {
     if (QWidget* modal = visibleModal()) {
         // The code after the modal's loop runs no further than the next end of the program;

@@ -58,6 +58,8 @@ public:
     // fails. True when the program is running afterwards with a user logged in.
     bool start(const std::function<void()>& atLogIn);
     bool startAndLogIn(const QString& number, const QString& password);
+    // The administrator at the main window, the navigation page closed so that the panes show.
+    bool startAsAdministrator();
     // The program runs: started, logged in, not ended.
     bool running() const { return running_; }
     // The program ended (its exit, a refused log-on, a fatal error, or killed).

@@ -16,8 +16,7 @@ protected:
     void SetUp() override {
         ScenarioTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
-        app->clickToolStrip(QStringLiteral("关闭导航"));
+        ASSERT_TRUE(app->startAsAdministrator());
         // Stands in for a goods item saved through the goods master, whose posting is not built.
         app->writeBehindTheProgram(
             QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "

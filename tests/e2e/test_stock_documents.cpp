@@ -11,8 +11,7 @@ protected:
     void SetUp() override {
         ScenarioTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
-        app->clickToolStrip(QStringLiteral("关闭导航"));
+        ASSERT_TRUE(app->startAsAdministrator());
         // Stand in for a goods item, a place and its stock saved through their masters.
         app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T15,T54) Values('G001','螺丝钉','个',15,2.5)"));
         app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NOS,INDEX,T22) Values(1,'1','一号库')"));

@@ -15,12 +15,6 @@ const QString kPurchaseHeader =
 
 class Tasks : public ScenarioTest {
 protected:
-    // The administrator at the main window, the navigation page closed so that the panes show.
-    void startAsAdministrator() {
-        ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
-        app->clickToolStrip(QStringLiteral("关闭导航"));
-    }
-
     void startPurchase() {
         app->pressFunction(QStringLiteral("购进"));
         ASSERT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
@@ -34,7 +28,7 @@ protected:
 };
 
 TEST_F(Tasks, PurchaseTypedIntoTheBarAndAbandoned) {
-    startAsAdministrator();
+    ASSERT_TRUE(app->startAsAdministrator());
     startPurchase();
     app->screenshot(QStringLiteral("started"));
     EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<购进制单>>"));
@@ -78,7 +72,7 @@ TEST_F(Tasks, PurchaseTypedIntoTheBarAndAbandoned) {
 }
 
 TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
-    startAsAdministrator();
+    ASSERT_TRUE(app->startAsAdministrator());
     startPurchase();
     app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
     app->typeIntoBar(QStringLiteral("购进数量"), QStringLiteral("12"));
@@ -111,8 +105,7 @@ TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
 
     // The next start lists the parked document; a double click on it brings it back as it was.
     app->forgetMessages();
-    ASSERT_TRUE(app->startAndLogIn(app->administrator(), app->administratorPassword()));
-    app->clickToolStrip(QStringLiteral("关闭导航"));
+    ASSERT_TRUE(app->startAsAdministrator());
     EXPECT_EQ(app->taskBar(), QStringList{kFirstPurchase + QStringLiteral("   购进制单")});
     expectNoTask();
     app->openFromTaskBar(kFirstPurchase);
@@ -152,7 +145,7 @@ TEST_F(Tasks, StartWithoutTheRightIsRefusedAndChangesNothing) {
 
 // Functions whose routines are not built yet: the button says so, by the task kind's name.
 TEST_F(Tasks, FunctionNotBuiltSaysSoAndChangesNothing) {
-    startAsAdministrator();
+    ASSERT_TRUE(app->startAsAdministrator());
     const QStringList panes = app->shownPanes();
     const struct {
         QString button, kind;
@@ -174,7 +167,7 @@ TEST_F(Tasks, FunctionNotBuiltSaysSoAndChangesNothing) {
 }
 
 TEST_F(Tasks, FunctionNotBuiltKeepsTheOpenDocument) {
-    startAsAdministrator();
+    ASSERT_TRUE(app->startAsAdministrator());
     startPurchase();
     app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
     app->clickToolStrip(QStringLiteral("导航"));
