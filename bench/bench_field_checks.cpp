@@ -29,7 +29,6 @@ namespace {
 const QString kKey = QStringLiteral("JHD00000001");
 constexpr int kLines = 200;
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 // Commits `text` in the bar's row of the caption as the bar's commit does, in the list editor or
 // the text editor; the field check's answer.
@@ -80,14 +79,14 @@ struct Shop {
                 auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
                 for (int i = 1; i <= size; ++i) {
                     rs->AddNew();
-                    rs->SetValue(QStringLiteral("T5"), code(i));
+                    rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
                     rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
                     rs->SetValue(QStringLiteral("T16"), QStringLiteral("69%1").arg(i, 8, 10, QLatin1Char('0')));
                     rs->SetValue(QStringLiteral("T17"), QStringLiteral("个"));
                     rs->SetValue(QStringLiteral("T59"), 10.0);
                     rs->SetValue(QStringLiteral("T58"), 11.7);
                     rs->Update();
-                    codes[size] << code(i);
+                    codes[size] << benchsupport::goodsCode(i);
                 }
                 rs->Close();
                 t.commit();
@@ -96,7 +95,7 @@ struct Shop {
             biz::CreateWorkTable(kKey, kind.starter->lineFields);
             for (int l = 1; l <= kLines; ++l)
                 db->Execute(QStringLiteral("Insert Into [%1](T5,T10,T16,T70) Values('%2','商品',  '77%3', 1)")
-                                .arg(kKey, code(l))
+                                .arg(kKey, benchsupport::goodsCode(l))
                                 .arg(l, 8, 10, QLatin1Char('0')));
             data.insert(size, db);
         }
@@ -118,7 +117,7 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
     int i = 1, refused = 0;
     for (auto _ : state) {
-        refused += commit(*s.bar, codeRow, code(i), true) != 0;
+        refused += commit(*s.bar, codeRow, benchsupport::goodsCode(i), true) != 0;
         refused += commit(*s.bar, barcodeRow, QStringLiteral("88%1").arg(i), false) != 0;
         i = (i + 7919) % size + 1;  // spread over the goods
     }

@@ -15,7 +15,6 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kPlaces = 50;
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 // A business database with the goods master, the places and their stock tables: goods i is
 // stocked in the places p where (i + p) % 10 < 2, so each place holds 20,000 goods.
@@ -34,7 +33,7 @@ struct StockDatabase {
             auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
             for (int i = 1; i <= kGoods; ++i) {
                 rs->AddNew();
-                rs->SetValue(QStringLiteral("T5"), code(i));
+                rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
                 rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
                 rs->SetValue(QStringLiteral("T55"), 0.0);
                 rs->SetValue(QStringLiteral("Grp"), i % 10);
@@ -59,7 +58,7 @@ struct StockDatabase {
         db->Execute(QStringLiteral("Insert Into Plain (T5,T10,T55) Select T5,T10,T55 From Huo4Wei4_ID1"));
         biz::appState().databases.insert(biz::kDataDbKey, db);
         // The first total makes the place tables' indexes; the calls measured are lookups.
-        biz::SumGoodsStock(code(1));
+        biz::SumGoodsStock(benchsupport::goodsCode(1));
     }
 };
 
@@ -73,7 +72,7 @@ void Dao_SumGoodsStock(benchmark::State& state) {
     int i = 1;
     double total = 0;
     for (auto _ : state) {
-        total += biz::SumGoodsStock(code(i));
+        total += biz::SumGoodsStock(benchsupport::goodsCode(i));
         i = i % kGoods + 7919;  // spread over the goods
     }
     benchmark::DoNotOptimize(total);
@@ -95,7 +94,7 @@ void Raw_SumGoodsStock(benchmark::State& state) {
         while (sqlite3_step(st) == SQLITE_ROW)
             tables << QStringLiteral("Huo4Wei4_") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
         sqlite3_finalize(st);
-        const QString c = code(i);
+        const QString c = benchsupport::goodsCode(i);
         for (const QString& t : tables) {
             const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" WHERE T5 = %2").arg(t, dao::SqlQuote(c)).toUtf8();
             sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &st, nullptr);
@@ -115,7 +114,7 @@ void BM_FiftyLookupsWithoutIndex(benchmark::State& state) {
     int i = 1;
     for (auto _ : state) {
         for (int p = 0; p < kPlaces; ++p) {
-            auto rs = s.db->OpenRecordset(QStringLiteral("Select *   From  [Plain]   Where T5 = '%1'").arg(code(i)), dao::dbOpenSnapshot);
+            auto rs = s.db->OpenRecordset(QStringLiteral("Select *   From  [Plain]   Where T5 = '%1'").arg(benchsupport::goodsCode(i)), dao::dbOpenSnapshot);
             benchmark::DoNotOptimize(rs->Eof());
         }
         i = i % kGoods + 7919;

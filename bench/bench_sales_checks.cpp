@@ -31,7 +31,6 @@ const QString kKey = QStringLiteral("LSD00000001");
 constexpr int kGoods = 100000;
 constexpr int kPlaces = 20;
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 struct Till {
     QTemporaryDir dir;
@@ -63,7 +62,7 @@ struct Till {
             auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
             for (int i = 1; i <= kGoods; ++i) {
                 rs->AddNew();
-                rs->SetValue(QStringLiteral("T5"), code(i));
+                rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
                 rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
                 rs->SetValue(QStringLiteral("T17"), QStringLiteral("个"));
                 rs->SetValue(QStringLiteral("T15"), 3.0);
@@ -96,7 +95,7 @@ Till& till() {
 // Commits the quantity in the text editor as the bar's commit does; the check's answer.
 qint16 commitQuantity(biz::Form1& bar, int goods) {
     biz::PropertyValues& rows = biz::propertyBar().values();
-    rows.setValue(QStringLiteral("商品编号"), code(goods));
+    rows.setValue(QStringLiteral("商品编号"), benchsupport::goodsCode(goods));
     rows.setValue(QStringLiteral("计量单位"), QStringLiteral("个"));
     const QString caption = QStringLiteral("销售数量");
     for (int r = 0; r < rows.rowCount(); ++r)

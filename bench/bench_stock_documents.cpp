@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kPlaces = 50;
 
-QString code(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 struct Shop {
     QTemporaryDir dir;
@@ -56,14 +55,14 @@ struct Shop {
                 auto grp = db->OpenRecordset(QStringLiteral("Grp"), dao::dbOpenDynaset);
                 for (int i = 1; i <= size; ++i) {
                     rs->AddNew();
-                    rs->SetValue(QStringLiteral("T5"), code(i));
+                    rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
                     rs->SetValue(QStringLiteral("T10"), QStringLiteral("商品%1").arg(i));
                     rs->SetValue(QStringLiteral("T17"), QStringLiteral("个"));
                     rs->SetValue(QStringLiteral("T54"), 2.5);
                     rs->SetValue(QStringLiteral("T55"), 0.0);
                     rs->Update();
                     grp->AddNew();
-                    grp->SetValue(QStringLiteral("T5"), code(i));
+                    grp->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
                     grp->SetValue(QStringLiteral("G"), i % 10);
                     grp->Update();
                 }
@@ -81,11 +80,11 @@ struct Shop {
                                 .arg(g2));
             }
             for (int i = 1; i <= size; ++i)
-                if ((i + 1) % 10 < 2) placeCodes[size] << code(i);
+                if ((i + 1) % 10 < 2) placeCodes[size] << benchsupport::goodsCode(i);
             data.insert(size, db);
             // The first total makes every place table's index; the commits measured find goods through it.
             biz::appState().databases.insert(biz::kDataDbKey, db);
-            biz::SumGoodsStock(code(1));
+            biz::SumGoodsStock(benchsupport::goodsCode(1));
         }
     }
 

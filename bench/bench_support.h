@@ -30,6 +30,9 @@
 
 namespace benchsupport {
 
+// The code of the i-th goods item of a benchmark's goods master ("G000001").
+inline QString goodsCode(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
+
 // The password of the benches' protected database files.
 inline const QString kPassword = QStringLiteral("bench");
 
