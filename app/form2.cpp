@@ -181,6 +181,7 @@ Form2::~Form2() {
     hooks.showTaskList = nullptr;
     hooks.selectTaskListItem = nullptr;
     hooks.setSelectedTaskListItemText = nullptr;
+    hooks.selectedTaskListItemKey = nullptr;
 }
 
 Form2* form2() { return g_instance; }
@@ -240,6 +241,9 @@ void Form2::installHooks() {
     hooks.setSelectedTaskListItemText = [](const QString& text) {
         if (!g_instance) return;
         if (QListWidgetItem* item = g_instance->list_->currentItem()) item->setText(text);
+    };
+    hooks.selectedTaskListItemKey = []() -> QString {
+        return g_instance ? TaskListView::key(g_instance->list_->currentItem()) : QString();
     };
 }
 

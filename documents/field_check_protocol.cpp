@@ -45,6 +45,7 @@ void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar
     try {
         const CheckRule* rule = selectRule(chain, call.caption);
         if (rule && rule->step) rule->step(call);
+        if (form.afterAccepted && call.reject == 0) form.afterAccepted(call);
     } catch (const dao::DaoError& e) {
         WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
         throw;

@@ -102,6 +102,9 @@ const CheckRule* selectRule(const CheckChain& chain, const QString& caption);
 struct ChainForm {
     bool trimCaption = true;
     bool acceptFirst = false;
+    // Runs after the selected rule (or none) when the edit stands accepted, inside the check:
+    // the quotation edit writes its record then.
+    CheckStep afterAccepted = {};
 };
 
 // Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.

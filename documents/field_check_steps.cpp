@@ -57,6 +57,12 @@ void refill(FieldCheckCall& call, const QString& table) {
 
 }  // namespace
 
+void checkListedRow(FieldCheckCall& call) {
+    listTestOr(call, QStringLiteral("错误！") + call.caption + QStringLiteral("非法，请重新录入。"));
+}
+
+void refillFromTable(FieldCheckCall& call, const QString& table) { refill(call, table); }
+
 void checkStaffRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral("错误！职员名称非法，请重新录入。")); }
 
 void checkDepartmentRow(FieldCheckCall& call) {

@@ -48,6 +48,14 @@ void checkTraderRow(FieldCheckCall& call);
 // 税票: the list test; refused: a beep and "错误！无此税票，请重新录入。".
 void checkTaxInvoiceRow(FieldCheckCall& call);
 
+// A row that takes only an item of its list: the list test; refused: "错误！" + the caption +
+// "非法，请重新录入。".
+void checkListedRow(FieldCheckCall& call);
+
+// The refill of the bar from the first record of `table` whose field of the edited row's code
+// equals the row's trimmed value; no companion row is switched.
+void refillFromTable(FieldCheckCall& call, const QString& table);
+
 // The refill from the goods (Shang1Pin3) the edited row names (商品编号, 商品名称 or the barcode
 // row). The companion goods row (商品名称 for 商品编号, 商品编号 otherwise) lists every goods
 // meanwhile and gets its own list source back afterwards.

@@ -6,6 +6,7 @@
 #include "documents/goods_master_checks.h"
 #include "documents/stock_document_checks.h"
 #include "documents/transfer_trader_checks.h"
+#include "documents/quotation_checks.h"
 #include "documents/sales_checks.h"
 #include "workspace/task_model.h"
 
@@ -29,6 +30,8 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::Traders, traderChain(), ChainForm{false, true});
     install(TaskKindId::CounterRetail, salesChain(counterRetailSale()));
     install(TaskKindId::WholesaleDocument, salesChain(wholesaleSale()));
+    install(TaskKindId::QuotationPlans, quotationSchemeChain());
+    install(TaskKindId::QuotationEdit, quotationEditChain(), quotationEditForm());
 }
 
 }  // namespace biz

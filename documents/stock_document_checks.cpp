@@ -197,10 +197,7 @@ CheckChain disassemblyChain() {
                   })
           << whenCaption(codeKey("T183"), [nonZero](FieldCheckCall& c) { nonZero(c); })
           << whenCaption(codeKey("T184"), acceptAsNumber)
-          << whenCaption(codeKey("T185"), [](FieldCheckCall& c) {
-                 listTest(c.rows(), c.editor, c.reject);
-                 if (c.reject == -1) c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("非法，请重新录入。"));
-             });
+          << whenCaption(codeKey("T185"), checkListedRow);
     return chain;
 }
 
