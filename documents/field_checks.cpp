@@ -1,5 +1,6 @@
 #include "documents/field_checks.h"
 
+#include "documents/account_book_checks.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_check_protocol.h"
 #include "documents/goods_entry_checks.h"
@@ -32,6 +33,7 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::WholesaleDocument, salesChain(wholesaleSale()));
     install(TaskKindId::QuotationPlans, quotationSchemeChain());
     install(TaskKindId::QuotationEdit, quotationEditChain(), quotationEditForm());
+    install(TaskKindId::AccountBooks, accountBookChain());
 }
 
 }  // namespace biz

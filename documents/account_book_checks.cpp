@@ -1,0 +1,89 @@
+#include "documents/account_book_checks.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/field_check_steps.h"
+#include "documents/ledger_entry_rules.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+namespace {
+
+QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+
+// The value of the last row with the caption into `value`.
+void findInto(FieldCheckCall& c, const QString& caption, QString& value) {
+    QString asked = caption;
+    c.rows().find(asked, value, c.scratch.CheckCol, c.scratch.CheckRow);
+}
+
+void uniqueEntryNumber(FieldCheckCall& c) {
+    CheckScratch& s = c.scratch;
+    findInto(c, captionOf("T156"), s.CheckValue1);
+    findInto(c, captionOf("T148"), s.CheckValue2);
+    s.CheckValue2 = QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ") + dao::SqlQuote(s.CheckValue1) +
+                    QStringLiteral(" And T148 = ") + dao::SqlQuote(s.CheckValue2);
+    auto entries = docdb::business().OpenRecordset(s.CheckValue2, dao::dbOpenSnapshot);
+    if (entries->Eof()) c.accept();
+    else c.refuse(QStringLiteral("改凭证号数已经存在。"), true);
+}
+
+// The debit or the credit row. The other side is set to "0" for the entry rule; when the rule
+// refuses (or fails), the other side gets back what it held, so that a credit typed before is
+// not lost to a refused debit.
+CheckStep amountRow(const char* ownCode, const char* otherCode) {
+    return [own = QString::fromLatin1(ownCode), other = QString::fromLatin1(otherCode)](FieldCheckCall& c) {
+        CheckScratch& s = c.scratch;
+        findInto(c, captionOf("T155"), s.CheckValue1);
+        findInto(c, captionOf("T150"), s.CheckValue2);
+        if (runtime::Trim(s.CheckValue1).isEmpty() || runtime::Trim(s.CheckValue2).isEmpty()) {
+            c.refuse(QStringLiteral("请您先填写科目明细。"), true);
+            return;
+        }
+        if (!CheckAccountSide(c.bar, own, s.CheckValue1)) {
+            c.reject = -1;
+            return;
+        }
+        c.rewriteAsNumber();
+        const QString otherCaption = FieldCaption(other);
+        s.CheckValue3 = c.rows().value(otherCaption);
+        c.rows().setValue(otherCaption, QStringLiteral("0"));
+        bool accepted = false;
+        try {
+            accepted = CheckLedgerEntry(c.bar);
+        } catch (...) {
+            c.rows().setValue(otherCaption, s.CheckValue3);
+            throw;
+        }
+        if (accepted) {
+            c.accept();
+            return;
+        }
+        c.reject = -1;
+        c.rows().setValue(otherCaption, s.CheckValue3);
+    };
+}
+
+void transferTarget(FieldCheckCall& c) {
+    listTest(c.rows(), c.editor, c.reject);
+    if (c.reject == -1) {
+        c.refuse(QStringLiteral("帐簿名称非法，请重新录入。"), true);
+        return;
+    }
+    if (GetPropertyValue(captionOf("T148")) == GetPropertyValue(captionOf("T191")))
+        c.refuse(QStringLiteral("错误！不能转帐到自己，请选择其他帐簿。"), true);
+}
+
+}  // namespace
+
+CheckChain accountBookChain() {
+    CheckChain chain;
+    chain << whenCaption(codeKey("T156"), uniqueEntryNumber) << whenCaption(codeKey("T146"), amountRow("T146", "T147"))
+          << whenCaption(codeKey("T147"), amountRow("T147", "T146")) << whenCaption(codeKey("T96"), acceptOptionalRow)
+          << whenCaption(codeKey("T191"), transferTarget);
+    return chain;
+}
+
+}  // namespace biz
