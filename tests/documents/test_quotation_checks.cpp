@@ -3,8 +3,10 @@
 // and still comes back, the scheme name in use with the lines added on OK, and the header edit
 // that renames in the task bar and writes the selected scheme's record.
 
+#include "data/databases.h"
 #include "documents/quotation_checks.h"
 #include "tests/documents/field_check_fixture.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/task_list.h"
 
 using namespace biz;
@@ -242,7 +244,12 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
         EXPECT_EQ(e.number(), 3022);
     }
     EXPECT_EQ(linesOf("BJD00000001"), (QList<QStringList>{{"G001", "1", "11", "<Null>"}}));
-    // Without the failure both lines come.
+    // Without the failure both lines come, and the line grid showing the scheme shows them.
+    lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                           QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000001'"));
+    EXPECT_EQ(lineGridState().recordCount(), 1);
     addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
     EXPECT_EQ(linesOf("BJD00000001").size(), 3);
+    EXPECT_EQ(lineGridState().recordCount(), 3);
+    resetLineGridState();
 }
