@@ -43,9 +43,11 @@ void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar
     FieldCheckCall call{bar, editor, reject, oldValue, form.trimCaption ? runtime::Trim(caption) : caption, checkScratch()};
     if (form.acceptFirst) call.accept();
     try {
+        if (form.before) form.before(call);
         const CheckRule* rule = selectRule(chain, call.caption);
         if (rule && rule->step) rule->step(call);
         if (form.afterAccepted && call.reject == 0) form.afterAccepted(call);
+        if (form.after) form.after(call);
     } catch (const dao::DaoError& e) {
         WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
         throw;

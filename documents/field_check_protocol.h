@@ -105,6 +105,17 @@ struct ChainForm {
     // Runs after the selected rule (or none) when the edit stands accepted, inside the check:
     // the quotation edit writes its record then.
     CheckStep afterAccepted = {};
+    // Steps run on every call, before the rule the caption selects and after it (also when no
+    // rule is selected); an error in either ends the check like one in a rule.
+    CheckStep before = {}, after = {};
+
+    // The trader master's form: the caption as the bar holds it, every edit accepted first.
+    static ChainForm untrimmedAccepting() {
+        ChainForm form;
+        form.trimCaption = false;
+        form.acceptFirst = true;
+        return form;
+    }
 };
 
 // Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.

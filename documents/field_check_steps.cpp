@@ -65,14 +65,21 @@ void refillFromTable(FieldCheckCall& call, const QString& table) { refill(call, 
 
 void checkStaffRow(FieldCheckCall& call) { listTestOr(call, QStringLiteral("错误！职员名称非法，请重新录入。")); }
 
-void checkDepartmentRow(FieldCheckCall& call) {
+void checkDepartmentRow(FieldCheckCall& call) { checkDepartmentRows(call, {kStaffName}); }
+
+void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
     if (!listTestOr(call, QStringLiteral("错误！部门名称非法，请重新录入。"))) {
-        setListSource(kStaffName, QStringLiteral("Zhi2Yuan2"));
+        for (const QString& row : staffRows) setListSource(row, QStringLiteral("Zhi2Yuan2"));
         return;
     }
+    listDepartmentMembers(call, staffRows);
+}
+
+void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
     auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ") +
                                     dao::SqlQuote(runtime::Trim(call.editorText())));
-    setListSource(kStaffName, QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText());
+    const QString members = QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText();
+    for (const QString& row : staffRows) setListSource(row, members);
 }
 
 void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace dao {
@@ -30,6 +31,12 @@ void checkStaffRow(FieldCheckCall& call);
 // staff (Zhi2Yuan2) again. Accepted: 职员名称 lists the department's members (Bu4Men2_<Index>
 // of the department the editor names).
 void checkDepartmentRow(FieldCheckCall& call);
+// The same for a kind whose department narrows several staff rows (the attendance sheet's staff
+// number row beside 职员名称): all of `staffRows` switch together.
+void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows);
+// The rows of `staffRows` list the members of the department the list editor names (the first
+// Bu4Men2 row of that name; none: an error that ends the check, the lists unchanged).
+void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows);
 
 // 货位: the list test; refused: "错误！货位名称非法，请重新录入。" (or no message where the kind
 // shows none). With `switchGoodsLists` the rows 商品编号 and 商品名称 then list the goods the

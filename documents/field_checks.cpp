@@ -9,6 +9,9 @@
 #include "documents/transfer_trader_checks.h"
 #include "documents/quotation_checks.h"
 #include "documents/sales_checks.h"
+#include "documents/caption_table_checks.h"
+#include "documents/order_register_checks.h"
+#include "documents/service_record_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -28,12 +31,21 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::Stocktaking, stocktakingChain());
     install(TaskKindId::Disassembly, disassemblyChain());
     install(TaskKindId::StoragePlaces, stockTransferChain());
-    install(TaskKindId::Traders, traderChain(), ChainForm{false, true});
+    install(TaskKindId::Traders, traderChain(), ChainForm::untrimmedAccepting());
     install(TaskKindId::CounterRetail, salesChain(counterRetailSale()));
     install(TaskKindId::WholesaleDocument, salesChain(wholesaleSale()));
     install(TaskKindId::QuotationPlans, quotationSchemeChain());
     install(TaskKindId::QuotationEdit, quotationEditChain(), quotationEditForm());
     install(TaskKindId::AccountBooks, accountBookChain());
+    install(TaskKindId::Query, queryConditionChain());
+    install(TaskKindId::DecorationProjects, decorationProjectChain());
+    install(TaskKindId::AttendanceSheet, attendanceChain(), attendanceForm());
+    install(TaskKindId::Complaint, complaintChain());
+    install(TaskKindId::Consultation, consultationChain());
+    install(TaskKindId::SupervisionRecord, supervisionChain());
+    install(TaskKindId::Settlement, settlementChain());
+    install(TaskKindId::SalesOrder, salesOrderChain());
+    install(TaskKindId::ReceivablesEntry, receivablesChain());
 }
 
 }  // namespace biz

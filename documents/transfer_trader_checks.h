@@ -11,7 +11,7 @@ namespace biz {
 
 CheckChain stockTransferChain();
 // Compared with the caption as the bar holds it, every edit accepted unless a rule refuses it
-// (ChainForm{false, true}).
+// (ChainForm::untrimmedAccepting()).
 CheckChain traderChain();
 
 }  // namespace biz

@@ -1,0 +1,31 @@
+#include "documents/attendance_schedule.h"
+
+#include "dao/dao.h"
+#include "documents/doc_db.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+QString scheduleStartField(int weekday) { return QStringLiteral("Start") + QString::number(weekday); }
+QString scheduleEndField(int weekday) { return QStringLiteral("End") + QString::number(weekday); }
+
+runtime::Variant ScheduleMidTime(const QString& staffNo) {
+    dao::Database& db = docdb::business();
+    auto staff = db.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ") + dao::SqlQuote(staffNo),
+                                  dao::dbOpenSnapshot);
+    if (staff->Eof()) return runtime::Variant(0);
+    auto scheme = db.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ") +
+                                       dao::SqlQuote(staff->Value(QStringLiteral("KQ")).displayText()),
+                                   dao::dbOpenSnapshot);
+    if (scheme->Eof()) return runtime::Variant(0);
+    const int weekday = runtime::Weekday(runtime::Date());
+    const runtime::Variant start = scheme->Value(scheduleStartField(weekday));
+    const runtime::Variant end = scheme->Value(scheduleEndField(weekday));
+    // A day without one of its times has no working time to halve.
+    if (start.isNull() || end.isNull() || start.isEmpty() || end.isEmpty()) return runtime::Variant(0);
+    const double s = start.toDate();
+    return runtime::Variant::date(s + (end.toDate() - s) / 2);
+}
+
+}  // namespace biz

@@ -1,0 +1,251 @@
+#include "documents/order_register_checks.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/caption_table_checks.h"
+#include "documents/check_numbers.h"
+#include "documents/doc_db.h"
+#include "documents/field_check_bar.h"
+#include "documents/field_check_steps.h"
+#include "documents/goods_lookup.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+using namespace checks;
+using T = RowTreatment;
+
+QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+
+const QString kStaffName = QStringLiteral("职员名称");
+
+// ---------------------------------------------------------------- the lenient partner rows
+
+enum class Partner { GoodsCode, GoodsName, TraderCode, TraderName };
+
+// Any value stands. Unlisted: its partner row is emptied. Listed: goods fill the partner from
+// the goods master (and, with `zeroAmount`, the amount rows get 0); a trader refills the bar.
+CheckStep lenientPartner(Partner partner, bool zeroAmount) {
+    return [partner, zeroAmount](FieldCheckCall& c) {
+        listTest(c.rows(), c.editor, c.reject);
+        const bool listed = c.reject != -1;
+        c.accept();
+        const char* partnerCode = partner == Partner::GoodsCode   ? "T10"
+                                  : partner == Partner::GoodsName ? "T5"
+                                  : partner == Partner::TraderCode ? "T31"
+                                                                   : "T24";
+        if (!listed) return c.rows().setValue(caption(partnerCode), QString());
+        const QString typed = runtime::Trim(c.editorText());
+        switch (partner) {
+        case Partner::GoodsCode:
+        case Partner::GoodsName:
+            c.rows().setValue(caption(partnerCode),
+                              partner == Partner::GoodsCode ? GoodsNameByCode(typed) : GoodsCodeByName(typed));
+            if (zeroAmount) c.rows().setValue(caption("T71"), QStringLiteral("0"));
+            return;
+        case Partner::TraderCode:
+        case Partner::TraderName:
+            return refillFromTable(c, QStringLiteral("Ke4Shang1"));
+        }
+    };
+}
+
+CheckChain partnerRules(bool zeroAmount, bool goods) {
+    CheckChain chain;
+    if (goods)
+        chain << whenCaption(lit("商品编号"), lenientPartner(Partner::GoodsCode, zeroAmount))
+              << whenCaption(lit("商品名称"), lenientPartner(Partner::GoodsName, zeroAmount));
+    else
+        chain << whenCaption(lit("交易商编号"), lenientPartner(Partner::TraderCode, false))
+              << whenCaption(lit("交易商名称"), lenientPartner(Partner::TraderName, false));
+    return chain;
+}
+
+// ---------------------------------------------------------------- settlement
+
+// What is still open of the document: its amount due less what was settled before. Both must be
+// numbers; otherwise the check ends here.
+double openAmount() {
+    return StrictNumber(GetPropertyValue(caption("T118"))) - StrictNumber(GetPropertyValue(caption("T119")));
+}
+
+void settleAmount(FieldCheckCall& c) {
+    if (!checkNotZero(c)) return;
+    const double amount = Val(c.value());
+    const double open = openAmount();
+    if (open <= amount) {
+        c.rows().setValue(caption("T121"), QStringLiteral("是"));
+        c.rows().setValue(caption("T120"), NumberText(open));
+    } else {
+        c.rows().setValue(caption("T121"), QStringLiteral("否"));
+    }
+}
+
+void settledFlag(FieldCheckCall& c) {
+    if (!listedOrRefused(c, QStringLiteral("称非法，请重新录入。"))) return;
+    const bool settled = GetPropertyValue(caption("T121")) == QStringLiteral("是");
+    c.rows().setValue(caption("T120"), settled ? NumberText(openAmount()) : QStringLiteral("0"));
+}
+
+void settlementDiscount(FieldCheckCall& c) {
+    const double discount = Val(c.value());
+    if (checkDiscountRow(c)) {
+        const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
+        c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
+    }
+    c.rows().setValue(caption("T52"), NumberText(discount));
+}
+
+void amountReceived(FieldCheckCall& c) {
+    const double received = StrictNumber(c.value());
+    if (!(received > 0)) {
+        c.refuse(QStringLiteral("错误！实收金额不能为负值或零，请重新录入。"));
+        return;
+    }
+    c.accept();
+    const double discount = Val(c.rows().lastValue(caption("T52")));
+    c.rows().setValue(QStringLiteral("结算金额"), NumberText(Mul(Div(received, discount), 100)));
+}
+
+// ---------------------------------------------------------------- sales order
+
+// The amount with tax: price x quantity x (1 + rate).
+void orderAmount(FieldCheckCall& c) {
+    const double price = Val(GetPropertyValue(caption("T53")));
+    const double quantity = Val(GetPropertyValue(caption("T99")));
+    const double rate = Val(GetPropertyValue(caption("T19")));
+    c.rows().setValue(caption("T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
+}
+
+void orderGoods(FieldCheckCall& c) {
+    checkListedGoods(c);
+    if (c.reject == -1) return;
+    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(caption(code), QString());
+}
+
+void orderRate(FieldCheckCall& c) {
+    if (!checkTaxRateRow(c)) return;
+    c.rows().setValue(caption("T19"), NumberText(Val(GetPropertyValue(caption("T19")))));
+    orderAmount(c);
+}
+
+void orderPrice(FieldCheckCall& c) {
+    if (checkPositiveRow(c)) orderAmount(c);
+}
+
+void orderQuantity(FieldCheckCall& c) {
+    if (!checkNotZero(c)) return;
+    orderAmount(c);
+    c.rows().setValue(caption("T303"), QStringLiteral("0"));
+}
+
+void deliveredQuantity(FieldCheckCall& c) {
+    if (Val(c.value()) < 0) {
+        c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("不能小于零，请重新录入。"));
+        return;
+    }
+    c.rewriteAsNumber();
+    c.accept();
+}
+
+// The quantity back from the amount. A price or rate that makes the divisor 0 ends the check
+// before the amount is accepted: the old amount comes back.
+void orderAmountEntered(FieldCheckCall& c) {
+    if (Val(c.value()) == 0) {
+        c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("不能为零，请重新录入。"));
+        return;
+    }
+    c.rewriteAsNumber();
+    const double amount = Val(GetPropertyValue(caption("T73")));
+    const double rate = Val(GetPropertyValue(caption("T19")));
+    const double price = Val(GetPropertyValue(caption("T53")));
+    c.rows().setValue(caption("T99"), NumberText(Div(amount, Mul(1 + rate, price))));
+    c.accept();
+}
+
+// The unit row of a goods item: its packing T99 and price addition T98; a unit without a row
+// counts as the smallest unit (1 and 0).
+std::pair<double, double> unitPacking(const QString& goodsCode, const QString& unit) {
+    auto row = docdb::business().OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") +
+                                                   dao::SqlQuote(goodsCode) + QStringLiteral(" and T17 = ") + dao::SqlQuote(unit),
+                                               dao::dbOpenSnapshot);
+    if (row->Eof()) return {1, 0};
+    const Variant packing = row->Value(QStringLiteral("T99"));
+    const Variant addition = row->Value(QStringLiteral("T98"));
+    return {packing.isNull() || packing.isEmpty() ? 1 : packing.toDouble(),
+            addition.isNull() || addition.isEmpty() ? 0 : addition.toDouble()};
+}
+
+// The unit price follows the chosen unit: taken back from the unit it stood in (the unit row's
+// previous value, the goods' smallest unit when that was blank) to the smallest unit, then on to
+// the new one. The same unit again leaves the price alone. An empty price ends the check with
+// the unit accepted.
+void orderUnitPrice(FieldCheckCall& c, const Variant&, dao::Recordset& unitRow, dao::Recordset& goods) {
+    const QString code = runtime::Trim(c.scratch.CheckValue1);
+    const QString chosen = runtime::Trim(c.editorText());
+    QString previous = runtime::Trim(c.oldValue);
+    if (previous.isEmpty() && !goods.Eof()) previous = runtime::Trim(goods.Value(QStringLiteral("T17")).displayText());
+    if (previous == chosen) return;
+    const double price = StrictNumber(GetPropertyValue(caption("T53")));
+    const auto [oldPacking, oldAddition] = unitPacking(code, previous);
+    const double base = Div(price, oldPacking) - oldAddition;
+    const double packing = unitRow.Value(QStringLiteral("T99")).toDouble();
+    const double addition = unitRow.Value(QStringLiteral("T98")).toDouble();
+    c.rows().setValue(caption("T53"), NumberText(throughText(Mul(base + addition, packing))));
+}
+
+// A contract number that any sales order (posted, or reserved by an open one) already carries.
+void orderContract(FieldCheckCall& c) {
+    const QString number = runtime::Trim(GetPropertyValue(caption("T196")));
+    auto holder = docdb::business().OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ") + dao::SqlQuote(number),
+                                                  dao::dbOpenSnapshot);
+    if (holder->Eof()) c.accept();
+    else c.refuse(QStringLiteral("在此合同号已经存在！"), true);
+}
+
+}  // namespace
+
+CheckChain settlementChain() {
+    CheckChain chain = partnerRules(false, true);
+    chain << tableRules({codes({"T47"}, T::Accept), codes({"T157"}, T::ListedQuiet),
+                         literals({"部门名称", "职员名称"}, T::Lenient), literals({"备注", "结算摘要", "支票号"}, T::Accept)})
+          << partnerRules(false, false) << tableRules({codes({"T122"}, T::Lenient)})
+          << whenCaption(codeKey("T120"), settleAmount) << whenCaption(codeKey("T121"), settledFlag)
+          << whenCaption(codeKey("T52"), settlementDiscount) << whenCaption(lit("实收金额"), amountReceived);
+    return chain;
+}
+
+CheckChain receivablesChain() {
+    CheckChain chain = partnerRules(true, true);
+    chain << whenCaption(lit("部门名称"),
+                         [](FieldCheckCall& c) {
+                             listTest(c.rows(), c.editor, c.reject);
+                             const bool listed = c.reject != -1;
+                             c.accept();
+                             if (listed) listDepartmentMembers(c, {kStaffName});
+                         })
+          << tableRules({literals({"职员名称"}, T::Lenient)}) << partnerRules(false, false)
+          << tableRules({codes({"T211"}, T::Preset)}) << whenCaption(codeKey("T101"), checkTaxInvoiceRow)
+          << tableRules({codes({"T71"}, T::NotZero), codes({"T123"}, T::FirstFifty), codes({"T49"}, T::Preset),
+                         codes({"T96"}, T::Accept)});
+    return chain;
+}
+
+CheckChain salesOrderChain() {
+    CheckChain chain;
+    chain << whenCaption(lit("商品编号"), orderGoods) << whenCaption(lit("商品名称"), orderGoods)
+          << whenCaption(lit("税率"), orderRate) << whenCaption(codeKey("T53"), orderPrice)
+          << tableRules({literals({"金额合计", "开单日期"}, T::Preset), codes({"T300"}, T::Preset)})
+          << whenCaption(lit("部门名称"), checkDepartmentRow) << whenCaption(lit("职员名称"), checkStaffRow)
+          << whenCaption(lit("交易商编号"), checkTraderRow) << whenCaption(lit("交易商名称"), checkTraderRow)
+          << whenCaption(codeKey("T17"), [](FieldCheckCall& c) { checkSaleUnitRow(c, orderUnitPrice); })
+          << tableRules({codes({"T302", "T96"}, T::Accept)}) << whenCaption(codeKey("T99"), orderQuantity)
+          << whenCaption(codeKey("T303"), deliveredQuantity) << whenCaption(codeKey("T73"), orderAmountEntered)
+          << whenCaption(codeKey("T196"), orderContract);
+    return chain;
+}
+
+}  // namespace biz

@@ -1,0 +1,223 @@
+#include "documents/service_record_checks.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/attendance_schedule.h"
+#include "documents/caption_table_checks.h"
+#include "documents/check_numbers.h"
+#include "documents/doc_db.h"
+#include "documents/doc_defaults.h"
+#include "documents/doc_keys.h"
+#include "documents/field_check_bar.h"
+#include "documents/field_check_steps.h"
+#include "platform/platform.h"
+#include "runtime/clock.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+#include "workspace/starters_sales.h"
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+using namespace checks;
+using T = RowTreatment;
+
+QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+
+std::unique_ptr<dao::Recordset> lookup(const QString& sql) {
+    return docdb::business().OpenRecordset(sql, dao::dbOpenSnapshot);
+}
+
+std::unique_ptr<dao::Recordset> staffBy(const char* field, const QString& value) {
+    return lookup(QStringLiteral("Select * From Zhi2Yuan2 Where ") + QString::fromLatin1(field) + QStringLiteral(" = ") +
+                  dao::SqlQuote(value));
+}
+
+// ---------------------------------------------------------------- attendance
+
+const QString kClockIn = QStringLiteral("上班");
+const QString kClockOut = QStringLiteral("下班");
+
+void stampMoment(FieldCheckCall& c) {
+    const QDateTime now = runtime::currentDateTime();
+    c.rows().setValue(caption("T211"), attendanceDateText(now));
+    c.rows().setValue(caption("T212"), attendanceTimeText(now));
+}
+
+void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setValue(caption("T21"), StaffDepartments(staffNo)); }
+
+void attendanceStaffName(FieldCheckCall& c) {
+    checkListedRow(c);
+    if (c.reject == -1) return;
+    auto staff = staffBy("T37", c.value());
+    if (staff->Eof()) return;
+    const QString number = staff->Value(QStringLiteral("T20")).displayText();
+    c.rows().setValue(caption("T20"), number);
+    fillDepartments(c, number);
+}
+
+void attendanceStaffNumber(FieldCheckCall& c) {
+    checkListedRow(c);
+    if (c.reject == -1) return;
+    auto staff = staffBy("T20", c.value());
+    if (!staff->Eof()) {
+        c.rows().setValue(caption("T37"), staff->Value(QStringLiteral("T37")).displayText());
+        fillDepartments(c, staff->Value(QStringLiteral("T20")).displayText());
+        const double midpoint = ScheduleMidTime(GetPropertyValue(caption("T20"))).toDate();
+        c.rows().setValue(caption("T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
+    }
+    c.accept();
+}
+
+// The status of the clock event from the member's scheme: a clock-in at or before the day's
+// start, a clock-out at or after its end is on time; a day without working time is overtime.
+void deriveStatus(FieldCheckCall& c) {
+    const QString date = runtime::Trim(GetPropertyValue(caption("T211")));
+    const QString kind = runtime::Trim(GetPropertyValue(caption("T210")));
+    const QString staffNo = runtime::Trim(GetPropertyValue(caption("T20")));
+    const QString time = runtime::Trim(GetPropertyValue(caption("T212")));
+    if (date.isEmpty() || kind.isEmpty() || staffNo.isEmpty() || time.isEmpty()) return;
+    const bool clockIn = kind == kClockIn;
+    if (!clockIn && kind != kClockOut) return;
+
+    CheckScratch& s = c.scratch;
+    const int weekday = runtime::Weekday(runtime::CDate(Variant(date)));
+    s.CheckValue1 = scheduleStartField(weekday);
+    s.CheckValue2 = scheduleEndField(weekday);
+    auto staff = staffBy("T20", staffNo);
+    if (staff->Eof()) return;
+    const QString scheme = QStringLiteral("Select * From KaoQinShiShu Where NameS = ") +
+                           dao::SqlQuote(staff->Value(QStringLiteral("KQ")).displayText());
+    auto day = lookup(scheme);
+    if (day->Eof()) return;
+    const Variant start = day->Value(s.CheckValue1);
+    const Variant end = day->Value(s.CheckValue2);
+    const auto missing = [](const Variant& v) { return v.isNull() || v.isEmpty(); };
+    QString status;
+    if (missing(start) || missing(end) || start.toDate() == end.toDate()) {
+        status = QStringLiteral("加班 §");
+    } else {
+        const QString at = runtime::Format(runtime::CDate(Variant(time)), QStringLiteral("h:mm:ss"));
+        const QString bound = clockIn ? s.CheckValue1 + QStringLiteral(" >= #") : s.CheckValue2 + QStringLiteral(" <= #");
+        const bool onTime = !lookup(scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"))->Eof();
+        status = onTime ? QStringLiteral("正常 √") : (clockIn ? QStringLiteral("迟到 ◎") : QStringLiteral("早退 ⊙"));
+    }
+    c.rows().setValue(caption("T209"), status);
+}
+
+// ---------------------------------------------------------------- complaint
+
+struct StagePair {
+    const char* text;
+    const char* memo;
+};
+constexpr StagePair kStages[] = {{"T223", "T222"}, {"T235", "T234"}, {"T237", "T236"}};
+
+// The bar's last two rows become the rows of the stage (1 to 3), both blank.
+void switchStage(FieldCheckCall& c, int stage) {
+    PropertyValues& rows = c.rows();
+    const int last = rows.rowCount() - 1;
+    const QString lastCaption = rows.captionAt(last);
+    bool stageRow = false;
+    for (const StagePair& pair : kStages) stageRow = stageRow || (last >= 1 && lastCaption == caption(pair.memo));
+    if (!stageRow) {
+        platform::MsgBox(kComplaintStageError, platform::vbOKOnly);
+        return;
+    }
+    const StagePair& pair = kStages[stage - 1];
+    rows.setText(last, 0, caption(pair.memo));
+    rows.setText(last - 1, 0, caption(pair.text));
+    rows.setValueAt(last, QStringLiteral(" "));
+    rows.setValueAt(last - 1, QStringLiteral(" "));
+}
+
+void complaintNumber(FieldCheckCall& c) {
+    c.accept();
+    if (!ComplaintExists(c.value())) return switchStage(c, 1);
+    refillFromTable(c, QStringLiteral("TouShuDan_All"));
+    switchStage(c, 2);
+}
+
+void complaintHandling(FieldCheckCall& c) {
+    c.accept();
+    if (!ComplaintExists(GetPropertyValue(caption("T217")))) return switchStage(c, 1);
+    switchStage(c, runtime::Trim(c.value()).isEmpty() ? 2 : 3);
+}
+
+// ---------------------------------------------------------------- consultation, supervision
+
+void consultationNumber(FieldCheckCall& c) {
+    c.accept();
+    auto earlier = lookup(QStringLiteral("Select * From ZhiXunDan_All Where T239 = ") + dao::SqlQuote(runtime::Trim(c.value())));
+    if (!earlier->Eof()) c.rows().setValue(caption("T240"), earlier->Value(QStringLiteral("T240")));
+}
+
+void supervisionContract(FieldCheckCall& c) {
+    if (lookup(QStringLiteral("Select * From ZSGC Where T196 = ") + dao::SqlQuote(runtime::Trim(c.value())))->Eof())
+        c.refuse(QStringLiteral("对不起，不存在此合同号。"), true);
+    else
+        c.accept();
+}
+
+// The record number: a whole number in 16 bits (anything else ends the check, refused without a
+// message), continuing its contract's records.
+void supervisionNumber(FieldCheckCall& c) {
+    CheckScratch& s = c.scratch;
+    s.CheckNumber = runtime::Int(Variant(StrictNumber(c.value()))).toInteger();
+    c.rows().setValue(caption("T251"), Variant::integer(s.CheckNumber));
+    const int previous = s.CheckNumber - 1;
+    const bool registered = !lookup(QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
+                                    QStringLiteral(" And T196 = ") + dao::SqlQuote(GetPropertyValue(caption("T196"))))
+                                 ->Eof();
+    if (registered || s.CheckNumber == 1) return c.accept();
+    if (s.CheckNumber > 1)
+        c.refuse(QStringLiteral("对不起，您的监理单号不合法，第") + QString::number(previous) + QStringLiteral("号监理单还没有登记。"), true);
+    else
+        c.refuse(QStringLiteral("对不起，您的监理单号应该大于零。"), true);
+}
+
+}  // namespace
+
+CheckChain attendanceChain() {
+    CheckChain chain = tableRules({codes({"T211", "T212"}, T::Preset), codes({"T210"}, T::Listed)});
+    chain << whenCaption(codeKey("T21"),
+                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), caption("T20")}); })
+          << whenCaption(codeKey("T37"), attendanceStaffName) << whenCaption(codeKey("T20"), attendanceStaffNumber)
+          << tableRules({codes({"T209"}, T::Listed), codes({"T96"}, T::Accept)});
+    return chain;
+}
+
+ChainForm attendanceForm() {
+    ChainForm form;
+    form.before = stampMoment;
+    form.after = deriveStatus;
+    return form;
+}
+
+CheckChain complaintChain() {
+    CheckChain chain = tableRules({codes({"T50"}, T::Preset)});
+    chain << whenCaption(codeKey("T217"), complaintNumber)
+          << tableRules({codes({"T216", "T33", "T25", "T218", "T219"}, T::Accept)})
+          << whenCaption(codeKey("T220"), complaintHandling)
+          << tableRules({codes({"T221"}, T::ListedEntry), codes({"T223"}, T::Accept), codes({"T211"}, T::Preset),
+                         codes({"T222", "T234", "T235", "T236", "T237"}, T::Accept)});
+    return chain;
+}
+
+CheckChain consultationChain() {
+    CheckChain chain = tableRules({codes({"T49"}, T::Preset), codes({"T221"}, T::ListedEntry)});
+    chain << whenCaption(codeKey("T239"), consultationNumber) << tableRules({codes({"T240"}, T::Accept)});
+    return chain;
+}
+
+CheckChain supervisionChain() {
+    CheckChain chain = tableRules({codes({"T49"}, T::Preset), codes({"T221"}, T::ListedEntry)});
+    chain << whenCaption(codeKey("T196"), supervisionContract) << whenCaption(codeKey("T251"), supervisionNumber)
+          << tableRules({codes({"T250", "T138"}, T::Accept)});
+    return chain;
+}
+
+}  // namespace biz
