@@ -39,13 +39,13 @@ void firstFifty(FieldCheckCall& call) {
 
 }  // namespace
 
-CaptionTableRow codes(std::initializer_list<const char*> fieldCodes, RowTreatment treatment) {
+CaptionTableRow byCodes(std::initializer_list<const char*> fieldCodes, RowTreatment treatment) {
     CaptionTableRow row{{}, treatment};
     for (const char* code : fieldCodes) row.keys << codeKey(code);
     return row;
 }
 
-CaptionTableRow literals(std::initializer_list<const char*> captions, RowTreatment treatment) {
+CaptionTableRow byCaptions(std::initializer_list<const char*> captions, RowTreatment treatment) {
     CaptionTableRow row{{}, treatment};
     for (const char* caption : captions) row.keys << lit(caption);
     return row;
@@ -109,29 +109,29 @@ CheckChain tableRules(const CaptionTable& table) {
 CheckChain queryConditionChain() {
     using T = RowTreatment;
     return tableRules({
-        codes({"T37"}, T::Accept),
+        byCodes({"T37"}, T::Accept),
         // The department narrows a query only when it is given: any text stands.
-        codes({"T21"}, T::Lenient),
-        codes({"T69", "T196", "T197", "T198", "T199", "T200"}, T::Accept),
-        codes({"T205", "T206"}, T::Listed),
-        codes({"T22"}, T::Accept),
-        codes({"T214"}, T::WholeNumber),
-        codes({"T215"}, T::Month),
-        codes({"T221", "T239", "T217", "T216", "T33", "T25", "T218", "T219", "T220", "T222", "T223", "T234", "T235",
+        byCodes({"T21"}, T::Lenient),
+        byCodes({"T69", "T196", "T197", "T198", "T199", "T200"}, T::Accept),
+        byCodes({"T205", "T206"}, T::Listed),
+        byCodes({"T22"}, T::Accept),
+        byCodes({"T214"}, T::WholeNumber),
+        byCodes({"T215"}, T::Month),
+        byCodes({"T221", "T239", "T217", "T216", "T33", "T25", "T218", "T219", "T220", "T222", "T223", "T234", "T235",
                "T236", "T237", "T5", "T10", "T47", "T102", "T103", "T113", "T111", "T112", "T116", "T24", "T31"},
               T::Accept),
-        codes({"T267", "T272", "T134"}, T::Listed),
-        codes({"T96", "T302", "T300", "T187", "T188"}, T::Accept),
+        byCodes({"T267", "T272", "T134"}, T::Listed),
+        byCodes({"T96", "T302", "T300", "T187", "T188"}, T::Accept),
     });
 }
 
 CheckChain decorationProjectChain() {
     using T = RowTreatment;
     return tableRules({
-        codes({"T145"}, T::Preset),
-        codes({"T194"}, T::Accept),
-        codes({"T195"}, T::NotZero),
-        codes({"T37", "T96"}, T::Accept),
+        byCodes({"T145"}, T::Preset),
+        byCodes({"T194"}, T::Accept),
+        byCodes({"T195"}, T::NotZero),
+        byCodes({"T37", "T96"}, T::Accept),
     });
 }
 

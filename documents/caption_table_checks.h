@@ -32,8 +32,8 @@ struct CaptionTableRow {
 using CaptionTable = QList<CaptionTableRow>;
 
 // Rows of field codes and of literal captions.
-CaptionTableRow codes(std::initializer_list<const char*> fieldCodes, RowTreatment treatment);
-CaptionTableRow literals(std::initializer_list<const char*> captions, RowTreatment treatment);
+CaptionTableRow byCodes(std::initializer_list<const char*> fieldCodes, RowTreatment treatment);
+CaptionTableRow byCaptions(std::initializer_list<const char*> captions, RowTreatment treatment);
 
 // The table as chain rules, in its order.
 CheckChain tableRules(const CaptionTable& table);

@@ -210,9 +210,9 @@ void orderContract(FieldCheckCall& c) {
 
 CheckChain settlementChain() {
     CheckChain chain = partnerRules(false, true);
-    chain << tableRules({codes({"T47"}, T::Accept), codes({"T157"}, T::ListedQuiet),
-                         literals({"部门名称", "职员名称"}, T::Lenient), literals({"备注", "结算摘要", "支票号"}, T::Accept)})
-          << partnerRules(false, false) << tableRules({codes({"T122"}, T::Lenient)})
+    chain << tableRules({byCodes({"T47"}, T::Accept), byCodes({"T157"}, T::ListedQuiet),
+                         byCaptions({"部门名称", "职员名称"}, T::Lenient), byCaptions({"备注", "结算摘要", "支票号"}, T::Accept)})
+          << partnerRules(false, false) << tableRules({byCodes({"T122"}, T::Lenient)})
           << whenCaption(codeKey("T120"), settleAmount) << whenCaption(codeKey("T121"), settledFlag)
           << whenCaption(codeKey("T52"), settlementDiscount) << whenCaption(lit("实收金额"), amountReceived);
     return chain;
@@ -227,10 +227,10 @@ CheckChain receivablesChain() {
                              c.accept();
                              if (listed) listDepartmentMembers(c, {kStaffName});
                          })
-          << tableRules({literals({"职员名称"}, T::Lenient)}) << partnerRules(false, false)
-          << tableRules({codes({"T211"}, T::Preset)}) << whenCaption(codeKey("T101"), checkTaxInvoiceRow)
-          << tableRules({codes({"T71"}, T::NotZero), codes({"T123"}, T::FirstFifty), codes({"T49"}, T::Preset),
-                         codes({"T96"}, T::Accept)});
+          << tableRules({byCaptions({"职员名称"}, T::Lenient)}) << partnerRules(false, false)
+          << tableRules({byCodes({"T211"}, T::Preset)}) << whenCaption(codeKey("T101"), checkTaxInvoiceRow)
+          << tableRules({byCodes({"T71"}, T::NotZero), byCodes({"T123"}, T::FirstFifty), byCodes({"T49"}, T::Preset),
+                         byCodes({"T96"}, T::Accept)});
     return chain;
 }
 
@@ -238,11 +238,11 @@ CheckChain salesOrderChain() {
     CheckChain chain;
     chain << whenCaption(lit("商品编号"), orderGoods) << whenCaption(lit("商品名称"), orderGoods)
           << whenCaption(lit("税率"), orderRate) << whenCaption(codeKey("T53"), orderPrice)
-          << tableRules({literals({"金额合计", "开单日期"}, T::Preset), codes({"T300"}, T::Preset)})
+          << tableRules({byCaptions({"金额合计", "开单日期"}, T::Preset), byCodes({"T300"}, T::Preset)})
           << whenCaption(lit("部门名称"), checkDepartmentRow) << whenCaption(lit("职员名称"), checkStaffRow)
           << whenCaption(lit("交易商编号"), checkTraderRow) << whenCaption(lit("交易商名称"), checkTraderRow)
           << whenCaption(codeKey("T17"), [](FieldCheckCall& c) { checkSaleUnitRow(c, orderUnitPrice); })
-          << tableRules({codes({"T302", "T96"}, T::Accept)}) << whenCaption(codeKey("T99"), orderQuantity)
+          << tableRules({byCodes({"T302", "T96"}, T::Accept)}) << whenCaption(codeKey("T99"), orderQuantity)
           << whenCaption(codeKey("T303"), deliveredQuantity) << whenCaption(codeKey("T73"), orderAmountEntered)
           << whenCaption(codeKey("T196"), orderContract);
     return chain;

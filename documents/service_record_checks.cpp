@@ -182,11 +182,11 @@ void supervisionNumber(FieldCheckCall& c) {
 }  // namespace
 
 CheckChain attendanceChain() {
-    CheckChain chain = tableRules({codes({"T211", "T212"}, T::Preset), codes({"T210"}, T::Listed)});
+    CheckChain chain = tableRules({byCodes({"T211", "T212"}, T::Preset), byCodes({"T210"}, T::Listed)});
     chain << whenCaption(codeKey("T21"),
                          [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), caption("T20")}); })
           << whenCaption(codeKey("T37"), attendanceStaffName) << whenCaption(codeKey("T20"), attendanceStaffNumber)
-          << tableRules({codes({"T209"}, T::Listed), codes({"T96"}, T::Accept)});
+          << tableRules({byCodes({"T209"}, T::Listed), byCodes({"T96"}, T::Accept)});
     return chain;
 }
 
@@ -198,25 +198,25 @@ ChainForm attendanceForm() {
 }
 
 CheckChain complaintChain() {
-    CheckChain chain = tableRules({codes({"T50"}, T::Preset)});
+    CheckChain chain = tableRules({byCodes({"T50"}, T::Preset)});
     chain << whenCaption(codeKey("T217"), complaintNumber)
-          << tableRules({codes({"T216", "T33", "T25", "T218", "T219"}, T::Accept)})
+          << tableRules({byCodes({"T216", "T33", "T25", "T218", "T219"}, T::Accept)})
           << whenCaption(codeKey("T220"), complaintHandling)
-          << tableRules({codes({"T221"}, T::ListedEntry), codes({"T223"}, T::Accept), codes({"T211"}, T::Preset),
-                         codes({"T222", "T234", "T235", "T236", "T237"}, T::Accept)});
+          << tableRules({byCodes({"T221"}, T::ListedEntry), byCodes({"T223"}, T::Accept), byCodes({"T211"}, T::Preset),
+                         byCodes({"T222", "T234", "T235", "T236", "T237"}, T::Accept)});
     return chain;
 }
 
 CheckChain consultationChain() {
-    CheckChain chain = tableRules({codes({"T49"}, T::Preset), codes({"T221"}, T::ListedEntry)});
-    chain << whenCaption(codeKey("T239"), consultationNumber) << tableRules({codes({"T240"}, T::Accept)});
+    CheckChain chain = tableRules({byCodes({"T49"}, T::Preset), byCodes({"T221"}, T::ListedEntry)});
+    chain << whenCaption(codeKey("T239"), consultationNumber) << tableRules({byCodes({"T240"}, T::Accept)});
     return chain;
 }
 
 CheckChain supervisionChain() {
-    CheckChain chain = tableRules({codes({"T49"}, T::Preset), codes({"T221"}, T::ListedEntry)});
+    CheckChain chain = tableRules({byCodes({"T49"}, T::Preset), byCodes({"T221"}, T::ListedEntry)});
     chain << whenCaption(codeKey("T196"), supervisionContract) << whenCaption(codeKey("T251"), supervisionNumber)
-          << tableRules({codes({"T250", "T138"}, T::Accept)});
+          << tableRules({byCodes({"T250", "T138"}, T::Accept)});
     return chain;
 }
 
