@@ -7,6 +7,7 @@
 #include "app/pane_hook.h"
 #include "app/query_menus.h"
 #include "app/shell_hooks.h"
+#include "documents/closing.h"
 #include "documents/form1.h"
 #include "documents/goods_lookup.h"
 #include "workspace/property_bar.h"
@@ -287,21 +288,7 @@ void closeCurrentTask() {
         close();
         return;
     }
-    const TaskKind& kind = currentKind();
-    if (kind.closedOnLeaving || kind.is(TaskKindId::Settlement)) {
-        DeleteTask(CurrentTaskKey(), CurrentTaskKind());
-        SyncTaskList(QStringLiteral("Read"));
-    } else if (kind.is(TaskKindId::Query)) {
-        saveTaskState();
-        CurrentTaskKind().clear();
-        CurrentTaskKey().clear();
-        SyncTaskList(QStringLiteral("Read"));
-        resetWorkspace();
-    } else if (kind.is(TaskKindId::AccountDetail)) {
-        CurrentTaskKind().clear();
-        CurrentTaskKey().clear();
-        resetWorkspace();
-    }
+    CloseCurrentTask();
 }
 
 QAction* popupMenu(QMenu& menu, const QPoint& globalPos) {

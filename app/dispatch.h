@@ -98,10 +98,8 @@ DispatchHooks& dispatchHooks();
 void resetDispatchHooks();
 
 
-// Closes the task that is still current (CloseCurrentTask): the posting's routine when it is
-// there. Until then the tasks that close without posting are closed here: a master-data task,
-// a settlement (deleted, as its closing does), a query (its state saved, left in the task list),
-// 科目明细; a document stays current, since only the posting can close it.
+// Closes the task that is still current: the shell's closing when one is installed, otherwise
+// CloseCurrentTask.
 void closeCurrentTask();
 
 // Pops a menu up through DispatchHooks::popupMenu (or its own modal popup).

@@ -1,5 +1,7 @@
 #include "app/frm_main.h"
 
+#include "app/closing_wiring.h"
+
 #include "app/account_policy.h"
 #include "app/exit.h"
 #include "app/form2.h"
@@ -1165,6 +1167,7 @@ frmMain* LoadMainWindow() {
     // place before Form_Load, which resets the workspace.
     installWorkspaceHooks();
     installDocumentRoutineHooks();
+    installTaskClosing();
     installFunctionsNotBuilt();
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();

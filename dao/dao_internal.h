@@ -271,7 +271,7 @@ QString passwordFrom(const QString& text, bool* present);
 [[noreturn]] void raiseWith(int number, const QStringList& args, const QString& statement = QString());
 
 // Test switch state.
-int takeInjectedFailure();  // 0 when none pending
+int takeInjectedFailure(const QString& path);  // 0 when none pending; `path`: the statement's database
 
 QString lastErrorText(sqlite3* db);
 

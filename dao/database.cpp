@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +30,11 @@ const size_t kStatementPoolLimit = 256;
 // The failures the test switch has pending, first one first.
 std::mutex g_failMutex;
 std::deque<int> g_failures;
+// The statement counter and the action at one count.
+int g_statementsCounted = 0;
+int g_actionAt = 0;
+std::function<void()> g_statementAction;
+QString g_countedFile;
 
 QString fill(int number, const QStringList& args) {
     QString d = jetErrorDescription(number);
@@ -46,7 +52,17 @@ void raiseWith(int number, const QStringList& args, const QString& statement) {
     throw DaoError(number, fill(number, args), statement);
 }
 
-int takeInjectedFailure() {
+int takeInjectedFailure(const QString& path) {
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> lock(g_failMutex);
+        if (g_countedFile.isEmpty() || QFileInfo(path).fileName().compare(g_countedFile, Qt::CaseInsensitive) == 0) {
+            ++g_statementsCounted;
+            if (g_statementsCounted == g_actionAt && g_statementAction) action = std::exchange(g_statementAction, nullptr);
+        }
+    }
+    // Outside the lock: the action may run statements of its own, or throw.
+    if (action) action();
     std::lock_guard<std::mutex> lock(g_failMutex);
     if (g_failures.empty()) return 0;
     const int number = g_failures.front();
@@ -398,7 +414,7 @@ void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
 }
 
 void DatabaseImpl::injected() {
-    if (const int n = takeInjectedFailure()) raiseWith(n, {QFileInfo(path).fileName()});
+    if (const int n = takeInjectedFailure(path)) raiseWith(n, {QFileInfo(path).fileName()});
 }
 
 // ---------------------------------------------------------------- passwords
@@ -797,6 +813,17 @@ void failNextStatements(const QList<int>& numbers) {
     g_failures.assign(numbers.begin(), numbers.end());
 }
 void setBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
+void atStatement(int n, std::function<void()> action, const QString& fileName) {
+    std::lock_guard<std::mutex> lock(g_failMutex);
+    g_statementsCounted = 0;
+    g_countedFile = fileName;
+    g_actionAt = n;
+    g_statementAction = n > 0 ? std::move(action) : nullptr;
+}
+int statementsCounted() {
+    std::lock_guard<std::mutex> lock(g_failMutex);
+    return g_statementsCounted;
+}
 }  // namespace testing
 
 }  // namespace dao

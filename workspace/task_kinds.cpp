@@ -4,6 +4,9 @@
 
 namespace biz {
 
+// The closing and posting rows of the kinds (task_kinds_closing.cpp).
+void addClosingRows(QList<TaskKind>& kinds);
+
 namespace {
 
 using S = StarterStep;
@@ -365,6 +368,8 @@ QList<TaskKind> makeKinds() {
     TaskKind openingStockSpecial = base(K::OpeningStockSpecial, "商品初装1", TaskKeyForm::None);
     openingStockSpecial.closedOnLeaving = true;
     kinds << openingStockSpecial;
+
+    addClosingRows(kinds);
 
     // The starter rows join their kinds.
     for (TaskKind& k : kinds)

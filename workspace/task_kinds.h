@@ -163,6 +163,61 @@ struct OptionalRow {
     bool operator==(const OptionalRow&) const = default;
 };
 
+// How closing the current task treats a kind.
+enum class ClosingFamily {
+    None,           // no branch: closing runs the tail only
+    Document,       // required-property check, empty-document check, posting, starter
+    ServiceRecord,  // the same without the required-property check
+    Steps,          // master data, settlement, query, account detail: the kind's close steps
+};
+
+// One step of the close of a task that is no document, in the order the kind lists them.
+enum class CloseStep {
+    DeleteTask,         // DeleteTask(key, kind): working table, reserved row, list row
+    HidePanes,          // property bar, task bar, display pane, line grid and tree hidden
+    SaveTrader,         // the trader the bar shows written into Ke4Shang1
+    ReleaseLineGrid,    // the line grid bound to the empty placeholder table
+    DropLayoutTable,    // the key's property-layout table in Temp.mdb dropped
+    SaveTaskState,      // SaveRestoreTaskState("Print")
+    ClearTask,          // the current key, then the current kind, emptied
+    ClearRecordKey,     // the bar's hidden record key (Text2) emptied
+    ListTasks,          // SyncTaskList("Read")
+    ResetWorkspace,     // ResetWorkspace()
+    HideDisplayResult,  // the display pane's result frame hidden
+};
+
+// How a posting sets the average cost T54 of a line's goods. With S the goods' stock over all
+// places before the line, q the line's quantity and p its price: (T54 * S + p * q) / (S + q).
+enum class CostRule {
+    None,
+    // Every goods row averages; the stored cost is the absolute value. A new goods row takes p.
+    AbsoluteAverage,
+    // Only this workstation's completed goods rows (T59 <> 0, DeleteKey = StationKey) average,
+    // signed; any other row takes p as its cost (without a price it keeps its cost).
+    StationCompletedAverage,
+    // Every goods row averages, signed. A new goods row takes p.
+    SignedAverage,
+};
+
+// What a document kind's posting does with its lines, in the steps every stock-moving posting
+// shares: header written (and read back), number stamped, per line the goods cost, the place's
+// stock, the goods record rewritten and a snapshot, the lines copied into the line table, the
+// working table dropped.
+struct PostingKind {
+    QString lineTable;              // "Go4Jin4Dan1Ju4_All"
+    bool readBackTaxKind = false;   // the header's tax kind T101 read back after the header write
+    QString quantityField;          // the stock moved per line: "T70"
+    int sign = 1;                   // +1 raises the stock, -1 lowers it
+    bool convertUnits = false;      // the quantity converted to base units by the line's unit
+    bool trimPlace = true;          // the line's place name trimmed before it is looked up
+    bool addWhenZero = true;        // a place without the goods gets a row also for a 0 quantity
+    CostRule cost = CostRule::None;
+    QString priceField;             // the line's price for the cost; empty: by the tax kind
+    QStringList rewriteFields;      // the line's fields copied into the goods row, in order
+    bool snapshot = true;           // a goods snapshot per line
+    QString copyFilter;             // the lines copied into the line table; empty: all
+};
+
 struct TaskKind {
     TaskKindId id = TaskKindId::None;
     QString name;  // "购进制单": shown and stored
@@ -204,6 +259,14 @@ struct TaskKind {
 
     // The kind's starter row; nullptr for a kind without a document or record starter.
     const StarterKind* starter = nullptr;
+
+    // Closing a task of the kind: its family, the steps of a kind that is no document, the
+    // posting of a document kind (nullptr: its posting is not in this build), and whether the
+    // print options are offered for it (its print switch 打印开关/<kind> counts).
+    ClosingFamily closing = ClosingFamily::None;
+    QList<CloseStep> closeSteps;
+    const PostingKind* posting = nullptr;
+    bool printOptions = false;
 
     bool is(TaskKindId other) const { return id == other; }
     bool isNumbered() const { return keyForm == TaskKeyForm::Numbered; }

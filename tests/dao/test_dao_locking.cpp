@@ -223,6 +223,17 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('t3')")); }), 3262);
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t4')"));
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 5);
+
+    // The counter: the action runs before the n-th statement from now, once; a throw fails it.
+    int seen = 0;
+    dao::testing::atStatement(2, [&] { seen = dao::testing::statementsCounted(); dao::raiseDao(3008); });
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('c1')"));
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('c2')")); }), 3008);
+    db->Execute(QStringLiteral("Insert Into U (K) Values ('c3')"));
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(dao::testing::statementsCounted(), 3);
+    EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 7);
+    dao::testing::atStatement(0, nullptr);
 }
 
 TEST_F(Locking, TransactionsNestAndRollBack) {

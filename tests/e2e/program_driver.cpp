@@ -933,6 +933,15 @@ void ProgramDriver::writeBehindTheProgram(const QString& sql) {
     withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError); });
 }
 
+void ProgramDriver::submitBehindTheProgram(const QList<std::pair<QString, QString>>& headerRows) {
+    act("submitBehindTheProgram", [&] {
+        QList<biz::PropertyRow> rows;
+        for (const auto& [caption, value] : headerRows) rows << biz::PropertyRow{caption, value, {}};
+        biz::propertyBar().values().setRows(rows);
+        biz::propertyBar().setButtonCaption(1, QStringLiteral("确定"));
+    });
+}
+
 // ---------------------------------------------------------------- pictures
 
 QString ProgramDriver::screenshotFolder() const {

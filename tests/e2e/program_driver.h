@@ -178,6 +178,10 @@ public:
     // cannot do yet itself, each use saying which step it stands in for.
     void writeBehindTheProgram(const QString& sql);
 
+    // Stands in for "提交" of a document until the command is built: the property bar shows these
+    // header rows (caption and value) and its second button reads "确定".
+    void submitBehindTheProgram(const QList<std::pair<QString, QString>>& headerRows);
+
     // ---------------------------------------------------------------- pictures
     // With E2E_SCREENSHOTS set, saves the window the user looks at (a modal window when one is
     // up, otherwise the main window) as <build>/e2e-screenshots/<scenario>/<nn>-<step>.png.

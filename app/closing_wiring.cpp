@@ -1,0 +1,51 @@
+#include "app/closing_wiring.h"
+
+#include "app/form2.h"
+#include "app/frm_main.h"
+#include "app/shell_hooks.h"
+#include "documents/closing.h"
+#include "documents/property_bar_hooks.h"
+#include "workspace/task_list.h"
+
+namespace biz {
+
+namespace {
+
+class MainWindowClosingView : public ClosingView {
+public:
+    void hidePanes() override {
+        frmMain* window = mainWindow();
+        if (!window) return;
+        // The property bar, the task bar, the display pane, the line grid and the tree.
+        for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
+    }
+    void hideDisplayResult() override {
+        if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
+    }
+    QString shownTraderIndex() const override {
+        const Form2* bar = form2();
+        return bar && bar->ListView1() ? bar->ListView1()->Tag : QString();
+    }
+    void updateExitCaption() override { UpdateExitCaption(); }
+};
+
+MainWindowClosingView& closingView() {
+    static MainWindowClosingView view;
+    return view;
+}
+
+}  // namespace
+
+void installTaskClosing(bool install) {
+    if (!install) {
+        removeClosingView(&closingView());
+        shellHooks().closeCurrentTask = nullptr;
+        propertyBarHooks().closeCurrentTask = nullptr;
+        return;
+    }
+    installClosingView(&closingView());
+    shellHooks().closeCurrentTask = [] { CloseCurrentTask(); };
+    propertyBarHooks().closeCurrentTask = [] { CloseCurrentTask(); };
+}
+
+}  // namespace biz

@@ -1,0 +1,65 @@
+#pragma once
+// Closing the current task (CloseCurrentTask): a document is posted and the next one of its kind
+// started, a master-data, settlement, query or account-detail task is left, and the closed
+// document is printed as its kind's print switch says. Which branch a kind takes, its close
+// steps and its posting are rows of the task-kind registry.
+//
+// A posting is one transaction of the business database: the header, the number on the lines,
+// the goods costs and records, the stock of every place, the snapshots, the lines in the line
+// table and the drop of the working table are committed together or not at all. Only after the
+// commit is the task taken off the task list, its property-layout table dropped and the next
+// document started. The working table exists exactly while the document is not posted; the
+// posting checks it holding the write lock, so that one document is never posted twice.
+
+#include "workspace/task_kinds.h"
+
+#include <QString>
+
+namespace biz {
+
+// What closing asks of the main window and its panes; the main window implements it. Without one
+// (logic tests, before the main window) these steps are left out.
+class ClosingView {
+public:
+    virtual ~ClosingView() = default;
+    // The property bar, the task bar, the display pane, the line grid and the tree hidden.
+    virtual void hidePanes() = 0;
+    // The display pane's query result frame hidden.
+    virtual void hideDisplayResult() = 0;
+    // The index of the trader the property bar shows while 交易商维护 is open (the task bar's tag).
+    virtual QString shownTraderIndex() const = 0;
+    // The exit label: "退出<<kind>>" or "退出系统".
+    virtual void updateExitCaption() = 0;
+};
+
+// The printing of a closed document; the printing subsystem implements it.
+class DocumentPrinter {
+public:
+    virtual ~DocumentPrinter() = default;
+    // The document of that kind and key through the spool: straight to the printer, or into the
+    // preview.
+    virtual void printDocument(const QString& kind, const QString& key, bool toPrinter) = 0;
+    // The document on the receipt printer.
+    virtual void printReceipt(const QString& kind, const QString& key) = 0;
+};
+
+// Hands an implementation over (not owned); remove takes back that one only.
+void installClosingView(ClosingView* view);
+void removeClosingView(ClosingView* view);
+void installDocumentPrinter(DocumentPrinter* printer);
+void removeDocumentPrinter(DocumentPrinter* printer);
+
+// Closes the current task.
+void CloseCurrentTask();
+
+// What the print step does after a close.
+enum class PrintAction { None, Printer, Preview, Receipt };
+// The print switch a kind has stored (打印开关/<kind>: 0 自动打印单据, 1 预览, 2 不打印单据,
+// 3 使用微打); 2 when the row is missing or holds anything else.
+int printSwitchOf(const QString& kind);
+// The print step's choice: something is printed only when a document or record was posted
+// (`posted`), its kind offers the print options, a task is current after the close and it is
+// no query.
+PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted);
+
+}  // namespace biz

@@ -1,0 +1,139 @@
+#include "documents/posting_kit.h"
+
+#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
+
+#include <cmath>
+
+namespace biz::posting {
+
+bool isBusy(int number) { return number == 3008 || number == 3262 || number == 3260; }
+
+void retrying(const std::function<void()>& statement) {
+    for (;;) {
+        int number = 0;
+        try {
+            statement();
+            return;
+        } catch (const dao::DaoError& e) {
+            number = e.number();
+        } catch (const runtime::RuntimeError& e) {
+            number = e.number();
+        }
+        if (!isBusy(number)) throw PostingAborted(number);
+        platform::MsgBox(kBusyMessage, platform::vbOKOnly);
+    }
+}
+
+std::optional<double> averageCost(double cost, double stock, std::optional<double> price, double quantity,
+                                  bool absolute) {
+    const double total = stock + quantity;
+    if (total == 0) return std::nullopt;
+    double c = cost * stock;
+    if (price) c += *price * quantity;
+    c /= total;
+    if (!std::isfinite(c)) return std::nullopt;
+    return absolute ? std::fabs(c) : c;
+}
+
+std::optional<QString> placeStockTable(dao::Database& db, const QString& placeName) {
+    std::optional<QString> table;
+    retrying([&] {
+        auto rs = db.OpenRecordset(QStringLiteral("Select *  From Huo4Wei4  Where T22 = ") + dao::SqlQuote(placeName),
+                                   dao::dbOpenSnapshot);
+        if (rs->Eof()) return;
+        table = QStringLiteral("Huo4Wei4_") + runtime::Trim(rs->Value(QStringLiteral("Index")).displayText());
+    });
+    return table;
+}
+
+void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
+                   double quantity, bool addWhenZero) {
+    std::unique_ptr<dao::Recordset> rs;
+    retrying([&] {
+        rs = db.OpenRecordset(QStringLiteral("Select *   From ") + table + QStringLiteral("  Where T5 = ") + dao::SqlQuote(code),
+                              dao::dbOpenDynaset, dao::dbDenyWrite);
+    });
+    if (!rs->Eof()) {
+        const double held = rs->Value(QStringLiteral("T55")).toDouble();
+        retrying([&] {
+            rs->Edit();
+            rs->SetValue(QStringLiteral("T55"), held + quantity);
+            rs->Update();
+        });
+    } else if (quantity != 0 || addWhenZero) {
+        retrying([&] {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), code);
+            rs->SetValue(QStringLiteral("T10"), name);
+            rs->SetValue(QStringLiteral("T55"), quantity);
+            rs->Update();
+        });
+    }
+    rs->Close();
+}
+
+QStringList tableColumns(dao::Database& db, const QString& table) {
+    QStringList columns;
+    retrying([&] {
+        columns.clear();
+        const dao::TableDef def = db.TableDefs().Item(table);
+        for (const dao::FieldDef& f : def.Fields()) columns << f.Name;
+    });
+    return columns;
+}
+
+void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& lineTable, const QString& filter) {
+    const QStringList columns = tableColumns(db, key);
+    const dao::TableDef lines = [&] {
+        std::optional<dao::TableDef> def;
+        retrying([&] { def = db.TableDefs().Item(lineTable); });
+        return *def;
+    }();
+    QStringList names;
+    for (const QString& c : columns) {
+        // A column the line table lacks would lose the line's value: the posting stops instead.
+        if (!lines.HasField(c)) throw PostingAborted(3265);
+        names << dao::SqlName(c);
+    }
+    const QString list = names.join(QLatin1Char(','));
+    QString sql = QStringLiteral("Insert Into %1 (%2) Select %2 From %3").arg(dao::SqlName(lineTable), list, dao::SqlName(key));
+    if (!filter.isEmpty()) sql += QStringLiteral(" Where ") + filter;
+    retrying([&] { db.Execute(sql, dao::dbFailOnError); });
+}
+
+void bindLineGridTo(const QString& recordSource) {
+    LineGridView* grid = lineGridView();
+    if (!grid) return;
+    grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+}
+
+void dropWorkTable(dao::Database& db, const QString& key) {
+    bindLineGridTo(QStringLiteral("temp"));
+    try {
+        retrying([&] { db.TableDefs().Delete(key); });
+    } catch (...) {
+        // The document stays open: its lines are shown again.
+        try {
+            bindLineGridTo(key);
+        } catch (...) {
+        }
+        throw;
+    }
+    db.RecordsetsRefresh();
+}
+
+void ensureHeaderRow(dao::Database& db, const QString& table, const QString& numberField, const QString& key) {
+    retrying([&] {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3").arg(table, numberField, dao::SqlQuote(key)),
+                                   dao::dbOpenDynaset);
+        if (!rs->Eof()) return;
+        rs->AddNew();
+        rs->SetValue(numberField, key);
+        rs->Update();
+    });
+}
+
+}  // namespace biz::posting

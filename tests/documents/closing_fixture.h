@@ -1,0 +1,164 @@
+#pragma once
+// Closing tasks without windows: open databases with two storage places, every document starter
+// registered, a logged-in user with the rights of the posted kinds, a line grid double, a
+// recording printer and closing view. A document is made as "提交" leaves it: started by its
+// starter, lines written into its working table, the header rows in the property bar.
+
+#include "data/field_dictionary.h"
+#include "data/upgrade.h"
+#include "documents/closing.h"
+#include "documents/goods_lookup.h"
+#include "tests/support/fake_line_grid_view.h"
+#include "tests/support/property_rows.h"
+#include "tests/support/task_fixture.h"
+#include "workspace/starters.h"
+#include "workspace/starters_documents.h"
+#include "workspace/task_model.h"
+
+#include <memory>
+
+namespace closingtest {
+
+inline const QString kRights = QStringLiteral("购进制单;商品初装;产品进仓;柜台零售;应收应付登记;");
+
+class RecordingPrinter : public biz::DocumentPrinter {
+public:
+    void printDocument(const QString& kind, const QString& key, bool toPrinter) override {
+        calls << QStringLiteral("%1 %2 %3").arg(toPrinter ? QStringLiteral("printer") : QStringLiteral("preview"), kind, key);
+    }
+    void printReceipt(const QString& kind, const QString& key) override {
+        calls << QStringLiteral("receipt %1 %2").arg(kind, key);
+    }
+    QStringList calls;
+};
+
+class RecordingView : public biz::ClosingView {
+public:
+    void hidePanes() override { calls << QStringLiteral("hidePanes"); }
+    void hideDisplayResult() override { calls << QStringLiteral("hideResult"); }
+    QString shownTraderIndex() const override { return traderIndex; }
+    void updateExitCaption() override { calls << QStringLiteral("exitCaption"); }
+    QStringList calls;
+    QString traderIndex;
+};
+
+// One line of a document: its fields as codes and values; texts are quoted, numbers not.
+struct LineValues {
+    QList<std::pair<QString, QString>> fields;
+};
+
+class ClosingTest : public TaskTest {
+protected:
+    void SetUp() override {
+        TaskTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::UpgradeDatabases();
+        logInWithRights(kRights);
+        biz::registerDocumentStarters();
+        grid = std::make_unique<testsupport::FakeLineGridView>();
+        biz::installDocumentPrinter(&printer);
+        biz::installClosingView(&view);
+        addPlace(QStringLiteral("ID1"), QStringLiteral("一号库"));
+        addPlace(QStringLiteral("ID2"), QStringLiteral("二号库"));
+        ui().clear();
+    }
+    void TearDown() override {
+        biz::removeClosingView(&view);
+        biz::removeDocumentPrinter(&printer);
+        grid.reset();
+        TaskTest::TearDown();
+    }
+
+    void addPlace(const QString& index, const QString& name) {
+        data(QStringLiteral("Insert Into Huo4Wei4 ([Index],T22) Values(%1,%2)").arg(dao::SqlQuote(index), dao::SqlQuote(name)));
+        data(QStringLiteral("Create Table Huo4Wei4_%1 (T5 Text(50), T10 Text(50), T55 Double, Visible Long, T15 Double, "
+                            "T60 Double, T61 Double)")
+                 .arg(index));
+    }
+
+    // A new document of the kind, current; its key.
+    QString start(biz::TaskKindId kind) {
+        setTask(QString());
+        EXPECT_TRUE(biz::RunTaskStarter(kind));
+        return biz::CurrentTaskKey();
+    }
+
+    static bool isText(const QString& code) {
+        static const QStringList texts = {"T5", "T10", "T22", "T17", "T97", "T100", "T16", "T317", "T96"};
+        return texts.contains(code);
+    }
+
+    void addLine(const QString& key, const QList<std::pair<QString, QString>>& fields) {
+        QStringList names, values;
+        for (const auto& [code, value] : fields) {
+            names << code;
+            values << (isText(code) ? dao::SqlQuote(value) : value);
+        }
+        data(QStringLiteral("Insert Into [%1] (%2) Values(%3)").arg(key, names.join(','), values.join(',')));
+    }
+
+    // The header rows that "提交" brings up for the kind, filled.
+    void submit(biz::TaskKindId kind, const QString& taxKind = QStringLiteral("增值税")) {
+        QStringList codes;
+        switch (kind) {
+        case biz::TaskKindId::ProductIntake: codes = {"T75", "T49", "T21", "T37", "T96"}; break;
+        default: codes = {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}; break;
+        }
+        QList<testsupport::BarLine> lines;
+        for (const QString& code : codes) {
+            QString value = QStringLiteral("v") + code;
+            if (code == QLatin1String("T101")) value = taxKind;
+            if (code == QLatin1String("T49")) value = QStringLiteral("2004-02-29");
+            if (code == QLatin1String("T75") || code == QLatin1String("T76")) value = QStringLiteral("100");
+            lines << testsupport::BarLine{biz::FieldCaption(code), value};
+        }
+        testsupport::setBarLines(lines);
+    }
+
+    void goods(const QString& code, double cost, double purchasePrice = 0, const QString& deleteKey = QString()) {
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T54,T59,DeleteKey) Values(%1,'旧名',%2,%3,%4)")
+                 .arg(dao::SqlQuote(code))
+                 .arg(cost)
+                 .arg(purchasePrice)
+                 .arg(dao::SqlQuote(deleteKey.isEmpty() ? QStringLiteral(" ") : deleteKey)));
+    }
+    void stock(const QString& index, const QString& code, double quantity) {
+        data(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T10,T55) Values(%2,'旧名',%3)").arg(index, dao::SqlQuote(code)).arg(quantity));
+    }
+    QString value(const QString& sql) {
+        const QList<QStringList> rows = queryRows(dataDb(), sql);
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0);
+    }
+    double cost(const QString& code) {
+        return value(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code))).toDouble();
+    }
+    QString placeStock(const QString& index, const QString& code) {
+        return value(QStringLiteral("Select T55 From Huo4Wei4_%1 Where T5 = %2").arg(index, dao::SqlQuote(code)));
+    }
+    int listed(const QString& key) {
+        return count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+    }
+    // Everything a close may write: the business database and the task list.
+    QString everything() { return snapshot(dataDb()) + snapshot(sysDb()); }
+
+    // A three-line purchase voucher (one goods not yet in the master) as "提交" leaves it.
+    QString threeLineVoucher() {
+        const QString key = start(biz::TaskKindId::PurchaseDocument);
+        addLine(key, {{"T5", "G1"}, {"T10", "甲"}, {"T22", "一号库"}, {"T70", "10"}, {"T59", "6"}, {"T58", "7"}, {"T15", "9"}});
+        addLine(key, {{"T5", "G2"}, {"T10", "乙"}, {"T22", " 二号库 "}, {"T70", "5"}, {"T59", "3"}, {"T58", "4"}, {"T15", "5"}});
+        addLine(key, {{"T5", "NEW"}, {"T10", "新品"}, {"T22", "一号库"}, {"T70", "2"}, {"T59", "10"}, {"T58", "11.7"}, {"T15", "15"}});
+        submit(biz::TaskKindId::PurchaseDocument);
+        return key;
+    }
+    void purchaseGoods() {
+        goods(QStringLiteral("G1"), 5);
+        stock(QStringLiteral("ID1"), QStringLiteral("G1"), 10);
+        goods(QStringLiteral("G2"), 2);
+    }
+
+    std::unique_ptr<testsupport::FakeLineGridView> grid;
+    RecordingPrinter printer;
+    RecordingView view;
+};
+
+}  // namespace closingtest

@@ -1,0 +1,92 @@
+// The closing rows of the task kinds: the family each kind's close belongs to, the steps of the
+// kinds that are no documents, the postings built so far and the kinds that offer print options.
+// Postings of further kinds are rows of postingKinds().
+
+#include "workspace/task_kinds.h"
+
+namespace biz {
+
+namespace {
+
+using K = TaskKindId;
+using S = CloseStep;
+
+QStringList codes(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+struct PostingRow {
+    TaskKindId kind;
+    PostingKind posting;
+};
+
+QList<PostingRow> makePostingRows() {
+    PostingKind purchase;
+    purchase.lineTable = QStringLiteral("Go4Jin4Dan1Ju4_All");
+    purchase.readBackTaxKind = true;
+    purchase.quantityField = QStringLiteral("T70");
+    purchase.cost = CostRule::AbsoluteAverage;
+    purchase.rewriteFields = codes("T5,T100,T10,T17,T59,T58,T61,T60,T71,T19,T72,T73,T15,T74,T97,T16,T317,T96");
+
+    PostingKind opening;
+    opening.lineTable = QStringLiteral("SPCZDJ_All");
+    opening.readBackTaxKind = true;
+    opening.quantityField = QStringLiteral("T208");
+    opening.cost = CostRule::StationCompletedAverage;
+    opening.rewriteFields = codes("T5,T16,T100,T10,T17,T59,T58,T61,T60,T71,T19,T72,T73,T15,T74,T97,T317,T96");
+
+    PostingKind intake;
+    intake.lineTable = QStringLiteral("Chan3Pin3Jin4Chang1_All");
+    intake.quantityField = QStringLiteral("T261");
+    intake.cost = CostRule::SignedAverage;
+    intake.priceField = QStringLiteral("T54");
+    intake.rewriteFields = codes("T5,T100,T10,T17,T97,T16");
+
+    return {{K::PurchaseDocument, purchase}, {K::OpeningStock, opening}, {K::ProductIntake, intake}};
+}
+
+const QList<PostingRow>& postingRows() {
+    static const QList<PostingRow> rows = makePostingRows();
+    return rows;
+}
+
+}  // namespace
+
+void addClosingRows(QList<TaskKind>& kinds) {
+    const QList<K> documents = {K::CounterRetail,       K::LossGain,    K::WholesaleDocument, K::PurchaseDocument,
+                                K::OpeningStock,        K::WholesaleReturn, K::PurchaseReturn, K::PurchasePriceAdjust,
+                                K::WholesalePriceAdjust, K::GoodsMaintenance, K::Stocktaking, K::Disassembly,
+                                K::ProductIntake,       K::SalesOrder,  K::ReceivablesEntry};
+    const QList<K> records = {K::AttendanceSheet, K::Complaint, K::Consultation, K::SupervisionRecord};
+    const QList<K> printing = {K::CounterRetail,   K::WholesaleDocument, K::PurchaseDocument, K::ProductIntake,
+                               K::OpeningStock,    K::GoodsMaintenance,  K::AttendanceSheet,  K::QuotationPlans,
+                               K::SalesOrder,      K::StoragePlaces,     K::PurchasePriceAdjust, K::PurchaseReturn,
+                               K::WholesalePriceAdjust, K::WholesaleReturn, K::Disassembly, K::Complaint,
+                               K::Consultation,    K::LossGain,          K::Stocktaking};
+    const QList<CloseStep> hiddenMaster = {S::HidePanes, S::DropLayoutTable, S::ClearTask, S::ListTasks, S::ResetWorkspace};
+    const QList<CloseStep> gridMaster = {S::ReleaseLineGrid, S::DropLayoutTable, S::ClearTask, S::ListTasks, S::ResetWorkspace};
+    const QList<std::pair<K, QList<CloseStep>>> steps = {
+        {K::Settlement, {S::DeleteTask, S::ClearTask, S::ListTasks, S::ResetWorkspace}},
+        {K::Departments, {S::HidePanes, S::ClearTask, S::ClearRecordKey, S::ListTasks, S::ResetWorkspace}},
+        {K::StoragePlaces,
+         {S::HidePanes, S::DropLayoutTable, S::ClearTask, S::ClearRecordKey, S::ListTasks, S::ResetWorkspace}},
+        {K::Traders, {S::HidePanes, S::SaveTrader, S::DropLayoutTable, S::ClearTask, S::ListTasks, S::ResetWorkspace}},
+        {K::AccountDetail, {S::ClearTask, S::ResetWorkspace}},
+        {K::QuotationPlans, gridMaster},
+        {K::AccountBooks, hiddenMaster},
+        {K::DecorationProjects, gridMaster},
+        {K::Query, {S::SaveTaskState, S::ClearTask, S::ListTasks, S::ResetWorkspace, S::HideDisplayResult}},
+    };
+    for (TaskKind& k : kinds) {
+        if (documents.contains(k.id)) k.closing = ClosingFamily::Document;
+        if (records.contains(k.id)) k.closing = ClosingFamily::ServiceRecord;
+        for (const auto& [kind, list] : steps) {
+            if (kind != k.id) continue;
+            k.closing = ClosingFamily::Steps;
+            k.closeSteps = list;
+        }
+        k.printOptions = printing.contains(k.id);
+        for (const PostingRow& row : postingRows())
+            if (row.kind == k.id) k.posting = &row.posting;
+    }
+}
+
+}  // namespace biz
