@@ -189,9 +189,10 @@ public:
         std::vector<Line> lines = readLines(db_, key_);
         // Every line's place is known before anything is written.
         std::vector<QString> tables;
+        const posting::PlaceTables places(db_);
         for (const Line& line : lines) {
             const QString place = p_.trimPlace ? runtime::Trim(text(line, QStringLiteral("T22"))) : text(line, QStringLiteral("T22"));
-            const std::optional<QString> table = posting::placeStockTable(db_, place);
+            const std::optional<QString> table = places.find(place);
             if (!table) {
                 refusal_ = Refusal{place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10"))};
                 return Outcome::Refused;

@@ -1,6 +1,7 @@
 #include "documents/posting_kit.h"
 
 #include "data/databases.h"
+#include "documents/doc_db.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
@@ -38,15 +39,22 @@ std::optional<double> averageCost(double cost, double stock, std::optional<doubl
     return absolute ? std::fabs(c) : c;
 }
 
-std::optional<QString> placeStockTable(dao::Database& db, const QString& placeName) {
-    std::optional<QString> table;
+PlaceTables::PlaceTables(dao::Database& db) {
     retrying([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("Select *  From Huo4Wei4  Where T22 = ") + dao::SqlQuote(placeName),
-                                   dao::dbOpenSnapshot);
-        if (rs->Eof()) return;
-        table = QStringLiteral("Huo4Wei4_") + runtime::Trim(rs->Value(QStringLiteral("Index")).displayText());
+        tables_.clear();
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString key = docdb::textKey(rs->Value(QStringLiteral("T22")).displayText());
+            if (!tables_.contains(key))
+                tables_.insert(key, QStringLiteral("Huo4Wei4_") + runtime::Trim(rs->Value(QStringLiteral("Index")).displayText()));
+        }
     });
-    return table;
+}
+
+std::optional<QString> PlaceTables::find(const QString& placeName) const {
+    const auto it = tables_.constFind(docdb::textKey(placeName));
+    if (it == tables_.constEnd()) return std::nullopt;
+    return *it;
 }
 
 void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,

@@ -7,6 +7,7 @@
 
 #include "dao/dao.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -52,9 +53,17 @@ T retryingValue(const std::function<T()>& statement) {
 std::optional<double> averageCost(double cost, double stock, std::optional<double> price, double quantity,
                                   bool absolute);
 
-// The stock table of a storage place by its name (the first Huo4Wei4 row whose T22 is the name):
-// "Huo4Wei4_<Index>"; nothing when no place has the name.
-std::optional<QString> placeStockTable(dao::Database& db, const QString& placeName);
+// The stock tables of the storage places by name: "Huo4Wei4_<Index>" of the first Huo4Wei4 row
+// with each name, read once. Names are looked up as the database compares them.
+class PlaceTables {
+public:
+    explicit PlaceTables(dao::Database& db);
+    // Nothing when no place has the name.
+    std::optional<QString> find(const QString& placeName) const;
+
+private:
+    QHash<QString, QString> tables_;
+};
 
 // Moves the stock of a goods item at a place table by `quantity`: T55 of its first row changed,
 // or a row with T5, T10 and T55 added when there is none (not for a quantity of 0 unless
