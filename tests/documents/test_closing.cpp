@@ -247,6 +247,19 @@ TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
     EXPECT_TRUE(view.calls.isEmpty());
 }
 
+// A voucher whose reserved header row went missing gets it back before the header is written.
+TEST_F(Closing, AMissingHeaderRowIsMadeAgain) {
+    purchaseGoods();
+    const QString key = threeLineVoucher();
+    data(QStringLiteral("Delete From Go4Jin4Dan1Ju4 Where T102 = %1").arg(dao::SqlQuote(key)));
+    submit(TaskKindId::PurchaseDocument, QStringLiteral("非增值税"));
+    close();
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T101, T24 From Go4Jin4Dan1Ju4 Where T102 = %1").arg(dao::SqlQuote(key))),
+              (QList<QStringList>{{"非增值税", "vT24"}}));
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 3);
+    EXPECT_DOUBLE_EQ(cost(QStringLiteral("G1")), 5.5);  // weighted with the price without tax
+}
+
 // Each statement of the posting of a three-line voucher fails in turn: nothing is kept, the
 // voucher stays current and listed; a busy error at any statement still posts it once.
 TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
