@@ -495,6 +495,23 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
         EXPECT_EQ(biz::CurrentTaskKind(), QString());
     }
 
+    // 报价方案: the line grid lets go of the scheme's lines, the layout table goes; 部门维护: the
+    // panes hidden and the record key emptied.
+    tempDb().Execute(QStringLiteral("Create Table Shang1Pin3Bao4Jia4Dan1 (NoS Text(50))"));
+    grid->calls.clear();
+    setTask(QStringLiteral("报价方案"), QStringLiteral("Shang1Pin3Bao4Jia4Dan1"));
+    close();
+    EXPECT_EQ(grid->calls.value(0), QStringLiteral("bind temp"));
+    EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Shang1Pin3Bao4Jia4Dan1")));
+    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    view.calls.clear();
+    biz::propertyBar().setText2(QStringLiteral("B1"));
+    setTask(QStringLiteral("部门维护"));
+    close();
+    EXPECT_EQ(view.calls.value(0), QStringLiteral("hidePanes"));
+    EXPECT_EQ(biz::propertyBar().text2(), QString());
+    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+
     // 科目明细: cleared.
     setTask(QStringLiteral("科目明细"), QStringLiteral("JHD00000009"));
     close();
