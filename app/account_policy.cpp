@@ -140,33 +140,6 @@ void countFailure(frmLogin& dialog) {
     platform::EndProgram();
 }
 
-// The group row of a staff member's ZHU; trailing blanks do not count, letter case does not
-// either (the database compares names that way).
-bool groupHoldsRight(const Variant& groupName, const QString& right) {
-    if (groupName.isNull() || groupName.isEmpty()) return false;
-    const QString wanted = runtime::RTrim(runtime::CStr(groupName));
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu"));
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant name = rs->Value(QStringLiteral("Zhu3Ming2"));
-        if (name.isNull()) continue;
-        if (runtime::RTrim(runtime::CStr(name)).compare(wanted, Qt::CaseInsensitive) != 0) continue;
-        const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
-        return !rights.isNull() && rightsListHolds(runtime::CStr(rights), right);
-    }
-    return false;
-}
-
-bool currentUserHolds(const QString& right) {
-    auto rs = openStaffRecord(appState().userNumber);
-    if (!rs) return false;
-    const Variant group = rs->Value(QStringLiteral("ZHU"));
-    rs->Close();
-    if (groupHoldsRight(group, right)) return true;
-    platform::MsgBox(QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系"),
-                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("权限警告"));
-    return false;
-}
-
 std::unique_ptr<dao::Recordset> openLockRows(const QString& number) {
     return businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From SysIniS Where Index = ") + dao::SqlQuote(kLockSection) +
@@ -180,24 +153,21 @@ bool isLockRowOf(dao::Recordset& rs, const QString& number) {
 
 }  // namespace
 
-bool CheckUserRight(const QString& text) {
-    if (text == QLatin1String("SetupOn")) {
+// The log-on checks of the loaded login dialog; nothing while none is loaded.
+class LoginAccountChecks : public LogOnChecks {
+public:
+    bool admitTypedAccount() override {
         frmLogin* dialog = loginDialog();
         return dialog && accountAdmits(dialog->txtUserName->text());
     }
-    if (text == QLatin1String("SetupOff")) {
+    void countFailedAttempt() override {
         if (frmLogin* dialog = loginDialog()) countFailure(*dialog);
-        return false;
     }
-    return currentUserHolds(text);
-}
+};
 
-bool rightsListHolds(const QString& rightsList, const QString& name) {
-    const QString item = name + QLatin1Char(';');
-    for (int at = rightsList.indexOf(item); at >= 0; at = rightsList.indexOf(item, at + 1)) {
-        if (at == 0 || rightsList.at(at - 1) == QLatin1Char(';')) return true;
-    }
-    return false;
+LogOnChecks& loginAccountChecks() {
+    static LoginAccountChecks checks;
+    return checks;
 }
 
 std::optional<QDateTime> accountLockEnd(const QString& number) {

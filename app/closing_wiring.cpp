@@ -2,7 +2,7 @@
 
 #include "app/form2.h"
 #include "app/frm_main.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "documents/closing.h"
 #include "documents/property_bar_hooks.h"
 #include "workspace/task_list.h"

@@ -3,7 +3,7 @@
 #include "app/account_policy.h"
 #include "app/frm_login.h"
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"

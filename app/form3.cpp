@@ -13,6 +13,8 @@
 #include "workspace/function_panel.h"
 
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -430,6 +432,36 @@ void Form3::resizeEvent(QResizeEvent* e) {
 void Form3::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) runEndingOnError([this] { Form_Deactivate(); });
+}
+
+void BuildFunctionPanel() {
+    Form3* panel = form3();
+    if (!panel) return;
+    const bool small = panel->smallButtons();
+    const int size = small ? kSmallFunctionButton : kLargeFunctionButton;
+    int k = 1;
+    for (const ToolBoxGroup& group : ReadToolBoxGroups()) {
+        if (group.items.isEmpty()) continue;
+        FunctionGroupFrame* frame = panel->LoadFrame1(k);
+        frame->setVisible(true);
+        frame->setCaption(group.name);
+        for (const ToolBoxItem& item : group.items) {
+            FunctionButton* button = panel->LoadCommand8(item.number, k);
+            button->setVisible(true);
+            panel->setButtonGeometryTwips(item.number, QRect(60, 210, size, size));
+            if (!small) button->setText(item.caption);
+            button->setToolTip(item.caption);
+            // Only the picture is guarded: a missing file, one that is no picture or an empty
+            // path leaves the template's picture.
+            const QString file = functionIconFile(item.iconPath);
+            const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
+            if (!picture.isNull()) {
+                button->setIcon(QIcon(picture));
+                button->hasOwnPicture = true;
+            }
+        }
+        ++k;
+    }
 }
 
 }  // namespace biz

@@ -200,4 +200,12 @@ private:
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
 Form3* form3();
 
+// Creates the function panel's group frames and buttons from ToolBox: frame k (from 1) per group,
+// visible and captioned with the group's name; in it one button per item, with index NoS, visible,
+// at left 60 and top 210 twips, as wide and high as the button size (855 twips, 600 with the
+// small-buttons option), captioned with BoxS unless the buttons are small, its tool tip BoxS and
+// its picture loaded from BoxIcoPath (a picture that cannot be loaded leaves the template's).
+// Nothing without a function panel or without rows. Writes to no table.
+void BuildFunctionPanel();
+
 }  // namespace biz

@@ -268,6 +268,7 @@ frmLogin* loginDialog() { return loadedDialog().data(); }
 
 frmLogin* loadLoginDialog() {
     if (!loadedDialog()) loadedDialog() = new frmLogin();
+    setLogOnChecks(&loginAccountChecks());
     return loadedDialog().data();
 }
 

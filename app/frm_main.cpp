@@ -12,12 +12,13 @@
 #include "app/frm_splash.h"
 #include "app/pane_arrangement.h"
 #include "app/pane_hook.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "app/startup.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
 #include "data/unhandled_error.h"
+#include "documents/doc_defaults.h"
 #include "documents/form1.h"
 #include "documents/form5.h"
 #include "masters/form6.h"
@@ -36,6 +37,7 @@
 #include "tools/frm_options.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
+#include "app/workspace_wiring.h"
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
@@ -246,15 +248,9 @@ auto handler(F f) {
 
 }  // namespace
 
-MainWindowHooks& mainWindowHooks() {
-    static MainWindowHooks hooks;
-    return hooks;
-}
-
-void resetMainWindowHooks() { mainWindowHooks() = MainWindowHooks(); }
-
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     g_main = this;
+    setMainWindowView(this);
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
     setDockNestingEnabled(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -313,6 +309,7 @@ frmMain::~frmMain() {
         RemoveDockedWindowProc(panes_[n]);
     }
     if (g_main == this) g_main = nullptr;
+    if (mainWindowView() == this) setMainWindowView(nullptr);
 }
 
 QTimer* frmMain::Timer1() const { return closeGuard_->Timer1; }
@@ -1168,12 +1165,13 @@ frmMain* LoadMainWindow() {
     installWorkspaceHooks();
     installDocumentRoutineHooks();
     installTaskClosing();
+    mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
     installFunctionsNotBuilt();
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;
     });
-    registerDocumentStarters();
+    registerDocumentStarters(documentsForStarters());
     setPreviewHost(&previewWindowHost());
     setPreviewNeighbours(&mainWindowPreviewNeighbours());
     window->Form_Load();

@@ -9,6 +9,8 @@
 // "-X" picture while it is the active pane); a pane is moved by dragging its title or its free
 // area, and shown or hidden from the view menu, whose ticks follow.
 
+#include "workspace/main_window.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QRect>
@@ -29,43 +31,7 @@ namespace biz {
 class MainWindowCloseGuard;
 class ScanClose;
 
-// What the main window calls of windows and routines that other subsystems own. Each fills its
-// seam when it exists; a menu item whose window is not there is disabled, a step whose routine is
-// not there is left out. (The exit, the task leaving and the workspace reset are reached through
-// shellHooks(): leaveCurrentTask, closeCurrentTask, resetWorkspace.)
-struct MainWindowHooks {
-    // Places the panes for the current kind (ApplyTaskLayout).
-    std::function<void()> applyTaskLayout;
-    // Stores the present pane places as the current kind's defaults (SaveTaskLayout).
-    std::function<void()> saveTaskLayout;
-    // Saves the current task's state (SaveRestoreTaskState "Print").
-    std::function<void()> saveTaskState;
-    // Fills the reader panel from its stored settings (ReaderSettings "Read").
-    std::function<void()> readReaderSettings;
-    // After the load: the display pane's start banner made visible and prepared (Form4.Frame3,
-    // Form4.BianHua_2).
-    std::function<void()> showStartBanner;
-    // The display pane's remembered window state as text (Form4.Frame4.Tag := "0" or "2").
-    std::function<void(const QString& state)> setDisplayPaneStateTag;
-    // Selects the display pane's navigation tab (the third home tab).
-    std::function<void()> selectNavigationTab;
-    // Gives the focus to the function panel's first button (Form3.Command8(1)); without it the
-    // panel's first button found gets it.
-    std::function<void()> focusFunctionPanel;
-    // The windows the menu opens, each modal over `owner` unless said otherwise.
-    std::function<void(QWidget* owner)> showStaffManager;    // ZYGuanLiQi
-    std::function<void(QWidget* owner)> showReportLayout;    // PrintOption
-    std::function<void(QWidget* owner)> showCurrencyDialog;  // MonerOpt
-    std::function<void(QWidget* owner)> showRepairDialog;    // MDBRehab
-    // The import and export wizard (QTform1), not modal, on its first step; the main window is
-    // disabled meanwhile and the wizard enables it again when it ends.
-    std::function<void(QWidget* owner)> showImportExport;
-};
-MainWindowHooks& mainWindowHooks();
-// Empties every seam (tests).
-void resetMainWindowHooks();
-
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -180,34 +146,39 @@ public:
     void paneItem_Click(int number);
 
     // Switches the auto-save count on or off (Timer3.Enabled); time while it is off is not counted.
-    void setTimer3Enabled(bool enabled);
+    void setTimer3Enabled(bool enabled) override;
+
+    // ---- what the layers below ask of the window
+    QWidget* windowWidget() override { return this; }
+    QScreen* windowScreen() const override { return screen(); }
+    bool windowEnabled() const override { return isEnabled(); }
 
     // ---- panes
-    QWidget* pane(int number) const;
+    QWidget* pane(int number) const override;
     // What pane n's dock holds while the pane is docked (the pane sits inside it).
     QWidget* paneHost(int number) const;
     QDockWidget* paneDock(int number) const;
     // The view-menu item whose tick follows the pane's visibility.
-    QAction* paneMenuItem(int number) const;
-    bool paneVisible(int number) const;
+    QAction* paneMenuItem(int number) const override;
+    bool paneVisible(int number) const override;
     // Shows or hides a pane; its item's tick follows.
-    void setPaneVisible(int number, bool visible);
+    void setPaneVisible(int number, bool visible) override;
     // The pane's place in the work area, in twips; a place set and not yet arranged is returned as
     // set.
-    QRect paneGeometry(int number) const;
+    QRect paneGeometry(int number) const override;
     // Sets the pane's place in the work area, in twips. The panes are arranged from their places
     // once the caller is done (on the next turn of the event loop, or by arrangePanes).
-    void setPaneGeometry(int number, const QRect& twips);
+    void setPaneGeometry(int number, const QRect& twips) override;
     // Arranges the docks of the visible panes from their places now.
-    void arrangePanes();
+    void arrangePanes() override;
     // A pane's window state: 0 normal, 1 minimised, 2 maximised. A maximised pane fills the work
     // area over the other panes; a minimised one stays as a normal one here (the state is kept).
-    int paneWindowState(int number) const;
-    void setPaneWindowState(int number, int state);
+    int paneWindowState(int number) const override;
+    void setPaneWindowState(int number, int state) override;
     // The active pane (the one that last had the focus or a click), 0 for none.
     int activePane() const { return activePane_; }
     // Gives every pane its title picture, the active one its "-X" picture.
-    void UpdateDockTitles();
+    void UpdateDockTitles() override;
 
     // ---- window state as numbers: 0 normal, 1 minimised, 2 maximised
     int windowStateNumber() const;
@@ -219,7 +190,7 @@ public:
     // window state in Tag and starts Timer4, which takes the cover away again: the user sees one
     // repaint once the rebuild is done. The window is not minimised; Timer4 gives it the state in
     // Tag all the same.
-    void coverForRebuild();
+    void coverForRebuild() override;
 
     // The pane items ("Form窗口") for a right click on a pane's title or on the tool strip.
     QMenu* createPopupMenu() override;

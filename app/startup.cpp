@@ -4,7 +4,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/options.h"
@@ -134,10 +134,6 @@ void ApplyDisplayPaneState() {
         settingNumber(ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
     if (shellHooks().applyDisplayPaneState) shellHooks().applyDisplayPaneState(state);
 }
-
-void DockedWindowShown(int, int) {}
-
-void DockedWindowHidden(int, int) {}
 
 void RefreshGoodsUnitText(const QString&) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up: from nothing to a logged-in user in front of the main window.
 
+#include "workspace/pane_layout.h"
 #include "dao/dao.h"
 
 #include <QString>
@@ -36,10 +37,8 @@ void ApplyDisplayPaneState();
 QString singleInstanceName();
 void setSingleInstanceName(const QString& name);
 
-// Notifications of the docked windows and the goods-entry checks that have no effect: they
-// return at once and change nothing.
-void DockedWindowShown(int windowNumber, int visible);
-void DockedWindowHidden(int windowNumber, int visible);
+// The goods-entry check that has no effect: it returns at once and changes nothing. (The docked
+// windows' notifications are in workspace/pane_layout.h.)
 void RefreshGoodsUnitText(const QString& goodsCode);
 
 }  // namespace biz

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "schema/catalogue.h"
-#include "workspace/work_table.h"
+#include "data/dictionary_table.h"
 
 #include <QFileInfo>
 
@@ -510,13 +510,8 @@ void step43RegisterTables() {
             Database& d = *businessDatabase();
             const QString name = QString::fromUtf8(t.name);
             if (d.TableDefs().Exists(name)) return;
-            // The tables are the same whatever task is current when the options are stored.
-            struct KindAside {
-                QString kind = appState().taskKind;
-                KindAside() { appState().taskKind.clear(); }
-                ~KindAside() { appState().taskKind = kind; }
-            } aside;
-            CreateWorkTable(name, t.codes, int(t.codes.size()));
+            // The tables are the same whatever task is current: no line-number columns.
+            CreateDictionaryTable(name, t.codes);
         });
     }
 }

@@ -4,7 +4,7 @@
 #include "data/app_state.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
-#include "documents/form1.h"
+#include "workspace/property_bar_pane.h"
 #include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
 #include "runtime/datetime.h"
@@ -89,13 +89,27 @@ void FillDocumentDefaults() {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
         }
     }
-    if (propertyBarVisible()) form1()->MSFlexGrid1()->setFocus();
+    if (propertyBarVisible()) propertyBarPaneView()->focusGrid();
 }
 
 QString StaffDepartments(const QString& staffNo) {
     const QString text = departmentList(staffNo);
     if (text.size() < 2) return QStringLiteral(" ");
     return text.left(text.size() - 1);
+}
+
+namespace {
+
+class DocumentsForStarters : public DocumentStarterSteps {
+public:
+    void fillDocumentDefaults() override { FillDocumentDefaults(); }
+};
+
+}  // namespace
+
+DocumentStarterSteps& documentsForStarters() {
+    static DocumentsForStarters steps;
+    return steps;
 }
 
 }  // namespace biz

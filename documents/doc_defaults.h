@@ -3,6 +3,8 @@
 // today's date and the time, the next entry number of an account book and the contract number of
 // a sales order.
 
+#include "workspace/starters_documents.h"
+
 #include <QString>
 
 namespace biz {
@@ -19,5 +21,9 @@ void FillDocumentDefaults();
 // table Bu4Men2_ID<NoS>), in the order of Bu4Men2, joined by "、"; a single blank when none. A
 // department whose member table is missing has no members.
 QString StaffDepartments(const QString& staffNo);
+
+// The steps the starters ask of the documents (FillDocumentDefaults), handed over to
+// registerDocumentStarters.
+DocumentStarterSteps& documentsForStarters();
 
 }  // namespace biz

@@ -1,8 +1,8 @@
 #include "documents/form1.h"
 
-#include "app/frm_main.h"
+#include "workspace/main_window.h"
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -126,6 +126,7 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(state_.values()) {
     g_instance = this;
+    setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -143,11 +144,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(st
 
 Form1::~Form1() {
     if (g_instance == this) g_instance = nullptr;
+    if (propertyBarPaneView() == this) setPropertyBarPaneView(nullptr);
 }
 
 Form1* form1() { return g_instance; }
 
-bool propertyBarVisible() { return g_instance && g_instance->isVisible(); }
+void Form1::focusGrid() { grid_->setFocus(); }
 
 void Form1::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
@@ -547,8 +549,8 @@ void Form1::gridSelChange() {
 }
 
 void Form1::gridGotFocus() {
-    frmMain* main = mainWindow();
-    if (!main || main->isEnabled()) FanHui();
+    MainWindowView* main = mainWindowView();
+    if (!main || main->windowEnabled()) FanHui();
 }
 
 void Form1::gridLeaveCell() {

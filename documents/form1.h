@@ -11,6 +11,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels once, where a
 // control is placed (15 twips per pixel at 96 dpi).
 
+#include "workspace/property_bar_pane.h"
 #include "documents/property_bar_check_access.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"
@@ -73,7 +74,7 @@ enum class ValueClick {
 };
 ValueClick valueClickRule(const QString& taskKind, const QString& fieldCode);
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, public PropertyBarPaneView {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
@@ -82,6 +83,8 @@ public:
     // ---------------------------------------------------------------- rows
     // The grid showing propertyBar().values().
     platform::FlexGrid* MSFlexGrid1() const { return grid_; }
+    bool paneShown() const override { return isVisible(); }
+    void focusGrid() override;
     // Tests the current row's value against the list editor's items.
     void Jiao4Yan4_Sub1(qint16& reject) const;
     // The bar's editors as the field checks see them.
@@ -248,7 +251,5 @@ private:
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
 Form1* form1();
-// Whether this run has the pane and it is shown.
-bool propertyBarVisible();
 
 }  // namespace biz

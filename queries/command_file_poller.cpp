@@ -1,13 +1,12 @@
 #include "queries/command_file_poller.h"
 
-#include "app/account_policy.h"
-#include "app/frm_main.h"
+#include "data/user_rights.h"
+#include "workspace/main_window.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "queries/form4.h"
 #include "runtime/functions.h"
 #include "runtime/variant.h"
-#include "tools/frm_options.h"
 #include "workspace/task_kinds.h"
 
 #include <QFile>
@@ -90,8 +89,7 @@ int RunCommandFileName(const QString& name, QWidget* owner) {
         show(actions.showReportLayout, windows.showReportLayout, owner);
         return 0;
     case CommandTarget::Options:
-        if (actions.showOptions) actions.showOptions(owner);
-        else frmOptions::showModal(owner);
+        show(actions.showOptions, windows.showOptions, owner);
         return 0;
     case CommandTarget::DatabaseRepair:
         show(actions.showRepairDialog, windows.showRepairDialog, owner);

@@ -1,9 +1,9 @@
 #include "queries/form4.h"
 
-#include "app/frm_main.h"
+#include "workspace/main_window.h"
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
-#include "app/startup.h"
+#include "workspace/shell_hooks.h"
+#include "workspace/pane_layout.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
@@ -282,14 +282,14 @@ int Form4::heightTwips() const { return platform::pixelsToTwipsY(this, height())
 // ---------------------------------------------------------------- window state
 
 int Form4::windowStateNumber() const {
-    frmMain* main = mainWindow();
+    MainWindowView* main = mainWindowView();
     if (main && main->pane(4) == this) return main->paneWindowState(4);
     return standaloneState_;
 }
 
 void Form4::setWindowStateNumber(int state) {
     if (state < 0 || state > 2) return;
-    frmMain* main = mainWindow();
+    MainWindowView* main = mainWindowView();
     if (main && main->pane(4) == this) {
         main->setPaneWindowState(4, state);
         return;
@@ -409,8 +409,8 @@ void Form4::Form_Load() {
 
 void Form4::Form_QueryUnload() {
     if (appState().programExiting) return;
-    if (frmMain* main = mainWindow())
-        if (main->Ke4Xian3) main->Ke4Xian3->setChecked(false);
+    if (MainWindowView* main = mainWindowView())
+        if (QAction* item = main->paneMenuItem(4)) item->setChecked(false);
     DockedWindowHidden(4, 0);
 }
 
@@ -490,7 +490,7 @@ void Form4::Timer3_Timer() {
             Frame4Tag = QStringLiteral("0");
         }
     }
-    QWidget* owner = mainWindow() ? static_cast<QWidget*>(mainWindow()) : window();
+    QWidget* owner = mainWindowView() ? mainWindowView()->windowWidget() : window();
     RunCommandFileName(name, owner);
 }
 

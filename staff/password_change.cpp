@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
-#include "staff/staff_account.h"
+#include "data/staff_account.h"
 
 namespace biz {
 

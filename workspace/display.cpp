@@ -1,18 +1,11 @@
 #include "workspace/display.h"
 
-#include "app/dispatch.h"
-#include "app/frm_main.h"
-#include "app/shell_hooks.h"
+#include "workspace/main_window.h"
 #include "dao/adodata.h"
 #include "data/databases.h"
-#include "documents/form1.h"
 #include "workspace/line_grid_state.h"
-#include "documents/line_grid.h"
-#include "documents/property_bar_hooks.h"
-#include "documents/property_bar_widgets.h"
 #include "platform/datagrid.h"
 #include "platform/flexgrid.h"
-#include "queries/form4.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
 #include "workspace/pane_layout.h"
@@ -135,20 +128,6 @@ void AutoFitDisplayGrid2() {
     if (platform::DataGrid* grid = displayGrid(2)) fitColumns(*grid);
 }
 
-void SetPropertyBarNewMode() {
-    PropertyBar& state = propertyBar();
-    if (lineGridView() && lineGridState().busy()) return;
-    if (state.optionChecked(0)) return;
-    // As a click: the bar's handler for "新建" runs.
-    state.setOptionChecked(0, true);
-    Form1* bar = form1();
-    if (!bar) return;
-    if (currentKind().is(TaskKindId::AccountBooks)) {
-        bar->SSTab1_Click(state.currentTab());
-        if (const auto& defaults = propertyBarHooks().fillDocumentDefaults) defaults();
-    }
-}
-
 void BindDisplayGrids() {
     for (int i = 1; i <= 2; ++i) {
         platform::DataGrid* grid = displayGrid(i);
@@ -161,17 +140,17 @@ void BindDisplayGrids() {
 }
 
 void UpdateDockCaptions() {
-    if (frmMain* window = mainWindow()) window->UpdateDockTitles();
+    if (MainWindowView* window = mainWindowView()) window->UpdateDockTitles();
 }
 
 void ShowSnapshotCover() {
-    if (frmMain* window = mainWindow()) window->coverForRebuild();
+    if (MainWindowView* window = mainWindowView()) window->coverForRebuild();
 }
 
 void OnStatisticsTableShown() {}
 
 void SetTaskBarLabelEditManual() {
-    frmMain* window = mainWindow();
+    MainWindowView* window = mainWindowView();
     QWidget* taskBar = window ? window->pane(2) : nullptr;
     if (!taskBar) return;
     for (QAbstractItemView* list : taskBar->findChildren<QAbstractItemView*>())
@@ -180,40 +159,5 @@ void SetTaskBarLabelEditManual() {
 
 bool controlEnabled(const QWidget* control) { return control && !control->testAttribute(Qt::WA_ForceDisabled); }
 
-void ResetWorkspace() {
-    ApplyTaskLayout();
-    if (Form4* display = form4()) display->setWindowStateNumber(int(runtime::Val(Variant(display->Frame4Tag))));
-    if (LineGridView* lines = lineGridView()) {
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
-        lines->repaint();
-    }
-    UpdateExitCaption();
-}
-
-void installWorkspaceHooks(bool install) {
-    ShellHooks& shell = shellHooks();
-    TaskPaneHooks& task = taskPaneHooks();
-    MainWindowHooks& window = mainWindowHooks();
-    PropertyBarHooks& bar = propertyBarHooks();
-    if (!install) {
-        shell.resetWorkspace = nullptr;
-        task.restoreTaskState = nullptr;
-        window.applyTaskLayout = nullptr;
-        window.saveTaskLayout = nullptr;
-        window.saveTaskState = nullptr;
-        dispatchHooks().setupPropertyTabs = nullptr;
-        bar.setPropertyBarNewMode = nullptr;
-        bar.updateDockCaptions = nullptr;
-        return;
-    }
-    shell.resetWorkspace = [] { ResetWorkspace(); };
-    task.restoreTaskState = [] { SaveRestoreTaskState(QStringLiteral("Read")); };
-    window.applyTaskLayout = [] { ApplyTaskLayout(); };
-    window.saveTaskLayout = [] { SaveTaskLayout(); };
-    window.saveTaskState = [] { SaveRestoreTaskState(QStringLiteral("Print")); };
-    dispatchHooks().setupPropertyTabs = [] { SetupPropertyTabs(); };
-    bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
-    bar.updateDockCaptions = [] { UpdateDockCaptions(); };
-}
 
 }  // namespace biz

@@ -1,11 +1,9 @@
 #pragma once
 // Small routines the panes and the task machinery share to present the workspace: the property
-// bar's tabs for the current kind, the fitting of grid columns to their texts, the bar's return
-// to new-entry mode, the display pane's result grids bound to the current task, the panes' title
-// pictures, the cover laid over the main window while the workspace is rebuilt, and the reset of
-// the workspace to no task. installWorkspaceHooks puts these routines (and the pane layout and
-// the task state save and restore) into the seams through which the shell and the panes call
-// the workspace.
+// bar's tabs for the current kind, the fitting of grid columns to their texts, the display pane's
+// result grids bound to the current task, the panes' title pictures and the cover laid over the
+// main window while the workspace is rebuilt. The routines that reach into the panes themselves
+// (the bar's return to new-entry mode, the reset of the workspace) are in app/workspace_wiring.h.
 
 #include "runtime/variant.h"
 
@@ -67,11 +65,6 @@ void AutoFitGridColumns(platform::DataGrid& grid);
 void AutoFitDisplayGrid1();
 void AutoFitDisplayGrid2();
 
-// SetPropertyBarNewMode: unless the line grid is busy (its data control's tool tip reads as the
-// number 1) or "新建" is selected already, selects "新建" as a click would (the bar's handler
-// runs); for 帐簿维护 it then reruns the bar's tab handler with the current tab and fills the
-// document defaults. Nothing without a property bar.
-void SetPropertyBarNewMode();
 
 // BindDisplayGrids: each visible result grid of the display pane is bound to "Select * From "
 // followed by the current task key on the business database, and refreshed. Errors of the
@@ -94,18 +87,6 @@ void SetTaskBarLabelEditManual();
 // A control's own Enabled (what the forms set), whatever the state of the window around it.
 bool controlEnabled(const QWidget* control);
 
-// ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
-// the kind is empty, which gives the arrangement without a task), the display pane given the
-// window state its remembered tag (Form4.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
-// of the business database, and the exit label refreshed. Errors go to the caller.
-void ResetWorkspace();
 
-// Fills the seams through which the shell and the panes reach the workspace:
-// shellHooks().resetWorkspace, taskPaneHooks().restoreTaskState, the main window's
-// applyTaskLayout, saveTaskLayout and saveTaskState, the dispatch's setupPropertyTabs, the
-// property bar's setPropertyBarNewMode and updateDockCaptions, and the line grid's
-// autoFitGridColumns. `install` false empties them again. Call it once the program starts
-// (before the main window's load, which resets the workspace).
-void installWorkspaceHooks(bool install = true);
 
 }  // namespace biz

@@ -1,7 +1,6 @@
 #pragma once
-// The function panel's content from the table ToolBox of SysNC.mdb: its groups with their items,
-// and the building of the panel's group frames and buttons from them (once per run, at the
-// panel's first resize; the panel's own layout places them afterwards).
+// The function panel's content from the table ToolBox of SysNC.mdb: its groups with their items.
+// The panel builds its group frames and buttons from them (BuildFunctionPanel, app/form3.h).
 
 #include <QList>
 #include <QString>
@@ -31,12 +30,5 @@ QList<ToolBoxGroup> ReadToolBoxGroups();
 // The picture file of an item: BoxIcoPath in the program folder; empty for a blank path.
 QString functionIconFile(const QString& iconPath);
 
-// Creates the function panel's group frames and buttons from ToolBox: frame k (from 1) per group,
-// visible and captioned with the group's name; in it one button per item, with index NoS, visible,
-// at left 60 and top 210 twips, as wide and high as the button size (855 twips, 600 with the
-// small-buttons option), captioned with BoxS unless the buttons are small, its tool tip BoxS and
-// its picture loaded from BoxIcoPath (a picture that cannot be loaded leaves the template's).
-// Nothing without a function panel or without rows. Writes to no table.
-void BuildFunctionPanel();
 
 }  // namespace biz

@@ -1,6 +1,6 @@
 #include "workspace/pane_layout.h"
 
-#include "app/frm_main.h"
+#include "workspace/main_window.h"
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
@@ -62,7 +62,7 @@ void writeMeasures(dao::Recordset& rs, const StoredPanePlace& place) {
     rs.SetValue(QStringLiteral("FormWidth"), place.width);
 }
 
-bool paneTicked(frmMain& window, int pane) {
+bool paneTicked(MainWindowView& window, int pane) {
     QAction* item = window.paneMenuItem(pane);
     return item && item->isChecked();
 }
@@ -78,7 +78,7 @@ LayoutScale layoutScale(float twipsPerPixelX, float twipsPerPixelY, float screen
 
 LayoutScale screenLayoutScale() {
     QScreen* screen = nullptr;
-    if (frmMain* window = mainWindow()) screen = window->screen();
+    if (MainWindowView* window = mainWindowView()) screen = window->windowScreen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     const float tppX = float(1440.0 / screen->logicalDotsPerInchX());
@@ -112,7 +112,7 @@ int layoutPaneNumber(const runtime::Variant& formName) {
 
 void ApplyTaskLayout() {
     ShowSnapshotCover();
-    frmMain* window = mainWindow();
+    MainWindowView* window = mainWindowView();
     const LayoutScale scale = screenLayoutScale();
     if (window)
         for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
@@ -139,7 +139,7 @@ void ApplyTaskLayout() {
 }
 
 void SaveTaskLayout() {
-    frmMain* window = mainWindow();
+    MainWindowView* window = mainWindowView();
     if (!window) return;
     const LayoutScale scale = screenLayoutScale();
     for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
@@ -175,5 +175,9 @@ void SaveTaskLayout() {
     rs->Close();
     settingsDatabase()->RecordsetsRefresh();
 }
+
+void DockedWindowShown(int, int) {}
+
+void DockedWindowHidden(int, int) {}
 
 }  // namespace biz

@@ -1,13 +1,13 @@
 #include "workspace/starters_documents.h"
 
-#include "app/account_policy.h"
-#include "app/frm_main.h"
-#include "app/shell_hooks.h"
+#include "data/user_rights.h"
+#include "workspace/main_window.h"
+#include "workspace/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "documents/form1.h"
+#include "workspace/property_bar_pane.h"
 #include "platform/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -63,7 +63,7 @@ void bindWorkTable(const QStringList& lineFields) {
 // where their resizing would undo the steps that follow (the property bar's own layout moves its
 // current cell).
 void settlePanes() {
-    frmMain* window = mainWindow();
+    MainWindowView* window = mainWindowView();
     if (!window) return;
     window->arrangePanes();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -126,7 +126,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         SaveRestoreTaskState(QStringLiteral("Print"));
         return;
     case StarterStep::Focus:
-        if (propertyBarVisible()) form1()->MSFlexGrid1()->setFocus();
+        if (propertyBarVisible()) propertyBarPaneView()->focusGrid();
         return;
     case StarterStep::RecordCursor:
         PlaceRecordCursor(kind);
@@ -261,7 +261,17 @@ void StartStocktaking() { start(TaskKindId::Stocktaking); }
 void StartDisassembly() { start(TaskKindId::Disassembly); }
 void StartProductIntake() { start(TaskKindId::ProductIntake); }
 
-void registerDocumentStarters() {
+namespace {
+DocumentStarterSteps* g_documentSteps = nullptr;
+}  // namespace
+
+DocumentStarterSteps& documentStarterSteps() {
+    if (!g_documentSteps) qFatal("a document starter ran before registerDocumentStarters handed its steps over");
+    return *g_documentSteps;
+}
+
+void registerDocumentStarters(DocumentStarterSteps& steps) {
+    g_documentSteps = &steps;
     const struct {
         TaskKindId kind;
         void (*starter)();

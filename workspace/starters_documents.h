@@ -44,9 +44,20 @@ void StartStocktaking();          // 盘点
 void StartDisassembly();          // 拆装
 void StartProductIntake();        // 产品进仓
 
+// What the starters ask of the documents above them: the default values of a new document
+// (FillDocumentDefaults), for the records that start with them.
+class DocumentStarterSteps {
+public:
+    virtual ~DocumentStarterSteps() = default;
+    virtual void fillDocumentDefaults() = 0;
+};
+
 // Registers the starter of every kind with a starter row (documents, sales and service
-// records) with the task starters (starters.h). The main window's creation calls it; calling it
-// again changes nothing.
-void registerDocumentStarters();
+// records) with the task starters (starters.h), with the steps they ask of the documents. The
+// main window's creation calls it; calling it again changes nothing.
+void registerDocumentStarters(DocumentStarterSteps& steps);
+// The steps handed over; a starter run before registerDocumentStarters is a programming error
+// and stops the program.
+DocumentStarterSteps& documentStarterSteps();
 
 }  // namespace biz

@@ -2,8 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
-#include "documents/doc_defaults.h"
-#include "documents/form1.h"
+#include "workspace/property_bar_pane.h"
 #include "data/field_dictionary.h"
 #include "platform/flexgrid.h"
 #include "runtime/clock.h"
@@ -100,7 +99,7 @@ void FillRecordDefaults(const StarterKind& kind) {
         return;
     }
     case RecordDefaults::DocumentDefaults:
-        FillDocumentDefaults();
+        documentStarterSteps().fillDocumentDefaults();
         return;
     }
 }

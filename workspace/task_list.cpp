@@ -1,7 +1,7 @@
 #include "workspace/task_list.h"
 
-#include "app/account_policy.h"
-#include "app/shell_hooks.h"
+#include "data/user_rights.h"
+#include "workspace/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "platform/platform.h"

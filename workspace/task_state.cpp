@@ -1,6 +1,6 @@
 #include "workspace/task_state.h"
 
-#include "app/frm_main.h"
+#include "workspace/main_window.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/databases.h"
@@ -70,14 +70,14 @@ QString paneName(int pane) { return QStringLiteral("Form%1").arg(pane); }
 StateProperty paneMeasure(int pane, Measure m) {
     return {paneName(pane) + QLatin1Char('.') + QLatin1String(measureName(m)),
             [pane, m] {
-                frmMain* w = mainWindow();
+                MainWindowView* w = mainWindowView();
                 if (!w) return QStringLiteral("0");
                 const QRect g = w->paneGeometry(pane);
                 const int v = m == Measure::Top ? g.y() : m == Measure::Left ? g.x() : m == Measure::Width ? g.width() : g.height();
                 return runtime::CStr(Variant::single(float(v)));
             },
             [pane, m](const QString& text) {
-                frmMain* w = mainWindow();
+                MainWindowView* w = mainWindowView();
                 if (!w) return;
                 QRect g = w->paneGeometry(pane);
                 const int v = measureOf(text);
@@ -94,13 +94,13 @@ StateProperty paneMeasure(int pane, Measure m) {
 StateProperty paneVisible(int pane) {
     return {paneName(pane) + QStringLiteral(".Visible"),
             [pane] {
-                frmMain* w = mainWindow();
+                MainWindowView* w = mainWindowView();
                 return truthText(w && w->paneVisible(pane));
             },
             [pane](const QString& text) {
                 const bool shown = truthOf(text);
                 // The pane's view item (for Form3 the main window's 功能) follows.
-                if (frmMain* w = mainWindow()) w->setPaneVisible(pane, shown);
+                if (MainWindowView* w = mainWindowView()) w->setPaneVisible(pane, shown);
             }};
 }
 
@@ -137,7 +137,7 @@ QLabel* treeLabel() {
     const auto& label = workspacePaneHooks().treeMessageLabel;
     return label ? label() : nullptr;
 }
-QWidget* taskBar() { return mainWindow() ? mainWindow()->pane(2) : nullptr; }
+QWidget* taskBar() { return mainWindowView() ? mainWindowView()->pane(2) : nullptr; }
 
 QString labelText(QLabel& l) { return l.text(); }
 void setLabelText(QLabel& l, const QString& t) { l.setText(t); }
@@ -260,7 +260,7 @@ QList<StateProperty> treeProperties() {
 }
 
 void setPaneNormal(int pane) {
-    if (frmMain* w = mainWindow()) w->setPaneWindowState(pane, 0);
+    if (MainWindowView* w = mainWindowView()) w->setPaneWindowState(pane, 0);
 }
 
 // ---------------------------------------------------------------- save
@@ -381,12 +381,12 @@ void rebindLineGrid(const QString& key) {
 
 void restoreState(const QString& key) {
     ShowSnapshotCover();
-    frmMain* window = mainWindow();
+    MainWindowView* window = mainWindowView();
     if (window) window->setTimer3Enabled(false);
     // The periodic save comes back on whatever stops the restore.
     struct PeriodicSaveBack {
         ~PeriodicSaveBack() {
-            if (frmMain* w = mainWindow()) w->setTimer3Enabled(true);
+            if (MainWindowView* w = mainWindowView()) w->setTimer3Enabled(true);
         }
     } periodicSaveBack;
 

@@ -1,10 +1,7 @@
 #include "workspace/work_table.h"
 
 #include "dao/dao.h"
-#include "data/databases.h"
-#include "data/field_dictionary.h"
-#include "platform/platform.h"
-#include "runtime/variant.h"
+#include "data/dictionary_table.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
@@ -21,55 +18,20 @@ dao::FieldDef lineNumberField(const QString& name, bool counter) {
     return f;
 }
 
-dao::TableDef buildDefinition(const QString& tableName, const QStringList& codes) {
-    dao::TableDef def = DictionaryTableDef(tableName, codes);
+// The line-number columns the current task kind numbers its lines with.
+QList<dao::FieldDef> lineNumberFields() {
     const TaskKind* kind = findTaskKind(CurrentTaskKind());
     const LineNumbering lines = kind ? kind->lineNumbering : LineNumbering::None;
-    if (lines == LineNumbering::Sequence) {
-        def.AppendField(lineNumberField(QStringLiteral("No_S"), true));
-    } else if (lines == LineNumbering::SourceAndSequence) {
-        def.AppendField(lineNumberField(QStringLiteral("No_S"), false));
-        def.AppendField(lineNumberField(QStringLiteral("No_S1"), true));
-    }
-    return def;
-}
-
-// Runs one step, showing the busy message and trying the step again while the database is busy.
-template <class Step>
-void retryWhileBusy(Step step) {
-    for (;;) {
-        try {
-            step();
-            return;
-        } catch (const dao::DaoError& e) {
-            if (!isBusyError(e.number())) throw;
-        }
-        showBusyMessage();
-    }
+    if (lines == LineNumbering::Sequence) return {lineNumberField(QStringLiteral("No_S"), true)};
+    if (lines == LineNumbering::SourceAndSequence)
+        return {lineNumberField(QStringLiteral("No_S"), false), lineNumberField(QStringLiteral("No_S1"), true)};
+    return {};
 }
 
 }  // namespace
 
 void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes, int count) {
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    const QStringList codes = fieldCodes.mid(0, qMax(0, count));
-    dao::TableDef def;
-    retryWhileBusy([&] { def = buildDefinition(tableName, codes); });
-    for (;;) {
-        try {
-            db->TableDefs().Append(def);
-            return;
-        } catch (const dao::DaoError& e) {
-            if (e.number() == 3010) {
-                retryWhileBusy([&] {
-                    if (db->TableDefs().Exists(tableName)) db->TableDefs().Delete(tableName);
-                });
-                continue;
-            }
-            if (!isBusyError(e.number())) throw;
-        }
-        showBusyMessage();
-    }
+    CreateDictionaryTable(tableName, fieldCodes.mid(0, qMax(0, count)), lineNumberFields());
 }
 
 void CreateWorkTable(const QString& tableName, const QStringList& fieldCodes) {

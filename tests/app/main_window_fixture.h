@@ -4,7 +4,7 @@
 // window's hooks emptied, the options window unloaded afterwards.
 
 #include "app/frm_main.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
 

@@ -1,7 +1,7 @@
 // The property bar as a window: the layout arithmetic, the message line and its log, the tabs
 // and option panels, the print switch, the command buttons and the 新建/编辑 option.
 
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "data/field_dictionary.h"
 #include "platform/grid_common.h"
 #include "tests/documents/property_bar_fixture.h"

@@ -2,7 +2,7 @@
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/upgrade.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_list.h"

@@ -6,7 +6,7 @@
 #include "app/frm_login.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"

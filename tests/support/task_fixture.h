@@ -4,7 +4,7 @@
 // tests of the workspace and of the function panel, dispatch and task bar share.
 
 #include "data/operation_log.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "tests/support/database_fixture.h"

@@ -5,6 +5,7 @@
 // function panel presses it.
 
 #include "app/dispatch.h"
+#include "documents/doc_defaults.h"
 #include "app/form2.h"
 #include "dao/adodata.h"
 #include "data/field_dictionary.h"
@@ -61,7 +62,7 @@ protected:
         logInWithRights(kAllRights);
         biz::installWorkspaceHooks();
         biz::installFunctionDispatch();
-        biz::registerDocumentStarters();
+        biz::registerDocumentStarters(biz::documentsForStarters());
         ui().clear();
     }
 

@@ -1,4 +1,4 @@
-#include "staff/staff_account.h"
+#include "data/staff_account.h"
 
 #include "data/databases.h"
 #include "runtime/functions.h"

@@ -1,4 +1,4 @@
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 
 namespace biz {
 

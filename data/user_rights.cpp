@@ -1,0 +1,66 @@
+#include "data/user_rights.h"
+
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/staff_account.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+LogOnChecks* g_logOnChecks = nullptr;
+
+// The group row of a staff member's ZHU; trailing blanks do not count, letter case does not
+// either (the database compares names that way).
+bool groupHoldsRight(const Variant& groupName, const QString& right) {
+    if (groupName.isNull() || groupName.isEmpty()) return false;
+    const QString wanted = runtime::RTrim(runtime::CStr(groupName));
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant name = rs->Value(QStringLiteral("Zhu3Ming2"));
+        if (name.isNull()) continue;
+        if (runtime::RTrim(runtime::CStr(name)).compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
+        return !rights.isNull() && rightsListHolds(runtime::CStr(rights), right);
+    }
+    return false;
+}
+
+bool currentUserHolds(const QString& right) {
+    auto rs = openStaffRecord(appState().userNumber);
+    if (!rs) return false;
+    const Variant group = rs->Value(QStringLiteral("ZHU"));
+    rs->Close();
+    if (groupHoldsRight(group, right)) return true;
+    platform::MsgBox(QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系"),
+                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("权限警告"));
+    return false;
+}
+
+
+}  // namespace
+
+void setLogOnChecks(LogOnChecks* checks) { g_logOnChecks = checks; }
+
+bool CheckUserRight(const QString& text) {
+    if (text == QLatin1String("SetupOn")) return g_logOnChecks && g_logOnChecks->admitTypedAccount();
+    if (text == QLatin1String("SetupOff")) {
+        if (g_logOnChecks) g_logOnChecks->countFailedAttempt();
+        return false;
+    }
+    return currentUserHolds(text);
+}
+
+bool rightsListHolds(const QString& rightsList, const QString& name) {
+    const QString item = name + QLatin1Char(';');
+    for (int at = rightsList.indexOf(item); at >= 0; at = rightsList.indexOf(item, at + 1)) {
+        if (at == 0 || rightsList.at(at - 1) == QLatin1Char(';')) return true;
+    }
+    return false;
+}
+
+}  // namespace biz

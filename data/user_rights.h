@@ -1,0 +1,35 @@
+#pragma once
+// The gate for what a user may do: the function-right check asked by every command that is
+// subject to rights. The same entry runs the log-on checks of the login dialog, which hands them
+// over when it is loaded (LogOnChecks).
+
+#include <QString>
+
+namespace biz {
+
+// What CheckUserRight asks of the login dialog.
+class LogOnChecks {
+public:
+    virtual ~LogOnChecks() = default;
+    // "SetupOn": the account checks for the typed number; false when refused.
+    virtual bool admitTypedAccount() = 0;
+    // "SetupOff": a failed attempt counted towards the lock-out.
+    virtual void countFailedAttempt() = 0;
+};
+
+// Hands the log-on checks over (nullptr: no login dialog, "SetupOn" refuses).
+void setLogOnChecks(LogOnChecks* checks);
+
+// "SetupOn": after a correct password, the account checks for the number typed in the login
+// dialog (disabled, expiry, log-on hours, forced password change); false when refused.
+// "SetupOff": after a failed attempt, counts towards the lock-out (a timed lock of the login
+// dialog, or the account disabled and the program ended); always false.
+// Any other text: a right name; true when the current user's group holds it, otherwise the
+// rights warning is shown (no message when the current user has no staff record).
+bool CheckUserRight(const QString& text);
+
+// True when the rights list ("零售查询;查询;") holds the name as a whole item: an occurrence that
+// starts the list or follows a ";" and is followed at once by ";". Exact, case included.
+bool rightsListHolds(const QString& rightsList, const QString& name);
+
+}  // namespace biz
