@@ -6,6 +6,7 @@
 
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
+#include "documents/doc_defaults.h"
 #include "documents/closing.h"
 #include "documents/goods_lookup.h"
 #include "tests/support/fake_line_grid_view.h"
@@ -54,7 +55,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
         logInWithRights(kRights);
-        biz::registerDocumentStarters();
+        biz::registerDocumentStarters(biz::documentsForStarters());
         grid = std::make_unique<testsupport::FakeLineGridView>();
         biz::installDocumentPrinter(&printer);
         biz::installClosingView(&view);
