@@ -646,6 +646,8 @@ void UpdateExitCaption() {
     for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
 }
 
+void frmMain::updateExitCaption() { UpdateExitCaption(); }
+
 void frmMain::Timer2_Timer() {
     const QString caption = windowTitle();
     if (caption.size() > 1) setWindowTitle(caption.mid(1) + caption.left(1));

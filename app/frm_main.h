@@ -152,6 +152,7 @@ public:
     QWidget* windowWidget() override { return this; }
     QScreen* windowScreen() const override { return screen(); }
     bool windowEnabled() const override { return isEnabled(); }
+    void updateExitCaption() override;
 
     // ---- panes
     QWidget* pane(int number) const override;

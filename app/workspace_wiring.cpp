@@ -5,7 +5,6 @@
 #include "data/databases.h"
 #include "documents/form1.h"
 #include "documents/property_bar_hooks.h"
-#include "queries/form4.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
@@ -34,15 +33,6 @@ void SetPropertyBarNewMode() {
     }
 }
 
-void ResetWorkspace() {
-    ApplyTaskLayout();
-    if (Form4* display = form4()) display->setWindowStateNumber(int(runtime::Val(Variant(display->Frame4Tag))));
-    if (LineGridView* lines = lineGridView()) {
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
-        lines->repaint();
-    }
-    UpdateExitCaption();
-}
 
 void installWorkspaceHooks(bool install) {
     ShellHooks& shell = shellHooks();

@@ -1,6 +1,5 @@
 #pragma once
-// The routines of the workspace that reach into the panes above it (the property bar's tab
-// handling, the display pane's window state), and the filling of the seams through which the
+// The routine of the workspace that reaches into the property bar's tab handling, and the filling of the seams through which the
 // shell and the panes reach the workspace. They live with the main window, which builds the panes.
 
 namespace biz {
@@ -11,11 +10,6 @@ namespace biz {
 // document defaults. Nothing without a property bar.
 void SetPropertyBarNewMode();
 
-// ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
-// the kind is empty, which gives the arrangement without a task), the display pane given the
-// window state its remembered tag (Form4.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
-// of the business database, and the exit label refreshed. Errors go to the caller.
-void ResetWorkspace();
 
 // Fills the seams through which the shell and the panes reach the workspace:
 // shellHooks().resetWorkspace, taskPaneHooks().restoreTaskState, the main window's

@@ -81,6 +81,7 @@ void resetDisplayPaneHooks() { displayPaneHooks() = DisplayPaneHooks{}; }
 
 Form4::Form4(QWidget* parent) : QWidget(parent) {
     g_instance = this;
+    setDisplayPaneView(this);
     setObjectName(QStringLiteral("Form4"));
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -144,6 +145,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
 
 Form4::~Form4() {
     if (g_instance == this) g_instance = nullptr;
+    if (displayPaneView() == this) setDisplayPaneView(nullptr);
 }
 
 void Form4::buildHomeTabs() {
@@ -514,5 +516,7 @@ void Form4::WebBrowser1_LinkClicked(const QUrl& url) {
 void Form4::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
 
 Form4* form4() { return g_instance; }
+
+void Form4::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
 
 }  // namespace biz

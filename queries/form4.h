@@ -12,6 +12,8 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
 
+#include "workspace/display.h"
+
 #include <QFrame>
 #include <QString>
 #include <QWidget>
@@ -46,7 +48,7 @@ struct DisplayPaneHooks {
 DisplayPaneHooks& displayPaneHooks();
 void resetDisplayPaneHooks();
 
-class Form4 : public QWidget {
+class Form4 : public QWidget, public DisplayPaneView {
     Q_OBJECT
 public:
     explicit Form4(QWidget* parent = nullptr);
@@ -84,6 +86,8 @@ public:
     // ---------------------------------------------------------------- state kept in controls
     // The window state the workspace reset gives the pane again ("2" maximised, "0" normal).
     QString Frame4Tag = QStringLiteral("0");
+    // The window state Frame4Tag holds as a number (the workspace's reset).
+    void restoreTaggedWindowState() override;
     // The number of the newest message on the board, as text.
     QString Timer2Tag = QStringLiteral("0");
     // "Open" once the navigation page has been loaded.

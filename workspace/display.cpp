@@ -160,4 +160,22 @@ void SetTaskBarLabelEditManual() {
 bool controlEnabled(const QWidget* control) { return control && !control->testAttribute(Qt::WA_ForceDisabled); }
 
 
+namespace {
+DisplayPaneView* g_displayPane = nullptr;
+}  // namespace
+
+DisplayPaneView* displayPaneView() { return g_displayPane; }
+
+void setDisplayPaneView(DisplayPaneView* view) { g_displayPane = view; }
+
+void ResetWorkspace() {
+    ApplyTaskLayout();
+    if (DisplayPaneView* display = displayPaneView()) display->restoreTaggedWindowState();
+    if (LineGridView* lines = lineGridView()) {
+        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
+        lines->repaint();
+    }
+    if (MainWindowView* window = mainWindowView()) window->updateExitCaption();
+}
+
 }  // namespace biz

@@ -2,8 +2,8 @@
 // Small routines the panes and the task machinery share to present the workspace: the property
 // bar's tabs for the current kind, the fitting of grid columns to their texts, the display pane's
 // result grids bound to the current task, the panes' title pictures and the cover laid over the
-// main window while the workspace is rebuilt. The routines that reach into the panes themselves
-// (the bar's return to new-entry mode, the reset of the workspace) are in app/workspace_wiring.h.
+// main window while the workspace is rebuilt. The bar's return to new-entry mode, which reaches into
+// the bar's own tab handling, is in app/workspace_wiring.h.
 
 #include "runtime/variant.h"
 
@@ -88,5 +88,22 @@ void SetTaskBarLabelEditManual();
 bool controlEnabled(const QWidget* control);
 
 
+
+// What the workspace asks of the display pane: the window state its remembered tag
+// (Form4.Frame4.Tag) holds as a number given back to it. The pane hands itself over when it is
+// built and takes itself back when it goes.
+class DisplayPaneView {
+public:
+    virtual ~DisplayPaneView() = default;
+    virtual void restoreTaggedWindowState() = 0;
+};
+DisplayPaneView* displayPaneView();
+void setDisplayPaneView(DisplayPaneView* view);
+
+// ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
+// the kind is empty, which gives the arrangement without a task), the display pane given the
+// window state its remembered tag (Form4.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
+// of the business database, and the exit label refreshed. Errors go to the caller.
+void ResetWorkspace();
 
 }  // namespace biz

@@ -50,6 +50,8 @@ public:
     virtual void coverForRebuild() = 0;
     // Switches the auto-save count on or off; time while it is off is not counted.
     virtual void setTimer3Enabled(bool enabled) = 0;
+    // The exit label from the current task (UpdateExitCaption).
+    virtual void updateExitCaption() = 0;
 };
 
 // The main window of this run, or nullptr while there is none.

@@ -346,7 +346,7 @@ TEST_HELPER(confirmListedVoucher) {
     platform::setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
-    biz::registerDocumentStarters();
+    biz::registerDocumentStarters(biz::documentsForStarters());
     biz::appState().userNumber = QStringLiteral("9001");
     biz::CurrentTaskKind() = QStringLiteral("购进制单");
     biz::CurrentTaskKey() = args.at(2);
@@ -387,7 +387,7 @@ TEST_HELPER(postAndDieAt) {
     platform::setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
-    biz::registerDocumentStarters();
+    biz::registerDocumentStarters(biz::documentsForStarters());
     biz::appState().userNumber = QStringLiteral("9001");
     biz::CurrentTaskKind() = QStringLiteral("购进制单");
     biz::CurrentTaskKey() = args.at(2);
