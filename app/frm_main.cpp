@@ -35,6 +35,8 @@
 #include "app/functions_not_built.h"
 #include "data/options.h"
 #include "tools/frm_options.h"
+#include "app/task_bar_records.h"
+#include "documents/add_submit.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
 #include "app/workspace_wiring.h"
@@ -1168,6 +1170,8 @@ frmMain* LoadMainWindow() {
     installDocumentRoutineHooks();
     installTaskClosing();
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
+    installAddOrSubmitDocument();
+    installTaskBarRecordsOfTaskBar();
     installFunctionsNotBuilt();
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();

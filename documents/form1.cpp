@@ -947,7 +947,10 @@ void Form1::Command1_Click(int index) {
 
     if (state_.optionChecked(0) || index == 1)
         if (hooks.addOrSubmitDocument) hooks.addOrSubmitDocument(index);
-    if (state_.optionChecked(1))
+    // A Submit that reached the header leaves no line to edit: the edit command would write the
+    // header rows into the grid's current line.
+    const bool submitted = index == 1 && state_.buttonCaption(1) == QStringLiteral("确定");
+    if (state_.optionChecked(1) && !submitted)
         if (hooks.editDocumentLine) hooks.editDocumentLine(index);
 
     if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&

@@ -1,5 +1,7 @@
 #include "workspace/task_kinds.h"
 
+#include "workspace/add_submit_kinds.h"
+
 #include <QHash>
 
 namespace biz {
@@ -375,6 +377,7 @@ QList<TaskKind> makeKinds() {
     for (TaskKind& k : kinds)
         for (const StarterKind& row : starterKinds())
             if (row.kind == k.id) k.starter = &row;
+    for (TaskKind& k : kinds) k.addSubmit = findAddSubmitKind(k.id);
     return kinds;
 }
 

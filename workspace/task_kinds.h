@@ -17,6 +17,8 @@
 
 namespace biz {
 
+struct AddSubmitKind;
+
 enum class TaskKindId {
     None,
     // Documents and registers with numbered keys.
@@ -259,6 +261,9 @@ struct TaskKind {
 
     // The kind's starter row; nullptr for a kind without a document or record starter.
     const StarterKind* starter = nullptr;
+    // What the property bar's "加入" and "提交" do for the kind (workspace/add_submit_kinds.h);
+    // nullptr: nothing.
+    const AddSubmitKind* addSubmit = nullptr;
 
     // Closing a task of the kind: its family, the steps of a kind that is no document, the
     // posting of a document kind (nullptr: its posting is not in this build), and whether the

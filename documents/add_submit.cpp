@@ -1,0 +1,388 @@
+#include "documents/add_submit.h"
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/not_built.h"
+#include "documents/doc_db.h"
+#include "documents/doc_defaults.h"
+#include "documents/doc_values.h"
+#include "documents/property_bar_hooks.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+#include "workspace/add_submit_kinds.h"
+#include "workspace/display.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+#include <QScopedValueRollback>
+#include <QSet>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+TaskBarRecords* g_records = nullptr;
+
+// The codes whose rows a line stores as dates; a code counts only as a whole.
+const QSet<QString>& dateCodes() {
+    static const QSet<QString> codes = [] {
+        QSet<QString> s;
+        for (const QString& c : QStringLiteral("T50;T212;T244;T30;T49;T145;T187;T188;T211;T300;").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            s.insert(c);
+        return s;
+    }();
+    return codes;
+}
+
+bool isNumberType(int type) {
+    switch (type) {
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong:
+    case dao::dbCurrency:
+    case dao::dbSingle:
+    case dao::dbDouble:
+    case dao::dbBigInt:
+    case dao::dbNumeric:
+    case dao::dbDecimal:
+    case dao::dbFloat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PropertyValues& rows() { return propertyBar().values(); }
+QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+// The number at the start of the last row with the caption (0 when it holds none).
+double number(const QString& caption) { return runtime::Val(Variant(rows().lastValue(caption))); }
+
+QString temp() { return appState().programFolder + QStringLiteral("Temp.mdb"); }
+
+// Runs a database step of the command: busy errors retried after their message, any other error
+// reported with the command's tag, and the program ends.
+void step(const std::function<void()>& body) { runDatabaseStep(kAddSubmitErrorTag, body); }
+
+// One value of the new line.
+struct LineValue {
+    QString code;
+    Variant value;
+};
+
+// The bar's rows as the values of a new line of `table`, each into the column of its caption's
+// field code; a row whose caption names no field is passed over. False, with the refusal shown,
+// when a value cannot be stored in its column.
+bool lineFromBar(const QString& table, QList<LineValue>& line) {
+    dao::TableDef def;
+    step([&] { def = docdb::business().TableDefs().Item(table); });
+    PropertyValues& bar = rows();
+    for (int r = 0; r < bar.rowCount(); ++r) {
+        const QString rowCaption = runtime::Trim(bar.captionAt(r));
+        const QString code = FieldCode(rowCaption);
+        if (code.isEmpty()) continue;
+        const QString text = bar.valueAt(r);
+        int type = dao::dbText;
+        step([&] { type = def.Field(code).Type; });
+        const bool asDate = dateCodes().contains(code) || type == dao::dbDate;
+        const bool valid = asDate ? runtime::IsDate(Variant(text)) : !isNumberType(type) || runtime::IsNumeric(Variant(text));
+        if (!valid) {
+            platform::Beep();
+            propertyBar().setMessage(QStringLiteral("错误！") + rowCaption + QStringLiteral("非法，请重新录入。"));
+            bar.setCurrentRow(r);
+            bar.setCurrentColumn(1);
+            return false;
+        }
+        line << LineValue{code, dateCodes().contains(code) ? runtime::CDate(Variant(text)) : Variant(text)};
+    }
+    return true;
+}
+
+// The amounts a kind computes on the new line from the bar.
+void computeLine(AddStep addStep, QList<LineValue>& line, const QString& plan) {
+    switch (addStep) {
+    case AddStep::RetailAmount: {
+        const double amount = (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100;
+        line << LineValue{QStringLiteral("T14"), Variant(amount)};
+        break;
+    }
+    case AddStep::WholesaleAmounts: {
+        const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
+        const double withTax = number(QStringLiteral("含税售价"));
+        line << LineValue{QStringLiteral("T71"), Variant(price * quantity)}
+             << LineValue{QStringLiteral("T73"), Variant(withTax * quantity)}
+             << LineValue{QStringLiteral("T72"), Variant(withTax * quantity - price * quantity)};
+        break;
+    }
+    case AddStep::QuotationPlanLine:
+        line << LineValue{QStringLiteral("T143"), Variant(plan)};
+        break;
+    case AddStep::None:
+    case AddStep::ReplaceSameGoods:
+        break;
+    }
+}
+
+// The line grid read again: on its new last line, or where it was.
+void rereadLines(GridAfterAdd where) {
+    dao::AdoData& data = lineGridState().data();
+    if (data.RecordSource().isEmpty() || data.ConnectionString().isEmpty()) return;
+    step([&] {
+        const int row = data.currentRow();
+        data.Refresh();
+        const long count = lineGridState().recordCount();
+        if (count <= 0) return;
+        if (where == GridAfterAdd::LastLine) data.Recordset()->MoveLast();
+        else if (row > 0) data.moveToRow(int(std::min<long>(row, count - 1)));
+    });
+}
+
+void pointGoodsListsAt(const QString& table) {
+    XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), table);
+    XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), table);
+}
+
+// The first row of the current line grid's working table with the goods code, as a test for a
+// line to replace.
+bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
+    bool found = false;
+    step([&] {
+        auto rs = docdb::business().OpenRecordset(
+            QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") + dao::SqlQuote(goodsCode),
+            dao::dbOpenSnapshot);
+        found = !rs->Eof();
+        rs->Close();
+    });
+    return found;
+}
+
+void add(const AddSubmitKind& row) {
+    const QString key = CurrentTaskKey();
+    const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
+    const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
+
+    QString table = key, plan;
+    if (row.addStep == AddStep::QuotationPlanLine) {
+        table = QStringLiteral("Biao4Jia4Dan1_All");
+        plan = g_records ? g_records->selectedKey() : QString();
+    }
+
+    QList<LineValue> line;
+    if (!lineFromBar(table, line)) return;
+    computeLine(row.addStep, line, plan);
+
+    // The same goods twice in a goods-maintenance document: the user chooses to replace the
+    // earlier line; the delete and the new line are written together.
+    QString replacedGoods;
+    bool replace = false;
+    if (row.addStep == AddStep::ReplaceSameGoods) {
+        replacedGoods = rows().lastValue(caption("T5"));
+        if (hasLineOfGoods(table, replacedGoods)) {
+            if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
+                platform::vbYes)
+                return;
+            replace = true;
+        }
+    }
+
+    step([&] {
+        dao::Database& db = docdb::business();
+        dao::Transaction transaction(db);
+        if (replace)
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") +
+                           dao::SqlQuote(replacedGoods),
+                       dao::dbFailOnError);
+        QString source = QStringLiteral("Select * From ") + dao::SqlName(table);
+        if (row.addStep == AddStep::QuotationPlanLine) source += QStringLiteral(" Where T143 = ") + dao::SqlQuote(plan);
+        auto rs = db.OpenRecordset(source, dao::dbOpenDynaset, dao::dbDenyWrite);
+        rs->AddNew();
+        for (const LineValue& v : line) rs->SetValue(v.code, v.value);
+        rs->Update();
+        rs->Close();
+        transaction.commit();
+    });
+
+    if (row.barAfterAdd == BarAfterAdd::NewMode) SetPropertyBarNewMode();
+    rereadLines(row.gridAfterAdd);
+
+    FillPropertyGrid(temp(), key);
+    if (rows().rowCount() > 0) {
+        rows().setCurrentRow(0);
+        rows().setCurrentColumn(1);
+    }
+    if (!keepsPlace) return;
+    step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+    rows().setValue(Variant(caption("T22")), Variant(place));
+    if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return;
+    step([&] {
+        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(place),
+                                                  dao::dbOpenSnapshot);
+        if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
+        rs->Close();
+    });
+}
+
+// The sum of a column over the lines of the working table (a line without a value adds 0).
+double columnSum(const QString& table, const QString& code) {
+    double sum = 0;
+    step([&] {
+        sum = 0;
+        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + code + QStringLiteral(" From ") + dao::SqlName(table),
+                                                  dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant v = rs->Value(code);
+            if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
+        }
+        rs->Close();
+    });
+    return sum;
+}
+
+QString totalText(double sum, TotalForm form) {
+    return form == TotalForm::CStr ? runtime::CStr(Variant(sum)) : runtime::Trim(runtime::Str(Variant(sum)));
+}
+
+void submitStep(const AddSubmitKind& row, SubmitStep s) {
+    PropertyBar& bar = propertyBar();
+    const QString key = CurrentTaskKey();
+    switch (s) {
+    case SubmitStep::RemoveEmptyLines:
+        step([&] {
+            docdb::business().Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") +
+                                          row.emptyLineCode + QStringLiteral(" = 0 Or ") + row.emptyLineCode +
+                                          QStringLiteral(" Is Null"),
+                                      dao::dbFailOnError);
+        });
+        rereadLines(GridAfterAdd::Kept);
+        break;
+    case SubmitStep::ClearBar:
+        rows().clear();
+        break;
+    case SubmitStep::Buttons:
+        bar.setButtonCaption(1, QStringLiteral("确定"));
+        bar.setButtonCaption(0, QString());
+        bar.setButtonEnabled(0, false);
+        break;
+    case SubmitStep::DisableOptions:
+        bar.setOptionEnabled(0, false);
+        bar.setOptionEnabled(1, false);
+        break;
+    case SubmitStep::LockGrid:
+        lineGridState().setAllowUpdate(false);
+        lineGridState().setAllowDelete(false);
+        break;
+    case SubmitStep::ResetLists:
+        step([&] {
+            dao::Transaction transaction(*GetDatabase(temp()));
+            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), QStringLiteral("Zhi2Yuan2"));
+            pointGoodsListsAt(QStringLiteral("Shang1Pin3"));
+            transaction.commit();
+        });
+        break;
+    case SubmitStep::PageSwitch:
+        step([&] {
+            dao::Transaction transaction(*GetDatabase(temp()));
+            for (const QString& code : row.headerCodes)
+                if (const QString c = FieldCaption(code); !c.isEmpty()) SetPropertyPage(c, 1);
+            for (const QString& code : row.lineCodes)
+                if (const QString c = FieldCaption(code); !c.isEmpty()) SetPropertyPage(c, 0);
+            transaction.commit();
+        });
+        break;
+    case SubmitStep::ShowHeader:
+        FillPropertyGrid(temp(), key);
+        if (rows().rowCount() > 0) {
+            rows().setCurrentRow(std::min(row.headerCursorRow, rows().rowCount() - 1));
+            rows().setCurrentColumn(1);
+        }
+        break;
+    case SubmitStep::NumberLabel:
+        bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(key));
+        break;
+    case SubmitStep::DateRow:
+        rows().setValue(Variant(QStringLiteral("开单日期")), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
+        if (row.withTime)
+            rows().setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
+        break;
+    case SubmitStep::Totals:
+        for (const DocumentTotal& t : row.totals)
+            rows().setValue(Variant(FieldCaption(t.headerCode)), Variant(totalText(columnSum(key, t.lineCode), row.totalForm)));
+        break;
+    case SubmitStep::Presets:
+        for (const HeaderPreset& p : row.presets) rows().setValue(Variant(FieldCaption(p.code)), Variant(p.value));
+        break;
+    case SubmitStep::Defaults:
+        FillDocumentDefaults();
+        break;
+    case SubmitStep::SelectNewLast: {
+        // Selected without the option's click, which would empty the header just filled.
+        const QScopedValueRollback<qint16> quiet(bar.suppressOptionClick, qint16(1));
+        bar.setOptionChecked(0, true);
+        bar.setOptionEnabled(0, false);
+        bar.setOptionEnabled(1, false);
+        break;
+    }
+    }
+}
+
+void runQuery(int index) {
+    if (index != 0) return;
+    sayNotAvailable(QStringLiteral("查询"));
+}
+
+void run(const AddSubmitKind& row, int index) {
+    if (row.branch == AddSubmitBranch::Query) {
+        runQuery(index);
+        return;
+    }
+    if (row.addStep == AddStep::QuotationPlanLine && (!g_records || g_records->recordCount() <= 0)) {
+        platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
+        return;
+    }
+    const bool complete = CheckPropertiesComplete();
+    if (complete && index == 0) {
+        add(row);
+    } else if (index == 1 && !row.submitSteps.isEmpty() && lineGridState().recordCount() > 0) {
+        for (SubmitStep s : row.submitSteps) submitStep(row, s);
+    }
+}
+
+}  // namespace
+
+void installTaskBarRecords(TaskBarRecords* records) { g_records = records; }
+
+void removeTaskBarRecords(TaskBarRecords* records) {
+    if (g_records == records) g_records = nullptr;
+}
+
+void AddOrSubmitDocument(int index) {
+    const AddSubmitKind* row = currentKind().addSubmit;
+    if (!row) return;
+    // Errors outside the database steps end the press as the steps' own do.
+    int number = 0;
+    try {
+        run(*row, index);
+        return;
+    } catch (const dao::DaoError& e) {
+        number = e.number();
+    } catch (const runtime::RuntimeError& e) {
+        number = e.number();
+    }
+    platform::MsgBox(kAddSubmitErrorTag + QString::number(number), platform::vbOKOnly);
+    platform::EndProgram();
+}
+
+void installAddOrSubmitDocument() {
+    propertyBarHooks().addOrSubmitDocument = [](int index) { AddOrSubmitDocument(index); };
+}
+
+}  // namespace biz

@@ -1,0 +1,46 @@
+#pragma once
+// The property bar's "加入" and "提交": one command for every kind, driven by the kind's add and
+// submit row (workspace/add_submit_kinds.h). "加入" appends the bar as one line of the task's
+// working table (or of the selected quotation plan) with the amounts the kind computes and
+// prepares the bar for the next line; "提交" turns a document with lines into its header form
+// with the date, the totals and the defaults, and button 1 reads "确定".
+//
+// A press writes its business rows in one transaction: a busy database shows
+// "数据库被占用，稍候请按确定重新尝试。" and the whole write runs again; any other error shows
+// "Menu.bjfadel   " followed by its number and ends the program, nothing of the press written.
+// A value its column cannot hold (letters in a number row, no date in a date row) refuses the
+// Add with a beep and "错误！<caption>非法，请重新录入。", its row made current.
+
+#include <QString>
+
+namespace biz {
+
+// What the command asks of the task bar while it lists a kind's records (the quotation plans).
+class TaskBarRecords {
+public:
+    virtual ~TaskBarRecords() = default;
+    // The records listed.
+    virtual int recordCount() const = 0;
+    // The key of the selected record; "" without one.
+    virtual QString selectedKey() const = 0;
+};
+
+// Hands the task bar over (not owned); removeTaskBarRecords takes back that one only.
+void installTaskBarRecords(TaskBarRecords* records);
+void removeTaskBarRecords(TaskBarRecords* records);
+
+// AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
+// add and submit row does nothing.
+void AddOrSubmitDocument(int index);
+
+// The texts of the command.
+inline const QString kAddSubmitErrorTag = QStringLiteral("Menu.bjfadel   ");
+inline const QString kNoQuotationPlan =
+    QStringLiteral("没有建立报价方案！请先在任务条内点击鼠标右键，建立报价方案后加入商品资料。");
+inline const QString kReplaceSameGoods = QStringLiteral("已经存在了一个相同纪录将，将已经存在的纪录删除吗？");
+inline const QString kReplaceSameGoodsTitle = QStringLiteral("数据安全提示");
+
+// Puts the command into the property bar's hooks (the main window's load runs it; tests may).
+void installAddOrSubmitDocument();
+
+}  // namespace biz

@@ -1,0 +1,455 @@
+// "加入" and "提交" of the documents on the property bar's rows, a real working table and the line
+// grid's data source, without windows: each kind's line, amounts, bar after the Add and header
+// after the Submit; the rows stored as dates; refusals; the question before a goods line is
+// replaced; a busy database and a failing one.
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/upgrade.h"
+#include "documents/add_submit.h"
+#include "documents/form1.h"
+#include "documents/property_bar_hooks.h"
+#include "runtime/clock.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "tests/support/fake_line_grid_view.h"
+#include "tests/support/task_fixture.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/work_table.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The scripted user, who also does something when a message box comes up.
+class WatchingServices : public platform::ScriptedServices {
+public:
+    std::function<void(const QString&)> onMessage;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        if (onMessage) onMessage(prompt);
+        return ScriptedServices::msgBox(prompt, buttons, title);
+    }
+};
+
+// A code and the text typed into its row.
+struct Entry {
+    const char* code;
+    const char* value;
+};
+using Line = std::vector<Entry>;
+
+QString c(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+QStringList codeList(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+class AddSubmitTest : public TaskTest {
+protected:
+    void SetUp() override {
+        TaskTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::UpgradeDatabases();
+        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        logInWithRights(QStringLiteral("购进制单;"));
+        biz::resetPropertyBar();
+        biz::resetLineGridState();
+        biz::resetPropertyBarHooks();
+        biz::installAddOrSubmitDocument();
+        data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
+    }
+    void TearDown() override {
+        biz::installTaskBarRecords(nullptr);
+        biz::resetPropertyBarHooks();
+        biz::resetLineGridState();
+        biz::resetPropertyBar();
+        runtime::resetClock();
+        platform::setServices(&ui());
+        TaskTest::TearDown();
+    }
+
+    // A task of the kind as its start leaves it: its property rows (the starter's, or these
+    // codes all shown), its working table, the line grid on it and the bar in line mode.
+    void startTask(const QString& kind, const QString& key, const QStringList& ownCodes = {}) {
+        setTask(kind, key);
+        const biz::StarterKind* starter = biz::findTaskKind(kind)->starter;
+        const QStringList props = ownCodes.isEmpty() ? starter->propertyFields : ownCodes;
+        const int shown = ownCodes.isEmpty() ? starter->shownCount : int(ownCodes.size());
+        biz::ResetPropertyTable();
+        biz::FillPropertyTable(props, shown, int(props.size()));
+        biz::CreateWorkTable(key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
+        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+                                    QStringLiteral("Select * From [%1]").arg(key));
+        biz::FillPropertyGrid(temp(), key);
+    }
+    QString temp() const { return biz::appState().programFolder + QStringLiteral("Temp.mdb"); }
+
+    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
+
+    // Types a line: the given rows, and "1" into every other row that must not stay empty.
+    static void type(const Line& line) {
+        const biz::TaskKind& kind = biz::currentKind();
+        for (int r = 0; r < rows().rowCount(); ++r) {
+            const QString code = biz::FieldCode(rows().captionAt(r));
+            bool optional = false;
+            for (const biz::OptionalRow& o : kind.optionalRows) optional |= o.code == code;
+            if (kind.optionalRows.isEmpty())
+                optional = codeList("T92,T96,T125,T100,T16,T302,T317").contains(code);
+            rows().setValueAt(r, optional ? QString() : QStringLiteral("1"));
+        }
+        for (const Entry& e : line) rows().setValue(runtime::Variant(c(e.code)), runtime::Variant(QString::fromUtf8(e.value)));
+    }
+    void press(int index) { biz::propertyBarHooks().addOrSubmitDocument(index); }
+
+    QStringList captions() const {
+        QStringList list;
+        for (int r = 0; r < rows().rowCount(); ++r) list << rows().captionAt(r);
+        return list;
+    }
+    static QStringList captionsOf(const char* codes) {
+        QStringList list;
+        for (const QString& code : codeList(codes)) list << biz::FieldCaption(code);
+        return list;
+    }
+    // The lines of the working table, the columns joined by "|".
+    QStringList lines(const QString& columns, const QString& table = biz::CurrentTaskKey()) {
+        QStringList list;
+        for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2]").arg(columns, table)))
+            list << row.join(QLatin1Char('|'));
+        return list;
+    }
+    QString listSource(const QString& caption) {
+        QString value;
+        biz::DShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
+        return value.trimmed();
+    }
+    static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }
+};
+
+// One kind from its first line to its header.
+struct KindCase {
+    const char* kind;
+    const char* key;
+    std::vector<Line> lines;
+    const char* columns;         // the columns read back
+    QStringList stored;          // the lines after the Adds
+    const char* placeAfterAdd;   // the 货位 row after an Add; nullptr: the kind has none
+    const char* goodsListAfterAdd;
+    QStringList storedAfterSubmit;
+    const char* header;          // the rows after Submit, in order
+    int cursor;
+    std::map<std::string, QString> headerValues;  // by code
+};
+
+}  // namespace
+
+TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
+    const QString cr = QStringLiteral("\r");
+    const KindCase cases[] = {
+        {"购进制单", "JHD00000001",
+         {{{"T22", "一号库"}, {"T5", "G1"}, {"T70", "1"}, {"T71", "10"}, {"T72", "1.7"}},
+          {{"T22", "一号库"}, {"T5", "G2"}, {"T70", "2"}, {"T71", "20"}, {"T72", "3.4"}},
+          {{"T22", "一号库"}, {"T5", "G1"}, {"T70", "3"}, {"T71", "30"}, {"T72", "5.1"}}},
+         "T22,T5,T70,T71,T72,T16",
+         {"一号库|G1|1|10|1.7|" + cr, "一号库|G2|2|20|3.4|" + cr, "一号库|G1|3|30|5.1|" + cr},
+         "一号库", "Shang1Pin3",
+         {},
+         "T75,T76,T49,T101,T21,T37,T24,T31", 3,
+         {{"T75", "60"}, {"T76", "10.2"}, {"T49", QString()}, {"T37", "测试员"}, {"T101", ""}}},
+        {"商品初装", "SPCZ00000001",
+         {{{"T22", "一号库"}, {"T5", "G1"}, {"T208", "4"}, {"T71", "0.5"}, {"T72", "0.25"}}},
+         "T5,T208,T71",
+         {"G1|4|0.5"},
+         "一号库", "Shang1Pin3",
+         {},
+         "T75,T76,T49,T101,T21,T37,T24,T31", 3,
+         {{"T75", ".5"}, {"T76", ".25"}, {"T49", QString()}}},
+        {"柜台零售", "LSD00000001",
+         {{{"T22", "一号库"}, {"T5", "G1"}, {"T15", "12.5"}, {"T51", "2"}, {"T52", "80"}},
+          {{"T22", "一号库"}, {"T5", "G2"}, {"T15", "5"}, {"T51", "0"}, {"T52", "100"}},
+          {{"T22", "一号库"}, {"T5", "G3"}, {"T15", "0.25"}, {"T51", "2"}, {"T52", "100"}}},
+         "T5,T14",
+         {"G1|20", "G2|0", "G3|0.5"},
+         "一号库", "Huo4Wei4_ID7",
+         {"G1|20", "G3|0.5"},
+         "T49,T50,T14,T21,T37,T69,T48", 3,
+         {{"T14", "20.5"}, {"T49", QString()}, {"T50", "9:30:15"}, {"T48", ""}}},
+        {"批发制单", "PFD00000001",
+         {{{"T22", "二号库"}, {"T5", "G1"}, {"T61", "10"}, {"T60", "11.5"}, {"T51", "2"}},
+          {{"T22", "二号库"}, {"T5", "G2"}, {"T61", "7"}, {"T60", "8"}, {"T51", "0"}},
+          {{"T22", "二号库"}, {"T5", "G3"}, {"T61", "0.25"}, {"T60", "0.5"}, {"T51", "1"}}},
+         "T5,T71,T73,T72",
+         {"G1|20|23|3", "G2|0|0|0", "G3|0.25|0.5|0.25"},
+         "二号库", "Shang1Pin3",  // a place without a Huo4Wei4 row keeps the whole goods list
+         {"G1|20|23|3", "G3|0.25|0.5|0.25"},
+         "T49,T50,T71,T73,T24,T31,T21,T37,T69,T101,T52", 4,
+         {{"T71", "20.25"}, {"T73", "23.5"}, {"T101", "增值税"}, {"T52", "100"}, {"T50", "9:30:15"}}},
+        {"商品资料维护", "SPZ00000001",
+         {{{"T5", "G1"}, {"T10", "螺丝"}}, {{"T5", "G2"}, {"T10", "螺母"}}},
+         "T5,T10,T16",
+         {"G1|螺丝|" + cr, "G2|螺母|" + cr},
+         nullptr, "Huo4Wei4_X",  // the lists stay as the field check left them
+         {},
+         "T49,T37,T96", 1,
+         {{"T49", QString()}, {"T37", "测试员"}, {"T96", ""}}},
+    };
+    for (const KindCase& k : cases) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
+        startTask(kind, key);
+        const QStringList lineCaptions = captions();
+        for (const Line& line : k.lines) {
+            type(line);
+            // A field check has narrowed the goods lists to some place.
+            biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
+            biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
+            press(0);
+            EXPECT_EQ(biz::propertyBar().message(), QString());
+            // The bar lists the line rows again, empty but for the place, cursor on the first row.
+            EXPECT_EQ(captions(), lineCaptions);
+            EXPECT_EQ(rows().currentRow(), 0);
+            for (int r = 0; r < rows().rowCount(); ++r)
+                if (rows().captionAt(r) != c("T22")) EXPECT_EQ(rows().valueAt(r), QString()) << rows().captionAt(r).toStdString();
+            if (k.placeAfterAdd) EXPECT_EQ(rows().value(runtime::Variant(c("T22"))), QString::fromUtf8(k.placeAfterAdd));
+            EXPECT_EQ(listSource(QStringLiteral("商品编号")), QString::fromUtf8(k.goodsListAfterAdd));
+            EXPECT_EQ(listSource(QStringLiteral("商品名称")), QString::fromUtf8(k.goodsListAfterAdd));
+        }
+        EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.stored);
+        EXPECT_EQ(biz::lineGridState().recordCount(), long(k.stored.size()));
+
+        biz::propertyBar().setOptionChecked(1, true);  // 编辑 selected: Submit runs all the same
+        press(1);
+        EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.storedAfterSubmit.isEmpty() ? k.stored : k.storedAfterSubmit);
+        EXPECT_EQ(captions(), captionsOf(k.header));
+        EXPECT_EQ(rows().currentRow(), k.cursor);
+        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定"));
+        EXPECT_EQ(biz::propertyBar().buttonCaption(0), QString());
+        EXPECT_FALSE(biz::propertyBar().buttonEnabled(0));
+        EXPECT_FALSE(biz::propertyBar().optionEnabled(0));
+        EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
+        for (const auto& [code, value] : k.headerValues)
+            EXPECT_EQ(rows().value(runtime::Variant(c(code.c_str()))),
+                      code == "T49" ? today() : code == "T50" ? runtime::Format(runtime::Time(), QStringLiteral("Long Time")) : value)
+                << code;
+        // 商品初装 ends in 新建; the others keep the option the user had.
+        EXPECT_EQ(biz::propertyBar().optionChecked(0), kind == QStringLiteral("商品初装"));
+        // Nothing of the documents' own tables is written.
+        const biz::TaskKind* descriptor = biz::findTaskKind(kind);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From %1").arg(descriptor->headerTable)), 0);
+        biz::resetPropertyBar();
+    }
+}
+
+TEST_F(AddSubmitTest, DateRowsAreStoredAsDatesByTheirWholeCode) {
+    const QString key = QStringLiteral("JHD00000002");
+    startTask(QStringLiteral("购进制单"), key, codeList("T5,T49,T211,T21,T14"));
+    const QString march = runtime::Format(runtime::DateSerial(2004, 3, 1), QStringLiteral("Short Date"));
+    type({{"T5", "G1"}, {"T21", "3-1"}, {"T14", "12"}});
+    rows().setValue(runtime::Variant(c("T49")), runtime::Variant(march));
+    rows().setValue(runtime::Variant(c("T211")), runtime::Variant(march));
+    press(0);
+    const auto stored = queryRows(dataDb(), QStringLiteral("Select T49, T211, T21, T14 From [%1]").arg(key));
+    ASSERT_EQ(stored.size(), 1);
+    const auto dates = dataDb().OpenRecordset(QStringLiteral("Select T49, T211 From [%1]").arg(key));
+    EXPECT_EQ(dates->Value(QStringLiteral("T49")).toDouble(), runtime::DateSerial(2004, 3, 1).toDouble());
+    EXPECT_EQ(dates->Value(QStringLiteral("T211")).toDouble(), runtime::DateSerial(2004, 3, 1).toDouble());
+    EXPECT_EQ(stored[0][2], QStringLiteral("3-1"));
+    EXPECT_EQ(stored[0][3], QStringLiteral("12"));
+}
+
+TEST_F(AddSubmitTest, AValueItsColumnCannotHoldRefusesTheAdd) {
+    const QString key = QStringLiteral("JHD00000003");
+    startTask(QStringLiteral("购进制单"), key, codeList("T5,T49,T70,T21"));
+    const struct {
+        Line line;
+        const char* refused;
+        int row;
+    } cases[] = {
+        {{{"T5", "G1"}, {"T49", "明天"}, {"T70", "2"}, {"T21", "部"}}, "T49", 1},
+        {{{"T5", "G1"}, {"T49", "2004-3-1"}, {"T70", "2x"}, {"T21", "部"}}, "T70", 2},
+    };
+    for (const auto& k : cases) {
+        type(k.line);
+        ui().clear();
+        press(0);
+        EXPECT_EQ(ui().beeps(), 1);
+        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！") + c(k.refused) + QStringLiteral("非法，请重新录入。"));
+        EXPECT_EQ(rows().currentRow(), k.row);
+        EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G1"));  // the bar keeps its values
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From [%1]").arg(key)), 0);
+        EXPECT_FALSE(ui().ended());
+    }
+}
+
+TEST_F(AddSubmitTest, AnIncompleteBarAddsNothingAndSubmitWithoutLinesStaysInLineMode) {
+    const QString key = QStringLiteral("JHD00000004");
+    startTask(QStringLiteral("购进制单"), key);
+    const QStringList lineCaptions = captions();
+    type({{"T5", "G1"}, {"T70", ""}});
+    press(0);
+    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("缺少常量：请添入“") + c("T70") + QStringLiteral("”值"));
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From [%1]").arg(key)), 0);
+    EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G1"));
+
+    press(1);
+    EXPECT_EQ(captions(), lineCaptions);
+    EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
+    EXPECT_EQ(biz::propertyBar().buttonCaption(0), QStringLiteral("加入"));
+
+    // A kind without an add and submit row does nothing with either button.
+    setTask(QStringLiteral("交易商维护"), QStringLiteral("Ke4Shang1Wei2Hu4"));
+    ui().clear();
+    press(0);
+    press(1);
+    EXPECT_EQ(ui().beeps(), 0);
+    EXPECT_EQ(captions(), lineCaptions);
+}
+
+// Through the bar's own button handler: in 编辑 mode a Submit that reached the header runs no edit
+// command, and 商品初装's 新建 at the end of its Submit leaves the header as filled.
+TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
+    for (const char* kindName : {"购进制单", "商品初装"}) {
+        SCOPED_TRACE(kindName);
+        const QString kind = QString::fromUtf8(kindName);
+        const QString key = kind == QStringLiteral("购进制单") ? QStringLiteral("JHD00000005") : QStringLiteral("SPCZ00000005");
+        testsupport::FakeLineGridView grid;
+        startTask(kind, key);
+        biz::Form1 bar;
+        int edits = 0;
+        biz::propertyBarHooks().editDocumentLine = [&](int) { ++edits; };
+        type({{"T22", "一号库"}, {"T5", "G1"}, {"T71", "10"}, {"T72", "1"}});
+        bar.Command1_Click(0);
+        EXPECT_EQ(edits, 0);
+        biz::propertyBar().setOptionChecked(1, true);
+        ASSERT_TRUE(biz::propertyBar().optionChecked(1));
+        bar.Command1_Click(1);
+        EXPECT_EQ(edits, 0);
+        EXPECT_EQ(rows().value(runtime::Variant(c("T75"))), QStringLiteral("10"));
+        EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
+        EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
+        EXPECT_EQ(biz::lineGridState().allowUpdate(), false);
+        biz::resetPropertyBarHooks();
+        biz::installAddOrSubmitDocument();
+        biz::resetPropertyBar();
+    }
+}
+
+TEST_F(AddSubmitTest, TheSameGoodsAgainIsReplacedOnlyWhenTheUserSaysYes) {
+    const QString key = QStringLiteral("SPZ00000002");
+    startTask(QStringLiteral("商品资料维护"), key);
+    type({{"T5", "G1"}, {"T10", "旧名"}});
+    press(0);
+
+    // No: nothing written, the bar keeps the line.
+    type({{"T5", "G1"}, {"T10", "新名"}});
+    ui().answer(platform::vbNo);
+    press(0);
+    ASSERT_EQ(ui().messages().size(), 1);
+    EXPECT_EQ(ui().lastMessage().text, biz::kReplaceSameGoods);
+    EXPECT_EQ(ui().lastMessage().title, biz::kReplaceSameGoodsTitle);
+    EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo | platform::vbExclamation);
+    EXPECT_EQ(lines(QStringLiteral("T5,T10")), QStringList{QStringLiteral("G1|旧名")});
+    EXPECT_EQ(rows().value(runtime::Variant(c("T10"))), QStringLiteral("新名"));
+
+    // Yes, and the new line cannot be stored (its name too long for the column): the old line
+    // stays, the error is reported and the program ends.
+    type({{"T5", "G1"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});
+    ui().clear();
+    ui().answer(platform::vbYes);
+    EXPECT_THROW(press(0), platform::ProgramEnded);
+    EXPECT_EQ(ui().messageTexts(), (QStringList{biz::kReplaceSameGoods, QStringLiteral("Menu.bjfadel   3163")}));
+    EXPECT_EQ(lines(QStringLiteral("T5,T10")), QStringList{QStringLiteral("G1|旧名")});
+
+    // Yes: one line of the goods, with the new values; another code is another line.
+    type({{"T5", "G1"}, {"T10", "新名"}});
+    ui().clear();
+    ui().answer(platform::vbYes);
+    press(0);
+    EXPECT_EQ(lines(QStringLiteral("T5,T10")), QStringList{QStringLiteral("G1|新名")});
+    type({{"T5", "G11"}, {"T10", "别的"}});
+    press(0);
+    EXPECT_EQ(lines(QStringLiteral("T5,T10")), (QStringList{QStringLiteral("G1|新名"), QStringLiteral("G11|别的")}));
+}
+
+TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWithNothingWritten) {
+    const QString key = QStringLiteral("JHD00000006");
+    startTask(QStringLiteral("购进制单"), key);
+
+    // Another station holds the business database while the line is written.
+    dao::testing::setBusyTimeout(50);
+    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    dao::testing::setBusyTimeout(2000);
+    other->BeginTrans();
+    other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
+    WatchingServices user;
+    platform::setServices(&user);
+    user.onMessage = [&](const QString&) {
+        if (other->TransactionDepth() > 0) other->Rollback();
+    };
+    type({{"T22", "一号库"}, {"T5", "G1"}});
+    press(0);
+    EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
+    EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
+    platform::setServices(&ui());
+
+    // A value the engine refuses: the number under the command's tag, the end, no line.
+    type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});
+    EXPECT_THROW(press(0), platform::ProgramEnded);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3163")});
+    EXPECT_TRUE(ui().ended());
+    EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
+}
+
+namespace {
+
+class FixturePlans : public biz::TaskBarRecords {
+public:
+    QStringList keys;
+    QString selected;
+    int recordCount() const override { return int(keys.size()); }
+    QString selectedKey() const override { return selected; }
+};
+
+}  // namespace
+
+TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
+    const QString key = QStringLiteral("Shang1Pin3Bao4Jia4Dan1");
+    setTask(QStringLiteral("报价方案"), key);
+    biz::ResetPropertyTable();
+    biz::FillPropertyTable(codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
+    biz::FillPropertyGrid(temp(), key);
+    biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+                                QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
+    FixturePlans plans;
+    biz::installTaskBarRecords(&plans);
+
+    // No plan: the message, and not the incompleteness one, even with an empty bar.
+    press(0);
+    EXPECT_EQ(ui().messageTexts(), QStringList{biz::kNoQuotationPlan});
+    EXPECT_EQ(biz::propertyBar().message(), QString());
+    EXPECT_EQ(ui().beeps(), 0);
+
+    plans.keys = {QStringLiteral("BJD00000001"), QStringLiteral("BJD00000002")};
+    plans.selected = QStringLiteral("BJD00000002");
+    for (int i = 0; i < 2; ++i) {
+        type({{"T5", "G1"}, {"T99", "3"}, {"T60", "9.5"}});
+        press(0);
+    }
+    EXPECT_EQ(lines(QStringLiteral("T143,T5,T99,T60,T16"), QStringLiteral("Biao4Jia4Dan1_All")),
+              (QStringList(2, QStringLiteral("BJD00000002|G1|3|9.5|\r"))));
+    EXPECT_EQ(biz::lineGridState().recordCount(), 2);
+    EXPECT_EQ(rows().rowCount(), 13);
+    EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QString());
+    // No Submit.
+    press(1);
+    EXPECT_EQ(rows().rowCount(), 13);
+    EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
+}

@@ -1,0 +1,113 @@
+#include "workspace/add_submit_kinds.h"
+
+#include "workspace/task_kinds.h"
+
+namespace biz {
+
+namespace {
+
+using K = TaskKindId;
+using S = SubmitStep;
+
+QStringList codes(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+DocumentTotal total(const char* lineCode, const char* headerCode) {
+    return {QString::fromLatin1(lineCode), QString::fromLatin1(headerCode)};
+}
+
+// The purchase voucher and the opening stock share their layout; the opening stock counts its
+// quantity in T208 and selects 新建 at the very end.
+AddSubmitKind purchaseLike(K kind, const char* lineCodes, bool selectNewLast) {
+    AddSubmitKind k{kind};
+    k.gridAfterAdd = GridAfterAdd::LastLine;
+    k.barAfterAdd = BarAfterAdd::KeepPlace;
+    if (selectNewLast)
+        k.submitSteps = {S::ClearBar,   S::Buttons,     S::LockGrid, S::ResetLists, S::PageSwitch, S::ShowHeader,
+                         S::NumberLabel, S::DateRow,    S::Totals,   S::Defaults,   S::SelectNewLast};
+    else
+        k.submitSteps = {S::ClearBar,   S::Buttons,    S::DisableOptions, S::LockGrid, S::ResetLists, S::PageSwitch,
+                         S::ShowHeader, S::NumberLabel, S::DateRow,       S::Totals,   S::Defaults};
+    k.headerCodes = codes("T75,T76,T49,T101,T24,T31,T21,T37");
+    k.lineCodes = codes(lineCodes);
+    k.headerCursorRow = 3;
+    k.totals = {total("T71", "T75"), total("T72", "T76")};
+    return k;
+}
+
+QList<AddSubmitKind> makeRows() {
+    QList<AddSubmitKind> rows;
+
+    rows << purchaseLike(K::OpeningStock,
+                         "T22,T5,T10,T19,T59,T58,T15,T208,T71,T72,T73,T74,T61,T60,T17,T97,T158,T100,T16,T317,T96", true);
+
+    AddSubmitKind retail{K::CounterRetail};
+    retail.addStep = AddStep::RetailAmount;
+    retail.gridAfterAdd = GridAfterAdd::Kept;
+    retail.barAfterAdd = BarAfterAdd::NarrowToPlace;
+    retail.submitSteps = {S::RemoveEmptyLines, S::ClearBar,   S::Buttons,     S::DisableOptions,
+                          S::ResetLists,       S::PageSwitch, S::ShowHeader,  S::NumberLabel,
+                          S::DateRow,          S::Totals,     S::Defaults};
+    retail.emptyLineCode = QStringLiteral("T51");
+    retail.headerCodes = codes("T49,T50,T14,T48,T21,T37,T69");
+    retail.lineCodes = codes("T22,T5,T10,T52,T15,T51,T17,T16");
+    retail.headerCursorRow = 3;
+    retail.withTime = true;
+    retail.totals = {total("T14", "T14")};
+    retail.totalForm = TotalForm::CStr;
+    rows << retail;
+
+    rows << purchaseLike(K::PurchaseDocument,
+                         "T22,T5,T10,T19,T59,T58,T15,T70,T71,T72,T73,T74,T61,T60,T17,T97,T102,T100,T16,T317,T96", false);
+
+    AddSubmitKind wholesale = retail;
+    wholesale.kind = K::WholesaleDocument;
+    wholesale.addStep = AddStep::WholesaleAmounts;
+    wholesale.submitSteps = {S::RemoveEmptyLines, S::ClearBar,   S::Buttons,     S::DisableOptions,
+                             S::ResetLists,       S::PageSwitch, S::ShowHeader,  S::NumberLabel,
+                             S::DateRow,          S::Totals,     S::Presets,     S::Defaults};
+    wholesale.headerCodes = codes("T49,T50,T71,T73,T24,T31,T21,T37,T69,T101,T52");
+    wholesale.lineCodes = codes("T22,T10,T5,T61,T60,T17,T51,T19,T16");
+    wholesale.headerCursorRow = 4;
+    wholesale.totals = {total("T71", "T71"), total("T73", "T73")};
+    wholesale.totalForm = TotalForm::Str;
+    wholesale.presets = {{QStringLiteral("T101"), QStringLiteral("增值税")}, {QStringLiteral("T52"), QStringLiteral("100")}};
+    rows << wholesale;
+
+    AddSubmitKind goods{K::GoodsMaintenance};
+    goods.addStep = AddStep::ReplaceSameGoods;
+    goods.gridAfterAdd = GridAfterAdd::Kept;
+    goods.barAfterAdd = BarAfterAdd::Relisted;
+    goods.submitSteps = {S::ClearBar,   S::Buttons,    S::DisableOptions, S::LockGrid,
+                         S::PageSwitch, S::ShowHeader, S::NumberLabel,    S::Defaults};
+    goods.headerCodes = codes("T49,T37,T96");
+    goods.lineCodes = codes("T16,T10,T17,T97,T100,T54,T15,T19,T23,T42,T59,T58,T61,T60,T5");
+    goods.headerCursorRow = 1;
+    rows << goods;
+
+    AddSubmitKind quotations{K::QuotationPlans};
+    quotations.addStep = AddStep::QuotationPlanLine;
+    quotations.gridAfterAdd = GridAfterAdd::LastLine;
+    quotations.barAfterAdd = BarAfterAdd::NewMode;
+    rows << quotations;
+
+    AddSubmitKind query{K::Query};
+    query.branch = AddSubmitBranch::Query;
+    rows << query;
+
+    return rows;
+}
+
+}  // namespace
+
+const QList<AddSubmitKind>& addSubmitKinds() {
+    static const QList<AddSubmitKind> rows = makeRows();
+    return rows;
+}
+
+const AddSubmitKind* findAddSubmitKind(TaskKindId id) {
+    for (const AddSubmitKind& row : addSubmitKinds())
+        if (row.kind == id) return &row;
+    return nullptr;
+}
+
+}  // namespace biz
