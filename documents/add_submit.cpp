@@ -15,7 +15,6 @@
 #include "runtime/format.h"
 #include "runtime/functions.h"
 #include "workspace/add_submit_kinds.h"
-#include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
@@ -211,7 +210,8 @@ void add(const AddSubmitKind& row) {
         transaction.commit();
     });
 
-    if (row.barAfterAdd == BarAfterAdd::NewMode) SetPropertyBarNewMode();
+    if (row.barAfterAdd == BarAfterAdd::NewMode)
+        if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
     rereadLines(row.gridAfterAdd);
 
     FillPropertyGrid(temp(), key);

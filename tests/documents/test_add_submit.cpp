@@ -310,6 +310,14 @@ TEST_F(AddSubmitTest, AnIncompleteBarAddsNothingAndSubmitWithoutLinesStaysInLine
     press(1);
     EXPECT_EQ(ui().beeps(), 0);
     EXPECT_EQ(captions(), lineCaptions);
+
+    // A query runs on button 0 without the completeness check; the query routines are to come.
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+    press(1);
+    EXPECT_TRUE(ui().messages().isEmpty());
+    press(0);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“查询”在本版本中尚未提供。")});
+    EXPECT_EQ(ui().beeps(), 0);
 }
 
 // Through the bar's own button handler: in 编辑 mode a Submit that reached the header runs no edit

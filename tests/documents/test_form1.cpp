@@ -334,7 +334,8 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         {0, "加入", "提交", false, "购进制单", {QStringLiteral("add0"), QStringLiteral("reread")}},
         {0, "加入", "提交", true, "购进制单", {QStringLiteral("edit0")}},
         {1, "加入", "提交", false, "购进制单", {QStringLiteral("add1"), QStringLiteral("lock"), QStringLiteral("reread")}},
-        {1, "加入", "提交", true, "购进制单", {QStringLiteral("add1"), QStringLiteral("edit1"), QStringLiteral("lock")}},
+        // A Submit that reached the header leaves no line for the edit command.
+        {1, "加入", "提交", true, "购进制单", {QStringLiteral("add1"), QStringLiteral("lock")}},
         {1, "加入", "保存", false, "考勤单", {QStringLiteral("add1"), QStringLiteral("reread")}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,111 @@
+// Lines added and a document submitted as a user does it: a purchase voucher of three lines in one
+// storage place, the line grid showing them, then its header with the totals, the date and the
+// user's defaults under "确定".
+
+#include "tests/e2e/program_driver.h"
+
+namespace {
+
+class AddSubmit : public ScenarioTest {
+protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app->startAsAdministrator());
+        // Stand in for a goods item saved through the goods master and a storage place added from
+        // the task bar, whose postings are not built.
+        app->writeBehindTheProgram(
+            QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
+                           "Values('G001','螺丝钉','6901','个','个、',0.13,8,9.04,12,13.56,15,7.5)"));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
+        app->writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
+    }
+};
+
+}  // namespace
+
+TEST_F(AddSubmit, APurchaseVoucherOfThreeLinesIsSubmitted) {
+    app->pressFunction(QStringLiteral("购进"));
+    const QStringList lineCaptions = app->barCaptions();
+    const struct {
+        const char* price;
+        const char* quantity;
+        const char* amount;
+    } lines[] = {{"10", "1", "10"}, {"10", "2", "20"}, {"10", "3", "30"}};
+    int added = 0;
+    for (const auto& line : lines) {
+        if (added == 0) app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+        app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+        app->typeIntoBar(QStringLiteral("税率"), QStringLiteral("0.17"));
+        app->typeIntoBar(QStringLiteral("进价"), QString::fromLatin1(line.price));
+        app->typeIntoBar(QStringLiteral("购进数量"), QString::fromLatin1(line.quantity));
+        EXPECT_EQ(app->barValue(QStringLiteral("金额")), QString::fromLatin1(line.amount));
+        app->pressBarButton(QStringLiteral("加入"));
+        ++added;
+        // The line is in the grid; the bar is empty again but for the place.
+        EXPECT_EQ(app->lineGridRows().size(), added);
+        EXPECT_EQ(app->barCaptions(), lineCaptions);
+        EXPECT_EQ(app->barValue(QStringLiteral("货位")), QStringLiteral("一号库"));
+        EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QString());
+    }
+    app->screenshot(QStringLiteral("three lines"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From JHD00000001 Where T5 = 'G001' And T22 = '一号库'")), 3);
+    EXPECT_EQ(app->query(QStringLiteral("Select Sum(T71), Sum(T70) From JHD00000001")),
+              (QList<QStringList>{{QStringLiteral("60"), QStringLiteral("6")}}));
+
+    app->pressBarButton(QStringLiteral("提交"));
+    app->screenshot(QStringLiteral("submitted"));
+    EXPECT_EQ(app->barCaptions(), (QStringList{QStringLiteral("金额合计"), QStringLiteral("税额合计"), QStringLiteral("开单日期"),
+                                               QStringLiteral("税票"), QStringLiteral("部门名称"), QStringLiteral("职员名称"),
+                                               QStringLiteral("交易商编号"), QStringLiteral("交易商名称")}));
+    EXPECT_EQ(app->barValue(QStringLiteral("金额合计")), QStringLiteral("60"));
+    EXPECT_EQ(app->barValue(QStringLiteral("税额合计")), QStringLiteral("10.2"));
+    EXPECT_FALSE(app->barValue(QStringLiteral("开单日期")).trimmed().isEmpty());
+    EXPECT_FALSE(app->barValue(QStringLiteral("职员名称")).trimmed().isEmpty());
+    EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: JHD00000001"));
+    // Button 1 reads 确定 now; the lines are as they were, the purchase tables untouched.
+    EXPECT_EQ(app->lineGridRows().size(), 3);
+    EXPECT_EQ(app->count(QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 0);
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// A counter sale from the place's stock: its header shows the amount receivable, and the amount
+// received typed there shows the change.
+TEST_F(AddSubmit, ACounterSaleShowsWhatIsReceivableAndTheChange) {
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4_ID1(T5, T10, T55) Values('G001', '螺丝钉', 100)"));
+    app->pressFunction(QStringLiteral("柜台零售"));
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+    EXPECT_EQ(app->barValue(QStringLiteral("零售价")), QStringLiteral("15"));
+    app->typeIntoBar(QStringLiteral("折扣"), QStringLiteral("80"));
+    app->typeIntoBar(QStringLiteral("销售数量"), QStringLiteral("2"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->lineGridRows().size(), 1);
+    EXPECT_EQ(app->barValue(QStringLiteral("货位")), QStringLiteral("一号库"));
+    app->pressBarButton(QStringLiteral("提交"));
+    EXPECT_EQ(app->barValue(QStringLiteral("应收金额")), QStringLiteral("24"));
+    EXPECT_FALSE(app->barValue(QStringLiteral("开单时间")).trimmed().isEmpty());
+    app->typeIntoBar(QStringLiteral("实收金额"), QStringLiteral("50"));
+    EXPECT_TRUE(app->barMessage().startsWith(QStringLiteral("找零： "))) << app->barMessage().toStdString();
+    app->screenshot(QStringLiteral("change"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// A wholesale document: the totals without and with tax, the value-added-tax invoice and the
+// whole-price discount preset.
+TEST_F(AddSubmit, AWholesaleDocumentShowsItsTotals) {
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4_ID1(T5, T10, T55) Values('G001', '螺丝钉', 100)"));
+    app->pressFunction(QStringLiteral("批发"));
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+    app->typeIntoBar(QStringLiteral("销售数量"), QStringLiteral("2"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->lineGridRows().size(), 1);
+    app->pressBarButton(QStringLiteral("提交"));
+    EXPECT_EQ(app->barValue(QStringLiteral("金额")), QStringLiteral("24"));
+    EXPECT_EQ(app->barValue(QStringLiteral("价税合计")), QStringLiteral("27.12"));
+    EXPECT_EQ(app->barValue(QStringLiteral("税票")), QStringLiteral("增值税"));
+    EXPECT_EQ(app->barValue(QStringLiteral("折扣")), QStringLiteral("100"));
+    app->screenshot(QStringLiteral("totals"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
