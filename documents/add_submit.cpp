@@ -145,9 +145,16 @@ void rereadLines(GridAfterAdd where) {
     });
 }
 
+// The drop-down source of a row of the layout table, rewritten only when it changes: most Adds
+// find the goods lists where they are to be, and a read costs less than a write.
+void pointListAt(const QString& rowCaption, const QString& table) {
+    if (runtime::Trim(propertyLayoutEntry(rowCaption).recordsetName) == table) return;
+    XGShu3Xing4Lan2(QStringLiteral("Name"), rowCaption, QStringLiteral("RecordsetName"), table);
+}
+
 void pointGoodsListsAt(const QString& table) {
-    XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), table);
-    XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), table);
+    pointListAt(QStringLiteral("商品编号"), table);
+    pointListAt(QStringLiteral("商品名称"), table);
 }
 
 // The first row of the current line grid's working table with the goods code, as a test for a
@@ -283,7 +290,7 @@ void submitStep(const AddSubmitKind& row, SubmitStep s) {
     case SubmitStep::ResetLists:
         step([&] {
             dao::Transaction transaction(*GetDatabase(temp()));
-            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("职员名称"), QStringLiteral("RecordsetName"), QStringLiteral("Zhi2Yuan2"));
+            pointListAt(QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2"));
             pointGoodsListsAt(QStringLiteral("Shang1Pin3"));
             transaction.commit();
         });
@@ -336,7 +343,7 @@ void submitStep(const AddSubmitKind& row, SubmitStep s) {
 
 void runQuery(int index) {
     if (index != 0) return;
-    sayNotAvailable(QStringLiteral("查询"));
+    sayNotAvailable(currentKind().name);
 }
 
 void run(const AddSubmitKind& row, int index) {
