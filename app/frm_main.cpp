@@ -35,7 +35,6 @@
 #include "app/functions_not_built.h"
 #include "data/options.h"
 #include "tools/frm_options.h"
-#include "app/task_bar_records.h"
 #include "documents/add_submit.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
@@ -1171,7 +1170,6 @@ frmMain* LoadMainWindow() {
     installTaskClosing();
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
     installAddOrSubmitDocument();
-    installTaskBarRecordsOfTaskBar();
     installFunctionsNotBuilt();
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();

@@ -19,6 +19,7 @@
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
 #include <QScopedValueRollback>
@@ -29,8 +30,6 @@ namespace biz {
 namespace {
 
 using runtime::Variant;
-
-TaskBarRecords* g_records = nullptr;
 
 // The codes whose rows a line stores as dates; a code counts only as a whole.
 const QSet<QString>& dateCodes() {
@@ -59,6 +58,12 @@ bool isNumberType(int type) {
     default:
         return false;
     }
+}
+
+// The key of the record selected in the task bar; "" when it lists none.
+QString selectedRecordKey() {
+    const auto& key = taskPaneHooks().selectedTaskListItemKey;
+    return key ? key() : QString();
 }
 
 PropertyValues& rows() { return propertyBar().values(); }
@@ -179,7 +184,7 @@ void add(const AddSubmitKind& row) {
     QString table = key, plan;
     if (row.addStep == AddStep::QuotationPlanLine) {
         table = QStringLiteral("Biao4Jia4Dan1_All");
-        plan = g_records ? g_records->selectedKey() : QString();
+        plan = selectedRecordKey();
     }
 
     QList<LineValue> line;
@@ -351,7 +356,8 @@ void run(const AddSubmitKind& row, int index) {
         runQuery(index);
         return;
     }
-    if (row.addStep == AddStep::QuotationPlanLine && (!g_records || g_records->recordCount() <= 0)) {
+    // The task bar selects one of its records whenever it lists any.
+    if (row.addStep == AddStep::QuotationPlanLine && selectedRecordKey().isEmpty()) {
         platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
         return;
     }
@@ -364,12 +370,6 @@ void run(const AddSubmitKind& row, int index) {
 }
 
 }  // namespace
-
-void installTaskBarRecords(TaskBarRecords* records) { g_records = records; }
-
-void removeTaskBarRecords(TaskBarRecords* records) {
-    if (g_records == records) g_records = nullptr;
-}
 
 void AddOrSubmitDocument(int index) {
     const AddSubmitKind* row = currentKind().addSubmit;

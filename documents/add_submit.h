@@ -15,20 +15,6 @@
 
 namespace biz {
 
-// What the command asks of the task bar while it lists a kind's records (the quotation plans).
-class TaskBarRecords {
-public:
-    virtual ~TaskBarRecords() = default;
-    // The records listed.
-    virtual int recordCount() const = 0;
-    // The key of the selected record; "" without one.
-    virtual QString selectedKey() const = 0;
-};
-
-// Hands the task bar over (not owned); removeTaskBarRecords takes back that one only.
-void installTaskBarRecords(TaskBarRecords* records);
-void removeTaskBarRecords(TaskBarRecords* records);
-
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
 // add and submit row does nothing.
 void AddOrSubmitDocument(int index);

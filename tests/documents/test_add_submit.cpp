@@ -21,6 +21,7 @@
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
 #include "workspace/work_table.h"
 
 #include <functional>
@@ -64,7 +65,6 @@ protected:
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
     }
     void TearDown() override {
-        biz::installTaskBarRecords(nullptr);
         biz::resetPropertyBarHooks();
         biz::resetLineGridState();
         biz::resetPropertyBar();
@@ -416,18 +416,6 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
 }
 
-namespace {
-
-class FixturePlans : public biz::TaskBarRecords {
-public:
-    QStringList keys;
-    QString selected;
-    int recordCount() const override { return int(keys.size()); }
-    QString selectedKey() const override { return selected; }
-};
-
-}  // namespace
-
 TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     const QString key = QStringLiteral("Shang1Pin3Bao4Jia4Dan1");
     setTask(QStringLiteral("报价方案"), key);
@@ -436,8 +424,8 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::FillPropertyGrid(temp(), key);
     biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
-    FixturePlans plans;
-    biz::installTaskBarRecords(&plans);
+    QString selectedPlan;  // the task bar's selected plan
+    biz::taskPaneHooks().selectedTaskListItemKey = [&] { return selectedPlan; };
 
     // No plan: the message, and not the incompleteness one, even with an empty bar.
     press(0);
@@ -445,8 +433,7 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     EXPECT_EQ(biz::propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 
-    plans.keys = {QStringLiteral("BJD00000001"), QStringLiteral("BJD00000002")};
-    plans.selected = QStringLiteral("BJD00000002");
+    selectedPlan = QStringLiteral("BJD00000002");
     for (int i = 0; i < 2; ++i) {
         type({{"T5", "G1"}, {"T99", "3"}, {"T60", "9.5"}});
         press(0);
