@@ -100,12 +100,13 @@ TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
 
 // ---------------------------------------------------------------- seams
 
-TaskBarHooks& taskBarHooks() {
-    static TaskBarHooks hooks;
-    return hooks;
-}
+namespace {
+TaskBarRoutines* g_routines = nullptr;
+}  // namespace
 
-void resetTaskBarHooks() { taskBarHooks() = TaskBarHooks(); }
+void installTaskBarRoutines(TaskBarRoutines* routines) { g_routines = routines; }
+
+TaskBarRoutines* taskBarRoutines() { return g_routines; }
 
 // ---------------------------------------------------------------- the list
 
@@ -347,7 +348,7 @@ void Form2::resizeEvent(QResizeEvent* e) {
 
 void Form2::ListView1_Click() {
     if (list_->count() == 0) return;
-    if (const auto& show = taskBarHooks().showRecord) show();
+    if (TaskBarRoutines* routines = taskBarRoutines()) routines->showRecord();
     list_->Tag = TaskListView::key(list_->currentItem());
 }
 
@@ -406,7 +407,7 @@ void Form2::ListView1_DblClick() {
         UpdateExitCaption();
     }
     if (currentKind().is(TaskKindId::Query)) {
-        if (const auto& refresh = taskBarHooks().refreshQueryView) refresh();
+        if (TaskBarRoutines* routines = taskBarRoutines()) routines->refreshQueryView();
     }
 }
 
@@ -445,7 +446,7 @@ void Form2::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
                     if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
                     else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
                     else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                    else if (const auto& command = taskBarHooks().recordCommand) command(name, item);
+                    else if (TaskBarRoutines* routines = taskBarRoutines()) routines->recordCommand(name, item);
                     else sayNotAvailable(item);
                 });
             });

@@ -50,21 +50,25 @@ enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 
 // ---------------------------------------------------------------- seams
 
-// Routines of other subsystems the task bar runs. Each is filled by its subsystem when it
-// exists; an empty one is left out, or says that the command is not available yet.
-struct TaskBarHooks {
-    // The record view of a master-data list (Form2.ListView1_Click): shows the selected record in
-    // the property bar and the line grid.
-    std::function<void()> showRecord;
-    // After a double click while a query is current: the display pane brought up to date for the
-    // query (its result frame shown, the saved state restored, its grids bound and captioned).
-    std::function<void()> refreshQueryView;
-    // A command of a master-data record menu other than the renames: the menu's name
-    // (Huo4Wei4, Ke4Shang1, Bu4Men2Wei2Hu4, BJFA, ZhangBenWeiHu, ZSGCD) and the item's text.
-    std::function<void(const QString& menu, const QString& item)> recordCommand;
+// What the task bar asks of the subsystems around it: the record view of a master-data list,
+// the display pane brought up to date for a query, and the commands of the record menus other
+// than the renames. Handed over when the main window is built (installTaskBarRoutines); the
+// program does not start without them. Without them (tests of the pane alone) the steps are left
+// out and a record command says that it is not available.
+class TaskBarRoutines {
+public:
+    virtual ~TaskBarRoutines() = default;
+    // Form2.ListView1_Click: the selected record shown in the property bar and the line grid.
+    virtual void showRecord() = 0;
+    // After a double click while a query is current: its result frame shown, the saved state
+    // restored, its grids bound and captioned.
+    virtual void refreshQueryView() = 0;
+    // A command of a master-data record menu: the menu's name (Huo4Wei4, Ke4Shang1,
+    // Bu4Men2Wei2Hu4, BJFA, ZhangBenWeiHu, ZSGCD) and the item's text.
+    virtual void recordCommand(const QString& menu, const QString& item) = 0;
 };
-TaskBarHooks& taskBarHooks();
-void resetTaskBarHooks();
+void installTaskBarRoutines(TaskBarRoutines* routines);
+TaskBarRoutines* taskBarRoutines();
 
 // ---------------------------------------------------------------- the list
 

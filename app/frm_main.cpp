@@ -1171,6 +1171,7 @@ frmMain* LoadMainWindow() {
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
     installAddOrSubmitDocument();
     installFunctionsNotBuilt();
+    if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;

@@ -1,5 +1,7 @@
 #include "app/functions_not_built.h"
 
+#include "app/form2.h"
+
 #include "data/not_built.h"
 #include "documents/ledger_balances.h"
 
@@ -12,9 +14,24 @@ public:
     void recompute(const QString&) override { sayNotAvailable(QStringLiteral("自动调平帐簿")); }
 };
 
+// The record view and the query view are not in this build: the panes stay as they are. The
+// record menus' commands say that they are not available.
+class TaskBarRoutinesNotBuilt : public TaskBarRoutines {
+public:
+    void showRecord() override {}
+    void refreshQueryView() override {}
+    void recordCommand(const QString&, const QString& item) override { sayNotAvailable(item); }
+};
+
 }  // namespace
 
+TaskBarRoutines& taskBarRoutinesNotBuilt() {
+    static TaskBarRoutinesNotBuilt routines;
+    return routines;
+}
+
 void installFunctionsNotBuilt() {
+    installTaskBarRoutines(&taskBarRoutinesNotBuilt());
     static LedgerBalancesNotBuilt ledger;
     installLedgerBalances(&ledger);
 }

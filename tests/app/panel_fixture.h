@@ -52,7 +52,7 @@ protected:
     static void resetSeams() {
         resetTaskSeams();
         biz::resetDispatchHooks();
-        biz::resetTaskBarHooks();
+        biz::installTaskBarRoutines(nullptr);
         biz::resetMainWindowHooks();
         biz::resetDisplayPaneHooks();
         biz::functionCallMarker().clear();

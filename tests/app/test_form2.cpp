@@ -1,6 +1,7 @@
 // The task bar: its layout arithmetic, the view mode kept between runs, the renames of storage
 // places, departments and account books, task switching, and the right-button menus.
 
+#include "app/functions_not_built.h"
 #include "platform/grid_common.h"
 #include "tests/app/panel_fixture.h"
 
@@ -38,18 +39,37 @@ TEST(TaskBarLayout, ListBelowTheButtonsAndNeverSmallerThan1632) {
     }
 }
 
+// The task bar's routines, recording what the bar asks of them.
+class RecordingTaskBarRoutines : public TaskBarRoutines {
+public:
+    explicit RecordingTaskBarRoutines(QStringList& calls) : calls_(calls) {}
+    bool queryViews = false;  // whether refreshQueryView is recorded
+    void showRecord() override { calls_ << QStringLiteral("record"); }
+    void refreshQueryView() override {
+        if (queryViews) calls_ << QStringLiteral("queryView");
+    }
+    void recordCommand(const QString& menu, const QString& item) override {
+        calls_ << QStringLiteral("command:") + menu + QLatin1Char(':') + item;
+    }
+
+private:
+    QStringList& calls_;
+};
+
 class Form2Test : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        taskBarHooks().showRecord = [this] { calls << QStringLiteral("record"); };
+        installTaskBarRoutines(&routines);
         bar = std::make_unique<Form2>();
     }
     void TearDown() override {
         bar.reset();
+        installTaskBarRoutines(nullptr);
         PanelTest::TearDown();
     }
+    RecordingTaskBarRoutines routines{calls};
 
     TaskListView& list() { return *bar->ListView1(); }
     void select(const QString& key) { list().setCurrentItem(list().findKey(key)); }
@@ -247,7 +267,7 @@ TEST_F(TaskSwitchTest, NoSwitchUnderMasterDataAndNoQuestionUnderASettlement) {
 }
 
 TEST_F(TaskSwitchTest, AQueryViewIsRefreshedEvenFromAnEmptyList) {
-    taskBarHooks().refreshQueryView = [this] { calls << QStringLiteral("queryView"); };
+    routines.queryViews = true;
     list().clear();
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
     bar->ListView1_DblClick();
@@ -275,6 +295,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     EXPECT_FALSE(list().findChild<QLineEdit*>());
 
     // A record command whose subsystem is not there yet says so.
+    installTaskBarRoutines(&taskBarRoutinesNotBuilt());
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“增加货位”在本版本中尚未提供。")});

@@ -25,7 +25,7 @@ inline void resetAllSeams() {
     biz::resetWorkspacePaneHooks();
     biz::resetShellHooks();
     biz::resetTaskPaneHooks();
-    biz::resetTaskBarHooks();
+    biz::installTaskBarRoutines(nullptr);
     biz::resetDisplayPaneHooks();
     biz::resetCommandFileActions();
     biz::resetTaskStarters();
