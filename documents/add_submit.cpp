@@ -92,7 +92,11 @@ bool lineFromBar(const QString& table, QList<LineValue>& line) {
     PropertyValues& bar = rows();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
-        const QString code = FieldCode(rowCaption);
+        // The layout row listed with the caption names its code; a row without one (put back
+        // from a saved state) is looked up in the dictionary.
+        const PropertyRow listed = bar.rowAt(r);
+        const QString code = listed.entry.found && !runtime::Trim(listed.entry.index).isEmpty() ? runtime::Trim(listed.entry.index)
+                                                                                                : FieldCode(rowCaption);
         if (code.isEmpty()) continue;
         const QString text = bar.valueAt(r);
         int type = dao::dbText;
