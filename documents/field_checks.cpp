@@ -12,6 +12,7 @@
 #include "documents/caption_table_checks.h"
 #include "documents/order_register_checks.h"
 #include "documents/service_record_checks.h"
+#include "documents/source_voucher_checks.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -46,6 +47,10 @@ void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     install(TaskKindId::Settlement, settlementChain());
     install(TaskKindId::SalesOrder, salesOrderChain());
     install(TaskKindId::ReceivablesEntry, receivablesChain());
+    install(TaskKindId::PurchasePriceAdjust, purchasePriceAdjustmentChain());
+    install(TaskKindId::WholesalePriceAdjust, wholesalePriceAdjustmentChain());
+    install(TaskKindId::PurchaseReturn, purchaseReturnChain());
+    install(TaskKindId::WholesaleReturn, wholesaleReturnChain());
 }
 
 }  // namespace biz

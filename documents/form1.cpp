@@ -8,6 +8,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
+#include "documents/bar_options.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
 #include "documents/property_bar_hooks.h"
@@ -421,7 +422,7 @@ void Form1::connectEvents() {
         connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
         connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on) state_.setOptionChecked(i, true);
-                    if (on && !optionPressed_ && !selectingOption_) Option1_Click(i);
+                    if (on && !optionPressed_) Option1_Click(i);
                 }));
         connect(option1_[i], &QRadioButton::clicked, this, endingOnError([this, i] { Option1_MouseUp(i); }));
     }
@@ -961,65 +962,8 @@ void Form1::Command1_Click(int index) {
         if (LineGridView* grid = lineGridView()) ignoringErrors([&] { grid->reread(); });
 }
 
-void Form1::selectOption(int index) {
-    const QScopedValueRollback<bool> selecting(selectingOption_, true);
-    state_.setOptionChecked(index, true);
-}
-
-void Form1::clearAllValues(const QString& value) {
-    rows_.setAllValues(value);
-}
-
 void Form1::Option1_Click(int index) {
-    if (state_.suppressOptionClick != 0) return;
-    PropertyBarHooks& hooks = propertyBarHooks();
-    const TaskKind& kind = currentKind();
-
-    if (index == 0) {
-        selectOption(0);
-        if (kind.is(TaskKindId::AccountBooks)) {
-            SSTab1_Click(ssTab1_->Tab());
-            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
-        } else if (kind.is(TaskKindId::Complaint) || kind.is(TaskKindId::Consultation)) {
-            clearAllValues(QString());
-            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
-        } else if (kind.is(TaskKindId::AttendanceSheet)) {
-            for (int r = 0; r < rows_.rowCount(); ++r) {
-                QString caption = Trim(rows_.captionAt(r));
-                QString code;
-                LookupFieldPair(caption, code);
-                if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
-                    rows_.setValue(FieldCaption(QStringLiteral("T211")), runtime::Date());
-                    rows_.setValue(FieldCaption(QStringLiteral("T212")), runtime::Time());
-                } else {
-                    rows_.setValueAt(r, QStringLiteral(" "));
-                }
-            }
-        } else {
-            clearAllValues(QString());
-        }
-        return;
-    }
-    if (index != 1) return;
-
-    // Any error ends the action where it is, without a message.
-    try {
-        const long records = lineGridView() ? lineGridState().recordCount() : 0;
-        if (records <= 0) {
-            Option1_Click(0);
-            return;
-        }
-        if (kind.is(TaskKindId::AccountBooks) && state_.tabCaption(state_.currentTab()) != QStringLiteral("单据明细")) {
-            platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
-                             platform::vbExclamation, kind.name);
-            Option1_Click(0);
-        } else if (hooks.loadLineIntoProperties) {
-            hooks.loadLineIntoProperties();
-        }
-        if (lineGridShown()) lineGridState().updateCounter();
-    } catch (const runtime::RuntimeError&) {
-    } catch (const dao::DaoError&) {
-    }
+    optionClick(index, [this] { SSTab1_Click(ssTab1_->Tab()); });
 }
 
 // ---------------------------------------------------------------- tabs

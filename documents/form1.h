@@ -200,8 +200,6 @@ private:
     void bindToState();
     void showRows();
     void setPickersToNow();
-    void selectOption(int index);
-    void clearAllValues(const QString& value);
     void setTabEnabledStates(bool byTags);
 
     // grid and editor events
@@ -244,7 +242,6 @@ private:
 
     bool pickersByCode_ = false;   // the pickers' values are being set by the bar, not the user
     bool readOnlyLookPending_ = false;  // the rows changed; their look follows at the next turn
-    bool selectingOption_ = false; // an option is being selected by the bar's own action
     bool optionPressed_ = false;   // a mouse press on an option is under way
     bool inLayout_ = false;
 };

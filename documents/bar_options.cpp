@@ -1,0 +1,77 @@
+#include "documents/bar_options.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/property_bar_hooks.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/task_model.h"
+
+#include <QScopedValueRollback>
+
+namespace biz {
+
+void selectOptionQuietly(int index) {
+    PropertyBar& bar = propertyBar();
+    const QScopedValueRollback<qint16> quiet(bar.suppressOptionClick, qint16(bar.suppressOptionClick + 1));
+    bar.setOptionChecked(index, true);
+}
+
+void optionClick(int index, const std::function<void()>& accountBookTab) {
+    PropertyBar& bar = propertyBar();
+    if (bar.suppressOptionClick != 0) return;
+    PropertyValues& rows = bar.values();
+    PropertyBarHooks& hooks = propertyBarHooks();
+    const TaskKind& kind = currentKind();
+
+    if (index == 0) {
+        selectOptionQuietly(0);
+        if (kind.is(TaskKindId::AccountBooks)) {
+            if (accountBookTab) accountBookTab();
+            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+        } else if (kind.is(TaskKindId::Complaint) || kind.is(TaskKindId::Consultation)) {
+            rows.setAllValues(QString());
+            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+        } else if (kind.is(TaskKindId::AttendanceSheet)) {
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                QString caption = runtime::Trim(rows.captionAt(r));
+                QString code;
+                LookupFieldPair(caption, code);
+                if (code == QStringLiteral("T211") || code == QStringLiteral("T212")) {
+                    rows.setValue(FieldCaption(QStringLiteral("T211")), runtime::Date());
+                    rows.setValue(FieldCaption(QStringLiteral("T212")), runtime::Time());
+                } else {
+                    rows.setValueAt(r, QStringLiteral(" "));
+                }
+            }
+        } else {
+            rows.setAllValues(QString());
+        }
+        return;
+    }
+    if (index != 1) return;
+
+    // Any error ends the action where it is, without a message.
+    try {
+        const long records = lineGridView() ? lineGridState().recordCount() : 0;
+        if (records <= 0) {
+            optionClick(0, accountBookTab);
+            return;
+        }
+        if (kind.is(TaskKindId::AccountBooks) && bar.tabCaption(bar.currentTab()) != QStringLiteral("单据明细")) {
+            platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
+                             platform::vbExclamation, kind.name);
+            optionClick(0, accountBookTab);
+        } else if (hooks.loadLineIntoProperties) {
+            hooks.loadLineIntoProperties();
+        }
+        if (lineGridShown()) lineGridState().updateCounter();
+    } catch (const runtime::RuntimeError&) {
+    } catch (const dao::DaoError&) {
+    }
+}
+
+}  // namespace biz
