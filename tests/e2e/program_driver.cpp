@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -866,6 +867,13 @@ QString ProgramDriver::barValue(const QString& caption) const {
             if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
     }
     return QStringLiteral("<no row>");
+}
+
+QString ProgramDriver::barMode() const {
+    if (biz::Form1* bar = biz::form1())
+        for (int i = 0; i < 2; ++i)
+            if (bar->Option1(i)->isChecked()) return bar->Option1(i)->text();
+    return QString();
 }
 
 QStringList ProgramDriver::taskBar() const {

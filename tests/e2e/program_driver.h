@@ -155,6 +155,9 @@ public:
     // The property bar's rows: captions, and the value of one caption ("<no row>" without it).
     QStringList barCaptions() const;
     QString barValue(const QString& caption) const;
+    // The caption of the property bar's mode option that is selected (新建 or 编辑); empty
+    // without a bar.
+    QString barMode() const;
     // The task bar's labels, in their order.
     QStringList taskBar() const;
     // The line grid: its column captions and its rows, cells as shown.

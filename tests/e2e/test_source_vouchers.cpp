@@ -1,0 +1,124 @@
+// Returns and price adjustments from a recorded voucher, as a user makes them: the voucher's
+// number picked in the bar brings its lines into the line grid with what is still open on them
+// (the quantity less the posted returns, the price plus the posted adjustments) and opens a line
+// in 编辑; a returned quantity above the open one, an adjusted price below 0 and a change of a
+// locked row are refused.
+
+#include "tests/e2e/program_driver.h"
+
+namespace {
+
+class SourceVouchers : public ScenarioTest {
+protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app->startAsAdministrator());
+        // Stand in for a purchase voucher and a wholesale voucher posted earlier, with a return
+        // and two price adjustments posted against their first lines.
+        for (const char* sql : {
+                 "Insert Into Go4Jin4Dan1Ju4(T102,T101,T24,T31) Values('JHD00000001','增值税','K01','宏达公司')",
+                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
+                 "Values(1,'JHD00000001','G001','螺丝钉','一号库',10,11.7,0.17,10,'个')",
+                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
+                 "Values(2,'JHD00000001','G002','螺母','一号库',2,2.26,0.13,4,'只')",
+                 "Insert Into Go4Jin4Tui4Chu1_All(T102,No_S,T104) Values('JHD00000001',1,3)",
+                 "Insert Into Gou4Jin4Tui4Bu3Jia4Dan1_All(T102,No_S,T114,T115) Values('JHD00000001',1,1.5,1.755)",
+                 "Insert Into Gou4Jin4Tui4Bu3Jia4Dan1_All(T102,No_S,T114,T115) Values('JHD00000001',1,-0.5,-0.585)",
+                 "Insert Into Pi1Fa2Dan1Ju4(T111,T101,T24,T31,T52) Values('PFD00000001','增值税','K01','宏达公司',100)",
+                 "Insert Into Pi1Fa2Dan1Ju4_All(No_S,T111,T5,T10,T22,T61,T60,T19,T51,T17) "
+                 "Values(1,'PFD00000001','G001','螺丝钉','一号库',12,14.04,0.17,10,'个')",
+                 "Insert Into Pi1Fa2Dan1Ju4_All(No_S,T111,T5,T10,T22,T61,T60,T19,T51,T17) "
+                 "Values(2,'PFD00000001','G002','螺母','一号库',3,3.39,0.13,4,'只')",
+                 "Insert Into Pi1Fa1Tui4Hui2_All(T111,No_S,T207) Values('PFD00000001',1,3)",
+             })
+            app->writeBehindTheProgram(QString::fromUtf8(sql));
+    }
+    // The cells of one column of the line grid, top to bottom.
+    QStringList column(const char* caption) const {
+        const int c = int(app->lineGridColumns().indexOf(QString::fromUtf8(caption)));
+        QStringList cells;
+        if (c < 0) return {QStringLiteral("<no column>")};
+        for (const QStringList& row : app->lineGridRows()) cells << row.value(c);
+        return cells;
+    }
+};
+
+}  // namespace
+
+TEST_F(SourceVouchers, APurchaseReturnTakesTheVouchersOpenQuantities) {
+    app->pressFunction(QStringLiteral("购进退出"));
+    app->typeIntoBar(QStringLiteral("购进单据编号"), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(column("商品编号"), (QStringList{QStringLiteral("G001"), QStringLiteral("G002")}));
+    EXPECT_EQ(column("购进数量"), (QStringList{QStringLiteral("7"), QStringLiteral("4")}));
+    // The first line of the voucher is open for editing.
+    EXPECT_EQ(app->barMode(), QStringLiteral("编辑"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G001"));
+    EXPECT_EQ(app->barValue(QStringLiteral("购进数量")), QStringLiteral("7"));
+    EXPECT_EQ(app->barValue(QStringLiteral("交易商名称")), QStringLiteral("宏达公司"));
+    app->screenshot(QStringLiteral("copied"));
+
+    app->typeIntoBar(QStringLiteral("退出数量"), QStringLiteral("8"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("退出数量不能大于购进数量。"));
+    EXPECT_NE(app->barValue(QStringLiteral("退出数量")), QStringLiteral("8"));
+    app->screenshot(QStringLiteral("over-return refused"));
+    app->typeIntoBar(QStringLiteral("退出数量"), QStringLiteral("7"));
+    EXPECT_EQ(app->barValue(QStringLiteral("退出数量")), QStringLiteral("7"));
+    // The voucher's price is locked on its line.
+    app->typeIntoBar(QStringLiteral("进价"), QStringLiteral("9"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("此商品已经发生动作，不能修改税率。"));
+    EXPECT_EQ(app->barValue(QStringLiteral("进价")), QStringLiteral("10"));
+
+    // The same voucher again is refused.
+    app->typeIntoBar(QStringLiteral("购进单据编号"), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("此单据已经录入！"));
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+TEST_F(SourceVouchers, AWholesaleReturnTakesTheVouchersOpenQuantities) {
+    app->pressFunction(QStringLiteral("批发退回"));
+    app->typeIntoBar(QStringLiteral("批发单据编号"), QStringLiteral("PFD00000001"));
+    EXPECT_EQ(column("销售数量"), (QStringList{QStringLiteral("7"), QStringLiteral("4")}));
+    EXPECT_EQ(app->barMode(), QStringLiteral("编辑"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G002"));
+    app->screenshot(QStringLiteral("copied"));
+    app->typeIntoBar(QStringLiteral("退回数量"), QStringLiteral("5"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("退出数量不能大于购进数量。"));
+    app->typeIntoBar(QStringLiteral("退回数量"), QStringLiteral("4"));
+    EXPECT_EQ(app->barValue(QStringLiteral("退回数量")), QStringLiteral("4"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+TEST_F(SourceVouchers, APurchasePriceAdjustmentStartsFromTheAdjustedPrice) {
+    app->pressFunction(QStringLiteral("购进退补价"));
+    app->typeIntoBar(QStringLiteral("购进单据编号"), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(column("进价"), (QStringList{QStringLiteral("11"), QStringLiteral("2")}));
+    EXPECT_EQ(column("购进数量"), (QStringList{QStringLiteral("7"), QStringLiteral("4")}));
+    EXPECT_EQ(app->barMode(), QStringLiteral("编辑"));
+    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G002"));
+    app->screenshot(QStringLiteral("copied"));
+
+    app->typeIntoBar(QStringLiteral("退补差价"), QStringLiteral("-2.5"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("退回的金额不能大于您支付的金额。"));
+    app->typeIntoBar(QStringLiteral("退补差价"), QStringLiteral("-1"));
+    EXPECT_EQ(app->barValue(QStringLiteral("含税退补差价")), QStringLiteral("-1.13"));
+    app->typeIntoBar(QStringLiteral("购进数量"), QStringLiteral("3"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("此商品已经发生动作，不能修改数量。"));
+    EXPECT_EQ(app->barValue(QStringLiteral("购进数量")), QStringLiteral("4"));
+    app->screenshot(QStringLiteral("locked quantity"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+TEST_F(SourceVouchers, AWholesalePriceAdjustmentStartsFromTheOpenQuantity) {
+    app->pressFunction(QStringLiteral("批发退补价"));
+    app->typeIntoBar(QStringLiteral("批发单据编号"), QStringLiteral("PFD00000001"));
+    EXPECT_EQ(column("销售数量"), (QStringList{QStringLiteral("7"), QStringLiteral("4")}));
+    EXPECT_EQ(app->barMode(), QStringLiteral("编辑"));
+    app->typeIntoBar(QStringLiteral("含税退补差价"), QStringLiteral("-3.4"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("收入的金额不能大于您支付的金额。"));
+    app->typeIntoBar(QStringLiteral("含税退补差价"), QStringLiteral("1.13"));
+    EXPECT_EQ(app->barValue(QStringLiteral("退补差价")), QStringLiteral("1"));
+    app->screenshot(QStringLiteral("difference"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
