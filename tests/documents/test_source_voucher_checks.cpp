@@ -46,6 +46,9 @@ const Kind kKinds[] = {kPurchaseAdjust, kWholesaleAdjust, kPurchaseReturn, kWhol
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
+const QStringList kInvoices{u("增值税"), u("非增值税")};
+const QStringList kTraders{u("K01"), u("K02")};
+
 class SourceVoucherTest : public FieldCheckTest {
 protected:
     void SetUp() override {
@@ -199,6 +202,35 @@ TEST_F(SourceVoucherTest, CopiedColumnsComeFromTheLineAndTheHeader) {
               (QList<QStringList>{{u("11.7"), u("K01"), u("宏达公司"), u("95")}}));
 }
 
+TEST_F(SourceVoucherTest, ANumberWithAQuoteIsCopiedLikeAnyOther) {
+    data(u("Insert Into Pi1Fa2Dan1Ju4(T111,T101,T24,T31,T52) Values('PFD''01','增值税','K02','O''Neil 贸易',90)"));
+    data(u("Insert Into Pi1Fa2Dan1Ju4_All(No_S,T111,T5,T10,T22,T61,T60,T19,T51,T17) "
+           "Values(1,'PFD''01','G002','螺母','老李''s 库',3,3.39,0.13,6,'只')"));
+    data(u("Insert Into Pi1Fa1Tui4Hui2_All(T111,No_S,T207) Values('PFD''01',1,2)"));
+    start(kWholesaleReturn);
+    EXPECT_EQ(commitAs(u("批发单据编号"), u("PFD'01"), {u("PFD00000001"), u("PFD'01")}).reject, 0);
+    EXPECT_EQ(queryRows(dataDb(), u("Select T111,T51,T22,T31 From PFT00000001")),
+              (QList<QStringList>{{u("PFD'01"), u("4"), u("老李's 库"), u("O'Neil 贸易")}}));
+    EXPECT_TRUE(editMode());
+    // Tied by that number: its locks hold.
+    EXPECT_EQ(commitAs(u("税率"), u("0.2"), {}, 0).reject, 0);
+    EXPECT_EQ(message(), u("此批发单已发生动作，不能够修改。"));
+}
+
+TEST_F(SourceVoucherTest, ARefusedTraderLeavesTheBarAsItWas) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        start(k);
+        fillBar({{"交易商编号", "K01"}, {"交易商名称", "宏达公司"}});
+        EXPECT_EQ(commitAs(u("交易商编号"), u("K99"), kTraders).reject, -1);
+        EXPECT_EQ(message(), u("错误！交易商编号名称非法，请重新录入。"));
+        EXPECT_EQ(at("交易商编号"), u("K01"));
+        EXPECT_EQ(at("交易商名称"), u("宏达公司"));
+        EXPECT_EQ(commitAs(u("交易商编号"), u("K02"), kTraders).reject, 0);
+        EXPECT_EQ(at("交易商名称"), u("O'Neil 贸易"));
+    }
+}
+
 TEST_F(SourceVoucherTest, AnUnlistedNumberBeginsAFreeStandingLine) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
@@ -280,8 +312,6 @@ struct Lock {
     bool explicitRefusal;
 };
 
-const QStringList kInvoices{u("增值税"), u("非增值税")};
-const QStringList kTraders{u("K01"), u("K02")};
 
 const Lock kLocks[] = {
     {&kPurchaseAdjust, "购进数量", "3", {}, "此商品已经发生动作，不能修改数量。", true},
