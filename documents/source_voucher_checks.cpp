@@ -133,7 +133,10 @@ void showCopiedLines(const SourceVoucherKind& k, const QString& number) {
         rs->MoveLast();
     } else {
         rs->MoveFirst();
-        rs->Find(taskKind(k.source).numberField + QStringLiteral(" = ") + dao::SqlQuote(number));
+        // A grid that does not show the number stays on its first line.
+        const QString field = taskKind(k.source).numberField;
+        if (rs->FieldNames().contains(field, Qt::CaseInsensitive))
+            rs->Find(field + QStringLiteral(" = ") + dao::SqlQuote(number));
     }
 }
 

@@ -231,6 +231,32 @@ TEST_F(SourceVoucherTest, ARefusedTraderLeavesTheBarAsItWas) {
     }
 }
 
+TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLine) {
+    data(u("Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
+           "Values(1,'JHD00000002','G002','螺母','一号库',2,2.26,0.13,5,'只')"));
+    data(u("Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
+           "Values(2,'JHD00000002','G001','螺丝钉','一号库',10,11.7,0.17,1,'个')"));
+    start(kPurchaseReturn);
+    number(kPurchaseReturn, u("JHD00000001"));
+    EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
+    EXPECT_EQ(queryRows(dataDb(), u("Select T102,No_S,T70 From JHT00000001 Order By No_S1")),
+              (QList<QStringList>{{u("JHD00000001"), u("1"), u("5")},
+                                  {u("JHD00000001"), u("2"), u("0")},
+                                  {u("JHD00000002"), u("1"), u("2")},
+                                  {u("JHD00000002"), u("2"), u("1")}}));
+    EXPECT_EQ(lineGridState().data().Recordset()->Value(u("T102")).displayText(), u("JHD00000002"));
+    EXPECT_EQ(currentLine(), u("1"));
+    EXPECT_EQ(loads, 2);
+
+    // A grid that does not show the number: the first line.
+    start(kPurchaseReturn);
+    lineGridState().reopen(GetAdoConnectionString(u(".\\DataVOV.mdb")), u("Select No_S,T70 From JHT00000001"));
+    EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
+    EXPECT_EQ(copiedCount(kPurchaseReturn), 2);
+    EXPECT_TRUE(editMode());
+    EXPECT_EQ(loads, 1);
+}
+
 TEST_F(SourceVoucherTest, AnUnlistedNumberBeginsAFreeStandingLine) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
