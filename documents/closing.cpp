@@ -51,6 +51,20 @@ void closingStep(const std::function<void()>& step) {
     }
 }
 
+// A clean-up that another station may be doing at the same moment (it posted the same document,
+// or saw it posted): a table already dropped (3078) or a row already deleted (3167) is the end the
+// step wanted, not a failure.
+constexpr int kTableMissing = 3078;
+constexpr int kRecordDeleted = 3167;
+void cleanupStep(const std::function<void()>& step) {
+    try {
+        retrying(step);
+    } catch (const PostingAborted& e) {
+        if (e.number() == kTableMissing || e.number() == kRecordDeleted) return;
+        endAfterFailure(e.number());
+    }
+}
+
 bool tableExists(dao::Database& db, const QString& table) {
     bool exists = false;
     closingStep([&] { exists = db.TableDefs().Exists(table); });
@@ -61,13 +75,13 @@ void dropLayoutTable(const QString& key) {
     if (key.isEmpty()) return;
     dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
     if (!tableExists(*temp, key)) return;
-    closingStep([&] { temp->TableDefs().Delete(key); });
+    cleanupStep([&] { temp->TableDefs().Delete(key); });
     temp->RecordsetsRefresh();
 }
 
 // The task's row of WorkStatus (the first of the key and kind).
 void removeListRow(const QString& key, const QString& kind) {
-    closingStep([&] {
+    cleanupStep([&] {
         auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From WorkStatus Where KeyS = %1 and TagS = %2")
                                                         .arg(dao::SqlQuote(key), dao::SqlQuote(kind)));
         if (!rs->Eof()) rs->Delete();
@@ -388,7 +402,14 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
         return Outcome::AlreadyPosted;
     }
     bool hasLines = true;
-    closingStep([&] { hasLines = CheckTaskHasLines(); });
+    try {
+        retrying([&] { hasLines = CheckTaskHasLines(); });
+    } catch (const PostingAborted& e) {
+        // Another station posted the document between the look above and this read.
+        if (e.number() != kTableMissing) endAfterFailure(e.number());
+        alreadyPosted(kind, key);
+        return Outcome::AlreadyPosted;
+    }
     if (!hasLines) {
         startNext(kind);
         return Outcome::Discarded;
