@@ -183,14 +183,12 @@ double number(const Line& line, const QString& name) {
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
 }
 
-struct Refusal {
-    QString place;
-    QString code;
-    QString name;
-};
+QString unknownPlaceText(const QString& place, const QString& code, const QString& name) {
+    return QStringLiteral("货位“%1”不在货位表中，商品“%2 %3”不能入库。单据没有过帐。").arg(place, code, name);
+}
 
-QString refusalText(const Refusal& r) {
-    return QStringLiteral("货位“%1”不在货位表中，商品“%2 %3”不能入库。单据没有过帐。").arg(r.place, r.code, r.name);
+QString unitFactorText(const QString& message, const QString& code, const QString& unit) {
+    return QStringLiteral("商品“%1”的计量单位“%2”：%3。单据没有过帐。").arg(code, unit, message);
 }
 
 class DocumentPosting {
@@ -201,17 +199,21 @@ public:
     Outcome run() {
         if (!db_.TableDefs().Exists(key_)) return Outcome::AlreadyPosted;
         std::vector<Line> lines = readLines(db_, key_);
-        // Every line's place is known before anything is written.
+        // Every line's place and base quantity are known before anything is written.
         std::vector<QString> tables;
+        std::vector<double> quantities;
         const posting::PlaceTables places(db_);
         for (const Line& line : lines) {
             const QString place = p_.trimPlace ? runtime::Trim(text(line, QStringLiteral("T22"))) : text(line, QStringLiteral("T22"));
             const std::optional<QString> table = places.find(place);
             if (!table) {
-                refusal_ = Refusal{place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10"))};
+                refusal_ = unknownPlaceText(place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")));
                 return Outcome::Refused;
             }
             tables.push_back(*table);
+            const std::optional<double> quantity = baseQuantity(line);
+            if (!quantity) return Outcome::Refused;
+            quantities.push_back(*quantity);
         }
 
         posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
@@ -221,15 +223,41 @@ public:
             db_.Execute(QStringLiteral("Update %1 Set %2 = %3").arg(dao::SqlName(key_), kind_.numberField, dao::SqlQuote(key_)),
                         dao::dbFailOnError);
         });
-        for (size_t i = 0; i < lines.size(); ++i) postLine(lines[i], tables[i]);
+        for (size_t i = 0; i < lines.size(); ++i) postLine(lines[i], tables[i], quantities[i]);
         posting::copyWorkTableToLines(db_, key_, p_.lineTable, p_.copyFilter);
         posting::dropWorkTable(db_, key_);
         return Outcome::Posted;
     }
 
-    const Refusal& refusal() const { return refusal_; }
+    const QString& refusal() const { return refusal_; }
 
 private:
+    bool hasUnitRow(const QString& code, const QString& unit) {
+        return posting::retryingValue<bool>([&] {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = %1 And T5 = %2")
+                                            .arg(dao::SqlQuote(unit), dao::SqlQuote(code)),
+                                        dao::dbOpenSnapshot);
+            return !rs->Eof();
+        });
+    }
+
+    // The line's quantity in base units; nothing (with the refusal set) when its unit's factor is
+    // a message: a wrong quantity is never posted.
+    std::optional<double> baseQuantity(const Line& line) {
+        const double quantity = number(line, p_.quantityField);
+        if (p_.units == UnitConversion::None) return quantity;
+        const QString code = text(line, QStringLiteral("T5"));
+        const QString unit =
+            p_.units == UnitConversion::WhenTrimmedUnitRow ? runtime::Trim(text(line, QStringLiteral("T17"))) : text(line, QStringLiteral("T17"));
+        if (p_.units != UnitConversion::Always && !hasUnitRow(code, unit)) return quantity;
+        const Variant factor = posting::retryingValue<Variant>([&] { return GetUnitFactor(code, unit); });
+        if (factor.isString()) {
+            refusal_ = unitFactorText(factor.displayText(), code, unit);
+            return std::nullopt;
+        }
+        return factor.rawNumber() * quantity;
+    }
+
     void readTaxKind() {
         retrying([&] {
             auto rs = db_.OpenRecordset(
@@ -324,11 +352,8 @@ private:
         });
     }
 
-    void postLine(const Line& line, const QString& placeTable) {
+    void postLine(const Line& line, const QString& placeTable, double quantity) {
         const QString code = text(line, QStringLiteral("T5"));
-        double quantity = number(line, p_.quantityField);
-        if (p_.convertUnits)
-            quantity *= posting::retryingValue<double>([&] { return GetUnitFactorValue(code, text(line, QStringLiteral("T17"))); });
         std::unique_ptr<dao::Recordset> goods;
         if (p_.cost != CostRule::None) goods = goodsStep(line, quantity);
         posting::addPlaceStock(db_, placeTable, code, text(line, QStringLiteral("T10")), p_.sign * quantity, p_.addWhenZero);
@@ -345,14 +370,14 @@ private:
     const QString key_;
     dao::Database& db_;
     QString taxKind_;
-    Refusal refusal_;
+    QString refusal_;
 };
 
 // The posting in one transaction. Messages come after the rollback.
 Outcome postInTransaction(const TaskKind& kind, const QString& key) {
     dao::Database& db = *businessDatabase();
     Outcome outcome = Outcome::Refused;
-    Refusal refusal;
+    QString refusal;
     try {
         std::optional<dao::Transaction> transaction;
         retrying([&] { transaction.emplace(db); });
@@ -369,7 +394,7 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
         endAfterFailure(e.number());
     }
     if (outcome == Outcome::Refused) {
-        platform::MsgBox(refusalText(refusal), platform::vbOKOnly | platform::vbExclamation, kind.name);
+        platform::MsgBox(refusal, platform::vbOKOnly | platform::vbExclamation, kind.name);
     }
     return outcome;
 }

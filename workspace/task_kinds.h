@@ -205,12 +205,22 @@ enum class CostRule {
 // shares: header written (and read back), number stamped, per line the goods cost, the place's
 // stock, the goods record rewritten and a snapshot, the lines copied into the line table, the
 // working table dropped.
+// How a line's quantity, entered in the line's unit T17, becomes the base quantity moved in stock.
+// A factor that is a message (a formula that cannot be worked out, a unit without a row where
+// one is needed) refuses the document before anything is written.
+enum class UnitConversion {
+    None,               // the quantity as entered
+    WhenUnitRow,        // times the unit's factor when the goods has a row for T17 as entered
+    WhenTrimmedUnitRow, // the same with T17 trimmed
+    Always,             // times the factor of T17 always: a unit without a row refuses
+};
+
 struct PostingKind {
     QString lineTable;              // "Go4Jin4Dan1Ju4_All"
     bool readBackTaxKind = false;   // the header's tax kind T101 read back after the header write
     QString quantityField;          // the stock moved per line: "T70"
     int sign = 1;                   // +1 raises the stock, -1 lowers it
-    bool convertUnits = false;      // the quantity converted to base units by the line's unit
+    UnitConversion units = UnitConversion::None;
     bool trimPlace = true;          // the line's place name trimmed before it is looked up
     bool addWhenZero = true;        // a place without the goods gets a row also for a 0 quantity
     CostRule cost = CostRule::None;

@@ -40,7 +40,34 @@ QList<PostingRow> makePostingRows() {
     intake.priceField = QStringLiteral("T54");
     intake.rewriteFields = codes("T5,T100,T10,T17,T97,T16");
 
-    return {{K::PurchaseDocument, purchase}, {K::OpeningStock, opening}, {K::ProductIntake, intake}};
+    // The sales and returns move stock only: the goods master and its cost stay as they are.
+    PostingKind retail;
+    retail.lineTable = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All");
+    retail.quantityField = QStringLiteral("T51");
+    retail.sign = -1;
+    retail.units = UnitConversion::WhenTrimmedUnitRow;
+
+    PostingKind wholesale = retail;
+    wholesale.lineTable = QStringLiteral("Pi1Fa2Dan1Ju4_All");
+    wholesale.units = UnitConversion::WhenUnitRow;
+
+    PostingKind purchaseReturn;
+    purchaseReturn.lineTable = QStringLiteral("Go4Jin4Tui4Chu1_All");
+    purchaseReturn.quantityField = QStringLiteral("T104");
+    purchaseReturn.sign = -1;
+    purchaseReturn.copyFilter = QStringLiteral("T104 <> 0");
+
+    // A returned quantity left empty moves nothing; its unit must still have a factor.
+    PostingKind wholesaleReturn;
+    wholesaleReturn.lineTable = QStringLiteral("Pi1Fa1Tui4Hui2_All");
+    wholesaleReturn.quantityField = QStringLiteral("T207");
+    wholesaleReturn.units = UnitConversion::Always;
+    wholesaleReturn.copyFilter = QStringLiteral("T207 <> 0");
+
+    return {{K::PurchaseDocument, purchase},  {K::OpeningStock, opening},
+            {K::ProductIntake, intake},       {K::CounterRetail, retail},
+            {K::WholesaleDocument, wholesale}, {K::PurchaseReturn, purchaseReturn},
+            {K::WholesaleReturn, wholesaleReturn}};
 }
 
 const QList<PostingRow>& postingRows() {

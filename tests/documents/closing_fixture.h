@@ -20,7 +20,7 @@
 
 namespace closingtest {
 
-inline const QString kRights = QStringLiteral("购进制单;商品初装;产品进仓;柜台零售;应收应付登记;");
+inline const QString kRights = QStringLiteral("购进制单;商品初装;产品进仓;柜台零售;批发制单;购进退出;批发退回;应收应付登记;");
 
 class RecordingPrinter : public biz::DocumentPrinter {
 public:
@@ -103,6 +103,10 @@ protected:
         QStringList codes;
         switch (kind) {
         case biz::TaskKindId::ProductIntake: codes = {"T75", "T49", "T21", "T37", "T96"}; break;
+        case biz::TaskKindId::CounterRetail: codes = {"T49", "T21", "T37"}; break;
+        case biz::TaskKindId::WholesaleDocument: codes = {"T49", "T24", "T31", "T101", "T21", "T37"}; break;
+        case biz::TaskKindId::PurchaseReturn: codes = {"T75", "T76", "T49", "T21", "T37"}; break;
+        case biz::TaskKindId::WholesaleReturn: codes = {"T75", "T49", "T21", "T37", "T24", "T31"}; break;
         default: codes = {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}; break;
         }
         QList<testsupport::BarLine> lines;

@@ -1,0 +1,82 @@
+// Sales confirmed as a user confirms them: a 柜台零售 sale of goods in a box unit and a 批发制单
+// are posted with "确定"; the next document opens under a new number and the places' stock is
+// lowered by the base quantities.
+
+#include "tests/e2e/program_driver.h"
+
+namespace {
+
+class StockPosting : public ScenarioTest {
+protected:
+    void SetUp() override {
+        ScenarioTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(app->startAsAdministrator());
+        // Stand in for goods items, a box unit and two places saved through their masters.
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T15,T54) Values('G001','螺丝钉','个',15,2.5)"));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T15,T54) Values('G002','螺母','个',3,1)"));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17,T318) Values('G001','箱','12')"));
+        for (const char* place : {"1', '一号库", "2', '二号库"}) {
+            app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(INDEX,T22) Values('%1')").arg(QString::fromUtf8(place)));
+        }
+        for (const char* index : {"1", "2"})
+            app->writeBehindTheProgram(
+                QStringLiteral("Create Table Huo4Wei4_%1 (T5 Char(50), T10 Char(50), T55 Double, T15 Double, T60 Double, T61 Double)")
+                    .arg(QString::fromUtf8(index)));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G001','螺丝钉',30)"));
+    }
+
+    QString currentNumber() const { return app->barMessage().section(QLatin1Char(' '), -1).trimmed(); }
+
+    QString one(const QString& sql) {
+        const QList<QStringList> rows = app->query(sql);
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().join(QLatin1Char('/'));
+    }
+
+    // Stands in for "加入" of each line and for "提交".
+    void enterAndSubmit(const QString& key, const QStringList& lineInserts, const QList<std::pair<QString, QString>>& header) {
+        for (const QString& values : lineInserts) app->writeBehindTheProgram(values.arg(key));
+        app->pressLineGridButton(QStringLiteral("刷新"));
+        app->submitBehindTheProgram(header);
+    }
+};
+
+}  // namespace
+
+TEST_F(StockPosting, CounterRetailSaleInABoxUnitIsPostedWithConfirm) {
+    app->pressFunction(QStringLiteral("柜台零售"));
+    const QString sale = currentNumber();
+    ASSERT_EQ(sale, QStringLiteral("LSD00000001"));
+    enterAndSubmit(sale,
+                   {QStringLiteral("Insert Into [%1] (T5,T10,T22,T17,T51,T15,T14) Values('G001','螺丝钉','一号库',' 箱 ',2,180,360)"),
+                    QStringLiteral("Insert Into [%1] (T5,T10,T22,T17,T51,T15,T14) Values('G002','螺母','二号库','个',4,3,12)")},
+                   {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")}});
+    app->screenshot(QStringLiteral("sale submitted"));
+    app->pressBarButton(QStringLiteral("确定"));
+    app->screenshot(QStringLiteral("next sale"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_EQ(currentNumber(), QStringLiteral("LSD00000002"));
+    EXPECT_FALSE(app->tableExists(sale));
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("6"));
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("-4"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'LSD00000001'")), 2);
+    EXPECT_EQ(app->count(QStringLiteral("Select * From NowCommodity")), 2);
+    EXPECT_EQ(one(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = 'G001'")), QStringLiteral("2.5"));
+}
+
+TEST_F(StockPosting, WholesaleDocumentIsPostedWithConfirm) {
+    app->pressFunction(QStringLiteral("批发"));
+    const QString voucher = currentNumber();
+    enterAndSubmit(voucher,
+                   {QStringLiteral("Insert Into [%1] (T5,T10,T22,T17,T51,T61,T60) Values('G001','螺丝钉','一号库','箱',1,150,175.5)")},
+                   {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")},
+                    {QStringLiteral("税票"), QStringLiteral("增值税")},
+                    {QStringLiteral("交易商编号"), QStringLiteral("K01")}});
+    app->pressBarButton(QStringLiteral("确定"));
+    app->screenshot(QStringLiteral("wholesale posted"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_NE(currentNumber(), voucher);
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("18"));
+    EXPECT_EQ(one(QStringLiteral("Select T24 From Pi1Fa2Dan1Ju4 Where T111 = '%1'").arg(voucher)), QStringLiteral("K01"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From Pi1Fa2Dan1Ju4_All")), 1);
+}
