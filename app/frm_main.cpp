@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "printing/paper_size.h"
+#include "printing/print_document.h"
 #include "printing/preview_pages.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/form4.h"
@@ -1178,6 +1179,7 @@ frmMain* LoadMainWindow() {
     });
     registerDocumentStarters(documentsForStarters());
     setPreviewHost(&previewWindowHost());
+    installDocumentPrinter(&spoolDocumentPrinter());
     setPreviewNeighbours(&mainWindowPreviewNeighbours());
     window->Form_Load();
     window->show();
@@ -1190,6 +1192,7 @@ void UnloadMainWindow() {
     unloadScrCap();
     ClosePrintPreview();
     setPreviewHost(nullptr);
+    removeDocumentPrinter(&spoolDocumentPrinter());
     setPreviewNeighbours(nullptr);
     delete g_main;
 }

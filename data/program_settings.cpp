@@ -14,6 +14,9 @@ QList<ProgramSettingKey> programSettingKeys() {
         {kDataPasswordKey, kDefaultDatabasePassword},
         {kSeedAdministratorPasswordKey, kDefaultAdministratorPassword},
         {kSeedTemporaryUserPasswordKey, kDefaultTemporaryUserPassword},
+        {kPrintOrganisationKey, kDefaultPrintOrganisation},
+        {kPrintFooterLeftKey, kDefaultPrintFooterLeft},
+        {kPrintFooterRightKey, kDefaultPrintFooterRight},
     };
 }
 

@@ -25,6 +25,14 @@ inline const QString kTempPasswordKey = QStringLiteral("Database/TempPassword");
 inline const QString kDataPasswordKey = QStringLiteral("Database/DataPassword");
 inline const QString kSeedAdministratorPasswordKey = QStringLiteral("Seed/AdministratorPassword");
 inline const QString kSeedTemporaryUserPasswordKey = QStringLiteral("Seed/TemporaryUserPassword");
+// Printing: the organisation printed as every page's title when the settings database has no
+// 系统参数/使用者名称 row, and the texts at the left and right end of every page footer.
+inline const QString kPrintOrganisationKey = QStringLiteral("Print/Organisation");
+inline const QString kPrintFooterLeftKey = QStringLiteral("Print/FooterLeft");
+inline const QString kPrintFooterRightKey = QStringLiteral("Print/FooterRight");
+inline const QString kDefaultPrintOrganisation = QStringLiteral("本单位");
+inline const QString kDefaultPrintFooterLeft = QStringLiteral("制表：");
+inline const QString kDefaultPrintFooterRight = QStringLiteral("审核：");
 
 struct ProgramSettingKey {
     QString key;

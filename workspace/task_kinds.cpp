@@ -373,6 +373,34 @@ QList<TaskKind> makeKinds() {
 
     addClosingRows(kinds);
 
+    // The printed documents, and the option panels each kind offers.
+    const auto printed = [&kinds](K id, const char* title) {
+        for (TaskKind& k : kinds)
+            if (k.id == id) k.printTitle = QString::fromUtf8(title);
+    };
+    printed(K::CounterRetail, "柜台零售单据 ");
+    printed(K::WholesaleDocument, "批发单据 ");
+    printed(K::PurchaseDocument, "购进单据 ");
+    printed(K::ProductIntake, "产品进仓");
+    printed(K::PurchasePriceAdjust, "购进退补价单据 ");
+    printed(K::PurchaseReturn, "购进退出单据 ");
+    printed(K::WholesalePriceAdjust, "批发退补价单据 ");
+    printed(K::WholesaleReturn, "批发退回单据 ");
+    printed(K::OpeningStock, "商品初装单据 ");
+    printed(K::GoodsMaintenance, "商品资料维护单据 ");
+    printed(K::LossGain, "损益单据 ");
+    printed(K::Stocktaking, "盘点单据 ");
+    printed(K::Disassembly, "拆装单据 ");
+    printed(K::AttendanceSheet, "考勤单据 ");
+    printed(K::Complaint, "投诉单据 ");
+    printed(K::Consultation, "咨询单据 ");
+    printed(K::SalesOrder, "销售订单 ");
+    // The kinds with every option panel; the print options alone are set with the closing rows.
+    for (TaskKind& k : kinds)
+        for (K id : {K::CounterRetail, K::WholesaleDocument, K::PurchaseDocument, K::ProductIntake, K::OpeningStock,
+                     K::GoodsMaintenance, K::AttendanceSheet, K::QuotationPlans, K::SalesOrder})
+            if (k.id == id) k.readerPanel = k.importPanel = true;
+
     // The starter rows join their kinds.
     for (TaskKind& k : kinds)
         for (const StarterKind& row : starterKinds())

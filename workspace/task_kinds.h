@@ -283,6 +283,19 @@ struct TaskKind {
     const PostingKind* posting = nullptr;
     bool printOptions = false;
 
+    // Printing a posted document: the title line its printout starts with ("批发单据 "); empty
+    // for a kind whose documents are not printed. The printout reads the header table and its
+    // line table (the header table's name followed by "_All"), both by the number field.
+    QString printTitle;
+    // The other two option panels of the property bar the kind offers beside the print options:
+    // the reader settings and the import.
+    bool readerPanel = false;
+    bool importPanel = false;
+
+    bool printsDocuments() const { return !printTitle.isEmpty(); }
+    // The table printed as the document's lines.
+    QString printLineTable() const { return headerTable + QStringLiteral("_All"); }
+
     bool is(TaskKindId other) const { return id == other; }
     bool isNumbered() const { return keyForm == TaskKeyForm::Numbered; }
 };

@@ -1,0 +1,141 @@
+#include "printing/print_document.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/not_built.h"
+#include "data/program_settings.h"
+#include "platform/platform.h"
+#include "printing/paper_size.h"
+#include "printing/print_layout.h"
+#include "printing/preview_pages.h"
+#include "printing/spool.h"
+#include "printing/spool_readers.h"
+#include "runtime/functions.h"
+#include "workspace/task_kinds.h"
+
+
+namespace biz {
+
+namespace {
+
+const QString kPrintFont = QStringLiteral("宋体");
+
+QString footerLeft() { return programSetting(kPrintFooterLeftKey, kDefaultPrintFooterLeft); }
+QString footerRight() { return programSetting(kPrintFooterRightKey, kDefaultPrintFooterRight); }
+
+void showPrintFailure(const QString& detail) {
+    platform::MsgBox(QStringLiteral("打印出错：") + detail, platform::vbExclamation + platform::vbOKOnly,
+                     QStringLiteral("打印"));
+}
+
+// Runs a print step; any error it raises is shown and ends the step only.
+bool reportingFailures(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const dao::DaoError& e) {
+        showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+    } catch (const runtime::RuntimeError& e) {
+        showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+    } catch (const std::exception& e) {
+        showPrintFailure(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+}  // namespace
+
+QString printPageTitle() {
+    auto rs = settingsDatabase()->OpenRecordset(
+        QStringLiteral("Select *     From SysInIs     Where Index = '系统参数' and Name = '使用者名称'"), dao::dbOpenSnapshot);
+    if (!rs->Eof()) {
+        const runtime::Variant shape = rs->Fields(QStringLiteral("Shape")).Value();
+        if (!shape.isNull() && !shape.isEmpty()) return shape.toString();
+    }
+    return programSetting(kPrintOrganisationKey, kDefaultPrintOrganisation);
+}
+
+QString printPageLabel(int page) { return QStringLiteral("页码 - ") + runtime::Str(runtime::Variant(page)); }
+
+void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
+    const QString left = footerLeft();
+    const QString right = footerRight();
+    const int size = buffer.size;
+    PrintHeader(title, printPageLabel(1));
+    double pageWidth = 0, pageHeight = 0;
+    PaperSizeOf(pageWidth, pageHeight);
+    const float limit = float(pageHeight - 5);
+    const float pitch = float(size) * 0.4f / 9.0f;
+    const auto top = [pitch](int slot) { return 2.0f + float(slot) * pitch; };
+    const auto rule = [](float y) { PrintBox(2, y - 0.0567f, 18, y - 0.0568f); };
+
+    enum class Mode { Plain, Table };
+    Mode mode = Mode::Plain;
+    QString repeatLine;
+    int page = 1;
+    int slot = 0;
+    for (const QString& line : std::as_const(buffer.lines)) {
+        const QString marker = line.trimmed();
+        // The column widths are for the layout only; they take no room on the page (a page of
+        // nothing but the repeated caption row would follow a table ending near the bottom).
+        if (marker == kWidthBlockStartMarker) break;
+        if (top(slot) > limit) {
+            ++page;
+            PrintFooter(left, right);
+            PrintHeader(title, printPageLabel(page));
+            PrintInLef(2, top(0), repeatLine, kPrintFont, size, 0);
+            slot = 1;
+        }
+        if (marker == kTableStartMarker) {
+            mode = Mode::Table;
+        } else if (marker == kTableOverMarker) {
+            rule(top(slot - 1));
+        } else {
+            if (mode == Mode::Table) {
+                if (repeatLine.isEmpty()) repeatLine = line;
+                if (!marker.isEmpty()) rule(top(slot));
+            }
+            PrintInLef(2, top(slot), line, kPrintFont, size, 0);
+        }
+        ++slot;
+    }
+    PrintFooter(left, right);
+    buffer.clear();
+}
+
+bool PrintDocument(const QString& kind, const QString& key, PrintOutput output) {
+    return reportingFailures([&] {
+        const QString title = printPageTitle();
+        if (kind.trimmed().isEmpty()) return false;
+        const TaskKind* k = findTaskKind(kind);
+        const bool query = k && k->is(TaskKindId::Query);
+        if (!query && key.trimmed().isEmpty()) return false;
+
+        const bool written = WriteSpoolJob([&] {
+            PrintLineBuffer buffer;
+            const PrintSources sources = PreparePrintLines(kind, key, buffer);
+            LayoutPrintTable(sources, buffer);
+            WritePrintPages(buffer, title);
+        });
+        if (!written) return false;
+        if (output == PrintOutput::PrintAtOnce) {
+            ConfirmAndPrintPages(1, spoolPageCount(), nullptr);
+            ClosePrintPreview();
+        } else {
+            ShowPrintPreview();
+        }
+        return true;
+    });
+}
+
+void SpoolDocumentPrinter::printDocument(const QString& kind, const QString& key, bool toPrinter) {
+    PrintDocument(kind, key, toPrinter ? PrintOutput::PrintAtOnce : PrintOutput::Preview);
+}
+
+void SpoolDocumentPrinter::printReceipt(const QString&, const QString&) { sayNotAvailable(QStringLiteral("使用微打")); }
+
+SpoolDocumentPrinter& spoolDocumentPrinter() {
+    static SpoolDocumentPrinter printer;
+    return printer;
+}
+
+}  // namespace biz

@@ -1,0 +1,189 @@
+#include "printing/print_preparation.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "runtime/variant.h"
+#include "workspace/property_values.h"
+#include "workspace/task_kinds.h"
+
+
+namespace biz {
+
+namespace {
+
+QueryResultView* installedView = nullptr;
+
+const QString kQueryListsSection = QStringLiteral("查询中显示的字段");
+
+struct SettingsRow {
+    runtime::Variant shape;
+    runtime::Variant shape2;
+};
+
+// The settings rows of a section and name, in the order the table gives them.
+QList<SettingsRow> settingsRows(const QString& section, const QString& name) {
+    dao::DatabasePtr sys = settingsDatabase();
+    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ") + dao::SqlQuote(section) +
+                                     QStringLiteral(" And Name = ") + dao::SqlQuote(name),
+                                 dao::dbOpenSnapshot);
+    QList<SettingsRow> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << SettingsRow{rs->Fields(QStringLiteral("Shape")).Value(), rs->Fields(QStringLiteral("Shape2")).Value()};
+    return rows;
+}
+
+bool holdsText(const runtime::Variant& v) { return !v.isNull() && !v.isEmpty() && !v.toString().trimmed().isEmpty(); }
+
+// The chosen list when it holds text, else the default list.
+QString chosenOrDefault(const SettingsRow& row) {
+    if (holdsText(row.shape2)) return row.shape2.toString();
+    return row.shape.isNull() ? QString() : row.shape.toString();
+}
+
+// One printed-field list of a document kind.
+QString printedFieldList(const QString& section, const QString& kind) {
+    const QList<SettingsRow> rows = settingsRows(section, kind);
+    if (rows.isEmpty()) return QStringLiteral("*");
+    const SettingsRow& row = rows.first();
+    if (holdsText(row.shape2)) return row.shape2.toString();
+    QStringList kept;
+    if (!row.shape.isNull())
+        for (const QString& item : readCommaList(row.shape.toString())) {
+            const QString code = item.trimmed();
+            if (code == QLatin1String("NoS") || code == QLatin1String("No_S") || code == QLatin1String("No_S1")) continue;
+            kept << item;
+        }
+    // A default list of record numbers only would select nothing at all.
+    return kept.isEmpty() ? QStringLiteral("*") : kept.join(QLatin1Char(','));
+}
+
+QString captionOf(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+QString barValue(const char* code) { return GetPropertyValue(runtime::Variant(captionOf(code))); }
+
+bool isAttendanceReport(const QString& queryName) {
+    return queryName == QStringLiteral("企业考勤汇总") || queryName == QStringLiteral("个人考勤统计");
+}
+
+void addSummaryOrName(const QueryResultView& view, const QString& queryName, PrintLineBuffer& buffer) {
+    if (!view.summaryShown()) {
+        buffer.add(queryName);
+        return;
+    }
+    for (const QString& line : view.summaryText().split(QStringLiteral("\r\n"))) buffer.add(line);
+}
+
+PrintSources prepareQuery(PrintLineBuffer& buffer) {
+    PrintSources out;
+    const QString queryName = barValue("T189");
+
+    // The detail grid's list when the query has one, else the main grid's; the last row counts.
+    QList<SettingsRow> rows = settingsRows(kQueryListsSection, queryName + QStringLiteral("(1)"));
+    if (rows.isEmpty()) rows = settingsRows(kQueryListsSection, queryName);
+    QString columns = rows.isEmpty() ? QStringLiteral("*") : chosenOrDefault(rows.last());
+    if (columns.trimmed().isEmpty()) columns = QStringLiteral("*");
+
+    if (isAttendanceReport(queryName)) {
+        buffer.add(queryName);
+        if (queryName == QStringLiteral("企业考勤汇总")) {
+            buffer.add(barValue("T214") + captionOf("T214"));
+        } else {
+            buffer.add(barValue("T214") + captionOf("T214") + barValue("T215") + captionOf("T215"));
+            buffer.add(barValue("T21") + barValue("T37"));
+        }
+        out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From PrintTempTable");
+        return out;
+    }
+
+    const QueryResultView* view = queryResultView();
+    if (!view) return out;
+    addSummaryOrName(*view, queryName, buffer);
+    const bool master = view->masterGridShown();
+    const bool detail = view->detailGridShown();
+    if (queryName == QStringLiteral("成品入仓库存日报表")) {
+        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+    } else if (master && detail) {
+        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+        const QList<SettingsRow> main = settingsRows(kQueryListsSection, queryName);
+        if (!main.isEmpty()) out.headerSource = chosenOrDefault(main.first());
+    } else if (master) {
+        out.lineSql = RewriteResultSelect(view->masterStatement(), columns, queryName);
+    } else if (detail) {
+        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+    }
+    return out;
+}
+
+// The listed fields the table has. The lists come with the settings (and the upgrade's default
+// list of the sales order names a field its header table lacks): one such field would fail the
+// whole printout. A list left without any field prints every field.
+QString fieldsOfTable(const QString& list, const QString& table) {
+    if (list.trimmed() == QLatin1String("*")) return list;
+    dao::DatabasePtr data = businessDatabase();
+    dao::TableDefs tables = data->TableDefs();
+    if (!tables.Exists(table)) return list;
+    const dao::TableDef def = tables.Item(table);
+    QStringList kept;
+    for (const QString& item : readCommaList(list))
+        if (def.HasField(item.trimmed())) kept << item.trimmed();
+    return kept.isEmpty() ? QStringLiteral("*") : kept.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QStringList readCommaList(const QString& list) {
+    QStringList items;
+    QString rest = list;
+    while (!rest.trimmed().isEmpty()) {
+        const qsizetype comma = rest.indexOf(QLatin1Char(','));
+        const QString item = comma < 0 ? rest : rest.left(comma);
+        rest = comma < 0 ? QString() : rest.mid(comma + 1);
+        if (!item.trimmed().isEmpty()) items << item;
+    }
+    return items;
+}
+
+QString replaceSelectList(const QString& sql, const QString& columns) {
+    const qsizetype select = sql.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    if (select < 0) return sql;
+    const qsizetype from = sql.indexOf(QLatin1String("FROM"), select + 6, Qt::CaseInsensitive);
+    if (from < 0) return sql;
+    return sql.left(select + 7) + QLatin1Char(' ') + columns + QLatin1Char(' ') + sql.mid(from);
+}
+
+PrintFieldLists ReadPrintFieldLists(const QString& kind) {
+    return {printedFieldList(QStringLiteral("打印的表头字段"), kind), printedFieldList(QStringLiteral("打印的明细字段"), kind)};
+}
+
+QueryResultView* queryResultView() { return installedView; }
+void setQueryResultView(QueryResultView* view) { installedView = view; }
+
+QString RewriteResultSelect(const QString& sql, const QString& columns, const QString& queryName) {
+    QString list = columns;
+    if (queryName == QStringLiteral("成品入仓库存日报表")) {
+        // The report's result table has one column per storage place, named by the place.
+        dao::DatabasePtr data = businessDatabase();
+        auto rs = data->OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            list += QLatin1Char(',') + dao::SqlName(rs->Fields(QStringLiteral("T22")).Value().toString());
+    }
+    return replaceSelectList(sql, list);
+}
+
+PrintSources PreparePrintLines(const QString& kind, const QString& key, PrintLineBuffer& buffer) {
+    buffer.clear();
+    const TaskKind* k = findTaskKind(kind);
+    if (!k) return {};
+    if (k->is(TaskKindId::Query)) return prepareQuery(buffer);
+    if (!k->printsDocuments()) return {};
+
+    buffer.add(k->printTitle);
+    const PrintFieldLists lists = ReadPrintFieldLists(kind);
+    const QString where = QStringLiteral(" Where ") + k->numberField + QStringLiteral(" = ") + dao::SqlQuote(key);
+    return {QStringLiteral("Select ") + fieldsOfTable(lists.header, k->headerTable) + QStringLiteral(" From ") +
+                k->headerTable + where,
+            QStringLiteral("Select ") + fieldsOfTable(lists.lines, k->printLineTable()) + QStringLiteral(" From ") +
+                k->printLineTable() + where};
+}
+
+}  // namespace biz
