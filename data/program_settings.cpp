@@ -1,6 +1,7 @@
 #include "data/program_settings.h"
 
 #include "data/app_state.h"
+#include "platform/ports.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -8,7 +9,7 @@
 namespace biz {
 
 QList<ProgramSettingKey> programSettingKeys() {
-    return {
+    QList<ProgramSettingKey> keys = {
         {kSettingsPasswordKey, kDefaultDatabasePassword},
         {kTempPasswordKey, kDefaultDatabasePassword},
         {kDataPasswordKey, kDefaultDatabasePassword},
@@ -18,7 +19,12 @@ QList<ProgramSettingKey> programSettingKeys() {
         {kPrintFooterLeftKey, kDefaultPrintFooterLeft},
         {kPrintFooterRightKey, kDefaultPrintFooterRight},
     };
+    for (const QString& name : platform::portNames())
+        keys.append({QStringLiteral("Ports/") + name, platform::defaultPortDevice(name)->path});
+    return keys;
 }
+
+
 
 QString programSettingsFile() { return programPath(QStringLiteral("TradeDesk.ini")); }
 

@@ -2,17 +2,20 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
-#include "data/not_built.h"
 #include "data/program_settings.h"
 #include "platform/platform.h"
 #include "printing/paper_size.h"
 #include "printing/print_layout.h"
 #include "printing/preview_pages.h"
+#include "printing/receipt.h"
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
 
+
+#include <functional>
+#include <utility>
 
 namespace biz {
 
@@ -131,7 +134,7 @@ void SpoolDocumentPrinter::printDocument(const QString& kind, const QString& key
     PrintDocument(kind, key, toPrinter ? PrintOutput::PrintAtOnce : PrintOutput::Preview);
 }
 
-void SpoolDocumentPrinter::printReceipt(const QString&, const QString&) { sayNotAvailable(QStringLiteral("使用微打")); }
+void SpoolDocumentPrinter::printReceipt(const QString& kind, const QString& key) { PrintReceipt(kind, key); }
 
 SpoolDocumentPrinter& spoolDocumentPrinter() {
     static SpoolDocumentPrinter printer;
