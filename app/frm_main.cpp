@@ -1,4 +1,5 @@
 #include "app/frm_main.h"
+#include "documents/reader.h"
 
 #include "app/closing_wiring.h"
 
@@ -1158,7 +1159,11 @@ frmMain* LoadMainWindow() {
     hooks.updateExitCaption = [] { UpdateExitCaption(); };
     hooks.mainWindowCaption = [] { return g_main ? g_main->windowTitle() : QString(); };
     hooks.unloadMainWindow = [] { UnloadMainWindow(); };
-    hooks.stopKeyboardHook = [] { StopKeyboardHook(); };
+    installReaderHooks();
+    if (!mainWindowHooks().readReaderSettings)
+        mainWindowHooks().readReaderSettings = [] {
+            if (Reader* r = reader()) r->ReaderSettings(QStringLiteral("Read"));
+        };
     if (!hooks.displayPaneWindowState)
         hooks.displayPaneWindowState = []() -> std::optional<int> {
             if (!g_main) return std::nullopt;

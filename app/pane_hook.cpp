@@ -1,5 +1,10 @@
 #include "app/pane_hook.h"
 
+#include "documents/form1.h"
+#include "documents/reader.h"
+#include "app/shell_hooks.h"
+#include "data/unhandled_error.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDockWidget>
@@ -187,8 +192,73 @@ void TypeText(const QString& text) {
     }
 }
 
-void StartKeyboardHook() {}
+namespace {
 
-void StopKeyboardHook() {}
+// The keyboard mode's key source: while the reader asks for it, each key press becomes the key
+// code the reader's key handler expects and goes to the property bar pane as a reader message.
+// The key goes on to the focused control unless it became part of a card code that the bar is
+// taking, so a card read types nothing into the bar.
+class ReaderKeyboardFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        // A key press travels from the focused control up its parents; it is taken once, where
+        // it starts.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? watched != focus : !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
+            return false;
+        Reader* r = reader();
+        Form1* pane = form1();
+        if (!r || !pane || !r->keyboardModeActive()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = key->text();
+        const int code = text.isEmpty() ? 0 : readerKeyCodeForCharacter(text.at(0));
+        if (code == 0) return false;
+        ReaderKeyEvent message(code, 1);
+        QCoreApplication::sendEvent(pane, &message);
+        return r->lastKeyInCode();
+    }
+};
+
+QPointer<ReaderKeyboardFilter>& keyboardFilter() {
+    static QPointer<ReaderKeyboardFilter> filter;
+    return filter;
+}
+
+}  // namespace
+
+void StartKeyboardHook() {
+    if (keyboardFilter() || !qApp) return;
+    keyboardFilter() = new ReaderKeyboardFilter;
+    keyboardFilter()->setParent(qApp);
+    qApp->installEventFilter(keyboardFilter());
+}
+
+void StopKeyboardHook() {
+    if (!keyboardFilter()) return;
+    qApp->removeEventFilter(keyboardFilter());
+    delete keyboardFilter();
+}
+
+}  // namespace biz
+
+namespace biz {
+
+void installReaderHooks() {
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(&readerKeySource(), &ReaderKeySource::OnReaderKey, &readerKeySource(),
+                         [](qint32 keyCode, qint32 count) {
+                             if (Reader* r = reader()) runEndingOnError([&] { r->OnReaderKey(keyCode, count); });
+                         });
+    }
+    shellHooks().startStopReader = [] {
+        if (Reader* r = reader()) r->StartStopReader();
+    };
+    shellHooks().stopKeyboardHook = [] { StopKeyboardHook(); };
+    StartKeyboardHook();
+}
 
 }  // namespace biz

@@ -3,7 +3,7 @@
 // its title bar (a press there and a drag moves the pane, as a drag on its title does), and the
 // reader's keyboard messages sent to it reach the reader's key handler. Also the small window
 // routines around it: the pointer position, typing text into the focused control, and the two
-// switches of the reader's keyboard hook, which have nothing to switch here.
+// switches of the reader's keyboard hook.
 
 #include <QEvent>
 #include <QList>
@@ -61,8 +61,14 @@ void TypeCharacter(const QString& ch);
 // Types every character of `text` in order.
 void TypeText(const QString& text);
 
-// The reader's keyboard hook switches: no hook exists, they change nothing.
+// The reader's keyboard hook: an application event filter that, while the reader is in keyboard
+// mode for a reader kind, sends each typed key to the property bar pane as a reader message.
+// Starting it twice keeps one; stopping removes it.
 void StartKeyboardHook();
 void StopKeyboardHook();
+
+// The reader's wiring into the shell: its key handler hears the panes' reader messages, the
+// shell's start/stop and keyboard-hook seams reach it, and the keyboard hook is started.
+void installReaderHooks();
 
 }  // namespace biz

@@ -1,0 +1,109 @@
+#include "documents/reader_binding.h"
+
+#include "data/program_settings.h"
+#include "data/unhandled_error.h"
+#include "documents/doc_values.h"
+#include "documents/form1.h"
+#include "documents/property_editors.h"
+#include "platform/flexgrid.h"
+#include "platform/grid_common.h"
+#include "platform/reader_port.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace biz {
+
+platform::SerialLine readerSerialLine(int number) {
+    const QString name = QStringLiteral("Ports/COM%1").arg(number);
+    platform::SerialLine line;
+    line.device = programSetting(name, QStringLiteral("/dev/ttyS%1").arg(number - 1));
+    line.parity = programSetting(name + QStringLiteral("Parity"), QStringLiteral("none"));
+    line.stopBits = programSetting(name + QStringLiteral("StopBits"), QStringLiteral("1")).trimmed() == QStringLiteral("2") ? 2 : 1;
+    return line;
+}
+
+class ReaderBinding::Panel : public ReaderPanel {
+public:
+    explicit Panel(Form1& bar) : bar_(bar) {}
+    QString port() const override { return bar_.Combo2()->currentText(); }
+    void setPort(const QString& text) override {
+        const QSignalBlocker block(bar_.Combo2());
+        bar_.Combo2()->setEditText(text);
+    }
+    QString prefix() const override { return bar_.Text3(0)->text(); }
+    void setPrefix(const QString& text) override { setText(0, text); }
+    QString suffix() const override { return bar_.Text3(1)->text(); }
+    void setSuffix(const QString& text) override { setText(1, text); }
+    QString shownCode() const override { return bar_.Text3(2)->text(); }
+    void setShownCode(const QString& text) override { setText(2, text); }
+    bool started() const override { return bar_.Check1()->isChecked(); }
+    void setStarted(bool on) override {
+        const QSignalBlocker block(bar_.Check1());
+        bar_.Check1()->setChecked(on);
+    }
+    void setShownCodeIncomplete(bool incomplete) override {
+        QLineEdit* box = bar_.Text3(2);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, platform::colorFromOle(incomplete ? 0x000000FFu : 0x80000001u));
+        box->setPalette(pal);
+        box->setProperty("incomplete", incomplete);
+    }
+    bool polling() const override { return bar_.Timer1()->isActive(); }
+    void setPolling(bool on) override {
+        if (on) bar_.Timer1()->start();
+        else bar_.Timer1()->stop();
+    }
+
+private:
+    void setText(int index, const QString& text) {
+        const QSignalBlocker block(bar_.Text3(index));
+        bar_.Text3(index)->setText(text);
+    }
+    Form1& bar_;
+};
+
+class ReaderBinding::Actions : public ReaderBarActions {
+public:
+    explicit Actions(Form1& bar) : bar_(bar) {}
+    void commitEditor() override { bar_.FanHui(); }
+    void runFieldCheck(qint16& reject, QString& oldValue) override { bar_.Jiao4Yan4(reject, oldValue); }
+    // The press of "加入", through the bar's button handling (the document commands behind it).
+    void pressAdd() override { bar_.Command1_Click(0); }
+    bool propertiesComplete() override { return CheckPropertiesComplete(); }
+    void focusGrid() override { bar_.MSFlexGrid1()->setFocus(Qt::OtherFocusReason); }
+    void hideEditors() override {
+        bar_.Combo1()->hide();
+        bar_.txtEdit()->hide();
+    }
+
+private:
+    Form1& bar_;
+};
+
+ReaderBinding::ReaderBinding(Form1* bar)
+    : QObject(bar),
+      panel_(std::make_unique<Panel>(*bar)),
+      actions_(std::make_unique<Actions>(*bar)),
+      port_(std::make_unique<platform::SerialReaderPort>(&readerSerialLine)),
+      reader_(std::make_unique<Reader>(*panel_, *actions_, *port_)) {
+    setReader(reader_.get());
+    Reader* r = reader_.get();
+    // A change of the box by the user or by code raises its event; the reader's own changes are
+    // made with the box's signals blocked and raise it themselves.
+    connect(bar->Check1(), &QCheckBox::toggled, this, [r] { runEndingOnError([r] { r->Check1_Click(); }); });
+    connect(bar->Combo2(), &QComboBox::editTextChanged, this, [r] { runEndingOnError([r] { r->Combo2_Change(); }); });
+    for (int i = 0; i < 3; ++i)
+        connect(bar->Text3(i), &QLineEdit::textChanged, this, [r, i] { runEndingOnError([r, i] { r->Text3_Change(i); }); });
+    connect(bar->Timer1(), &QTimer::timeout, this, [r] { runEndingOnError([r] { r->Timer1_Timer(); }); });
+}
+
+ReaderBinding::~ReaderBinding() {
+    if (biz::reader() == reader_.get()) setReader(nullptr);
+    port_->close();
+}
+
+}  // namespace biz

@@ -1,0 +1,43 @@
+#pragma once
+// The reader of the property bar pane: the reader panel's controls and the pane's editor and
+// buttons offered to the reader's logic, the panel's change events and the poll timer wired to
+// it, and the serial port of the COM port the program settings file maps.
+
+#include "documents/reader.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace platform {
+class ReaderPort;
+struct SerialLine;
+}
+
+namespace biz {
+
+class Form1;
+
+// The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
+// /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).
+platform::SerialLine readerSerialLine(int number);
+
+class ReaderBinding : public QObject {
+    Q_OBJECT
+public:
+    explicit ReaderBinding(Form1* bar);
+    ~ReaderBinding() override;
+
+    Reader& reader() { return *reader_; }
+    platform::ReaderPort& port() { return *port_; }
+
+private:
+    class Panel;
+    class Actions;
+    std::unique_ptr<Panel> panel_;
+    std::unique_ptr<Actions> actions_;
+    std::unique_ptr<platform::ReaderPort> port_;
+    std::unique_ptr<Reader> reader_;
+};
+
+}  // namespace biz
