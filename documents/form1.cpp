@@ -14,6 +14,7 @@
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
+#include "documents/line_import_binding.h"
 #include "documents/reader_binding.h"
 #include "schema/catalogue.h"
 #include "workspace/property_bar.h"
@@ -138,6 +139,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(st
     bindToState();
     connectEvents();
     new ReaderBinding(this);
+    new LineImportBinding(this);
 
     // Load.
     txtEdit_->setText(QString());

@@ -1,0 +1,153 @@
+// The reader on the property bar pane: COM3 mapped by the program settings file to the slave of a
+// pseudo-terminal pair, codes written into the master reaching the bar through the poll; and the
+// keyboard mode's key source turning typed keys into a clock line of the attendance sheet, with
+// none of the code's keys reaching the bar.
+
+#include "app/pane_hook.h"
+#include "data/program_settings.h"
+#include "documents/reader.h"
+#include "runtime/datetime.h"
+#include "tests/documents/property_bar_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <pty.h>
+#include <unistd.h>
+
+using namespace biz;
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+class ReaderPaneTest : public proptest::PropertyBarTest {
+protected:
+    int master = -1, slave = -1;
+    QStringList presses;
+
+    void SetUp() override {
+        PropertyBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        char name[256] = {};
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        QFile ini(programSettingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Ports]\nCOM3=" + QByteArray(name) + "\n");
+        ini.close();
+        sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
+        ASSERT_NE(reader(), nullptr);
+        reader()->ReaderSettings(u("Read"));  // as the main window's load does
+        ASSERT_EQ(bar->Text3(0)->text(), u("#"));
+        propertyBarHooks().addOrSubmitDocument = [this](int index) {
+            QStringList v = values();
+            presses << QString::number(index) + u(":") + v.join(u(","));
+        };
+        ASSERT_NE(reader(), nullptr);
+    }
+    void TearDown() override {
+        StopKeyboardHook();
+        bar.reset();
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
+        PropertyBarTest::TearDown();
+    }
+    void write(const QByteArray& bytes) { ASSERT_EQ(::write(master, bytes.constData(), bytes.size()), bytes.size()); }
+    // Polls until the buffer has been framed once (the bytes may take a moment through the pty).
+    void pollUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            reader()->Timer1_Timer();
+            if (!done()) usleep(10000);
+        }
+    }
+    QString row(const char* code) { return rows().value(FieldCaption(QString::fromLatin1(code))); }
+};
+
+TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
+    CurrentTaskKind() = kindName(TaskKindId::CounterRetail);
+    this->rows({{"T16", ""}, {"T21", ""}, {"T51", ""}});
+    ASSERT_EQ(propertyBar().tabCaption(propertyBar().currentTab()), kDetailTab);
+
+    bar->Combo2()->setEditText(u("COM3"));
+    EXPECT_FALSE(bar->Check1()->isChecked());
+    bar->Check1()->setChecked(true);
+    EXPECT_EQ(setting(kReaderSection, u("端口")), u("COM3"));
+    EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("1"));
+    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    EXPECT_TRUE(bar->Timer1()->isActive());
+    EXPECT_EQ(bar->Timer1()->interval(), 100);
+
+    write("#6901234567890#\r");
+    pollUntil([&] { return !row("T16").isEmpty(); });
+    EXPECT_EQ(row("T16"), u("6901234567890"));
+    EXPECT_EQ(row("T51"), u("1"));
+    EXPECT_EQ(bar->Text3(2)->text(), u("#6901234567890#"));
+    EXPECT_TRUE(presses.isEmpty());  // the name is still empty: no line yet
+
+    setValue(1, u("可乐"));
+    write("#6902#\r\n");
+    pollUntil([&] { return row("T16") == u("6902"); });
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_EQ(presses[0], u("0:6901234567890,可乐,1"));
+    EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
+
+    // A port change unticks the box and stops the device.
+    bar->Combo2()->setEditText(u("COM4"));
+    EXPECT_FALSE(bar->Check1()->isChecked());
+    EXPECT_FALSE(bar->Timer1()->isActive());
+    EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("0"));
+}
+
+TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
+    CurrentTaskKind() = kindName(TaskKindId::CounterRetail);
+    this->rows({{"T16", ""}});
+    QFile ini(programSettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[Ports]\nCOM3=" + folder() + "/no-such-tty\n").toUtf8());
+    ini.close();
+    bar->Combo2()->setEditText(u("COM3"));
+    bar->Check1()->setChecked(true);
+    EXPECT_EQ(propertyBar().message(), u("当前端口无效"));
+    EXPECT_FALSE(bar->Check1()->isChecked());
+    EXPECT_FALSE(bar->Timer1()->isActive());
+    EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("0"));
+}
+
+TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
+    CurrentTaskKind() = kindName(TaskKindId::AttendanceSheet);
+    this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
+    bar->Combo2()->setEditText(u("Keyboard"));
+    bar->Check1()->setChecked(true);
+    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    InstallDockedWindowProc(bar.get(), nullptr);
+    installReaderHooks();
+    showBar();
+    goTo(2);
+    grid()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid());
+
+    QTest::keyClicks(grid(), u("#123#"));
+    EXPECT_EQ(row("T20"), u("123"));
+    EXPECT_EQ(row("T211"), runtime::Date().displayText());
+    EXPECT_EQ(row("T212"), u("9:30:15"));
+    EXPECT_FALSE(row("T210").isEmpty());
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_TRUE(presses[0].startsWith(u("0:")));
+    // No key of the code opened an editor or reached one.
+    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_EQ(bar->OpenEditorKind, 0);
+
+    // Stopped, the hook leaves keys alone.
+    StopKeyboardHook();
+    propertyBar().readerBuffer.clear();
+    QTest::keyClicks(grid(), u("#9#"));
+    EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
+    EXPECT_EQ(presses.size(), 1);
+}
+
+}  // namespace
