@@ -2,7 +2,7 @@
 
 #include "documents/form1.h"
 #include "documents/reader.h"
-#include "app/shell_hooks.h"
+#include "workspace/shell_hooks.h"
 #include "data/unhandled_error.h"
 
 #include <QApplication>
