@@ -338,14 +338,14 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 3);
 }
 
-// Another copy of the program on the same files confirms the listed voucher.
-TEST_HELPER(confirmListedVoucher) {
-    platform::ScriptedServices services;
-    platform::setServices(&services);
+// A copy of the program with the listed purchase voucher args[2] current and its header filled in,
+// on the files of the program folder args[0] and settings file args[1]. False when the databases
+// do not open.
+bool openListedVoucher(const QStringList& args) {
     biz::appState().programFolder = args.at(0);
     platform::setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
-    if (!biz::OpenDatabases()) return 2;
+    if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(biz::documentsForStarters());
     biz::appState().userNumber = QStringLiteral("9001");
     biz::CurrentTaskKind() = QStringLiteral("购进制单");
@@ -354,6 +354,14 @@ TEST_HELPER(confirmListedVoucher) {
     for (const QString& code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
         lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
     testsupport::setBarLines(lines);
+    return true;
+}
+
+// Another copy of the program on the same files confirms the listed voucher.
+TEST_HELPER(confirmListedVoucher) {
+    platform::ScriptedServices services;
+    platform::setServices(&services);
+    if (!openListedVoucher(args)) return 2;
     biz::CloseCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
     biz::resetAppState();
@@ -383,18 +391,7 @@ TEST_F(Closing, TwoProcessesConfirmingOneVoucherPostItOnce) {
 TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
     platform::setServices(&services);
-    biz::appState().programFolder = args.at(0);
-    platform::setSettingsFile(args.at(1));
-    biz::LoadDatabasePasswords();
-    if (!biz::OpenDatabases()) return 2;
-    biz::registerDocumentStarters(biz::documentsForStarters());
-    biz::appState().userNumber = QStringLiteral("9001");
-    biz::CurrentTaskKind() = QStringLiteral("购进制单");
-    biz::CurrentTaskKey() = args.at(2);
-    QList<testsupport::BarLine> lines;
-    for (const QString& code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
-        lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
-    testsupport::setBarLines(lines);
+    if (!openListedVoucher(args)) return 2;
     dao::testing::atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
     biz::CloseCurrentTask();
     return 3;  // not killed: the posting ran fewer statements
