@@ -11,6 +11,13 @@ using S = SubmitStep;
 
 QStringList codes(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
 
+// A row with every step and list still empty.
+AddSubmitKind rowOf(K kind) {
+    AddSubmitKind row;
+    row.kind = kind;
+    return row;
+}
+
 DocumentTotal total(const char* lineCode, const char* headerCode) {
     return {QString::fromLatin1(lineCode), QString::fromLatin1(headerCode)};
 }
@@ -18,7 +25,7 @@ DocumentTotal total(const char* lineCode, const char* headerCode) {
 // The purchase voucher and the opening stock share their layout; the opening stock counts its
 // quantity in T208 and selects 新建 at the very end.
 AddSubmitKind purchaseLike(K kind, const char* lineCodes, bool selectNewLast) {
-    AddSubmitKind k{kind};
+    AddSubmitKind k = rowOf(kind);
     k.gridAfterAdd = GridAfterAdd::LastLine;
     k.barAfterAdd = BarAfterAdd::KeepPlace;
     if (selectNewLast)
@@ -40,7 +47,7 @@ QList<AddSubmitKind> makeRows() {
     rows << purchaseLike(K::OpeningStock,
                          "T22,T5,T10,T19,T59,T58,T15,T208,T71,T72,T73,T74,T61,T60,T17,T97,T158,T100,T16,T317,T96", true);
 
-    AddSubmitKind retail{K::CounterRetail};
+    AddSubmitKind retail = rowOf(K::CounterRetail);
     retail.addStep = AddStep::RetailAmount;
     retail.gridAfterAdd = GridAfterAdd::Kept;
     retail.barAfterAdd = BarAfterAdd::NarrowToPlace;
@@ -73,7 +80,7 @@ QList<AddSubmitKind> makeRows() {
     wholesale.presets = {{QStringLiteral("T101"), QStringLiteral("增值税")}, {QStringLiteral("T52"), QStringLiteral("100")}};
     rows << wholesale;
 
-    AddSubmitKind goods{K::GoodsMaintenance};
+    AddSubmitKind goods = rowOf(K::GoodsMaintenance);
     goods.addStep = AddStep::ReplaceSameGoods;
     goods.gridAfterAdd = GridAfterAdd::Kept;
     goods.barAfterAdd = BarAfterAdd::Relisted;
@@ -84,13 +91,13 @@ QList<AddSubmitKind> makeRows() {
     goods.headerCursorRow = 1;
     rows << goods;
 
-    AddSubmitKind quotations{K::QuotationPlans};
+    AddSubmitKind quotations = rowOf(K::QuotationPlans);
     quotations.addStep = AddStep::QuotationPlanLine;
     quotations.gridAfterAdd = GridAfterAdd::LastLine;
     quotations.barAfterAdd = BarAfterAdd::NewMode;
     rows << quotations;
 
-    AddSubmitKind query{K::Query};
+    AddSubmitKind query = rowOf(K::Query);
     query.branch = AddSubmitBranch::Query;
     rows << query;
 

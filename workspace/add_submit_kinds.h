@@ -77,7 +77,7 @@ struct HeaderPreset {
 enum class TotalForm { Str, CStr };
 
 struct AddSubmitKind {
-    TaskKindId kind;
+    TaskKindId kind{};
     AddSubmitBranch branch = AddSubmitBranch::Standard;
 
     // ---- Add
