@@ -169,6 +169,26 @@ protected:
         }
         return out;
     }
+    // Commits `text` in the row of `caption` as the bar does, the list editor offering `items`
+    // (none: a text edit); `preset` is the reject the caller presets.
+    Outcome commitOffering(const QString& caption, const QString& text, const QStringList& items = {}, qint16 preset = -1) {
+        const int row = rowOf(caption);
+        EXPECT_GE(row, 0) << caption.toStdString();
+        goTo(row);
+        Outcome out;
+        out.oldValue = rows().valueAt(row);
+        this->editor.items = items;
+        this->editor.editor = text;
+        put(caption, text);
+        out.reject = preset;
+        try {
+            biz::DispatchFieldCheck(biz::CurrentTaskKind(), out.reject, out.oldValue);
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        if (out.reject == -1) put(caption, out.oldValue);
+        return out;
+    }
     Outcome commit(const char* caption, const QString& text, Editor editor = Editor::Text) {
         const int row = rowOf(QString::fromUtf8(caption));
         EXPECT_GE(row, 0) << caption;

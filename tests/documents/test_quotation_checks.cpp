@@ -44,23 +44,6 @@ protected:
         startLayout(kindName(TaskKindId::QuotationEdit), QStringLiteral("BJD00000001"), fields, fields);
         ui().clear();
     }
-    // Commits `text` in the row of `caption` with a list editor that offered `items`.
-    checktest::Outcome commitListed(const QString& caption, const QString& text, const QStringList& items) {
-        const int row = rowOf(caption);
-        EXPECT_GE(row, 0) << caption.toStdString();
-        goTo(row);
-        checktest::Outcome out{-1, rows().valueAt(row)};
-        editor.items = items;
-        editor.editor = text;
-        put(caption, text);
-        try {
-            DispatchFieldCheck(CurrentTaskKind(), out.reject, out.oldValue);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
-        if (out.reject == -1) put(caption, out.oldValue);
-        return out;
-    }
     QList<QStringList> linesOf(const char* scheme) {
         return queryRows(dataDb(), QStringLiteral("Select T5, T99, T61, T96 From Biao4Jia4Dan1_All Where T143 = '%1' Order By T5, T99")
                                        .arg(QString::fromLatin1(scheme)));
@@ -117,28 +100,28 @@ TEST_F(QuotationCheckTest, GoodsRowsAndTheBarcodeThatComesBack) {
     startScheme();
     const QStringList goods{QStringLiteral("G001"), QStringLiteral("G002")};
     // A listed code refills the line; the name row keeps its own list.
-    EXPECT_EQ(commitListed(QStringLiteral("商品编号"), QStringLiteral("G002"), goods).reject, 0);
+    EXPECT_EQ(commitOffering(QStringLiteral("商品编号"), QStringLiteral("G002"), goods).reject, 0);
     EXPECT_EQ(at("商品名称"), QStringLiteral("老王's 螺母"));
     EXPECT_EQ(at("进价"), QStringLiteral("2"));
     EXPECT_EQ(atCode("T16"), QStringLiteral("6902"));
-    EXPECT_EQ(commitListed(QStringLiteral("商品编号"), QStringLiteral("G009"), goods).reject, -1);
+    EXPECT_EQ(commitOffering(QStringLiteral("商品编号"), QStringLiteral("G009"), goods).reject, -1);
     EXPECT_EQ(message(), QStringLiteral("错误！商品编号非法，请重新录入。"));
     EXPECT_EQ(at("商品编号"), QStringLiteral("G002"));
-    EXPECT_EQ(commitListed(QStringLiteral("商品名称"), QStringLiteral("螺丝钉"), {QStringLiteral("螺丝钉")}).reject, 0);
+    EXPECT_EQ(commitOffering(QStringLiteral("商品名称"), QStringLiteral("螺丝钉"), {QStringLiteral("螺丝钉")}).reject, 0);
     EXPECT_EQ(at("商品编号"), QStringLiteral("G001"));
 
     const QString barcode = FieldCaption(QStringLiteral("T16"));
     propertyBar().setMessage(QString());
     // A barcode the list does not offer: the goods item carrying it fills the line, the row
     // comes back, and nothing is said.
-    auto out = commitListed(barcode, QStringLiteral("6902"), {QStringLiteral("6901")});
+    auto out = commitOffering(barcode, QStringLiteral("6902"), {QStringLiteral("6901")});
     EXPECT_EQ(out.reject, -1);
     EXPECT_EQ(at("商品编号"), QStringLiteral("G002"));
     EXPECT_EQ(at("含税进价"), QStringLiteral("2.26"));
     EXPECT_EQ(get(barcode), QStringLiteral("6901"));
     EXPECT_EQ(message(), QString());
     // A barcode no goods item carries changes nothing but its own row, which comes back.
-    out = commitListed(barcode, QStringLiteral("7777"), {QStringLiteral("6901")});
+    out = commitOffering(barcode, QStringLiteral("7777"), {QStringLiteral("6901")});
     EXPECT_EQ(out.reject, -1);
     EXPECT_EQ(at("商品编号"), QStringLiteral("G002"));
     EXPECT_EQ(get(barcode), QStringLiteral("6901"));
@@ -146,7 +129,7 @@ TEST_F(QuotationCheckTest, GoodsRowsAndTheBarcodeThatComesBack) {
     EXPECT_EQ(commitCode("T16", QStringLiteral("6901"), Editor::Reader).reject, 0);
     EXPECT_EQ(at("商品编号"), QStringLiteral("G001"));
     // Only the filler an added line leaves is named.
-    out = commitListed(barcode, QStringLiteral("\r"), {QStringLiteral("6901")});
+    out = commitOffering(barcode, QStringLiteral("\r"), {QStringLiteral("6901")});
     EXPECT_EQ(out.reject, -1);
     EXPECT_EQ(message(), QStringLiteral("错误！条形码非法，请重新录入。"));
     EXPECT_EQ(ui().beeps(), 0);
@@ -219,11 +202,11 @@ TEST_F(QuotationCheckTest, HeaderEditRenamesInTheTaskBarAndWritesTheSelectedReco
     EXPECT_EQ(record(), (QStringList{QStringLiteral("O'Neil 方案"), QStringLiteral("张三"), QStringLiteral("含运费")}));
 
     // A staff member who is no list item is not written; one who is, is.
-    out = commitListed(QStringLiteral("职员名称"), QStringLiteral("李四"), {QStringLiteral("张三"), QStringLiteral("王五")});
+    out = commitOffering(QStringLiteral("职员名称"), QStringLiteral("李四"), {QStringLiteral("张三"), QStringLiteral("王五")});
     EXPECT_EQ(out.reject, -1);
     EXPECT_EQ(message(), QStringLiteral("错误！职员名称非法，请重新录入。"));
     EXPECT_EQ(record().value(1), QStringLiteral("张三"));
-    out = commitListed(QStringLiteral("职员名称"), QStringLiteral("王五"), {QStringLiteral("张三"), QStringLiteral("王五")});
+    out = commitOffering(QStringLiteral("职员名称"), QStringLiteral("王五"), {QStringLiteral("张三"), QStringLiteral("王五")});
     EXPECT_EQ(out.reject, 0);
     EXPECT_EQ(record().value(1), QStringLiteral("王五"));
 

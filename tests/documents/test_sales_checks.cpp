@@ -40,22 +40,7 @@ protected:
     }
     // Commits `text` in the row of `caption` with a list editor that offered `items`.
     checktest::Outcome commitListed(const QString& caption, const QString& text, const QStringList& items) {
-        const int row = rowOf(caption);
-        EXPECT_GE(row, 0) << caption.toStdString();
-        goTo(row);
-        checktest::Outcome out;
-        out.oldValue = rows().valueAt(row);
-        editor.items = items;
-        editor.editor = text;
-        put(caption, text);
-        out.reject = -1;
-        try {
-            DispatchFieldCheck(CurrentTaskKind(), out.reject, out.oldValue);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
-        if (out.reject == -1) put(caption, out.oldValue);
-        return out;
+        return commitOffering(caption, text, items);
     }
     QString layout(const char* column) {
         QString value;

@@ -97,28 +97,8 @@ protected:
         propertyBar().setMessage(QString());
     }
 
-    // Commits `text` in the row of `caption` as the bar does, the list editor offering `items`
-    // (none: a text edit); `preset` is the reject the caller presets.
-    checktest::Outcome commitAs(const QString& caption, const QString& text, const QStringList& items = {}, qint16 preset = -1) {
-        const int row = rowOf(caption);
-        EXPECT_GE(row, 0) << caption.toStdString();
-        goTo(row);
-        checktest::Outcome out;
-        out.oldValue = rows().valueAt(row);
-        editor.items = items;
-        editor.editor = text;
-        put(caption, text);
-        out.reject = preset;
-        try {
-            DispatchFieldCheck(CurrentTaskKind(), out.reject, out.oldValue);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
-        if (out.reject == -1) put(caption, out.oldValue);
-        return out;
-    }
     checktest::Outcome number(const Kind& k, const QString& text) {
-        return commitAs(u(k.numberCaption), text, {u(k.voucher), u(k.lineless), u("JHD00000002")});
+        return commitOffering(u(k.numberCaption), text, {u(k.voucher), u(k.lineless), u("JHD00000002")});
     }
 
     QList<QStringList> copied(const Kind& k) {
@@ -208,12 +188,12 @@ TEST_F(SourceVoucherTest, ANumberWithAQuoteIsCopiedLikeAnyOther) {
            "Values(1,'PFD''01','G002','螺母','老李''s 库',3,3.39,0.13,6,'只')"));
     data(u("Insert Into Pi1Fa1Tui4Hui2_All(T111,No_S,T207) Values('PFD''01',1,2)"));
     start(kWholesaleReturn);
-    EXPECT_EQ(commitAs(u("批发单据编号"), u("PFD'01"), {u("PFD00000001"), u("PFD'01")}).reject, 0);
+    EXPECT_EQ(commitOffering(u("批发单据编号"), u("PFD'01"), {u("PFD00000001"), u("PFD'01")}).reject, 0);
     EXPECT_EQ(queryRows(dataDb(), u("Select T111,T51,T22,T31 From PFT00000001")),
               (QList<QStringList>{{u("PFD'01"), u("4"), u("老李's 库"), u("O'Neil 贸易")}}));
     EXPECT_TRUE(editMode());
     // Tied by that number: its locks hold.
-    EXPECT_EQ(commitAs(u("税率"), u("0.2"), {}, 0).reject, 0);
+    EXPECT_EQ(commitOffering(u("税率"), u("0.2"), {}, 0).reject, 0);
     EXPECT_EQ(message(), u("此批发单已发生动作，不能够修改。"));
 }
 
@@ -222,11 +202,11 @@ TEST_F(SourceVoucherTest, ARefusedTraderLeavesTheBarAsItWas) {
         SCOPED_TRACE(k.name);
         start(k);
         fillBar({{"交易商编号", "K01"}, {"交易商名称", "宏达公司"}});
-        EXPECT_EQ(commitAs(u("交易商编号"), u("K99"), kTraders).reject, -1);
+        EXPECT_EQ(commitOffering(u("交易商编号"), u("K99"), kTraders).reject, -1);
         EXPECT_EQ(message(), u("错误！交易商编号名称非法，请重新录入。"));
         EXPECT_EQ(at("交易商编号"), u("K01"));
         EXPECT_EQ(at("交易商名称"), u("宏达公司"));
-        EXPECT_EQ(commitAs(u("交易商编号"), u("K02"), kTraders).reject, 0);
+        EXPECT_EQ(commitOffering(u("交易商编号"), u("K02"), kTraders).reject, 0);
         EXPECT_EQ(at("交易商名称"), u("O'Neil 贸易"));
     }
 }
@@ -382,7 +362,7 @@ TEST_F(SourceVoucherTest, ATiedLineIsLockedWhereAFreeLineIsChecked) {
 
         // Free: the row's own test accepts the value.
         put(u(k.numberCaption), u("无此单据"));
-        const checktest::Outcome free = commitAs(caption, u(l.value), l.items);
+        const checktest::Outcome free = commitOffering(caption, u(l.value), l.items);
         EXPECT_EQ(free.reject, 0) << message().toStdString();
         EXPECT_NE(message(), u(l.message));
 
@@ -391,12 +371,12 @@ TEST_F(SourceVoucherTest, ATiedLineIsLockedWhereAFreeLineIsChecked) {
         put(caption, QString());
         ui().clear();
         propertyBar().setMessage(QString());
-        const checktest::Outcome tied = commitAs(caption, u(l.value), l.items, 0);
+        const checktest::Outcome tied = commitOffering(caption, u(l.value), l.items, 0);
         EXPECT_EQ(message(), u(l.message));
         EXPECT_EQ(ui().beeps(), 1);
         EXPECT_EQ(tied.reject, l.explicitRefusal ? -1 : 0);
         // The preset of a text or list edit refuses too.
-        EXPECT_EQ(commitAs(caption, u(l.value), l.items).reject, -1);
+        EXPECT_EQ(commitOffering(caption, u(l.value), l.items).reject, -1);
     }
 }
 
@@ -424,12 +404,12 @@ TEST_F(SourceVoucherTest, AnotherGoodsItemUntiesTheLine) {
         propertyBar().setButtonEnabled(0, false);
 
         // The goods the row already holds.
-        commitAs(u("商品编号"), u("G001"), goods);
+        commitOffering(u("商品编号"), u("G001"), goods);
         EXPECT_EQ(at("税票"), c.unchangedRefills ? u("增值税") : u("非增值税"));
         EXPECT_EQ(get(u(k.numberCaption)), u(k.voucher));
 
         fillBar({{"退补差价", "1"}, {"含税退补差价", "1.17"}});
-        const checktest::Outcome out = commitAs(u("商品编号"), u("G002"), goods);
+        const checktest::Outcome out = commitOffering(u("商品编号"), u("G002"), goods);
         EXPECT_EQ(out.reject, 0);
         EXPECT_EQ(get(u(k.numberCaption)), QString());
         EXPECT_EQ(at("商品名称"), c.barCleared ? QString() : u("老王's 螺母"));
@@ -460,20 +440,20 @@ TEST_F(SourceVoucherTest, TheDifferencePairFollowsTheRateAndKeepsThePriceAboveZe
         put(u(c.priceWithTax), u("11.7"));
         put(u("税率"), u("0.17"));
 
-        EXPECT_EQ(commitAs(u("退补差价"), u("2")).reject, 0);
+        EXPECT_EQ(commitOffering(u("退补差价"), u("2")).reject, 0);
         EXPECT_EQ(at("含税退补差价"), u("2.34"));
-        EXPECT_EQ(commitAs(u("含税退补差价"), u("2.34")).reject, 0);
+        EXPECT_EQ(commitOffering(u("含税退补差价"), u("2.34")).reject, 0);
         EXPECT_EQ(at("退补差价"), u("2"));
 
-        EXPECT_EQ(commitAs(u("退补差价"), u("-10")).reject, 0);
+        EXPECT_EQ(commitOffering(u("退补差价"), u("-10")).reject, 0);
         EXPECT_EQ(at("含税退补差价"), u("-11.7"));
         ui().clear();
-        EXPECT_EQ(commitAs(u("退补差价"), u("-10.01")).reject, -1);
+        EXPECT_EQ(commitOffering(u("退补差价"), u("-10.01")).reject, -1);
         EXPECT_EQ(message(), u(c.refusal));
         EXPECT_EQ(ui().beeps(), c.beepWithoutTax ? 1 : 0);
         EXPECT_EQ(at("退补差价"), u("-10"));
         ui().clear();
-        EXPECT_EQ(commitAs(u("含税退补差价"), u("-11.71")).reject, -1);
+        EXPECT_EQ(commitOffering(u("含税退补差价"), u("-11.71")).reject, -1);
         EXPECT_EQ(ui().beeps(), 1);
     }
 }
@@ -510,7 +490,7 @@ TEST_F(SourceVoucherTest, TheReturnedQuantityIsAboveZeroAndWithinTheOpenQuantity
             ui().clear();
             propertyBar().setMessage(QString());
             put(caption, QString());
-            EXPECT_EQ(commitAs(caption, u(e.typed)).reject, e.reject);
+            EXPECT_EQ(commitOffering(caption, u(e.typed)).reject, e.reject);
             EXPECT_EQ(message(), u(e.message));
             EXPECT_EQ(ui().beeps(), e.beeps);
         }
