@@ -3,6 +3,7 @@
 // new barcode tested against the goods and a working table of 200 lines. Both sizes should cost
 // about the same: the goods are found through their indexes. The ratio of the two is printed.
 
+#include "bench/bar_bench.h"
 #include "bench/bench_support.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -130,14 +131,5 @@ BENCHMARK(BM_GoodsCodeCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("100000", "1000", "100,000 goods / 1,000 goods");
-    return benchsupport::runBenchmarks(
-        argc, argv,
-        [] {
-            biz::resetFieldChecks();
-            shop().bar.reset();
-            biz::resetPropertyBar();
-            benchsupport::closeProgramFolder();
-            platform::setServices(nullptr);
-        },
-        &reporter);
+    return benchsupport::runBarBenchmarks(argc, argv, []() -> auto& { return shop().bar; }, &reporter);
 }

@@ -3,6 +3,7 @@
 // goods item's total over the places' stock tables and compares it with the limits; with it off
 // only the quantity and the unit factor are read. The ratio of the two is printed.
 
+#include "bench/bar_bench.h"
 #include "bench/bench_support.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -129,14 +130,5 @@ BENCHMARK(BM_RetailQuantityCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("1", "0", "stock warning on / off");
-    return benchsupport::runBenchmarks(
-        argc, argv,
-        [] {
-            biz::resetFieldChecks();
-            till().bar.reset();
-            biz::resetPropertyBar();
-            benchsupport::closeProgramFolder();
-            platform::setServices(nullptr);
-        },
-        &reporter);
+    return benchsupport::runBarBenchmarks(argc, argv, []() -> auto& { return till().bar; }, &reporter);
 }

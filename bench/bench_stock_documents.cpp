@@ -4,6 +4,7 @@
 // every place (loss and gain). Each place table is searched through its goods-code index, so the
 // larger shop should cost at most about twice the smaller one; the ratios are printed.
 
+#include "bench/bar_bench.h"
 #include "bench/bench_support.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -152,14 +153,5 @@ BENCHMARK(BM_LossGainGoodsCommit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("100000", "1000", "100,000 goods / 1,000 goods");
-    return benchsupport::runBenchmarks(
-        argc, argv,
-        [] {
-            biz::resetFieldChecks();
-            shop().bar.reset();
-            biz::resetPropertyBar();
-            benchsupport::closeProgramFolder();
-            platform::setServices(nullptr);
-        },
-        &reporter);
+    return benchsupport::runBarBenchmarks(argc, argv, []() -> auto& { return shop().bar; }, &reporter);
 }
