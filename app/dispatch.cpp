@@ -18,6 +18,7 @@
 #include "workspace/task_model.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QMenu>
 #include <optional>
 
@@ -104,10 +105,6 @@ bool hasParkedTask(const QString& kind) {
 
 void saveTaskState() {
     if (const auto& save = mainWindowHooks().saveTaskState) save();
-}
-
-void resetWorkspace() {
-    if (const auto& reset = shellHooks().resetWorkspace) reset();
 }
 
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A
@@ -296,17 +293,31 @@ QAction* popupMenu(QMenu& menu, const QPoint& globalPos) {
     return menu.exec(globalPos);
 }
 
+namespace {
+
+// The display pane's presses run through the dispatcher with their call marker; outside
+// addresses go to the desktop; the query view is not in this build, so its area stays empty.
+class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
+public:
+    void pressFunction(int number, const QString& marker) override {
+        functionCallMarker() = marker;
+        RunFunction(number);
+    }
+    void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    void layoutQueryView(Form4&) override {}
+};
+
+}  // namespace
+
 void installFunctionDispatch(bool install) {
+    static DisplayPaneRoutinesOfProgram displayPane;
     if (!install) {
         shellHooks().leaveCurrentTask = nullptr;
-        displayPaneHooks().pressFunction = nullptr;
+        installDisplayPaneRoutines(nullptr);
         return;
     }
     shellHooks().leaveCurrentTask = [] { RunFunction(0); };
-    displayPaneHooks().pressFunction = [](int number, const QString& marker) {
-        functionCallMarker() = marker;
-        RunFunction(number);
-    };
+    installDisplayPaneRoutines(&displayPane);
 }
 
 }  // namespace biz

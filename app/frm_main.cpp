@@ -1178,6 +1178,7 @@ frmMain* LoadMainWindow() {
     installAddOrSubmitDocument();
     installFunctionsNotBuilt();
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
+    if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;

@@ -112,8 +112,8 @@ int RunCommandFileName(const QString& name, QWidget* owner) {
 }
 
 void PressFunctionButton(int number) {
-    const DisplayPaneHooks& hooks = displayPaneHooks();
-    if (hooks.pressFunction) hooks.pressFunction(number, QStringLiteral("图标被按下"));
+    if (DisplayPaneRoutines* routines = displayPaneRoutines())
+        routines->pressFunction(number, QStringLiteral("图标被按下"));
 }
 
 }  // namespace biz

@@ -70,12 +70,13 @@ QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 // ---------------------------------------------------------------- seams
 
-DisplayPaneHooks& displayPaneHooks() {
-    static DisplayPaneHooks hooks;
-    return hooks;
+namespace {
+DisplayPaneRoutines* g_routines = nullptr;
 }
 
-void resetDisplayPaneHooks() { displayPaneHooks() = DisplayPaneHooks{}; }
+void installDisplayPaneRoutines(DisplayPaneRoutines* routines) { g_routines = routines; }
+
+DisplayPaneRoutines* displayPaneRoutines() { return g_routines; }
 
 // ---------------------------------------------------------------- construction
 
@@ -341,7 +342,7 @@ void Form4::BianHua() {
     if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
-        if (displayPaneHooks().layoutQueryView) displayPaneHooks().layoutQueryView(*this);
+        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->layoutQueryView(*this);
         return;
     }
     Frame4->show();
@@ -506,7 +507,7 @@ void Form4::WebBrowser1_LinkClicked(const QUrl& url) {
     }
     const QUrl target = WebBrowser1->source().resolved(url);
     if (!target.isLocalFile() && !target.scheme().isEmpty() && target.scheme() != QStringLiteral("qrc")) {
-        if (displayPaneHooks().openExternal) displayPaneHooks().openExternal(target);
+        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->openExternal(target);
         else QDesktopServices::openUrl(target);
         return;
     }

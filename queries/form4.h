@@ -32,21 +32,24 @@ namespace biz {
 
 class Form4;
 
-// What the display pane reaches of windows other subsystems own. Each fills its entry when it
-// exists (tests put fakes in); an empty entry leaves its step out.
-struct DisplayPaneHooks {
+// What the display pane asks of the windows other subsystems own. The function panel hands it
+// over while it exists (installDisplayPaneRoutines); the program does not start without it.
+// Without it (tests of the pane alone) the steps are left out and an outside address goes to the
+// desktop's default handler.
+class DisplayPaneRoutines {
+public:
+    virtual ~DisplayPaneRoutines() = default;
     // Presses a function-panel button: the Tag of Form3.Command8(0) becomes `marker`, then
     // Form3.Command8_Click(number) runs. Used by the command file and the navigation page.
-    std::function<void(int number, const QString& marker)> pressFunction;
+    virtual void pressFunction(int number, const QString& marker) = 0;
     // Opens an address that is no local page (http, https, mailto, ...) in the desktop's browser.
-    // Empty: the desktop's default handler.
-    std::function<void(const QUrl& url)> openExternal;
+    virtual void openExternal(const QUrl& url) = 0;
     // Lays the query view out for the current query (the query branch of BianHua, after Frame1
-    // has been placed and shown). Empty: Frame1 stays an empty area.
-    std::function<void(Form4& pane)> layoutQueryView;
+    // has been placed and shown).
+    virtual void layoutQueryView(Form4& pane) = 0;
 };
-DisplayPaneHooks& displayPaneHooks();
-void resetDisplayPaneHooks();
+void installDisplayPaneRoutines(DisplayPaneRoutines* routines);
+DisplayPaneRoutines* displayPaneRoutines();
 
 class Form4 : public QWidget, public DisplayPaneView {
     Q_OBJECT

@@ -54,7 +54,7 @@ protected:
         biz::resetDispatchHooks();
         biz::installTaskBarRoutines(nullptr);
         biz::resetMainWindowHooks();
-        biz::resetDisplayPaneHooks();
+        biz::installDisplayPaneRoutines(nullptr);
         biz::functionCallMarker().clear();
     }
 

@@ -355,14 +355,14 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
         shellHooks().leaveCurrentTask();
         EXPECT_EQ(CurrentTaskKind(), QString());
 
-        ASSERT_TRUE(displayPaneHooks().pressFunction);
-        displayPaneHooks().pressFunction(42, kPollerCallMarker);
+        ASSERT_TRUE(displayPaneRoutines());
+        displayPaneRoutines()->pressFunction(42, kPollerCallMarker);
         EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:KFCX")});
         EXPECT_EQ(menuAt, QCursor::pos());
         EXPECT_EQ(functionCallMarker(), QString());
     }
     EXPECT_FALSE(shellHooks().leaveCurrentTask);
-    EXPECT_FALSE(displayPaneHooks().pressFunction);
+    EXPECT_FALSE(displayPaneRoutines());
 }
 
 }  // namespace

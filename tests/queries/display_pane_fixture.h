@@ -21,23 +21,31 @@
 
 class DisplayPaneTest : public shelltest::ShellTest {
 protected:
+    // Records what the pane asks of the windows around it.
+    class RecordingRoutines : public biz::DisplayPaneRoutines {
+    public:
+        explicit RecordingRoutines(DisplayPaneTest& test) : test_(test) {}
+        void pressFunction(int number, const QString& marker) override { test_.presses.emplace_back(number, marker); }
+        void openExternal(const QUrl& url) override { test_.externals << url; }
+        void layoutQueryView(biz::Form4& pane) override { test_.laidOut.push_back(&pane); }
+
+    private:
+        DisplayPaneTest& test_;
+    };
+
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         logInAsAdministrator();
-        biz::resetDisplayPaneHooks();
         biz::resetCommandFileActions();
-        biz::displayPaneHooks().pressFunction = [this](int number, const QString& marker) {
-            presses.emplace_back(number, marker);
-        };
-        biz::displayPaneHooks().openExternal = [this](const QUrl& url) { externals << url; };
+        biz::installDisplayPaneRoutines(&routines);
     }
 
     void TearDown() override {
         pane.reset();
         biz::installFunctionDispatch(false);
         biz::resetDispatchHooks();
-        biz::resetDisplayPaneHooks();
+        biz::installDisplayPaneRoutines(nullptr);
         biz::resetCommandFileActions();
         biz::resetMainWindowHooks();
         biz::frmOptions::unload();
@@ -76,4 +84,6 @@ protected:
     std::unique_ptr<biz::Form4> pane;
     std::vector<std::pair<int, QString>> presses;
     QList<QUrl> externals;
+    std::vector<biz::Form4*> laidOut;  // the panes whose query view was laid out, in order
+    RecordingRoutines routines{*this};
 };

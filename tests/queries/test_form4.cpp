@@ -151,16 +151,11 @@ TEST_F(Form4Test, NavigationLinkReachesTheFunctionDispatch) {
 
 TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
     biz::Form4& p = makePane();
-    int queryLayouts = 0;
-    biz::displayPaneHooks().layoutQueryView = [&](biz::Form4& laidOut) {
-        EXPECT_EQ(&laidOut, &p);
-        ++queryLayouts;
-    };
     biz::appState().taskKind = QStringLiteral("查询");
     p.BianHua();
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
-    EXPECT_EQ(queryLayouts, 1);
+    EXPECT_EQ(laidOut, std::vector<biz::Form4*>{&p});
     EXPECT_TRUE(biz::taskPaneHooks().displayResultVisible());
     biz::taskPaneHooks().hideDisplayResult();
     EXPECT_FALSE(p.Frame1->isVisible());
@@ -170,7 +165,7 @@ TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
     p.BianHua();
     EXPECT_FALSE(p.Frame1->isVisible());
     EXPECT_TRUE(p.Frame4->isVisible());
-    EXPECT_EQ(queryLayouts, 1);
+    EXPECT_EQ(laidOut, std::vector<biz::Form4*>{&p});
     // The home frame leaves 120 twips (8 pixels) at the right and at the bottom.
     EXPECT_EQ(p.Frame4->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
 }

@@ -26,7 +26,7 @@ inline void resetAllSeams() {
     biz::resetShellHooks();
     biz::resetTaskPaneHooks();
     biz::installTaskBarRoutines(nullptr);
-    biz::resetDisplayPaneHooks();
+    biz::installDisplayPaneRoutines(nullptr);
     biz::resetCommandFileActions();
     biz::resetTaskStarters();
 }
