@@ -1,8 +1,10 @@
 // Posting a 200-line purchase voucher ("确定") with 50 storage places and a goods master of
 // 100,000 items, a fifth of the voucher's goods new to the master, on a fresh copy of the business
 // database per iteration: the program's close (Dao_PurchaseVoucher200) beside the same reads and
-// writes as prepared SQLite statements in one transaction (Raw_PurchaseVoucher200). The ratio of
-// the two is printed after the runs.
+// writes as prepared SQLite statements in one transaction (Raw_PurchaseVoucher200). Beside it a
+// 200-line counter-retail sale, every line in a box unit worked out through two unit formulas
+// (箱 = 盒*12, 盒 = 6 for every goods item), against the same reads and writes as prepared
+// statements (Dao_/Raw_RetailSale200). The ratios are printed after the runs.
 
 #include "bench/bench_support.h"
 #include "dao/dao.h"
@@ -29,6 +31,8 @@ constexpr int kPlaces = 50;
 constexpr int kGoods = 100000;
 constexpr int kLines = 200;
 const QString kKey = QStringLiteral("JHD00000001");
+const QString kSale = QStringLiteral("LSD00000001");
+const QString kRetailHeader[] = {QStringLiteral("T49"), QStringLiteral("T21"), QStringLiteral("T37")};
 
 // The 36 goods fields of a snapshot.
 const char* kSnapshotFields =
@@ -66,6 +70,20 @@ struct Shop {
             t.commit();
         }
         db->EnsureLookupIndex(QStringLiteral("Shang1Pin3"), QStringLiteral("T5"));
+        {
+            dao::Transaction t(*db);
+            auto rs = db->OpenRecordset(QStringLiteral("Ji4Liang2Gui1Ge2"), dao::dbOpenDynaset);
+            for (int i = 1; i <= kGoods; ++i) {
+                for (const auto& [unit, formula] : {std::pair{"箱", "盒*12"}, std::pair{"盒", "6"}}) {
+                    rs->AddNew();
+                    rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(i));
+                    rs->SetValue(QStringLiteral("T17"), QString::fromUtf8(unit));
+                    rs->SetValue(QStringLiteral("T318"), QString::fromUtf8(formula));
+                    rs->Update();
+                }
+            }
+            t.commit();
+        }
         for (int p = 1; p <= kPlaces; ++p) {
             db->Execute(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(%1,'%1','仓%1')").arg(p));
             const QString table = QStringLiteral("Huo4Wei4_%1").arg(p);
@@ -98,6 +116,24 @@ struct Shop {
                 rs->SetValue(QStringLiteral("T70"), 3.0);
                 rs->SetValue(QStringLiteral("T59"), 4.0);
                 rs->SetValue(QStringLiteral("T58"), 4.68);
+                rs->SetValue(QStringLiteral("T15"), 6.0);
+                rs->Update();
+            }
+            t.commit();
+        }
+        // The sale as "提交" leaves it: every line two boxes of goods at one of the places.
+        db->Execute(QStringLiteral("Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47) Values('%1')").arg(kSale));
+        biz::CreateWorkTable(kSale, biz::taskKind(biz::TaskKindId::CounterRetail).starter->lineFields);
+        {
+            dao::Transaction t(*db);
+            auto rs = db->OpenRecordset(kSale, dao::dbOpenDynaset);
+            for (int n = 0; n < kLines; ++n) {
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("T5"), benchsupport::goodsCode(1 + (n * 7919) % kGoods));
+                rs->SetValue(QStringLiteral("T10"), QStringLiteral("名%1").arg(n));
+                rs->SetValue(QStringLiteral("T22"), QStringLiteral("仓%1").arg(1 + n % kPlaces));
+                rs->SetValue(QStringLiteral("T17"), QStringLiteral("箱"));
+                rs->SetValue(QStringLiteral("T51"), 2.0);
                 rs->SetValue(QStringLiteral("T15"), 6.0);
                 rs->Update();
             }
@@ -138,14 +174,24 @@ void submitted() {
     biz::propertyBar().values().setRows(rows);
 }
 
-void Dao_PurchaseVoucher200(benchmark::State& state) {
+void saleSubmitted() {
+    biz::CurrentTaskKind() = biz::kindName(biz::TaskKindId::CounterRetail);
+    biz::CurrentTaskKey() = kSale;
+    QList<biz::PropertyRow> rows;
+    for (const QString& c : kRetailHeader)
+        rows << biz::PropertyRow{biz::FieldCaption(c), c == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1"), {}};
+    biz::propertyBar().values().setRows(rows);
+}
+
+// The program's close of the document `key` on a fresh copy per iteration.
+void daoClose(benchmark::State& state, const QString& key, void (*submit)()) {
     Shop& s = shop();
     for (auto _ : state) {
         state.PauseTiming();
         s.freshCopy();
         dao::DatabasePtr db = Shop::open(s.work);
         biz::appState().databases.insert(biz::kDataDbKey, db);
-        submitted();
+        submit();
         state.ResumeTiming();
         try {
             biz::CloseCurrentTask();
@@ -154,12 +200,16 @@ void Dao_PurchaseVoucher200(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        if (db->TableDefs().Exists(kKey)) state.SkipWithError("the voucher was not posted");
+        if (db->TableDefs().Exists(key)) state.SkipWithError("the document was not posted");
         db->Close();
         biz::appState().databases.remove(biz::kDataDbKey);
         state.ResumeTiming();
     }
 }
+
+void Dao_RetailSale200(benchmark::State& state) { daoClose(state, kSale, saleSubmitted); }
+
+void Dao_PurchaseVoucher200(benchmark::State& state) { daoClose(state, kKey, submitted); }
 
 // ---------------------------------------------------------------- the same with prepared statements
 
@@ -310,12 +360,91 @@ public:
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
 
+    // The factor of a unit: its formula read, each unit name in it read in turn (here "盒*12"
+    // and "6").
+    double unitFactor(const QString& code, const QString& unit) {
+        sqlite3_stmt* st = prepare(QStringLiteral("SELECT T318 FROM Ji4Liang2Gui1Ge2 WHERE T5 = ?1 AND T17 = ?2 LIMIT 1"));
+        bind(st, 1, code);
+        bind(st, 2, unit);
+        if (sqlite3_step(st) != SQLITE_ROW) return 1;
+        const QString formula = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const int times = formula.indexOf(QLatin1Char('*'));
+        if (times < 0) return formula.toDouble();
+        return unitFactor(code, formula.left(times)) * formula.mid(times + 1).toDouble();
+    }
+
+    void postSale() {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        exec(QStringLiteral("SELECT name FROM sqlite_master WHERE name = '%1'").arg(kSale));
+        struct Line {
+            QString code, name, place, unit;
+            double quantity;
+        };
+        std::vector<Line> lines;
+        sqlite3_stmt* read = prepare(QStringLiteral("SELECT T5, T10, T22, T17, T51 FROM [%1]").arg(kSale));
+        const auto textAt = [](sqlite3_stmt* st, int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        while (sqlite3_step(read) == SQLITE_ROW)
+            lines.push_back({textAt(read, 0), textAt(read, 1), textAt(read, 2), textAt(read, 3), sqlite3_column_double(read, 4)});
+        std::vector<QString> tables;
+        std::vector<double> quantities;
+        for (const Line& l : lines) {
+            sqlite3_stmt* st = prepare(QStringLiteral("SELECT \"Index\" FROM Huo4Wei4 WHERE T22 = ?1"));
+            bind(st, 1, l.place);
+            sqlite3_step(st);
+            tables.push_back(QStringLiteral("Huo4Wei4_") + textAt(st, 0));
+            quantities.push_back(unitFactor(l.code, l.unit) * l.quantity);
+        }
+        exec(QStringLiteral("SELECT NoS FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE T47 = '%1'").arg(kSale));
+        for (const QString& field : kRetailHeader) {
+            sqlite3_stmt* st = prepare(QStringLiteral("UPDATE Gui4Tai2Ling2Shou4Dan1Ju4 SET %1 = ?1 WHERE T47 = ?2").arg(field));
+            bind(st, 1, QStringLiteral("1"));
+            bind(st, 2, kSale);
+            sqlite3_step(st);
+        }
+        exec(QStringLiteral("UPDATE [%1] SET T47 = '%1'").arg(kSale));
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const Line& l = lines[n];
+            sqlite3_stmt* place = prepare(QStringLiteral("SELECT rowid, T55 FROM %1 WHERE T5 = ?1 LIMIT 1").arg(tables[n]));
+            bind(place, 1, l.code);
+            if (sqlite3_step(place) == SQLITE_ROW) {
+                sqlite3_stmt* up = prepare(QStringLiteral("UPDATE %1 SET T55 = ?1 WHERE rowid = ?2").arg(tables[n]));
+                sqlite3_bind_double(up, 1, sqlite3_column_double(place, 1) - quantities[n]);
+                sqlite3_bind_int64(up, 2, sqlite3_column_int64(place, 0));
+                sqlite3_step(up);
+            } else {
+                sqlite3_stmt* add = prepare(QStringLiteral("INSERT INTO %1 (T5, T10, T55) VALUES (?1, ?2, ?3)").arg(tables[n]));
+                bind(add, 1, l.code);
+                bind(add, 2, l.name);
+                sqlite3_bind_double(add, 3, -quantities[n]);
+                sqlite3_step(add);
+            }
+            sqlite3_stmt* snap = prepare(QStringLiteral("INSERT INTO NowCommodity (%1) SELECT %1 FROM Shang1Pin3 WHERE T5 = ?1")
+                                             .arg(QString::fromLatin1(kSnapshotFields)));
+            bind(snap, 1, l.code);
+            sqlite3_step(snap);
+            const double total = sumStock(l.code);
+            sqlite3_stmt* stamp =
+                prepare(QStringLiteral("UPDATE NowCommodity SET T47 = ?1, T49 = 38046, T55 = ?2, T265 = ?2 WHERE T47 = ' '"));
+            bind(stamp, 1, kSale);
+            sqlite3_bind_double(stamp, 2, total);
+            sqlite3_step(stamp);
+        }
+        QStringList columns;
+        sqlite3_stmt* info = prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(kSale));
+        while (sqlite3_step(info) == SQLITE_ROW) columns << textAt(info, 0);
+        exec(QStringLiteral("INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4_All (%1) SELECT %1 FROM [%2]").arg(columns.join(','), kSale));
+        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+        statements_.clear();
+        sqlite3_exec(db_, QStringLiteral("DROP TABLE [%1]").arg(kSale).toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
 private:
     sqlite3* db_;
     std::map<QString, sqlite3_stmt*> statements_;
 };
 
-void Raw_PurchaseVoucher200(benchmark::State& state) {
+void rawPost(benchmark::State& state, void (Raw::*post)()) {
     Shop& s = shop();
     for (auto _ : state) {
         state.PauseTiming();
@@ -324,7 +453,7 @@ void Raw_PurchaseVoucher200(benchmark::State& state) {
         state.ResumeTiming();
         {
             Raw raw(db);
-            raw.post();
+            (raw.*post)();
         }
         state.PauseTiming();
         sqlite3_close_v2(db);
@@ -332,8 +461,13 @@ void Raw_PurchaseVoucher200(benchmark::State& state) {
     }
 }
 
+void Raw_PurchaseVoucher200(benchmark::State& state) { rawPost(state, &Raw::post); }
+void Raw_RetailSale200(benchmark::State& state) { rawPost(state, &Raw::postSale); }
+
 BENCHMARK(Dao_PurchaseVoucher200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Raw_PurchaseVoucher200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Dao_RetailSale200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Raw_RetailSale200)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

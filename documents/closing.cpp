@@ -8,6 +8,8 @@
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
 #include "documents/unit_factors.h"
+#include "documents/work_list_rows.h"
+#include "data/field_dictionary.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
@@ -30,6 +32,18 @@ namespace {
 
 ClosingView* g_view = nullptr;
 DocumentPrinter* g_printer = nullptr;
+
+// Leaves every clock record for the staff subsystem's first run.
+class AttendanceStandIn : public AttendancePosting {
+public:
+    void postAttendance(dao::Database& business) override {
+        auto rs = business.OpenRecordset(QStringLiteral("Select Count(*) From KQD_All Where Value = False"), dao::dbOpenSnapshot);
+        qInfo("attendance: %s clock records left unposted until the staff subsystem posts them",
+              qUtf8Printable(rs->Fields(0).Value().displayText()));
+    }
+};
+AttendanceStandIn g_attendanceStandIn;
+AttendancePosting* g_attendance = nullptr;
 
 const QString kVat = QStringLiteral("增值税");
 const QString kNonVat = QStringLiteral("非增值税");
@@ -191,6 +205,40 @@ QString unitFactorText(const QString& message, const QString& code, const QStrin
     return QStringLiteral("商品“%1”的计量单位“%2”：%3。单据没有过帐。").arg(code, unit, message);
 }
 
+QString directionText(const QString& caption, const QString& direction) {
+    return QStringLiteral("“%1”只能是“组装”或“拆散”，不能是“%2”。单据没有过帐。").arg(caption, direction);
+}
+
+const QString kAssemble = QStringLiteral("组装");
+const QString kTakeApart = QStringLiteral("拆散");
+
+// The header values of a 拆装 as the property bar holds them; the component rows come first, so
+// a caption's last row is the header's.
+struct ProductHeader {
+    QString direction;
+    double count = 0;
+    QString place, code, name;
+};
+
+ProductHeader readProductHeader() {
+    const PropertyValues& bar = propertyBar().values();
+    const auto last = [&](const char* code) { return bar.lastValue(FieldCaption(QString::fromLatin1(code))); };
+    ProductHeader h;
+    h.direction = last("T185");
+    h.count = runtime::Val(Variant(last("T183")));
+    h.place = last("T22");
+    h.code = last("T5");
+    h.name = last("T10");
+    return h;
+}
+
+// How a line changes the stock at its place.
+struct StockMove {
+    QString table;
+    double quantity = 0;
+    bool set = false;  // the place holds `quantity` from now on
+};
+
 class DocumentPosting {
 public:
     DocumentPosting(const TaskKind& kind, const QString& key) : kind_(kind), p_(*kind.posting), key_(key), db_(*businessDatabase()) {}
@@ -199,32 +247,25 @@ public:
     Outcome run() {
         if (!db_.TableDefs().Exists(key_)) return Outcome::AlreadyPosted;
         std::vector<Line> lines = readLines(db_, key_);
-        // Every line's place and base quantity are known before anything is written.
-        std::vector<QString> tables;
-        std::vector<double> quantities;
-        const posting::PlaceTables places(db_);
-        for (const Line& line : lines) {
-            const QString place = p_.trimPlace ? runtime::Trim(text(line, QStringLiteral("T22"))) : text(line, QStringLiteral("T22"));
-            const std::optional<QString> table = places.find(place);
-            if (!table) {
-                refusal_ = unknownPlaceText(place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")));
-                return Outcome::Refused;
-            }
-            tables.push_back(*table);
-            const std::optional<double> quantity = baseQuantity(line);
-            if (!quantity) return Outcome::Refused;
-            quantities.push_back(*quantity);
-        }
+        // Every place and quantity is known before anything is written.
+        std::vector<StockMove> moves;
+        if (!prepareStock(lines, moves)) return Outcome::Refused;
 
-        posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
-        WritePropertiesToRecord(QStringLiteral("%1 = %2").arg(kind_.numberField, dao::SqlQuote(key_)), kind_.headerTable);
+        if (p_.writesHeader) {
+            posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
+            WritePropertiesToRecord(QStringLiteral("%1 = %2").arg(kind_.numberField, dao::SqlQuote(key_)), kind_.headerTable);
+        }
         if (p_.readBackTaxKind) readTaxKind();
-        retrying([&] {
-            db_.Execute(QStringLiteral("Update %1 Set %2 = %3").arg(dao::SqlName(key_), kind_.numberField, dao::SqlQuote(key_)),
-                        dao::dbFailOnError);
-        });
-        for (size_t i = 0; i < lines.size(); ++i) postLine(lines[i], tables[i], quantities[i]);
+        QString stamp = QStringLiteral("Update %1 Set %2 = %3").arg(dao::SqlName(key_), kind_.numberField, dao::SqlQuote(key_));
+        if (!p_.stampFilter.isEmpty()) stamp += QStringLiteral(" Where ") + p_.stampFilter;
+        retrying([&] { db_.Execute(stamp, dao::dbFailOnError); });
+        // Rows of earlier postings only: the new lines are not in the line table yet.
+        if (!p_.earlierRows.keyField.isEmpty())
+            for (const Line& line : lines) updateEarlierRows(line);
+        for (size_t i = 0; i < lines.size(); ++i) postLine(lines[i], moves.empty() ? nullptr : &moves[i]);
         posting::copyWorkTableToLines(db_, key_, p_.lineTable, p_.copyFilter);
+        if (p_.stock == StockStep::Components) postProduct();
+        if (p_.workListRows) appendWorkListRows(lines);
         posting::dropWorkTable(db_, key_);
         return Outcome::Posted;
     }
@@ -232,6 +273,62 @@ public:
     const QString& refusal() const { return refusal_; }
 
 private:
+    // The stock each line moves; false (with the refusal set) when a place is unknown, a factor is
+    // a message or a 拆装 has no direction it knows.
+    bool prepareStock(const std::vector<Line>& lines, std::vector<StockMove>& moves) {
+        if (p_.stock == StockStep::None) return true;
+        const posting::PlaceTables places(db_);
+        if (p_.stock == StockStep::Components) {
+            product_ = readProductHeader();
+            if (product_.direction != kAssemble && product_.direction != kTakeApart) {
+                refusal_ = directionText(FieldCaption(QStringLiteral("T185")), product_.direction);
+                return false;
+            }
+            const std::optional<QString> table = places.find(product_.place);
+            if (!table) {
+                refusal_ = unknownPlaceText(product_.place, product_.code, product_.name);
+                return false;
+            }
+            productTable_ = *table;
+        }
+        for (const Line& line : lines) {
+            const QString place = p_.trimPlace ? runtime::Trim(text(line, QStringLiteral("T22"))) : text(line, QStringLiteral("T22"));
+            const std::optional<QString> table = places.find(place);
+            if (!table) {
+                refusal_ = unknownPlaceText(place, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")));
+                return false;
+            }
+            const std::optional<StockMove> move = stockMove(line, *table);
+            if (!move) return false;
+            moves.push_back(*move);
+        }
+        return true;
+    }
+
+    std::optional<StockMove> stockMove(const Line& line, const QString& table) {
+        switch (p_.stock) {
+        case StockStep::LossGain: {
+            const double loss = number(line, QStringLiteral("T159"));
+            const double gain = number(line, QStringLiteral("T160"));
+            return StockMove{table, loss > 0 ? -loss : gain > 0 ? gain : 0.0};
+        }
+        case StockStep::Count:
+            return StockMove{table, number(line, QStringLiteral("T165")), true};
+        case StockStep::Components: {
+            const double q = number(line, QStringLiteral("T99")) * product_.count;
+            return StockMove{table, product_.direction == kAssemble ? -q : q};
+        }
+        case StockStep::Quantity: {
+            const std::optional<double> quantity = baseQuantity(line);
+            if (!quantity) return std::nullopt;
+            return StockMove{table, p_.sign * *quantity};
+        }
+        case StockStep::None:
+            break;
+        }
+        return StockMove{table};
+    }
+
     bool hasUnitRow(const QString& code, const QString& unit) {
         return posting::retryingValue<bool>([&] {
             auto rs = db_.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = %1 And T5 = %2")
@@ -352,17 +449,94 @@ private:
         });
     }
 
-    void postLine(const Line& line, const QString& placeTable, double quantity) {
+    // Every goods row of the line's code takes the line's values as they are typed; a number the
+    // line leaves empty keeps the row's.
+    void rewriteEveryGoodsRow(const Line& line) {
+        std::unique_ptr<dao::Recordset> goods = openGoods(QStringLiteral("T5 = ") + dao::SqlQuote(text(line, QStringLiteral("T5"))));
+        const QStringList goodsFields = goods->FieldNames();
+        for (; !goods->Eof(); goods->MoveNext()) {
+            retrying([&] {
+                goods->Edit();
+                for (const QString& f : p_.rewriteFields) {
+                    if (!line.contains(f.toUpper()) || !goodsFields.contains(f, Qt::CaseInsensitive)) continue;
+                    const Variant v = field(line, f);
+                    const int type = goods->Fields(f).Type();
+                    if (type == dao::dbText || type == dao::dbMemo) {
+                        goods->SetValue(f, v.isNull() || v.isEmpty() ? Variant(QString()) : Variant(v.displayText()));
+                    } else if (!v.isNull() && !v.isEmpty() && !(v.isString() && runtime::Trim(v.displayText()).isEmpty())) {
+                        goods->SetValue(f, v);
+                    }
+                }
+                goods->Update();
+            });
+        }
+        goods->Close();
+    }
+
+    void postLine(const Line& line, const StockMove* move) {
         const QString code = text(line, QStringLiteral("T5"));
         std::unique_ptr<dao::Recordset> goods;
-        if (p_.cost != CostRule::None) goods = goodsStep(line, quantity);
-        posting::addPlaceStock(db_, placeTable, code, text(line, QStringLiteral("T10")), p_.sign * quantity, p_.addWhenZero);
-        if (!p_.rewriteFields.isEmpty()) {
+        if (p_.cost != CostRule::None) goods = goodsStep(line, move ? move->quantity : 0.0);
+        if (move) {
+            const QString name = text(line, QStringLiteral("T10"));
+            if (move->set) posting::setPlaceStock(db_, move->table, code, name, move->quantity);
+            else posting::addPlaceStock(db_, move->table, code, name, move->quantity, p_.addWhenZero);
+        }
+        if (p_.rewriteEveryGoodsRow) {
+            rewriteEveryGoodsRow(line);
+        } else if (!p_.rewriteFields.isEmpty()) {
             if (!goods) goods = openGoods(QStringLiteral("T5 = ") + dao::SqlQuote(code));
             if (!goods->Eof()) rewriteGoods(*goods, line);
         }
         if (goods) goods->Close();
         if (p_.snapshot) retrying([&] { SnapshotGoods(code); });
+    }
+
+    // The product of a 拆装 at the header's place, the other way than its components.
+    void postProduct() {
+        const double q = product_.direction == kTakeApart ? -product_.count : product_.count;
+        posting::addPlaceStock(db_, productTable_, product_.code, product_.name, q, true);
+        if (p_.snapshot) retrying([&] { SnapshotGoods(product_.code); });
+    }
+
+    void updateEarlierRows(const Line& line) {
+        const EarlierRowsUpdate& u = p_.earlierRows;
+        std::unique_ptr<dao::Recordset> rows;
+        retrying([&] {
+            rows = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
+                                         .arg(dao::SqlName(p_.lineTable), u.keyField, dao::SqlQuote(text(line, u.keyField))),
+                                     dao::dbOpenDynaset, dao::dbDenyWrite);
+        });
+        for (; !rows->Eof(); rows->MoveNext()) {
+            retrying([&] {
+                rows->Edit();
+                for (const QString& f : u.fields) rows->SetValue(f, field(line, f));
+                rows->Update();
+            });
+        }
+        rows->Close();
+    }
+
+    // The receivables and payables entered: one work-list row per line, counted under the kind's
+    // name, unsettled.
+    void appendWorkListRows(const std::vector<Line>& lines) {
+        WorkListWriter writer(db_);
+        for (const Line& line : lines) {
+            WorkListRow row;
+            row.number = kind_.name;
+            row.date = field(line, QStringLiteral("T211"));
+            row.goodsCode = text(line, QStringLiteral("T5"));
+            row.goodsName = text(line, QStringLiteral("T10"));
+            row.taxKind = text(line, QStringLiteral("T101"));
+            row.department = text(line, QStringLiteral("T21"));
+            row.staff = text(line, QStringLiteral("T37"));
+            row.traderCode = text(line, QStringLiteral("T24"));
+            row.traderName = text(line, QStringLiteral("T31"));
+            row.due = number(line, QStringLiteral("T71"));
+            row.settledFlag = QStringLiteral("否");
+            row.kind = text(line, QStringLiteral("T123"));
+            retrying([&] { writer.append(row); });
+        }
     }
 
     const TaskKind& kind_;
@@ -371,6 +545,8 @@ private:
     dao::Database& db_;
     QString taxKind_;
     QString refusal_;
+    ProductHeader product_;
+    QString productTable_;
 };
 
 // The posting in one transaction. Messages come after the rollback.
@@ -400,7 +576,31 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
 }
 
 void startNext(const TaskKind& kind) {
+    if (kind.posting && kind.posting->clearsTaskBeforeNext) {
+        CurrentTaskKey().clear();
+        CurrentTaskKind().clear();
+    }
     closingStep([&] { RunTaskStarter(kind.id); });
+}
+
+// The monthly attendance posting after a sheet was closed: a failure is said and undone, the
+// sheet stays closed and the next one starts.
+void postAttendance() {
+    AttendancePosting* posting = g_attendance ? g_attendance : &g_attendanceStandIn;
+    dao::Database& db = *businessDatabase();
+    try {
+        std::optional<dao::Transaction> transaction;
+        retrying([&] { transaction.emplace(db); });
+        retrying([&] { posting->postAttendance(db); });
+        retrying([&] { transaction->commit(); });
+    } catch (const PostingAborted& e) {
+        platform::MsgBox(attendanceFailureText(e.number()), platform::vbOKOnly | platform::vbExclamation);
+    }
+}
+
+void afterClose(const TaskKind& kind) {
+    if (kind.posting && kind.posting->postsAttendance) postAttendance();
+    startNext(kind);
 }
 
 // A close of a document that is posted already: nothing is written; the stale list row goes and
@@ -436,7 +636,7 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
         return Outcome::AlreadyPosted;
     }
     if (!hasLines) {
-        startNext(kind);
+        afterClose(kind);
         return Outcome::Discarded;
     }
     const Outcome outcome = postInTransaction(kind, key);
@@ -444,7 +644,7 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
     case Outcome::Posted:
         removeListRow(key, kind.name);
         dropLayoutTable(key);
-        startNext(kind);
+        afterClose(kind);
         break;
     case Outcome::AlreadyPosted:
         alreadyPosted(kind, key);
@@ -473,6 +673,13 @@ void printClosed(const TaskKind* closed, const QString& kind, const QString& key
 void installClosingView(ClosingView* view) { g_view = view; }
 void removeClosingView(ClosingView* view) {
     if (g_view == view) g_view = nullptr;
+}
+void installAttendancePosting(AttendancePosting* posting) { g_attendance = posting; }
+void removeAttendancePosting(AttendancePosting* posting) {
+    if (g_attendance == posting) g_attendance = nullptr;
+}
+QString attendanceFailureText(int number) {
+    return QStringLiteral("考勤过帐没有完成（错误 %1），打卡纪录没有改变，下次过帐时一并处理。").arg(number);
 }
 void installDocumentPrinter(DocumentPrinter* printer) { g_printer = printer; }
 void removeDocumentPrinter(DocumentPrinter* printer) {

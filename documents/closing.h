@@ -11,6 +11,7 @@
 // document started. The working table exists exactly while the document is not posted; the
 // posting checks it holding the write lock, so that one document is never posted twice.
 
+#include "dao/dao.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
@@ -43,11 +44,28 @@ public:
     virtual void printReceipt(const QString& kind, const QString& key) = 0;
 };
 
+// The monthly attendance posting (PostAttendance) of the staff subsystem: takes up every clock
+// record of KQD_All not posted yet, whichever sheet it came from. Closing an attendance sheet runs
+// it after the sheet's commit (also after an empty sheet was discarded), in a transaction of its
+// own: an error in it is shown with its number and leaves KQD_All as it was, and the sheet stays
+// posted. Until the staff subsystem installs one, a stand-in leaves the records unposted for the
+// first real run and logs that it did.
+class AttendancePosting {
+public:
+    virtual ~AttendancePosting() = default;
+    virtual void postAttendance(dao::Database& business) = 0;
+};
+
 // Hands an implementation over (not owned); remove takes back that one only.
 void installClosingView(ClosingView* view);
 void removeClosingView(ClosingView* view);
 void installDocumentPrinter(DocumentPrinter* printer);
 void removeDocumentPrinter(DocumentPrinter* printer);
+void installAttendancePosting(AttendancePosting* posting);
+void removeAttendancePosting(AttendancePosting* posting);
+
+// What is shown when the attendance posting fails: its error number in the text.
+QString attendanceFailureText(int number);
 
 // Closes the current task.
 void CloseCurrentTask();

@@ -57,8 +57,12 @@ std::optional<QString> PlaceTables::find(const QString& placeName) const {
     return *it;
 }
 
-void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
-                   double quantity, bool addWhenZero) {
+namespace {
+
+// T55 of the goods' first row at the place becomes `change(held)`; without a row, one holding
+// `change(0)` is added when `add` says so.
+void changePlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
+                      const std::function<double(double)>& change, bool add) {
     std::unique_ptr<dao::Recordset> rs;
     retrying([&] {
         rs = db.OpenRecordset(QStringLiteral("Select *   From ") + table + QStringLiteral("  Where T5 = ") + dao::SqlQuote(code),
@@ -68,19 +72,30 @@ void addPlaceStock(dao::Database& db, const QString& table, const QString& code,
         const double held = rs->Value(QStringLiteral("T55")).toDouble();
         retrying([&] {
             rs->Edit();
-            rs->SetValue(QStringLiteral("T55"), held + quantity);
+            rs->SetValue(QStringLiteral("T55"), change(held));
             rs->Update();
         });
-    } else if (quantity != 0 || addWhenZero) {
+    } else if (add) {
         retrying([&] {
             rs->AddNew();
             rs->SetValue(QStringLiteral("T5"), code);
             rs->SetValue(QStringLiteral("T10"), name);
-            rs->SetValue(QStringLiteral("T55"), quantity);
+            rs->SetValue(QStringLiteral("T55"), change(0));
             rs->Update();
         });
     }
     rs->Close();
+}
+
+}  // namespace
+
+void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
+                   double quantity, bool addWhenZero) {
+    changePlaceStock(db, table, code, name, [&](double held) { return held + quantity; }, quantity != 0 || addWhenZero);
+}
+
+void setPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name, double quantity) {
+    changePlaceStock(db, table, code, name, [&](double) { return quantity; }, true);
 }
 
 QStringList tableColumns(dao::Database& db, const QString& table) {

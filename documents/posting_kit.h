@@ -70,6 +70,9 @@ private:
 // `addWhenZero`). Negative stock is never refused. Each statement retried as `retrying` does.
 void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
                    double quantity, bool addWhenZero);
+// The stock of a goods item at a place table becomes `quantity`: T55 of its first row, or a row
+// added when there is none.
+void setPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name, double quantity);
 
 // The columns of a table, in order.
 QStringList tableColumns(dao::Database& db, const QString& table);

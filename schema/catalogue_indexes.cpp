@@ -7,6 +7,8 @@ std::span<const IndexRow> businessLookupIndexes() {
         {"Shang1Pin3", "T5"},
         {"Shang1Pin3", "T10"},
         {"Shang1Pin3", "T16"},
+        // A goods item's units, looked up for every line of a sale.
+        {"Ji4Liang2Gui1Ge2", "T5"},
         {"Gui4Tai2Ling2Shou4Dan1Ju4", "T47"},
         {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"},
         {"SPCZDJ", "T158"},

@@ -215,9 +215,31 @@ enum class UnitConversion {
     Always,             // times the factor of T17 always: a unit without a row refuses
 };
 
+// How a line changes the stock of its place.
+enum class StockStep {
+    None,        // no stock moves: the document is only filed
+    Quantity,    // sign × the quantity field, in base units
+    LossGain,    // a loss T159 above 0 lowers, else a gain T160 above 0 raises, else nothing
+    Count,       // the place holds the counted T165 from now on
+    // T99 × the header's product count (拆装): the components gain on 拆散 and lose on 组装,
+    // then the product at the header's place moves the other way
+    Components,
+};
+
+// Rows of the line table that an earlier posting of the same record left, brought up to date by
+// each new line before it is appended: every row whose `keyField` equals the line's takes the
+// line's `fields`. No key field: none.
+struct EarlierRowsUpdate {
+    QString keyField;
+    QStringList fields;
+};
+
 struct PostingKind {
     QString lineTable;              // "Go4Jin4Dan1Ju4_All"
+    bool writesHeader = true;       // the property bar written into the reserved header row
     bool readBackTaxKind = false;   // the header's tax kind T101 read back after the header write
+    QString stampFilter;            // the lines that get the number; empty: all
+    StockStep stock = StockStep::Quantity;
     QString quantityField;          // the stock moved per line: "T70"
     int sign = 1;                   // +1 raises the stock, -1 lowers it
     UnitConversion units = UnitConversion::None;
@@ -226,8 +248,17 @@ struct PostingKind {
     CostRule cost = CostRule::None;
     QString priceField;             // the line's price for the cost; empty: by the tax kind
     QStringList rewriteFields;      // the line's fields copied into the goods row, in order
+    // The rewrite reaches every goods row of the code, and an empty number leaves its field.
+    bool rewriteEveryGoodsRow = false;
     bool snapshot = true;           // a goods snapshot per line
+    EarlierRowsUpdate earlierRows;
     QString copyFilter;             // the lines copied into the line table; empty: all
+    bool workListRows = false;      // one settlement work-list row per line
+    // After the commit, also after an empty record was discarded: the monthly attendance posting.
+    bool postsAttendance = false;
+    // The current task is cleared before the next document starts, so that its start checks the
+    // right again.
+    bool clearsTaskBeforeNext = false;
 };
 
 struct TaskKind {

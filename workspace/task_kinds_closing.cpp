@@ -1,6 +1,6 @@
 // The closing rows of the task kinds: the family each kind's close belongs to, the steps of the
-// kinds that are no documents, the postings built so far and the kinds that offer print options.
-// Postings of further kinds are rows of postingKinds().
+// kinds that are no documents, the posting of every document and record kind and the kinds that
+// offer print options.
 
 #include "workspace/task_kinds.h"
 
@@ -64,10 +64,77 @@ QList<PostingRow> makePostingRows() {
     wholesaleReturn.units = UnitConversion::Always;
     wholesaleReturn.copyFilter = QStringLiteral("T207 <> 0");
 
-    return {{K::PurchaseDocument, purchase},  {K::OpeningStock, opening},
-            {K::ProductIntake, intake},       {K::CounterRetail, retail},
+    // A loss or gain at the place as the line names it; a line moving nothing adds no row there.
+    PostingKind lossGain;
+    lossGain.lineTable = QStringLiteral("Sun3Yi4Dan1_All");
+    lossGain.stock = StockStep::LossGain;
+    lossGain.trimPlace = false;
+    lossGain.addWhenZero = false;
+
+    PostingKind stocktaking;
+    stocktaking.lineTable = QStringLiteral("Pian2Dian3Dan2_All");
+    stocktaking.stock = StockStep::Count;
+
+    PostingKind disassembly;
+    disassembly.lineTable = QStringLiteral("Jia1Gong1_All");
+    disassembly.stock = StockStep::Components;
+
+    // Filed only: no stock, no goods, no snapshot.
+    PostingKind filed;
+    filed.stock = StockStep::None;
+    filed.snapshot = false;
+
+    PostingKind purchaseAdjust = filed;
+    purchaseAdjust.lineTable = QStringLiteral("Gou4Jin4Tui4Bu3Jia4Dan1_All");
+    purchaseAdjust.copyFilter = QStringLiteral("T114 <> 0");
+    PostingKind wholesaleAdjust = purchaseAdjust;
+    wholesaleAdjust.lineTable = QStringLiteral("Pi1Fa14Tui4Bu3Jia4Dan1_All");
+
+    PostingKind salesOrder = filed;
+    salesOrder.lineTable = QStringLiteral("XiaoShouDingDan_All");
+
+    PostingKind receivables = filed;
+    receivables.lineTable = QStringLiteral("YSYFDJ_All");
+    receivables.workListRows = true;
+
+    // The goods master takes the line's values; the snapshot shows them.
+    PostingKind goodsMaintenance = filed;
+    goodsMaintenance.lineTable = QStringLiteral("Shang1Pin3Zhi1Liao4Wei2Hu4_All");
+    goodsMaintenance.rewriteFields = codes("T5,T16,T10,T17,T97,T100,T15,T19,T23,T42,T59,T58,T61,T60,T54");
+    goodsMaintenance.rewriteEveryGoodsRow = true;
+    goodsMaintenance.snapshot = true;
+    goodsMaintenance.clearsTaskBeforeNext = true;
+
+    // Service records keep their header row as reserved.
+    PostingKind record = filed;
+    record.writesHeader = false;
+
+    PostingKind attendance = record;
+    attendance.lineTable = QStringLiteral("KQD_All");
+    attendance.stampFilter = QStringLiteral("T210 <> ''");
+    attendance.postsAttendance = true;
+
+    PostingKind complaint = record;
+    complaint.lineTable = QStringLiteral("TouShuDan_All");
+    complaint.earlierRows = {QStringLiteral("T217"), codes("T216,T49,T33,T25,T218,T219,T220,T221")};
+
+    PostingKind consultation = record;
+    consultation.lineTable = QStringLiteral("ZhiXunDan_All");
+    consultation.earlierRows = {QStringLiteral("T239"), codes("T240")};
+
+    PostingKind supervision = record;
+    supervision.lineTable = QStringLiteral("JianLiJiLuDan_All");
+
+    return {{K::PurchaseDocument, purchase},   {K::OpeningStock, opening},
+            {K::ProductIntake, intake},        {K::CounterRetail, retail},
             {K::WholesaleDocument, wholesale}, {K::PurchaseReturn, purchaseReturn},
-            {K::WholesaleReturn, wholesaleReturn}};
+            {K::WholesaleReturn, wholesaleReturn}, {K::LossGain, lossGain},
+            {K::Stocktaking, stocktaking},     {K::Disassembly, disassembly},
+            {K::PurchasePriceAdjust, purchaseAdjust}, {K::WholesalePriceAdjust, wholesaleAdjust},
+            {K::SalesOrder, salesOrder},       {K::ReceivablesEntry, receivables},
+            {K::GoodsMaintenance, goodsMaintenance}, {K::AttendanceSheet, attendance},
+            {K::Complaint, complaint},         {K::Consultation, consultation},
+            {K::SupervisionRecord, supervision}};
 }
 
 const QList<PostingRow>& postingRows() {

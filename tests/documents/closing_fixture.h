@@ -9,6 +9,8 @@
 #include "documents/doc_defaults.h"
 #include "documents/closing.h"
 #include "documents/goods_lookup.h"
+#include "documents/goods_stock.h"
+#include "platform/platform.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/property_rows.h"
 #include "tests/support/task_fixture.h"
@@ -16,11 +18,14 @@
 #include "workspace/starters_documents.h"
 #include "workspace/task_model.h"
 
+#include <functional>
 #include <memory>
 
 namespace closingtest {
 
-inline const QString kRights = QStringLiteral("购进制单;商品初装;产品进仓;柜台零售;批发制单;购进退出;批发退回;应收应付登记;");
+inline const QString kRights = QStringLiteral(
+    "购进制单;商品初装;产品进仓;柜台零售;批发制单;购进退出;批发退回;应收应付登记;损益单;盘点;拆装;购进退补价;批发退补价;"
+    "商品资料维护;销售订单;考勤单;投诉单;咨询单;监理纪录;");
 
 class RecordingPrinter : public biz::DocumentPrinter {
 public:
@@ -89,11 +94,14 @@ protected:
         return texts.contains(code);
     }
 
+    // Numbers and #dates# as they stand, other values quoted.
     void addLine(const QString& key, const QList<std::pair<QString, QString>>& fields) {
         QStringList names, values;
         for (const auto& [code, value] : fields) {
             names << code;
-            values << (isText(code) ? dao::SqlQuote(value) : value);
+            bool number = false;
+            value.toDouble(&number);
+            values << (isText(code) || !(number || value.startsWith(QLatin1Char('#'))) ? dao::SqlQuote(value) : value);
         }
         data(QStringLiteral("Insert Into [%1] (%2) Values(%3)").arg(key, names.join(','), values.join(',')));
     }
@@ -107,14 +115,22 @@ protected:
         case biz::TaskKindId::WholesaleDocument: codes = {"T49", "T24", "T31", "T101", "T21", "T37"}; break;
         case biz::TaskKindId::PurchaseReturn: codes = {"T75", "T76", "T49", "T21", "T37"}; break;
         case biz::TaskKindId::WholesaleReturn: codes = {"T75", "T49", "T21", "T37", "T24", "T31"}; break;
+        case biz::TaskKindId::LossGain: codes = {"T49", "T21", "T37", "T96", "T163"}; break;
+        case biz::TaskKindId::Stocktaking: codes = {"T49", "T21", "T37", "T96", "T75"}; break;
+        case biz::TaskKindId::Disassembly: codes = {"T22", "T5", "T10", "T183", "T184", "T185", "T49", "T21", "T37", "T96"}; break;
+        case biz::TaskKindId::PurchasePriceAdjust:
+        case biz::TaskKindId::WholesalePriceAdjust: codes = {"T75", "T49", "T24", "T31", "T21", "T37"}; break;
+        case biz::TaskKindId::GoodsMaintenance: codes = {"T49", "T37", "T96"}; break;
+        case biz::TaskKindId::SalesOrder: codes = {"T75", "T49", "T300", "T302", "T31", "T24", "T21", "T37", "T196", "T96"}; break;
+        case biz::TaskKindId::ReceivablesEntry: codes = {"T49", "T21", "T37", "T96"}; break;
         default: codes = {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}; break;
         }
         QList<testsupport::BarLine> lines;
         for (const QString& code : codes) {
             QString value = QStringLiteral("v") + code;
             if (code == QLatin1String("T101")) value = taxKind;
-            if (code == QLatin1String("T49")) value = QStringLiteral("2004-02-29");
-            if (code == QLatin1String("T75") || code == QLatin1String("T76")) value = QStringLiteral("100");
+            if (code == QLatin1String("T49") || code == QLatin1String("T300")) value = QStringLiteral("2004-02-29");
+            if (code == QLatin1String("T75") || code == QLatin1String("T76") || code == QLatin1String("T163")) value = QStringLiteral("100");
             lines << testsupport::BarLine{biz::FieldCaption(code), value};
         }
         testsupport::setBarLines(lines);
@@ -145,6 +161,38 @@ protected:
     }
     // Everything a close may write: the business database and the task list.
     QString everything() { return snapshot(dataDb()) + snapshot(sysDb()); }
+
+    // Each statement of the posting of the document `key` fails in turn, `submit` bringing the bar
+    // back as "提交" left it: the program ends, nothing is kept and the document stays current and
+    // listed, until the failure comes after the commit. The statement that first let it post.
+    int expectEveryFailureLeavesAllAsItWas(biz::TaskKindId kind, const QString& key, const std::function<void()>& submit) {
+        // The place tables' lookup indexes, whose failures only cost speed, made before.
+        biz::SumGoodsStock(QStringLiteral("-"));
+        submit();
+        const QString before = everything();
+        for (int n = 1; n < 400; ++n) {
+            SCOPED_TRACE(n);
+            submit();
+            biz::CurrentTaskKind() = biz::kindName(kind);
+            biz::CurrentTaskKey() = key;
+            ui().clear();
+            dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            bool ended = false;
+            try {
+                biz::CloseCurrentTask();
+            } catch (const platform::ProgramEnded&) {
+                ended = true;
+            }
+            dao::testing::atStatement(0, nullptr);
+            if (!dataDb().TableDefs().Exists(key)) return n;
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(everything(), before);
+            EXPECT_EQ(listed(key), 1);
+            if (HasFailure()) return n;
+        }
+        ADD_FAILURE() << "never posted";
+        return 0;
+    }
 
     // A three-line purchase voucher (one goods not yet in the master) as "提交" leaves it.
     QString threeLineVoucher() {

@@ -12,6 +12,8 @@
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 
+#include <algorithm>
+
 namespace closingtest {
 namespace {
 
@@ -44,17 +46,21 @@ protected:
     }
 };
 
-// One line per document; the place stock before (none: no row) and after.
+// One line per document; the place stock before (none: no row) and after. A 拆装 also moves its
+// product PR at the header's place.
 TEST_F(StockPostings, StockTable) {
     using K = TaskKindId;
+    using Fields = QList<std::pair<QString, QString>>;
     struct Case {
         const char* what;
         K kind;
         const char* code;
-        QList<std::pair<QString, QString>> fields;  // besides code, name and place
+        Fields fields;  // besides code, name and place
         const char* before;                         // "" for no row at the place
         const char* after;
         int copied;
+        Fields header = {};           // header values by code, besides the place and product
+        const char* productAfter = "";  // the product's stock at the header's place
     } cases[] = {
         {"retail, factor 12 x 2", K::CounterRetail, "A1", {{"T17", "箱"}, {"T51", "2"}}, "10", "-14", 1},
         {"retail, no unit row", K::CounterRetail, "A2", {{"T17", "件"}, {"T51", "2"}}, "", "-2", 1},
@@ -68,21 +74,41 @@ TEST_F(StockPostings, StockTable) {
         {"purchase return, 3 of 10", K::PurchaseReturn, "A7", {{"T17", "箱"}, {"T104", "3"}}, "10", "7", 1},
         {"purchase return, new place", K::PurchaseReturn, "A8", {{"T104", "3"}}, "", "-3", 1},
         {"purchase return, 0", K::PurchaseReturn, "A8", {{"T104", "0"}}, "", "0", 0},
+        {"loss 2 of 5", K::LossGain, "A1", {{"T17", "箱"}, {"T159", "2"}, {"T160", "0"}}, "5", "3", 1},
+        {"gain 4 on 5", K::LossGain, "A2", {{"T159", "0"}, {"T160", "4"}}, "5", "9", 1},
+        {"loss and gain: the loss counts", K::LossGain, "A3", {{"T159", "1"}, {"T160", "3"}}, "5", "4", 1},
+        {"loss at a new place", K::LossGain, "A4", {{"T159", "2"}}, "", "-2", 1},
+        {"nothing lost or gained at a new place: no row", K::LossGain, "A5", {{"T159", "0"}, {"T160", "-1"}}, "", "<none>", 1},
+        {"count 8 over 5", K::Stocktaking, "A1", {{"T17", "箱"}, {"T55", "5"}, {"T165", "8"}}, "5", "8", 1},
+        {"count 0", K::Stocktaking, "A2", {{"T165", "0"}}, "5", "0", 1},
+        {"count at a new place", K::Stocktaking, "A3", {{"T165", "8"}}, "", "8", 1},
+        {"take apart 2 x 3", K::Disassembly, "A1", {{"T17", "箱"}, {"T99", "3"}}, "", "6", 1, {{"T185", "拆散"}, {"T183", "2"}}, "-2"},
+        {"assemble 2 x 3", K::Disassembly, "A2", {{"T99", "3"}}, "10", "4", 1, {{"T185", "组装"}, {"T183", " 2"}}, "2"},
+        {"count read as its leading number", K::Disassembly, "A3", {{"T99", "2"}}, "", "5", 1, {{"T185", "拆散"}, {"T183", "2.5x"}}, "-2.5"},
+        {"count without a number", K::Disassembly, "A4", {{"T99", "2"}}, "", "0", 1, {{"T185", "组装"}, {"T183", "abc"}}, "0"},
     };
+    goods(QStringLiteral("PR"), 7);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString code = QString::fromLatin1(c.code);
         // Each case at a place of its own, so that the cases do not meet.
         const QString index = QStringLiteral("P") + QString::number(&c - cases);
-        addPlace(index, QStringLiteral("库") + index);
+        const QString place = QStringLiteral("库") + index;
+        addPlace(index, place);
         if (*c.before) stock(index, code, QString::fromLatin1(c.before).toDouble());
         const QString goodsBefore = goodsRow(code);
 
         const QString key = start(c.kind);
-        QList<std::pair<QString, QString>> fields = {{"T5", code}, {"T10", "货"}, {"T22", QStringLiteral("库") + index + " "}};
+        Fields fields = {{"T5", code}, {"T10", "货"}, {"T22", place + " "}};
         fields += c.fields;
         addLine(key, fields);
         submit(c.kind);
+        biz::PropertyValues& bar = biz::propertyBar().values();
+        if (c.kind == K::Disassembly) {
+            for (const auto& [field, value] : Fields{{"T22", place}, {"T5", "PR"}, {"T10", "成品"}})
+                bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+        }
+        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
         ui().clear();
         biz::CloseCurrentTask();
 
@@ -91,6 +117,10 @@ TEST_F(StockPostings, StockTable) {
         EXPECT_EQ(copied(c.kind, key), c.copied);
         EXPECT_EQ(snapshots(key, code), 1);
         EXPECT_EQ(goodsRow(code), goodsBefore);
+        if (*c.productAfter) {
+            EXPECT_EQ(placeStock(index, QStringLiteral("PR")), QString::fromLatin1(c.productAfter));
+            EXPECT_EQ(snapshots(key, QStringLiteral("PR")), 1);
+        }
         EXPECT_FALSE(dataDb().TableDefs().Exists(key));
         EXPECT_NE(biz::CurrentTaskKey(), key);
         EXPECT_EQ(listed(key), 0);
@@ -116,35 +146,57 @@ TEST_F(StockPostings, TwoLinesOfOneGoodsMoveItTwice) {
               (QList<QStringList>{{key, "1"}, {key, "3"}}));
 }
 
-// A unit whose factor is a message: nothing written, the message and the goods code shown, the
+// A unit whose factor is a message, a place that is not in the places' table, a 拆装 direction
+// that is neither 组装 nor 拆散: nothing written, the reason shown with what it concerns, the
 // document still current and listed with its lines.
-TEST_F(StockPostings, AFactorThatIsAMessageRefusesBeforeAnyWrite) {
+TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
+    using Fields = QList<std::pair<QString, QString>>;
     struct Case {
         const char* what;
         TaskKindId kind;
-        QList<std::pair<QString, QString>> fields;
-        QString message;
+        Fields fields;
+        QStringList shown;  // parts of the message
+        Fields header = {};
     } cases[] = {
-        {"retail, formula", TaskKindId::CounterRetail, {{"T17", "坏"}, {"T51", "2"}}, biz::unitmsg::kAdjacentOperators},
-        {"wholesale, formula", TaskKindId::WholesaleDocument, {{"T17", "坏"}, {"T51", "2"}}, biz::unitmsg::kAdjacentOperators},
-        {"wholesale return, no unit row", TaskKindId::WholesaleReturn, {{"T17", "件"}, {"T207", "2"}}, biz::unitmsg::kUnknownUnit},
+        {"retail, formula", TaskKindId::CounterRetail, {{"T17", "坏"}, {"T51", "2"}}, {biz::unitmsg::kAdjacentOperators, "B2"}},
+        {"wholesale, formula", TaskKindId::WholesaleDocument, {{"T17", "坏"}, {"T51", "2"}}, {biz::unitmsg::kAdjacentOperators, "B2"}},
+        {"wholesale return, no unit row", TaskKindId::WholesaleReturn, {{"T17", "件"}, {"T207", "2"}}, {biz::unitmsg::kUnknownUnit, "B2"}},
+        {"loss at an unknown place", TaskKindId::LossGain, {{"T22", "三号库"}, {"T159", "2"}}, {"三号库", "B2"}},
+        {"count at an unknown place", TaskKindId::Stocktaking, {{"T22", "三号库"}, {"T165", "2"}}, {"三号库", "B2"}},
+        {"product at an unknown place", TaskKindId::Disassembly, {{"T99", "2"}}, {"三号库", "PR"},
+         {{"T185", "拆散"}, {"T183", "1"}, {"T22", "三号库"}}},
+        {"unknown direction", TaskKindId::Disassembly, {{"T99", "2"}}, {biz::FieldCaption("T185"), "混装"},
+         {{"T185", "混装"}, {"T183", "1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = start(c.kind);
+        const biz::PostingKind& posting = *biz::taskKind(c.kind).posting;
         // A good line first: the refusal comes before it is posted.
-        addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "箱"}, {biz::taskKind(c.kind).posting->quantityField, "1"}});
-        QList<std::pair<QString, QString>> fields = {{"T5", "B2"}, {"T10", "货"}, {"T22", "二号库"}};
-        fields += c.fields;
+        Fields good = {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "箱"}};
+        if (!posting.quantityField.isEmpty()) good << std::pair<QString, QString>{posting.quantityField, "1"};
+        addLine(key, good);
+        Fields fields = {{"T5", "B2"}, {"T10", "货"}, {"T22", "二号库"}};
+        for (const auto& f : c.fields) {
+            auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& g) { return g.first == f.first; });
+            if (it != fields.end()) it->second = f.second;
+            else fields.append(f);
+        }
         addLine(key, fields);
         submit(c.kind);
+        biz::PropertyValues& bar = biz::propertyBar().values();
+        if (c.kind == TaskKindId::Disassembly) {
+            for (const auto& [field, value] : Fields{{"T22", "一号库"}, {"T5", "PR"}, {"T10", "成品"}})
+                bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
+        }
+        for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
         ui().clear();
         const QString before = everything();
         biz::CloseCurrentTask();
         EXPECT_EQ(everything(), before);
         ASSERT_EQ(ui().messageTexts().size(), 1);
-        EXPECT_TRUE(ui().messageTexts().first().contains(c.message)) << ui().messageTexts().first().toStdString();
-        EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("B2")));
+        for (const QString& part : c.shown)
+            EXPECT_TRUE(ui().messageTexts().first().contains(part)) << ui().messageTexts().first().toStdString();
         EXPECT_EQ(biz::CurrentTaskKey(), key);
         EXPECT_EQ(listed(key), 1);
         EXPECT_TRUE(view.calls.isEmpty());
@@ -158,39 +210,51 @@ TEST_F(StockPostings, EveryStatementOfARetailPostingFailingLeavesAllAsItWas) {
     const QString key = start(TaskKindId::CounterRetail);
     addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "箱"}, {"T51", "1"}});
     addLine(key, {{"T5", "A2"}, {"T10", "货"}, {"T22", "二号库"}, {"T17", "件"}, {"T51", "3"}});
-    // The place tables' lookup indexes, whose failures only cost speed, made before.
-    biz::SumGoodsStock(QStringLiteral("A1"));
-    submit(TaskKindId::CounterRetail);
-    const QString before = everything();
-    bool posted = false;
-    int n = 1;
-    for (; n < 300 && !posted; ++n) {
-        SCOPED_TRACE(n);
-        submit(TaskKindId::CounterRetail);
-        biz::CurrentTaskKind() = biz::kindName(TaskKindId::CounterRetail);
-        biz::CurrentTaskKey() = key;
-        ui().clear();
-        dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
-        bool ended = false;
-        try {
-            biz::CloseCurrentTask();
-        } catch (const platform::ProgramEnded&) {
-            ended = true;
-        }
-        dao::testing::atStatement(0, nullptr);
-        if (!dataDb().TableDefs().Exists(key)) {
-            posted = true;
-            break;
-        }
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(everything(), before);
-        EXPECT_EQ(listed(key), 1);
-    }
-    ASSERT_TRUE(posted);
-    EXPECT_GT(n, 10);
+    EXPECT_GT(expectEveryFailureLeavesAllAsItWas(TaskKindId::CounterRetail, key, [&] { submit(TaskKindId::CounterRetail); }), 10);
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("18"));
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("A2")), QStringLiteral("-3"));
     EXPECT_EQ(copied(TaskKindId::CounterRetail, key), 2);
+}
+
+// Two counts of one goods at one place: the place holds the second.
+TEST_F(StockPostings, TheLastCountOfAGoodsHolds) {
+    stock(QStringLiteral("ID1"), QStringLiteral("A1"), 5);
+    const QString key = start(TaskKindId::Stocktaking);
+    addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", " 一号库"}, {"T165", "8"}});
+    addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T165", "6"}});
+    submit(TaskKindId::Stocktaking);
+    biz::CloseCurrentTask();
+    EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("6"));
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
+              (QList<QStringList>{{"8"}, {"6"}}));
+}
+
+// A 拆装 whose bar lists component rows before the header rows takes the header's (last) values;
+// each statement of its posting, the product step included, failing in turn leaves all as it was.
+TEST_F(StockPostings, EveryStatementOfAnAssemblyFailingLeavesAllAsItWas) {
+    goods(QStringLiteral("PR"), 7);
+    stock(QStringLiteral("ID2"), QStringLiteral("PR"), 1);
+    const QString key = start(TaskKindId::Disassembly);
+    addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T99", "2"}});
+    addLine(key, {{"T5", "A2"}, {"T10", "货"}, {"T22", "二号库 "}, {"T99", "3"}});
+    const auto submitted = [&] {
+        QList<testsupport::BarLine> lines;
+        for (const auto& [code, value] : QList<std::pair<const char*, QString>>{
+                 {"T22", "一号库"}, {"T5", "A1"}, {"T10", "货"}, {"T22", "二号库"}, {"T5", "PR"}, {"T10", "成品"},
+                 {"T183", "2"}, {"T185", "组装"}, {"T49", "2004-02-29"}, {"T37", "vT37"}})
+            lines << testsupport::BarLine{biz::FieldCaption(QString::fromLatin1(code)), value};
+        testsupport::setBarLines(lines);
+    };
+    expectEveryFailureLeavesAllAsItWas(TaskKindId::Disassembly, key, submitted);
+    EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("-4"));
+    EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("A2")), QStringLiteral("-6"));
+    EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("PR")), QStringLiteral("3"));
+    EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("PR")), QStringLiteral("<none>"));
+    EXPECT_EQ(value(QStringLiteral("Select T5 & '/' & T22 & '/' & T183 & '/' & T185 From Jia1Gong1 Where T180 = %1").arg(dao::SqlQuote(key))),
+              QStringLiteral("PR/二号库/2/组装"));
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T5 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
+              (QList<QStringList>{{"A1"}, {"A2"}, {"PR"}}));
+    EXPECT_EQ(copied(TaskKindId::Disassembly, key), 2);
 }
 
 }  // namespace
