@@ -1,8 +1,11 @@
-// Sales confirmed as a user confirms them: a 柜台零售 sale of goods in a box unit and a 批发制单
-// are posted with "确定"; the next document opens under a new number and the places' stock is
-// lowered by the base quantities.
+// Documents confirmed as a user confirms them: a 柜台零售 sale of goods in a box unit and a
+// 批发制单 are posted with "确定", the next document opens under a new number and the places'
+// stock is lowered by the base quantities; a 损益单, a 盘点 and a 拆装 move, set and turn the
+// stock of their places.
 
 #include "tests/e2e/posting_scenario.h"
+
+#include "data/field_dictionary.h"
 
 namespace {
 
@@ -56,4 +59,58 @@ TEST_F(StockPosting, WholesaleDocumentIsPostedWithConfirm) {
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("18"));
     EXPECT_EQ(one(QStringLiteral("Select T24 From Pi1Fa2Dan1Ju4 Where T111 = '%1'").arg(voucher)), QStringLiteral("K01"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Pi1Fa2Dan1Ju4_All")), 1);
+}
+
+namespace {
+const QList<std::pair<QString, QString>> kDated = {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")}};
+QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+}  // namespace
+
+TEST_F(StockPosting, LossAndGainIsPostedWithConfirm) {
+    app->pressFunction(QStringLiteral("损益单"));
+    const QString loss = currentNumber();
+    enterAndSubmit(loss,
+                   {QStringLiteral("Insert Into [%1] (T22,T5,T10,T159,T160) Values('一号库','G001','螺丝钉',2,0)"),
+                    QStringLiteral("Insert Into [%1] (T22,T5,T10,T159,T160) Values('二号库','G002','螺母',0,5)")},
+                   kDated);
+    app->pressBarButton(QStringLiteral("确定"));
+    app->screenshot(QStringLiteral("loss and gain posted"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_NE(currentNumber(), loss);
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("28"));
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("5"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From Sun3Yi4Dan1_All Where T162 = '%1'").arg(loss)), 2);
+}
+
+TEST_F(StockPosting, StocktakingIsPostedWithConfirm) {
+    app->pressFunction(QStringLiteral("盘点"));
+    const QString count = currentNumber();
+    enterAndSubmit(count, {QStringLiteral("Insert Into [%1] (T22,T5,T10,T55,T165) Values('一号库','G001','螺丝钉',30,25)")}, kDated);
+    app->pressBarButton(QStringLiteral("确定"));
+    app->screenshot(QStringLiteral("stocktaking posted"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_NE(currentNumber(), count);
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("25"));
+}
+
+// One G001 taken apart into four G002.
+TEST_F(StockPosting, AssemblyIsPostedWithConfirm) {
+    app->pressFunction(QStringLiteral("拆装"));
+    const QString assembly = currentNumber();
+    enterAndSubmit(assembly, {QStringLiteral("Insert Into [%1] (T22,T5,T10,T99) Values('二号库','G002','螺母',4)")},
+                   {{caption("T22"), QStringLiteral("一号库")},
+                    {caption("T5"), QStringLiteral("G001")},
+                    {caption("T10"), QStringLiteral("螺丝钉")},
+                    {caption("T183"), QStringLiteral("1")},
+                    {caption("T185"), QStringLiteral("拆散")},
+                    kDated.first()});
+    app->screenshot(QStringLiteral("assembly submitted"));
+    app->pressBarButton(QStringLiteral("确定"));
+    app->screenshot(QStringLiteral("assembly posted"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_NE(currentNumber(), assembly);
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("29"));
+    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("4"));
+    EXPECT_EQ(one(QStringLiteral("Select T185 From Jia1Gong1 Where T180 = '%1'").arg(assembly)), QStringLiteral("拆散"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From NowCommodity")), 2);
 }
