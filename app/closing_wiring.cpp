@@ -5,6 +5,7 @@
 #include "workspace/shell_hooks.h"
 #include "documents/closing.h"
 #include "documents/property_bar_hooks.h"
+#include "staff/attendance_posting.h"
 #include "workspace/task_list.h"
 
 namespace biz {
@@ -39,11 +40,13 @@ MainWindowClosingView& closingView() {
 void installTaskClosing(bool install) {
     if (!install) {
         removeClosingView(&closingView());
+        removeAttendancePosting(&attendancePosting());
         shellHooks().closeCurrentTask = nullptr;
         propertyBarHooks().closeCurrentTask = nullptr;
         return;
     }
     installClosingView(&closingView());
+    installAttendancePosting(&attendancePosting());
     shellHooks().closeCurrentTask = [] { CloseCurrentTask(); };
     propertyBarHooks().closeCurrentTask = [] { CloseCurrentTask(); };
 }

@@ -33,16 +33,6 @@ namespace {
 ClosingView* g_view = nullptr;
 DocumentPrinter* g_printer = nullptr;
 
-// Leaves every clock record for the staff subsystem's first run.
-class AttendanceStandIn : public AttendancePosting {
-public:
-    void postAttendance(dao::Database& business) override {
-        auto rs = business.OpenRecordset(QStringLiteral("Select Count(*) From KQD_All Where Value = False"), dao::dbOpenSnapshot);
-        qInfo("attendance: %s clock records left unposted until the staff subsystem posts them",
-              qUtf8Printable(rs->Fields(0).Value().displayText()));
-    }
-};
-AttendanceStandIn g_attendanceStandIn;
 AttendancePosting* g_attendance = nullptr;
 
 const QString kVat = QStringLiteral("增值税");
@@ -586,7 +576,8 @@ void startNext(const TaskKind& kind) {
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
 // sheet stays closed and the next one starts.
 void postAttendance() {
-    AttendancePosting* posting = g_attendance ? g_attendance : &g_attendanceStandIn;
+    AttendancePosting* posting = g_attendance;
+    if (!posting) return;
     dao::Database& db = *businessDatabase();
     try {
         std::optional<dao::Transaction> transaction;

@@ -48,8 +48,7 @@ public:
 // record of KQD_All not posted yet, whichever sheet it came from. Closing an attendance sheet runs
 // it after the sheet's commit (also after an empty sheet was discarded), in a transaction of its
 // own: an error in it is shown with its number and leaves KQD_All as it was, and the sheet stays
-// posted. Until the staff subsystem installs one, a stand-in leaves the records unposted for the
-// first real run and logs that it did.
+// posted. The staff subsystem installs it; without one nothing runs.
 class AttendancePosting {
 public:
     virtual ~AttendancePosting() = default;
