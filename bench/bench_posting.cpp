@@ -320,43 +320,55 @@ public:
                 sqlite3_step(add);
                 rowid = sqlite3_last_insert_rowid(db_);
             }
-            sqlite3_stmt* place = prepare(QStringLiteral("SELECT rowid, T55 FROM %1 WHERE T5 = ?1 LIMIT 1").arg(tables[n]));
-            bind(place, 1, l.code);
-            if (sqlite3_step(place) == SQLITE_ROW) {
-                sqlite3_stmt* up = prepare(QStringLiteral("UPDATE %1 SET T55 = ?1 WHERE rowid = ?2").arg(tables[n]));
-                sqlite3_bind_double(up, 1, sqlite3_column_double(place, 1) + l.quantity);
-                sqlite3_bind_int64(up, 2, sqlite3_column_int64(place, 0));
-                sqlite3_step(up);
-            } else {
-                sqlite3_stmt* add = prepare(QStringLiteral("INSERT INTO %1 (T5, T10, T55) VALUES (?1, ?2, ?3)").arg(tables[n]));
-                bind(add, 1, l.code);
-                bind(add, 2, l.name);
-                sqlite3_bind_double(add, 3, l.quantity);
-                sqlite3_step(add);
-            }
+            moveStock(tables[n], l.code, l.name, l.quantity);
             sqlite3_stmt* rw = prepare(QStringLiteral("UPDATE Shang1Pin3 SET %1 WHERE rowid = ?%2").arg(sets.join(',')).arg(rewrite.size() + 1));
             for (int i = 0; i < rewrite.size(); ++i)
                 sqlite3_bind_text(rw, i + 1, l.rewrite[i].constData(), int(l.rewrite[i].size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(rw, int(rewrite.size()) + 1, rowid);
             sqlite3_step(rw);
-            sqlite3_stmt* snap = prepare(QStringLiteral("INSERT INTO NowCommodity (%1) SELECT %1 FROM Shang1Pin3 WHERE T5 = ?1")
-                                             .arg(QString::fromLatin1(kSnapshotFields)));
-            bind(snap, 1, l.code);
-            sqlite3_step(snap);
-            const double total = sumStock(l.code);
-            sqlite3_stmt* stamp =
-                prepare(QStringLiteral("UPDATE NowCommodity SET T47 = ?1, T49 = 38046, T55 = ?2, T265 = ?2 WHERE T47 = ' '"));
-            bind(stamp, 1, kKey);
-            sqlite3_bind_double(stamp, 2, total);
-            sqlite3_step(stamp);
+            snapshot(kKey, l.code);
         }
+        copyLinesAndCommit(kKey, QStringLiteral("Go4Jin4Dan1Ju4_All"));
+    }
+
+    void moveStock(const QString& table, const QString& code, const QString& name, double quantity) {
+        sqlite3_stmt* place = prepare(QStringLiteral("SELECT rowid, T55 FROM %1 WHERE T5 = ?1 LIMIT 1").arg(table));
+        bind(place, 1, code);
+        if (sqlite3_step(place) == SQLITE_ROW) {
+            sqlite3_stmt* up = prepare(QStringLiteral("UPDATE %1 SET T55 = ?1 WHERE rowid = ?2").arg(table));
+            sqlite3_bind_double(up, 1, sqlite3_column_double(place, 1) + quantity);
+            sqlite3_bind_int64(up, 2, sqlite3_column_int64(place, 0));
+            sqlite3_step(up);
+        } else {
+            sqlite3_stmt* add = prepare(QStringLiteral("INSERT INTO %1 (T5, T10, T55) VALUES (?1, ?2, ?3)").arg(table));
+            bind(add, 1, code);
+            bind(add, 2, name);
+            sqlite3_bind_double(add, 3, quantity);
+            sqlite3_step(add);
+        }
+    }
+
+    void snapshot(const QString& key, const QString& code) {
+        sqlite3_stmt* snap = prepare(QStringLiteral("INSERT INTO NowCommodity (%1) SELECT %1 FROM Shang1Pin3 WHERE T5 = ?1")
+                                         .arg(QString::fromLatin1(kSnapshotFields)));
+        bind(snap, 1, code);
+        sqlite3_step(snap);
+        const double total = sumStock(code);
+        sqlite3_stmt* stamp = prepare(QStringLiteral("UPDATE NowCommodity SET T47 = ?1, T49 = 38046, T55 = ?2, T265 = ?2 WHERE T47 = ' '"));
+        bind(stamp, 1, key);
+        sqlite3_bind_double(stamp, 2, total);
+        sqlite3_step(stamp);
+    }
+
+    // The working table into the line table, dropped, and the transaction committed.
+    void copyLinesAndCommit(const QString& key, const QString& lineTable) {
         QStringList columns;
-        sqlite3_stmt* info = prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(kKey));
+        sqlite3_stmt* info = prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(key));
         while (sqlite3_step(info) == SQLITE_ROW) columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-        exec(QStringLiteral("INSERT INTO Go4Jin4Dan1Ju4_All (%1) SELECT %1 FROM [%2]").arg(columns.join(','), kKey));
+        exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [%3]").arg(lineTable, columns.join(','), key));
         for (auto& [sql, st] : statements_) sqlite3_finalize(st);
         statements_.clear();
-        sqlite3_exec(db_, QStringLiteral("DROP TABLE [%1]").arg(kKey).toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, QStringLiteral("DROP TABLE [%1]").arg(key).toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
 
@@ -404,39 +416,10 @@ public:
         exec(QStringLiteral("UPDATE [%1] SET T47 = '%1'").arg(kSale));
         for (size_t n = 0; n < lines.size(); ++n) {
             const Line& l = lines[n];
-            sqlite3_stmt* place = prepare(QStringLiteral("SELECT rowid, T55 FROM %1 WHERE T5 = ?1 LIMIT 1").arg(tables[n]));
-            bind(place, 1, l.code);
-            if (sqlite3_step(place) == SQLITE_ROW) {
-                sqlite3_stmt* up = prepare(QStringLiteral("UPDATE %1 SET T55 = ?1 WHERE rowid = ?2").arg(tables[n]));
-                sqlite3_bind_double(up, 1, sqlite3_column_double(place, 1) - quantities[n]);
-                sqlite3_bind_int64(up, 2, sqlite3_column_int64(place, 0));
-                sqlite3_step(up);
-            } else {
-                sqlite3_stmt* add = prepare(QStringLiteral("INSERT INTO %1 (T5, T10, T55) VALUES (?1, ?2, ?3)").arg(tables[n]));
-                bind(add, 1, l.code);
-                bind(add, 2, l.name);
-                sqlite3_bind_double(add, 3, -quantities[n]);
-                sqlite3_step(add);
-            }
-            sqlite3_stmt* snap = prepare(QStringLiteral("INSERT INTO NowCommodity (%1) SELECT %1 FROM Shang1Pin3 WHERE T5 = ?1")
-                                             .arg(QString::fromLatin1(kSnapshotFields)));
-            bind(snap, 1, l.code);
-            sqlite3_step(snap);
-            const double total = sumStock(l.code);
-            sqlite3_stmt* stamp =
-                prepare(QStringLiteral("UPDATE NowCommodity SET T47 = ?1, T49 = 38046, T55 = ?2, T265 = ?2 WHERE T47 = ' '"));
-            bind(stamp, 1, kSale);
-            sqlite3_bind_double(stamp, 2, total);
-            sqlite3_step(stamp);
+            moveStock(tables[n], l.code, l.name, -quantities[n]);
+            snapshot(kSale, l.code);
         }
-        QStringList columns;
-        sqlite3_stmt* info = prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(kSale));
-        while (sqlite3_step(info) == SQLITE_ROW) columns << textAt(info, 0);
-        exec(QStringLiteral("INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4_All (%1) SELECT %1 FROM [%2]").arg(columns.join(','), kSale));
-        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
-        statements_.clear();
-        sqlite3_exec(db_, QStringLiteral("DROP TABLE [%1]").arg(kSale).toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        copyLinesAndCommit(kSale, QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All"));
     }
 
 private:

@@ -19,6 +19,14 @@ protected:
         // G001 also comes in boxes of twelve.
         app->writeBehindTheProgram(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17,T318) Values('G001','箱','12')"));
     }
+
+    // "确定" posts the document `number` without a word and opens the next one.
+    void confirm(const QString& number, const QString& shot) {
+        app->pressBarButton(QStringLiteral("确定"));
+        app->screenshot(shot);
+        EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+        EXPECT_NE(currentNumber(), number);
+    }
 };
 
 }  // namespace
@@ -52,10 +60,7 @@ TEST_F(StockPosting, WholesaleDocumentIsPostedWithConfirm) {
                    {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")},
                     {QStringLiteral("税票"), QStringLiteral("增值税")},
                     {QStringLiteral("交易商编号"), QStringLiteral("K01")}});
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("wholesale posted"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), voucher);
+    confirm(voucher, QStringLiteral("wholesale posted"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("18"));
     EXPECT_EQ(one(QStringLiteral("Select T24 From Pi1Fa2Dan1Ju4 Where T111 = '%1'").arg(voucher)), QStringLiteral("K01"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Pi1Fa2Dan1Ju4_All")), 1);
@@ -73,10 +78,7 @@ TEST_F(StockPosting, LossAndGainIsPostedWithConfirm) {
                    {QStringLiteral("Insert Into [%1] (T22,T5,T10,T159,T160) Values('一号库','G001','螺丝钉',2,0)"),
                     QStringLiteral("Insert Into [%1] (T22,T5,T10,T159,T160) Values('二号库','G002','螺母',0,5)")},
                    kDated);
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("loss and gain posted"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), loss);
+    confirm(loss, QStringLiteral("loss and gain posted"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("28"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("5"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Sun3Yi4Dan1_All Where T162 = '%1'").arg(loss)), 2);
@@ -86,10 +88,7 @@ TEST_F(StockPosting, StocktakingIsPostedWithConfirm) {
     app->pressFunction(QStringLiteral("盘点"));
     const QString count = currentNumber();
     enterAndSubmit(count, {QStringLiteral("Insert Into [%1] (T22,T5,T10,T55,T165) Values('一号库','G001','螺丝钉',30,25)")}, kDated);
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("stocktaking posted"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), count);
+    confirm(count, QStringLiteral("stocktaking posted"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("25"));
 }
 
@@ -105,10 +104,7 @@ TEST_F(StockPosting, AssemblyIsPostedWithConfirm) {
                     {caption("T185"), QStringLiteral("拆散")},
                     kDated.first()});
     app->screenshot(QStringLiteral("assembly submitted"));
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("assembly posted"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), assembly);
+    confirm(assembly, QStringLiteral("assembly posted"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("29"));
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("4"));
     EXPECT_EQ(one(QStringLiteral("Select T185 From Jia1Gong1 Where T180 = '%1'").arg(assembly)), QStringLiteral("拆散"));
