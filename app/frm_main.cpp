@@ -22,6 +22,7 @@
 #include "documents/doc_defaults.h"
 #include "documents/form1.h"
 #include "documents/form5.h"
+#include "documents/property_bar_hooks.h"
 #include "masters/form6.h"
 #include "platform/grid_common.h"
 #include "platform/identity.h"
@@ -31,6 +32,7 @@
 #include "printing/print_document.h"
 #include "printing/preview_pages.h"
 #include "printing/ui/print_preview_window.h"
+#include "printing/ui/print_settings_dialogs.h"
 #include "queries/form4.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
@@ -1175,6 +1177,8 @@ frmMain* LoadMainWindow() {
     installDocumentRoutineHooks();
     installTaskClosing();
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
+    mainWindowHooks().showReportLayout = [](QWidget* owner) { PrintOption::showModal(owner); };
+    propertyBarHooks().reportSettings = [] { PrintOption::showModal(g_main); };
     installAddOrSubmitDocument();
     installFunctionsNotBuilt();
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");

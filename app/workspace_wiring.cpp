@@ -5,6 +5,8 @@
 #include "data/databases.h"
 #include "documents/form1.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/property_bar_widgets.h"
+#include "printing/print_switch.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
@@ -14,6 +16,8 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
+
+#include <QRadioButton>
 
 namespace biz {
 
@@ -33,6 +37,34 @@ void SetPropertyBarNewMode() {
     }
 }
 
+namespace {
+
+// The property bar's option panels as the print switch setup sees them.
+class BarOptions : public DocumentOptionsView {
+public:
+    explicit BarOptions(Form1& bar) : bar_(bar) {}
+    void offerPanels(bool reader, bool print, bool import) override {
+        const bool offered[] = {reader, print, import};
+        for (int i = 1; i <= 3; ++i)
+            bar_.Frame3(i)->SetTag(offered[i - 1] ? QStringLiteral("True") : QStringLiteral("False"));
+        bar_.Frame3_Click(0);
+    }
+    void showPrintSwitch(int mode) override {
+        if (QRadioButton* option = bar_.Option2(mode)) option->setChecked(true);
+    }
+
+private:
+    Form1& bar_;
+};
+
+void setupBarOptions() {
+    Form1* bar = form1();
+    if (!bar) return;
+    BarOptions view(*bar);
+    SetupDocumentOptions(view);
+}
+
+}  // namespace
 
 void installWorkspaceHooks(bool install) {
     ShellHooks& shell = shellHooks();
@@ -46,16 +78,23 @@ void installWorkspaceHooks(bool install) {
         window.saveTaskLayout = nullptr;
         window.saveTaskState = nullptr;
         dispatchHooks().setupPropertyTabs = nullptr;
+        dispatchHooks().setupDocumentOptions = nullptr;
         bar.setPropertyBarNewMode = nullptr;
         bar.updateDockCaptions = nullptr;
         return;
     }
     shell.resetWorkspace = [] { ResetWorkspace(); };
-    task.restoreTaskState = [] { SaveRestoreTaskState(QStringLiteral("Read")); };
+    // A task taken up from the task bar or resumed shows its own print switch, as one started
+    // from the function panel does.
+    task.restoreTaskState = [] {
+        SaveRestoreTaskState(QStringLiteral("Read"));
+        setupBarOptions();
+    };
     window.applyTaskLayout = [] { ApplyTaskLayout(); };
     window.saveTaskLayout = [] { SaveTaskLayout(); };
     window.saveTaskState = [] { SaveRestoreTaskState(QStringLiteral("Print")); };
     dispatchHooks().setupPropertyTabs = [] { SetupPropertyTabs(); };
+    dispatchHooks().setupDocumentOptions = [] { setupBarOptions(); };
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
     bar.updateDockCaptions = [] { UpdateDockCaptions(); };
 }

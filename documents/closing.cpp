@@ -20,6 +20,7 @@
 #include "workspace/task_state.h"
 
 #include <QMap>
+#include <cmath>
 #include <optional>
 
 namespace biz {
@@ -679,17 +680,19 @@ void removeDocumentPrinter(DocumentPrinter* printer) {
 
 int printSwitchOf(const QString& kind) {
     if (kind.isEmpty()) return 2;
-    std::optional<QString> value;
+    QString value;
     try {
-        value = ReadSetting(QStringLiteral("打印开关"), kind);
+        // A kind posted before it was ever set up gets its row now, with nothing printed.
+        value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind, QStringLiteral("2"));
     } catch (const std::exception&) {
         // An unreadable switch prints nothing.
         return 2;
     }
-    if (!value) return 2;
-    bool ok = false;
-    const int n = runtime::Trim(*value).toInt(&ok);
-    return ok && n >= 0 && n <= 3 ? n : 2;
+    // A hand-edited row holding no mode prints nothing.
+    const QString text = runtime::Trim(value);
+    if (text.isEmpty() || !(text.at(0).isDigit() || text.at(0) == QLatin1Char('.'))) return 2;
+    const double n = std::round(settingNumber(text));
+    return n >= 0 && n <= 3 ? int(n) : 2;
 }
 
 PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted) {

@@ -31,8 +31,9 @@ void showPrintFailure(const QString& detail) {
                      QStringLiteral("打印"));
 }
 
-// Runs a print step; any error it raises is shown and ends the step only.
-bool reportingFailures(const std::function<bool()>& step) {
+}  // namespace
+
+bool reportingPrintFailures(const std::function<bool()>& step) {
     try {
         return step();
     } catch (const dao::DaoError& e) {
@@ -44,8 +45,6 @@ bool reportingFailures(const std::function<bool()>& step) {
     }
     return false;
 }
-
-}  // namespace
 
 QString printPageTitle() {
     auto rs = settingsDatabase()->OpenRecordset(
@@ -106,7 +105,7 @@ void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
 }
 
 bool PrintDocument(const QString& kind, const QString& key, PrintOutput output) {
-    return reportingFailures([&] {
+    return reportingPrintFailures([&] {
         const QString title = printPageTitle();
         if (kind.trimmed().isEmpty()) return false;
         const TaskKind* k = findTaskKind(kind);

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace biz {
 
 // Where the pages of a printout go.
@@ -18,6 +20,10 @@ enum class PrintOutput {
     Preview,      // left in the preview window
     PrintAtOnce,  // to the printer, after the page range is confirmed; the preview stays closed
 };
+
+// Runs a print step; any error it raises is shown in a message ("打印出错：" and the error) and
+// ends the step only (false).
+bool reportingPrintFailures(const std::function<bool()>& step);
 
 // The title of every page: the organisation of the settings row, or the configured text.
 QString printPageTitle();

@@ -50,9 +50,9 @@ struct Result {
     QList<QList<Variant>> rows;
 };
 
-Result readResult(const QString& sql) {
+Result readResult(const QString& sql, bool fromSnapshot) {
     Result r;
-    dao::DatabasePtr data = businessDatabase();
+    dao::DatabasePtr data = fromSnapshot ? requireDatabase(QStringLiteral("Temp.mdb")) : businessDatabase();
     auto rs = data->OpenRecordset(sql, dao::dbOpenSnapshot);
     r.names = rs->FieldNames();
     for (const QString& name : r.names) {
@@ -157,7 +157,7 @@ QString printCellText(const Variant& value, bool timeColumn) {
 
 void LayoutPrintTable(const PrintSources& sources, PrintLineBuffer& buffer) {
     if (sources.lineSql.trimmed().isEmpty()) return;
-    const Result result = readResult(sources.lineSql);
+    const Result result = readResult(sources.lineSql, sources.linesFromSnapshot);
     Measure m;
     m.size = 9;
     buffer.size = 9;

@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "printing/print_snapshot.h"
 #include "runtime/variant.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
@@ -91,7 +92,8 @@ PrintSources prepareQuery(PrintLineBuffer& buffer) {
             buffer.add(barValue("T214") + captionOf("T214") + barValue("T215") + captionOf("T215"));
             buffer.add(barValue("T21") + barValue("T37"));
         }
-        out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From PrintTempTable");
+        out.lineSql = QStringLiteral("Select ") + columns + QStringLiteral(" From ") + kPrintSnapshotTable;
+        out.linesFromSnapshot = true;
         return out;
     }
 

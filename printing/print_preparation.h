@@ -31,10 +31,12 @@ struct PrintLineBuffer {
 // The two data sources preparation hands to the layout. The header source is "" (no header
 // block), a SELECT statement whose first record is the header block, or (a query with both grids
 // shown) a comma list of field codes, read from the record selected in the master grid. The line
-// SQL is "" (no table) or a SELECT statement on the business database.
+// SQL is "" (no table) or a SELECT statement on the business database, or on this station's work
+// database where the lines come from a grid snapshot (print_snapshot.h).
 struct PrintSources {
     QString headerSource;
     QString lineSql;
+    bool linesFromSnapshot = false;
 };
 
 // The items of a comma list of a settings row: an item ends at the next ",", items are read from

@@ -1,0 +1,92 @@
+#pragma once
+// The two print settings dialogs, thin views over their models: the report settings (报表设置,
+// which fields print for a kind's header block and lines, or a query's grids) and the receipt
+// settings (微打设置, the receipt printer's layout per kind and its port). The models load and save
+// the settings rows; the dialogs only show them and pass the user's edits on.
+
+#include "printing/receipt_layout_settings.h"
+#include "printing/report_field_settings.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace biz {
+
+class PrintOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintOption(QWidget* parent = nullptr);
+
+    QRadioButton* Option1[2] = {};   // 报表标头, 报表明细字段
+    QComboBox* Combo1[2] = {};       // header names, line names
+    QListWidget* lstAll = nullptr;
+    QListWidget* lstSelected = nullptr;
+    QPushButton* cmdRightOne = nullptr;
+    QPushButton* cmdRightAll = nullptr;
+    QPushButton* cmdLeftOne = nullptr;
+    QPushButton* cmdLeftAll = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDown = nullptr;
+    QPushButton* Command1[3] = {};   // 确定, 取消, 微打设置
+
+    // Saves what is shown, then shows the row of the name in Combo1(index).
+    void Combo1_Click(int index);
+    void Command1_Click(int index);
+
+    const ReportFieldSettings& settings() const { return settings_; }
+
+    // Modal, owned by `owner`.
+    static void showModal(QWidget* owner);
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    void option1Click(int index);
+    void showLists();
+    ReportFieldSettings settings_;
+    bool showing_ = false;
+};
+
+class PrintOption_1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintOption_1(QWidget* parent = nullptr);
+
+    QComboBox* Combo1[5] = {};  // columns 1 to 3, the kind, the footer field to add
+    QListWidget* lstItems[2] = {};  // header texts, footer fields
+    QPushButton* cmdAdd[2] = {};
+    QPushButton* cmdDelete[2] = {};
+    QPushButton* cmdUp[2] = {};
+    QPushButton* cmdDown[2] = {};
+    QComboBox* Combo2 = nullptr;  // port
+
+    // Saves the kind shown, then shows the kind chosen in the kind box.
+    void Combo1_Click(int index);
+    void cmdAdd_Click(int index);
+    void cmdDelete_Click(int index);
+    void cmdUp_Click(int index);
+    void cmdDown_Click(int index);
+    void SetListButtons(int index);
+
+    const ReceiptLayoutSettings& settings() const { return settings_; }
+
+public Q_SLOTS:
+    // Closing it in any way (the close box, Esc) saves what it shows.
+    void done(int result) override;
+
+private:
+    // What the boxes show goes into the model before it saves.
+    void takeBoxes();
+    void showKind();
+    void showList(int index, int current);
+    QStringList& listOf(int index);
+    ReceiptLayoutSettings settings_;
+    bool saved_ = false;
+};
+
+}  // namespace biz
