@@ -1156,6 +1156,9 @@ MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
 
 frmMain* LoadMainWindow() {
     if (g_main) return g_main;
+    // The print settings before the window, whose menu items are enabled by what is there.
+    mainWindowHooks().showReportLayout = [](QWidget* owner) { PrintOption::showModal(owner); };
+    propertyBarHooks().reportSettings = [] { PrintOption::showModal(g_main); };
     auto* window = new frmMain;
     ShellHooks& hooks = shellHooks();
     hooks.updateExitCaption = [] { UpdateExitCaption(); };
@@ -1177,8 +1180,6 @@ frmMain* LoadMainWindow() {
     installDocumentRoutineHooks();
     installTaskClosing();
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
-    mainWindowHooks().showReportLayout = [](QWidget* owner) { PrintOption::showModal(owner); };
-    propertyBarHooks().reportSettings = [] { PrintOption::showModal(g_main); };
     installAddOrSubmitDocument();
     installFunctionsNotBuilt();
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");

@@ -216,7 +216,7 @@ void Reader::ReaderSettings(const QString& mode) {
 }
 
 bool Reader::keyboardModeActive() const {
-    return panel_.port() == kKeyboard && panel_.started() && isReaderKind(currentKind().id);
+    return panel_.port().trimmed() == kKeyboard && panel_.started() && isReaderKind(currentKind().id);
 }
 
 // What a port error does; `stop` when the rest of StartStopReader is left out.
@@ -258,15 +258,18 @@ void Reader::StartStopReader() {
     QString port, start;
     findSetting(*rs, kPortKey, port);
     findSetting(*rs, kStartKey, start);
+    // The blank that stands for an emptied port box stays in front of what the user types next
+    // (" COM3"): the port is the name without it.
+    const QString name = port.trimmed();
     PropertyBar& bar = propertyBar();
     const QString stateText = start == QStringLiteral("0") ? QStringLiteral("设备已经关闭") : QStringLiteral("设备已经启动");
 
-    if (port == kKeyboard) {
+    if (name == kKeyboard) {
         bar.setMessage(stateText);
         return;
     }
     panel_.setPort(port);
-    const int number = int(runtime::Val(QString(3, u' ') + port.mid(3)));
+    const int number = int(runtime::Val(QString(3, u' ') + name.mid(3)));
     bool stop = false;
     const auto attempt = [&](const std::function<void()>& step) {
         if (stop) return;

@@ -181,7 +181,9 @@ PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
         Combo1[i]->setEditable(i != 3);
     }
     Combo1[3]->setAccessibleName(QStringLiteral("模块"));
-    grid->addWidget(new QLabel(QStringLiteral("模块："), this), 0, 0);
+    auto* kindLabel = new QLabel(QStringLiteral("模块："), this);
+    kindLabel->setBuddy(Combo1[3]);
+    grid->addWidget(kindLabel, 0, 0);
     grid->addWidget(Combo1[3], 0, 1);
     const auto listWithButtons = [&](int index, int row, const QString& caption) {
         lstItems[index] = new QListWidget(this);
@@ -213,18 +215,22 @@ PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel(QStringLiteral("标头："), this), 1, 0);
     listWithButtons(0, 2, QStringLiteral("标头"));
     grid->addWidget(new QLabel(QStringLiteral("明细："), this), 3, 0);
-    const char* columnNames[] = {"明细一", "明细二", "明细三"};
+    const char* columnNames[] = {"第一列", "第二列", "第三列"};
     for (int i = 0; i < 3; ++i) {
-        Combo1[i]->setAccessibleName(QString::fromUtf8(columnNames[i]));
-        grid->addWidget(Combo1[i], 4 + i, 0, 1, 3);
+        auto* label = new QLabel(QString::fromUtf8(columnNames[i]) + QStringLiteral("："), this);
+        label->setBuddy(Combo1[i]);
+        grid->addWidget(label, 4 + i, 0);
+        grid->addWidget(Combo1[i], 4 + i, 1, 1, 2);
     }
-    grid->addWidget(new QLabel(QStringLiteral("尾注："), this), 7, 0);
-    Combo1[4]->setAccessibleName(QStringLiteral("尾注项目"));
+    auto* footerLabel = new QLabel(QStringLiteral("尾注："), this);
+    footerLabel->setBuddy(Combo1[4]);
+    grid->addWidget(footerLabel, 7, 0);
     grid->addWidget(Combo1[4], 8, 0, 1, 2);
     listWithButtons(1, 9, QStringLiteral("尾注"));
-    // The footer list's add button stands beside the box whose field it adds.
-    grid->addWidget(new QLabel(QStringLiteral("端口："), this), 10, 0);
+    auto* portLabel = new QLabel(QStringLiteral("端口："), this);
+    grid->addWidget(portLabel, 10, 0);
     Combo2 = new QComboBox(this);
+    portLabel->setBuddy(Combo2);
     Combo2->setAccessibleName(QStringLiteral("端口"));
     Combo2->addItems(ReceiptLayoutSettings::ports());
     Combo2->setCurrentIndex(-1);

@@ -301,16 +301,27 @@ TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
     EXPECT_FALSE(panel.polling_);
     EXPECT_EQ(propertyBar().message(), u("设备已经关闭"));
 
-    // Keyboard mode only reports; the serial side keeps its state.
-    port.open_ = true;
-    panel.polling_ = true;
-    port.calls.clear();
-    putSetting(kReaderSection, u("端口"), u("Keyboard"));
+    // A box the user emptied holds the blank, and what is typed next follows it: the port is
+    // still COM3.
+    putSetting(kReaderSection, u("端口"), u(" COM3"));
     putSetting(kReaderSection, u("启动设备"), u("1"));
     reader->StartStopReader();
-    EXPECT_TRUE(port.calls.isEmpty());
-    EXPECT_TRUE(panel.polling_);
+    EXPECT_EQ(port.number, 3);
+    EXPECT_TRUE(port.open_);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+
+    // Keyboard mode only reports; the serial side keeps its state.
+    for (const char* keyboard : {"Keyboard", " Keyboard"}) {
+        port.open_ = true;
+        panel.polling_ = true;
+        port.calls.clear();
+        putSetting(kReaderSection, u("端口"), u(keyboard));
+        putSetting(kReaderSection, u("启动设备"), u("1"));
+        reader->StartStopReader();
+        EXPECT_TRUE(port.calls.isEmpty()) << keyboard;
+        EXPECT_TRUE(panel.polling_);
+        EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    }
 }
 
 TEST_F(ReaderTest, PortErrorsAsTheSettingsHandlingReportsThem) {

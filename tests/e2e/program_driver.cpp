@@ -14,6 +14,7 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/form1.h"
 #include "documents/form5.h"
+#include "documents/property_bar_widgets.h"
 #include "platform/datagrid.h"
 #include "platform/flexgrid.h"
 #include "platform/identity.h"
@@ -21,10 +22,12 @@
 #include "platform/single_instance.h"
 #include "printing/preview_pages.h"
 #include "printing/spool.h"
+#include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/form4.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
+#include "tests/printing/spool_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
@@ -36,10 +39,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -48,6 +56,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -113,7 +122,10 @@ bool seen(const QWidget* w) { return w->isVisible() && w->visibleRegion().contai
 // A left click where the user can click: the point must show the widget itself, not a window
 // or pane laid over it. False (and the scenario failed) when it is covered.
 bool userClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
-    if (at == QPoint(-1, -1)) at = w->rect().center();
+    // A check box or option button takes a click on its mark or its caption, not on the empty
+    // rest of its line.
+    const bool marked = qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w);
+    if (at == QPoint(-1, -1)) at = marked ? QPoint(8, w->height() / 2) : w->rect().center();
     QWidget* top = w->window();
     QWidget* hit = top->childAt(w->mapTo(top, at));
     if (!w->isVisible() || (hit != w && !w->isAncestorOf(hit))) {
@@ -155,13 +167,18 @@ biz::PrintPreviewWindow* shownPreview() {
 
 // The box of a dialog that stands beside the label with this caption: the label's buddy, or
 // else the first box of that kind to the label's right on the same line.
+// An option button stands for the label of the box beside it when no label has the caption.
 template <class Box>
 Box* boxBesideLabel(QWidget& window, const QString& label) {
-    for (QLabel* l : window.findChildren<QLabel*>()) {
-        QString caption = plainCaption(l->text());
+    QList<QWidget*> labels;
+    for (QLabel* l : window.findChildren<QLabel*>()) labels << l;
+    for (QRadioButton* r : window.findChildren<QRadioButton*>()) labels << r;
+    for (QWidget* l : labels) {
+        auto* text = qobject_cast<QLabel*>(l);
+        QString caption = plainCaption(text ? text->text() : static_cast<QRadioButton*>(l)->text());
         if (caption.endsWith(QChar(0xFF1A)) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
         if (!seen(l) || caption != label) continue;
-        auto* box = qobject_cast<Box*>(l->buddy());
+        auto* box = text ? qobject_cast<Box*>(text->buddy()) : nullptr;
         if (box) return box;
         const QRect at(l->mapTo(&window, QPoint(0, 0)), l->size());
         for (Box* candidate : window.findChildren<Box*>()) {
@@ -259,6 +276,13 @@ void ProgramDriver::addStaff(const QString& number, const QString& password, con
 QString ProgramDriver::administrator() { return QStringLiteral("Administrator"); }
 
 QString ProgramDriver::administratorPassword() { return biz::seededAdministratorPassword(); }
+
+void ProgramDriver::mapPort(const QString& port, const QString& device) {
+    // The program folder is the working folder (the fixture's), also before a start.
+    QSettings ini(QDir::current().filePath(QFileInfo(biz::programSettingsFile()).fileName()), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Ports/") + port, device);
+    ini.sync();
+}
 
 void ProgramDriver::setClock(const QDateTime& now) {
     runtime::setClock([now] { return now; });
@@ -487,6 +511,33 @@ void ProgramDriver::chooseInList(const QString& label, const QString& entry) {
     });
 }
 
+void ProgramDriver::clickListEntry(const QString& entry) {
+    inModal("clickListEntry", [&](QWidget& window) {
+        for (QListWidget* list : window.findChildren<QListWidget*>()) {
+            if (!seen(list->viewport())) continue;
+            const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            list->scrollToItem(found.first());
+            userClick(list->viewport(), list->visualItemRect(found.first()).center());
+            return;
+        }
+        ADD_FAILURE() << "clickListEntry: " << describe(&window).toStdString() << " lists no “" << entry.toStdString()
+                      << "”";
+    });
+}
+
+QStringList ProgramDriver::listEntries(int index) const {
+    QStringList out;
+    QWidget* window = visibleModal();
+    if (!window) return out;
+    int n = 0;
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+        if (!seen(list->viewport()) || n++ != index) continue;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    }
+    return out;
+}
+
 void ProgramDriver::pressKeyInDialog(int key) {
     inModal("pressKeyInDialog", [&](QWidget& window) {
         QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
@@ -497,7 +548,9 @@ void ProgramDriver::pressKeyInDialog(int key) {
 void ProgramDriver::pressButton(const QString& caption) {
     inModal("pressButton", [&](QWidget& window) {
         for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-            if (!seen(b) || plainCaption(b->text()) != caption) continue;
+            // A picture button is known by its tip.
+            const QString shown = b->text().isEmpty() ? b->toolTip() : plainCaption(b->text());
+            if (!seen(b) || shown != caption) continue;
             userClick(b);
             return;
         }
@@ -682,6 +735,126 @@ void ProgramDriver::pressBarButton(const QString& caption) {
     });
 }
 
+namespace {
+
+biz::Form1* shownBar(const char* step) {
+    biz::Form1* bar = biz::form1();
+    if (!bar || !bar->isVisible()) {
+        ADD_FAILURE() << step << ": the property bar is not shown";
+        return nullptr;
+    }
+    return bar;
+}
+
+biz::OptionPanel* panelOf(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* panel = qobject_cast<biz::OptionPanel*>(p)) return panel;
+    return nullptr;
+}
+
+}  // namespace
+
+void ProgramDriver::openBarTab(const QString& caption) {
+    act("openBarTab", [&] {
+        biz::Form1* bar = shownBar("openBarTab");
+        if (!bar) return;
+        QTabBar* tabs = bar->SSTab1()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) != caption) continue;
+            userClick(tabs, tabs->tabRect(i).center());
+            return;
+        }
+        ADD_FAILURE() << "openBarTab: the property bar has no tab “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::openOptionPanel(const QString& caption) {
+    act("openOptionPanel", [&] {
+        biz::Form1* bar = shownBar("openOptionPanel");
+        if (!bar) return;
+        for (int i = 1; i <= 3; ++i) {
+            biz::OptionPanel* panel = bar->Frame3(i);
+            if (panel->Caption() != caption) continue;
+            if (!seen(panel)) {
+                ADD_FAILURE() << "openOptionPanel: the panel “" << caption.toStdString() << "” is not shown";
+                return;
+            }
+            if (panel->HeightTwips() != biz::OptionPanel::kCollapsedTwips) return;
+            for (QToolButton* title : panel->findChildren<QToolButton*>())
+                if (title->parentWidget() == panel) {
+                    userClick(title);
+                    return;
+                }
+        }
+        ADD_FAILURE() << "openOptionPanel: the property bar has no panel “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::clickInOptionPanel(const QString& caption) {
+    act("clickInOptionPanel", [&] {
+        biz::Form1* bar = shownBar("clickInOptionPanel");
+        if (!bar) return;
+        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+            if (!panelOf(b) || !seen(b) || plainCaption(b->text()) != caption) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "clickInOptionPanel: no open panel shows “" << caption.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& text) {
+    act("typeIntoOptionPanel", [&] {
+        biz::Form1* bar = shownBar("typeIntoOptionPanel");
+        if (!bar) return;
+        for (QLabel* l : bar->findChildren<QLabel*>()) {
+            QString caption = plainCaption(l->text());
+            if (caption.endsWith(QChar(0xFF1A))) caption.chop(1);
+            if (!panelOf(l) || !seen(l) || caption != label) continue;
+            QLayout* layout = l->parentWidget()->layout();
+            QLayoutItem* next = layout ? layout->itemAt(layout->indexOf(l) + 1) : nullptr;
+            QWidget* box = next ? next->widget() : nullptr;
+            QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+            if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
+            if (!edit) break;
+            if (!userClick(edit)) return;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            typeText(edit, text);
+            // The user moves on: the box loses the focus.
+            bar->SSTab1()->tabBar()->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        ADD_FAILURE() << "typeIntoOptionPanel: no open panel shows a box beside “" << label.toStdString() << "”";
+    });
+}
+
+QStringList ProgramDriver::optionPanels() const {
+    QStringList out;
+    if (biz::Form1* bar = biz::form1())
+        for (int i = 1; i <= 3; ++i)
+            if (bar->Frame3(i)->Tag() == QLatin1String("True")) out << bar->Frame3(i)->Caption();
+    return out;
+}
+
+QString ProgramDriver::printOption() const {
+    if (biz::Form1* bar = biz::form1())
+        for (int i = 0; i < 4; ++i)
+            if (bar->Option2(i)->isChecked()) return bar->Option2(i)->text();
+    return QString();
+}
+
+void ProgramDriver::typeKeys(const QString& text) {
+    act("typeKeys", [&] {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) {
+            ADD_FAILURE() << "typeKeys: nothing has the keyboard focus";
+            return;
+        }
+        typeText(target, text);
+    });
+}
+
 void ProgramDriver::pressLineGridButton(const QString& caption) {
     act("pressLineGridButton", [&] {
         biz::Form5* pane = biz::form5();
@@ -761,6 +934,8 @@ void ProgramDriver::chooseMenu(const QStringList& path) {
 
 void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
 
+void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text); }
+
 // ---------------------------------------------------------------- printing
 
 void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {
@@ -818,6 +993,13 @@ void ProgramDriver::dragPreviewPage(QPoint from, QPoint to) {
 QPoint ProgramDriver::previewScroll() const {
     biz::PrintPreviewWindow* preview = shownPreview();
     return preview ? QPoint(preview->hBar->value(), preview->vBar->value()) : QPoint(-1, -1);
+}
+
+QStringList ProgramDriver::previewPageTexts(int page) const {
+    printingtest::RecordingCanvas canvas;
+    if (!shownPreview() || page < 1 || page > biz::spoolPageCount()) return {};
+    biz::replaySpool(canvas, page, page, nullptr);
+    return canvas.textsOf(1);
 }
 
 QString ProgramDriver::previewStatus() const {

@@ -48,6 +48,8 @@ public:
     // The seeded administrator's log-on.
     static QString administrator();
     static QString administratorPassword();
+    // The device a port name (COM3, LPT1) opens on this machine, as the program settings file maps it.
+    void mapPort(const QString& port, const QString& device);
     // The program's clock from now on (nothing else about time is scripted).
     void setClock(const QDateTime& now);
 
@@ -86,8 +88,14 @@ public:
     // In the dialog that is up: types over the text of the box beside the label with this
     // caption (shown without its accelerator and colon: "用户编号", "新密码(250)"), and presses
     // the button with this caption.
+    // (An option button stands for the label of the box beside it; a picture button is pressed by
+    // its tip.)
     void typeIntoField(const QString& label, const QString& text);
     void pressButton(const QString& caption);
+    // Clicks the entry with this text in a list of the dialog that is up.
+    void clickListEntry(const QString& entry);
+    // The entries of the dialog's index-th list (0 the first one shown).
+    QStringList listEntries(int index) const;
 
     // ---------------------------------------------------------------- the main window
     // Presses the function panel's button with this caption, first opening its group when the
@@ -104,6 +112,24 @@ public:
     void typeIntoBarEditor(const QString& caption, const QString& text);
     // Presses one of the property bar's buttons by its caption (加入, 提交, 确定, ...).
     void pressBarButton(const QString& caption);
+    // Makes the property bar's tab with this caption current, by a click on it (单据明细, 单据属性).
+    void openBarTab(const QString& caption);
+    // On the tab 单据属性: opens the option panel with this caption (打印选项, 引入, ...) by a click
+    // on its title when it is folded.
+    void openOptionPanel(const QString& caption);
+    // Clicks the property bar's check box, option button or button with this caption in an open
+    // option panel (预览, 启动设备, 确 定, ...).
+    void clickInOptionPanel(const QString& caption);
+    // Types over the text of the box that follows the label with this caption in an open option
+    // panel ("端口", "设定前缀符", "报价单-单据编号"), as a user replaces it, and leaves the box.
+    void typeIntoOptionPanel(const QString& label, const QString& text);
+    // The option panels offered for the current kind, by caption, and the print option selected
+    // (empty when none).
+    QStringList optionPanels() const;
+    QString printOption() const;
+    // Keys typed into whatever has the keyboard focus, as a keyboard (or a card reader that
+    // types) sends them.
+    void typeKeys(const QString& text);
     // Presses one of the line grid pane's buttons by its caption (刷新).
     void pressLineGridButton(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
@@ -117,6 +143,8 @@ public:
     // The next message box gets this answer (platform::vbYes, ...); an unscripted box gets its
     // first button.
     void answerNextMessage(int answer);
+    // The next input box gets this text, as typed and confirmed.
+    void answerNextInput(const QString& text);
 
     // ---------------------------------------------------------------- printing
     // Writes a printout as the print driver will once it is built: a new spool, the pages that
@@ -138,6 +166,8 @@ public:
     void dragPreviewPage(QPoint from, QPoint to);
     // The preview's scroll positions (horizontal, vertical), twips of the window.
     QPoint previewScroll() const;
+    // The texts the printout drawn in the preview holds on one page (1-based), in drawing order.
+    QStringList previewPageTexts(int page) const;
     // The preview's status strip as it reads: "页码: 3 的 3 缩放: 150%".
     QString previewStatus() const;
     // In the dialog that is up: chooses the entry of the drop-down list beside the label with
