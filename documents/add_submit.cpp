@@ -8,6 +8,7 @@
 #include "data/not_built.h"
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
+#include "documents/doc_keys.h"
 #include "documents/doc_values.h"
 #include "documents/property_bar_hooks.h"
 #include "platform/platform.h"
@@ -24,6 +25,8 @@
 
 #include <QScopedValueRollback>
 #include <QSet>
+
+#include <optional>
 
 namespace biz {
 
@@ -115,9 +118,27 @@ bool lineFromBar(const QString& table, QList<LineValue>& line) {
     return true;
 }
 
+// A price difference's amount: the quantity times the difference the tax invoice names, scaled by
+// the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
+std::optional<double> differenceAmount(const AddSubmitKind& row) {
+    const QString invoice = rows().lastValue(caption("T101"));
+    const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
+    if (!difference) return std::nullopt;
+    QStringList factors = {FieldCaption(row.amountQuantityCode), caption(difference)};
+    if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(row.amountDiscountCode);
+    for (const QString& f : factors)
+        if (runtime::Trim(rows().lastValue(f)).isEmpty()) return std::nullopt;
+    double amount = number(factors[0]) * number(factors[1]);
+    if (factors.size() > 2) amount = amount * number(factors[2]) / 100;
+    return amount;
+}
+
 // The amounts a kind computes on the new line from the bar.
-void computeLine(AddStep addStep, QList<LineValue>& line, const QString& plan) {
-    switch (addStep) {
+void computeLine(const AddSubmitKind& row, QList<LineValue>& line, const QString& plan) {
+    switch (row.addStep) {
+    case AddStep::DifferenceAmount:
+        if (const auto amount = differenceAmount(row)) line << LineValue{QStringLiteral("T75"), Variant(*amount)};
+        break;
     case AddStep::RetailAmount: {
         const double amount = (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100;
         line << LineValue{QStringLiteral("T14"), Variant(amount)};
@@ -193,7 +214,7 @@ void add(const AddSubmitKind& row) {
 
     QList<LineValue> line;
     if (!lineFromBar(table, line)) return;
-    computeLine(row.addStep, line, plan);
+    computeLine(row, line, plan);
 
     // The same goods twice in a goods-maintenance document: the user chooses to replace the
     // earlier line; the delete and the new line are written together.
@@ -230,6 +251,12 @@ void add(const AddSubmitKind& row) {
         if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
     rereadLines(row.gridAfterAdd);
 
+    if (row.barAfterAdd == BarAfterAdd::Kept) {
+        rows().setCurrentRow(0);
+        rows().setCurrentColumn(1);
+        step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+        return;
+    }
     FillPropertyGrid(temp(), key);
     if (rows().rowCount() > 0) {
         rows().setCurrentRow(0);
@@ -247,36 +274,93 @@ void add(const AddSubmitKind& row) {
     });
 }
 
-// The sum of a column over the lines of the working table (a line without a value adds 0).
-double columnSum(const QString& table, const QString& code) {
+// The sum of a column, or of an expression over the columns, over the lines of the working
+// table, line by line (a line without a value adds 0).
+double lineSum(dao::Database& db, const QString& table, const QString& expression) {
     double sum = 0;
+    auto rs = db.OpenRecordset(QStringLiteral("Select ") + expression + QStringLiteral(" As LineTotal From ") + dao::SqlName(table),
+                               dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant v = rs->Value(QStringLiteral("LineTotal"));
+        if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
+    }
+    rs->Close();
+    return sum;
+}
+
+QList<double> totalSums(dao::Database& db, const AddSubmitKind& row, const QString& table) {
+    QList<double> sums;
+    for (const DocumentTotal& t : row.totals) sums << lineSum(db, table, t.lineCode);
+    return sums;
+}
+
+// What one press of "提交" carries from step to step: the totals once the removal summed them.
+struct SubmitPress {
+    std::optional<QList<double>> sums;
+};
+
+// The first line returning below 0 or more than is open on it; its position among the lines and
+// its refusal. Lines without a returned quantity are removed by the Submit and pass.
+struct OverReturn {
+    int position = -1;
+    QString message;
+};
+std::optional<OverReturn> findOverReturn(const AddSubmitKind& row, const QString& table) {
+    std::optional<OverReturn> found;
     step([&] {
-        sum = 0;
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + code + QStringLiteral(" From ") + dao::SqlName(table),
+        found.reset();
+        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
+                                                      row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
                                                   dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant v = rs->Value(code);
-            if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
+        for (int position = 0; !rs->Eof(); rs->MoveNext(), ++position) {
+            const Variant returned = rs->Value(QStringLiteral("Returned")), open = rs->Value(QStringLiteral("Open"));
+            if (returned.isNull() || returned.isEmpty()) continue;
+            const double quantity = returned.toDouble();
+            if (quantity < 0) {
+                found = OverReturn{position, QStringLiteral("错误！退出数量不能为负值或零，请重新录入。")};
+                break;
+            }
+            if (!open.isNull() && !open.isEmpty() && quantity > open.toDouble()) {
+                found = OverReturn{position, QStringLiteral("退出数量不能大于购进数量。")};
+                break;
+            }
         }
         rs->Close();
     });
-    return sum;
+    return found;
 }
 
 QString totalText(double sum, TotalForm form) {
     return form == TotalForm::CStr ? runtime::CStr(Variant(sum)) : runtime::Trim(runtime::Str(Variant(sum)));
 }
 
-void submitStep(const AddSubmitKind& row, SubmitStep s) {
+// One step of a Submit; false when it refused the Submit, which then goes no further.
+bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     PropertyBar& bar = propertyBar();
     const QString key = CurrentTaskKey();
     switch (s) {
+    case SubmitStep::RefuseOverReturns: {
+        // Edits in the line grid pass the bar's checks; the return is held to them here.
+        const std::optional<OverReturn> over = findOverReturn(row, key);
+        if (!over) break;
+        platform::Beep();
+        bar.setMessage(over->message);
+        if (lineGridState().data().Recordset()->IsOpen()) step([&] { lineGridState().data().moveToRow(over->position); });
+        return false;
+    }
     case SubmitStep::RemoveEmptyLines:
         step([&] {
-            docdb::business().Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") +
-                                          row.emptyLineCode + QStringLiteral(" = 0 Or ") + row.emptyLineCode +
-                                          QStringLiteral(" Is Null"),
-                                      dao::dbFailOnError);
+            dao::Database& db = docdb::business();
+            dao::Transaction transaction(db);
+            for (const HeaderPreset& v : row.emptyLineValues)
+                db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code + QStringLiteral(" = ") +
+                               dao::SqlQuote(v.value) + QStringLiteral(" Where ") + v.code + QStringLiteral(" Is Null"),
+                           dao::dbFailOnError);
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") + row.emptyLineCode +
+                           QStringLiteral(" = 0 Or ") + row.emptyLineCode + QStringLiteral(" Is Null"),
+                       dao::dbFailOnError);
+            press.sums = totalSums(db, row, key);
+            transaction.commit();
         });
         rereadLines(GridAfterAdd::Kept);
         break;
@@ -330,8 +414,9 @@ void submitStep(const AddSubmitKind& row, SubmitStep s) {
             rows().setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
         break;
     case SubmitStep::Totals:
-        for (const DocumentTotal& t : row.totals)
-            rows().setValue(Variant(FieldCaption(t.headerCode)), Variant(totalText(columnSum(key, t.lineCode), row.totalForm)));
+        if (!press.sums) step([&] { press.sums = totalSums(docdb::business(), row, key); });
+        for (int i = 0; i < row.totals.size(); ++i)
+            rows().setValue(Variant(FieldCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
         break;
     case SubmitStep::Presets:
         for (const HeaderPreset& p : row.presets) rows().setValue(Variant(FieldCaption(p.code)), Variant(p.value));
@@ -348,11 +433,28 @@ void submitStep(const AddSubmitKind& row, SubmitStep s) {
         break;
     }
     }
+    return true;
 }
 
 void runQuery(int index) {
     if (index != 0) return;
     sayNotAvailable(currentKind().name);
+}
+
+// The source test of a free-standing line: quietly nothing while the source row names a voucher.
+bool addAllowed(const AddSubmitKind& row) {
+    bool allowed = true;
+    switch (row.addOnlyWhile) {
+    case AddOnlyWhile::Always:
+        break;
+    case AddOnlyWhile::PurchaseVoucherMissing:
+        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(caption("T102")))); });
+        break;
+    case AddOnlyWhile::WholesaleVoucherMissing:
+        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(caption("T111")))); });
+        break;
+    }
+    return allowed;
 }
 
 void run(const AddSubmitKind& row, int index) {
@@ -367,9 +469,11 @@ void run(const AddSubmitKind& row, int index) {
     }
     const bool complete = CheckPropertiesComplete();
     if (complete && index == 0) {
-        add(row);
+        if (addAllowed(row)) add(row);
     } else if (index == 1 && !row.submitSteps.isEmpty() && lineGridState().recordCount() > 0) {
-        for (SubmitStep s : row.submitSteps) submitStep(row, s);
+        SubmitPress press;
+        for (SubmitStep s : row.submitSteps)
+            if (!submitStep(row, s, press)) break;
     }
 }
 

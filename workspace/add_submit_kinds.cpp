@@ -2,6 +2,8 @@
 
 #include "workspace/task_kinds.h"
 
+#include <tuple>
+
 namespace biz {
 
 namespace {
@@ -19,7 +21,7 @@ AddSubmitKind rowOf(K kind) {
 }
 
 DocumentTotal total(const char* lineCode, const char* headerCode) {
-    return {QString::fromLatin1(lineCode), QString::fromLatin1(headerCode)};
+    return {QString::fromUtf8(lineCode), QString::fromLatin1(headerCode)};
 }
 
 // The purchase voucher and the opening stock share their layout; the opening stock counts its
@@ -39,6 +41,69 @@ AddSubmitKind purchaseLike(K kind, const char* lineCodes, bool selectNewLast) {
     k.headerCursorRow = 3;
     k.totals = {total("T71", "T75"), total("T72", "T76")};
     return k;
+}
+
+// Returns and price adjustments: "加入" appends a free-standing line only while the source row
+// names no recorded voucher, and keeps the bar for the next line; "提交" keeps the lines with a
+// returned quantity or a difference. A return refuses a line returning more than is open.
+void addReturnsAndAdjustments(QList<AddSubmitKind>& rows) {
+    const auto sourceLine = [](K kind, AddOnlyWhile test) {
+        AddSubmitKind k = rowOf(kind);
+        k.addOnlyWhile = test;
+        k.gridAfterAdd = GridAfterAdd::LastLine;
+        k.barAfterAdd = BarAfterAdd::Kept;
+        return k;
+    };
+    const QList<SubmitStep> header = {S::ClearBar, S::Buttons, S::LockGrid, S::ResetLists, S::PageSwitch,
+                                      S::ShowHeader, S::NumberLabel, S::DateRow};
+
+    AddSubmitKind purchaseReturn = sourceLine(K::PurchaseReturn, AddOnlyWhile::PurchaseVoucherMissing);
+    purchaseReturn.submitSteps = QList<SubmitStep>{S::RefuseOverReturns} + header +
+                                 QList<SubmitStep>{S::RemoveEmptyLines, S::Totals, S::SelectNewLast, S::Defaults};
+    purchaseReturn.emptyLineCode = QStringLiteral("T104");
+    purchaseReturn.openQuantityCode = QStringLiteral("T70");
+    // A line without a discount is returned at the full price.
+    purchaseReturn.emptyLineValues = {{QStringLiteral("T52"), QStringLiteral("100")}};
+    purchaseReturn.headerCodes = codes("T75,T76,T49,T21,T37");
+    purchaseReturn.lineCodes =
+        codes("T24,T31,T22,T5,T10,T19,T59,T58,T15,T70,T52,T71,T72,T73,T74,T61,T60,T17,T97,T101,T102,T104");
+    purchaseReturn.headerCursorRow = 3;
+    // A line without a price or a rate cannot be totalled and adds nothing to either total.
+    purchaseReturn.totals = {total("IIf(T19 Is Null, Null, (T59 * T104) * (T52 / 100))", "T75"),
+                             total("((T59 * T104) * T19) * (T52 / 100)", "T76")};
+    rows << purchaseReturn;
+
+    AddSubmitKind wholesaleReturn = sourceLine(K::WholesaleReturn, AddOnlyWhile::WholesaleVoucherMissing);
+    wholesaleReturn.submitSteps = QList<SubmitStep>{S::RefuseOverReturns} + header +
+                                  QList<SubmitStep>{S::RemoveEmptyLines, S::SelectNewLast, S::Totals, S::Defaults};
+    wholesaleReturn.emptyLineCode = QStringLiteral("T207");
+    wholesaleReturn.openQuantityCode = QStringLiteral("T51");
+    wholesaleReturn.headerCodes = codes("T75,T49,T21,T37");
+    wholesaleReturn.lineCodes = codes("T24,T31,T111,T22,T10,T5,T61,T60,T52,T17,T51,T101,T207,T19");
+    wholesaleReturn.headerCursorRow = 2;
+    // The price the tax invoice names; another invoice adds nothing.
+    wholesaleReturn.totals = {total("((IIf(T101 = '非增值税', T61, IIf(T101 = '增值税', T60, Null)) * T207) * T52) / 100", "T75")};
+    rows << wholesaleReturn;
+
+    for (const auto& [kind, test, quantity, discount, lineCodes] :
+         {std::tuple{K::PurchasePriceAdjust, AddOnlyWhile::PurchaseVoucherMissing, "T70", "",
+                     "T102,T22,T10,T5,T59,T58,T19,T70,T17,T101,T114,T115"},
+          std::tuple{K::WholesalePriceAdjust, AddOnlyWhile::WholesaleVoucherMissing, "T51", "T52",
+                     "T111,T5,T10,T17,T22,T61,T60,T19,T52,T51,T101,T114,T115"}}) {
+        AddSubmitKind adjust = sourceLine(kind, test);
+        adjust.addStep = AddStep::DifferenceAmount;
+        adjust.amountQuantityCode = QString::fromLatin1(quantity);
+        adjust.amountDiscountCode = QString::fromLatin1(discount);
+        // T114 decides, as the posting copies the lines by it.
+        adjust.submitSteps = QList<SubmitStep>{S::RemoveEmptyLines} + header +
+                             QList<SubmitStep>{S::SelectNewLast, S::Totals, S::Defaults};
+        adjust.emptyLineCode = QStringLiteral("T114");
+        adjust.headerCodes = codes("T75,T49,T24,T31,T21,T37");
+        adjust.lineCodes = codes(lineCodes);
+        adjust.headerCursorRow = 2;
+        adjust.totals = {total("T75", "T75")};
+        rows << adjust;
+    }
 }
 
 QList<AddSubmitKind> makeRows() {
@@ -79,6 +144,8 @@ QList<AddSubmitKind> makeRows() {
     wholesale.totalForm = TotalForm::Str;
     wholesale.presets = {{QStringLiteral("T101"), QStringLiteral("增值税")}, {QStringLiteral("T52"), QStringLiteral("100")}};
     rows << wholesale;
+
+    addReturnsAndAdjustments(rows);
 
     AddSubmitKind goods = rowOf(K::GoodsMaintenance);
     goods.addStep = AddStep::ReplaceSameGoods;

@@ -26,6 +26,15 @@ enum class AddStep {
     WholesaleAmounts,  // T71 := 售价 × 销售数量, T73 := 含税售价 × 销售数量, T72 := T73 − T71
     ReplaceSameGoods,  // a line with the bar's goods code already there: asked, Yes replaces it
     QuotationPlanLine, // the line goes to the plan selected in the task bar (Biao4Jia4Dan1_All)
+    DifferenceAmount,  // T75 := quantity × T114 (税票 非增值税) or × T115 (增值税) [× discount ÷ 100]
+};
+
+// A test the bar's source-number row must pass before "加入" appends anything: a line of a recorded
+// voucher comes only from the source-number check's copy.
+enum class AddOnlyWhile {
+    Always,
+    PurchaseVoucherMissing,   // 购进单据编号 names no purchase voucher
+    WholesaleVoucherMissing,  // 批发单据编号 names no wholesale document
 };
 
 // Where the line grid's current line is after an Add.
@@ -40,11 +49,15 @@ enum class BarAfterAdd {
     KeepPlace,     // goods lists back to Shang1Pin3, the storage place written back
     NarrowToPlace, // as KeepPlace, then the goods lists narrowed to the place's stock table
     NewMode,       // 新建 selected (SetPropertyBarNewMode) before the rows are listed
+    Kept,          // not listed again: every value stays, the cursor on the first row, goods lists
+                   // back to Shang1Pin3
 };
 
 // The steps of "提交" a kind runs, in the order its row lists them.
 enum class SubmitStep {
-    RemoveEmptyLines,   // lines whose quantity (emptyLineCode) is 0 or Null deleted
+    RefuseOverReturns,  // a line returning below 0 or above its open quantity stops the Submit
+    RemoveEmptyLines,   // lines whose quantity (emptyLineCode) is 0 or Null deleted, the empty
+                        // line values set and the totals summed, in one transaction
     ClearBar,           // the bar emptied
     Buttons,            // button 1 "确定", button 0 blank and disabled
     DisableOptions,     // 新建 and 编辑 disabled, the selection kept
@@ -60,13 +73,14 @@ enum class SubmitStep {
     SelectNewLast,      // 新建 selected without its click effects, then both options disabled
 };
 
-// A header row that gets the sum of a line column.
+// A header row that gets the sum of a line column, or of an expression over a line's columns (a
+// line where it is Null adds nothing).
 struct DocumentTotal {
-    QString lineCode;    // "T71"
+    QString lineCode;    // "T71", "(T59 * T104) * (T52 / 100)"
     QString headerCode;  // "T75": the row captioned as the dictionary captions the code
 };
 
-// A header row that Submit sets to a fixed text.
+// A code and a fixed text: a header row that Submit sets, or an empty column of a line it fills.
 struct HeaderPreset {
     QString code;
     QString value;
@@ -81,13 +95,18 @@ struct AddSubmitKind {
     AddSubmitBranch branch = AddSubmitBranch::Standard;
 
     // ---- Add
+    AddOnlyWhile addOnlyWhile = AddOnlyWhile::Always;
     AddStep addStep = AddStep::None;
+    QString amountQuantityCode;  // DifferenceAmount: the line's quantity
+    QString amountDiscountCode;  // DifferenceAmount: the discount percent; empty: none
     GridAfterAdd gridAfterAdd = GridAfterAdd::LastLine;
     BarAfterAdd barAfterAdd = BarAfterAdd::KeepPlace;
 
     // ---- Submit; no steps: the kind has no Submit
     QList<SubmitStep> submitSteps;
     QString emptyLineCode;    // RemoveEmptyLines: the quantity column
+    QList<HeaderPreset> emptyLineValues;  // RemoveEmptyLines: what an empty column of a kept line holds
+    QString openQuantityCode; // RefuseOverReturns: the quantity still open (emptyLineCode returned)
     QStringList headerCodes;  // PageSwitch: shown
     QStringList lineCodes;    // PageSwitch: hidden
     int headerCursorRow = 3;

@@ -1,0 +1,121 @@
+#pragma once
+// "加入" and "提交" without windows: a task of a kind as its start leaves it (its property rows, its
+// working table, the line grid's data source on it, the bar in line mode), a line typed into the
+// bar, the buttons pressed through the bar's hooks, and the lines and rows read back.
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/upgrade.h"
+#include "documents/add_submit.h"
+#include "documents/form1.h"
+#include "documents/property_bar_hooks.h"
+#include "runtime/clock.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "tests/support/fake_line_grid_view.h"
+#include "tests/support/task_fixture.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
+#include "workspace/work_table.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+
+// A code and the text typed into its row.
+struct Entry {
+    const char* code;
+    const char* value;
+};
+using Line = std::vector<Entry>;
+
+inline QString c(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+inline QStringList codeList(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+class AddSubmitTest : public TaskTest {
+protected:
+    void SetUp() override {
+        TaskTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::UpgradeDatabases();
+        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        logInWithRights(QStringLiteral("购进制单;"));
+        biz::resetPropertyBar();
+        biz::resetLineGridState();
+        biz::resetPropertyBarHooks();
+        biz::installAddOrSubmitDocument();
+        data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
+    }
+    void TearDown() override {
+        biz::resetPropertyBarHooks();
+        biz::resetLineGridState();
+        biz::resetPropertyBar();
+        runtime::resetClock();
+        platform::setServices(&ui());
+        TaskTest::TearDown();
+    }
+
+    // A task of the kind as its start leaves it: its property rows (the starter's, or these
+    // codes all shown), its working table, the line grid on it and the bar in line mode.
+    void startTask(const QString& kind, const QString& key, const QStringList& ownCodes = {}) {
+        setTask(kind, key);
+        const biz::StarterKind* starter = biz::findTaskKind(kind)->starter;
+        const QStringList props = ownCodes.isEmpty() ? starter->propertyFields : ownCodes;
+        const int shown = ownCodes.isEmpty() ? starter->shownCount : int(ownCodes.size());
+        biz::ResetPropertyTable();
+        biz::FillPropertyTable(props, shown, int(props.size()));
+        biz::CreateWorkTable(key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
+        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+                                    QStringLiteral("Select * From [%1]").arg(key));
+        biz::FillPropertyGrid(temp(), key);
+    }
+    QString temp() const { return biz::appState().programFolder + QStringLiteral("Temp.mdb"); }
+
+    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
+
+    // Types a line: the given rows, and "1" into every other row that must not stay empty.
+    static void type(const Line& line) {
+        const biz::TaskKind& kind = biz::currentKind();
+        for (int r = 0; r < rows().rowCount(); ++r) {
+            const QString code = biz::FieldCode(rows().captionAt(r));
+            bool optional = false;
+            for (const biz::OptionalRow& o : kind.optionalRows) optional |= o.code == code;
+            if (kind.optionalRows.isEmpty())
+                optional = codeList("T92,T96,T125,T100,T16,T302,T317").contains(code);
+            rows().setValueAt(r, optional ? QString() : QStringLiteral("1"));
+        }
+        for (const Entry& e : line) rows().setValue(runtime::Variant(c(e.code)), runtime::Variant(QString::fromUtf8(e.value)));
+    }
+    void press(int index) { biz::propertyBarHooks().addOrSubmitDocument(index); }
+
+    QStringList captions() const {
+        QStringList list;
+        for (int r = 0; r < rows().rowCount(); ++r) list << rows().captionAt(r);
+        return list;
+    }
+    static QStringList captionsOf(const char* codes) {
+        QStringList list;
+        for (const QString& code : codeList(codes)) list << biz::FieldCaption(code);
+        return list;
+    }
+    // The lines of the working table, the columns joined by "|".
+    QStringList lines(const QString& columns, const QString& table = biz::CurrentTaskKey()) {
+        QStringList list;
+        for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2]").arg(columns, table)))
+            list << row.join(QLatin1Char('|'));
+        return list;
+    }
+    QString listSource(const QString& caption) {
+        QString value;
+        biz::DShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
+        return value.trimmed();
+    }
+    static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }
+};
