@@ -1,6 +1,8 @@
 // 200 lines of a purchase voucher added through "加入" (the bar's rows filled per line, the line
 // grid's data source bound, no windows) and the voucher submitted, beside the same 200 rows written
-// with plain SQL in one transaction and as 200 one-row transactions. Both ratios are printed.
+// with plain SQL in one transaction and as 200 one-row transactions. And "提交" of a purchase
+// return of 200 lines copied from vouchers, 100 of them without a returned quantity, beside its
+// updates, sums and delete as plain SQL in one transaction. The ratios are printed.
 
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
@@ -40,11 +42,15 @@ struct Shop {
     }
 
     // A new purchase voucher as its start leaves it.
-    QString startVoucher() {
-        const QString key = biz::numberedKey(QStringLiteral("JHD"), ++task);
-        biz::CurrentTaskKind() = QStringLiteral("购进制单");
+    QString startVoucher() { return startTask(biz::TaskKindId::PurchaseDocument); }
+
+    // A new task of a document kind as its start leaves it.
+    QString startTask(biz::TaskKindId id) {
+        const biz::TaskKind& kind = biz::taskKind(id);
+        const QString key = biz::numberedKey(kind.prefix, ++task);
+        biz::CurrentTaskKind() = kind.name;
         biz::CurrentTaskKey() = key;
-        const biz::StarterKind* starter = biz::taskKind(biz::TaskKindId::PurchaseDocument).starter;
+        const biz::StarterKind* starter = kind.starter;
         biz::ResetPropertyTable();
         biz::FillPropertyTable(starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
         biz::CreateWorkTable(key, starter->lineFields);
@@ -137,6 +143,52 @@ void Raw_CommandOverRowTransactions(benchmark::State& state) {
     }
 }
 
+// A purchase return as the copy of its vouchers and the user's edits in the line grid leave it:
+// every other line without a returned quantity, some lines without a discount.
+QString startReturn() {
+    const QString key = shop().startTask(biz::TaskKindId::PurchaseReturn);
+    dao::Database& db = *biz::GetDatabase(QStringLiteral("DataVOV.mdb"));
+    dao::Transaction t(db);
+    for (int i = 1; i <= kLines; ++i)
+        db.Execute(QStringLiteral("Insert Into [%1] (No_S,T102,T5,T10,T70,T15,T59,T58,T22,T19,T61,T17,T101,T24,T31,T104,T52) "
+                                  "Values(%2,'JHD00000001',%3,'螺丝钉',10,15,10,11.7,'一号库',0.17,12,'个','增值税','K01','宏达公司',%4,%5)")
+                       .arg(key, QString::number(i), dao::SqlQuote(benchsupport::goodsCode(i)),
+                            i % 2 ? QStringLiteral("Null") : QStringLiteral("3"), i % 3 ? QStringLiteral("90") : QStringLiteral("Null")),
+                   dao::dbFailOnError);
+    t.commit();
+    biz::lineGridState().data().Refresh();
+    return key;
+}
+
+void Dao_ReturnSubmit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        startReturn();
+        state.ResumeTiming();
+        biz::AddOrSubmitDocument(1);
+    }
+    if (biz::propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the return was not submitted");
+}
+
+void Raw_ReturnSubmit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString key = startReturn();
+        state.ResumeTiming();
+        dao::Database& db = *biz::GetDatabase(QStringLiteral("DataVOV.mdb"));
+        dao::Transaction t(db);
+        db.Execute(QStringLiteral("Update [%1] Set T52 = 100 Where T52 Is Null").arg(key), dao::dbFailOnError);
+        db.Execute(QStringLiteral("Delete From [%1] Where T104 = 0 Or T104 Is Null").arg(key), dao::dbFailOnError);
+        auto rs = db.OpenRecordset(QStringLiteral("Select Sum(T59 * T104 * T52 / 100), Sum(T59 * T104 * T19 * T52 / 100) From [%1]").arg(key),
+                                   dao::dbOpenSnapshot);
+        benchmark::DoNotOptimize(rs->Fields(0).Value().toDouble() + rs->Fields(1).Value().toDouble());
+        rs->Close();
+        t.commit();
+    }
+}
+
+BENCHMARK(Dao_ReturnSubmit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Raw_ReturnSubmit)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Dao_CommandOverOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Raw_CommandOverOneTransaction)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Dao_CommandOverRowTransactions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

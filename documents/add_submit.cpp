@@ -23,6 +23,7 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
+#include <QHash>
 #include <QScopedValueRollback>
 #include <QSet>
 
@@ -175,16 +176,29 @@ void rereadLines(GridAfterAdd where) {
     });
 }
 
-// The drop-down source of a row of the layout table, rewritten only when it changes: most Adds
-// find the goods lists where they are to be, and a read costs less than a write.
-void pointListAt(const QString& rowCaption, const QString& table) {
-    if (runtime::Trim(propertyLayoutEntry(rowCaption).recordsetName) == table) return;
-    XGShu3Xing4Lan2(QStringLiteral("Name"), rowCaption, QStringLiteral("RecordsetName"), table);
+// The drop-down sources of rows of the layout table (each the first row of its caption), read in
+// one pass and rewritten only where they change: most presses find the lists where they are to
+// be, and a read costs less than a write.
+void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
+    QStringList captions;
+    for (const auto& [caption, table] : lists) captions << dao::SqlQuote(caption);
+    QHash<QString, QString> current;
+    auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(CurrentTaskKey()) +
+                                                     QStringLiteral(" Where Name In (") + captions.join(QLatin1Char(',')) +
+                                                     QLatin1Char(')'),
+                                                 dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString caption = rs->Value(QStringLiteral("Name")).displayText();
+        if (!current.contains(caption)) current.insert(caption, runtime::Trim(rs->Value(QStringLiteral("RecordsetName")).displayText()));
+    }
+    rs->Close();
+    for (const auto& [caption, table] : lists)
+        if (current.contains(caption) && current.value(caption) != table)
+            XGShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), table);
 }
 
 void pointGoodsListsAt(const QString& table) {
-    pointListAt(QStringLiteral("商品编号"), table);
-    pointListAt(QStringLiteral("商品名称"), table);
+    pointListsAt({{QStringLiteral("商品编号"), table}, {QStringLiteral("商品名称"), table}});
 }
 
 // The first row of the current line grid's working table with the goods code, as a test for a
@@ -274,23 +288,21 @@ void add(const AddSubmitKind& row) {
     });
 }
 
-// The sum of a column, or of an expression over the columns, over the lines of the working
-// table, line by line (a line without a value adds 0).
-double lineSum(dao::Database& db, const QString& table, const QString& expression) {
-    double sum = 0;
-    auto rs = db.OpenRecordset(QStringLiteral("Select ") + expression + QStringLiteral(" As LineTotal From ") + dao::SqlName(table),
-                               dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant v = rs->Value(QStringLiteral("LineTotal"));
-        if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
-    }
-    rs->Close();
-    return sum;
-}
-
+// The kind's totals over the lines of the working table, each the sum of a column or of an
+// expression over the columns, added line by line in one pass (a line without a value adds 0).
 QList<double> totalSums(dao::Database& db, const AddSubmitKind& row, const QString& table) {
-    QList<double> sums;
-    for (const DocumentTotal& t : row.totals) sums << lineSum(db, table, t.lineCode);
+    QList<double> sums(row.totals.size(), 0.0);
+    if (row.totals.isEmpty()) return sums;
+    QStringList items;
+    for (int i = 0; i < row.totals.size(); ++i) items << row.totals[i].lineCode + QStringLiteral(" As Total") + QString::number(i);
+    auto rs = db.OpenRecordset(QStringLiteral("Select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" From ") + dao::SqlName(table),
+                               dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        for (int i = 0; i < row.totals.size(); ++i) {
+            const Variant v = rs->Value(QStringLiteral("Total") + QString::number(i));
+            if (!v.isNull() && !v.isEmpty()) sums[i] += v.toDouble();
+        }
+    rs->Close();
     return sums;
 }
 
@@ -309,6 +321,15 @@ std::optional<OverReturn> findOverReturn(const AddSubmitKind& row, const QString
     std::optional<OverReturn> found;
     step([&] {
         found.reset();
+        // Most returns hold none: asked first, the lines are read one by one only to find it.
+        const QString returned = row.emptyLineCode, open = row.openQuantityCode;
+        auto any = docdb::business().OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
+                                                       QStringLiteral(" Where ") + returned + QStringLiteral(" < 0 Or ") + returned +
+                                                       QStringLiteral(" > ") + open,
+                                                   dao::dbOpenSnapshot);
+        const bool none = any->Value(QStringLiteral("Lines")).toDouble() == 0;
+        any->Close();
+        if (none) return;
         auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
                                                       row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
                                                   dao::dbOpenSnapshot);
@@ -383,18 +404,19 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     case SubmitStep::ResetLists:
         step([&] {
             dao::Transaction transaction(*GetDatabase(temp()));
-            pointListAt(QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2"));
-            pointGoodsListsAt(QStringLiteral("Shang1Pin3"));
+            pointListsAt({{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
+                          {QStringLiteral("商品编号"), QStringLiteral("Shang1Pin3")},
+                          {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}});
             transaction.commit();
         });
         break;
     case SubmitStep::PageSwitch:
         step([&] {
+            QList<std::pair<QString, int>> pages;
+            for (const QString& code : row.headerCodes) pages << std::pair{code, 1};
+            for (const QString& code : row.lineCodes) pages << std::pair{code, 0};
             dao::Transaction transaction(*GetDatabase(temp()));
-            for (const QString& code : row.headerCodes)
-                if (const QString c = FieldCaption(code); !c.isEmpty()) SetPropertyPage(c, 1);
-            for (const QString& code : row.lineCodes)
-                if (const QString c = FieldCaption(code); !c.isEmpty()) SetPropertyPage(c, 0);
+            SetPropertyPages(pages);
             transaction.commit();
         });
         break;

@@ -8,6 +8,8 @@
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
+#include <QHash>
+#include <QSet>
 #include <functional>
 
 namespace biz {
@@ -169,6 +171,45 @@ void SetPropertyPage(const QString& caption, int state) {
     rs->Edit();
     rs->SetValue(QStringLiteral("NoS"), QString::number(state));
     rs->Update();
+}
+
+void SetPropertyPages(const QList<std::pair<QString, int>>& codePages) {
+    struct Row {
+        QString caption, code, state;
+    };
+    QList<Row> rows;
+    {
+        auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, [Index], NoS From ") + dao::SqlName(CurrentTaskKey()),
+                                                dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            rows << Row{rs->Value(QStringLiteral("Name")).displayText(), runtime::Trim(rs->Value(QStringLiteral("Index")).displayText()),
+                        rs->Value(QStringLiteral("NoS")).displayText()};
+    }
+    QHash<QString, QString> captionOf;
+    for (const Row& r : rows)
+        if (!captionOf.contains(r.code)) captionOf.insert(r.code, r.caption);
+    QHash<QString, QString> states;
+    for (const auto& [code, state] : codePages)
+        if (const auto caption = captionOf.constFind(code); caption != captionOf.cend()) states.insert(*caption, QString::number(state));
+    // The first row of each caption is the one a page switch changes; a caption standing once
+    // changes in one statement per state, a repeated one row by row.
+    QHash<QString, std::pair<QString, bool>> first;  // the first row's state; whether it repeats
+    for (const Row& r : rows) {
+        if (!states.contains(r.caption)) continue;
+        if (auto seen = first.find(r.caption); seen != first.end()) seen->second = true;
+        else first.insert(r.caption, {r.state, false});
+    }
+    QHash<QString, QStringList> once;
+    for (auto it = first.cbegin(); it != first.cend(); ++it) {
+        const QString& state = states.value(it.key());
+        if (it->first == state) continue;
+        if (it->second) SetPropertyPage(it.key(), state.toInt());
+        else once[state] << dao::SqlQuote(it.key());
+    }
+    for (auto it = once.cbegin(); it != once.cend(); ++it)
+        tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = %2 Where Name In (%3)")
+                                    .arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(it.key()), it->join(QLatin1Char(','))),
+                                dao::dbFailOnError);
 }
 
 void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <utility>
 
 namespace biz {
 
@@ -55,6 +57,10 @@ QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString&
 // Sets NoS of the first row of the current task's table whose Name is `caption` to `state`
 // (1 show, 0 hide) as text. A caption that no row has changes nothing. Errors go to the caller.
 void SetPropertyPage(const QString& caption, int state);
+// SetPropertyPage of the caption of each field code, in order (a code listed again takes its last
+// state), the captions read from the table's own rows in one pass: a code without a row changes
+// nothing. Only rows whose state changes are written.
+void SetPropertyPages(const QList<std::pair<QString, int>>& codePages);
 
 // The current task's property-layout table (the table named CurrentTaskKey in Temp.mdb).
 // `value` := `column` of the first row whose `keyColumn` equals `keyValue`, as text (a Null column
