@@ -96,11 +96,7 @@ bool lineFromBar(const QString& table, QList<LineValue>& line) {
     PropertyValues& bar = rows();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
-        // The layout row listed with the caption names its code; a row without one (put back
-        // from a saved state) is looked up in the dictionary.
-        const PropertyRow listed = bar.rowAt(r);
-        const QString code = listed.entry.found && !runtime::Trim(listed.entry.index).isEmpty() ? runtime::Trim(listed.entry.index)
-                                                                                                : FieldCode(rowCaption);
+        const QString code = PropertyRowCode(r);
         if (code.isEmpty()) continue;
         const QString text = bar.valueAt(r);
         int type = dao::dbText;
@@ -355,6 +351,13 @@ QString totalText(double sum, TotalForm form) {
     return form == TotalForm::CStr ? runtime::CStr(Variant(sum)) : runtime::Trim(runtime::Str(Variant(sum)));
 }
 
+// The caption of the shown row of a code, without asking the dictionary when the bar lists it.
+QString shownCaption(const QString& code) {
+    for (int r = 0; r < rows().rowCount(); ++r)
+        if (PropertyRowCode(r) == code) return rows().captionAt(r);
+    return FieldCaption(code);
+}
+
 // One step of a Submit; false when it refused the Submit, which then goes no further.
 bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     PropertyBar& bar = propertyBar();
@@ -438,7 +441,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     case SubmitStep::Totals:
         if (!press.sums) step([&] { press.sums = totalSums(docdb::business(), row, key); });
         for (int i = 0; i < row.totals.size(); ++i)
-            rows().setValue(Variant(FieldCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
+            rows().setValue(Variant(shownCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
         break;
     case SubmitStep::Presets:
         for (const HeaderPreset& p : row.presets) rows().setValue(Variant(FieldCaption(p.code)), Variant(p.value));

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
+#include "documents/doc_values.h"
 #include "workspace/property_bar_pane.h"
 #include "workspace/property_bar.h"
 #include "platform/flexgrid.h"
@@ -68,7 +69,7 @@ void FillDocumentDefaults() {
     const TaskKind& kind = currentKind();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = FieldCode(rows.captionAt(r));
+        const QString code = PropertyRowCode(r);
         if (code == QStringLiteral("T20")) {
             rows.setValueAt(r, user);
         } else if (code == QStringLiteral("T21")) {

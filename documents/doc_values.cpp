@@ -39,11 +39,11 @@ bool CheckPropertiesComplete() {
     for (int r = 0; r < rows.rowCount(); ++r) {
         complete = true;
         if (isEmptyValue(rows.valueAt(r))) {
-            const QString caption = runtime::Trim(rows.captionAt(r));
+            // Matched by the row's own code, which its caption stands for.
+            const QString code = PropertyRowCode(r);
             for (const OptionalRow& o : optional) {
-                const QString optionalCaption = FieldCaption(o.code);
-                if (!optionalCaption.isEmpty() && caption == optionalCaption) {
-                    rows.setValue(Variant(caption), Variant(o.placeholder));
+                if (o.code == code) {
+                    rows.setValue(Variant(runtime::Trim(rows.captionAt(r))), Variant(o.placeholder));
                     break;
                 }
             }
@@ -60,6 +60,13 @@ bool CheckPropertiesComplete() {
         }
     }
     return complete;
+}
+
+QString PropertyRowCode(int row) {
+    const PropertyValues& rows = propertyBar().values();
+    const PropertyRow listed = rows.rowAt(row);
+    const QString code = runtime::Trim(listed.entry.index);
+    return listed.entry.found && !code.isEmpty() ? code : FieldCode(runtime::Trim(rows.captionAt(row)));
 }
 
 void LoadLineIntoProperties() {

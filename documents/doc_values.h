@@ -15,6 +15,10 @@ namespace biz {
 // false. False, without a message, for a bar without rows (or no bar).
 bool CheckPropertiesComplete();
 
+// The field code of the bar's row `row`: the code its layout row names, or, for a row without
+// one (put back from a saved state), the dictionary's code of its caption.
+QString PropertyRowCode(int row);
+
 // Copies the line grid's current record into the bar, field by field into every row captioned
 // like the field's code (a Null field empties them). Nothing when the line grid is unbound, when
 // the second button reads "确定", when the line grid has no records or the bar is hidden.
