@@ -143,8 +143,8 @@ void Raw_CommandOverRowTransactions(benchmark::State& state) {
     }
 }
 
-// A purchase return as the copy of its vouchers and the user's edits in the line grid leave it:
-// every other line without a returned quantity, some lines without a discount.
+// A purchase return as the copy of its vouchers and the user's edits leave it: every other line
+// without a returned quantity, some lines without a discount.
 QString startReturn() {
     const QString key = shop().startTask(biz::TaskKindId::PurchaseReturn);
     dao::Database& db = *biz::GetDatabase(QStringLiteral("DataVOV.mdb"));
@@ -157,6 +157,9 @@ QString startReturn() {
                    dao::dbFailOnError);
     t.commit();
     biz::lineGridState().data().Refresh();
+    // The copy leaves its first line in the bar, every row filled.
+    biz::PropertyValues& rows = biz::propertyBar().values();
+    for (int r = 0; r < rows.rowCount(); ++r) rows.setValueAt(r, QStringLiteral("1"));
     return key;
 }
 
