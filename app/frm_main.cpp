@@ -40,6 +40,7 @@
 #include "data/options.h"
 #include "tools/frm_options.h"
 #include "documents/add_submit.h"
+#include "documents/edit_line.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
 #include "app/workspace_wiring.h"
@@ -1181,6 +1182,7 @@ frmMain* LoadMainWindow() {
     installTaskClosing();
     mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
     installAddOrSubmitDocument();
+    installEditDocumentLine();
     installFunctionsNotBuilt();
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");

@@ -132,30 +132,8 @@ std::optional<double> differenceAmount(const AddSubmitKind& row) {
 
 // The amounts a kind computes on the new line from the bar.
 void computeLine(const AddSubmitKind& row, QList<LineValue>& line, const QString& plan) {
-    switch (row.addStep) {
-    case AddStep::DifferenceAmount:
-        if (const auto amount = differenceAmount(row)) line << LineValue{QStringLiteral("T75"), Variant(*amount)};
-        break;
-    case AddStep::RetailAmount: {
-        const double amount = (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100;
-        line << LineValue{QStringLiteral("T14"), Variant(amount)};
-        break;
-    }
-    case AddStep::WholesaleAmounts: {
-        const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
-        const double withTax = number(QStringLiteral("含税售价"));
-        line << LineValue{QStringLiteral("T71"), Variant(price * quantity)}
-             << LineValue{QStringLiteral("T73"), Variant(withTax * quantity)}
-             << LineValue{QStringLiteral("T72"), Variant(withTax * quantity - price * quantity)};
-        break;
-    }
-    case AddStep::QuotationPlanLine:
-        line << LineValue{QStringLiteral("T143"), Variant(plan)};
-        break;
-    case AddStep::None:
-    case AddStep::ReplaceSameGoods:
-        break;
-    }
+    for (const LineAmount& a : lineAmountsFromBar(row)) line << LineValue{a.code, Variant(a.value)};
+    if (row.addStep == AddStep::QuotationPlanLine) line << LineValue{QStringLiteral("T143"), Variant(plan)};
 }
 
 // The line grid read again: on its new last line, or where it was.
@@ -437,6 +415,8 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         rows().setValue(Variant(QStringLiteral("开单日期")), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         if (row.withTime)
             rows().setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
+        for (const QString& code : row.dateCodes)
+            rows().setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         break;
     case SubmitStep::Totals:
         if (!press.sums) step([&] { press.sums = totalSums(docdb::business(), row, key); });
@@ -503,6 +483,29 @@ void run(const AddSubmitKind& row, int index) {
 }
 
 }  // namespace
+
+QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
+    switch (row.addStep) {
+    case AddStep::DifferenceAmount:
+        if (const auto amount = differenceAmount(row)) return {{QStringLiteral("T75"), *amount}};
+        break;
+    case AddStep::RetailAmount:
+        return {{QStringLiteral("T14"),
+                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100}};
+    case AddStep::WholesaleAmounts: {
+        const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
+        const double withTax = number(QStringLiteral("含税售价"));
+        return {{QStringLiteral("T71"), price * quantity},
+                {QStringLiteral("T73"), withTax * quantity},
+                {QStringLiteral("T72"), withTax * quantity - price * quantity}};
+    }
+    case AddStep::None:
+    case AddStep::ReplaceSameGoods:
+    case AddStep::QuotationPlanLine:
+        break;
+    }
+    return {};
+}
 
 void AddOrSubmitDocument(int index) {
     const AddSubmitKind* row = currentKind().addSubmit;

@@ -11,13 +11,26 @@
 // A value its column cannot hold (letters in a number row, no date in a date row) refuses the
 // Add with a beep and "错误！<caption>非法，请重新录入。", its row made current.
 
+#include <QList>
 #include <QString>
 
 namespace biz {
 
+struct AddSubmitKind;
+
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
 // add and submit row does nothing.
 void AddOrSubmitDocument(int index);
+
+// An amount a kind computes on its line from the bar's values.
+struct LineAmount {
+    QString code;  // "T14"
+    double value;
+};
+// The amounts a kind's Add computes: the counter sale's T14, the wholesale's T71, T73 and T72,
+// a price difference's T75 (none when the tax invoice names neither kind); none for the other
+// kinds. The edit of a line computes them as the Add does.
+QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row);
 
 // The texts of the command.
 inline const QString kAddSubmitErrorTag = QStringLiteral("Menu.bjfadel   ");

@@ -6,6 +6,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
+#include "documents/edit_line.h"
 #include "documents/form1.h"
 #include "workspace/line_grid_state.h"
 #include "documents/property_bar_hooks.h"
@@ -70,6 +71,8 @@ QString PropertyRowCode(int row) {
 }
 
 void LoadLineIntoProperties() {
+    // The edit writes to the line loaded here, wherever the grid's cursor goes meanwhile.
+    forgetEditedLine();
     PropertyBar& bar = propertyBar();
     if (!lineGridView()) return;
     dao::AdoData* data = &lineGridState().data();
@@ -89,6 +92,7 @@ void LoadLineIntoProperties() {
             } catch (const runtime::RuntimeError&) {
             }
         }
+        rememberEditedLine();
     }
 }
 

@@ -24,6 +24,20 @@ DocumentTotal total(const char* lineCode, const char* headerCode) {
     return {QString::fromUtf8(lineCode), QString::fromLatin1(headerCode)};
 }
 
+// The documents entered line by line and posted without a stock check of their own: their
+// Submit shows the header rows, dates and totals the row names.
+AddSubmitKind plainDocument(K kind, const char* headerCodes, const char* lineCodes) {
+    AddSubmitKind k = rowOf(kind);
+    k.gridAfterAdd = GridAfterAdd::LastLine;
+    k.barAfterAdd = BarAfterAdd::Relisted;
+    k.submitSteps = {S::ClearBar,   S::Buttons,    S::DisableOptions, S::LockGrid, S::PageSwitch,
+                     S::ShowHeader, S::NumberLabel, S::DateRow,       S::Totals,   S::Defaults};
+    k.headerCodes = codes(headerCodes);
+    k.lineCodes = codes(lineCodes);
+    k.headerCursorRow = 1;
+    return k;
+}
+
 // The purchase voucher and the opening stock share their layout; the opening stock counts its
 // quantity in T208 and selects 新建 at the very end.
 AddSubmitKind purchaseLike(K kind, const char* lineCodes, bool selectNewLast) {
@@ -163,6 +177,26 @@ QList<AddSubmitKind> makeRows() {
     quotations.gridAfterAdd = GridAfterAdd::LastLine;
     quotations.barAfterAdd = BarAfterAdd::NewMode;
     rows << quotations;
+
+    // The intake keeps its storage place from line to line; its total is price times quantity.
+    AddSubmitKind intake = plainDocument(K::ProductIntake, "T75,T49,T21,T37,T96", "T100,T22,T10,T5,T16,T17,T97,T54,T261");
+    intake.barAfterAdd = BarAfterAdd::KeepPlace;
+    intake.submitSteps.insert(intake.submitSteps.indexOf(S::PageSwitch), S::ResetLists);
+    intake.totals = {total("T54 * T261", "T75")};
+    rows << intake;
+
+    AddSubmitKind salesOrder =
+        plainDocument(K::SalesOrder, "T75,T49,T300,T302,T31,T24,T21,T37,T196,T96", "T5,T99,T53,T17,T19,T73,T303,T10");
+    salesOrder.dateCodes = codes("T300");
+    salesOrder.totals = {total("T73", "T75")};
+    rows << salesOrder;
+
+    // Department and staff name are both line and header rows: the page switch keeps the first
+    // of each shown, and the staff number is hidden.
+    AddSubmitKind receivables = plainDocument(K::ReceivablesEntry, "T49,T21,T37,T96", "T20,T211,T24,T31,T5,T10,T101,T71,T123");
+    receivables.submitSteps.removeOne(S::DateRow);
+    receivables.submitSteps.removeOne(S::Totals);
+    rows << receivables;
 
     AddSubmitKind query = rowOf(K::Query);
     query.branch = AddSubmitBranch::Query;

@@ -66,7 +66,7 @@ enum class SubmitStep {
     PageSwitch,         // header codes shown, line codes hidden in the property-layout table
     ShowHeader,         // the shown rows listed empty, the cursor on headerCursorRow
     NumberLabel,        // "当前单据号: " and the key
-    DateRow,            // 开单日期 today (and 开单时间 the time when withTime)
+    DateRow,            // 开单日期 today (and 开单时间 the time when withTime, the dateCodes' rows today)
     Totals,             // each total summed over the lines and written into its row
     Presets,            // fixed header values
     Defaults,           // FillDocumentDefaults
@@ -111,6 +111,7 @@ struct AddSubmitKind {
     QStringList lineCodes;    // PageSwitch: hidden
     int headerCursorRow = 3;
     bool withTime = false;    // DateRow also writes 开单时间
+    QStringList dateCodes;    // DateRow also writes today into these codes' rows
     QList<DocumentTotal> totals;
     TotalForm totalForm = TotalForm::Str;
     QList<HeaderPreset> presets;

@@ -871,6 +871,42 @@ void ProgramDriver::pressLineGridButton(const QString& caption) {
     });
 }
 
+void ProgramDriver::clickLineGridRow(int row) {
+    act("clickLineGridRow", [&] {
+        biz::Form5* pane = biz::form5();
+        if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
+            ADD_FAILURE() << "clickLineGridRow(" << row << "): the line grid is not shown";
+            return;
+        }
+        platform::DataGrid* grid = pane->DBGrid1();
+        int column = 0;
+        while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
+        const QModelIndex cell = grid->model()->index(row, column);
+        if (!cell.isValid()) {
+            ADD_FAILURE() << "clickLineGridRow: the line grid has no line " << row;
+            return;
+        }
+        grid->scrollTo(cell);
+        userClick(grid->viewport(), grid->visualRect(cell).center());
+    });
+}
+
+void ProgramDriver::chooseBarMode(const QString& caption) {
+    act("chooseBarMode", [&] {
+        biz::Form1* bar = biz::form1();
+        if (!bar || !bar->isVisible()) {
+            ADD_FAILURE() << "chooseBarMode(" << caption.toStdString() << "): the property bar is not shown";
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (plainCaption(bar->Option1(i)->text()) == caption) {
+                userClick(bar->Option1(i), QPoint(6, bar->Option1(i)->height() / 2));
+                return;
+            }
+        ADD_FAILURE() << "chooseBarMode: the property bar has no option “" << caption.toStdString() << "”";
+    });
+}
+
 void ProgramDriver::openFromTaskBar(const QString& text) {
     act("openFromTaskBar", [&] {
         biz::Form2* pane = biz::form2();

@@ -132,6 +132,10 @@ public:
     void typeKeys(const QString& text);
     // Presses one of the line grid pane's buttons by its caption (刷新).
     void pressLineGridButton(const QString& caption);
+    // Clicks a line of the line grid (0 the first), which makes it the grid's current line.
+    void clickLineGridRow(int row);
+    // Clicks the property bar's mode option with this caption (新建, 编辑).
+    void chooseBarMode(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
     void openFromTaskBar(const QString& text);
     // Clicks a label of the tool strip by its text ("退出<<购进制单>>", "退出系统", "关闭导航") or

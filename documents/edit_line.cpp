@@ -1,0 +1,224 @@
+#include "documents/edit_line.h"
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/add_submit.h"
+#include "documents/doc_db.h"
+#include "documents/doc_values.h"
+#include "documents/property_bar_hooks.h"
+#include "documents/settlement_from_bar.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/add_submit_kinds.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+// Where the line grid's current line is after the edit.
+enum class GridAfterEdit {
+    FirstLine,    // read again, its first line current
+    EditedLine,   // read again, the edited line current
+    Recaptioned,  // read again and its columns captioned anew
+};
+
+struct EditKind {
+    TaskKindId kind;
+    bool amountsAsAdd;    // the line's amounts computed as the kind's Add computes them
+    GridAfterEdit grid;
+    bool goodsListsBack;  // 商品编号 and 商品名称 list the whole goods table again
+};
+
+const EditKind kEditKinds[] = {
+    {TaskKindId::CounterRetail, true, GridAfterEdit::FirstLine, true},
+    {TaskKindId::WholesaleDocument, true, GridAfterEdit::FirstLine, true},
+    {TaskKindId::PurchaseDocument, false, GridAfterEdit::FirstLine, true},
+    {TaskKindId::OpeningStock, false, GridAfterEdit::FirstLine, true},
+    {TaskKindId::ProductIntake, false, GridAfterEdit::FirstLine, true},
+    {TaskKindId::PurchasePriceAdjust, true, GridAfterEdit::EditedLine, false},
+    {TaskKindId::WholesalePriceAdjust, true, GridAfterEdit::FirstLine, false},
+};
+
+EditKind editKindOf(const TaskKind& kind) {
+    for (const EditKind& k : kEditKinds)
+        if (kind.is(k.kind)) return k;
+    return {kind.id, false, GridAfterEdit::Recaptioned, false};
+}
+
+QList<LineAmount> amountsOf(const EditKind& edit) {
+    const AddSubmitKind* add = currentKind().addSubmit;
+    return edit.amountsAsAdd && add ? lineAmountsFromBar(*add) : QList<LineAmount>{};
+}
+
+std::optional<EditedLine>& remembered() {
+    static std::optional<EditedLine> line;
+    return line;
+}
+
+bool isGoneRow(int number) { return number == 3159 || number == 3167 || number == 3021; }
+
+int numberOf(const std::exception& e) {
+    const int n = docdb::errorNumber(e);
+    return n;
+}
+
+enum class WriteOutcome { Written, Gone, Refused, Failed };
+
+// The bar and the amounts into the remembered line, in one transaction. A busy database is
+// waited for after its message and the whole write runs again.
+WriteOutcome writeLine(const EditedLine& line, const QList<LineAmount>& amounts) {
+    dao::DatabasePtr db = lineGridState().data().database();
+    if (!db) return WriteOutcome::Gone;
+    PropertyValues& bar = propertyBar().values();
+    for (;;) {
+        try {
+            dao::Transaction transaction(*db);
+            auto rs = db->OpenRecordset(line.recordSource, dao::dbOpenDynaset);
+            try {
+                rs->SetBookmark(line.rowKey);
+            } catch (const dao::DaoError& e) {
+                if (isGoneRow(e.number())) return WriteOutcome::Gone;
+                throw;
+            }
+            QStringList fields;
+            for (const QString& f : rs->FieldNames()) fields << f.toUpper();
+            rs->Edit();
+            for (int r = 0; r < bar.rowCount(); ++r) {
+                const QString caption = bar.captionAt(r);
+                const QString code = runtime::Trim(FieldCode(caption));
+                // A row that names no column of the line (a caption the dictionary lacks) is
+                // passed over, as the Add passes it over.
+                if (code.isEmpty() || !fields.contains(code.toUpper())) continue;
+                try {
+                    rs->SetValue(code, Variant(GetPropertyValue(Variant(caption))));
+                } catch (const std::exception& e) {
+                    if (!docdb::errorNumber(e)) throw;
+                    rs->CancelUpdate();
+                    platform::Beep();
+                    propertyBar().setMessage(QStringLiteral("错误！") + runtime::Trim(caption) + QStringLiteral("非法，请重新录入。"));
+                    bar.setCurrentRow(r);
+                    bar.setCurrentColumn(1);
+                    return WriteOutcome::Refused;
+                }
+            }
+            for (const LineAmount& a : amounts)
+                if (fields.contains(a.code.toUpper())) rs->SetValue(a.code, Variant(a.value));
+            rs->Update();
+            rs->Close();
+            transaction.commit();
+            return WriteOutcome::Written;
+        } catch (const std::exception& e) {
+            const int number = numberOf(e);
+            if (!number) throw;
+            if (isBusyError(number)) {
+                showBusyMessage();
+                continue;
+            }
+            propertyBar().setMessage(editNotSavedMessage(number));
+            return WriteOutcome::Failed;
+        }
+    }
+}
+
+// The line grid read again, as the kind leaves it.
+void rereadLines(GridAfterEdit grid, const EditedLine& line) {
+    dao::AdoData& data = lineGridState().data();
+    data.Refresh();
+    if (grid == GridAfterEdit::EditedLine) {
+        if (dao::Recordset* rs = data.Recordset()->daoRecordset()) {
+            rs->SetBookmark(line.rowKey);
+            data.moveToRow(int(rs->AbsolutePosition()));
+        }
+    } else if (grid == GridAfterEdit::Recaptioned) {
+        if (LineGridView* view = lineGridView()) view->reread();
+    }
+}
+
+void editLine(const EditKind& kind) {
+    if (!CheckPropertiesComplete()) return;
+    const EditedLine* line = editedLine();
+    if (!line) {
+        platform::Beep();
+        propertyBar().setMessage(kNoEditedLine);
+        return;
+    }
+    const EditedLine target = *line;
+    switch (writeLine(target, amountsOf(kind))) {
+    case WriteOutcome::Written:
+        break;
+    case WriteOutcome::Gone:
+        forgetEditedLine();
+        platform::Beep();
+        propertyBar().setMessage(kEditedLineGone);
+        return;
+    case WriteOutcome::Refused:
+    case WriteOutcome::Failed:
+        return;
+    }
+    forgetEditedLine();
+    // The line is saved: a grid that cannot be read again shows it at the next refresh.
+    try {
+        rereadLines(kind.grid, target);
+    } catch (const std::exception& e) {
+        if (!docdb::errorNumber(e)) throw;
+    }
+    if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
+    if (kind.goodsListsBack)
+        runDatabaseStep(kAddSubmitErrorTag, [] {
+            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+            XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
+        });
+}
+
+}  // namespace
+
+void EditDocumentLine(int /*index*/) {
+    const TaskKind& kind = currentKind();
+    if (kind.is(TaskKindId::Settlement)) {
+        PostSettlementFromBar();
+        return;
+    }
+    editLine(editKindOf(kind));
+}
+
+void rememberEditedLine() {
+    forgetEditedLine();
+    dao::AdoData& data = lineGridState().data();
+    dao::AdoRecordset* rs = data.Recordset();
+    if (!rs->IsOpen()) return;
+    dao::Recordset* rows = rs->daoRecordset();
+    if (!rows || rows->Eof() || rows->Bof()) return;
+    EditedLine line{CurrentTaskKey(), data.RecordSource(), rows->Bookmark(), Variant::null()};
+    for (const QString& f : rs->FieldNames())
+        if (f.compare(QStringLiteral("NoS"), Qt::CaseInsensitive) == 0) line.nos = rs->Value(f);
+    remembered() = line;
+}
+
+void forgetEditedLine() { remembered().reset(); }
+
+const EditedLine* editedLine() {
+    const std::optional<EditedLine>& line = remembered();
+    if (!line || line->taskKey != CurrentTaskKey() || line->recordSource != lineGridState().data().RecordSource()) return nullptr;
+    return &*line;
+}
+
+void installEditDocumentLine() {
+    propertyBarHooks().editDocumentLine = [](int index) { EditDocumentLine(index); };
+}
+
+QString editNotSavedMessage(int errorNumber) {
+    return QStringLiteral("修改没有保存（错误 %1），记录保持原样。").arg(errorNumber);
+}
+
+}  // namespace biz

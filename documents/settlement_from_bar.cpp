@@ -1,0 +1,189 @@
+#include "documents/settlement_from_bar.h"
+
+#include "dao/adodata.h"
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/add_submit.h"
+#include "documents/doc_db.h"
+#include "documents/doc_values.h"
+#include "documents/edit_line.h"
+#include "documents/settled_amounts.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+#include "workspace/task_model.h"
+
+namespace biz {
+
+namespace {
+
+using runtime::Variant;
+
+QString barText(const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); }
+double barNumber(const char* code) { return runtime::Val(Variant(barText(code))); }
+double numberIn(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+// What the bar posts.
+struct Settlement {
+    double settledBefore = 0, amount = 0;
+    QString flag, text, cheque, field126, account, remark;
+};
+
+Settlement fromBar() {
+    Settlement s;
+    s.settledBefore = barNumber("T119");
+    s.amount = barNumber("T120");
+    s.flag = barText("T121");
+    s.text = barText("T124");
+    s.cheque = barText("T125");
+    s.field126 = barText("T126");
+    s.account = barText("T127");
+    s.remark = barText("T96");
+    return s;
+}
+
+// The book of that name, made when there is none; its opening balance.
+double bookOpening(dao::Database& db, const QString& book) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(book), dao::dbOpenDynaset,
+                               dao::dbDenyWrite);
+    if (!rs->Eof()) {
+        const double opening = numberIn(rs->Value(QStringLiteral("T154")));
+        rs->Close();
+        return opening;
+    }
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("T151"), Variant(QStringLiteral(" ")));
+    rs->SetValue(QStringLiteral("T152"), Variant(QStringLiteral(" ")));
+    rs->SetValue(QStringLiteral("T153"), Variant(QStringLiteral(" ")));
+    rs->SetValue(QStringLiteral("T96"), Variant(QStringLiteral("系统自动生成的帐簿")));
+    rs->SetValue(QStringLiteral("T154"), Variant(0.0));
+    rs->SetValue(QStringLiteral("T148"), Variant(book));
+    rs->SetValue(QStringLiteral("T86"), Variant(QStringLiteral(" ")));
+    rs->Update();
+    rs->Close();
+    return 0;
+}
+
+// The entry of the settlement in the journal row's book.
+void addEntry(dao::Database& db, const Settlement& s, const QString& book, const QString& side, const QString& document) {
+    const double opening = bookOpening(db, book);
+    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ") + dao::SqlQuote(book) +
+                                        QStringLiteral(" Order By T144 "),
+                                    dao::dbOpenDynaset, dao::dbDenyWrite);
+    qint32 count = 0;
+    double balance = opening;
+    if (!entries->Eof()) {
+        entries->MoveLast();
+        count = qint32(entries->RecordCount());
+        balance = numberIn(entries->Value(QStringLiteral("T149")));
+    }
+    double debit = 0, credit = 0;
+    const bool isDebit = side == FieldCaption(QStringLiteral("T146"));
+    const bool isCredit = !isDebit && side == FieldCaption(QStringLiteral("T147"));
+    if (isDebit) debit = s.amount;
+    if (isCredit) credit = s.amount;
+
+    entries->AddNew();
+    entries->SetValue(QStringLiteral("T144"), Variant::longValue(count + 1));
+    entries->SetValue(QStringLiteral("T145"), runtime::Date());
+    if (isDebit || isCredit) {
+        entries->SetValue(QStringLiteral("T146"), Variant(debit));
+        entries->SetValue(QStringLiteral("T147"), Variant(credit));
+    }
+    entries->SetValue(QStringLiteral("T149"), Variant(balance + debit - credit));
+    entries->SetValue(QStringLiteral("T148"), Variant(book));
+    entries->SetValue(QStringLiteral("T150"), Variant(s.account));
+    entries->SetValue(QStringLiteral("T96"), Variant(s.text + QStringLiteral(" 支票号：") + s.cheque));
+    entries->SetValue(QStringLiteral("T155"), Variant(s.field126));
+    entries->SetValue(QStringLiteral("T156"), Variant(document));
+    entries->Update();
+    entries->Close();
+}
+
+void addSettlementRow(dao::Database& db, const Settlement& s, qint32 nos) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select * from Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("T117"), Variant(CurrentTaskKey()));
+    rs->SetValue(QStringLiteral("T49"), runtime::Date());
+    rs->SetValue(QStringLiteral("T120"), Variant(s.amount));
+    rs->SetValue(QStringLiteral("T121"), Variant(s.flag));
+    rs->SetValue(QStringLiteral("T126"), Variant(s.field126));
+    rs->SetValue(QStringLiteral("T127"), Variant(s.account));
+    rs->SetValue(QStringLiteral("T125"), Variant(s.cheque));
+    rs->SetValue(QStringLiteral("T124"), Variant(s.text));
+    rs->SetValue(QStringLiteral("T37"), Variant(appState().userName));
+    rs->SetValue(QStringLiteral("T96"), Variant(s.remark));
+    rs->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(nos));
+    rs->Update();
+    rs->Close();
+}
+
+// The settled flags of the journal by the one rule; rows whose flags already hold are passed.
+void updateFlags(dao::Database& db) {
+    db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 1,T121 = '是' Where ") + fullySettledCondition() +
+                   QStringLiteral(" And (VisibleS Is Null Or VisibleS <> 1 Or T121 Is Null Or T121 <> '是')"),
+               dao::dbFailOnError);
+    db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 0,T121 = '否' Where ") + notFullySettledCondition() +
+                   QStringLiteral(" And (VisibleS Is Null Or VisibleS <> 0 Or T121 Is Null Or T121 <> '否')"),
+               dao::dbFailOnError);
+}
+
+// Posts the settlement against the journal row; false when the row is no longer there.
+bool post(const Settlement& s, qint32 nos) {
+    bool found = false;
+    runDatabaseStep(kAddSubmitErrorTag, [&] {
+        dao::Database& db = docdb::business();
+        dao::Transaction transaction(db);
+        auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ") + QString::number(nos),
+                                    dao::dbOpenDynaset, dao::dbDenyWrite);
+        found = !row->Eof();
+        if (!found) return;
+        const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
+        const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
+        const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
+        addSettlementRow(db, s, nos);
+        addEntry(db, s, book, side, document);
+        // The pending amount stored on the row is replaced by what the bar posts.
+        row->Edit();
+        row->SetValue(QStringLiteral("T119"), Variant(s.settledBefore + s.amount));
+        row->SetValue(QStringLiteral("T120"), Variant(0.0));
+        row->SetValue(QStringLiteral("T121"), Variant(s.flag));
+        row->Update();
+        row->Close();
+        updateFlags(db);
+        transaction.commit();
+    });
+    return found;
+}
+
+}  // namespace
+
+void PostSettlementFromBar() {
+    PropertyBar& bar = propertyBar();
+    if (bar.buttonCaption(0) != QStringLiteral("结算")) return;
+    if (!CheckPropertiesComplete()) return;
+    const EditedLine* line = editedLine();
+    if (!line || line->nos.isNull() || line->nos.isEmpty()) {
+        platform::Beep();
+        bar.setMessage(kNoEditedLine);
+        return;
+    }
+    const qint32 nos = qint32(runtime::CLng(line->nos));
+    const bool posted = post(fromBar(), nos);
+    forgetEditedLine();
+    if (!posted) {
+        platform::Beep();
+        bar.setMessage(kEditedLineGone);
+        return;
+    }
+    bar.values().setAllValues(QString());
+    dao::AdoData& data = lineGridState().data();
+    runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
+    if (LineGridView* view = lineGridView()) view->reread();
+}
+
+}  // namespace biz
