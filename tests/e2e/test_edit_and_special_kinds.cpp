@@ -1,17 +1,27 @@
 // A line of a purchase voucher corrected through "编辑" as a user does it, and a product intake
 // and a sales order entered line by line and submitted with their totals.
 
-#include "tests/e2e/posting_scenario.h"
+#include "tests/e2e/program_driver.h"
 
 namespace {
 
-class EditAndSpecialKinds : public PostingScenario {
+class EditAndSpecialKinds : public ScenarioTest {
 protected:
     void SetUp() override {
-        PostingScenario::SetUp();
+        ScenarioTest::SetUp();
         if (HasFatalFailure()) return;
-        startWithGoodsAndPlaces(10);
+        ASSERT_TRUE(app->startAsAdministrator());
+        // Stand in for goods items saved through the goods master and a storage place added from
+        // the task bar.
+        for (const char* goods : {"'G001','螺丝钉','6901'", "'G002','螺母','6902'"})
+            app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
+                                                      "Values(%1,'个','个、',0.13,8,9.04,12,13.56,15,7.5)")
+                                           .arg(QString::fromUtf8(goods)));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
+        app->writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
     }
+    // The number the property bar shows for the current document.
+    QString currentNumber() const { return app->barMessage().section(QLatin1Char(' '), -1).trimmed(); }
 };
 
 }  // namespace
@@ -25,6 +35,7 @@ TEST_F(EditAndSpecialKinds, APurchaseLineIsCorrectedThroughEdit) {
         app->typeIntoBar(QStringLiteral("进价"), QStringLiteral("10"));
         app->typeIntoBar(QStringLiteral("购进数量"), QString::fromLatin1(quantity));
         app->pressBarButton(QStringLiteral("加入"));
+        ASSERT_TRUE(app->barMessage().startsWith(QStringLiteral("当前单据号"))) << app->barMessage().toStdString();
     }
     ASSERT_EQ(app->lineGridRows().size(), 2);
 
@@ -59,6 +70,7 @@ TEST_F(EditAndSpecialKinds, AProductIntakeIsSubmittedWithItsTotal) {
         app->typeIntoBar(QStringLiteral("成本价"), QString::fromLatin1(line.price));
         app->typeIntoBar(QStringLiteral("入库数量"), QString::fromLatin1(line.quantity));
         app->pressBarButton(QStringLiteral("加入"));
+        ASSERT_TRUE(app->barMessage().startsWith(QStringLiteral("当前单据号"))) << app->barMessage().toStdString();
         // The place stays for the next line.
         EXPECT_EQ(app->barValue(QStringLiteral("货位")), QStringLiteral("一号库"));
     }
@@ -85,6 +97,7 @@ TEST_F(EditAndSpecialKinds, ASalesOrderIsSubmittedWithItsTotal) {
     }
     ASSERT_EQ(app->count(QStringLiteral("Select * From [%1]").arg(order)), 2);
     const QString total = app->query(QStringLiteral("Select Sum(T73) From [%1]").arg(order)).value(0).value(0);
+    EXPECT_EQ(total, QStringLiteral("56.5"));  // 2 and 3 at 10 with 13% tax
     app->pressBarButton(QStringLiteral("提交"));
     app->screenshot(QStringLiteral("order submitted"));
     const QStringList header = app->barCaptions();
