@@ -15,6 +15,7 @@
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
+#include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -164,7 +165,8 @@ bool post(const Settlement& s, qint32 nos) {
 
 void PostSettlementFromBar() {
     PropertyBar& bar = propertyBar();
-    if (bar.buttonCaption(0) != QStringLiteral("结算")) return;
+    // On the settlement tab button 0 bears the kind's own name; on its other tabs it does not.
+    if (bar.buttonCaption(0) != taskKind(TaskKindId::Settlement).name) return;
     if (!CheckPropertiesComplete()) return;
     const EditedLine* line = editedLine();
     if (!line || line->nos.isNull() || line->nos.isEmpty()) {
