@@ -83,6 +83,35 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
          {},
          "T49,T37,T96", 1,
          {{"T49", QString()}, {"T37", "测试员"}, {"T96", ""}}},
+        // The intake keeps its place; its total is price times quantity over the lines.
+        {"产品进仓", "JCD00000001",
+         {{{"T22", "一号库"}, {"T5", "G1"}, {"T54", "3.5"}, {"T261", "2"}}, {{"T22", "一号库"}, {"T5", "G2"}, {"T54", "1"}, {"T261", "4"}}},
+         "T22,T5,T54,T261,T16,T100",
+         {"一号库|G1|3.5|2|" + cr + "|" + cr, "一号库|G2|1|4|" + cr + "|" + cr},
+         "一号库", "Shang1Pin3",
+         {},
+         "T75,T49,T21,T37,T96", 1,
+         {{"T75", "11"}, {"T49", QString()}, {"T37", "测试员"}, {"T96", ""}}},
+        // The order's total is the amounts with tax, whatever the quantities and prices; the
+        // contract number starts as the order's number.
+        {"销售订单", "XDD00000001",
+         {{{"T5", "G1"}, {"T99", "2"}, {"T53", "3"}, {"T73", "7.25"}}, {{"T5", "G2"}, {"T99", "1"}, {"T53", "1"}, {"T73", "0.5"}}},
+         "T5,T99,T73",
+         {"G1|2|7.25", "G2|1|0.5"},
+         nullptr, "Huo4Wei4_X",
+         {},
+         "T75,T49,T196,T21,T37,T31,T24,T300,T302,T96", 1,
+         {{"T75", "7.75"}, {"T49", QString()}, {"T300", QString()}, {"T196", "XDD00000001"}, {"T31", ""}, {"T302", ""}}},
+        // A line without goods keeps carriage returns; the header holds department and staff
+        // name once each although the layout holds two rows of each.
+        {"应收应付登记", "YSF00000001",
+         {{{"T211", "2004-3-1"}, {"T24", "K1"}, {"T71", "100"}, {"T123", "购进制单"}}},
+         "T24,T5,T10,T21,T71,T123",
+         {"K1|" + cr + "|" + cr + "|" + cr + "|100|购进制单"},
+         nullptr, "Huo4Wei4_X",
+         {},
+         "T21,T37,T49,T96", 1,
+         {{"T49", QString()}, {"T37", "测试员"}, {"T96", ""}}},
     };
     for (const KindCase& k : cases) {
         SCOPED_TRACE(k.kind);
@@ -121,7 +150,9 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
         EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
         for (const auto& [code, value] : k.headerValues)
             EXPECT_EQ(rows().value(runtime::Variant(c(code.c_str()))),
-                      code == "T49" ? today() : code == "T50" ? runtime::Format(runtime::Time(), QStringLiteral("Long Time")) : value)
+                      code == "T49" || code == "T300" ? today()
+                      : code == "T50"                 ? runtime::Format(runtime::Time(), QStringLiteral("Long Time"))
+                                                      : value)
                 << code;
         // 商品初装 ends in 新建; the others keep the option the user had.
         EXPECT_EQ(biz::propertyBar().optionChecked(0), kind == QStringLiteral("商品初装"));
@@ -130,6 +161,10 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From %1").arg(descriptor->headerTable)), 0);
         biz::resetPropertyBar();
     }
+    // The receivables line's record date is stored as a date.
+    const auto recorded = dataDb().OpenRecordset(QStringLiteral("Select T211 From [YSF00000001]"));
+    EXPECT_EQ(recorded->Value(QStringLiteral("T211")).type(), runtime::VarType::Date);
+    EXPECT_EQ(recorded->Value(QStringLiteral("T211")).toDouble(), runtime::DateSerial(2004, 3, 1).toDouble());
 }
 
 TEST_F(AddSubmitTest, DateRowsAreStoredAsDatesByTheirWholeCode) {
@@ -335,71 +370,3 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
 }
 
-// The product intake, the sales order and the receivables entry: the rows their lines keep, the
-// header rows their Submit shows in the layout's order, its dates and its total.
-TEST_F(AddSubmitTest, IntakeOrderAndReceivablesFromTheirLinesToTheirHeaders) {
-    const QString cr = QStringLiteral("\r");
-    const KindCase cases[] = {
-        // The second line leaves the place as the first left it.
-        {"产品进仓", "JCD00000001",
-         {{{"T22", "一号库"}, {"T5", "G1"}, {"T54", "3.5"}, {"T261", "2"}}, {{"T5", "G2"}, {"T54", "1"}, {"T261", "4"}}},
-         "T22,T5,T54,T261,T16,T100",
-         {"一号库|G1|3.5|2|" + cr + "|" + cr, "一号库|G2|1|4|" + cr + "|" + cr},
-         "一号库", "Shang1Pin3",
-         {},
-         "T75,T49,T21,T37,T96", 1,
-         {{"T75", "11"}, {"T49", "today"}, {"T37", "测试员"}, {"T96", ""}}},
-        // The total is the amounts with tax, whatever the quantities and prices.
-        {"销售订单", "XDD00000001",
-         {{{"T5", "G1"}, {"T99", "2"}, {"T53", "3"}, {"T73", "7.25"}}, {{"T5", "G2"}, {"T99", "1"}, {"T53", "1"}, {"T73", "0.5"}}},
-         "T5,T99,T73",
-         {"G1|2|7.25", "G2|1|0.5"},
-         nullptr, "Huo4Wei4_X",
-         {},
-         "T75,T49,T196,T21,T37,T31,T24,T300,T302,T96", 1,
-         {{"T75", "7.75"}, {"T49", "today"}, {"T300", "today"}, {"T196", "XDD00000001"}, {"T31", ""}, {"T302", ""}}},
-        // A line without goods keeps carriage returns; the header holds department and staff once.
-        {"应收应付登记", "YSF00000001",
-         {{{"T211", "2004-3-1"}, {"T24", "K1"}, {"T71", "100"}, {"T123", "购进制单"}}},
-         "T24,T5,T10,T21,T71,T123",
-         {"K1|" + cr + "|" + cr + "|" + cr + "|100|购进制单"},
-         nullptr, "Huo4Wei4_X",
-         {},
-         "T21,T37,T49,T96", 1,
-         {{"T49", "today"}, {"T37", "测试员"}, {"T96", ""}}},
-    };
-    for (const KindCase& k : cases) {
-        SCOPED_TRACE(k.kind);
-        const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
-        startTask(kind, key);
-        const QStringList lineCaptions = captions();
-        for (const Line& line : k.lines) {
-            const QString place = rows().value(runtime::Variant(c("T22")));
-            type(line);
-            if (!place.isEmpty() && std::none_of(line.begin(), line.end(), [](const Entry& e) { return QByteArray(e.code) == "T22"; }))
-                rows().setValue(runtime::Variant(c("T22")), runtime::Variant(place));
-            biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
-            biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
-            press(0);
-            EXPECT_EQ(biz::propertyBar().message(), QString());
-            EXPECT_EQ(captions(), lineCaptions);
-            if (k.placeAfterAdd) EXPECT_EQ(rows().value(runtime::Variant(c("T22"))), QString::fromUtf8(k.placeAfterAdd));
-            EXPECT_EQ(listSource(QStringLiteral("商品编号")), QString::fromUtf8(k.goodsListAfterAdd));
-        }
-        EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.stored);
-        press(1);
-        EXPECT_EQ(captions(), captionsOf(k.header));
-        EXPECT_EQ(rows().currentRow(), k.cursor);
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
-        EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定"));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(0));
-        EXPECT_FALSE(biz::lineGridState().allowUpdate());
-        for (const auto& [code, value] : k.headerValues)
-            EXPECT_EQ(rows().value(runtime::Variant(c(code.c_str()))), value == QStringLiteral("today") ? today() : value) << code;
-        biz::resetPropertyBar();
-    }
-    // The record date of the receivables line is stored as a date.
-    const auto stored = dataDb().OpenRecordset(QStringLiteral("Select T211 From [YSF00000001]"));
-    EXPECT_EQ(stored->Value(QStringLiteral("T211")).type(), runtime::VarType::Date);
-    EXPECT_EQ(stored->Value(QStringLiteral("T211")).toDouble(), runtime::DateSerial(2004, 3, 1).toDouble());
-}
