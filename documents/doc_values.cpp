@@ -107,9 +107,9 @@ void WritePropertiesToRecord(const QString& condition, const QString& table) {
         if (rs->Eof()) return;
         PropertyValues& rows = propertyBar().values();
         for (int r = 0; r < rows.rowCount(); ++r) {
-            QString caption = rows.captionAt(r), code;
-            LookupFieldPair(caption, code);
-            const QString field = runtime::Trim(code);
+            // A dictionary that cannot be read fails the write like any other error: a header
+            // written without some of its fields would pass for a complete one.
+            const QString field = runtime::Trim(FieldCode(rows.captionAt(r)));
             if (field.isEmpty()) continue;  // a caption outside the dictionary names no field
             rs->Edit();
             if (rows.valueAt(r).isEmpty()) rows.setValueAt(r, QStringLiteral(" "));

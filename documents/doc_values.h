@@ -28,8 +28,8 @@ void LoadLineIntoProperties();
 // `condition` (such as "T102 = 'JHD00000012'"), other users kept from writing the table
 // meanwhile; nothing when either is empty or no record meets it. A row whose value is exactly
 // empty is stored, and then shown, as a single blank; T21 is stored with at most 25 characters;
-// a row whose caption the dictionary does not know names no field and is passed over. All rows
-// are stored together or not at all. Busy errors show "数据库被占用，稍候请按确定重新尝试。" and the
+// a row whose caption the dictionary does not know names no field and is passed over, while a
+// dictionary that cannot be read is an error. All rows are stored together or not at all. Busy errors show "数据库被占用，稍候请按确定重新尝试。" and the
 // write runs again; any other error shows "Menu.bjfadel   " and its number and ends the program.
 void WritePropertiesToRecord(const QString& condition, const QString& table);
 

@@ -142,6 +142,41 @@ TEST_F(DocValuesTest, AWriteThatFailsStoresNothingAndEndsTheProgram) {
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("<Null>"));
 }
 
+// The dictionary failing on the second caption, after the first field is written: an error ends
+// the program with nothing stored; a busy dictionary is waited for like a busy table.
+TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
+    data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50), T96 Char(50))"));
+    data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
+    const struct {
+        int error;
+        bool ends;
+        QStringList messages;
+        QStringList stored;
+    } cases[] = {
+        {3043, true, {"Menu.bjfadel   3043"}, {"<Null>", "<Null>"}},
+        {3008, false, {"数据库被占用，稍候请按确定重新尝试。"}, {"张三", "备注"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        data(QStringLiteral("Update Hdr Set T37 = Null, T96 = Null"));
+        rows({{"T37", "张三"}, {"T96", "备注"}});
+        ui().clear();
+        const int error = c.error;
+        dao::testing::atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
+        bool ended = false;
+        try {
+            biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+        } catch (const platform::ProgramEnded&) {
+            ended = true;
+        }
+        EXPECT_GE(dao::testing::statementsCounted(), 2);
+        dao::testing::atStatement(0, nullptr);
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_EQ(ui().messageTexts(), c.messages);
+        EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37,T96 From Hdr")).first(), c.stored);
+    }
+}
+
 TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
