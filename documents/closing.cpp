@@ -58,14 +58,16 @@ void closingStep(const std::function<void()>& step) {
 
 // A clean-up that another station may be doing at the same moment (it posted the same document,
 // or saw it posted): a table already dropped (3078) or a row already deleted (3167) is the end the
-// step wanted, not a failure.
+// step wanted, not a failure. So is `alsoDone`, the step's own word for it: the drop of a table
+// that the other station dropped after this one looked says the table is no longer there (3265).
 constexpr int kTableMissing = 3078;
 constexpr int kRecordDeleted = 3167;
-void cleanupStep(const std::function<void()>& step) {
+constexpr int kNoSuchItem = 3265;
+void cleanupStep(const std::function<void()>& step, int alsoDone = 0) {
     try {
         retrying(step);
     } catch (const PostingAborted& e) {
-        if (e.number() == kTableMissing || e.number() == kRecordDeleted) return;
+        if (e.number() == kTableMissing || e.number() == kRecordDeleted || (alsoDone && e.number() == alsoDone)) return;
         endAfterFailure(e.number());
     }
 }
@@ -80,7 +82,7 @@ void dropLayoutTable(const QString& key) {
     if (key.isEmpty()) return;
     dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
     if (!tableExists(*temp, key)) return;
-    cleanupStep([&] { temp->TableDefs().Delete(key); });
+    cleanupStep([&] { temp->TableDefs().Delete(key); }, kNoSuchItem);
     temp->RecordsetsRefresh();
 }
 

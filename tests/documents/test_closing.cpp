@@ -387,6 +387,44 @@ TEST_F(Closing, TwoProcessesConfirmingOneVoucherPostItOnce) {
     EXPECT_EQ(listed(key), 0);
 }
 
+// Another station that posted the same voucher cleans up at any moment of this close: its list
+// row and layout table go, through connections of its own, just before the n-th statement this
+// close runs on the task files. What this close meant to remove is gone either way: no failure.
+// Once this close has cleaned up itself, the statements left are the next voucher's.
+TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
+    purchaseGoods();
+    const QString password = QStringLiteral(";pwd=");
+    dao::DatabasePtr otherTemp = dao::DBEngine::OpenDatabase(biz::programPath(biz::kTempDbKey), false, false,
+                                                             password + biz::appState().tempPassword);
+    dao::DatabasePtr otherSettings = dao::DBEngine::OpenDatabase(biz::programPath(biz::kSettingsDbKey), false, false,
+                                                                 password + biz::appState().sysPassword);
+    for (const QString file : {QStringLiteral("Temp.mdb"), QStringLiteral("SysNC.mdb")}) {
+        bool cleanedUp = false;
+        for (int n = 1; !cleanedUp; ++n) {
+            SCOPED_TRACE(file.toStdString() + " " + std::to_string(n));
+            const QString key = threeLineVoucher();
+            ui().clear();
+            bool reached = false;
+            dao::testing::atStatement(
+                n,
+                [&] {
+                    reached = true;
+                    const bool layout = otherTemp->TableDefs().Exists(key);
+                    if (layout) otherTemp->TableDefs().Delete(key);
+                    otherSettings->Execute(QStringLiteral("Delete From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+                    cleanedUp = !layout && otherSettings->RecordsAffected() == 0;
+                },
+                file);
+            close();
+            dao::testing::atStatement(0, nullptr);
+            EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = %1").arg(dao::SqlQuote(key))), 3);
+            EXPECT_EQ(listed(key), 0);
+            EXPECT_FALSE(tempDb().TableDefs().Exists(key));
+            if (!reached || HasFailure()) break;
+        }
+    }
+}
+
 // A copy of the program killed in the middle of a posting.
 TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
