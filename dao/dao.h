@@ -287,11 +287,17 @@ public:
 
     // Runs an action query. Without dbFailOnError, rows that cannot be changed are skipped and
     // values that cannot convert are stored as Null, as Jet does.
-    void Execute(const QString& sql, int options = 0);
+    //
+    // Values may be bound instead of spliced into the text (both here and in OpenRecordset): each
+    // "?" outside quotes takes the next of `parameters`, compared and converted on writing as the
+    // same value would be in its place, and never read as SQL. A statement run again and again with
+    // other values is then translated and prepared once per connection instead of once per value.
+    // 3061 when the number of values is not the number of "?"; 3075 for a "?" in a definition.
+    void Execute(const QString& sql, int options = 0, const QList<Variant>& parameters = {});
     long RecordsAffected() const;
 
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDynaset,
-                                             int options = 0);
+                                             int options = 0, const QList<Variant>& parameters = {});
 
     dao::TableDefs TableDefs() { return dao::TableDefs(this); }
     dao::TableDef CreateTableDef(const QString& name) const { return dao::TableDef(name); }

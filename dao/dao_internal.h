@@ -66,6 +66,7 @@ struct Translation {
     StatementKind kind = StatementKind::Other;
     QString sql;                  // SQLite text
     QString target;               // table written by INSERT/UPDATE/DELETE, table of DDL
+    int parameters = 0;           // the "?" of the text: ?1 ... ?N in `sql`, `whereSql`, `orderSql`
     // SELECT only:
     bool singleTable = false;     // FROM names one table, no DISTINCT/GROUP/aggregates/expressions
     bool hasOrderBy = false;
@@ -104,6 +105,9 @@ void registerFunctions(sqlite3* db);
 int configureConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
+// Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
+// whose number the statement does not hold (a part of the translation that leaves it out) is skipped.
+void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters);
 // Converts a value for a field as Jet does on assignment; raises 13 (cannot convert),
 // 6 (overflow), 3163 (too long).
 Variant convertForField(const Variant& v, const FieldDef& f);

@@ -589,7 +589,7 @@ void Database::Close() {
     if (impl_) impl_->close();
 }
 
-void Database::Execute(const QString& sql, int options) {
+void Database::Execute(const QString& sql, int options, const QList<Variant>& parameters) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.injected();
@@ -597,6 +597,7 @@ void Database::Execute(const QString& sql, int options) {
     d.checkSchema();
     const bool failOnError = (options & dbFailOnError) != 0;
     const Translation& tr = d.translateCached(sql, failOnError);
+    if (parameters.size() != tr.parameters) raiseDao(3061, sql);
     switch (tr.kind) {
     case StatementKind::Select: raiseWith(3065, {}, sql);
     case StatementKind::AlterAdd: {
@@ -638,6 +639,7 @@ void Database::Execute(const QString& sql, int options) {
     }
     d.checkWritable(tr.target, 3262);
     Lease st = d.lease(tr.sql, tr.sql);
+    bindParameters(st.get(), parameters);
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(st.get());

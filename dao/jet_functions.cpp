@@ -421,6 +421,11 @@ void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
     }
 }
 
+void bindParameters(sqlite3_stmt* st, const QList<Variant>& parameters) {
+    const int held = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < parameters.size() && i < held; ++i) bindValue(st, i + 1, parameters[i]);
+}
+
 Variant convertForField(const Variant& v, const FieldDef& f) {
     using runtime::VarType;
     if (v.isNull() || v.isEmpty()) return Variant::null();

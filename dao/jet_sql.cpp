@@ -16,7 +16,7 @@ namespace dao::detail {
 namespace {
 
 struct Tok {
-    enum Kind { Word, Ident, Str, Num, Date, Op, LP, RP, Comma, Dot, Semi, Raw };
+    enum Kind { Word, Ident, Str, Num, Date, Op, LP, RP, Comma, Dot, Semi, Raw, Param };
     Kind k;
     QString t;
     bool is(const char* kw) const { return k == Word && t.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0; }
@@ -36,7 +36,9 @@ bool isWordChar(QChar c) {
     return isWordStart(c) || c.isDigit() || c == QLatin1Char('$');
 }
 
-Toks tokenize(const QString& s, int errorNumber) {
+// With `parameters`, each "?" outside quotes is a value bound to the statement, numbered from 1
+// in the order of the text; elsewhere it stays an operator Jet has no use for.
+Toks tokenize(const QString& s, int errorNumber, int* parameters = nullptr) {
     Toks out;
     const int n = s.size();
     int i = 0;
@@ -114,6 +116,11 @@ Toks tokenize(const QString& s, int errorNumber) {
             two == QLatin1String("!=")) {
             out.push_back({Tok::Op, two});
             i += 2;
+            continue;
+        }
+        if (c == QLatin1Char('?') && parameters) {
+            out.push_back({Tok::Param, QString::number(++*parameters)});
+            ++i;
             continue;
         }
         switch (c.unicode()) {
@@ -198,6 +205,8 @@ QString renderTok(const Toks& t, size_t i) {
     case Tok::Ident: return quoteIdent(k.t);
     case Tok::Str: return SqlQuote(k.t);
     case Tok::Num: case Tok::Date: case Tok::Raw: return k.t;
+    // Numbered, so that a value the translation repeats is still the one bound.
+    case Tok::Param: return QLatin1Char('?') + k.t;
     case Tok::Op:
         if (k.t == QLatin1String("&")) return QStringLiteral("||");
         if (k.t == QLatin1String("!=")) return QStringLiteral("<>");
@@ -1012,7 +1021,7 @@ struct Translator {
     }
 
     Translation run(const QString& sql) {
-        t = tokenize(sql, 3075);
+        t = tokenize(sql, 3075, &out.parameters);
         if (t.empty()) syntaxError(3129, sql);
         rewriteOrChains(t);
         if (t[0].is("SELECT")) {
@@ -1028,6 +1037,8 @@ struct Translator {
             out.kind = StatementKind::Delete;
             out.sql = remove();
         } else if (t[0].is("ALTER") || t[0].is("DROP") || t[0].is("CREATE")) {
+            // A definition is made once, from its text alone.
+            if (out.parameters) syntaxError(3075, sql);
             ddl();
         } else if (t[0].k == Tok::LP) {
             out.kind = StatementKind::Select;

@@ -29,6 +29,7 @@ public:
     bool updatable = false;
     bool keyset = false;
     QString source;
+    QList<Variant> parameters;  // the values of the source's "?", bound whenever it is read
 
     struct Col {
         QString name;
@@ -36,7 +37,8 @@ public:
         QString base;      // base column name (updatable)
     };
     std::vector<Col> cols;
-    QHash<QString, int> colIndex;  // case-folded name
+    QHash<QString, int> colIndex;  // case-folded name, once `indexed`
+    bool indexed = false;
 
     // keyset
     std::shared_ptr<TableInfo> info;
@@ -143,7 +145,7 @@ public:
     QByteArray originalArena;
     qint64 lastModified = 0;
     bool hasLastModified = false;
-    QHash<QByteArray, std::shared_ptr<Stmt>> insertStmts;
+    std::unordered_map<QByteArray, Lease> insertStmts;
 
     bool denyHeld = false;
 
@@ -180,8 +182,27 @@ public:
 
     // ------------------------------------------------------------ loading
     void addColumn(const QString& name, const FieldDef& def, const QString& base) {
-        colIndex.insert(name.toCaseFolded(), int(cols.size()));
         cols.push_back({name, def, base});
+    }
+
+    // The column of a name, without regard to case; -1 when there is none. Of two columns with
+    // one name the later answers. A set of a few columns, such as a lookup's, is searched: an
+    // index made for each of thousands of small sets would cost more than it saves. A wider set is
+    // indexed when it is first asked by name.
+    static constexpr size_t kSearchedColumns = 8;
+    int columnOf(const QString& name) {
+        if (!indexed && cols.size() <= kSearchedColumns) {
+            for (size_t c = cols.size(); c-- > 0;)
+                if (cols[c].name.compare(name, Qt::CaseInsensitive) == 0) return int(c);
+            return -1;
+        }
+        if (!indexed) {
+            colIndex.clear();
+            for (size_t c = 0; c < cols.size(); ++c) colIndex.insert(cols[c].name.toCaseFolded(), int(c));
+            indexed = true;
+        }
+        const auto it = colIndex.constFind(name.toCaseFolded());
+        return it == colIndex.constEnd() ? -1 : it.value();
     }
 
     // The rest of the keys, without values.
@@ -257,6 +278,7 @@ public:
             return;
         }
         Lease st = db->lease(keysetSql, source);
+        bindParameters(st.get(), parameters);
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
@@ -268,6 +290,7 @@ public:
     void loadRows() {
         rows.clear();
         Lease st = db->lease(selectSql, source);
+        bindParameters(st.get(), parameters);
         const int n = sqlite3_column_count(st.get());
         const bool fresh = cols.empty();
         std::vector<int> types(size_t(n), 0);
@@ -511,7 +534,14 @@ public:
         return cellValue(cells[size_t(pos - blockStart) * cols.size() + c], cols[c].def.Type);
     }
     std::vector<Variant> currentValues() {
+        // Every field at once: one wider fetch instead of one more for each field not read yet.
+        if (keyset && std::find(wanted.begin(), wanted.end(), 0) != wanted.end()) {
+            requireCurrent();
+            std::fill(wanted.begin(), wanted.end(), 1);
+            prepareFetch();
+        }
         std::vector<Variant> out;
+        out.reserve(cols.size());
         for (size_t c = 0; c < cols.size(); ++c) out.push_back(currentValue(c));
         return out;
     }
@@ -602,11 +632,11 @@ public:
                     ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(table))
                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(quoteIdent(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-                auto st = std::make_shared<Stmt>(db->db, sql);
-                if (!*st) db->fail(st->prepareRc(), sql, 3260);
-                it = insertStmts.insert(key, st);
+                // From the pool: the recordsets that add rows to a table one after another
+                // share the statement instead of preparing it each.
+                it = insertStmts.emplace(key, db->lease(sql, sql, 3260)).first;
             }
-            sqlite3_stmt* st = it.value()->get();
+            sqlite3_stmt* st = it->second.get();
             sqlite3_reset(st);
             int param = 0;
             for (size_t c = 0; c < cols.size(); ++c)
@@ -835,7 +865,8 @@ public:
 }  // namespace detail
 
 // ---------------------------------------------------------------- Database::OpenRecordset
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options) {
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options,
+                                                   const QList<Variant>& parameters) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.injected();
@@ -845,6 +876,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     rs->type = type == 0 ? dbOpenDynaset : type;
     rs->options = options;
     rs->source = source;
+    rs->parameters = parameters;
 
     // A bare table name opens the table; anything else is a query.
     const QString trimmed = source.trimmed();
@@ -858,6 +890,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     const Translation& tr =
         d.translateCached(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
     if (tr.kind != StatementKind::Select) raiseDao(3219);
+    if (parameters.size() != tr.parameters) raiseDao(3061, source);
     const bool wantsKeyset = rs->type != dbOpenSnapshot && rs->type != dbOpenForwardOnly && tr.singleTable;
     if (wantsKeyset) {
         rs->info = d.tableShared(tr.fromTable);
@@ -872,6 +905,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         if (wholeTable) {
             // Every field in the table's order ("*"): the table's own name index serves.
             rs->colIndex = rs->info->index;
+            rs->indexed = true;
             rs->cols.reserve(fields.size());
             for (const FieldDef& f : fields) rs->cols.push_back({f.Name, f, f.Name});
         } else {
@@ -1087,9 +1121,9 @@ Field Recordset::Fields(int index) {
 
 Field Recordset::Fields(const QString& name) {
     impl_->checkOpen();
-    auto it = impl_->colIndex.constFind(name.toCaseFolded());
-    if (it == impl_->colIndex.constEnd()) raiseDao(3265);
-    return Field(this, it.value());
+    const int index = impl_->columnOf(name);
+    if (index < 0) raiseDao(3265);
+    return Field(this, index);
 }
 
 QStringList Recordset::FieldNames() const {

@@ -324,9 +324,8 @@ private:
 
     bool hasUnitRow(const QString& code, const QString& unit) {
         return posting::retryingValue<bool>([&] {
-            auto rs = db_.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = %1 And T5 = %2")
-                                            .arg(dao::SqlQuote(unit), dao::SqlQuote(code)),
-                                        dao::dbOpenSnapshot);
+            auto rs = db_.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"),
+                                        dao::dbOpenSnapshot, 0, {Variant(unit), Variant(code)});
             return !rs->Eof();
         });
     }
@@ -366,11 +365,12 @@ private:
         return std::nullopt;
     }
 
-    std::unique_ptr<dao::Recordset> openGoods(const QString& condition) {
+    // The condition's values are bound ("?"): the lookups of every line share one statement.
+    std::unique_ptr<dao::Recordset> openGoods(const QString& condition, const QList<Variant>& values) {
         std::unique_ptr<dao::Recordset> rs;
         retrying([&] {
             rs = db_.OpenRecordset(QStringLiteral("Select *   From Shang1Pin3    Where ") + condition, dao::dbOpenDynaset,
-                                   dao::dbDenyWrite);
+                                   dao::dbDenyWrite, values);
         });
         return rs;
     }
@@ -383,19 +383,19 @@ private:
     std::unique_ptr<dao::Recordset> goodsStep(const Line& line, double quantity) {
         const QString code = text(line, QStringLiteral("T5"));
         const QString name = text(line, QStringLiteral("T10"));
-        const QString byCode = QStringLiteral("T5 = ") + dao::SqlQuote(code);
+        const QString byCode = QStringLiteral("T5 = ?");
         const std::optional<double> p = price(line);
 
         std::unique_ptr<dao::Recordset> goods;
         bool averages = true;
         if (p_.cost == CostRule::StationCompletedAverage) {
-            goods = openGoods(byCode + QStringLiteral(" And  T59 <> 0  And DeleteKey = ") + dao::SqlQuote(StationKey()));
+            goods = openGoods(byCode + QStringLiteral(" And  T59 <> 0  And DeleteKey = ?"), {Variant(code), Variant(StationKey())});
             if (goods->Eof()) {
                 averages = false;
-                goods = openGoods(byCode);
+                goods = openGoods(byCode, {Variant(code)});
             }
         } else {
-            goods = openGoods(byCode);
+            goods = openGoods(byCode, {Variant(code)});
         }
 
         if (goods->Eof()) {
@@ -407,7 +407,7 @@ private:
                 if (p) goods->SetValue(QStringLiteral("T54"), *p);
                 goods->Update();
             });
-            return openGoods(byCode);
+            return openGoods(byCode, {Variant(code)});
         }
 
         std::optional<double> cost;
@@ -445,7 +445,7 @@ private:
     // Every goods row of the line's code takes the line's values as they are typed; a number the
     // line leaves empty keeps the row's.
     void rewriteEveryGoodsRow(const Line& line) {
-        std::unique_ptr<dao::Recordset> goods = openGoods(QStringLiteral("T5 = ") + dao::SqlQuote(text(line, QStringLiteral("T5"))));
+        std::unique_ptr<dao::Recordset> goods = openGoods(QStringLiteral("T5 = ?"), {Variant(text(line, QStringLiteral("T5")))});
         const QStringList goodsFields = goods->FieldNames();
         for (; !goods->Eof(); goods->MoveNext()) {
             retrying([&] {
@@ -478,7 +478,7 @@ private:
         if (p_.rewriteEveryGoodsRow) {
             rewriteEveryGoodsRow(line);
         } else if (!p_.rewriteFields.isEmpty()) {
-            if (!goods) goods = openGoods(QStringLiteral("T5 = ") + dao::SqlQuote(code));
+            if (!goods) goods = openGoods(QStringLiteral("T5 = ?"), {Variant(code)});
             if (!goods->Eof()) rewriteGoods(*goods, line);
         }
         if (goods) goods->Close();

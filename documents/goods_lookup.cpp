@@ -125,14 +125,15 @@ QString GoodsNameByCodeOrSpace(const QString& code) {
 
 void SnapshotGoods(const QString& goodsCode) {
     if (runtime::Trim(goodsCode).isEmpty()) return;
-    const QString total = dao::SqlNumber(SumGoodsStock(goodsCode));
-    const double today = runtime::Date().rawNumber();
-    // The copied T55 gives way to the total, which T265 keeps as well.
+    const Variant total(SumGoodsStock(goodsCode));
+    const Variant today = runtime::Date();
+    // The copied T55 gives way to the total, which T265 keeps as well. The values are bound, so
+    // that the snapshots of a document's lines share one statement.
     QStringList selected = kSnapshotFields.split(QLatin1Char(','));
-    selected.replace(selected.indexOf(QStringLiteral("T55")), total);
-    docdb::business().Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,%3,%4,%5 From Shang1Pin3 Where T5 = %6")
-                                  .arg(kSnapshotFields, selected.join(QLatin1Char(',')), dao::SqlQuote(CurrentTaskKey()),
-                                       dao::SqlDate(today), total, dao::SqlQuote(goodsCode)));
+    selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
+    docdb::business().Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
+                                  .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
+                              0, {total, Variant(CurrentTaskKey()), today, total, Variant(goodsCode)});
 }
 
 Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {

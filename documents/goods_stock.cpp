@@ -38,7 +38,7 @@ QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_
 // The places' stock tables, in the order of Huo4Wei4.
 QStringList placeTables(dao::Database& db) {
     QStringList tables;
-    auto places = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4"), dao::dbOpenSnapshot);
+    auto places = db.OpenRecordset(QStringLiteral("Select [Index] From Huo4Wei4"), dao::dbOpenSnapshot);
     for (; !places->Eof(); places->MoveNext()) tables << stockTable(places->Value(QStringLiteral("Index")).displayText());
     return tables;
 }
@@ -125,15 +125,18 @@ void recalcOne(dao::Database& db, const QString& goodsCode) {
 
 std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code) {
     EnsureStockTableIndex(db, table);
-    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = %2").arg(table, dao::SqlQuote(code)),
-                               dao::dbOpenSnapshot);
+    // The code is bound: one statement per place table, however many goods are looked up.
+    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = ?").arg(table), dao::dbOpenSnapshot, 0,
+                               {Variant(code)});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(QStringLiteral("T55")).toDouble();
 }
 
 void EnsureStockTableIndex(dao::Database& db, const QString& table) {
+    // Asked before every lookup: the table's name is taken as written, which spares folding it
+    // each time; another spelling of it only asks the engine once more.
     static QSet<QString> made;
-    const QString key = db.Name() + QLatin1Char('|') + table.toCaseFolded();
+    const QString key = db.Name() + QLatin1Char('|') + table;
     if (made.contains(key)) return;
     try {
         db.EnsureLookupIndex(table, QStringLiteral("T5"));

@@ -65,8 +65,8 @@ void changePlaceStock(dao::Database& db, const QString& table, const QString& co
                       const std::function<double(double)>& change, bool add) {
     std::unique_ptr<dao::Recordset> rs;
     retrying([&] {
-        rs = db.OpenRecordset(QStringLiteral("Select *   From ") + table + QStringLiteral("  Where T5 = ") + dao::SqlQuote(code),
-                              dao::dbOpenDynaset, dao::dbDenyWrite);
+        rs = db.OpenRecordset(QStringLiteral("Select *   From ") + table + QStringLiteral("  Where T5 = ?"), dao::dbOpenDynaset,
+                              dao::dbDenyWrite, {runtime::Variant(code)});
     });
     if (!rs->Eof()) {
         const double held = rs->Value(QStringLiteral("T55")).toDouble();

@@ -212,6 +212,100 @@ TEST_F(JetSql, ErrorNumbers) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Select * From Goods")); }), 3065);
 }
 
+// The values of a bound statement select, compare and convert as the same values written into
+// the text do, whichever recordset or statement takes them.
+TEST_F(JetSql, BoundValuesActAsTheirLiterals) {
+    using runtime::Variant;
+    const Variant dec1(runtime::DateSerial(2004, 12, 1)), dec31(runtime::DateSerial(2004, 12, 31));
+    const struct {
+        const char* literal;
+        const char* bound;
+        QList<Variant> values;
+    } cases[] = {
+        // text: without regard to case and trailing blanks, the one-blank default equal to ''
+        {"Select Index From Goods Where T10 = 'APPLE'", "Select Index From Goods Where T10 = ?", {Variant("APPLE")}},
+        {"Select Index From Goods Where T10 = 'Apple   '", "Select Index From Goods Where T10 = ?", {Variant("Apple   ")}},
+        {"Select Index From Goods Where T10 = ''", "Select Index From Goods Where T10 = ?", {Variant("")}},
+        {"Select Index From Goods Where T10 Like 'apple*'", "Select Index From Goods Where T10 Like ?", {Variant("apple*")}},
+        // dates, numbers, booleans; a "?" inside quotes is text
+        {"Select Index From Goods Where T49 Between #12-1-2004# And #12-31-2004#",
+         "Select Index From Goods Where T49 Between ? And ?", {dec1, dec31}},
+        {"Select Index From Goods Where T55 = -2 Or T55 > 5", "Select Index From Goods Where T55 = ? Or T55 > ?", {Variant(-2.0), Variant(5)}},
+        {"Select Index From Goods Where Visible = True", "Select Index From Goods Where Visible = ?", {Variant(true)}},
+        {"Select Index From Goods Where T5 = 'G001' And T10 <> '?'", "Select Index From Goods Where T5 = ? And T10 <> '?'", {Variant("g001")}},
+        // a value is never read as SQL
+        {"Select Index From Goods Where T5 = 'x'' Or ''1''=''1'", "Select Index From Goods Where T5 = ?", {Variant("x' Or '1'='1")}},
+        // among the selected items
+        {"Select Index, 'k' & T5 As K From Goods Where Index = 'b'", "Select Index, ? & T5 As K From Goods Where Index = ?",
+         {Variant("k"), Variant("b")}},
+    };
+    for (const auto& c : cases) {
+        for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
+            SCOPED_TRACE(std::string(c.bound) + (type == dbOpenDynaset ? " dynaset" : " snapshot"));
+            const QStringList want = [&] {
+                QStringList out;
+                auto rs = db->OpenRecordset(QString::fromUtf8(c.literal), type);
+                for (; !rs->Eof(); rs->MoveNext()) out << rs->Fields(0).Value().toString() + "|" + rs->Fields(rs->FieldCount() - 1).Value().toString();
+                return out;
+            }();
+            QStringList got;
+            auto rs = db->OpenRecordset(QString::fromUtf8(c.bound), type, 0, c.values);
+            for (; !rs->Eof(); rs->MoveNext()) got << rs->Fields(0).Value().toString() + "|" + rs->Fields(rs->FieldCount() - 1).Value().toString();
+            EXPECT_EQ(got, want);
+        }
+    }
+
+    // Written values convert as literals do: text into a date and a number column, a number into text.
+    db->Execute(QStringLiteral("Insert Into Goods (Index,T5,T10,T49,T55,Visible) Values ('e','G005',7,'12-1-2004','7.5',True)"));
+    db->Execute(QStringLiteral("Insert Into Goods (Index,T5,T10,T49,T55,Visible) Values (?,?,?,?,?,?)"), 0,
+                {Variant("f"), Variant("G005"), Variant(7), Variant("12-1-2004"), Variant("7.5"), Variant(true)});
+    db->Execute(QStringLiteral("Update Goods Set T55 = T55 + ?, T10 = ? Where Index = ? Or Index = ?"), 0,
+                {Variant(1), Variant(QStringLiteral("改")), Variant("e"), Variant("F")});
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T5, T10, T49, T55, Visible From Goods Where T5 = 'G005'")),
+              (QStringList{"G005|改|2004-12-1|8.5|True", "G005|改|2004-12-1|8.5|True"}));
+    // An insert of selected rows with bound values among the selected items.
+    db->Execute(QStringLiteral("Insert Into Goods (Index,T5,T55) Select ?,T5,? From Goods Where Index = ?"), 0,
+                {Variant("g"), Variant(1.25), Variant("a")});
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T5, T55 From Goods Where Index = 'g'")), QStringList{"G001|1.25"});
+}
+
+TEST_F(JetSql, OneBoundStatementServesEveryValue) {
+    using runtime::Variant;
+    const QString sql = QStringLiteral("Select * From Goods Where T5 = ?");
+    auto a = db->OpenRecordset(sql, dbOpenDynaset, 0, {Variant("G001")});
+    auto b = db->OpenRecordset(sql, dbOpenDynaset, 0, {Variant("G002")});
+    EXPECT_EQ(a->Value(QStringLiteral("Index")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(b->Value(QStringLiteral("Index")).toString(), QStringLiteral("b"));
+    // The dynaset edits its row, and a requery reads with its own value again.
+    b->Edit();
+    b->SetValue(QStringLiteral("T10"), Variant("pie"));
+    b->Update();
+    db->Execute(QStringLiteral("Update Goods Set T55 = 9 Where T5 = ?"), 0, {Variant("G001")});
+    a->Requery();
+    EXPECT_EQ(a->Value(QStringLiteral("T55")).toDouble(), 9.0);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where Index = 'b'")), QStringList{"pie"});
+    b->Close();
+    a->Close();
+
+    // The number of values must be the number of "?"; definitions and criteria take none.
+    const struct {
+        std::function<void()> run;
+        int error;
+    } errors[] = {
+        {[&] { db->OpenRecordset(sql, dbOpenSnapshot); }, 3061},
+        {[&] { db->OpenRecordset(sql, dbOpenSnapshot, 0, {Variant("G001"), Variant("G002")}); }, 3061},
+        {[&] { db->OpenRecordset(QStringLiteral("Goods"), dbOpenTable, 0, {Variant("G001")}); }, 3061},
+        {[&] { db->Execute(QStringLiteral("Delete From Goods Where T5 = ? Or T5 = ?"), 0, {Variant("G001")}); }, 3061},
+        {[&] { db->Execute(QStringLiteral("Alter Table Goods Add T318 Char(?)"), 0, {Variant(5)}); }, 3075},
+        {[&] {
+             auto rs = db->OpenRecordset(QStringLiteral("Goods"), dbOpenDynaset);
+             rs->FindFirst(QStringLiteral("T5 = ?"));
+         }, 3075},
+    };
+    for (const auto& e : errors) EXPECT_EQ(errorOf(e.run), e.error);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From Goods")), QStringList{"4"});
+}
+
 TEST_F(JetSql, SqlHelpersQuoteAndFormat) {
     EXPECT_EQ(SqlQuote(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     EXPECT_EQ(SqlNumber(1234567.5), QStringLiteral("1234567.5"));
