@@ -183,6 +183,7 @@ Form2::~Form2() {
     hooks.selectTaskListItem = nullptr;
     hooks.setSelectedTaskListItemText = nullptr;
     hooks.selectedTaskListItemKey = nullptr;
+    hooks.selectedTaskListItemText = nullptr;
 }
 
 Form2* form2() { return g_instance; }
@@ -245,6 +246,11 @@ void Form2::installHooks() {
     };
     hooks.selectedTaskListItemKey = []() -> QString {
         return g_instance ? TaskListView::key(g_instance->list_->currentItem()) : QString();
+    };
+    hooks.selectedTaskListItemText = []() -> QString {
+        if (!g_instance) return QString();
+        const QListWidgetItem* item = g_instance->list_->currentItem();
+        return item ? item->text() : QString();
     };
 }
 

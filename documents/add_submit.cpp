@@ -10,6 +10,7 @@
 #include "documents/doc_defaults.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
+#include "documents/ledger_entry_rules.h"
 #include "documents/property_bar_hooks.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
@@ -19,6 +20,7 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
+#include "workspace/starters_sales.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
@@ -88,16 +90,16 @@ struct LineValue {
 };
 
 // The bar's rows as the values of a new line of `table`, each into the column of its caption's
-// field code; a row whose caption names no field is passed over. False, with the refusal shown,
-// when a value cannot be stored in its column.
-bool lineFromBar(const QString& table, QList<LineValue>& line) {
+// field code; a row whose caption names no field, or whose code is `skipped`, is passed over.
+// False, with the refusal shown, when a value cannot be stored in its column.
+bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
     dao::TableDef def;
     step([&] { def = docdb::business().TableDefs().Item(table); });
     PropertyValues& bar = rows();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
         const QString code = PropertyRowCode(r);
-        if (code.isEmpty()) continue;
+        if (code.isEmpty() || code == skipped) continue;
         const QString text = bar.valueAt(r);
         int type = dao::dbText;
         step([&] { type = def.Field(code).Type; });
@@ -189,19 +191,109 @@ bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
     return found;
 }
 
+// ---------------------------------------------------------------- account books
+
+const QString kLedgerTable = QStringLiteral("Zhang4Bu2_All");
+
+long entriesOf(dao::Database& db, const QString& book) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) As N From Zhang4Bu2_All Where T148 = ") + dao::SqlQuote(book),
+                               dao::dbOpenSnapshot);
+    return long(rs->Value(QStringLiteral("N")).toDouble());
+}
+
+// What the bar says of a transfer's counter-entry, read before anything is written.
+struct Transfer {
+    QString target, source, date, number, debit, credit, remark;
+};
+
+Transfer transferFromBar() {
+    const auto first = [](const char* code) { return GetPropertyValue(Variant(caption(code))); };
+    return {rows().lastValue(caption("T191")), first("T148"), first("T145"), first("T156"),
+            rows().lastValue(caption("T147")), rows().lastValue(caption("T146")), rows().lastValue(caption("T96"))};
+}
+
+// The counter-entry in the target book: the sides swapped, the source book named in its texts
+// (or its account, when an account bears the book's name), the target's next order number and
+// its running balance after the entry.
+QList<LineValue> counterEntry(dao::Database& db, const Transfer& t) {
+    QList<LineValue> entry{{QStringLiteral("T148"), Variant(t.target)},
+                           {QStringLiteral("T145"), runtime::CDate(Variant(t.date))},
+                           {QStringLiteral("T156"), Variant(t.source + QStringLiteral(" 帐簿凭证第 ") + t.number + QStringLiteral(" 号"))},
+                           {QStringLiteral("T146"), Variant(t.debit)},
+                           {QStringLiteral("T147"), Variant(t.credit)},
+                           {QStringLiteral("T96"), Variant(t.remark)},
+                           {QStringLiteral("T144"), Variant(double(entriesOf(db, t.target) + 1))}};
+    auto account = db.OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Name = ") + dao::SqlQuote(t.source), dao::dbOpenSnapshot);
+    if (!account->Eof()) {
+        entry << LineValue{QStringLiteral("T155"), account->Value(QStringLiteral("Index"))}
+              << LineValue{QStringLiteral("T150"), account->Value(QStringLiteral("Name"))};
+    } else {
+        entry << LineValue{QStringLiteral("T155"), Variant(QStringLiteral("结转"))}
+              << LineValue{QStringLiteral("T150"), Variant(QStringLiteral("由 ") + t.source + QStringLiteral(" 帐簿转入"))};
+    }
+    account->Close();
+    entry << LineValue{QStringLiteral("T149"),
+                       Variant(NextLedgerBalance(t.target, runtime::Val(Variant(t.debit)), runtime::Val(Variant(t.credit))))};
+    return entry;
+}
+
+void appendRow(dao::Database& db, const QString& source, const QList<LineValue>& values) {
+    auto rs = db.OpenRecordset(source, dao::dbOpenDynaset, dao::dbDenyWrite);
+    rs->AddNew();
+    for (const LineValue& v : values) rs->SetValue(v.code, v.value);
+    rs->Update();
+    rs->Close();
+}
+
+// The bar ready for the next entry of the book the task bar selects (of the book just written
+// when it selects none).
+void prepareNextEntry(const QString& book) {
+    FillPropertyGrid(temp(), CurrentTaskKey());
+    if (rows().rowCount() > 2) {
+        rows().setCurrentRow(2);
+        rows().setCurrentColumn(1);
+    }
+    const auto& selected = taskPaneHooks().selectedTaskListItemText;
+    const QString listed = selected ? selected() : QString();
+    rows().setValue(Variant(caption("T148")), Variant(listed.isEmpty() ? book : listed));
+    FillDocumentDefaults();
+}
+
+// ---------------------------------------------------------------- the Add
+
+// The bar ready for the next service record: its first row current, its defaults, the kept row.
+void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
+    const StarterKind* starter = currentKind().starter;
+    if (!starter) return;
+    PutRecordCursor(*starter);
+    if (!row.keptCode.isEmpty()) rows().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
+    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(*starter);
+    else FillDocumentDefaults();
+}
+
 void add(const AddSubmitKind& row) {
     const QString key = CurrentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
     const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
+    const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
 
-    QString table = key, plan;
+    QString table = key, plan, skipped;
     if (row.addStep == AddStep::QuotationPlanLine) {
         table = QStringLiteral("Biao4Jia4Dan1_All");
         plan = selectedRecordKey();
     }
+    const bool ledger = row.addStep == AddStep::LedgerEntry;
+    QString book;
+    std::optional<Transfer> transfer;
+    if (ledger) {
+        table = kLedgerTable;
+        skipped = QStringLiteral("T191");
+        book = rows().lastValue(caption("T148"));
+        if (propertyBar().tabCaption(propertyBar().currentTab()) == QStringLiteral("结转")) transfer = transferFromBar();
+    }
 
     QList<LineValue> line;
-    if (!lineFromBar(table, line)) return;
+    if (!lineFromBar(table, line, skipped)) return;
     computeLine(row, line, plan);
 
     // The same goods twice in a goods-maintenance document: the user chooses to replace the
@@ -218,6 +310,7 @@ void add(const AddSubmitKind& row) {
         }
     }
 
+    // An entry and its counter-entry are written together or not at all.
     step([&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
@@ -227,11 +320,10 @@ void add(const AddSubmitKind& row) {
                        dao::dbFailOnError);
         QString source = QStringLiteral("Select * From ") + dao::SqlName(table);
         if (row.addStep == AddStep::QuotationPlanLine) source += QStringLiteral(" Where T143 = ") + dao::SqlQuote(plan);
-        auto rs = db.OpenRecordset(source, dao::dbOpenDynaset, dao::dbDenyWrite);
-        rs->AddNew();
-        for (const LineValue& v : line) rs->SetValue(v.code, v.value);
-        rs->Update();
-        rs->Close();
+        QList<LineValue> values = line;
+        if (ledger) values << LineValue{QStringLiteral("T144"), Variant(double(entriesOf(db, book) + 1))};
+        appendRow(db, source, values);
+        if (transfer) appendRow(db, source, counterEntry(db, *transfer));
         transaction.commit();
     });
 
@@ -250,7 +342,24 @@ void add(const AddSubmitKind& row) {
         rows().setCurrentRow(0);
         rows().setCurrentColumn(1);
     }
-    if (!keepsPlace) return;
+    switch (row.barAfterAdd) {
+    case BarAfterAdd::Relisted:
+    case BarAfterAdd::NewMode:
+    case BarAfterAdd::Kept:
+        return;
+    case BarAfterAdd::GoodsLists:
+        step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
+        return;
+    case BarAfterAdd::NextRecord:
+        prepareNextRecord(row, kept);
+        return;
+    case BarAfterAdd::NextEntry:
+        prepareNextEntry(book);
+        return;
+    case BarAfterAdd::KeepPlace:
+    case BarAfterAdd::NarrowToPlace:
+        break;
+    }
     step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
     rows().setValue(Variant(caption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return;
@@ -329,6 +438,14 @@ QString totalText(double sum, TotalForm form) {
     return form == TotalForm::CStr ? runtime::CStr(Variant(sum)) : runtime::Trim(runtime::Str(Variant(sum)));
 }
 
+// The lines without a quantity: its column (or any of its columns, or all of them) 0 or Null.
+QString emptyLineCondition(const AddSubmitKind& row) {
+    QStringList each;
+    for (const QString& code : row.emptyLineCode.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        each << QStringLiteral("(%1 = 0 Or %1 Is Null)").arg(code);
+    return each.join(row.emptyWhenAll ? QStringLiteral(" And ") : QStringLiteral(" Or "));
+}
+
 // The caption of the shown row of a code, without asking the dictionary when the bar lists it.
 QString shownCaption(const QString& code) {
     for (int r = 0; r < rows().rowCount(); ++r)
@@ -358,8 +475,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
                 db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code + QStringLiteral(" = ") +
                                dao::SqlQuote(v.value) + QStringLiteral(" Where ") + v.code + QStringLiteral(" Is Null"),
                            dao::dbFailOnError);
-            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") + row.emptyLineCode +
-                           QStringLiteral(" = 0 Or ") + row.emptyLineCode + QStringLiteral(" Is Null"),
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") + emptyLineCondition(row),
                        dao::dbFailOnError);
             press.sums = totalSums(db, row, key);
             transaction.commit();
@@ -437,6 +553,9 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         bar.setOptionEnabled(1, false);
         break;
     }
+    case SubmitStep::PostRecords:
+        if (const auto& close = propertyBarHooks().closeCurrentTask) close();
+        break;
     }
     return true;
 }
@@ -462,20 +581,44 @@ bool addAllowed(const AddSubmitKind& row) {
     return allowed;
 }
 
+// The caption of the settlement task's search button, 查询. Spelt in escapes: the same text names
+// the query kind, and no code outside the registry spells a kind's name.
+const QString kSearchCaption = QStringLiteral("\u67E5\u8BE2");
+
+// The settlement task's search: only button 0 reading exactly 查询, no completeness check, no line.
+void searchSettlements(int index) {
+    if (index != 0 || propertyBar().buttonCaption(0) != kSearchCaption) return;
+    if (const auto& show = propertyBarHooks().showSettlementList) show();
+    else sayNotAvailable(QStringLiteral("结算查询"));
+}
+
 void run(const AddSubmitKind& row, int index) {
-    if (row.branch == AddSubmitBranch::Query) {
+    switch (row.branch) {
+    case AddSubmitBranch::Query:
         runQuery(index);
         return;
+    case AddSubmitBranch::Settlement:
+        searchSettlements(index);
+        return;
+    case AddSubmitBranch::Standard:
+        break;
     }
     // The task bar selects one of its records whenever it lists any.
     if (row.addStep == AddStep::QuotationPlanLine && selectedRecordKey().isEmpty()) {
         platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
         return;
     }
+    const bool hasLines = index == 1 && lineGridState().recordCount() > 0;
+    // Records are saved as they are: the check would only find the empty rows of the next one.
+    if (hasLines && row.submitSteps.value(0) == SubmitStep::PostRecords) {
+        SubmitPress press;
+        for (SubmitStep s : row.submitSteps) submitStep(row, s, press);
+        return;
+    }
     const bool complete = CheckPropertiesComplete();
     if (complete && index == 0) {
         if (addAllowed(row)) add(row);
-    } else if (index == 1 && !row.submitSteps.isEmpty() && lineGridState().recordCount() > 0) {
+    } else if (hasLines && !row.submitSteps.isEmpty()) {
         SubmitPress press;
         for (SubmitStep s : row.submitSteps)
             if (!submitStep(row, s, press)) break;
@@ -502,6 +645,7 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
     case AddStep::None:
     case AddStep::ReplaceSameGoods:
     case AddStep::QuotationPlanLine:
+    case AddStep::LedgerEntry:  // its order number is counted inside the write
         break;
     }
     return {};

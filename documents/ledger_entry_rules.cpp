@@ -39,6 +39,12 @@ double lastBalance(const QString& book) {
 
 }  // namespace
 
+double NextLedgerBalance(const QString& book, double debit, double credit) {
+    Currency balance = Currency::fromDouble(lastBalance(book));
+    balance.scaled += Currency::fromDouble(debit).scaled - Currency::fromDouble(credit).scaled;
+    return balance.toDouble();
+}
+
 bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& accountNumber) {
     auto account = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=") + dao::SqlQuote(accountNumber),
                                                    dao::dbOpenSnapshot);
@@ -69,10 +75,7 @@ bool CheckLedgerEntry(PropertyBar& bar) {
     }
     double balance = 0;
     if (bar.optionChecked(0)) {
-        Currency start = Currency::fromDouble(lastBalance(book));
-        const Currency amount = Currency::fromDouble(Val(debitZero ? credit : debit));
-        start.scaled += debitZero ? -amount.scaled : amount.scaled;
-        balance = start.toDouble();
+        balance = debitZero ? NextLedgerBalance(book, 0, Val(credit)) : NextLedgerBalance(book, Val(debit), 0);
     } else if (bar.optionChecked(1)) {
         const dao::AdoRecordset* entry = lineGridState().data().Recordset();
         balance = entry->Value(QStringLiteral("T149")).toDouble() - entry->Value(QStringLiteral("T146")).toDouble() +

@@ -30,4 +30,9 @@ bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& 
 // raise the database's error.
 bool CheckLedgerEntry(PropertyBar& bar);
 
+// The running balance of a new last entry of `book`: the balance of its last entry by T144 (its
+// opening balance T154 when it has none) plus `debit` less `credit`, in Currency as above. A book
+// with neither entries nor a row raises the database's error.
+double NextLedgerBalance(const QString& book, double debit, double credit);
+
 }  // namespace biz

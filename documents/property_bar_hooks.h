@@ -27,6 +27,9 @@ struct PropertyBarHooks {
     std::function<void()> setPropertyBarNewMode;
 
     // ---- settlement, trees and dialogs
+    // ShowSettlementList: the settlement work list in the line grid, as the bar's search rows
+    // select and order it.
+    std::function<void()> showSettlementList;
     // Whether the settlement list shown in the line grid has at least one row.
     std::function<bool()> settlementListHasRows;
     // Shows the settlement dialog (not modally) and gives it the focus.

@@ -120,6 +120,69 @@ void addReturnsAndAdjustments(QList<AddSubmitKind>& rows) {
     }
 }
 
+// The stock documents at one place, the settlement search, the account-book entries and the
+// service records.
+void addPlaceAndRecordRows(QList<AddSubmitKind>& rows) {
+    AddSubmitKind lossGain = rowOf(K::LossGain);
+    lossGain.gridAfterAdd = GridAfterAdd::Kept;
+    lossGain.barAfterAdd = BarAfterAdd::NarrowToPlace;
+    lossGain.submitSteps = {S::RemoveEmptyLines, S::ClearBar, S::Buttons,   S::PageSwitch,     S::ShowHeader,
+                            S::NumberLabel,      S::DateRow,  S::Totals,    S::SelectNewLast,  S::Defaults};
+    lossGain.emptyLineCode = QStringLiteral("T159,T160");
+    lossGain.emptyWhenAll = true;
+    lossGain.headerCodes = codes("T49,T163,T21,T37,T22,T96");
+    lossGain.lineCodes = codes("T5,T10,T54,T55,T15,T19,T161,T160,T159,T17,T22");
+    lossGain.headerCursorRow = 2;
+    lossGain.totals = {total("T161", "T163")};
+    rows << lossGain;
+
+    // A counted difference at a cost of 0 is kept: its stock is still set to the count.
+    AddSubmitKind stocktaking = lossGain;
+    stocktaking.kind = K::Stocktaking;
+    stocktaking.submitSteps = {S::RemoveEmptyLines, S::ClearBar, S::Buttons,  S::ResetLists,    S::PageSwitch, S::ShowHeader,
+                               S::NumberLabel,      S::DateRow,  S::Totals,   S::SelectNewLast, S::Defaults};
+    stocktaking.emptyLineCode = QStringLiteral("T169");
+    stocktaking.emptyWhenAll = false;
+    stocktaking.headerCodes = codes("T49,T75,T21,T37,T96");
+    stocktaking.lineCodes = codes("T22,T5,T10,T17,T54,T15,T55,T56,T165,T166,T169,T170");
+    stocktaking.totals = {total("T170", "T75")};
+    rows << stocktaking;
+
+    AddSubmitKind assembly = rowOf(K::Disassembly);
+    assembly.gridAfterAdd = GridAfterAdd::Kept;
+    assembly.barAfterAdd = BarAfterAdd::GoodsLists;
+    assembly.submitSteps = {S::RemoveEmptyLines, S::ClearBar,   S::Buttons,     S::ResetLists, S::PageSwitch,
+                            S::ShowHeader,       S::NumberLabel, S::DateRow,    S::SelectNewLast, S::Defaults};
+    assembly.emptyLineCode = QStringLiteral("T71,T99");
+    assembly.headerCodes = codes("T22,T5,T10,T183,T184,T185,T49,T21,T37,T96");
+    assembly.lineCodes = codes("T15,T58,T60,T19,T17,T54,T71,T99");
+    assembly.headerCursorRow = 0;
+    rows << assembly;
+
+    AddSubmitKind settlement = rowOf(K::Settlement);
+    settlement.branch = AddSubmitBranch::Settlement;
+    rows << settlement;
+
+    AddSubmitKind books = rowOf(K::AccountBooks);
+    books.addStep = AddStep::LedgerEntry;
+    books.gridAfterAdd = GridAfterAdd::LastLine;
+    books.barAfterAdd = BarAfterAdd::NextEntry;
+    rows << books;
+
+    AddSubmitKind attendance = rowOf(K::AttendanceSheet);
+    attendance.gridAfterAdd = GridAfterAdd::LastLine;
+    attendance.barAfterAdd = BarAfterAdd::NextRecord;
+    attendance.keptCode = QStringLiteral("T210");
+    attendance.submitSteps = {S::PostRecords};
+    rows << attendance;
+    for (K kind : {K::Complaint, K::Consultation}) {
+        AddSubmitKind record = attendance;
+        record.kind = kind;
+        record.keptCode.clear();
+        rows << record;
+    }
+}
+
 QList<AddSubmitKind> makeRows() {
     QList<AddSubmitKind> rows;
 
@@ -202,6 +265,7 @@ QList<AddSubmitKind> makeRows() {
     query.branch = AddSubmitBranch::Query;
     rows << query;
 
+    addPlaceAndRecordRows(rows);
     return rows;
 }
 

@@ -17,6 +17,7 @@ enum class TaskKindId;
 enum class AddSubmitBranch {
     Standard,  // the completeness check, Add on 0, Submit on 1 with lines
     Query,     // 查询: button 0 runs the query named in the bar
+    Settlement,  // 结算: button 0 reading "查询" shows the settlement list; no check, no line
 };
 
 // What "加入" does beyond copying the bar into a new line.
@@ -27,6 +28,7 @@ enum class AddStep {
     ReplaceSameGoods,  // a line with the bar's goods code already there: asked, Yes replaces it
     QuotationPlanLine, // the line goes to the plan selected in the task bar (Biao4Jia4Dan1_All)
     DifferenceAmount,  // T75 := quantity × T114 (税票 非增值税) or × T115 (增值税) [× discount ÷ 100]
+    LedgerEntry,       // the entry goes to its book (Zhang4Bu2_All), on the tab "结转" with its counter-entry
 };
 
 // A test the bar's source-number row must pass before "加入" appends anything: a line of a recorded
@@ -51,6 +53,9 @@ enum class BarAfterAdd {
     NewMode,       // 新建 selected (SetPropertyBarNewMode) before the rows are listed
     Kept,          // not listed again: every value stays, the cursor on the first row, goods lists
                    // back to Shang1Pin3
+    GoodsLists,    // goods lists back to Shang1Pin3, the storage place left empty
+    NextRecord,    // the record's cursor row and defaults; keptCode's row keeps its value
+    NextEntry,     // cursor on row 2, the book selected in the task bar, the defaults
 };
 
 // The steps of "提交" a kind runs, in the order its row lists them.
@@ -71,6 +76,7 @@ enum class SubmitStep {
     Presets,            // fixed header values
     Defaults,           // FillDocumentDefaults
     SelectNewLast,      // 新建 selected without its click effects, then both options disabled
+    PostRecords,        // the records posted at once (CloseCurrentTask), without the completeness check
 };
 
 // A header row that gets the sum of a line column, or of an expression over a line's columns (a
@@ -101,10 +107,12 @@ struct AddSubmitKind {
     QString amountDiscountCode;  // DifferenceAmount: the discount percent; empty: none
     GridAfterAdd gridAfterAdd = GridAfterAdd::LastLine;
     BarAfterAdd barAfterAdd = BarAfterAdd::KeepPlace;
+    QString keptCode;  // NextRecord: the row that keeps its value for the next record
 
     // ---- Submit; no steps: the kind has no Submit
     QList<SubmitStep> submitSteps;
-    QString emptyLineCode;    // RemoveEmptyLines: the quantity column
+    QString emptyLineCode;    // RemoveEmptyLines: the quantity column, or columns joined by ","
+    bool emptyWhenAll = false;  // several columns: a line goes when all of them (or any) are 0 or Null
     QList<HeaderPreset> emptyLineValues;  // RemoveEmptyLines: what an empty column of a kept line holds
     QString openQuantityCode; // RefuseOverReturns: the quantity still open (emptyLineCode returned)
     QStringList headerCodes;  // PageSwitch: shown

@@ -68,7 +68,10 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
 }
 
 void PlaceRecordCursor(const StarterKind& kind) {
-    if (!propertyBarVisible()) return;
+    if (propertyBarVisible()) PutRecordCursor(kind);
+}
+
+void PutRecordCursor(const StarterKind& kind) {
     PropertyValues& rows = propertyBar().values();
     qint32 row = 1;
     if (!kind.recordCursorCode.isEmpty()) {

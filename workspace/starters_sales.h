@@ -41,6 +41,8 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
 // the record's first row: the last row captioned as `recordCursorCode` (row 0 when none has that
 // caption), or row 1 when the kind names no code.
 void PlaceRecordCursor(const StarterKind& kind);
+// The same whether the bar is visible or not (the next record after an Add).
+void PutRecordCursor(const StarterKind& kind);
 
 // Record kinds: the default values of a new record. 考勤单 writes today's date and the time into
 // the rows of T211 and T212; the other records run FillDocumentDefaults.

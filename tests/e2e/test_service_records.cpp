@@ -70,3 +70,38 @@ TEST_F(ServiceRecords, SalesOrderLineAmount) {
     app->screenshot(u("order line"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
+
+// Clock records added one after another: each goes into the grid, and the bar waits for the next
+// staff number with the clock kind kept and the moment it was prepared.
+TEST_F(ServiceRecords, AttendanceRecordsAreAddedOneAfterAnother) {
+    app->writeBehindTheProgram(u("Insert Into Zhi2Yuan2(T20,T37,KQ) Values('0003','王五','标准班')"));
+    app->writeBehindTheProgram(u("Insert Into Bu4Men2_ID7 (T20,T37) Values('0003','王五')"));
+    app->pressFunction(u("考勤单"));
+    const struct {
+        const char* number;
+        const char* name;
+        const char* time;
+    } staff[] = {{"0002", "李四", "08:20:00"}, {"0003", "王五", "08:21:30"}};
+    int added = 0;
+    for (const auto& s : staff) {
+        app->typeIntoBar(u("职员编号"), u(s.number));
+        EXPECT_EQ(app->barValue(u("职员名称")), u(s.name));
+        app->setClock(QDateTime(QDate(2026, 12, 14), QTime::fromString(QString::fromLatin1(s.time), QStringLiteral("HH:mm:ss")).addSecs(90)));
+        app->pressBarButton(u("加入"));
+        ++added;
+        EXPECT_EQ(app->lineGridRows().size(), added);
+        EXPECT_EQ(app->barValue(u("职员编号")), QString());
+        EXPECT_EQ(app->barValue(u("职员名称")), QString());
+        EXPECT_EQ(app->barValue(u("打卡类别")), u("上班"));
+        EXPECT_EQ(app->barValue(u("记录日期")), u("12-14-2026"));
+    }
+    // The second record carries the moment the bar was prepared after the first Add.
+    EXPECT_EQ(app->barValue(u("记录时间")), u("08:23:00"));
+    app->screenshot(u("two records"));
+    const QList<QStringList> rows = app->lineGridRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.at(0).join(u("|")).contains(u("李四")));
+    EXPECT_TRUE(rows.at(1).join(u("|")).contains(u("王五")));
+    EXPECT_TRUE(rows.at(1).contains(u("8:21:30")));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}

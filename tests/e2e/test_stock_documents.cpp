@@ -19,6 +19,11 @@ protected:
             QStringLiteral("Create Table Huo4Wei4_1 (T5 Char(50), T10 Char(50), T55 Double, T15 Double, T60 Double, T61 Double)"));
         app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G001','螺丝钉',12)"));
     }
+    // Stand in for a second goods item in the place's stock.
+    void addSecondGoods() {
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T15,T54) Values('G002','螺母','个',3,1.5)"));
+        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G002','螺母',20)"));
+    }
     QStringList values(std::initializer_list<const char*> captions) const {
         QStringList v;
         for (const char* caption : captions) v << app->barValue(QString::fromUtf8(caption));
@@ -72,5 +77,56 @@ TEST_F(StockDocuments, AssemblyAmountFromPriceAndQuantity) {
     app->typeIntoBar(QStringLiteral("数量"), QStringLiteral("0"));
     EXPECT_EQ(app->barMessage(), QStringLiteral("错误！数量不能为零，请重新录入。"));
     EXPECT_EQ(app->barValue(QStringLiteral("数量")), QStringLiteral("6"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// A loss and a gain at one place, submitted: the header shows the document amount.
+TEST_F(StockDocuments, LossAndGainIsSubmittedWithItsAmount) {
+    addSecondGoods();
+    app->pressFunction(QStringLiteral("损益单"));
+    const QStringList lossCaptions = app->barCaptions();
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+    app->typeIntoBar(QStringLiteral("报损数量"), QStringLiteral("4"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->barCaptions(), lossCaptions);
+    EXPECT_EQ(app->barValue(QStringLiteral("货位")), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G002"));
+    app->typeIntoBar(QStringLiteral("报溢数量"), QStringLiteral("2"));
+    EXPECT_EQ(app->barValue(QStringLiteral("损益金额")), QStringLiteral("3"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+    app->screenshot(QStringLiteral("loss and gain lines"));
+    app->pressBarButton(QStringLiteral("提交"));
+    app->screenshot(QStringLiteral("loss and gain submitted"));
+    EXPECT_EQ(app->barCaptions(), (QStringList{QStringLiteral("开单日期"), QStringLiteral("损益总额"), QStringLiteral("部门名称"),
+                                               QStringLiteral("职员名称"), QStringLiteral("备注")}));
+    EXPECT_EQ(app->barValue(QStringLiteral("损益总额")), QStringLiteral("-7"));
+    EXPECT_FALSE(app->barValue(QStringLiteral("开单日期")).trimmed().isEmpty());
+    EXPECT_FALSE(app->barValue(QStringLiteral("职员名称")).trimmed().isEmpty());
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// A stock-taking of two goods of which one is counted as booked: the Submit keeps the line with a
+// difference and shows its amount.
+TEST_F(StockDocuments, StocktakingIsSubmittedWithTheDifferenceAmount) {
+    addSecondGoods();
+    app->pressFunction(QStringLiteral("盘点"));
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+    app->typeIntoBar(QStringLiteral("实盘数量"), QStringLiteral("10"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->barValue(QStringLiteral("货位")), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G002"));
+    app->typeIntoBar(QStringLiteral("实盘数量"), QStringLiteral("20"));
+    EXPECT_EQ(app->barValue(QStringLiteral("盘点差数")), QStringLiteral("0"));
+    app->pressBarButton(QStringLiteral("加入"));
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+    app->pressBarButton(QStringLiteral("提交"));
+    app->screenshot(QStringLiteral("stocktaking submitted"));
+    EXPECT_EQ(app->barValue(QStringLiteral("金额合计")), QStringLiteral("5"));
+    EXPECT_FALSE(app->barValue(QStringLiteral("开单日期")).trimmed().isEmpty());
+    ASSERT_EQ(app->lineGridRows().size(), 1);
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
