@@ -38,6 +38,10 @@ protected:
         app->writeBehindTheProgram(u("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G002','螺母',80)"));
         app->writeBehindTheProgram(u("Insert Into KaoQinShiShu (NameS,Start2,End2) Values('标准班',#8:30:00#,#17:30:00#)"));
         app->writeBehindTheProgram(u("Insert Into Zhi2Yuan2(T20,T37,KQ) Values('0002','李四','标准班')"));
+        // His department, so that his clock record is complete.
+        app->writeBehindTheProgram(u("Insert Into Bu4Men2 (NoS,T21,Index) Values(7,'售后部','ID7')"));
+        app->writeBehindTheProgram(u("Create Table Bu4Men2_ID7 (NoS Long, T20 Char(50), T37 Char(50))"));
+        app->writeBehindTheProgram(u("Insert Into Bu4Men2_ID7 (T20,T37) Values('0002','李四')"));
         app->writeBehindTheProgram(u("Insert Into Biao4Jia4Dan1 (T143) Values('BJ-7')"));
         app->writeBehindTheProgram(u("Insert Into Biao4Jia4Dan1_All (T143,T5,T10,T99,T17,T61,T60,T19) "
                                      "Values('BJ-7','G001','螺丝钉',2,'个',10,11.7,0.17)"));
