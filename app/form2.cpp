@@ -13,6 +13,8 @@
 #include "workspace/property_bar.h"
 #include "documents/form5.h"
 #include "documents/line_grid.h"
+#include "documents/task_bar_drop.h"
+#include "documents/ui/number_pad_window.h"
 #include "platform/flexgrid.h"
 #include "platform/grid_common.h"
 #include "platform/pane_look.h"
@@ -22,7 +24,12 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +123,55 @@ TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
     setTextElideMode(Qt::ElideNone);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { dropHighlight_ = nullptr; });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropHighlight_ = nullptr; });
+}
+
+void TaskListView::setDropHighlight(QListWidgetItem* item) {
+    if (item == dropHighlight_) return;
+    if (dropHighlight_) {
+        dropHighlight_->setBackground(QBrush());
+        dropHighlight_->setForeground(QBrush());
+    }
+    dropHighlight_ = item;
+    if (item) {
+        item->setBackground(palette().brush(QPalette::Highlight));
+        item->setForeground(palette().brush(QPalette::HighlightedText));
+    }
+}
+
+void TaskListView::dragEnterEvent(QDragEnterEvent* e) {
+    if (!e->mimeData()->hasFormat(kGridLineMimeType)) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    Q_EMIT lineDraggedOver(e->position().toPoint());
+}
+
+void TaskListView::dragMoveEvent(QDragMoveEvent* e) {
+    if (!e->mimeData()->hasFormat(kGridLineMimeType)) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    Q_EMIT lineDraggedOver(e->position().toPoint());
+}
+
+void TaskListView::dragLeaveEvent(QDragLeaveEvent* e) {
+    setDropHighlight(nullptr);
+    e->accept();
+}
+
+void TaskListView::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasFormat(kGridLineMimeType)) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    Q_EMIT lineDropped(e->position().toPoint());
 }
 
 bool TaskListView::addItem(const QString& key, const QString& text, const QString& tag) {
@@ -184,6 +240,7 @@ Form2::~Form2() {
     hooks.setSelectedTaskListItemText = nullptr;
     hooks.selectedTaskListItemKey = nullptr;
     hooks.selectedTaskListItemText = nullptr;
+    hooks.clickSelectedItem = nullptr;
 }
 
 Form2* form2() { return g_instance; }
@@ -228,6 +285,8 @@ void Form2::connectEvents() {
     connect(list_, &TaskListView::mouseUp, this, [this](int button, const QPoint& at) {
         runEndingOnError([&] { ListView1_MouseUp(button, at); });
     });
+    connect(list_, &TaskListView::lineDraggedOver, this, [this](const QPoint& at) { ListView1_DragOver(at); });
+    connect(list_, &TaskListView::lineDropped, this, [this](const QPoint& at) { runEndingOnError([&] { ListView1_DragDrop(at); }); });
 }
 
 // The workspace lists the open tasks and selects one through the pane.
@@ -251,6 +310,9 @@ void Form2::installHooks() {
         if (!g_instance) return QString();
         const QListWidgetItem* item = g_instance->list_->currentItem();
         return item ? item->text() : QString();
+    };
+    hooks.clickSelectedItem = [] {
+        if (g_instance) g_instance->ListView1_Click();
     };
 }
 
@@ -415,6 +477,26 @@ void Form2::ListView1_DblClick() {
     if (currentKind().is(TaskKindId::Query)) {
         if (TaskBarRoutines* routines = taskBarRoutines()) routines->refreshQueryView();
     }
+}
+
+// ---------------------------------------------------------------- a line dropped on a record
+
+void Form2::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_->itemAt(at)); }
+
+void Form2::ListView1_DragDrop(const QPoint& at) {
+    std::optional<DropTarget> target;
+    if (QListWidgetItem* item = list_->itemAt(at)) target = DropTarget{TaskListView::key(item), item->text()};
+    const DropResult result = DropLineOnTaskBar(target);
+    if (result.clearHighlight) list_->setDropHighlight(nullptr);
+    if (Form5* grid = form5()) {
+        try {
+            Form5::DbgrideText(grid->DBGrid1());
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+    }
+    // Opened once the drag is over, so that the pad can hold the mouse.
+    if (result.padGoodsCode) QTimer::singleShot(0, this, [] { runEndingOnError([] { NumberPadWindow::open(); }); });
 }
 
 void Form2::ListView1_ItemClick() {

@@ -88,15 +88,30 @@ public:
     // The list's own Tag: the key of the item the record view showed last.
     QString Tag;
 
+    // The item marked as the target of a line dragged over the list; nullptr for none.
+    QListWidgetItem* dropHighlight() const { return dropHighlight_; }
+    void setDropHighlight(QListWidgetItem* item);
+
 Q_SIGNALS:
     void keyUp(int keyCode);
     void lostFocus();
     void mouseUp(int button, const QPoint& globalPos);
+    // A line of the line grid dragged over the list, or dropped on it (points of the list's
+    // items area).
+    void lineDraggedOver(const QPoint& at);
+    void lineDropped(const QPoint& at);
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QListWidgetItem* dropHighlight_ = nullptr;
 };
 
 class Form2 : public QWidget {
@@ -141,6 +156,12 @@ public:
     void ListView1_AfterLabelEdit(bool& cancel, QString& newString);
     // Runs the end of a label edit of the selected item and shows the label it leaves.
     void commitLabelEdit(const QString& typed);
+    // A line of the line grid over the list: the item at the point (of the list's items area)
+    // becomes the drop highlight, or none.
+    void ListView1_DragOver(const QPoint& at);
+    // The line dropped at the point: handed to the current kind's drop, after which the line
+    // grid's columns are captioned again and, for a storage place, the number pad opens.
+    void ListView1_DragDrop(const QPoint& at);
 
     // ---------------------------------------------------------------- record and task commands
     // 修改货位名称: refused for the initial-stock store "All" (beep, "初装库不能更名。").

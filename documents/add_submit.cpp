@@ -12,6 +12,7 @@
 #include "documents/doc_values.h"
 #include "documents/ledger_entry_rules.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/stock_transfer.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -602,6 +603,10 @@ void run(const AddSubmitKind& row, int index) {
         return;
     case AddSubmitBranch::Standard:
         break;
+    }
+    if (row.branch == AddSubmitBranch::StockTransfer) {
+        AddStockTransfer(index);
+        return;
     }
     // The task bar selects one of its records whenever it lists any.
     if (row.addStep == AddStep::QuotationPlanLine && selectedRecordKey().isEmpty()) {

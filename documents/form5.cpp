@@ -8,6 +8,7 @@
 #include "workspace/property_bar.h"
 #include "documents/ledger_balances.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/task_bar_drop.h"
 #include "platform/datagrid.h"
 #include "platform/grid_common.h"
 #include "platform/pane_look.h"
@@ -16,7 +17,11 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -37,6 +42,44 @@ constexpr int kCommandWidth = 735;
 constexpr int kCommandHeight = 300;
 constexpr int kImage1Width = 4125;
 constexpr int kImage1Height = 345;
+
+// A press on a line of the grid and a move start dragging that line, in the kinds whose task bar
+// takes a dropped line; the grid's own press has made the line current by then.
+class LineDragStarter : public QObject {
+public:
+    explicit LineDragStarter(platform::DataGrid* grid) : QObject(grid), grid_(grid) { grid->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            pressed_ = m->button() == Qt::LeftButton && grid_->indexAt(m->position().toPoint()).isValid();
+            from_ = m->position().toPoint();
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            pressed_ = false;
+        } else if (e->type() == QEvent::MouseMove && pressed_) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (!(m->buttons() & Qt::LeftButton)) {
+                pressed_ = false;
+            } else if ((m->position().toPoint() - from_).manhattanLength() >= QApplication::startDragDistance() &&
+                       currentKind().taskBarDrop != TaskBarDrop::None) {
+                pressed_ = false;
+                auto* drag = new QDrag(grid_);
+                auto* mime = new QMimeData;
+                mime->setData(kGridLineMimeType, QByteArray());
+                drag->setMimeData(mime);
+                drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    platform::DataGrid* grid_;
+    bool pressed_ = false;
+    QPoint from_;
+};
 
 constexpr int kKeyY = 89;
 constexpr int kShiftCtrl = 2;
@@ -72,6 +115,7 @@ void Form5::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
 
     grid_ = new platform::DataGrid(this);
+    new LineDragStarter(grid_);
 
     for (QLabel*& label : label1_) {
         label = new QLabel(this);

@@ -266,6 +266,10 @@ QList<AddSubmitKind> makeRows() {
     rows << query;
 
     addPlaceAndRecordRows(rows);
+    AddSubmitKind places = rowOf(K::StoragePlaces);
+    places.branch = AddSubmitBranch::StockTransfer;
+    rows << places;
+
     return rows;
 }
 

@@ -18,6 +18,7 @@ enum class AddSubmitBranch {
     Standard,  // the completeness check, Add on 0, Submit on 1 with lines
     Query,     // 查询: button 0 runs the query named in the bar
     Settlement,  // 结算: button 0 reading "查询" shows the settlement list; no check, no line
+    StockTransfer,  // 货位维护: button 0 "移库" moves goods between two places
 };
 
 // What "加入" does beyond copying the bar into a new line.

@@ -324,11 +324,13 @@ QList<TaskKind> makeKinds() {
     places.tabCaptions = {QStringLiteral("移库"), QStringLiteral("单据属性"), kBlankTab};
     places.clicks.passOver = codes("T22");
     places.recordMenu = menu("Huo4Wei4", "货位管理", {"增加货位", "修改货位名称", "删除当前货位"});
+    places.taskBarDrop = TaskBarDrop::StockTransfer;
     kinds << places;
 
     TaskKind traders = fixed(K::Traders, "交易商维护", "Ke4Shang1Wei2Hu4", "JYSub_21");
     traders.tabCaptions = {QStringLiteral("交易商资料"), QStringLiteral("单据属性"), kBlankTab};
     traders.recordMenu = menu("Ke4Shang1", "交易商维护", {"增加交易商", "删除当前交易商"});
+    traders.taskBarDrop = TaskBarDrop::TraderGoods;
     kinds << traders;
 
     TaskKind quotations = fixed(K::QuotationPlans, "报价方案", "Shang1Pin3Bao4Jia4Dan1", "JYSub_3");
@@ -354,6 +356,7 @@ QList<TaskKind> makeKinds() {
     departments.clicks.noEditing = true;
     departments.recordMenu =
         menu("Bu4Men2Wei2Hu4", "部门维护", {"增加部门", "修改部门名称", "用职员管理器修改 职员 所属部门", "删除当前部门"});
+    departments.taskBarDrop = TaskBarDrop::DepartmentMember;
     kinds << departments;
 
     kinds << base(K::AccountDetail, "科目明细", TaskKeyForm::Kept);

@@ -165,6 +165,14 @@ struct OptionalRow {
     bool operator==(const OptionalRow&) const = default;
 };
 
+// What a line of the line grid dropped on another record of the task bar does.
+enum class TaskBarDrop {
+    None,              // the grid's columns captioned again, nothing else
+    StockTransfer,     // the number pad moves the goods to the place dropped on
+    TraderGoods,       // the goods added to the trader dropped on
+    DepartmentMember,  // the staff member added to the department dropped on
+};
+
 // How closing the current task treats a kind.
 enum class ClosingFamily {
     None,           // no branch: closing runs the tail only
@@ -292,6 +300,7 @@ struct TaskKind {
     QString fieldCheck;
     ValueClickRules clicks;
     RecordMenu recordMenu;
+    TaskBarDrop taskBarDrop = TaskBarDrop::None;
     // The rows its documents may leave empty, in the order they are tested.
     QList<OptionalRow> optionalRows;
     // The list rows that take another source: 商品名称 lists only goods with a row in the row's

@@ -33,6 +33,8 @@ struct TaskPaneHooks {
     std::function<QString()> selectedTaskListItemKey;
     // The text of the task-bar item that is selected; empty when none is.
     std::function<QString()> selectedTaskListItemText;
+    // A click on the selected task-bar item (Form2.ListView1_Click): the record it lists shown.
+    std::function<void()> clickSelectedItem;
     // The same for both result grids of the display pane (Form4.Data1, then Form4.Data2).
     std::function<void(const QString& connection, const QString& recordSource)> bindDisplayGrids;
     // The display pane and its query result frame (Form4.Frame1) are both visible.

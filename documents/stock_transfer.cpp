@@ -1,0 +1,174 @@
+#include "documents/stock_transfer.h"
+
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/doc_values.h"
+#include "documents/goods_lookup.h"
+#include "documents/posting_kit.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/property_bar.h"
+#include "workspace/task_list.h"
+
+#include <optional>
+
+namespace biz {
+
+namespace {
+
+using posting::PostingAborted;
+using posting::retrying;
+using runtime::Variant;
+
+// The stock table of the first place with the name; nothing when no place has it.
+std::optional<QString> placeTable(dao::Database& db, const QString& place) {
+    std::optional<QString> table;
+    retrying([&] {
+        table.reset();
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(place), dao::dbOpenSnapshot);
+        if (rs->Eof()) return;
+        const Variant index = rs->Value(QStringLiteral("Index"));
+        if (index.isNull() || runtime::Trim(index.displayText()).isEmpty()) return;
+        table = QStringLiteral("Huo4Wei4_") + runtime::Trim(index.displayText());
+    });
+    return table;
+}
+
+void writeJournal(dao::Database& db, const StockMove& move) {
+    const AppState& state = appState();
+    retrying([&] {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3Yi2Ku4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("T5"), move.code);
+        rs->SetValue(QStringLiteral("T10"), move.name);
+        rs->SetValue(QStringLiteral("T99"), move.quantity);
+        rs->SetValue(QStringLiteral("T96"), move.remark + QStringLiteral(" "));
+        rs->SetValue(QStringLiteral("T296"), move.target);
+        rs->SetValue(QStringLiteral("T20"), state.userNumber);
+        rs->SetValue(QStringLiteral("T37"), state.userName);
+        rs->SetValue(QStringLiteral("T49"), runtime::Date());
+        rs->Update();
+        rs->Close();
+    });
+}
+
+// Changes the goods' stock at one place by `change`.
+void changePlace(dao::Database& db, const QString& table, const StockMove& move, double change, const TransferRules& rules,
+                 const QString& masterName) {
+    QString sql = QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") + dao::SqlQuote(move.code);
+    if (rules.matchName) sql += QStringLiteral(" And T10 = ") + dao::SqlQuote(move.name);
+    const QString name = rules.masterName ? masterName : move.name;
+    retrying([&] {
+        auto rs = db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbDenyWrite);
+        if (rs->Eof()) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), move.code);
+            rs->SetValue(QStringLiteral("T10"), name);
+            rs->SetValue(QStringLiteral("T55"), change);
+            rs->Update();
+        } else {
+            double held = runtime::Val(Variant(rs->Value(QStringLiteral("T55"))));
+            // The pad's sums go through the number's text form, so 0.1 + 0.2 - 0.3 reaches 0.
+            double sum = held + change;
+            if (rules.deleteAtZero) sum = runtime::Val(Variant(runtime::CStr(Variant(sum))));
+            if (rules.deleteAtZero && sum == 0) {
+                rs->Delete();
+            } else {
+                rs->Edit();
+                if (rules.masterName) {
+                    rs->SetValue(QStringLiteral("T5"), move.code);
+                    rs->SetValue(QStringLiteral("T10"), name);
+                }
+                rs->SetValue(QStringLiteral("T55"), sum);
+                rs->Update();
+            }
+        }
+        rs->Close();
+    });
+}
+
+}  // namespace
+
+const TransferRules& transferRules(TransferFrontEnd frontEnd) {
+    static const TransferRules bar{.matchName = true, .targetFirst = false, .deleteAtZero = false, .masterName = false, .journal = true};
+    static const TransferRules pad{.matchName = false, .targetFirst = true, .deleteAtZero = true, .masterName = true, .journal = false};
+    return frontEnd == TransferFrontEnd::Bar ? bar : pad;
+}
+
+QString unknownPlaceMessage(const QString& place) {
+    return QStringLiteral("货位“") + place + QStringLiteral("”不存在，移库没有进行。");
+}
+
+QString transferQuantityMessage() {
+    return QStringLiteral("错误！") + FieldCaption(QStringLiteral("T99")) + QStringLiteral("必须大于零，请重新录入。");
+}
+
+MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
+    const TransferRules& rules = transferRules(frontEnd);
+    dao::Database& db = docdb::business();
+    QString unknown;
+    try {
+        std::optional<dao::Transaction> transaction;
+        retrying([&] { transaction.emplace(db); });
+        const std::optional<QString> source = placeTable(db, move.source);
+        const std::optional<QString> target = placeTable(db, move.target);
+        if (!source || !target) {
+            unknown = source ? move.target : move.source;
+        } else {
+            QString masterName;
+            if (rules.masterName) retrying([&] { masterName = GoodsNameByCodeOrSpace(move.code); });
+            if (rules.journal) writeJournal(db, move);
+            if (rules.targetFirst) {
+                changePlace(db, *target, move, move.quantity, rules, masterName);
+                changePlace(db, *source, move, -move.quantity, rules, masterName);
+            } else {
+                changePlace(db, *source, move, -move.quantity, rules, masterName);
+                changePlace(db, *target, move, move.quantity, rules, masterName);
+            }
+            retrying([&] { transaction->commit(); });
+            return MoveResult::Moved;
+        }
+    } catch (const PostingAborted& e) {
+        // Rolled back when the transaction went out of scope.
+        platform::MsgBox(kTransferErrorTag + QString::number(e.number()), platform::vbOKOnly);
+        platform::EndProgram();
+    }
+    platform::Beep();
+    propertyBar().setMessage(unknownPlaceMessage(unknown));
+    return MoveResult::UnknownPlace;
+}
+
+void AddStockTransfer(int index) {
+    if (index != 0 || !CheckPropertiesComplete()) return;
+    const auto bar = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); };
+    StockMove move;
+    move.source = bar("T22");
+    move.target = bar("T296");
+    move.code = bar("T5");
+    move.name = bar("T10");
+    move.quantity = runtime::Val(Variant(bar("T99")));
+    move.remark = bar("T96");
+    PropertyValues& rows = propertyBar().values();
+    if (!(move.quantity > 0)) {
+        platform::Beep();
+        propertyBar().setMessage(transferQuantityMessage());
+        const QString caption = FieldCaption(QStringLiteral("T99"));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (rows.captionAt(r) != caption) continue;
+            rows.setCurrentRow(r);
+            rows.setCurrentColumn(1);
+            break;
+        }
+        return;
+    }
+    if (MoveStock(move, TransferFrontEnd::Bar) != MoveResult::Moved) return;
+    rows.setAllValues(QStringLiteral(" "));
+    // The task bar shows the selected place again: its name in the 货位 row, its zero rows gone.
+    propertyBar().setText2(QString());
+    if (const auto& click = taskPaneHooks().clickSelectedItem) click();
+}
+
+}  // namespace biz

@@ -1,0 +1,245 @@
+#include "documents/ui/number_pad_window.h"
+
+#include "data/unhandled_error.h"
+#include "documents/number_pad.h"
+#include "platform/grid_common.h"
+#include "workspace/property_bar.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace biz {
+
+namespace {
+
+QPointer<NumberPadWindow> g_pad;
+bool g_open = false;
+
+// The pointer over a key: an arrow whose tip is the hot spot, and the key's symbol beside it
+// (a left-pointing arrow for "D"), drawn white on black so it shows on any background.
+QCursor keyPointer(const QString& caption) {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(0, 0);
+    arrow.lineTo(0, 13);
+    arrow.lineTo(4, 10);
+    arrow.lineTo(7, 15);
+    arrow.lineTo(9, 14);
+    arrow.lineTo(6, 9);
+    arrow.lineTo(11, 9);
+    arrow.closeSubpath();
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::black);
+    p.drawPath(arrow);
+    const QRectF symbol(10, 10, 22, 22);
+    if (caption == QStringLiteral("D")) {
+        QPainterPath back;
+        back.moveTo(12, 21);
+        back.lineTo(20, 13);
+        back.lineTo(20, 18);
+        back.lineTo(30, 18);
+        back.lineTo(30, 24);
+        back.lineTo(20, 24);
+        back.lineTo(20, 29);
+        back.closeSubpath();
+        p.drawPath(back);
+    } else {
+        QFont font;
+        font.setPixelSize(20);
+        font.setBold(true);
+        QPainterPath text;
+        text.addText(0, 0, font, caption);
+        const QRectF bounds = text.boundingRect();
+        text.translate(symbol.center() - bounds.center());
+        p.setPen(QPen(Qt::white, 2));
+        p.drawPath(text);
+        p.fillPath(text, Qt::black);
+    }
+    p.end();
+    return QCursor(picture, 0, 0);
+}
+
+void place(QWidget* owner, QWidget* w, const QRect& twips) {
+    const int left = platform::twipsToPixelsX(owner, twips.x());
+    const int top = platform::twipsToPixelsY(owner, twips.y());
+    w->setGeometry(left, top, qMax(0, platform::twipsToPixelsX(owner, twips.x() + twips.width()) - left),
+                   qMax(0, platform::twipsToPixelsY(owner, twips.y() + twips.height()) - top));
+}
+
+}  // namespace
+
+NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setWindowTitle(kPadTitle);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, platform::colorFromOle(0x80000005u));
+    setPalette(back);
+
+    prompt_ = new QLabel(this);
+    prompt_->setAlignment(Qt::AlignCenter);
+    prompt_->setFrameShape(QFrame::Box);
+    prompt_->setAutoFillBackground(true);
+    QPalette yellow = prompt_->palette();
+    yellow.setColor(QPalette::Window, platform::colorFromOle(0x0080FFFFu));
+    yellow.setColor(QPalette::WindowText, platform::colorFromOle(0x80000001u));
+    prompt_->setPalette(yellow);
+
+    text_ = new QLineEdit(this);
+    text_->installEventFilter(this);
+    connect(text_, &QLineEdit::textEdited, this, [](const QString& typed) { numberPad().setText(typed); });
+
+    for (int i = 0; i < kPadKeys; ++i) {
+        keys_[i] = new QPushButton(padKeyCaptions().at(i), this);
+        keys_[i]->setFocusPolicy(Qt::NoFocus);
+        keys_[i]->setCursor(keyPointer(padKeyCaptions().at(i)));
+        // A click that reaches the key itself (the mouse not held by the pad) presses it too.
+        connect(keys_[i], &QPushButton::clicked, this, [this, i] {
+            numberPad().pressKey(i);
+            showState();
+        });
+    }
+    resize(platform::twipsSizeToPixels(this, kPadWidth, kPadHeight));
+    // Loading the pad empties the bar's message line.
+    propertyBar().setMessage(QString());
+    layOut();
+}
+
+NumberPadWindow* NumberPadWindow::open() {
+    if (!g_pad) g_pad = new NumberPadWindow();
+    g_open = true;
+    g_pad->showState();
+    g_pad->show();
+    g_pad->raise();
+    g_pad->activateWindow();
+    g_pad->text_->setFocus();
+    return g_pad;
+}
+
+NumberPadWindow* NumberPadWindow::shown() { return g_pad && g_open && g_pad->isVisible() ? g_pad.data() : nullptr; }
+
+QPushButton* NumberPadWindow::key(int index) const { return index >= 0 && index < kPadKeys ? keys_[index] : nullptr; }
+
+void NumberPadWindow::showState() {
+    prompt_->setText(numberPad().prompt());
+    if (text_->text() != numberPad().text()) text_->setText(numberPad().text());
+}
+
+void NumberPadWindow::layOut() {
+    const PadLayout l = padLayout(platform::pixelsToTwipsX(this, width()), platform::pixelsToTwipsY(this, height()));
+    place(this, prompt_, l.prompt);
+    place(this, text_, l.text);
+    for (int i = 0; i < kPadKeys; ++i) place(this, keys_[i], l.keys[i]);
+}
+
+void NumberPadWindow::placeAtPointer() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QPoint pointer = QCursor::pos() - area.topLeft();
+    const QPoint at = padPosition(QPoint(platform::pixelsToTwipsX(this, pointer.x()), platform::pixelsToTwipsY(this, pointer.y())),
+                                  QSize(platform::pixelsToTwipsX(this, width()), platform::pixelsToTwipsY(this, height())),
+                                  QSize(platform::pixelsToTwipsX(this, area.width()), platform::pixelsToTwipsY(this, area.height())));
+    move(area.topLeft() + QPoint(platform::twipsToPixelsX(this, at.x()), platform::twipsToPixelsY(this, at.y())));
+    // Holding the mouse in place of confining the desktop's pointer: every click comes here.
+    grabMouse();
+}
+
+void NumberPadWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    layOut();
+    placeAtPointer();
+}
+
+void NumberPadWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layOut();
+}
+
+int NumberPadWindow::partAt(const QPoint& at) const {
+    for (int i = 0; i < kPadKeys; ++i)
+        if (keys_[i]->geometry().contains(at)) return i;
+    if (prompt_->geometry().contains(at)) return -1;
+    if (text_->geometry().contains(at)) return -2;
+    return -3;
+}
+
+void NumberPadWindow::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    const int part = rect().contains(at) ? partAt(at) : -3;
+    if (part == -3) return;
+    if (e->button() == Qt::RightButton) {
+        end();
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    if (part >= 0) {
+        numberPad().pressKey(part);
+        showState();
+        keys_[part]->setDown(true);
+        keys_[part]->setDown(false);
+    } else if (part == -2) {
+        text_->setFocus();
+        text_->setCursorPosition(text_->cursorPositionAt(text_->mapFrom(this, at)));
+    }
+}
+
+void NumberPadWindow::mouseMoveEvent(QMouseEvent* e) {
+    // The mouse held here passes over the keys without their own pointers: show the one below.
+    const QPoint at = e->position().toPoint();
+    const int part = rect().contains(at) ? partAt(at) : -3;
+    if (part >= 0) setCursor(keys_[part]->cursor());
+    else if (part == -2) setCursor(Qt::IBeamCursor);
+    else unsetCursor();
+}
+
+bool NumberPadWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == text_ && e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            end();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void NumberPadWindow::end() {
+    if (ending_) return;
+    ending_ = true;
+    releaseMouse();
+    runEndingOnError([] { numberPad().finish(); });
+    g_open = false;
+    hide();
+    // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
+    runEndingOnError([] { numberPad().finish(); });
+    ending_ = false;
+}
+
+void NumberPadWindow::closeEvent(QCloseEvent* e) {
+    if (!ending_) {
+        ending_ = true;
+        releaseMouse();
+        runEndingOnError([] { numberPad().finish(); });
+        g_open = false;
+        runEndingOnError([] { numberPad().finish(); });
+        ending_ = false;
+    }
+    QWidget::closeEvent(e);
+}
+
+}  // namespace biz
