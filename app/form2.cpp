@@ -123,6 +123,7 @@ TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
     setTextElideMode(Qt::ElideNone);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
+    // After the movement, which lets a static list refuse drops.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { dropHighlight_ = nullptr; });
@@ -378,6 +379,8 @@ void Form2::SetViewMode(int view) {
     }
     list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
+    // A static list refuses drops; grid lines are dropped on it all the same.
+    list_->viewport()->setAcceptDrops(true);
 }
 
 void Form2::placeInTwips(QWidget* w, const QRect& twips) {
