@@ -37,16 +37,27 @@ QString shownRecord() { return propertyBar().values().valueAt(0); }
 
 void step(const std::function<void()>& body) { runDatabaseStep(kDropErrorTag, body); }
 
+// A row added to a record's table (Ke4Shang1_<key>, Bu4Men2_<key>) unless one with the same
+// value in `keyField` is there.
+void addUnlessListed(const QString& table, const QString& keyField, const QList<std::pair<QString, Variant>>& values) {
+    QString key;
+    for (const auto& [field, value] : values)
+        if (field == keyField) key = value.displayText();
+    step([&] {
+        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") +
+                                                      keyField + QStringLiteral(" = ") + dao::SqlQuote(key),
+                                                  dao::dbOpenDynaset, dao::dbDenyWrite);
+        if (rs->Eof()) {
+            rs->AddNew();
+            for (const auto& [field, value] : values) rs->SetValue(field, value);
+            rs->Update();
+        }
+        rs->Close();
+    });
+}
+
 DropResult dropOnPlace(const std::optional<DropTarget>& target) {
     DropResult result;
-    if (!gridHasLines()) {
-        refuse(QStringLiteral("当前货位没有商品信息！"));
-        return result;
-    }
-    if (shownRecord().isEmpty()) {
-        refuse(QStringLiteral("请选出 当前货位。"));
-        return result;
-    }
     PropertyValues& rows = propertyBar().values();
     if (target) {
         rows.setValueAt(1, target->text != shownRecord() ? target->text : QString());
@@ -65,29 +76,9 @@ DropResult dropOnPlace(const std::optional<DropTarget>& target) {
 
 DropResult dropOnTrader(const std::optional<DropTarget>& target) {
     DropResult result;
-    if (!gridHasLines()) {
-        refuse(QStringLiteral("交易商内没有商品信息！"));
-        return result;
-    }
-    if (shownRecord().isEmpty()) {
-        refuse(QStringLiteral("请选出 当前交易商。"));
-        return result;
-    }
     if (!target) return result;
-    const QString code = lineField("T5");
-    step([&] {
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ") +
-                                                      dao::SqlName(QStringLiteral("Ke4Shang1_") + target->key) +
-                                                      QStringLiteral(" Where  T5 = ") + dao::SqlQuote(code),
-                                                  dao::dbOpenDynaset, dao::dbDenyWrite);
-        if (rs->Eof()) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("T5"), code);
-            rs->SetValue(QStringLiteral("Visible"), 0);
-            rs->Update();
-        }
-        rs->Close();
-    });
+    addUnlessListed(QStringLiteral("Ke4Shang1_") + target->key, QStringLiteral("T5"),
+                    {{QStringLiteral("T5"), Variant(lineField("T5"))}, {QStringLiteral("Visible"), Variant(0)}});
     propertyBar().setMessage(QString());
     result.clearHighlight = true;
     if (target->text == shownRecord()) refuse(QStringLiteral("请选出 其它交易商。"));
@@ -96,14 +87,6 @@ DropResult dropOnTrader(const std::optional<DropTarget>& target) {
 
 DropResult dropOnDepartment(const std::optional<DropTarget>& target) {
     DropResult result;
-    if (!gridHasLines()) {
-        refuse(QStringLiteral("当部门没有职员信息！"));
-        return result;
-    }
-    if (shownRecord().isEmpty()) {
-        refuse(QStringLiteral("请选出 当前部门。"));
-        return result;
-    }
     if (target) {
         propertyBar().setMessage(QString());
         result.clearHighlight = true;
@@ -112,32 +95,49 @@ DropResult dropOnDepartment(const std::optional<DropTarget>& target) {
         refuse(QStringLiteral("请选出 另一个部门。"));
         return result;
     }
-    const QString number = lineField("T20");
-    const QString name = lineField("T37");
-    const QString description = lineField("T40");
-    step([&] {
-        // A member is listed once: the staff number decides.
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ") +
-                                                      dao::SqlName(QStringLiteral("Bu4Men2_") + target->key) +
-                                                      QStringLiteral(" Where T20 = ") + dao::SqlQuote(number),
-                                                  dao::dbOpenDynaset, dao::dbDenyWrite);
-        if (rs->Eof()) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("T37"), name);
-            rs->SetValue(QStringLiteral("T20"), number);
-            rs->SetValue(QStringLiteral("T40"), description);
-            rs->Update();
-        }
-        rs->Close();
-    });
+    // A member is listed once: the staff number decides.
+    addUnlessListed(QStringLiteral("Bu4Men2_") + target->key, QStringLiteral("T20"),
+                    {{QStringLiteral("T37"), Variant(lineField("T37"))},
+                     {QStringLiteral("T20"), Variant(lineField("T20"))},
+                     {QStringLiteral("T40"), Variant(lineField("T40"))}});
     step([] { lineGridState().data().Refresh(); });
     return result;
+}
+
+// The refusals every kind makes first: an empty line grid, no record shown.
+struct FirstRefusals {
+    const char* noLines;
+    const char* noRecord;
+};
+
+FirstRefusals firstRefusals(TaskBarDrop drop) {
+    switch (drop) {
+    case TaskBarDrop::StockTransfer:
+        return {"当前货位没有商品信息！", "请选出 当前货位。"};
+    case TaskBarDrop::TraderGoods:
+        return {"交易商内没有商品信息！", "请选出 当前交易商。"};
+    case TaskBarDrop::DepartmentMember:
+    case TaskBarDrop::None:
+        break;
+    }
+    return {"当部门没有职员信息！", "请选出 当前部门。"};
 }
 
 }  // namespace
 
 DropResult DropLineOnTaskBar(const std::optional<DropTarget>& target) {
-    switch (currentKind().taskBarDrop) {
+    const TaskBarDrop drop = currentKind().taskBarDrop;
+    if (drop == TaskBarDrop::None) return {};
+    const FirstRefusals first = firstRefusals(drop);
+    if (!gridHasLines()) {
+        refuse(QString::fromUtf8(first.noLines));
+        return {};
+    }
+    if (shownRecord().isEmpty()) {
+        refuse(QString::fromUtf8(first.noRecord));
+        return {};
+    }
+    switch (drop) {
     case TaskBarDrop::StockTransfer:
         return dropOnPlace(target);
     case TaskBarDrop::TraderGoods:

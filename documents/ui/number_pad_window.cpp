@@ -5,6 +5,7 @@
 #include "platform/grid_common.h"
 #include "workspace/property_bar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -96,7 +97,9 @@ NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     prompt_->setAutoFillBackground(true);
     QPalette yellow = prompt_->palette();
     yellow.setColor(QPalette::Window, platform::colorFromOle(0x0080FFFFu));
-    yellow.setColor(QPalette::WindowText, platform::colorFromOle(0x80000001u));
+    // The desktop's colour (system colour 1), which the platform palette has no counterpart of:
+    // the classic desktop teal, readable on the yellow.
+    yellow.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
     prompt_->setPalette(yellow);
 
     text_ = new QLineEdit(this);
@@ -114,14 +117,16 @@ NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
         });
     }
     resize(platform::twipsSizeToPixels(this, kPadWidth, kPadHeight));
-    // Loading the pad empties the bar's message line.
-    propertyBar().setMessage(QString());
     layOut();
 }
 
 NumberPadWindow* NumberPadWindow::open() {
     if (!g_pad) g_pad = new NumberPadWindow();
+    // Each opening starts as a newly loaded pad: the bar's message line and hidden text emptied.
+    propertyBar().setMessage(QString());
+    propertyBar().setText1(QString());
     g_open = true;
+    if (QApplication::activeWindow() != g_pad) g_pad->returnTo_ = QApplication::activeWindow();
     g_pad->showState();
     g_pad->show();
     g_pad->raise();
@@ -228,6 +233,12 @@ void NumberPadWindow::end() {
     // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
     runEndingOnError([] { numberPad().finish(); });
     ending_ = false;
+    giveBackFocus();
+}
+
+void NumberPadWindow::giveBackFocus() {
+    // The window the user worked in before the drop takes the keys again.
+    if (returnTo_) returnTo_->activateWindow();
 }
 
 void NumberPadWindow::closeEvent(QCloseEvent* e) {
@@ -238,6 +249,7 @@ void NumberPadWindow::closeEvent(QCloseEvent* e) {
         g_open = false;
         runEndingOnError([] { numberPad().finish(); });
         ending_ = false;
+        giveBackFocus();
     }
     QWidget::closeEvent(e);
 }

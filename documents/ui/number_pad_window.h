@@ -6,6 +6,7 @@
 // text box, or Enter in the text box, ends the pad (the number pad's finish) and closes it;
 // closing it any other way ends it too.
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +44,7 @@ private:
     explicit NumberPadWindow();
     void showState();
     void end();
+    void giveBackFocus();
     // The part of the pad at a point of the window: a key's index, or -1 for the prompt, -2 for
     // the text box, -3 for none.
     int partAt(const QPoint& at) const;
@@ -51,6 +53,7 @@ private:
     QLineEdit* text_ = nullptr;
     QPushButton* keys_[13] = {};
     bool ending_ = false;
+    QPointer<QWidget> returnTo_;
 };
 
 }  // namespace biz

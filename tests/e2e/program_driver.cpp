@@ -10,11 +10,14 @@
 #include "app/startup.h"
 #include "data/app_state.h"
 #include "data/databases.h"
+#include "data/field_dictionary.h"
 #include "data/program_settings.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/form1.h"
 #include "documents/form5.h"
 #include "documents/property_bar_widgets.h"
+#include "documents/task_bar_drop.h"
+#include "documents/ui/number_pad_window.h"
 #include "platform/datagrid.h"
 #include "platform/flexgrid.h"
 #include "platform/identity.h"
@@ -32,7 +35,11 @@
 #include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
+#include "workspace/property_table.h"
+#include "workspace/task_model.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -50,6 +57,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1168,6 +1178,164 @@ void ProgramDriver::submitBehindTheProgram(const QList<std::pair<QString, QStrin
     });
 }
 
+// ---------------------------------------------------------------- storage places
+
+void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
+    act("openStoragePlacesBehindTheProgram", [&] {
+        const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::StoragePlaces);
+        biz::CurrentTaskKind() = kind.name;
+        biz::CurrentTaskKey() = kind.fixedKey;
+        const QStringList fields = QString::fromLatin1("T22,T296,T5,T10,T99,T96").split(QLatin1Char(','));
+        biz::ResetPropertyTable();
+        biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
+        QList<biz::PropertyRow> rows;
+        for (const QString& code : fields) {
+            const QString caption = biz::FieldCaption(code);
+            rows << biz::PropertyRow{caption, code == QStringLiteral("T22") ? place : QString(), biz::propertyLayoutEntry(caption)};
+        }
+        biz::propertyBar().values().setRows(rows);
+        biz::propertyBar().setButtonCaption(0, QStringLiteral("移库"));
+        biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
+        for (int tab = 0; tab < kind.tabCaptions.size(); ++tab) biz::propertyBar().setTabCaption(tab, kind.tabCaptions.at(tab));
+        biz::propertyBar().values().setCurrentRow(0);
+        // The panes where the kind keeps them.
+        biz::ApplyTaskLayout();
+        biz::frmMain* window = biz::mainWindow();
+        for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
+        biz::TaskListView* list = biz::form2()->ListView1();
+        list->clear();
+        QString index;
+        for (const QStringList& r : query(QStringLiteral("Select Index, T22 From Huo4Wei4"))) {
+            list->addItem(r.at(0), r.at(1));
+            if (r.at(1) == place) index = r.at(0);
+        }
+        list->setCurrentItem(list->findKey(index));
+        list->Tag = index;
+        biz::propertyBar().setText2(index);
+        biz::lineGridView()->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                                  QStringLiteral("Select * From Huo4Wei4_") + index);
+    });
+}
+
+namespace {
+// With E2E_XDOTOOL set and the program on an X server (xvfb-run, QT_QPA_PLATFORM=xcb), the
+// pointer steps below move and press the real pointer with xdotool, as the user's hand does;
+// otherwise they are events handed to the windows.
+bool realPointer() {
+    return !qEnvironmentVariableIsEmpty("E2E_XDOTOOL") && QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// Runs xdotool with these commands while the program goes on handling what it does.
+void xdotool(const QStringList& commands) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), commands);
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 4 * kStepMs))
+        ADD_FAILURE() << "xdotool did not finish: " << commands.join(QLatin1Char(' ')).toStdString();
+    QTest::qWait(300);
+}
+
+QStringList pointerAt(QWidget* w, QPoint at) {
+    const QPoint g = w->mapToGlobal(at);
+    return {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())};
+}
+}  // namespace
+
+void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
+    act("dragLineOntoTaskBar", [&] {
+        biz::Form5* grid = biz::form5();
+        biz::Form2* bar = biz::form2();
+        if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->ListView1()->viewport())) {
+            ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
+            return;
+        }
+        QTableView* table = grid->DBGrid1();
+        QWidget* from = table->viewport();
+        int column = 0;
+        while (column < table->model()->columnCount() && table->isColumnHidden(column)) ++column;
+        const QPoint start = table->visualRect(table->model()->index(row, column)).center();
+        biz::TaskListView* list = bar->ListView1();
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < list->count() && !item; ++i)
+            if (list->item(i)->text() == label) item = list->item(i);
+        if (!item) {
+            ADD_FAILURE() << "dragLineOntoTaskBar: the task bar lists no “" << label.toStdString() << "”";
+            return;
+        }
+        QWidget* to = list->viewport();
+        const QPoint end = list->visualItemRect(item).center();
+        if (realPointer()) {
+            const QString pause = QStringLiteral("0.3");
+            xdotool(pointerAt(from, start) + QStringList{QStringLiteral("sleep"), pause, QStringLiteral("mousedown"), QStringLiteral("1")} +
+                    pointerAt(from, start + QPoint(20, 0)) + QStringList{QStringLiteral("sleep"), pause} +
+                    pointerAt(to, end - QPoint(0, 2)) + QStringList{QStringLiteral("sleep"), pause} + pointerAt(to, end) +
+                    QStringList{QStringLiteral("sleep"), pause, QStringLiteral("mouseup"), QStringLiteral("1")});
+            return;
+        }
+        // The press and the move start the drag from the grid. The offscreen platform carries no
+        // drag between windows (its drag ends at once), so the drag's passage over the task bar
+        // and its drop are handed to the list as the platform's drag hands them over.
+        QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(from, start + QPoint(QApplication::startDragDistance() + 5, 0));
+        QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, start + QPoint(QApplication::startDragDistance() + 5, 0));
+        // The pointer rests where the line is let go; the number pad opens there.
+        QCursor::setPos(to->mapToGlobal(end));
+        QMimeData line;
+        line.setData(biz::kGridLineMimeType, QByteArray());
+        QDragEnterEvent enter(end - QPoint(0, 2), Qt::MoveAction, &line, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &enter);
+        QDragMoveEvent over(end, Qt::MoveAction, &line, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &over);
+        QDropEvent drop(QPointF(end), Qt::MoveAction, &line, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &drop);
+    });
+}
+
+bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown() != nullptr; }
+
+QString ProgramDriver::numberPadPrompt() const {
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    return pad ? pad->prompt()->text() : QString();
+}
+
+QString ProgramDriver::numberPadText() const {
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    return pad ? pad->text()->text() : QString();
+}
+
+namespace {
+// The pad's key with this caption; nullptr (and the scenario failed) when the pad is not up.
+QPushButton* padKey(const QString& caption) {
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    if (!pad) {
+        ADD_FAILURE() << "the number pad is not up";
+        return nullptr;
+    }
+    for (int i = 0; pad->key(i); ++i)
+        if (pad->key(i)->text() == caption) return pad->key(i);
+    ADD_FAILURE() << "the number pad has no key “" << caption.toStdString() << "”";
+    return nullptr;
+}
+}  // namespace
+
+void ProgramDriver::clickNumberPad(const QString& key) {
+    act("clickNumberPad", [&] {
+        // The pad holds the mouse: the click goes to the pad at the key's place.
+        QPushButton* k = padKey(key);
+        if (!k) return;
+        if (realPointer()) xdotool(pointerAt(k, k->rect().center()) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+        else QTest::mouseClick(k->window(), Qt::LeftButton, Qt::NoModifier, k->geometry().center());
+    });
+}
+
+void ProgramDriver::rightClickNumberPad(const QString& key) {
+    act("rightClickNumberPad", [&] {
+        QPushButton* k = padKey(key);
+        if (!k) return;
+        if (realPointer()) xdotool(pointerAt(k, k->rect().center()) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+        else QTest::mouseClick(k->window(), Qt::RightButton, Qt::NoModifier, k->geometry().center());
+    });
+}
+
 // ---------------------------------------------------------------- pictures
 
 QString ProgramDriver::screenshotFolder() const {
@@ -1195,7 +1363,13 @@ void ProgramDriver::screenshot(const QString& step) {
     if (shots_ == 0) dir.removeRecursively();
     QDir().mkpath(dir.path());
     const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
-    if (!window->grab().save(file)) ADD_FAILURE() << "the screenshot " << file.toStdString() << " was not saved";
+    QPixmap picture = window->grab();
+    // The number pad floats above the main window: drawn where it stands.
+    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(); pad && window == biz::mainWindow()) {
+        QPainter painter(&picture);
+        painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
+    }
+    if (!picture.save(file)) ADD_FAILURE() << "the screenshot " << file.toStdString() << " was not saved";
 }
 
 // ---------------------------------------------------------------- the fixture

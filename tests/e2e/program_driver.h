@@ -150,6 +150,24 @@ public:
     // The next input box gets this text, as typed and confirmed.
     void answerNextInput(const QString& text);
 
+    // ---------------------------------------------------------------- storage places
+    // Stands in for the storage-place task's starter and its record view until they are built:
+    // the task 货位维护 current with its bar rows (货位 reading `place`, buttons 移库 and 退出),
+    // the places of Huo4Wei4 listed in the task bar with `place` selected, and the line grid
+    // showing that place's stock.
+    void openStoragePlacesBehindTheProgram(const QString& place);
+    // Presses on the line grid's row (counted from 0), drags it over the task bar and lets go
+    // on the item with this label.
+    void dragLineOntoTaskBar(int row, const QString& label);
+    // The number pad is up, and what it shows.
+    bool numberPadShown() const;
+    QString numberPadPrompt() const;
+    QString numberPadText() const;
+    // Clicks the pad's key with this caption (".", "0" to "9", "-", "D") with the left button,
+    // or the key with the right button, which ends the pad.
+    void clickNumberPad(const QString& key);
+    void rightClickNumberPad(const QString& key);
+
     // ---------------------------------------------------------------- printing
     // Writes a printout as the print driver will once it is built: a new spool, the pages that
     // `writePages` writes with the spool writers, and the preview opened on them as a job that
