@@ -143,7 +143,8 @@ void TaskListView::setDropHighlight(QListWidgetItem* item) {
     }
 }
 
-void TaskListView::dragEnterEvent(QDragEnterEvent* e) {
+// Only a line of the line grid is taken; the list follows it under the pointer.
+void TaskListView::followLine(QDragMoveEvent* e) {
     if (!e->mimeData()->hasFormat(kGridLineMimeType)) {
         e->ignore();
         return;
@@ -152,14 +153,9 @@ void TaskListView::dragEnterEvent(QDragEnterEvent* e) {
     Q_EMIT lineDraggedOver(e->position().toPoint());
 }
 
-void TaskListView::dragMoveEvent(QDragMoveEvent* e) {
-    if (!e->mimeData()->hasFormat(kGridLineMimeType)) {
-        e->ignore();
-        return;
-    }
-    e->acceptProposedAction();
-    Q_EMIT lineDraggedOver(e->position().toPoint());
-}
+void TaskListView::dragEnterEvent(QDragEnterEvent* e) { followLine(e); }
+
+void TaskListView::dragMoveEvent(QDragMoveEvent* e) { followLine(e); }
 
 void TaskListView::dragLeaveEvent(QDragLeaveEvent* e) {
     setDropHighlight(nullptr);

@@ -111,6 +111,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    void followLine(QDragMoveEvent* e);
     QListWidgetItem* dropHighlight_ = nullptr;
 };
 

@@ -1317,22 +1317,21 @@ QPushButton* padKey(const QString& caption) {
 }
 }  // namespace
 
-void ProgramDriver::clickNumberPad(const QString& key) {
-    act("clickNumberPad", [&] {
-        // The pad holds the mouse: the click goes to the pad at the key's place.
-        QPushButton* k = padKey(key);
-        if (!k) return;
-        if (realPointer()) xdotool(pointerAt(k, k->rect().center()) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
-        else QTest::mouseClick(k->window(), Qt::LeftButton, Qt::NoModifier, k->geometry().center());
-    });
-}
+void ProgramDriver::clickNumberPad(const QString& key) { clickNumberPadKey("clickNumberPad", key, Qt::LeftButton); }
 
-void ProgramDriver::rightClickNumberPad(const QString& key) {
-    act("rightClickNumberPad", [&] {
+void ProgramDriver::rightClickNumberPad(const QString& key) { clickNumberPadKey("rightClickNumberPad", key, Qt::RightButton); }
+
+void ProgramDriver::clickNumberPadKey(const char* step, const QString& key, Qt::MouseButton button) {
+    act(step, [&] {
         QPushButton* k = padKey(key);
         if (!k) return;
-        if (realPointer()) xdotool(pointerAt(k, k->rect().center()) + QStringList{QStringLiteral("click"), QStringLiteral("3")});
-        else QTest::mouseClick(k->window(), Qt::RightButton, Qt::NoModifier, k->geometry().center());
+        if (realPointer()) {
+            const QString xButton = button == Qt::RightButton ? QStringLiteral("3") : QStringLiteral("1");
+            xdotool(pointerAt(k, k->rect().center()) + QStringList{QStringLiteral("click"), xButton});
+        } else {
+            // The pad holds the mouse: the click goes to the pad at the key's place.
+            QTest::mouseClick(k->window(), button, Qt::NoModifier, k->geometry().center());
+        }
     });
 }
 

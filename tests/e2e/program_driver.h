@@ -259,6 +259,7 @@ private:
     void programEnded();
     void settle();
     void typeIntoOpenedEditor(const char* step, biz::Form1* bar, const QString& caption, const QString& text);
+    void clickNumberPadKey(const char* step, const QString& key, Qt::MouseButton button);
     template <class Body>
     void withDatabasesOpen(Body&& body);
 
