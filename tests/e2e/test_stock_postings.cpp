@@ -1,7 +1,7 @@
 // Documents confirmed as a user confirms them: a 柜台零售 sale of goods in a box unit and a
 // 批发制单 are posted with "确定", the next document opens under a new number and the places'
 // stock is lowered by the base quantities; a 损益单, a 盘点 and a 拆装 move, set and turn the
-// stock of their places.
+// stock of their places; a 投诉单 is saved with "保存".
 
 #include "tests/e2e/posting_scenario.h"
 
@@ -109,4 +109,23 @@ TEST_F(StockPosting, AssemblyIsPostedWithConfirm) {
     EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("4"));
     EXPECT_EQ(one(QStringLiteral("Select T185 From Jia1Gong1 Where T180 = '%1'").arg(assembly)), QStringLiteral("拆散"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From NowCommodity")), 2);
+}
+
+// A complaint with a record in the grid is saved with "保存": the earlier record of its number
+// takes the new values, the record is appended and the next complaint opens.
+TEST_F(StockPosting, ComplaintIsSavedWithSave) {
+    app->writeBehindTheProgram(QStringLiteral("Insert Into TouShuDan_All (T217,T216,T238) Values('TS-1','漏水','TSD00000009')"));
+    app->pressFunction(QStringLiteral("投诉单"));
+    const QString complaint = currentNumber();
+    app->writeBehindTheProgram(
+        QStringLiteral("Insert Into [%1] (T217,T216,T49,T221,T222) Values('TS-1','水管漏水',#3-1-2004#,'李四','已上门维修')").arg(complaint));
+    app->pressLineGridButton(QStringLiteral("刷新"));
+    app->screenshot(QStringLiteral("complaint entered"));
+    app->pressBarButton(QStringLiteral("保存"));
+    app->screenshot(QStringLiteral("complaint saved"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    EXPECT_NE(currentNumber(), complaint);
+    EXPECT_FALSE(app->tableExists(complaint));
+    EXPECT_EQ(app->query(QStringLiteral("Select T216, T238 From TouShuDan_All Where T217 = 'TS-1' Order By NoS")),
+              (QList<QStringList>{{QStringLiteral("水管漏水"), QStringLiteral("TSD00000009")}, {QStringLiteral("水管漏水"), complaint}}));
 }
