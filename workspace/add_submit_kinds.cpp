@@ -175,7 +175,8 @@ void addPlaceAndRecordRows(QList<AddSubmitKind>& rows) {
     attendance.keptCode = QStringLiteral("T210");
     attendance.submitSteps = {S::PostRecords};
     rows << attendance;
-    for (K kind : {K::Complaint, K::Consultation}) {
+    // Supervision records are added and saved as the other records, so that they are saved at all.
+    for (K kind : {K::Complaint, K::Consultation, K::SupervisionRecord}) {
         AddSubmitKind record = attendance;
         record.kind = kind;
         record.keptCode.clear();

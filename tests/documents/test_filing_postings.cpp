@@ -6,7 +6,11 @@
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "documents/add_submit.h"
+#include "documents/property_bar_hooks.h"
+#include "workspace/line_grid_state.h"
 #include "platform/platform.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
@@ -210,6 +214,29 @@ TEST_F(FilingPostings, ConsultationAndSupervisionRecords) {
               (QList<QStringList>{{"JLD00000009", "旧"}, {supervision, "新'发现"}}));
     EXPECT_EQ(biz::CurrentTaskKind(), QStringLiteral("监理纪录"));
     EXPECT_NE(biz::CurrentTaskKey(), supervision);
+}
+
+// "保存" of a supervision record with a record in the grid saves it as the other records are
+// saved; without a record it saves nothing.
+TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
+    biz::propertyBarHooks().closeCurrentTask = [] { biz::CloseCurrentTask(); };
+    const QString record = start(TaskKindId::SupervisionRecord);
+    const auto showGrid = [&] {
+        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+                                    QStringLiteral("Select * From [%1]").arg(record));
+    };
+    showGrid();
+    biz::AddOrSubmitDocument(1);
+    EXPECT_EQ(biz::CurrentTaskKey(), record);
+    addLine(record, {{"T251", "1"}, {"T138", "渗水"}});
+    showGrid();
+    ui().clear();
+    biz::AddOrSubmitDocument(1);
+    EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Select T249, T138 From JianLiJiLuDan_All")), (QList<QStringList>{{record, "渗水"}}));
+    EXPECT_EQ(biz::CurrentTaskKind(), QStringLiteral("监理纪录"));
+    EXPECT_NE(biz::CurrentTaskKey(), record);
+    biz::propertyBarHooks().closeCurrentTask = nullptr;
 }
 
 // Stands in for the staff subsystem's monthly posting: records what it finds, and may write and

@@ -112,13 +112,13 @@ TEST_F(StockPosting, AssemblyIsPostedWithConfirm) {
 }
 
 // A complaint with a record in the grid is saved with "保存": the earlier record of its number
-// takes the new values, the record is appended and the next complaint opens.
+// takes the new complainant, the record is appended and the next complaint opens.
 TEST_F(StockPosting, ComplaintIsSavedWithSave) {
-    app->writeBehindTheProgram(QStringLiteral("Insert Into TouShuDan_All (T217,T216,T238) Values('TS-1','漏水','TSD00000009')"));
+    app->writeBehindTheProgram(QStringLiteral("Insert Into TouShuDan_All (T217,T216,T238) Values('TS-1','王先生','TSD00000009')"));
     app->pressFunction(QStringLiteral("投诉单"));
     const QString complaint = currentNumber();
     app->writeBehindTheProgram(
-        QStringLiteral("Insert Into [%1] (T217,T216,T49,T221,T222) Values('TS-1','水管漏水',#3-1-2004#,'李四','已上门维修')").arg(complaint));
+        QStringLiteral("Insert Into [%1] (T217,T216,T49,T221,T222) Values('TS-1','王女士',#3-1-2004#,'李四','水管漏水')").arg(complaint));
     app->pressLineGridButton(QStringLiteral("刷新"));
     app->screenshot(QStringLiteral("complaint entered"));
     app->pressBarButton(QStringLiteral("保存"));
@@ -127,5 +127,5 @@ TEST_F(StockPosting, ComplaintIsSavedWithSave) {
     EXPECT_NE(currentNumber(), complaint);
     EXPECT_FALSE(app->tableExists(complaint));
     EXPECT_EQ(app->query(QStringLiteral("Select T216, T238 From TouShuDan_All Where T217 = 'TS-1' Order By NoS")),
-              (QList<QStringList>{{QStringLiteral("水管漏水"), QStringLiteral("TSD00000009")}, {QStringLiteral("水管漏水"), complaint}}));
+              (QList<QStringList>{{QStringLiteral("王女士"), QStringLiteral("TSD00000009")}, {QStringLiteral("王女士"), complaint}}));
 }
