@@ -601,12 +601,11 @@ void run(const AddSubmitKind& row, int index) {
     case AddSubmitBranch::Settlement:
         searchSettlements(index);
         return;
-    case AddSubmitBranch::Standard:
-        break;
-    }
-    if (row.branch == AddSubmitBranch::StockTransfer) {
+    case AddSubmitBranch::StockTransfer:
         AddStockTransfer(index);
         return;
+    case AddSubmitBranch::Standard:
+        break;
     }
     // The task bar selects one of its records whenever it lists any.
     if (row.addStep == AddStep::QuotationPlanLine && selectedRecordKey().isEmpty()) {
