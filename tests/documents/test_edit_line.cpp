@@ -19,6 +19,7 @@
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "tests/documents/add_submit_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/task_fixture.h"
 #include "workspace/line_grid_state.h"
@@ -37,26 +38,17 @@ namespace {
 
 using runtime::Variant;
 
-struct Entry {
-    const char* code;
-    const char* value;
-};
-
-QString c(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
-QStringList codeList(const char* list) { return QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts); }
-
-class EditLineTest : public TaskTest {
+// The add-and-submit fixture with the edit command, the line routines and the bar's new mode
+// installed, a line grid pane and the property bar shown.
+class EditLineTest : public AddSubmitTest {
 protected:
     void SetUp() override {
-        TaskTest::SetUp();
+        AddSubmitTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases();
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
-        logInWithRights(QStringLiteral("购进制单;"));
         biz::appState().userName = QStringLiteral("测试员");
-        biz::resetPropertyBar();
-        biz::resetPropertyBarHooks();
         biz::installEditDocumentLine();
+        // The edit alone: "提交" would first submit a document that has lines.
+        biz::propertyBarHooks().addOrSubmitDocument = nullptr;
         biz::installDocumentRoutineHooks();
         biz::propertyBarHooks().setPropertyBarNewMode = [] { biz::SetPropertyBarNewMode(); };
         grid = std::make_unique<testsupport::FakeLineGridView>();
@@ -69,14 +61,11 @@ protected:
         bar.reset();
         grid.reset();
         biz::forgetEditedLine();
-        biz::resetPropertyBarHooks();
-        biz::resetPropertyBar();
-        runtime::resetClock();
-        TaskTest::TearDown();
+        AddSubmitTest::TearDown();
     }
 
     // A task of the kind whose bar shows these codes and whose grid shows `source`.
-    void startTask(const QString& kind, const QString& key, const QStringList& codes, const QString& source) {
+    void startOn(const QString& kind, const QString& key, const QStringList& codes, const QString& source) {
         setTask(kind, key);
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
@@ -89,7 +78,7 @@ protected:
         biz::CreateWorkTable(key, codes);
         for (const QString& values : lines)
             data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(key, codes.join(QLatin1Char(',')), values));
-        startTask(kind, key, codes, QStringLiteral("Select * From [%1]").arg(key));
+        startOn(kind, key, codes, QStringLiteral("Select * From [%1]").arg(key));
     }
 
     // The user chooses the grid's line `row` and "编辑", which loads it into the bar.
@@ -97,22 +86,11 @@ protected:
         biz::lineGridState().data().moveToRow(row);
         biz::propertyBar().setOptionChecked(1, true);  // the option's click loads the line
     }
-    static void type(const std::vector<Entry>& entries) {
+    // Types over these rows only: the others keep what "编辑" loaded.
+    static void retype(const Line& entries) {
         for (const Entry& e : entries) rows().setValue(Variant(c(e.code)), Variant(QString::fromUtf8(e.value)));
     }
-    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
     static QString value(const char* code) { return rows().value(Variant(c(code))); }
-    QStringList lines(const QString& columns, const QString& table) {
-        QStringList list;
-        for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2]").arg(columns, table)))
-            list << row.join(QLatin1Char('|'));
-        return list;
-    }
-    QString listSource(const QString& caption) {
-        QString v;
-        biz::DShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), v);
-        return v.trimmed();
-    }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;
     std::unique_ptr<biz::Form1> bar;
@@ -125,7 +103,7 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
         const char* kind;
         const char* key;
         const char* codes;
-        std::vector<Entry> typed;
+        Line typed;
         const char* columns;  // read back from the edited (second) line
         const char* edited;
         int button;
@@ -165,7 +143,7 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
 
         editRow(1);
         ASSERT_EQ(value("T5"), QStringLiteral("G2"));
-        type(k.typed);
+        retype(k.typed);
         biz::lineGridState().data().moveToRow(0);  // the cursor moves on after 编辑
         bar->Command1_Click(k.button);
 
@@ -184,7 +162,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
     const QStringList codes = codeList("T5,T61,T60,T51,T71,T73,T72");
     const struct {
         const char* what;
-        std::vector<Entry> typed;
+        Line typed;
         std::function<void()> meanwhile;
         QString message;
         int beeps;
@@ -204,7 +182,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         startDocument(QStringLiteral("批发制单"), key, codes, {QStringLiteral("'G1',1,1,1,1,1,0"), QStringLiteral("'G2',2,2,2,4,4,0")});
         const QStringList before = lines(QStringLiteral("*"), key);
         editRow(1);
-        type(k.typed);
+        retype(k.typed);
         if (k.meanwhile) k.meanwhile();
         ui().clear();
         bar->Command1_Click(0);
@@ -230,7 +208,7 @@ protected:
         EditLineTest::SetUp();
         if (HasFatalFailure()) return;
         // The settlement tab's rows, its button 0 reading "结算".
-        startTask(QStringLiteral("结算"), kKey, codeList("T118,T119,T120,T121,T126,T127,T125,T124,T96"),
+        startOn(QStringLiteral("结算"), kKey, codeList("T118,T119,T120,T121,T126,T127,T125,T124,T96"),
                   QStringLiteral("Select * From Jie2Suan4_Menu"));
         biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
     }
@@ -249,7 +227,7 @@ protected:
         biz::propertyBar().setOptionChecked(0, true);
         biz::lineGridState().data().Recordset()->Find(QStringLiteral("NoS = %1").arg(nos));
         biz::propertyBar().setOptionChecked(1, true);
-        type({{"T120", amount}, {"T121", flag}, {"T124", "转帐"}, {"T126", "银行"}, {"T127", "1002"}, {"T125", ""}});
+        retype({{"T120", amount}, {"T121", flag}, {"T124", "转帐"}, {"T126", "银行"}, {"T127", "1002"}, {"T125", ""}});
         biz::lineGridState().data().moveToRow(0);
     }
     void press() { biz::propertyBarHooks().editDocumentLine(0); }
