@@ -5,6 +5,7 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/form1.h"
 #include "platform/platform.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 
 #include <functional>
@@ -28,6 +29,17 @@ inline int runBarBenchmarks(int argc, char** argv, const std::function<std::uniq
             platform::setServices(nullptr);
         },
         reporter);
+}
+
+// Runs benchmarks that press the bar's commands on a line grid without windows, then lets go of the
+// grid's and the bar's state and the program folder.
+inline int runCommandBenchmarks(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] {
+        biz::resetLineGridState();
+        biz::resetPropertyBar();
+        closeProgramFolder();
+        platform::setServices(nullptr);
+    });
 }
 
 }  // namespace benchsupport

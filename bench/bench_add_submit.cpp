@@ -4,6 +4,7 @@
 // return of 200 lines copied from vouchers, 100 of them without a returned quantity, beside its
 // updates, sums and delete as plain SQL in one transaction. The ratios are printed.
 
+#include "bench/bar_bench.h"
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -199,11 +200,4 @@ BENCHMARK(Raw_CommandOverRowTransactions)->Iterations(1)->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return benchsupport::runBenchmarks(argc, argv, [] {
-        biz::resetLineGridState();
-        biz::resetPropertyBar();
-        benchsupport::closeProgramFolder();
-        platform::setServices(nullptr);
-    });
-}
+int main(int argc, char** argv) { return benchsupport::runCommandBenchmarks(argc, argv); }

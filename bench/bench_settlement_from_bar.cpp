@@ -3,6 +3,7 @@
 // 10,000 entries. No windows: the line grid's data source is bound to the journal, the row is
 // remembered as "编辑" remembers it, the bar's rows are typed.
 
+#include "bench/bar_bench.h"
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -111,11 +112,4 @@ BENCHMARK(SettlementPress)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return benchsupport::runBenchmarks(argc, argv, [] {
-        biz::resetLineGridState();
-        biz::resetPropertyBar();
-        benchsupport::closeProgramFolder();
-        platform::setServices(nullptr);
-    });
-}
+int main(int argc, char** argv) { return benchsupport::runCommandBenchmarks(argc, argv); }
