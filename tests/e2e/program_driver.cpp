@@ -8,6 +8,7 @@
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
+#include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -1167,6 +1168,17 @@ bool ProgramDriver::tableExists(const QString& table) {
 
 void ProgramDriver::writeBehindTheProgram(const QString& sql) {
     withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError); });
+}
+
+void ProgramDriver::addGoodsBehindTheProgram(const QString& code, const QString& name, const QString& barcode) {
+    writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
+                                         "Values(%1,%2,%3,'个','个、',0.13,8,9.04,12,13.56,15,7.5)")
+                              .arg(dao::SqlQuote(code), dao::SqlQuote(name), dao::SqlQuote(barcode)));
+}
+
+void ProgramDriver::addFirstPlaceBehindTheProgram() {
+    writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
+    writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
 }
 
 void ProgramDriver::submitBehindTheProgram(const QList<std::pair<QString, QString>>& headerRows) {

@@ -232,6 +232,11 @@ public:
     // Writes into the business database behind the program's back: only for what the program
     // cannot do yet itself, each use saying which step it stands in for.
     void writeBehindTheProgram(const QString& sql);
+    // Stands in for a goods item saved through the goods master: unit 个, rate 0.13, purchase
+    // price 8 (9.04 with tax), sale price 12 (13.56 with tax), stock warning 15, cost 7.5.
+    void addGoodsBehindTheProgram(const QString& code, const QString& name, const QString& barcode);
+    // Stands in for the storage place 一号库 (ID1) added from the task bar, with its empty stock table.
+    void addFirstPlaceBehindTheProgram();
 
     // Stands in for "提交" of a document until the command is built: the property bar shows these
     // header rows (caption and value) and its second button reads "确定".

@@ -14,11 +14,8 @@ protected:
         ASSERT_TRUE(app->startAsAdministrator());
         // Stand in for a goods item saved through the goods master and a storage place added from
         // the task bar, whose postings are not built.
-        app->writeBehindTheProgram(
-            QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
-                           "Values('G001','螺丝钉','6901','个','个、',0.13,8,9.04,12,13.56,15,7.5)"));
-        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
-        app->writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
+        app->addGoodsBehindTheProgram(QStringLiteral("G001"), QStringLiteral("螺丝钉"), QStringLiteral("6901"));
+        app->addFirstPlaceBehindTheProgram();
     }
 };
 

@@ -18,9 +18,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(app->startAsAdministrator());
         // Stands in for a goods item saved through the goods master, whose posting is not built.
-        app->writeBehindTheProgram(
-            QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
-                           "Values('G001','螺丝钉','6901','个','个、',0.13,8,9.04,12,13.56,15,7.5)"));
+        app->addGoodsBehindTheProgram(QStringLiteral("G001"), QStringLiteral("螺丝钉"), QStringLiteral("6901"));
     }
 
     QStringList amounts() const {

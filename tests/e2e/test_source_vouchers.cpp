@@ -158,8 +158,7 @@ TEST_F(SourceVouchers, AWholesalePriceAdjustmentWithADifferenceIsSubmitted) {
     // Stand in for a goods item and a storage place saved earlier.
     app->writeBehindTheProgram(u("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
                                  "Values('G001','螺丝钉','6901','个','个、',0.17,10,11.7,12,14.04,15,7.5)"));
-    app->writeBehindTheProgram(u("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
-    app->writeBehindTheProgram(u("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
+    app->addFirstPlaceBehindTheProgram();
     app->pressFunction(u("批发退补价"));
     // A number no wholesale document carries: the line is typed by hand.
     app->typeIntoBar(u("批发单据编号"), u("外来00000001"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-class EditAndSpecialKinds : public ScenarioTest {
+class LineEditIntakeAndOrder : public ScenarioTest {
 protected:
     void SetUp() override {
         ScenarioTest::SetUp();
@@ -13,12 +13,9 @@ protected:
         ASSERT_TRUE(app->startAsAdministrator());
         // Stand in for goods items saved through the goods master and a storage place added from
         // the task bar.
-        for (const char* goods : {"'G001','螺丝钉','6901'", "'G002','螺母','6902'"})
-            app->writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
-                                                      "Values(%1,'个','个、',0.13,8,9.04,12,13.56,15,7.5)")
-                                           .arg(QString::fromUtf8(goods)));
-        app->writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
-        app->writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
+        app->addGoodsBehindTheProgram(QStringLiteral("G001"), QStringLiteral("螺丝钉"), QStringLiteral("6901"));
+        app->addGoodsBehindTheProgram(QStringLiteral("G002"), QStringLiteral("螺母"), QStringLiteral("6902"));
+        app->addFirstPlaceBehindTheProgram();
     }
     // The number the property bar shows for the current document.
     QString currentNumber() const { return app->barMessage().section(QLatin1Char(' '), -1).trimmed(); }
@@ -26,7 +23,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EditAndSpecialKinds, APurchaseLineIsCorrectedThroughEdit) {
+TEST_F(LineEditIntakeAndOrder, APurchaseLineIsCorrectedThroughEdit) {
     app->pressFunction(QStringLiteral("购进"));
     const QString voucher = currentNumber();
     for (const char* quantity : {"1", "2"}) {
@@ -56,7 +53,7 @@ TEST_F(EditAndSpecialKinds, APurchaseLineIsCorrectedThroughEdit) {
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 
-TEST_F(EditAndSpecialKinds, AProductIntakeIsSubmittedWithItsTotal) {
+TEST_F(LineEditIntakeAndOrder, AProductIntakeIsSubmittedWithItsTotal) {
     app->pressFunction(QStringLiteral("产品进仓"));
     const QString intake = currentNumber();
     const struct {
@@ -83,7 +80,7 @@ TEST_F(EditAndSpecialKinds, AProductIntakeIsSubmittedWithItsTotal) {
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 
-TEST_F(EditAndSpecialKinds, ASalesOrderIsSubmittedWithItsTotal) {
+TEST_F(LineEditIntakeAndOrder, ASalesOrderIsSubmittedWithItsTotal) {
     app->pressFunction(QStringLiteral("销售订单"));
     const QString order = currentNumber();
     for (const char* quantity : {"2", "3"}) {
