@@ -582,13 +582,11 @@ bool addAllowed(const AddSubmitKind& row) {
     return allowed;
 }
 
-// The caption of the settlement task's search button, 查询. Spelt in escapes: the same text names
-// the query kind, and no code outside the registry spells a kind's name.
-const QString kSearchCaption = QStringLiteral("\u67E5\u8BE2");
-
 // The settlement task's search: only button 0 reading exactly 查询, no completeness check, no line.
+// The button's caption is the query kind's name, as the settlement branch of the edit compares its
+// caption with the settlement kind's name.
 void searchSettlements(int index) {
-    if (index != 0 || propertyBar().buttonCaption(0) != kSearchCaption) return;
+    if (index != 0 || propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
     if (const auto& show = propertyBarHooks().showSettlementList) show();
     else sayNotAvailable(QStringLiteral("结算查询"));
 }
