@@ -3,6 +3,7 @@
 #include "app/account_policy.h"
 #include "app/form3.h"
 #include "app/frm_main.h"
+#include "app/menu_popup.h"
 #include "data/operation_log.h"
 #include "app/pane_hook.h"
 #include "app/query_menus.h"
@@ -13,12 +14,14 @@
 #include "workspace/property_bar.h"
 #include "platform/platform.h"
 #include "queries/form4.h"
+#include "workspace/display.h"
 #include "workspace/starters.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMenu>
 #include <optional>
 
@@ -164,8 +167,8 @@ void showQueryMenu(const QString& name, int number) {
 }
 
 void showSupervisionOverview(const FunctionRow& row) {
-    if (const auto& show = dispatchHooks().showSupervisionOverview) {
-        show();
+    if (DispatchRoutines* routines = dispatchRoutines(); routines && routines->hasSupervisionOverview()) {
+        routines->showSupervisionOverview();
         return;
     }
     sayNotAvailable(row.target);
@@ -184,7 +187,8 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
         if (!hasTaskStarter(row.target) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
-        if (!dispatchHooks().showSupervisionOverview) return row.target;
+        if (DispatchRoutines* routines = dispatchRoutines(); !routines || !routines->hasSupervisionOverview())
+            return row.target;
         break;
     case FunctionAction::Nothing:
     case FunctionAction::QueryMenu:
@@ -197,7 +201,8 @@ void prologue() {
     saveTaskState();
     PurgeUnfinishedGoods();
     propertyBar().setMessage(QString());
-    if (const auto& clear = dispatchHooks().clearTreeMessage) clear();
+    if (const auto& tree = workspacePaneHooks().treeMessageLabel)
+        if (QLabel* message = tree()) message->clear();
     if (!currentKind().is(TaskKindId::Query)) {
         if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
     }
@@ -211,8 +216,10 @@ void prologue() {
 void epilogue(const FunctionRow& row) {
     UpdateMainCaption();
     SyncTaskList(QStringLiteral("Read"));
-    if (const auto& tabs = dispatchHooks().setupPropertyTabs) tabs();
-    if (const auto& options = dispatchHooks().setupDocumentOptions) options();
+    if (DispatchRoutines* routines = dispatchRoutines()) {
+        routines->setupPropertyTabs();
+        routines->setupDocumentOptions();
+    }
     if (!row.keyboardHook) StopKeyboardHook();
     WriteOperationLog(CurrentTaskKind());
     functionCallMarker().clear();
@@ -273,12 +280,13 @@ void RunFunction(int number) {
     epilogue(row);
 }
 
-DispatchHooks& dispatchHooks() {
-    static DispatchHooks hooks;
-    return hooks;
-}
+namespace {
+DispatchRoutines* g_routines = nullptr;
+}  // namespace
 
-void resetDispatchHooks() { dispatchHooks() = DispatchHooks(); }
+void installDispatchRoutines(DispatchRoutines* routines) { g_routines = routines; }
+
+DispatchRoutines* dispatchRoutines() { return g_routines; }
 
 void closeCurrentTask() {
     if (const auto& close = shellHooks().closeCurrentTask) {
@@ -286,11 +294,6 @@ void closeCurrentTask() {
         return;
     }
     CloseCurrentTask();
-}
-
-QAction* popupMenu(QMenu& menu, const QPoint& globalPos) {
-    if (const auto& popup = dispatchHooks().popupMenu) return popup(menu, globalPos);
-    return menu.exec(globalPos);
 }
 
 namespace {

@@ -6,20 +6,15 @@
 // it stands for (resume or start a task, pop up a query menu, open a window), and the epilogue
 // brings the shell up to date (captions, task list, property tabs, log line).
 //
-// Routines of subsystems that are built later are reached through DispatchHooks; an empty hook
-// leaves its step out, or says plainly that the function is not available yet, so that no button
-// ever does nothing without a word.
+// Routines of subsystems that are built later are reached through DispatchRoutines; one that is
+// not in this build says plainly that the function is not available yet, so that no button ever
+// does nothing without a word.
 
 #include "data/not_built.h"
 #include "workspace/task_kinds.h"
 
 #include <QList>
-#include <QPoint>
 #include <QString>
-#include <functional>
-
-class QAction;
-class QMenu;
 
 namespace biz {
 
@@ -74,36 +69,36 @@ void RunFunction(int number);
 QString& functionCallMarker();
 inline const QString kPollerCallMarker = QStringLiteral("图标被按下");
 
-// Routines of later subsystems the dispatch, the function panel and the task bar run. Each
-// subsystem fills its entry when it exists (tests put fakes in); an empty entry is left out, or,
-// where the user asked for something, says that it is not available yet.
-struct DispatchHooks {
-    // Form6.Label1 := "": the tree pane's message line.
-    std::function<void()> clearTreeMessage;
+// What the dispatch and the query menus ask of the routines around them: the property bar's tabs
+// and option panels for the kind now current, the supervision overview window, the query a query
+// menu's item opens. The main window hands them over when it is built (installDispatchRoutines);
+// the program does not start without them. Without them (tests of a pane alone) the bar's steps
+// are left out and the overview and the queries say that they are not available.
+class DispatchRoutines {
+public:
+    virtual ~DispatchRoutines() = default;
     // SetupPropertyTabs: the property bar's tab captions for the current kind.
-    std::function<void()> setupPropertyTabs;
+    virtual void setupPropertyTabs() = 0;
     // SetupDocumentOptions: the property bar's option panels for the current kind.
-    std::function<void()> setupDocumentOptions;
-    // SubForm_1: the supervision overview of decoration projects, loaded, shown and focused.
-    std::function<void()> showSupervisionOverview;
-    // A query or report item of a query menu was chosen: its menu item name (LSJJBCX, ...) and
-    // the name of the query it opens (零售交接班查询, ...).
-    std::function<void(const QString& menuItem, const QString& queryName)> openQuery;
-    // Pops a menu up at a screen position and returns when it is closed; the chosen item has
-    // then run. Empty: the menu's own modal popup.
-    std::function<QAction*(QMenu& menu, const QPoint& globalPos)> popupMenu;
+    virtual void setupDocumentOptions() = 0;
+    // Whether this build has the supervision overview of decoration projects; without it its
+    // function says so before the current task is left.
+    virtual bool hasSupervisionOverview() const = 0;
+    // SubForm_1: the supervision overview, loaded, shown and focused.
+    virtual void showSupervisionOverview() = 0;
+    // A query or report item of a query menu was chosen: its menu item name (LSJJBCX, ...), the
+    // name of the query it opens (零售交接班查询, ...) and the item's text, which names it to the
+    // user where the query is not in this build.
+    virtual void openQuery(const QString& menuItem, const QString& queryName, const QString& caption) = 0;
 };
-DispatchHooks& dispatchHooks();
-// Empties every entry (tests).
-void resetDispatchHooks();
+void installDispatchRoutines(DispatchRoutines* routines);
+DispatchRoutines* dispatchRoutines();
+
 
 
 // Closes the task that is still current: the shell's closing when one is installed, otherwise
 // CloseCurrentTask.
 void closeCurrentTask();
-
-// Pops a menu up through DispatchHooks::popupMenu (or its own modal popup).
-QAction* popupMenu(QMenu& menu, const QPoint& globalPos);
 
 // Fills the seams through which others press a function: the exit and the exit label leave the
 // current task (RunFunction(0)), the display pane's command file and navigation page press a

@@ -2,6 +2,7 @@
 #include "documents/reader.h"
 
 #include "app/closing_wiring.h"
+#include "app/dispatch.h"
 
 #include "app/account_policy.h"
 #include "app/exit.h"
@@ -1186,6 +1187,7 @@ frmMain* LoadMainWindow() {
     installFunctionsNotBuilt();
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
+    if (!dispatchRoutines()) qFatal("the dispatch routines were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;

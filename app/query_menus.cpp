@@ -182,8 +182,8 @@ std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent) {
 }
 
 void openQueryMenuItem(const QueryMenuItem& item) {
-    if (const auto& open = dispatchHooks().openQuery) {
-        open(item.menuItem, item.queryName);
+    if (DispatchRoutines* routines = dispatchRoutines()) {
+        routines->openQuery(item.menuItem, item.queryName, item.caption);
         return;
     }
     sayNotAvailable(item.caption);

@@ -1,7 +1,7 @@
 #pragma once
 // The query menus of the function panel: one popup menu per query button (零售查询, 购进查询, ...),
 // each with its items in submenus, every item naming the query or report it opens. Choosing an
-// item hands it to the query framework (DispatchHooks::openQuery); until that is there, the item
+// item hands it to the query framework (DispatchRoutines::openQuery); until that is there, the item
 // says that the query is not available yet.
 
 #include <QList>

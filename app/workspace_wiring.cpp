@@ -64,9 +64,21 @@ void setupBarOptions() {
     SetupDocumentOptions(view);
 }
 
+// The bar's tabs and options are set up by the workspace and the bar; the supervision overview
+// and the query framework are not in this build.
+class DispatchRoutinesOfProgram : public DispatchRoutines {
+public:
+    void setupPropertyTabs() override { SetupPropertyTabs(); }
+    void setupDocumentOptions() override { setupBarOptions(); }
+    bool hasSupervisionOverview() const override { return false; }
+    void showSupervisionOverview() override {}
+    void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
+};
+
 }  // namespace
 
 void installWorkspaceHooks(bool install) {
+    static DispatchRoutinesOfProgram dispatch;
     ShellHooks& shell = shellHooks();
     TaskPaneHooks& task = taskPaneHooks();
     MainWindowHooks& window = mainWindowHooks();
@@ -77,8 +89,7 @@ void installWorkspaceHooks(bool install) {
         window.applyTaskLayout = nullptr;
         window.saveTaskLayout = nullptr;
         window.saveTaskState = nullptr;
-        dispatchHooks().setupPropertyTabs = nullptr;
-        dispatchHooks().setupDocumentOptions = nullptr;
+        installDispatchRoutines(nullptr);
         bar.setPropertyBarNewMode = nullptr;
         bar.updateDockCaptions = nullptr;
         return;
@@ -93,8 +104,7 @@ void installWorkspaceHooks(bool install) {
     window.applyTaskLayout = [] { ApplyTaskLayout(); };
     window.saveTaskLayout = [] { SaveTaskLayout(); };
     window.saveTaskState = [] { SaveRestoreTaskState(QStringLiteral("Print")); };
-    dispatchHooks().setupPropertyTabs = [] { SetupPropertyTabs(); };
-    dispatchHooks().setupDocumentOptions = [] { setupBarOptions(); };
+    installDispatchRoutines(&dispatch);
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
     bar.updateDockCaptions = [] { UpdateDockCaptions(); };
 }

@@ -13,8 +13,8 @@ void SetPropertyBarNewMode();
 
 // Fills the seams through which the shell and the panes reach the workspace:
 // shellHooks().resetWorkspace, taskPaneHooks().restoreTaskState, the main window's
-// applyTaskLayout, saveTaskLayout and saveTaskState, the dispatch's setupPropertyTabs and
-// setupDocumentOptions (also run after a task is taken up from the task list), the
+// applyTaskLayout, saveTaskLayout and saveTaskState, the dispatch's routines (the bar's tabs and
+// options, also set up after a task is taken up from the task list), the
 // property bar's setPropertyBarNewMode and updateDockCaptions, and the line grid's
 // autoFitGridColumns. `install` false empties them again. Call it once the program starts
 // (before the main window's load, which resets the workspace).

@@ -4,6 +4,7 @@
 // bar reach replaced by a recorder: the tests of the function panel, the dispatch and the task
 // bar start from here.
 
+#include "tests/app/dispatch_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "app/account_policy.h"
 #include "app/dispatch.h"
@@ -51,7 +52,6 @@ protected:
 
     static void resetSeams() {
         resetTaskSeams();
-        biz::resetDispatchHooks();
         biz::installTaskBarRoutines(nullptr);
         biz::resetMainWindowHooks();
         biz::installDisplayPaneRoutines(nullptr);
@@ -63,18 +63,11 @@ protected:
         biz::mainWindowHooks().saveTaskState = [this] { calls << QStringLiteral("save"); };
         biz::taskPaneHooks().restoreTaskState = [this] { calls << QStringLiteral("restore:") + biz::CurrentTaskKey(); };
         biz::taskPaneHooks().hideDisplayResult = [this] { calls << QStringLiteral("hideResult"); };
-        biz::dispatchHooks().setupPropertyTabs = [this] { calls << QStringLiteral("tabs"); };
-        biz::dispatchHooks().setupDocumentOptions = [this] { calls << QStringLiteral("options"); };
-        biz::dispatchHooks().popupMenu = [this](QMenu& menu, const QPoint& at) -> QAction* {
+        menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();
             menuAt = at;
-            poppedMenu = &menu;
-            QAction* chosen = nullptr;
-            if (choose) chosen = choose(menu);
-            if (chosen) chosen->trigger();
-            poppedMenu = nullptr;
-            return chosen;
         };
+        menus.choose = [this](QMenu& menu) -> QAction* { return choose ? choose(menu) : nullptr; };
     }
 
     // A starter as the workspace's starters behave: the kind made current, the right tested
@@ -129,8 +122,9 @@ protected:
         lineGrid.shown = true;
         testsupport::FakeLineGridView::holdRows(rows);
     }
+    testsupport::RecordingDispatchRoutines dispatch{calls};
+    testsupport::ScriptedMenuPopup menus;
     QPoint menuAt;
-    QMenu* poppedMenu = nullptr;
     // Picks the item a popped-up menu runs (none when empty or when it returns nullptr).
     std::function<QAction*(QMenu&)> choose;
 };

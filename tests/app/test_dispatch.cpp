@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        dispatchHooks().showSupervisionOverview = [this] { calls << QStringLiteral("overview"); };
+        dispatch.supervisionOverview = true;
     }
 
     // What the number did after the prologue: the starters run, the menus popped up, the
@@ -150,7 +150,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 
 TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     logInWithRights(paneltest::allRights());
-    dispatchHooks().showSupervisionOverview = nullptr;
+    dispatch.supervisionOverview = false;
     // An open purchase document with lines stays as it is: not parked, not offered for deletion.
     fakeStarter(QStringLiteral("购进制单"));
     RunFunction(4);
@@ -339,11 +339,10 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
     RunFunction(9);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“零售交接班查询”在本版本中尚未提供。")});
 
-    QStringList opened;
-    dispatchHooks().openQuery = [&](const QString& item, const QString& query) { opened << item + QLatin1Char('/') + query; };
+    dispatch.queries = true;
     choose = [](QMenu& menu) { return findAction(menu, QStringLiteral("投诉查询")); };
     RunFunction(52);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("tousuchaxun/投诉情况查询")});
+    EXPECT_EQ(dispatch.opened, QStringList{QStringLiteral("tousuchaxun/投诉情况查询")});
 }
 
 TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {

@@ -4,6 +4,7 @@
 // and the function presses and windows it reaches recorded.
 
 #include "app/dispatch.h"
+#include "tests/app/dispatch_fixture.h"
 #include "app/frm_main.h"
 #include "data/settings.h"
 #include "queries/command_file_poller.h"
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         pane.reset();
         biz::installFunctionDispatch(false);
-        biz::resetDispatchHooks();
+        biz::installDispatchRoutines(nullptr);
         biz::installDisplayPaneRoutines(nullptr);
         biz::resetCommandFileActions();
         biz::resetMainWindowHooks();

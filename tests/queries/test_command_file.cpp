@@ -197,12 +197,8 @@ TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
 TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
     biz::installFunctionDispatch();
-    QStringList menus;
-    biz::dispatchHooks().popupMenu = [&](QMenu& menu, const QPoint&) -> QAction* {
-        menus << menu.title();
-        EXPECT_EQ(biz::functionCallMarker(), QStringLiteral("图标被按下"));
-        return nullptr;
-    };
+    testsupport::ScriptedMenuPopup menus;
+    menus.onPopup = [](QMenu&, const QPoint&) { EXPECT_EQ(biz::functionCallMarker(), QStringLiteral("图标被按下")); };
     shelltest::addGroup(QStringLiteral("采购组"), QStringLiteral("购进;零售查询;查询;"));
     shelltest::addStaff(QStringLiteral("buyer"), QStringLiteral("pw"), {}, QStringLiteral("采购组"));
     biz::appState().userNumber = QStringLiteral("buyer");
@@ -221,7 +217,7 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
 
     drop(QByteArray("零售查询"));
     p.Timer3_Timer();
-    EXPECT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.titles.size(), 1);
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());    biz::resetTaskStarters();
 }
 

@@ -136,16 +136,12 @@ TEST_F(Form4Test, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
 TEST_F(Form4Test, NavigationLinkReachesTheFunctionDispatch) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
     biz::installFunctionDispatch();
-    QStringList menus;
-    biz::dispatchHooks().popupMenu = [&](QMenu& menu, const QPoint& at) -> QAction* {
-        menus << menu.title();
-        EXPECT_EQ(at, QCursor::pos());  // at the pointer, where the link was clicked
-        return nullptr;
-    };
+    testsupport::ScriptedMenuPopup menus;
     biz::Form4& p = makePane();
     p.selectTab(3);
     emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:9")));
-    EXPECT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus.titles.size(), 1);
+    EXPECT_EQ(menus.at, QCursor::pos());  // at the pointer, where the link was clicked
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 }
 

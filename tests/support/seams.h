@@ -3,6 +3,7 @@
 // nothing behind for the next one.
 
 #include "app/dispatch.h"
+#include "app/menu_popup.h"
 #include "app/form2.h"
 #include "app/frm_main.h"
 #include "app/workspace_wiring.h"
@@ -21,7 +22,8 @@ namespace testsupport {
 inline void resetAllSeams() {
     biz::resetMainWindowHooks();
     biz::resetPropertyBarHooks();
-    biz::resetDispatchHooks();
+    biz::installDispatchRoutines(nullptr);
+    biz::installMenuPopup(nullptr);
     biz::resetWorkspacePaneHooks();
     biz::resetShellHooks();
     biz::resetTaskPaneHooks();

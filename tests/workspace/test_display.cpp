@@ -232,7 +232,7 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     EXPECT_TRUE(bool(biz::mainWindowHooks().applyTaskLayout));
     EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskLayout));
     EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskState));
-    EXPECT_TRUE(bool(biz::dispatchHooks().setupPropertyTabs));
+    EXPECT_NE(biz::dispatchRoutines(), nullptr);
     EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
     EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
 

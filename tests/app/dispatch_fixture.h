@@ -1,0 +1,75 @@
+#pragma once
+// Stand-ins for what the dispatch asks of the windows around it: its routines recorded, and menus
+// that pop up without waiting for the pointer. Each hands itself over while it lives.
+
+#include "app/dispatch.h"
+#include "app/menu_popup.h"
+#include "data/not_built.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+// The bar's steps written into a list ("tabs", "options", "overview"); the overview and the
+// queries are there only when a test says so, otherwise they say that they are not available.
+class RecordingDispatchRoutines : public biz::DispatchRoutines {
+public:
+    explicit RecordingDispatchRoutines(QStringList& calls) : calls_(calls) { biz::installDispatchRoutines(this); }
+    ~RecordingDispatchRoutines() override {
+        if (biz::dispatchRoutines() == this) biz::installDispatchRoutines(nullptr);
+    }
+
+    void setupPropertyTabs() override { calls_ << QStringLiteral("tabs"); }
+    void setupDocumentOptions() override { calls_ << QStringLiteral("options"); }
+    bool hasSupervisionOverview() const override { return supervisionOverview; }
+    void showSupervisionOverview() override { calls_ << QStringLiteral("overview"); }
+    void openQuery(const QString& menuItem, const QString& queryName, const QString& caption) override {
+        if (!queries) {
+            biz::sayNotAvailable(caption);
+            return;
+        }
+        opened << menuItem + QLatin1Char('/') + queryName;
+    }
+
+    bool supervisionOverview = false;
+    bool queries = false;
+    // "menu item/query name" of each query opened.
+    QStringList opened;
+
+private:
+    QStringList& calls_;
+};
+
+// Each menu popped up is recorded (its object name, title, position) and the item `choose` picks
+// is run; none when it is empty or picks nothing. `onPopup` sees the menu first.
+class ScriptedMenuPopup : public biz::MenuPopup {
+public:
+    ScriptedMenuPopup() { biz::installMenuPopup(this); }
+    ~ScriptedMenuPopup() override { biz::installMenuPopup(nullptr); }
+
+    QAction* popup(QMenu& menu, const QPoint& globalPos) override {
+        names << menu.objectName();
+        titles << menu.title();
+        at = globalPos;
+        shown = &menu;
+        if (onPopup) onPopup(menu, globalPos);
+        QAction* chosen = choose ? choose(menu) : nullptr;
+        if (chosen) chosen->trigger();
+        shown = nullptr;
+        return chosen;
+    }
+
+    QStringList names;
+    QStringList titles;
+    QPoint at;
+    // The menu while it is up.
+    QMenu* shown = nullptr;
+    std::function<QAction*(QMenu&)> choose;
+    std::function<void(QMenu&, const QPoint&)> onPopup;
+};
+
+}  // namespace testsupport
