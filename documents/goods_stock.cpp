@@ -43,11 +43,40 @@ QStringList placeTables(dao::Database& db) {
     return tables;
 }
 
+// The stock tables given their index in this run, per database file. Asked before every lookup:
+// the table's name is taken as written, which spares folding it each time; another spelling of
+// it only asks the engine once more.
+QSet<QString>& indexedTables(dao::Database& db) {
+    static QHash<QString, QSet<QString>> made;
+    return made[db.Name()];
+}
+
+void ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
+    if (made.contains(table)) return;
+    try {
+        db.EnsureLookupIndex(table, QStringLiteral("T5"));
+        made.insert(table);
+    } catch (const dao::DaoError&) {
+        // A missing table fails in the lookup that follows; a busy database gets its index later.
+    }
+}
+
+// PlaceStock without the index check. The code is bound and only the quantity read: one
+// statement per place table, however many goods are looked up.
+std::optional<double> quantityAt(dao::Database& db, const QString& table, const QString& code) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select T55 From [") + table + QStringLiteral("] Where T5 = ?"), dao::dbOpenSnapshot,
+                               0, {Variant(code)});
+    if (rs->Eof()) return std::nullopt;
+    return rs->Fields(0).Value().toDouble();
+}
+
 double totalOverPlaces(dao::Database& db, const QStringList& tables, const QString& code, bool pumpEvents) {
+    QSet<QString>& indexed = indexedTables(db);
+    for (const QString& table : tables) ensureIndex(db, indexed, table);
     double total = 0;
     for (const QString& table : tables) {
         if (pumpEvents) platform::DoEvents();
-        if (auto q = PlaceStock(db, table, code)) total += *q;
+        if (auto q = quantityAt(db, table, code)) total += *q;
     }
     return total;
 }
@@ -125,26 +154,10 @@ void recalcOne(dao::Database& db, const QString& goodsCode) {
 
 std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code) {
     EnsureStockTableIndex(db, table);
-    // The code is bound: one statement per place table, however many goods are looked up.
-    auto rs = db.OpenRecordset(QStringLiteral("Select *   From  [%1]   Where T5 = ?").arg(table), dao::dbOpenSnapshot, 0,
-                               {Variant(code)});
-    if (rs->Eof()) return std::nullopt;
-    return rs->Value(QStringLiteral("T55")).toDouble();
+    return quantityAt(db, table, code);
 }
 
-void EnsureStockTableIndex(dao::Database& db, const QString& table) {
-    // Asked before every lookup: the table's name is taken as written, which spares folding it
-    // each time; another spelling of it only asks the engine once more.
-    static QSet<QString> made;
-    const QString key = db.Name() + QLatin1Char('|') + table;
-    if (made.contains(key)) return;
-    try {
-        db.EnsureLookupIndex(table, QStringLiteral("T5"));
-        made.insert(key);
-    } catch (const dao::DaoError&) {
-        // A missing table fails in the lookup that follows; a busy database gets its index later.
-    }
-}
+void EnsureStockTableIndex(dao::Database& db, const QString& table) { ensureIndex(db, indexedTables(db), table); }
 
 double SumGoodsStock(const QString& goodsCode) {
     dao::Database& db = docdb::business();

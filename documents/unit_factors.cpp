@@ -136,9 +136,9 @@ Variant factorOf(dao::Database& db, const QString& goodsCode, const QString& uni
     QString formula;
     QString storedName;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T5 = %1 And T17 = %2")
-                                       .arg(dao::SqlQuote(goodsCode), dao::SqlQuote(unitName)),
-                                   dao::dbOpenSnapshot);
+        // Bound: the lookups of every unit of every goods item share one statement.
+        auto rs = db.OpenRecordset(QStringLiteral("Select T17, T318 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"),
+                                   dao::dbOpenSnapshot, 0, {Variant(goodsCode), Variant(unitName)});
         if (rs->Eof()) return Variant(unitmsg::kUnknownUnit + unitName);
         formula = runtime::Trim(rs->Value(QStringLiteral("T318")).displayText());
         storedName = rs->Value(QStringLiteral("T17")).displayText();
