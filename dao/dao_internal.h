@@ -40,6 +40,11 @@ struct TableInfo {
         auto it = index.constFind(field.toCaseFolded());
         return it == index.constEnd() ? -1 : it.value();
     }
+    // SQL that the recordsets over every field of the table write again and again, made once per
+    // definition (a changed schema brings a new TableInfo): the fetch of every field, and the
+    // guarded UPDATE of each set of changed fields (by the set's flags).
+    mutable QString everyFieldFetch;
+    mutable std::unordered_map<QByteArray, QString> guardedUpdates;
 };
 
 // Resolves table names for the translator (case-blind). nullptr when unknown.
@@ -180,6 +185,9 @@ private:
     QString sql_;
     quint64 generation_ = 0;
     std::unique_ptr<Stmt> stmt_;
+    // The pool's list of idle statements of this text, while the pool is of `generation_`: the
+    // statement goes back without the text being looked up again.
+    std::vector<std::unique_ptr<Stmt>>* slot_ = nullptr;
 };
 
 // ---------------------------------------------------------------- database
@@ -208,7 +216,9 @@ public:
     qint64 dataVersion();
     qint64 dataVersionRead();
     void schemaChanged();    // after our own DDL
-    const Translation& translateCached(const QString& sql, bool failOnError);
+    const Translation& translateCached(const QString& sql, bool failOnError) { return *translation(sql, failOnError); }
+    // The same, shared: a recordset keeps what it needs of it for as long as it is open.
+    std::shared_ptr<const Translation> translation(const QString& sql, bool failOnError);
     // A prepared statement of SQL the layer wrote or translated, from the pool when one is idle:
     // each recordset, lookup and Execute of the same text prepares it once per connection
     // instead of once per use. A failure to prepare raises the Jet error for `statement`.

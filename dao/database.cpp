@@ -26,6 +26,8 @@ namespace {
 std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
 const size_t kStatementPoolLimit = 256;
+// Longer texts (generated lists) are seldom run twice: their statements are not kept.
+const qsizetype kPooledTextLimit = 4000;
 
 // The failures the test switch has pending, first one first.
 std::mutex g_failMutex;
@@ -331,20 +333,20 @@ void DatabaseImpl::loadSchema() {
     schemaLoaded_ = true;
 }
 
-const Translation& DatabaseImpl::translateCached(const QString& sql, bool failOnError) {
+std::shared_ptr<const Translation> DatabaseImpl::translation(const QString& sql, bool failOnError) {
     auto& cache = translations_[failOnError ? 1 : 0];
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd()) return *it.value();
+    if (it != cache.constEnd()) return it.value();
     TranslateOptions opt;
     opt.failOnError = failOnError;
     auto tr = std::make_shared<Translation>(translate(sql, *this, opt));
     if (cache.size() >= kTranslationCacheLimit) cache.clear();
     if (sql.size() > 4000) {  // long generated lists: not worth keeping
         lastTranslation_ = tr;
-        return *lastTranslation_;
+        return tr;
     }
     cache.insert(sql, tr);
-    return *tr;
+    return tr;
 }
 
 Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busyNumber) {
@@ -352,12 +354,15 @@ Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busy
     l.owner_ = this;
     l.sql_ = sql;
     l.generation_ = poolGeneration_;
-    auto it = idle_.find(sql);
-    if (it != idle_.end() && !it->second.empty()) {
-        l.stmt_ = std::move(it->second.back());
-        it->second.pop_back();
-        --idleCount_;
-        return l;
+    if (sql.size() <= kPooledTextLimit) {
+        std::vector<std::unique_ptr<Stmt>>& slot = idle_[sql];
+        l.slot_ = &slot;
+        if (!slot.empty()) {
+            l.stmt_ = std::move(slot.back());
+            slot.pop_back();
+            --idleCount_;
+            return l;
+        }
     }
     l.stmt_ = std::make_unique<Stmt>(db, sql);
     if (!*l.stmt_) {
@@ -373,9 +378,12 @@ void DatabaseImpl::giveBack(Lease& l) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     // Long generated texts are seldom run twice; a full pool starts again.
-    if (l.generation_ != poolGeneration_ || !db || l.sql_.size() > 4000) return;
-    if (idleCount_ >= kStatementPoolLimit) dropPool();
-    idle_[l.sql_].push_back(std::move(l.stmt_));
+    if (l.generation_ != poolGeneration_ || !db || !l.slot_) return;
+    if (idleCount_ >= kStatementPoolLimit) {
+        dropPool();
+        l.slot_ = &idle_[l.sql_];
+    }
+    l.slot_->push_back(std::move(l.stmt_));
     ++idleCount_;
 }
 
@@ -392,7 +400,9 @@ Lease& Lease::operator=(Lease&& o) noexcept {
         sql_ = std::move(o.sql_);
         generation_ = o.generation_;
         stmt_ = std::move(o.stmt_);
+        slot_ = o.slot_;
         o.owner_ = nullptr;
+        o.slot_ = nullptr;
     }
     return *this;
 }
@@ -401,6 +411,7 @@ void Lease::release() {
     if (stmt_ && owner_) owner_->giveBack(*this);
     stmt_.reset();
     owner_ = nullptr;
+    slot_ = nullptr;
 }
 
 void DatabaseImpl::checkTransaction() const {

@@ -42,6 +42,7 @@ public:
 
     // keyset
     std::shared_ptr<TableInfo> info;
+    bool everyField = false;  // the columns are the fields of `info`, in its order
     QString table;
     QString keysetSql;
     std::vector<qint64> keys;
@@ -55,7 +56,8 @@ public:
     std::unordered_map<qint64, long> keyPos;  // built on first bookmark lookup
     // materialized
     QString selectSql;
-    std::vector<OutColumn> known;  // types of the output columns traced to a base column
+    // The source's translation when it traced its output columns to base columns (their types).
+    std::shared_ptr<const Translation> known;
     std::vector<std::vector<Variant>> rows;
 
     long pos = 0;
@@ -96,11 +98,17 @@ public:
     void prepareFetch() {
         fetched.clear();
         fetchColumns.clear();
+        const bool all = everyField && std::find(wanted.begin(), wanted.end(), 0) == wanted.end();
         for (size_t c = 0; c < cols.size(); ++c)
             if (wanted[c]) {
                 fetched.push_back(int(c));
-                fetchColumns += QStringLiteral(", ") + quoteIdent(cols[c].base);
+                if (!all) fetchColumns += QStringLiteral(", ") + quoteIdent(cols[c].base);
             }
+        if (all) {
+            if (info->everyFieldFetch.isEmpty())
+                for (size_t c = 0; c < cols.size(); ++c) info->everyFieldFetch += QStringLiteral(", ") + quoteIdent(cols[c].base);
+            fetchColumns = info->everyFieldFetch;
+        }
         fetchRange = Lease();
         fetchList = Lease();
         lazyStmt = Lease();
@@ -296,7 +304,7 @@ public:
         std::vector<int> types(size_t(n), 0);
         for (int c = 0; c < n; ++c) {
             if (!fresh && c < int(cols.size())) types[size_t(c)] = cols[size_t(c)].def.Type;
-            else if (c < int(known.size())) types[size_t(c)] = known[size_t(c)].type;
+            else if (known && c < int(known->columns.size())) types[size_t(c)] = known->columns[size_t(c)].type;
         }
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -312,8 +320,9 @@ public:
             f.Name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
             if (types[size_t(c)]) {
                 f.Type = types[size_t(c)];
-                f.Size = known[size_t(c)].size ? known[size_t(c)].size : defaultSize(f.Type);
-                addColumn(f.Name, f, known[size_t(c)].column);
+                const OutColumn& oc = known->columns[size_t(c)];
+                f.Size = oc.size ? oc.size : defaultSize(f.Type);
+                addColumn(f.Name, f, oc.column);
                 continue;
             }
             // An expression takes the type of its values.
@@ -660,26 +669,12 @@ public:
             hasLastModified = true;
         } else {
             const qint64 id = keys[size_t(pos)];
-            QStringList sets;
             std::vector<int> which;
             for (size_t c = 0; c < cols.size(); ++c)
-                if (dirty[c]) {
-                    sets << quoteIdent(cols[c].base) + QStringLiteral(" = ?") + QString::number(which.size() + 1);
-                    which.push_back(int(c));
-                }
+                if (dirty[c]) which.push_back(int(c));
             if (!which.empty()) {
-                // Optimistic: the row is written only while every field still holds what Edit
-                // read (compared as stored, letter case included). Otherwise another user changed
-                // it meanwhile and the change is refused, never lost.
-                QStringList same;
                 const int first = int(which.size()) + 2;
-                for (size_t c = 0; c < cols.size(); ++c)
-                    same << quoteIdent(cols[c].base) + QStringLiteral(" IS ?") + QString::number(first + int(c)) +
-                                QStringLiteral(" COLLATE BINARY");
-                const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4")
-                                        .arg(quoteIdent(table), sets.join(QStringLiteral(", ")))
-                                        .arg(which.size() + 1)
-                                        .arg(same.join(QStringLiteral(" AND ")));
+                const QString sql = guardedUpdate(which);
                 Lease st = db->lease(sql, sql, 3260);
                 for (size_t k = 0; k < which.size(); ++k) bindValue(st.get(), int(k + 1), buffer[size_t(which[k])]);
                 sqlite3_bind_int64(st.get(), int(which.size() + 1), id);
@@ -702,6 +697,32 @@ public:
             hasLastModified = true;
         }
         cancelEdit();
+    }
+
+    // Optimistic: the row is written only while every field still holds what Edit read (compared
+    // as stored, letter case included). Otherwise another user changed it meanwhile and the change
+    // is refused, never lost. The changed fields `which` are bound first, then the rowid, then
+    // what Edit read of every field.
+    QString guardedUpdate(const std::vector<int>& which) {
+        QString* kept = nullptr;
+        if (everyField) {
+            kept = &info->guardedUpdates[QByteArray(dirty.data(), qsizetype(dirty.size()))];
+            if (!kept->isEmpty()) return *kept;
+        }
+        QStringList sets;
+        for (size_t k = 0; k < which.size(); ++k)
+            sets << quoteIdent(cols[size_t(which[k])].base) + QStringLiteral(" = ?") + QString::number(k + 1);
+        QStringList same;
+        const int first = int(which.size()) + 2;
+        for (size_t c = 0; c < cols.size(); ++c)
+            same << quoteIdent(cols[c].base) + QStringLiteral(" IS ?") + QString::number(first + int(c)) +
+                        QStringLiteral(" COLLATE BINARY");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4")
+                                .arg(quoteIdent(table), sets.join(QStringLiteral(", ")))
+                                .arg(which.size() + 1)
+                                .arg(same.join(QStringLiteral(" AND ")));
+        if (kept) *kept = sql;
+        return sql;
     }
 
     // Keeps the current row's stored values as Edit read them.
@@ -887,8 +908,9 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
             tableName = tableName.mid(1, tableName.size() - 2);
     }
     if (!tableName.isEmpty()) d.requireTable(tableName);
-    const Translation& tr =
-        d.translateCached(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
+    const std::shared_ptr<const Translation> shared =
+        d.translation(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
+    const Translation& tr = *shared;
     if (tr.kind != StatementKind::Select) raiseDao(3219);
     if (parameters.size() != tr.parameters) raiseDao(3061, source);
     const bool wantsKeyset = rs->type != dbOpenSnapshot && rs->type != dbOpenForwardOnly && tr.singleTable;
@@ -906,6 +928,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
             // Every field in the table's order ("*"): the table's own name index serves.
             rs->colIndex = rs->info->index;
             rs->indexed = true;
+            rs->everyField = true;
             rs->cols.reserve(fields.size());
             for (const FieldDef& f : fields) rs->cols.push_back({f.Name, f, f.Name});
         } else {
@@ -929,7 +952,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         }
     } else {
         rs->selectSql = tr.sql;
-        if (tr.columnsKnown) rs->known = tr.columns;
+        if (tr.columnsKnown) rs->known = shared;
     }
     d.recordsets.push_back(rs.get());
     try {

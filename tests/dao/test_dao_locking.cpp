@@ -91,6 +91,42 @@ TEST_F(Locking, AnEditOfARowAnotherConnectionChangedMeanwhileIsRefused) {
     EXPECT_EQ(count(*db, QStringLiteral("Select N From T Where K = 'b'")), 101);
 }
 
+TEST_F(Locking, AnEditWritesTheTableAsItIsDefinedNow) {
+    // The guarded UPDATE of an edit over every field is made once per table definition and kept:
+    // a column added, the table made again with its fields in another order, and a table of the
+    // same name in another file each get their own.
+    const auto editN = [](Database& d, int n, const std::function<void()>& meanwhile) {
+        auto rs = d.OpenRecordset(QStringLiteral("T"));
+        rs->Edit();
+        rs->SetValue(QStringLiteral("N"), n);
+        if (meanwhile) meanwhile();
+        rs->Update();
+    };
+    editN(*db, 2, {});
+    editN(*db, 3, {});
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select K, N From T")), QStringList{"a|3"});
+
+    // A change of the new column alone between Edit and Update is seen.
+    db->Execute(QStringLiteral("Alter Table T Add Column C Char(10)"));
+    EXPECT_EQ(errorOf([&] { editN(*db, 4, [&] { other()->Execute(QStringLiteral("Update T Set C = 'x'")); }); }), 3197);
+    editN(*db, 5, {});
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select K, N, C From T")), QStringList{"a|5|x"});
+
+    db->Execute(QStringLiteral("Drop Table T"));
+    addTable(*db, QStringLiteral("T"), {field(QStringLiteral("N"), dbLong), field(QStringLiteral("K"), dbText, 10)});
+    db->Execute(QStringLiteral("Insert Into T (K, N) Values ('b', 7)"));
+    editN(*db, 8, {});
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select K, N From T")), QStringList{"b|8"});
+
+    auto elsewhere = create(QStringLiteral("u.mdb"));
+    addTable(*elsewhere, QStringLiteral("T"),
+             {field(QStringLiteral("Z"), dbText, 10), field(QStringLiteral("N"), dbLong), field(QStringLiteral("K"), dbText, 10)});
+    elsewhere->Execute(QStringLiteral("Insert Into T (Z, N, K) Values ('z', 1, 'c')"));
+    editN(*elsewhere, 9, {});
+    EXPECT_EQ(rowsOf(*elsewhere, QStringLiteral("Select Z, N, K From T")), QStringList{"z|9|c"});
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select K, N From T")), QStringList{"b|8"});
+}
+
 // Another copy of the program: adds 1 to T.N of row 'a' `args[2]` times through Edit and
 // Update, starting over after a conflict or a busy database, as the program's callers do.
 TEST_HELPER(incrementRow) {

@@ -63,6 +63,29 @@ TEST_F(Rs, RecordsetsOfTheSameStatementRunSideBySide) {
     EXPECT_EQ(again->Value(QStringLiteral("T14")).toString(), QStringLiteral("50"));
 }
 
+TEST_F(Rs, StatementsKeptForReuseFollowTheSchema) {
+    // A recordset holds its statements while it is open: the schema changes meanwhile, and the
+    // kept statements are given up in between because more texts ran than are kept. Each
+    // statement handed out afterwards is one of the schema as it is then.
+    const QString source = QStringLiteral("Select * From T Where T5 = ?");
+    auto open = db->OpenRecordset(source, dbOpenDynaset, 0, {Variant("a")});
+    EXPECT_EQ(open->Value(QStringLiteral("T51")).toLong(), 2);
+    db->Execute(QStringLiteral("Drop Table T"));
+    addTable(*db, QStringLiteral("T"), {field(QStringLiteral("T14"), dbText, 10), field(QStringLiteral("T5"), dbText, 10)});
+    db->Execute(QStringLiteral("Insert Into T (T5, T14) Values ('a', 'new')"));
+    auto during = db->OpenRecordset(source, dbOpenDynaset, 0, {Variant("a")});
+    open.reset();
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("Select T14 From T Where T5 <> '%1'").arg(i)), QStringList{"new"});
+    EXPECT_EQ(during->Value(QStringLiteral("T14")).toString(), QStringLiteral("new"));
+    during.reset();
+    for (int round = 0; round < 2; ++round) {
+        auto again = db->OpenRecordset(source, dbOpenDynaset, 0, {Variant("a")});
+        EXPECT_EQ(again->FieldNames(), (QStringList{"T14", "T5"}));
+        EXPECT_EQ(again->Value(QStringLiteral("T14")).toString(), QStringLiteral("new"));
+    }
+}
+
 TEST_F(Rs, KeysetSeesExecuteUpdatesButNotExecuteInserts) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T"));
     EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 1);
