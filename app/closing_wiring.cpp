@@ -2,7 +2,6 @@
 
 #include "app/form2.h"
 #include "app/frm_main.h"
-#include "workspace/shell_hooks.h"
 #include "documents/closing.h"
 #include "documents/property_bar_hooks.h"
 #include "staff/attendance_posting.h"
@@ -41,13 +40,11 @@ void installTaskClosing(bool install) {
     if (!install) {
         removeClosingView(&closingView());
         removeAttendancePosting(&attendancePosting());
-        shellHooks().closeCurrentTask = nullptr;
         propertyBarHooks().closeCurrentTask = nullptr;
         return;
     }
     installClosingView(&closingView());
     installAttendancePosting(&attendancePosting());
-    shellHooks().closeCurrentTask = [] { CloseCurrentTask(); };
     propertyBarHooks().closeCurrentTask = [] { CloseCurrentTask(); };
 }
 

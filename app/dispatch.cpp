@@ -8,7 +8,7 @@
 #include "app/pane_hook.h"
 #include "app/query_menus.h"
 #include "documents/closing.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "documents/form1.h"
 #include "documents/goods_lookup.h"
 #include "workspace/property_bar.h"
@@ -106,9 +106,7 @@ bool hasParkedTask(const QString& kind) {
     return false;
 }
 
-void saveTaskState() {
-    if (const auto& save = mainWindowHooks().saveTaskState) save();
-}
+void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A
 // refusal (no right to the kind) gives back the task that was current before, so the kind named
@@ -288,13 +286,7 @@ void installDispatchRoutines(DispatchRoutines* routines) { g_routines = routines
 
 DispatchRoutines* dispatchRoutines() { return g_routines; }
 
-void closeCurrentTask() {
-    if (const auto& close = shellHooks().closeCurrentTask) {
-        close();
-        return;
-    }
-    CloseCurrentTask();
-}
+void closeCurrentTask() { shellRoutines().closeCurrentTask(); }
 
 namespace {
 
@@ -315,11 +307,9 @@ public:
 void installFunctionDispatch(bool install) {
     static DisplayPaneRoutinesOfProgram displayPane;
     if (!install) {
-        shellHooks().leaveCurrentTask = nullptr;
         installDisplayPaneRoutines(nullptr);
         return;
     }
-    shellHooks().leaveCurrentTask = [] { RunFunction(0); };
     installDisplayPaneRoutines(&displayPane);
 }
 

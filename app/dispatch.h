@@ -96,13 +96,11 @@ DispatchRoutines* dispatchRoutines();
 
 
 
-// Closes the task that is still current: the shell's closing when one is installed, otherwise
-// CloseCurrentTask.
+// Closes the task that is still current through the shell (ShellRoutines::closeCurrentTask).
 void closeCurrentTask();
 
-// Fills the seams through which others press a function: the exit and the exit label leave the
-// current task (RunFunction(0)), the display pane's command file and navigation page press a
-// button with their call marker. `install` false empties them again.
+// Fills the seam through which others press a function: the display pane's command file and
+// navigation page press a button with their call marker. `install` false empties it again.
 void installFunctionDispatch(bool install = true);
 
 }  // namespace biz

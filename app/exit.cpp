@@ -3,7 +3,7 @@
 #include "app/account_policy.h"
 #include "app/frm_login.h"
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
@@ -23,9 +23,7 @@ const QString kSection = QStringLiteral("系统参数");
 const QString kPaneStateKey = QStringLiteral("导航");
 
 void storeDisplayPaneState() {
-    const auto& hook = shellHooks().displayPaneWindowState;
-    if (!hook) return;
-    const std::optional<int> state = hook();
+    const std::optional<int> state = shellRoutines().displayPaneWindowState();
     if (!state) return;
     try {
         // Only an existing row is updated; start-up is the one that creates it.
@@ -41,38 +39,31 @@ void keepTaskOnlyWithRight() {
     const QString kind = runtime::Trim(state.taskKind);
     if (kind.isEmpty()) return;
     if (CheckUserRight(kind)) return;
-    ShellHooks& hooks = shellHooks();
-    if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
-    if (!runtime::Trim(state.taskKind).isEmpty()) {
-        if (hooks.closeCurrentTask) {
-            hooks.closeCurrentTask();
-        } else {
-            state.taskKind.clear();
-            state.taskKey.clear();
-        }
-    }
-    if (hooks.resetWorkspace) hooks.resetWorkspace();
+    ShellRoutines& shell = shellRoutines();
+    shell.leaveCurrentTask();
+    if (!runtime::Trim(state.taskKind).isEmpty()) shell.closeCurrentTask();
+    shell.resetWorkspace();
 }
 
 }  // namespace
 
 void ExitSystem(int ask) {
-    ShellHooks& hooks = shellHooks();
+    ShellRoutines& shell = shellRoutines();
     storeDisplayPaneState();
     if (ask == -1 &&
         platform::MsgBox(QStringLiteral("确认退出系统吗？"), platform::vbOKCancel, QStringLiteral("退出")) !=
             platform::vbOK)
         return;
 
-    if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
+    shell.leaveCurrentTask();
     AppState& state = appState();
     state.programExiting = 1;
     state.taskKey.clear();
     state.taskKind.clear();
-    if (hooks.startStopReader) hooks.startStopReader();
-    if (hooks.stopKeyboardHook) hooks.stopKeyboardHook();
+    shell.startStopReader();
+    shell.stopKeyboardHook();
     WriteOperationLog(QStringLiteral("--------退出系统---------"));
-    if (hooks.unloadMainWindow) hooks.unloadMainWindow();
+    shell.unloadMainWindow();
     platform::EndProgram();
 }
 
@@ -86,7 +77,7 @@ void ChongXinDengLu() {
         keepTaskOnlyWithRight();
         return;
     }
-    const QString title = shellHooks().mainWindowCaption ? shellHooks().mainWindowCaption() : QString();
+    const QString title = shellRoutines().mainWindowCaption();
     platform::MsgBox(QStringLiteral("登陆失败！"), platform::vbOKOnly | platform::vbInformation, title);
     ExitSystem(0);
 }

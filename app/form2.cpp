@@ -432,9 +432,7 @@ void Form2::ListView1_DblClick() {
         // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
         const bool grid = lineGridView() != nullptr;
         if (grid) lineGridState().setBusy(true);
-        const auto saveState = [] {
-            if (const auto& save = mainWindowHooks().saveTaskState) save();
-        };
+        const auto saveState = [] { mainWindowRoutines().saveTaskState(); };
         const TaskKind& kind = currentKind();
         // A failing step ends the switch where it failed; the busy mark and the captions are
         // renewed all the same.

@@ -208,12 +208,6 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     connect(frame2_, &FunctionGroupFrame::mouseMoved, this, [this] { runEndingOnError([this] { Frame2_MouseMove(); }); });
 
     installFunctionDispatch();
-    mainWindowHooks().focusFunctionPanel = [] {
-        if (!g_instance) return;
-        const QList<int> numbers = g_instance->Command8Indexes();
-        if (FunctionButton* first = g_instance->Command8(numbers.isEmpty() ? -1 : numbers.first())) first->setFocus();
-        else g_instance->setFocus();
-    };
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
@@ -221,10 +215,15 @@ Form3::~Form3() {
     if (g_instance != this) return;
     g_instance = nullptr;
     installFunctionDispatch(false);
-    mainWindowHooks().focusFunctionPanel = nullptr;
 }
 
 Form3* form3() { return g_instance; }
+
+void Form3::focusFirstButton() {
+    const QList<int> numbers = Command8Indexes();
+    if (FunctionButton* first = Command8(numbers.isEmpty() ? -1 : numbers.first())) first->setFocus();
+    else setFocus();
+}
 
 FunctionGroupFrame* Form3::Frame1(int index) const {
     if (index == 0) return frame0_;

@@ -133,6 +133,8 @@ public:
     FunctionButton* Command8(int index) const;
     // The loaded button numbers in ascending order (the template excluded).
     QList<int> Command8Indexes() const;
+    // The focus to the first button (Command8(1)), or to the panel when it has none.
+    void focusFirstButton();
     // The Tag of a button; Command8(0)'s is the dispatch's call marker.
     QString Command8Tag(int index) const;
     void SetCommand8Tag(int index, const QString& tag);

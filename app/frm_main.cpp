@@ -14,7 +14,8 @@
 #include "app/frm_splash.h"
 #include "app/pane_arrangement.h"
 #include "app/pane_hook.h"
-#include "workspace/shell_hooks.h"
+#include "app/program_routines.h"
+#include "workspace/shell_routines.h"
 #include "app/startup.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -562,19 +563,13 @@ void frmMain::Form_Load() {
     }
 
     // The panes are placed before the window is first shown, so there is nothing to hide.
-    if (shellHooks().resetWorkspace) {
-        shellHooks().resetWorkspace();
-    } else {
-        defaultPanePlaces();
-        arrangePanes();
-        UpdateExitCaption();
-    }
+    shellRoutines().resetWorkspace();
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     Tag = QStringLiteral("2");
     SyncTaskList(QStringLiteral("Read"));
     unloadSplash();
-    if (mainWindowHooks().readReaderSettings) mainWindowHooks().readReaderSettings();
+    mainWindowRoutines().readReaderSettings();
     UpdateExitCaption();
 }
 
@@ -672,7 +667,7 @@ void frmMain::Timer3_Timer() {
     int& count = appState().autoSaveCount;
     count += static_cast<int>(qMin<qint64>(seconds, 1 << 20));
     if (count > options().autoSaveSeconds()) {
-        if (mainWindowHooks().saveTaskState) mainWindowHooks().saveTaskState();
+        mainWindowRoutines().saveTaskState();
         count = 0;
     }
 }
@@ -714,46 +709,34 @@ void frmMain::Label1_Click(int index) {
             ExitSystem(-1);
             return;
         }
-        ShellHooks& hooks = shellHooks();
-        if (hooks.leaveCurrentTask) hooks.leaveCurrentTask();
-        if (!currentKindTrimmed().isEmpty() && hooks.closeCurrentTask) hooks.closeCurrentTask();
-        if (hooks.resetWorkspace) hooks.resetWorkspace();
-        else UpdateExitCaption();
+        ShellRoutines& shell = shellRoutines();
+        shell.leaveCurrentTask();
+        if (!currentKindTrimmed().isEmpty()) shell.closeCurrentTask();
+        shell.resetWorkspace();
         return;
     }
-    MainWindowHooks& hooks = mainWindowHooks();
+    MainWindowRoutines& routines = mainWindowRoutines();
     if (paneWindowState(4) == 2) {
-        if (hooks.setDisplayPaneStateTag) hooks.setDisplayPaneStateTag(QStringLiteral("0"));
+        routines.setDisplayPaneStateTag(QStringLiteral("0"));
         Label1[1]->setText(QStringLiteral("导航"));
         setPaneWindowState(4, 0);
-        if (hooks.applyTaskLayout) hooks.applyTaskLayout();
+        routines.applyTaskLayout();
     } else {
-        if (hooks.setDisplayPaneStateTag) hooks.setDisplayPaneStateTag(QStringLiteral("2"));
+        routines.setDisplayPaneStateTag(QStringLiteral("2"));
         Label1[1]->setText(QStringLiteral("导航"));
         setPaneVisible(4, true);
-        if (hooks.selectNavigationTab) hooks.selectNavigationTab();
+        routines.selectNavigationTab();
         setPaneWindowState(4, 2);
     }
 }
 
 void frmMain::Command1_Click() {
-    if (mainWindowHooks().setDisplayPaneStateTag) mainWindowHooks().setDisplayPaneStateTag(QStringLiteral("0"));
+    mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
     Label1[1]->setText(QStringLiteral("导航"));
     Ren4Wu4Xiang1_Click();
 }
 
-void frmMain::focusFunctionPanel() {
-    if (mainWindowHooks().focusFunctionPanel) {
-        mainWindowHooks().focusFunctionPanel();
-        return;
-    }
-    for (QAbstractButton* b : panes_[3]->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(panes_[3]) && b->isEnabled()) {
-            b->setFocus();
-            return;
-        }
-    panes_[3]->setFocus();
-}
+void frmMain::focusFunctionPanel() { mainWindowRoutines().focusFunctionPanel(); }
 
 void frmMain::Ren4Wu4Xiang1_Click() {
     if (paneWindowState(4) == 2) {
@@ -792,13 +775,12 @@ void frmMain::paneItem_Click(int number) {
 // ---- menu items
 
 void frmMain::updateMenuStates() {
-    const MainWindowHooks& hooks = mainWindowHooks();
-    mnuFileSave->setEnabled(bool(hooks.showImportExport));
-    mnuEditPasteSpecial->setEnabled(bool(hooks.saveTaskLayout));
-    UserTools->setEnabled(bool(hooks.showStaffManager));
-    Report->setEnabled(bool(hooks.showReportLayout));
-    HuoBi->setEnabled(bool(hooks.showCurrencyDialog));
-    XiuFuYaSuoMDB->setEnabled(bool(hooks.showRepairDialog));
+    const MainWindowRoutines& routines = mainWindowRoutines();
+    mnuFileSave->setEnabled(routines.hasWindow(MenuWindow::ImportExport));
+    UserTools->setEnabled(routines.hasWindow(MenuWindow::StaffManager));
+    Report->setEnabled(routines.hasWindow(MenuWindow::ReportLayout));
+    HuoBi->setEnabled(routines.hasWindow(MenuWindow::CurrencyDialog));
+    XiuFuYaSuoMDB->setEnabled(routines.hasWindow(MenuWindow::RepairDialog));
 }
 
 void frmMain::mnuFilePageSetup_Click() {
@@ -813,8 +795,9 @@ void frmMain::mnuFilePageSetup_Click() {
 }
 
 void frmMain::mnuFileSave_Click() {
-    if (!mainWindowHooks().showImportExport) return;
-    mainWindowHooks().showImportExport(this);
+    MainWindowRoutines& routines = mainWindowRoutines();
+    if (!routines.hasWindow(MenuWindow::ImportExport)) return;
+    routines.showWindow(MenuWindow::ImportExport);
     setEnabled(false);
 }
 
@@ -833,32 +816,17 @@ void frmMain::mnuViewStatusBar_Click() {
 }
 
 void frmMain::mnuViewRefresh_Click() {
-    if (currentKindTrimmed().isEmpty()) {
-        if (shellHooks().resetWorkspace) {
-            shellHooks().resetWorkspace();
-        } else {
-            defaultPanePlaces();
-            arrangePanes();
-        }
-    } else if (mainWindowHooks().applyTaskLayout) {
-        mainWindowHooks().applyTaskLayout();
-    }
+    if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
+    else mainWindowRoutines().applyTaskLayout();
 }
 
 void frmMain::mnuEditPaste_Click() {
-    if (mainWindowHooks().applyTaskLayout) mainWindowHooks().applyTaskLayout();
-    if (appState().taskKind.isEmpty()) {
-        if (shellHooks().resetWorkspace) {
-            shellHooks().resetWorkspace();
-        } else {
-            defaultPanePlaces();
-            arrangePanes();
-        }
-    }
+    mainWindowRoutines().applyTaskLayout();
+    if (appState().taskKind.isEmpty()) shellRoutines().resetWorkspace();
 }
 
 void frmMain::mnuEditPasteSpecial_Click() {
-    if (mainWindowHooks().saveTaskLayout) mainWindowHooks().saveTaskLayout();
+    mainWindowRoutines().saveTaskLayout();
 }
 
 void frmMain::mnuWindowTile(Qt::Orientation orientation) {
@@ -891,21 +859,21 @@ void frmMain::mnuWindowCascade_Click() {
 
 void frmMain::UserTools_Click() {
     if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
-    if (mainWindowHooks().showStaffManager) mainWindowHooks().showStaffManager(this);
+    mainWindowRoutines().showWindow(MenuWindow::StaffManager);
 }
 
 void frmMain::Report_Click() {
-    if (mainWindowHooks().showReportLayout) mainWindowHooks().showReportLayout(this);
+    mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
 void frmMain::mnuViewOptions_Click() { frmOptions::showModal(this); }
 
 void frmMain::HuoBi_Click() {
-    if (mainWindowHooks().showCurrencyDialog) mainWindowHooks().showCurrencyDialog(this);
+    mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
 }
 
 void frmMain::XiuFuYaSuoMDB_Click() {
-    if (mainWindowHooks().showRepairDialog) mainWindowHooks().showRepairDialog(this);
+    mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
 }
 
 void frmMain::SJKQK_Click() {
@@ -1158,33 +1126,21 @@ MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
 
 frmMain* LoadMainWindow() {
     if (g_main) return g_main;
-    // The print settings before the window, whose menu items are enabled by what is there.
-    mainWindowHooks().showReportLayout = [](QWidget* owner) { PrintOption::showModal(owner); };
+    // The main window's routines before the window, whose menu items are enabled by the windows
+    // they offer.
+    installMainWindowRoutines(&programMainWindowRoutines());
     propertyBarHooks().reportSettings = [] { PrintOption::showModal(g_main); };
     auto* window = new frmMain;
-    ShellHooks& hooks = shellHooks();
-    hooks.updateExitCaption = [] { UpdateExitCaption(); };
-    hooks.mainWindowCaption = [] { return g_main ? g_main->windowTitle() : QString(); };
-    hooks.unloadMainWindow = [] { UnloadMainWindow(); };
     installReaderHooks();
-    if (!mainWindowHooks().readReaderSettings)
-        mainWindowHooks().readReaderSettings = [] {
-            if (Reader* r = reader()) r->ReaderSettings(QStringLiteral("Read"));
-        };
-    if (!hooks.displayPaneWindowState)
-        hooks.displayPaneWindowState = []() -> std::optional<int> {
-            if (!g_main) return std::nullopt;
-            return g_main->paneWindowState(4);
-        };
     // The workspace routines and the document routines fill the panes' seams; they must be in
     // place before Form_Load, which resets the workspace.
     installWorkspaceHooks();
     installDocumentRoutineHooks();
     installTaskClosing();
-    mainWindowHooks().showOptions = [](QWidget* owner) { frmOptions::showModal(owner); };
     installAddOrSubmitDocument();
     installEditDocumentLine();
     installFunctionsNotBuilt();
+    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
     if (!dispatchRoutines()) qFatal("the dispatch routines were not handed over");
@@ -1199,7 +1155,7 @@ frmMain* LoadMainWindow() {
     window->Form_Load();
     window->show();
     window->activateWindow();
-    if (mainWindowHooks().showStartBanner) mainWindowHooks().showStartBanner();
+    mainWindowRoutines().showStartBanner();
     return window;
 }
 

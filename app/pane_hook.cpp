@@ -2,7 +2,7 @@
 
 #include "documents/form1.h"
 #include "documents/reader.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "data/unhandled_error.h"
 
 #include <QApplication>
@@ -254,10 +254,6 @@ void installReaderHooks() {
                              if (Reader* r = reader()) runEndingOnError([&] { r->OnReaderKey(keyCode, count); });
                          });
     }
-    shellHooks().startStopReader = [] {
-        if (Reader* r = reader()) r->StartStopReader();
-    };
-    shellHooks().stopKeyboardHook = [] { StopKeyboardHook(); };
     StartKeyboardHook();
 }
 

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "app/frm_login.h"
-#include "app/frm_main.h"
+#include "app/program_routines.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/options.h"
@@ -77,9 +77,11 @@ void PrepareApplication() {
     QApplication::setApplicationName(platform::identity::title());
     platform::useChineseLocale();
     QApplication::setQuitOnLastWindowClosed(false);
+    installShellRoutines(&programShellRoutines());
 }
 
 void Main() {
+    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     AppState& state = appState();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
     LoadDatabasePasswords();
@@ -115,16 +117,12 @@ void Main() {
 
     AfterLogin();
 
-    if (shellHooks().updateExitCaption) shellHooks().updateExitCaption();
+    shellRoutines().updateExitCaption();
     ApplyDisplayPaneState();
 }
 
 void AfterLogin() {
-    ShellHooks& hooks = shellHooks();
-    if (hooks.showWorkspace)
-        hooks.showWorkspace();
-    else
-        LoadMainWindow();
+    shellRoutines().showWorkspace();
     WriteOperationLog(QStringLiteral("----------登陆----------"));
     LoadOptions();
 }
@@ -132,7 +130,7 @@ void AfterLogin() {
 void ApplyDisplayPaneState() {
     const double state =
         settingNumber(ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
-    if (shellHooks().applyDisplayPaneState) shellHooks().applyDisplayPaneState(state);
+    shellRoutines().applyDisplayPaneState(state);
 }
 
 void RefreshGoodsUnitText(const QString&) {}

@@ -12,7 +12,6 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
-#include "workspace/shell_hooks.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
@@ -79,31 +78,21 @@ public:
 
 void installWorkspaceHooks(bool install) {
     static DispatchRoutinesOfProgram dispatch;
-    ShellHooks& shell = shellHooks();
     TaskPaneHooks& task = taskPaneHooks();
-    MainWindowHooks& window = mainWindowHooks();
     PropertyBarHooks& bar = propertyBarHooks();
     if (!install) {
-        shell.resetWorkspace = nullptr;
         task.restoreTaskState = nullptr;
-        window.applyTaskLayout = nullptr;
-        window.saveTaskLayout = nullptr;
-        window.saveTaskState = nullptr;
         installDispatchRoutines(nullptr);
         bar.setPropertyBarNewMode = nullptr;
         bar.updateDockCaptions = nullptr;
         return;
     }
-    shell.resetWorkspace = [] { ResetWorkspace(); };
     // A task taken up from the task bar or resumed shows its own print switch, as one started
     // from the function panel does.
     task.restoreTaskState = [] {
         SaveRestoreTaskState(QStringLiteral("Read"));
         setupBarOptions();
     };
-    window.applyTaskLayout = [] { ApplyTaskLayout(); };
-    window.saveTaskLayout = [] { SaveTaskLayout(); };
-    window.saveTaskState = [] { SaveRestoreTaskState(QStringLiteral("Print")); };
     installDispatchRoutines(&dispatch);
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
     bar.updateDockCaptions = [] { UpdateDockCaptions(); };

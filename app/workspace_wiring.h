@@ -11,10 +11,9 @@ namespace biz {
 void SetPropertyBarNewMode();
 
 
-// Fills the seams through which the shell and the panes reach the workspace:
-// shellHooks().resetWorkspace, taskPaneHooks().restoreTaskState, the main window's
-// applyTaskLayout, saveTaskLayout and saveTaskState, the dispatch's routines (the bar's tabs and
-// options, also set up after a task is taken up from the task list), the
+// Fills the seams through which the panes reach the workspace: taskPaneHooks().restoreTaskState,
+// the dispatch's routines (the bar's tabs and options, also set up after a task is taken up from
+// the task list), the
 // property bar's setPropertyBarNewMode and updateDockCaptions, and the line grid's
 // autoFitGridColumns. `install` false empties them again. Call it once the program starts
 // (before the main window's load, which resets the workspace).

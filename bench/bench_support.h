@@ -3,12 +3,15 @@
 // connections set up as the layer's, letting queued events run, and a main that runs the
 // benchmarks inside a QApplication and prints the median ratio of each layer/SQLite pair.
 
+#include "app/program_routines.h"
 #include "dao/dao.h"
 #include "dao/dao_internal.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
 #include "platform/settings_store.h"
+#include "workspace/main_window.h"
+#include "workspace/shell_routines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,11 +183,15 @@ private:
 // application still exists. Unless the command line says otherwise, every benchmark runs in
 // several repetitions interleaved with the others, so that a drift of the machine's speed
 // touches both sides of a pair alike, and the console shows their aggregates (median first).
-// `reporter`, when given, takes the place of a plain PairedRatioReporter.
+// `reporter`, when given, takes the place of a plain PairedRatioReporter. The logic measured runs
+// without the program's windows: the shell and the main window's routines are the program's own,
+// which pass over windows that are not loaded.
 inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cleanUp = {},
                          PairedRatioReporter* reporter = nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    biz::installShellRoutines(&biz::programShellRoutines());
+    biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
     std::vector<char*> args(argv, argv + argc);
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)

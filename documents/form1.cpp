@@ -2,7 +2,7 @@
 
 #include "workspace/main_window.h"
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -986,7 +986,7 @@ void Form1::SSTab1_Click(int previousTab) {
     if (!window()->isMinimized()) BianHua();
     PropertyBarHooks& hooks = propertyBarHooks();
     if (hooks.setPropertyBarNewMode) hooks.setPropertyBarNewMode();
-    if (shellHooks().startStopReader) shellHooks().startStopReader();
+    shellRoutines().startStopReader();
 
     const QString caption = state_.tabCaption(state_.currentTab());
     if (caption == kPropertiesTab) {

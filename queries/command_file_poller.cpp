@@ -66,10 +66,9 @@ void resetCommandFileActions() { commandFileActions() = CommandFileActions{}; }
 
 namespace {
 
-void show(const std::function<void(QWidget*)>& own, const std::function<void(QWidget*)>& mainWindows,
-          QWidget* owner) {
+void show(const std::function<void(QWidget*)>& own, MenuWindow window, QWidget* owner) {
     if (own) own(owner);
-    else if (mainWindows) mainWindows(owner);
+    else mainWindowRoutines().showWindow(window);
 }
 
 }  // namespace
@@ -77,22 +76,21 @@ void show(const std::function<void(QWidget*)>& own, const std::function<void(QWi
 int RunCommandFileName(const QString& name, QWidget* owner) {
     const CommandFileCommand command = mapCommandName(name);
     const CommandFileActions& actions = commandFileActions();
-    const MainWindowHooks& windows = mainWindowHooks();
     switch (command.target) {
     case CommandTarget::Nothing:
         return 0;
     case CommandTarget::StaffManager:
         if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
-        show(actions.showStaffManager, windows.showStaffManager, owner);
+        show(actions.showStaffManager, MenuWindow::StaffManager, owner);
         return 0;
     case CommandTarget::ReportLayout:
-        show(actions.showReportLayout, windows.showReportLayout, owner);
+        show(actions.showReportLayout, MenuWindow::ReportLayout, owner);
         return 0;
     case CommandTarget::Options:
-        show(actions.showOptions, windows.showOptions, owner);
+        show(actions.showOptions, MenuWindow::Options, owner);
         return 0;
     case CommandTarget::DatabaseRepair:
-        show(actions.showRepairDialog, windows.showRepairDialog, owner);
+        show(actions.showRepairDialog, MenuWindow::RepairDialog, owner);
         return 0;
     case CommandTarget::FunctionButton:
         break;

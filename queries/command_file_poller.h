@@ -39,7 +39,7 @@ struct CommandFileCommand {
 CommandFileCommand mapCommandName(const QString& name);
 
 // The windows and the button press a command reaches. Each empty entry falls back to the main
-// window's seam of that window (the options window is always there); tests put fakes in.
+// window's routines for that window (MainWindowRoutines::showWindow); tests put fakes in.
 struct CommandFileActions {
     std::function<void(QWidget* owner)> showStaffManager;   // ZYGuanLiQi
     std::function<void(QWidget* owner)> showReportLayout;   // PrintOption

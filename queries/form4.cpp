@@ -2,7 +2,6 @@
 
 #include "workspace/main_window.h"
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
 #include "workspace/pane_layout.h"
 #include "data/app_state.h"
 #include "data/settings.h"
@@ -111,24 +110,6 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     // The windows around reach the pane through their seams; each goes through form4(), so a
     // seam outliving the pane does nothing.
     connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
-    ShellHooks& shell = shellHooks();
-    shell.applyDisplayPaneState = [](double state) {
-        if (Form4* pane = form4()) pane->applyStoredState(state);
-    };
-    shell.displayPaneWindowState = []() -> std::optional<int> {
-        if (Form4* pane = form4()) return pane->windowStateNumber();
-        return std::nullopt;
-    };
-    MainWindowHooks& main = mainWindowHooks();
-    main.showStartBanner = [] {
-        if (Form4* pane = form4()) pane->showStartBanner();
-    };
-    main.setDisplayPaneStateTag = [](const QString& state) {
-        if (Form4* pane = form4()) pane->Frame4Tag = state;
-    };
-    main.selectNavigationTab = [] {
-        if (Form4* pane = form4()) pane->selectTab(3);
-    };
     connect(&optionsEvents(), &OptionsEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
     TaskPaneHooks& tasks = taskPaneHooks();
     tasks.displayResultVisible = [] {

@@ -10,7 +10,6 @@
 
 #include <QRect>
 #include <QString>
-#include <functional>
 
 class QAction;
 class QScreen;
@@ -59,42 +58,55 @@ MainWindowView* mainWindowView();
 // The main window hands itself over when it is built and takes itself back when it goes.
 void setMainWindowView(MainWindowView* view);
 
-// What the main window calls of windows and routines that other subsystems own. Each fills its
-// seam when it exists; a menu item whose window is not there is disabled, a step whose routine is
-// not there is left out. (The exit, the task leaving and the workspace reset are reached through
-// shellHooks(): leaveCurrentTask, closeCurrentTask, resetWorkspace.)
-struct MainWindowHooks {
-    // Places the panes for the current kind (ApplyTaskLayout).
-    std::function<void()> applyTaskLayout;
-    // Stores the present pane places as the current kind's defaults (SaveTaskLayout).
-    std::function<void()> saveTaskLayout;
-    // Saves the current task's state (SaveRestoreTaskState "Print").
-    std::function<void()> saveTaskState;
-    // Fills the reader panel from its stored settings (ReaderSettings "Read").
-    std::function<void()> readReaderSettings;
-    // After the load: the display pane's start banner made visible and prepared (Form4.Frame3,
-    // Form4.BianHua_2).
-    std::function<void()> showStartBanner;
-    // The display pane's remembered window state as text (Form4.Frame4.Tag := "0" or "2").
-    std::function<void(const QString& state)> setDisplayPaneStateTag;
-    // Selects the display pane's navigation tab (the third home tab).
-    std::function<void()> selectNavigationTab;
-    // Gives the focus to the function panel's first button (Form3.Command8(1)); without it the
-    // panel's first button found gets it.
-    std::function<void()> focusFunctionPanel;
-    // The windows the menu opens, each modal over `owner` unless said otherwise.
-    std::function<void(QWidget* owner)> showStaffManager;    // ZYGuanLiQi
-    std::function<void(QWidget* owner)> showReportLayout;    // PrintOption
-    std::function<void(QWidget* owner)> showCurrencyDialog;  // MonerOpt
-    std::function<void(QWidget* owner)> showRepairDialog;    // MDBRehab
-    std::function<void(QWidget* owner)> showOptions;         // the options dialog
+// The windows the main window's menu (and the command file) open, each modal over the main window
+// unless said otherwise.
+enum class MenuWindow {
+    StaffManager,    // ZYGuanLiQi
+    ReportLayout,    // PrintOption
+    CurrencyDialog,  // MonerOpt
+    RepairDialog,    // MDBRehab
+    Options,         // the options dialog
     // The import and export wizard (QTform1), not modal, on its first step; the main window is
     // disabled meanwhile and the wizard enables it again when it ends.
-    std::function<void(QWidget* owner)> showImportExport;
+    ImportExport,
 };
-MainWindowHooks& mainWindowHooks();
-// Empties every seam (tests).
-void resetMainWindowHooks();
+
+// What the main window's menu, tool strip and load ask of routines and windows that other
+// subsystems own. The program hands its implementation over when it builds the main window and
+// does not start without one; tests hand over a double. (The exit, the task leaving and the
+// workspace reset are the shell's: ShellRoutines.)
+class MainWindowRoutines {
+public:
+    virtual ~MainWindowRoutines() = default;
+    // Places the panes for the current kind (ApplyTaskLayout).
+    virtual void applyTaskLayout() = 0;
+    // Stores the present pane places as the current kind's defaults (SaveTaskLayout).
+    virtual void saveTaskLayout() = 0;
+    // Saves the current task's state (SaveRestoreTaskState "Print").
+    virtual void saveTaskState() = 0;
+    // Fills the reader panel from its stored settings (ReaderSettings "Read").
+    virtual void readReaderSettings() = 0;
+    // After the load: the display pane's start banner made visible and prepared (Form4.Frame3,
+    // Form4.BianHua_2).
+    virtual void showStartBanner() = 0;
+    // The display pane's remembered window state as text (Form4.Frame4.Tag := "0" or "2").
+    virtual void setDisplayPaneStateTag(const QString& state) = 0;
+    // Selects the display pane's navigation tab (the third home tab).
+    virtual void selectNavigationTab() = 0;
+    // Gives the focus to the function panel's first button (Form3.Command8(1)).
+    virtual void focusFunctionPanel() = 0;
+    // Whether this build has the window; the menu item of a window it does not have is disabled.
+    virtual bool hasWindow(MenuWindow window) const = 0;
+    // Opens the window; one this build does not have says that it is not available.
+    virtual void showWindow(MenuWindow window) = 0;
+};
+
+// Hands the implementation over (nullptr takes it back).
+void installMainWindowRoutines(MainWindowRoutines* routines);
+bool mainWindowRoutinesInstalled();
+// The implementation handed over; asking before one was is a programming error that stops the
+// program with a message naming it.
+MainWindowRoutines& mainWindowRoutines();
 
 
 }  // namespace biz

@@ -2,7 +2,7 @@
 
 #include "data/user_rights.h"
 #include "workspace/main_window.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -206,7 +206,7 @@ void giveBack(TaskKindId id, const QString& reservedKey) {
         CurrentTaskKind().clear();
         CurrentTaskKey().clear();
         try {
-            if (const auto& reset = shellHooks().resetWorkspace) reset();
+            shellRoutines().resetWorkspace();
         } catch (const platform::ProgramEnded&) {
             throw;
         } catch (...) {

@@ -1,7 +1,7 @@
 #include "workspace/task_list.h"
 
 #include "data/user_rights.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "platform/platform.h"
@@ -33,13 +33,9 @@ void bindDisplayGrids(const QString& recordSource) {
     if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
-void updateExitCaption() {
-    if (auto& update = shellHooks().updateExitCaption) update();
-}
+void updateExitCaption() { shellRoutines().updateExitCaption(); }
 
-void resetWorkspace() {
-    if (auto& reset = shellHooks().resetWorkspace) reset();
-}
+void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
 

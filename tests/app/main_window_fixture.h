@@ -1,10 +1,11 @@
 #pragma once
 // The main window over a program folder whose databases are open and whose administrator is
 // logged in: a fresh frmMain per test (its six panes in their docks), the shell's and the main
-// window's hooks emptied, the options window unloaded afterwards.
+// window's routines the tests' recording doubles, the options window unloaded afterwards.
 
 #include "app/frm_main.h"
-#include "workspace/shell_hooks.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
 
@@ -17,17 +18,16 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::resetMainWindowHooks();
+        routines = &testsupport::installRecordingMainWindowRoutines();
+        shell = &testsupport::installRecordingShell();
         logInAsAdministrator();
         window = new biz::frmMain;
-        // The panes fill hooks of their own; these tests stand in for the windows around.
-        biz::resetShellHooks();
     }
 
     void TearDown() override {
         delete window;
         window = nullptr;
-        biz::resetMainWindowHooks();
+        testsupport::installRecordingMainWindowRoutines();
         biz::frmOptions::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();
@@ -53,4 +53,7 @@ protected:
     }
 
     biz::frmMain* window = nullptr;
+    // The windows around the main window, recording.
+    testsupport::RecordingShell* shell = nullptr;
+    testsupport::RecordingMainWindowRoutines* routines = nullptr;
 };

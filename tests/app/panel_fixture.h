@@ -16,6 +16,7 @@
 #include "data/databases.h"
 #include "data/upgrade.h"
 #include "queries/form4.h"
+#include "tests/support/recording_main_window.h"
 #include "tests/support/task_fixture.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
@@ -53,14 +54,14 @@ protected:
     static void resetSeams() {
         resetTaskSeams();
         biz::installTaskBarRoutines(nullptr);
-        biz::resetMainWindowHooks();
+        testsupport::installRecordingMainWindowRoutines();
         biz::installDisplayPaneRoutines(nullptr);
         biz::functionCallMarker().clear();
     }
 
     // Every seam records its call in calls.
     void installRecorders() {
-        biz::mainWindowHooks().saveTaskState = [this] { calls << QStringLiteral("save"); };
+        testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
         biz::taskPaneHooks().restoreTaskState = [this] { calls << QStringLiteral("restore:") + biz::CurrentTaskKey(); };
         biz::taskPaneHooks().hideDisplayResult = [this] { calls << QStringLiteral("hideResult"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {

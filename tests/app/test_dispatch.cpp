@@ -1,7 +1,9 @@
 // The function dispatch: what each function number does, the prologue that leaves the current
 // task, the resume-or-start rule with its refusals and notice, the query menus, the epilogue.
 
+#include "app/program_routines.h"
 #include "app/query_menus.h"
+#include "documents/closing.h"
 #include "platform/grid_common.h"
 #include "tests/app/panel_fixture.h"
 
@@ -221,7 +223,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
 TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
-    shellHooks().closeCurrentTask = [this] {
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
         calls << QStringLiteral("close:") + CurrentTaskKind();
         setTask(QString());
     };
@@ -278,7 +280,7 @@ TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
 TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
-    shellHooks().closeCurrentTask = [this] {
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
         calls << QStringLiteral("close:") + CurrentTaskKind();
         setTask(QString());
     };
@@ -290,6 +292,7 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
 
 TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     logInWithRights(paneltest::allRights());
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [] { CloseCurrentTask(); };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
     RunFunction(0);
     EXPECT_EQ(CurrentTaskKind(), QString());
@@ -347,11 +350,12 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
 
 TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     logInWithRights(paneltest::allRights());
+    // The program's own shell leaves through the panel's dispatcher.
+    installShellRoutines(&programShellRoutines());
     {
         Form3 panel;
-        ASSERT_TRUE(shellHooks().leaveCurrentTask);
         setTask(QStringLiteral("部门维护"));
-        shellHooks().leaveCurrentTask();
+        shellRoutines().leaveCurrentTask();
         EXPECT_EQ(CurrentTaskKind(), QString());
 
         ASSERT_TRUE(displayPaneRoutines());
@@ -360,8 +364,11 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
         EXPECT_EQ(menuAt, QCursor::pos());
         EXPECT_EQ(functionCallMarker(), QString());
     }
-    EXPECT_FALSE(shellHooks().leaveCurrentTask);
+    setTask(QStringLiteral("部门维护"));
+    shellRoutines().leaveCurrentTask();
+    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
     EXPECT_FALSE(displayPaneRoutines());
+    setTask(QString());
 }
 
 }  // namespace

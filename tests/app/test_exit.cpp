@@ -24,24 +24,26 @@ protected:
         biz::ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2"));
 
         // The main window, its panes and the reader, as far as the exit sees them.
-        biz::ShellHooks& hooks = biz::shellHooks();
-        hooks.displayPaneWindowState = [this] { return std::optional<int>(paneState); };
-        hooks.leaveCurrentTask = [this] {
+        testsupport::RecordingShell& shell = testsupport::recordingShell();
+        shell.paneState = 0;
+        shell.actions[QStringLiteral("leave")] = [this] {
             calls << QStringLiteral("leave %1 exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
         };
-        hooks.startStopReader = [this] {
+        shell.actions[QStringLiteral("reader")] = [this] {
             calls << QStringLiteral("reader [%1] exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
         };
-        hooks.stopKeyboardHook = [this] { calls << QStringLiteral("keyboard"); };
-        hooks.unloadMainWindow = [this] { calls << QStringLiteral("unload, last log %1").arg(logActions().value(logActions().size() - 1)); };
-        hooks.mainWindowCaption = [] { return QStringLiteral("商业管理   《购进制单》 -  JHD00000001   "); };
+        shell.actions[QStringLiteral("keyboard")] = [this] { calls << QStringLiteral("keyboard"); };
+        shell.actions[QStringLiteral("unload")] = [this] {
+            calls << QStringLiteral("unload, last log %1").arg(logActions().value(logActions().size() - 1));
+        };
+        shell.caption = QStringLiteral("商业管理   《购进制单》 -  JHD00000001   ");
     }
 
     QString storedPaneState() {
         return biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")).value_or(QStringLiteral("<none>"));
     }
 
-    int paneState = 0;
+    std::optional<int>& paneState = testsupport::recordingShell().paneState;
     QStringList calls;
 };
 
@@ -131,8 +133,8 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     addGroup(QStringLiteral("店员"), QStringLiteral("零售查询;"));
     addStaff(QStringLiteral("buyer"), QStringLiteral("b"), {}, QStringLiteral("采购 "));
     addStaff(QStringLiteral("clerk"), QStringLiteral("c"), {}, QStringLiteral("店员 "));
-    biz::shellHooks().closeCurrentTask = [this] { calls << QStringLiteral("close"); };
-    biz::shellHooks().resetWorkspace = [this] { calls << QStringLiteral("reset"); };
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [this] { calls << QStringLiteral("close"); };
+    testsupport::recordingShell().actions[QStringLiteral("reset")] = [this] { calls << QStringLiteral("reset"); };
     biz::appState().taskKind = QStringLiteral("购进制单");
 
     scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));

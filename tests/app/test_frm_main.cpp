@@ -2,6 +2,7 @@
 
 #include "app/frm_capture.h"
 #include "app/frm_splash.h"
+#include "app/program_routines.h"
 #include "app/startup.h"
 #include "data/options.h"
 #include "data/settings.h"
@@ -65,7 +66,7 @@ TEST_F(MainWindowTest, TitleScrollRotatesOneCharacterPerTickAndANewTaskStartsAga
 
 TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int saves = 0;
-    biz::mainWindowHooks().saveTaskState = [&] { ++saves; };
+    routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     int now = 0;
     runtime::setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
 
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     int saves = 0;
-    biz::mainWindowHooks().saveTaskState = [&] { ++saves; };
+    routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     biz::options().autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
     runtime::setClock([&] { return at(0).addMSecs(ms); });
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
     };
     const QString keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
     int readerReads = 0;
-    biz::mainWindowHooks().readReaderSettings = [&] { ++readerReads; };
+    routines->actions[QStringLiteral("reader settings")] = [&] { ++readerReads; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.join(',').toStdString());
         for (int i = 0; i < 4; ++i) {
@@ -167,7 +168,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
         window = new biz::frmMain;
         biz::frmSplash* splash = biz::loadSplash();
         QString splashLine;
-        biz::shellHooks().resetWorkspace = [&] { splashLine = splash->Label1->text(); };
+        shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
         window->Form_Load();
         EXPECT_EQ(splashLine, QStringLiteral("正在打开工程......"));
         EXPECT_EQ(biz::splashWindow(), nullptr) << "the load unloads the splash";
@@ -241,22 +242,20 @@ TEST_F(MainWindowTest, MenuItemsThatDoNothingCannotBeChosen) {
 }
 
 TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes) {
-    QAction* const items[] = {window->mnuFileSave, window->mnuEditPasteSpecial, window->UserTools,
-                              window->Report, window->HuoBi, window->XiuFuYaSuoMDB};
+    QAction* const items[] = {window->mnuFileSave, window->UserTools, window->Report, window->HuoBi,
+                              window->XiuFuYaSuoMDB};
     for (QAction* a : items) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(window->mnuEditPasteSpecial->isEnabled()) << "the layout is always there to be saved";
 
-    QStringList opened;
-    biz::MainWindowHooks& hooks = biz::mainWindowHooks();
-    hooks.showImportExport = [&](QWidget* owner) { opened << QStringLiteral("wizard %1").arg(owner == window); };
-    hooks.saveTaskLayout = [&] { opened << QStringLiteral("save layout"); };
-    hooks.showStaffManager = [&](QWidget*) { opened << QStringLiteral("staff"); };
-    hooks.showReportLayout = [&](QWidget*) { opened << QStringLiteral("report"); };
-    hooks.showCurrencyDialog = [&](QWidget*) { opened << QStringLiteral("currency"); };
-    hooks.showRepairDialog = [&](QWidget*) { opened << QStringLiteral("repair"); };
+    routines->windows = {biz::MenuWindow::ImportExport, biz::MenuWindow::StaffManager, biz::MenuWindow::ReportLayout,
+                         biz::MenuWindow::CurrencyDialog, biz::MenuWindow::RepairDialog};
     emit window->mnuFile->aboutToShow();
     for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    routines->calls.clear();
+    window->mnuEditPasteSpecial->trigger();
     for (QAction* a : items) a->trigger();
-    EXPECT_EQ(opened, (QStringList{"wizard 1", "save layout", "staff", "report", "currency", "repair"}));
+    EXPECT_EQ(routines->calls, (QStringList{"save layout", "show import export", "show staff", "show report",
+                                            "show currency", "show repair"}));
     EXPECT_FALSE(window->isEnabled()) << "the wizard works beside a disabled main window";
 }
 
@@ -264,14 +263,12 @@ TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
     addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
     addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));
     biz::appState().userNumber = QStringLiteral("007");
-    int shown = 0;
-    biz::mainWindowHooks().showStaffManager = [&](QWidget*) { ++shown; };
     window->UserTools_Click();
-    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(routines->calls.contains(QStringLiteral("show staff")));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     biz::appState().userNumber = adminNumber();
     window->UserTools_Click();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(routines->calls.count(QStringLiteral("show staff")), 1);
 }
 
 TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
@@ -396,14 +393,8 @@ TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAski
 // ---- tool strip
 
 TEST_F(MainWindowTest, ExitLabelLeavesTheTaskOrAsksToExit) {
-    QStringList calls;
-    biz::ShellHooks& hooks = biz::shellHooks();
-    hooks.leaveCurrentTask = [&] { calls << QStringLiteral("leave"); };
-    hooks.closeCurrentTask = [&] {
-        calls << QStringLiteral("close");
-        setTask(QString(), QString());
-    };
-    hooks.resetWorkspace = [&] { calls << QStringLiteral("reset"); };
+    QStringList& calls = shell->calls;
+    shell->actions[QStringLiteral("close")] = [&] { setTask(QString(), QString()); };
 
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wei4"));
     biz::UpdateExitCaption();
@@ -421,12 +412,9 @@ TEST_F(MainWindowTest, ExitLabelLeavesTheTaskOrAsksToExit) {
 }
 
 TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
-    QStringList calls;
-    biz::MainWindowHooks& hooks = biz::mainWindowHooks();
-    hooks.setDisplayPaneStateTag = [&](const QString& tag) { calls << QStringLiteral("tag ") + tag; };
-    hooks.selectNavigationTab = [&] { calls << QStringLiteral("navigation tab"); };
-    hooks.applyTaskLayout = [&] { calls << QStringLiteral("layout"); };
+    QStringList& calls = routines->calls;
     showNormal();
+    calls.clear();
     EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("关闭导航"));
     window->setPaneVisible(4, false);
 
@@ -498,6 +486,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     delete window;
     window = nullptr;
     biz::loadSplash();
+    biz::installShellRoutines(&biz::programShellRoutines());
     biz::AfterLogin();
     biz::frmMain* main = biz::mainWindow();
     ASSERT_NE(main, nullptr);
@@ -513,10 +502,11 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     }
     EXPECT_EQ(main->Label1[0]->text(), QStringLiteral("退出系统"));
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
-    EXPECT_EQ(biz::shellHooks().mainWindowCaption(), main->windowTitle());
-    EXPECT_EQ(biz::shellHooks().displayPaneWindowState(), std::optional<int>(0));
+    EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
+    EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
 
-    biz::shellHooks().unloadMainWindow();
+    biz::shellRoutines().unloadMainWindow();
     EXPECT_EQ(biz::mainWindow(), nullptr);
-    biz::resetShellHooks();
+    EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), QString());
+    EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::nullopt);
 }

@@ -5,6 +5,7 @@
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
+#include "workspace/main_window.h"
 #include "tests/support/helper_process.h"
 
 #include <QLabel>
@@ -54,14 +55,9 @@ protected:
                         .arg(::testing::UnitTest::GetInstance()->random_seed() + serial_++);
         biz::setSingleInstanceName(instance_);
 
-        // The main window and the display pane stand in for the real ones.
-        biz::ShellHooks& hooks = biz::shellHooks();
-        hooks.showWorkspace = [this] {
-            calls << QStringLiteral("workspace");
-            biz::unloadSplash();
-        };
-        hooks.updateExitCaption = [this] { calls << QStringLiteral("exit caption"); };
-        hooks.applyDisplayPaneState = [this](double state) { calls << QStringLiteral("pane %1").arg(state); };
+        // The shell's double stands in for the main window and the display pane; it records into
+        // calls.
+        testsupport::recordingShell().actions[QStringLiteral("workspace")] = [] { biz::unloadSplash(); };
     }
 
     void TearDown() override {
@@ -99,7 +95,7 @@ protected:
         return n;
     }
 
-    QStringList calls;
+    QStringList& calls = testsupport::recordingShell().calls;
     QString instance_;
     QString previousDir_;
     std::vector<std::unique_ptr<QProcess>> children_;
@@ -246,4 +242,22 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
     // The whole text fits the label as laid out in the fixed window.
     EXPECT_LE(splash->lblWarning->heightForWidth(splash->lblWarning->width()), splash->lblWarning->height());
     biz::unloadSplash();
+}
+
+// Routines that were not handed over are a fault of the program's wiring: it stops at once and
+// names them, rather than leaving their steps out.
+TEST(RoutinesNotHandedOver, StopTheProgramNamingThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            biz::installShellRoutines(nullptr);
+            biz::Main();
+        },
+        "ShellRoutines");
+    EXPECT_DEATH(
+        {
+            biz::installMainWindowRoutines(nullptr);
+            biz::mainWindowRoutines().saveTaskState();
+        },
+        "MainWindowRoutines");
 }

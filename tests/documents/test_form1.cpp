@@ -1,7 +1,7 @@
 // The property bar as a window: the layout arithmetic, the message line and its log, the tabs
 // and option panels, the print switch, the command buttons and the 新建/编辑 option.
 
-#include "workspace/shell_hooks.h"
+#include "tests/support/recording_shell.h"
 #include "data/field_dictionary.h"
 #include "platform/grid_common.h"
 #include "tests/documents/property_bar_fixture.h"
@@ -140,7 +140,7 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
     EXPECT_EQ(bar->SSTab1()->TabCaption(1), QStringLiteral("单据属性"));
     EXPECT_EQ(bar->SSTab1()->TabCaption(2), QStringLiteral("     "));
     int readerRuns = 0, newModeRuns = 0;
-    biz::shellHooks().startStopReader = [&] { ++readerRuns; };
+    testsupport::recordingShell().actions[QStringLiteral("reader")] = [&] { ++readerRuns; };
     biz::propertyBarHooks().setPropertyBarNewMode = [&] { ++newModeRuns; };
     biz::propertyBar().setButtonTag(0, QStringLiteral("1"));
     biz::propertyBar().setButtonTag(1, QStringLiteral("0"));

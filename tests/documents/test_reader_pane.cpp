@@ -4,6 +4,8 @@
 // none of the code's keys reaching the bar.
 
 #include "app/pane_hook.h"
+#include "app/program_routines.h"
+#include "workspace/shell_routines.h"
 #include "data/program_settings.h"
 #include "documents/reader.h"
 #include "runtime/datetime.h"
@@ -125,6 +127,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
     InstallDockedWindowProc(bar.get(), nullptr);
     installReaderHooks();
+    installShellRoutines(&programShellRoutines());
     showBar();
     goTo(2);
     grid()->setFocus();

@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "queries/command_file_poller.h"
 #include "queries/form4.h"
+#include "tests/support/recording_main_window.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/frm_options.h"
 
@@ -38,6 +39,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         logInAsAdministrator();
+        testsupport::installRecordingMainWindowRoutines();
         biz::resetCommandFileActions();
         biz::installDisplayPaneRoutines(&routines);
     }
@@ -48,7 +50,7 @@ protected:
         biz::installDispatchRoutines(nullptr);
         biz::installDisplayPaneRoutines(nullptr);
         biz::resetCommandFileActions();
-        biz::resetMainWindowHooks();
+        testsupport::installRecordingMainWindowRoutines();
         biz::frmOptions::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();

@@ -1,8 +1,9 @@
+#include "app/program_routines.h"
 #include "app/dispatch.h"
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/upgrade.h"
-#include "workspace/shell_hooks.h"
+#include "workspace/shell_routines.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_list.h"
@@ -181,20 +182,23 @@ TEST_F(Form4Test, MinimisedPaneIsNotLaidOutAgain) {
 
 TEST_F(Form4Test, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
     biz::Form4& p = makePane();
-    biz::shellHooks().applyDisplayPaneState(2);
+    // As the program's shell and main window's routines hand them on to the pane.
+    biz::ShellRoutines& shell = biz::programShellRoutines();
+    biz::MainWindowRoutines& routines = biz::programMainWindowRoutines();
+    shell.applyDisplayPaneState(2);
     EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
     EXPECT_EQ(p.windowStateNumber(), 2);
     EXPECT_EQ(p.selectedTab(), 3);
-    EXPECT_EQ(biz::shellHooks().displayPaneWindowState(), std::optional<int>(2));
+    EXPECT_EQ(shell.displayPaneWindowState(), std::optional<int>(2));
 
-    biz::shellHooks().applyDisplayPaneState(0);
+    shell.applyDisplayPaneState(0);
     EXPECT_EQ(p.Frame4Tag, QStringLiteral("0"));
     EXPECT_EQ(p.windowStateNumber(), 0);
     EXPECT_EQ(p.selectedTab(), 3);
 
-    biz::mainWindowHooks().setDisplayPaneStateTag(QStringLiteral("2"));
+    routines.setDisplayPaneStateTag(QStringLiteral("2"));
     EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
-    biz::mainWindowHooks().selectNavigationTab();
+    routines.selectNavigationTab();
     EXPECT_EQ(p.selectedTab(), 3);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "runtime/clock.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 #include "workspace/property_bar.h"
 
 #include <QDir>
@@ -62,6 +64,10 @@ void ProgramFolderTest::SetUp() {
     platform::setSettingsFile(settingsPath_);
     platform::clearEndHandlers();
     runtime::resetClock();
+    // No windows around the logic: the shell and the main window's routines are the recording
+    // doubles, which a fixture that builds windows or a test may script.
+    installRecordingShell();
+    installRecordingMainWindowRoutines();
 }
 
 void ProgramFolderTest::TearDown() {
@@ -72,6 +78,8 @@ void ProgramFolderTest::TearDown() {
     platform::setSettingsFile(QString());
     platform::setServices(nullptr);
     runtime::resetClock();
+    installRecordingShell();
+    installRecordingMainWindowRoutines();
     temp_.reset();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A fresh program folder per test: the shipped databases and pages copied into a temporary
 // folder, the program state pointed at it, scripted platform services in place and the settings
-// store kept in a temporary file, the system clock. Everything is undone after the test, and
-// answers scripted but never asked for fail it.
+// store kept in a temporary file, the system clock, and no windows around the logic (the shell
+// and the main window's routines are the recording doubles of tests/support/recording_*.h).
+// Everything is undone after the test, and answers scripted but never asked for fail it.
 //
 // Fixtures that need open databases derive from it and open them in their own SetUp after
 // calling ProgramFolderTest::SetUp().

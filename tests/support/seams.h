@@ -1,17 +1,19 @@
 #pragma once
 // Empties every seam the panes and routines fill, so that a test that loaded windows leaves
-// nothing behind for the next one.
+// nothing behind for the next one; the shell and the main window's routines are the tests'
+// recording doubles, emptied.
 
 #include "app/dispatch.h"
 #include "app/menu_popup.h"
 #include "app/form2.h"
 #include "app/frm_main.h"
 #include "app/workspace_wiring.h"
-#include "workspace/shell_hooks.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_hooks.h"
 #include "queries/command_file_poller.h"
 #include "queries/form4.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 #include "tools/frm_options.h"
 #include "workspace/display.h"
 #include "workspace/starters.h"
@@ -20,12 +22,12 @@
 namespace testsupport {
 
 inline void resetAllSeams() {
-    biz::resetMainWindowHooks();
+    installRecordingMainWindowRoutines();
     biz::resetPropertyBarHooks();
     biz::installDispatchRoutines(nullptr);
     biz::installMenuPopup(nullptr);
     biz::resetWorkspacePaneHooks();
-    biz::resetShellHooks();
+    installRecordingShell();
     biz::resetTaskPaneHooks();
     biz::installTaskBarRoutines(nullptr);
     biz::installDisplayPaneRoutines(nullptr);

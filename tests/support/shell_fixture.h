@@ -1,12 +1,13 @@
 #pragma once
 // A program folder with its databases open as after start-up, for the log-in, rights, log and
 // exit tests: the business database created and seeded by the first opening, Only.mdb held
-// exclusively, the shell's hooks and the log of the run emptied, and no login dialog loaded.
+// exclusively, the shell's recording double installed fresh, the log of the run emptied, and no
+// login dialog loaded.
 
 #include "app/frm_login.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
+#include "tests/support/recording_shell.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -26,7 +27,7 @@ namespace shelltest {
 
 using Fields = std::vector<std::pair<QString, QString>>;
 
-// The shell's own state between cases: hooks, the log of the run, a loaded login dialog and
+// The shell's own state between cases: its double, the log of the run, a loaded login dialog and
 // splash, the scripted login.
 inline void resetShell() {
     if (biz::frmLogin* dialog = biz::loginDialog()) {
@@ -35,7 +36,7 @@ inline void resetShell() {
         biz::unloadLoginDialog();
     }
     biz::unloadSplash();
-    biz::resetShellHooks();
+    testsupport::installRecordingShell();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);
 }

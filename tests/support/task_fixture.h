@@ -1,10 +1,10 @@
 #pragma once
 // Open databases as after start-up, no task current, and the seams of the task panes, the
-// starters, the shell and the operation log emptied before and after: the ground that the
+// starters and the operation log emptied and the shell's recording double fresh before and after: the ground that the
 // tests of the workspace and of the function panel, dispatch and task bar share.
 
 #include "data/operation_log.h"
-#include "workspace/shell_hooks.h"
+#include "tests/support/recording_shell.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "tests/support/database_fixture.h"
@@ -29,7 +29,7 @@ protected:
     static void resetTaskSeams() {
         biz::resetTaskPaneHooks();
         biz::resetTaskStarters();
-        biz::resetShellHooks();
+        installRecordingShell();
         biz::resetOperationLog();
     }
 

@@ -6,6 +6,7 @@
 #include "tests/support/seams.h"
 #include "app/dispatch.h"
 #include "app/frm_main.h"
+#include "app/program_routines.h"
 #include "app/workspace_wiring.h"
 #include "documents/form1.h"
 #include "documents/form5.h"

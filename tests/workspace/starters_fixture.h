@@ -62,6 +62,9 @@ protected:
         logInWithRights(kAllRights);
         biz::installWorkspaceHooks();
         biz::installFunctionDispatch();
+        // The program's own shell and main window's routines, as the start-up hands them over.
+        biz::installShellRoutines(&biz::programShellRoutines());
+        biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
         biz::registerDocumentStarters(biz::documentsForStarters());
         ui().clear();
     }

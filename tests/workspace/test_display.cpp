@@ -227,25 +227,20 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
 
 TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     biz::installWorkspaceHooks();
-    EXPECT_TRUE(bool(biz::shellHooks().resetWorkspace));
     EXPECT_TRUE(bool(biz::taskPaneHooks().restoreTaskState));
-    EXPECT_TRUE(bool(biz::mainWindowHooks().applyTaskLayout));
-    EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskLayout));
-    EXPECT_TRUE(bool(biz::mainWindowHooks().saveTaskState));
     EXPECT_NE(biz::dispatchRoutines(), nullptr);
     EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
     EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
 
-    // The main window's 读取视窗默认值 places the panes through the seam, then resets the workspace.
+    // The main window's 读取视窗默认值 places the panes through the program's routines.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));
     window->setPaneVisible(6, true);
     setTask(QString());
-    biz::mainWindowHooks().applyTaskLayout();
+    biz::programMainWindowRoutines().applyTaskLayout();
     EXPECT_FALSE(window->paneVisible(6));
 
     biz::installWorkspaceHooks(false);
-    EXPECT_FALSE(bool(biz::shellHooks().resetWorkspace));
-    EXPECT_FALSE(bool(biz::mainWindowHooks().applyTaskLayout));
+    EXPECT_FALSE(bool(biz::taskPaneHooks().restoreTaskState));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "app/dispatch.h"
 #include "app/form2.h"
 #include "app/frm_main.h"
-#include "workspace/shell_hooks.h"
+#include "app/program_routines.h"
+#include "workspace/shell_routines.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "documents/form1.h"
@@ -59,8 +60,10 @@ protected:
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 
-    // The program's start after the log-in: the main window with its panes and routines.
+    // The program's start after the log-in: the main window with its panes and routines, under
+    // the program's own shell as the start-up hands it over.
     static biz::frmMain* start() {
+        biz::installShellRoutines(&biz::programShellRoutines());
         biz::frmMain* window = biz::LoadMainWindow();
         settle();
         return window;

@@ -31,8 +31,9 @@ protected:
         hooks.displayResultVisible = [] { return true; };
         hooks.hideDisplayResult = [this] { events << QStringLiteral("hide result"); };
         hooks.restoreTaskState = [this] { events << QStringLiteral("restore ") + CurrentTaskKey(); };
-        shellHooks().resetWorkspace = [this] { events << QStringLiteral("reset ") + CurrentTaskKind(); };
-        shellHooks().updateExitCaption = [this] { events << QStringLiteral("exit caption"); };
+        testsupport::RecordingShell& shell = testsupport::recordingShell();
+        shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + CurrentTaskKind(); };
+        shell.actions[QStringLiteral("exit caption")] = [this] { events << QStringLiteral("exit caption"); };
     }
 
     // While a grid is rebound: whether the watched working table is still there.

@@ -308,14 +308,12 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
 TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
     biz::installWorkspaceHooks();
     setBarLines({{QStringLiteral("备注"), QStringLiteral("it's 5' long")}});
-    ASSERT_TRUE(bool(biz::mainWindowHooks().saveTaskState));
-    biz::mainWindowHooks().saveTaskState();
+    biz::programMainWindowRoutines().saveTaskState();
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("备注=it's 5' long")});
     setBarLines({});
     biz::taskPaneHooks().restoreTaskState();
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("备注=it's 5' long")});
     biz::installWorkspaceHooks(false);
-    EXPECT_FALSE(bool(biz::mainWindowHooks().saveTaskState));
     EXPECT_FALSE(bool(biz::taskPaneHooks().restoreTaskState));
 }
 

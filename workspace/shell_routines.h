@@ -1,51 +1,56 @@
 #pragma once
-// Seams between start-up, log-in and exit and the windows built around them: the main window,
-// the display pane, the function panel's dispatcher, the reader and the staff dialogs. Each of
-// those fills its hook when it exists; an empty hook means the window is not there, and the
-// caller goes on without it.
+// What start-up, log-in, the exit and the task routines ask of the windows built around them: the
+// main window, the display pane, the function panel's dispatcher and the reader. The program
+// hands its implementation over before Main (PrepareApplication) and Main does not start without
+// one; tests hand over a double.
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace biz {
 
-struct ShellHooks {
+class ShellRoutines {
+public:
+    virtual ~ShellRoutines() = default;
+
     // The first steps after a good log-in: load the main window (which positions itself, places
     // the panes, restores the open tasks and unloads the splash) and the display pane, make the
-    // start banner visible and prepare it. Empty: start-up shows its own stand-in window.
-    std::function<void()> showWorkspace;
+    // start banner visible and prepare it.
+    virtual void showWorkspace() = 0;
 
     // The display pane's window state read at start-up from 系统参数/导航 (its numeric value):
     // the home-tab frame's tag, the pane's window state and, for 2, the navigation tab.
-    std::function<void(double state)> applyDisplayPaneState;
+    virtual void applyDisplayPaneState(double state) = 0;
     // The display pane's window state (0 normal, 1 minimised, 2 maximised) that the exit stores;
     // nullopt when there is no display pane.
-    std::function<std::optional<int>()> displayPaneWindowState;
+    virtual std::optional<int> displayPaneWindowState() const = 0;
 
     // The main window's exit label (UpdateExitCaption).
-    std::function<void()> updateExitCaption;
+    virtual void updateExitCaption() = 0;
     // The main window's caption (title of the message of a failed new log-in).
-    std::function<QString()> mainWindowCaption;
+    virtual QString mainWindowCaption() const = 0;
 
     // Leaves the current task through the function panel's dispatcher with index 0: state saved,
     // a master-data task closed, an open document kept or discarded.
-    std::function<void()> leaveCurrentTask;
+    virtual void leaveCurrentTask() = 0;
     // Closes the task that is still current after leaving it (CloseCurrentTask).
-    std::function<void()> closeCurrentTask;
+    virtual void closeCurrentTask() = 0;
     // Rebuilds the workspace for no task (ResetWorkspace).
-    std::function<void()> resetWorkspace;
+    virtual void resetWorkspace() = 0;
 
     // Puts the reader into the state the current task kind needs (StartStopReader).
-    std::function<void()> startStopReader;
+    virtual void startStopReader() = 0;
     // Releases the keyboard hook of the reader (StopKeyboardHook).
-    std::function<void()> stopKeyboardHook;
+    virtual void stopKeyboardHook() = 0;
     // Unloads the hidden common-dialog window and the main window with its panes.
-    std::function<void()> unloadMainWindow;
+    virtual void unloadMainWindow() = 0;
 };
 
-ShellHooks& shellHooks();
-// Empties every hook (tests).
-void resetShellHooks();
+// Hands the implementation over (nullptr takes it back).
+void installShellRoutines(ShellRoutines* routines);
+bool shellRoutinesInstalled();
+// The implementation handed over; asking before one was is a programming error that stops the
+// program with a message naming it.
+ShellRoutines& shellRoutines();
 
 }  // namespace biz

@@ -1,0 +1,119 @@
+#include "app/program_routines.h"
+
+#include "app/dispatch.h"
+#include "app/form3.h"
+#include "app/frm_main.h"
+#include "app/pane_hook.h"
+#include "data/not_built.h"
+#include "documents/closing.h"
+#include "documents/reader.h"
+#include "printing/ui/print_settings_dialogs.h"
+#include "queries/form4.h"
+#include "tools/frm_options.h"
+#include "workspace/display.h"
+#include "workspace/main_window.h"
+#include "workspace/pane_layout.h"
+#include "workspace/shell_routines.h"
+#include "workspace/task_state.h"
+
+namespace biz {
+
+namespace {
+
+class ProgramShellRoutines : public ShellRoutines {
+public:
+    void showWorkspace() override { LoadMainWindow(); }
+
+    void applyDisplayPaneState(double state) override {
+        if (Form4* pane = form4()) pane->applyStoredState(state);
+    }
+    std::optional<int> displayPaneWindowState() const override {
+        if (Form4* pane = form4()) return pane->windowStateNumber();
+        return std::nullopt;
+    }
+
+    void updateExitCaption() override { UpdateExitCaption(); }
+    QString mainWindowCaption() const override {
+        frmMain* window = mainWindow();
+        return window ? window->windowTitle() : QString();
+    }
+
+    // The dispatcher is the function panel's: without the panel there is nothing to leave.
+    void leaveCurrentTask() override {
+        if (form3()) RunFunction(0);
+    }
+    void closeCurrentTask() override { CloseCurrentTask(); }
+    // The workspace is the main window's panes: before the log-in there is none to rebuild.
+    void resetWorkspace() override {
+        if (mainWindow()) ResetWorkspace();
+    }
+
+    void startStopReader() override {
+        if (Reader* r = reader()) r->StartStopReader();
+    }
+    void stopKeyboardHook() override { StopKeyboardHook(); }
+    void unloadMainWindow() override { UnloadMainWindow(); }
+};
+
+class ProgramMainWindowRoutines : public MainWindowRoutines {
+public:
+    void applyTaskLayout() override { ApplyTaskLayout(); }
+    void saveTaskLayout() override { SaveTaskLayout(); }
+    void saveTaskState() override { SaveRestoreTaskState(QStringLiteral("Print")); }
+    void readReaderSettings() override {
+        if (Reader* r = reader()) r->ReaderSettings(QStringLiteral("Read"));
+    }
+    void showStartBanner() override {
+        if (Form4* pane = form4()) pane->showStartBanner();
+    }
+    void setDisplayPaneStateTag(const QString& state) override {
+        if (Form4* pane = form4()) pane->Frame4Tag = state;
+    }
+    void selectNavigationTab() override {
+        if (Form4* pane = form4()) pane->selectTab(3);
+    }
+    void focusFunctionPanel() override {
+        if (Form3* panel = form3()) panel->focusFirstButton();
+    }
+
+    bool hasWindow(MenuWindow window) const override {
+        return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
+    }
+    void showWindow(MenuWindow window) override {
+        QWidget* owner = mainWindow();
+        switch (window) {
+        case MenuWindow::ReportLayout:
+            PrintOption::showModal(owner);
+            return;
+        case MenuWindow::Options:
+            frmOptions::showModal(owner);
+            return;
+        case MenuWindow::StaffManager:
+            sayNotAvailable(QStringLiteral("职员管理器"));
+            return;
+        case MenuWindow::CurrencyDialog:
+            sayNotAvailable(QStringLiteral("货币"));
+            return;
+        case MenuWindow::RepairDialog:
+            sayNotAvailable(QStringLiteral("数据库修复、压缩"));
+            return;
+        case MenuWindow::ImportExport:
+            sayNotAvailable(QStringLiteral("导入导出"));
+            return;
+        }
+    }
+};
+
+}  // namespace
+
+ShellRoutines& programShellRoutines() {
+    static ProgramShellRoutines routines;
+    return routines;
+}
+
+MainWindowRoutines& programMainWindowRoutines() {
+    static ProgramMainWindowRoutines routines;
+    return routines;
+}
+
+}  // namespace biz

@@ -1,0 +1,76 @@
+#pragma once
+// The main window's routines as a test sees them: every call recorded by name, in order, with
+// what a test's stand-in does on a call, and the menu's windows that the test says are there
+// (none unless it says so). Installed fresh by the fixtures that build a main window.
+
+#include "workspace/main_window.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+class RecordingMainWindowRoutines : public biz::MainWindowRoutines {
+public:
+    // "layout", "save layout", "save state", "reader settings", "banner", "tag <state>",
+    // "navigation tab", "focus panel", and "show <window>" with the window's name below.
+    QStringList calls;
+    // What a call does after it is recorded, by its name ("tag" for every state).
+    QHash<QString, std::function<void()>> actions;
+    QSet<biz::MenuWindow> windows;
+
+    static QString name(biz::MenuWindow window) {
+        switch (window) {
+        case biz::MenuWindow::StaffManager: return QStringLiteral("staff");
+        case biz::MenuWindow::ReportLayout: return QStringLiteral("report");
+        case biz::MenuWindow::CurrencyDialog: return QStringLiteral("currency");
+        case biz::MenuWindow::RepairDialog: return QStringLiteral("repair");
+        case biz::MenuWindow::Options: return QStringLiteral("options");
+        case biz::MenuWindow::ImportExport: return QStringLiteral("import export");
+        }
+        return QString();
+    }
+
+    void applyTaskLayout() override { record(QStringLiteral("layout")); }
+    void saveTaskLayout() override { record(QStringLiteral("save layout")); }
+    void saveTaskState() override { record(QStringLiteral("save state")); }
+    void readReaderSettings() override { record(QStringLiteral("reader settings")); }
+    void showStartBanner() override { record(QStringLiteral("banner")); }
+    void setDisplayPaneStateTag(const QString& state) override {
+        calls << QStringLiteral("tag ") + state;
+        run(QStringLiteral("tag"));
+    }
+    void selectNavigationTab() override { record(QStringLiteral("navigation tab")); }
+    void focusFunctionPanel() override { record(QStringLiteral("focus panel")); }
+    bool hasWindow(biz::MenuWindow window) const override { return windows.contains(window); }
+    void showWindow(biz::MenuWindow window) override { record(QStringLiteral("show ") + name(window)); }
+
+private:
+    void record(const QString& call) {
+        calls << call;
+        run(call);
+    }
+    void run(const QString& call) {
+        if (const auto it = actions.constFind(call); it != actions.constEnd() && *it) (*it)();
+    }
+};
+
+// The one double of the test binary, as the last case left it.
+inline RecordingMainWindowRoutines& recordingMainWindowRoutines() {
+    static RecordingMainWindowRoutines routines;
+    return routines;
+}
+
+// Empties the double and hands it over: the fixtures call it before and after each case.
+inline RecordingMainWindowRoutines& installRecordingMainWindowRoutines() {
+    RecordingMainWindowRoutines& routines = recordingMainWindowRoutines();
+    routines.calls.clear();
+    routines.actions.clear();
+    routines.windows.clear();
+    biz::installMainWindowRoutines(&routines);
+    return routines;
+}
+
+}  // namespace testsupport
