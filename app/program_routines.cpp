@@ -20,6 +20,19 @@ namespace biz {
 
 namespace {
 
+// A menu window by its item's caption, as the user knows it.
+QString menuCaption(MenuWindow window) {
+    switch (window) {
+    case MenuWindow::StaffManager: return QStringLiteral("职员管理器");
+    case MenuWindow::ReportLayout: return QStringLiteral("报表设置");
+    case MenuWindow::CurrencyDialog: return QStringLiteral("货币");
+    case MenuWindow::RepairDialog: return QStringLiteral("数据库修复、压缩");
+    case MenuWindow::Options: return QStringLiteral("参数设置");
+    case MenuWindow::ImportExport: return QStringLiteral("导入导出");
+    }
+    return QString();
+}
+
 class ProgramShellRoutines : public ShellRoutines {
 public:
     void showWorkspace() override { LoadMainWindow(); }
@@ -80,27 +93,9 @@ public:
         return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
     }
     void showWindow(MenuWindow window) override {
-        QWidget* owner = mainWindow();
-        switch (window) {
-        case MenuWindow::ReportLayout:
-            PrintOption::showModal(owner);
-            return;
-        case MenuWindow::Options:
-            frmOptions::showModal(owner);
-            return;
-        case MenuWindow::StaffManager:
-            sayNotAvailable(QStringLiteral("职员管理器"));
-            return;
-        case MenuWindow::CurrencyDialog:
-            sayNotAvailable(QStringLiteral("货币"));
-            return;
-        case MenuWindow::RepairDialog:
-            sayNotAvailable(QStringLiteral("数据库修复、压缩"));
-            return;
-        case MenuWindow::ImportExport:
-            sayNotAvailable(QStringLiteral("导入导出"));
-            return;
-        }
+        if (window == MenuWindow::ReportLayout) PrintOption::showModal(mainWindow());
+        else if (window == MenuWindow::Options) frmOptions::showModal(mainWindow());
+        else sayNotAvailable(menuCaption(window));
     }
 };
 

@@ -259,6 +259,27 @@ TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes
     EXPECT_FALSE(window->isEnabled()) << "the wizard works beside a disabled main window";
 }
 
+// The program's own routines: the windows this build lacks keep their items disabled and, where
+// they are still asked for (the command file), say that they are not available.
+TEST_F(MainWindowTest, TheProgramsMenuWindowsNotBuiltSaySo) {
+    biz::MainWindowRoutines& program = biz::programMainWindowRoutines();
+    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::ReportLayout));
+    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::Options));
+    const std::pair<biz::MenuWindow, QString> notBuilt[] = {
+        {biz::MenuWindow::StaffManager, QStringLiteral("职员管理器")},
+        {biz::MenuWindow::CurrencyDialog, QStringLiteral("货币")},
+        {biz::MenuWindow::RepairDialog, QStringLiteral("数据库修复、压缩")},
+        {biz::MenuWindow::ImportExport, QStringLiteral("导入导出")},
+    };
+    for (const auto& [menuWindow, caption] : notBuilt) {
+        SCOPED_TRACE(caption.toStdString());
+        ui().clear();
+        EXPECT_FALSE(program.hasWindow(menuWindow));
+        program.showWindow(menuWindow);
+        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + caption + QStringLiteral("”在本版本中尚未提供。")});
+    }
+}
+
 TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
     addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
     addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));

@@ -3,22 +3,19 @@
 // what a test's stand-in does on a call, and the menu's windows that the test says are there
 // (none unless it says so). Installed fresh by the fixtures that build a main window.
 
+#include "tests/support/call_recorder.h"
 #include "workspace/main_window.h"
 
-#include <QHash>
 #include <QSet>
-#include <QStringList>
-#include <functional>
 
 namespace testsupport {
 
-class RecordingMainWindowRoutines : public biz::MainWindowRoutines {
+// The calls: "layout", "save layout", "save state", "reader settings", "banner", "tag <state>"
+// (its action is "tag"), "navigation tab", "focus panel", and "show <window>" with the window's
+// name below.
+class RecordingMainWindowRoutines : public biz::MainWindowRoutines, public CallRecorder {
 public:
-    // "layout", "save layout", "save state", "reader settings", "banner", "tag <state>",
-    // "navigation tab", "focus panel", and "show <window>" with the window's name below.
-    QStringList calls;
-    // What a call does after it is recorded, by its name ("tag" for every state).
-    QHash<QString, std::function<void()>> actions;
+    // The menu's windows that are there.
     QSet<biz::MenuWindow> windows;
 
     static QString name(biz::MenuWindow window) {
@@ -39,21 +36,16 @@ public:
     void readReaderSettings() override { record(QStringLiteral("reader settings")); }
     void showStartBanner() override { record(QStringLiteral("banner")); }
     void setDisplayPaneStateTag(const QString& state) override {
-        calls << QStringLiteral("tag ") + state;
-        run(QStringLiteral("tag"));
+        record(QStringLiteral("tag"), QStringLiteral("tag ") + state);
     }
     void selectNavigationTab() override { record(QStringLiteral("navigation tab")); }
     void focusFunctionPanel() override { record(QStringLiteral("focus panel")); }
     bool hasWindow(biz::MenuWindow window) const override { return windows.contains(window); }
     void showWindow(biz::MenuWindow window) override { record(QStringLiteral("show ") + name(window)); }
 
-private:
-    void record(const QString& call) {
-        calls << call;
-        run(call);
-    }
-    void run(const QString& call) {
-        if (const auto it = actions.constFind(call); it != actions.constEnd() && *it) (*it)();
+    void clear() {
+        clearRecorder();
+        windows.clear();
     }
 };
 
@@ -66,9 +58,7 @@ inline RecordingMainWindowRoutines& recordingMainWindowRoutines() {
 // Empties the double and hands it over: the fixtures call it before and after each case.
 inline RecordingMainWindowRoutines& installRecordingMainWindowRoutines() {
     RecordingMainWindowRoutines& routines = recordingMainWindowRoutines();
-    routines.calls.clear();
-    routines.actions.clear();
-    routines.windows.clear();
+    routines.clear();
     biz::installMainWindowRoutines(&routines);
     return routines;
 }

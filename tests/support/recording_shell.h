@@ -4,29 +4,22 @@
 // them. Installed fresh by the fixtures, it is also the workspace that is not there: a test of
 // logic that leaves or resets the workspace goes on without one.
 
+#include "tests/support/call_recorder.h"
 #include "workspace/shell_routines.h"
-
-#include <QHash>
-#include <QStringList>
-#include <functional>
 
 namespace testsupport {
 
-class RecordingShell : public biz::ShellRoutines {
+// The calls: "workspace", "pane <state>" (its action is "pane"), "exit caption", "leave", "close",
+// "reset", "reader", "keyboard", "unload".
+class RecordingShell : public biz::ShellRoutines, public CallRecorder {
 public:
-    // "workspace", "pane <state>", "exit caption", "leave", "close", "reset", "reader",
-    // "keyboard", "unload"; a test may add its own lines between them.
-    QStringList calls;
-    // What a call does after it is recorded, by its name ("pane" for every state).
-    QHash<QString, std::function<void()>> actions;
     // What displayPaneWindowState answers (nullopt: no display pane) and mainWindowCaption.
     std::optional<int> paneState;
     QString caption;
 
     void showWorkspace() override { record(QStringLiteral("workspace")); }
     void applyDisplayPaneState(double state) override {
-        calls << QStringLiteral("pane %1").arg(state);
-        run(QStringLiteral("pane"));
+        record(QStringLiteral("pane"), QStringLiteral("pane %1").arg(state));
     }
     std::optional<int> displayPaneWindowState() const override { return paneState; }
     void updateExitCaption() override { record(QStringLiteral("exit caption")); }
@@ -38,13 +31,10 @@ public:
     void stopKeyboardHook() override { record(QStringLiteral("keyboard")); }
     void unloadMainWindow() override { record(QStringLiteral("unload")); }
 
-private:
-    void record(const QString& call) {
-        calls << call;
-        run(call);
-    }
-    void run(const QString& call) {
-        if (const auto it = actions.constFind(call); it != actions.constEnd() && *it) (*it)();
+    void clear() {
+        clearRecorder();
+        paneState.reset();
+        caption.clear();
     }
 };
 
@@ -57,10 +47,7 @@ inline RecordingShell& recordingShell() {
 // Empties the double and hands it over: the fixtures call it before and after each case.
 inline RecordingShell& installRecordingShell() {
     RecordingShell& shell = recordingShell();
-    shell.calls.clear();
-    shell.actions.clear();
-    shell.paneState.reset();
-    shell.caption.clear();
+    shell.clear();
     biz::installShellRoutines(&shell);
     return shell;
 }
