@@ -67,6 +67,15 @@ struct OutColumn {
     int size = 0;
 };
 
+class Stmt;
+
+// Where the database's pool keeps the idle statements of one text, valid while the pool is of
+// that generation: a statement run again and again is found without its text being looked up.
+struct PoolSlot {
+    std::vector<std::unique_ptr<Stmt>>* idle = nullptr;
+    quint64 generation = 0;
+};
+
 struct Translation {
     StatementKind kind = StatementKind::Other;
     QString sql;                  // SQLite text
@@ -83,6 +92,11 @@ struct Translation {
     // DDL parsed parts
     std::vector<FieldDef> ddlFields;
     QString ddlColumn;
+    // Kept by the database the translation belongs to: the pool's place of `sql`, and the keyset
+    // query of a dynaset over it with its place.
+    mutable PoolSlot pool;
+    mutable QString keysetSql;
+    mutable PoolSlot keysetPool;
 };
 
 struct TranslateOptions {
@@ -216,13 +230,17 @@ public:
     qint64 dataVersion();
     qint64 dataVersionRead();
     void schemaChanged();    // after our own DDL
+    // After a statement that may have changed the schema by itself, or at either end of a
+    // transaction: the next statement looks again.
+    void doubtSchema() { schemaSure_ = false; }
     const Translation& translateCached(const QString& sql, bool failOnError) { return *translation(sql, failOnError); }
     // The same, shared: a recordset keeps what it needs of it for as long as it is open.
     std::shared_ptr<const Translation> translation(const QString& sql, bool failOnError);
     // A prepared statement of SQL the layer wrote or translated, from the pool when one is idle:
     // each recordset, lookup and Execute of the same text prepares it once per connection
     // instead of once per use. A failure to prepare raises the Jet error for `statement`.
-    Lease lease(const QString& sql, const QString& statement, int busyNumber = 3008);
+    // `slot`, when given, remembers where the pool keeps the text.
+    Lease lease(const QString& sql, const QString& statement, int busyNumber = 3008, PoolSlot* slot = nullptr);
 
     // Runs SQL that the layer wrote itself (no translation); raises DaoError on failure.
     void exec(const QString& sql);
@@ -253,10 +271,15 @@ private:
     void loadSchema();
     bool schemaLoaded_ = false;
     qint64 schemaVersion_ = -1;
+    // Checked inside this connection's write transaction: until it ends no other connection can
+    // change the schema, and this one says so itself (schemaChanged).
+    bool schemaSure_ = false;
     Stmt schemaVersionStmt_;
     Stmt dataVersionStmt_;
     std::unordered_map<QString, std::shared_ptr<TableInfo>> tables_;  // case-folded name
-    QHash<QString, std::shared_ptr<Translation>> translations_[2];
+    // Hashes kept with the keys: texts of one length (one statement per place table, say) are
+    // told apart without comparing them.
+    std::unordered_map<QString, std::shared_ptr<Translation>> translations_[2];
     std::shared_ptr<Translation> lastTranslation_;
     friend class Lease;
     void giveBack(Lease& lease);

@@ -222,6 +222,7 @@ const TableInfo* DatabaseImpl::requireTable(const QString& name) {
 }
 
 void DatabaseImpl::checkSchema() {
+    if (schemaSure_ && transDepth > 0 && !lostTransaction && !sqlite3_get_autocommit(db)) return;
     if (!schemaVersionStmt_) schemaVersionStmt_ = Stmt(db, QStringLiteral("PRAGMA schema_version"));
     sqlite3_stmt* st = schemaVersionStmt_.get();
     qint64 v = -1;
@@ -233,6 +234,8 @@ void DatabaseImpl::checkSchema() {
         schemaVersion_ = v;
         schemaChanged();
     }
+    // Only inside a transaction that BeginTrans opened: it holds the write lock.
+    schemaSure_ = transDepth > 0 && !lostTransaction && !sqlite3_get_autocommit(db);
 }
 
 qint64 DatabaseImpl::dataVersionRead() {
@@ -253,6 +256,7 @@ qint64 DatabaseImpl::dataVersion() {
 }
 
 void DatabaseImpl::schemaChanged() {
+    schemaSure_ = false;
     schemaLoaded_ = false;
     tables_.clear();
     translations_[0].clear();
@@ -335,8 +339,8 @@ void DatabaseImpl::loadSchema() {
 
 std::shared_ptr<const Translation> DatabaseImpl::translation(const QString& sql, bool failOnError) {
     auto& cache = translations_[failOnError ? 1 : 0];
-    auto it = cache.constFind(sql);
-    if (it != cache.constEnd()) return it.value();
+    auto it = cache.find(sql);
+    if (it != cache.end()) return it->second;
     TranslateOptions opt;
     opt.failOnError = failOnError;
     auto tr = std::make_shared<Translation>(translate(sql, *this, opt));
@@ -345,24 +349,26 @@ std::shared_ptr<const Translation> DatabaseImpl::translation(const QString& sql,
         lastTranslation_ = tr;
         return tr;
     }
-    cache.insert(sql, tr);
+    cache.emplace(sql, tr);
     return tr;
 }
 
-Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busyNumber) {
+Lease DatabaseImpl::lease(const QString& sql, const QString& statement, int busyNumber, PoolSlot* known) {
     Lease l;
     l.owner_ = this;
     l.sql_ = sql;
     l.generation_ = poolGeneration_;
-    if (sql.size() <= kPooledTextLimit) {
-        std::vector<std::unique_ptr<Stmt>>& slot = idle_[sql];
-        l.slot_ = &slot;
-        if (!slot.empty()) {
-            l.stmt_ = std::move(slot.back());
-            slot.pop_back();
-            --idleCount_;
-            return l;
-        }
+    if (known && known->idle && known->generation == poolGeneration_) {
+        l.slot_ = known->idle;
+    } else if (sql.size() <= kPooledTextLimit) {
+        l.slot_ = &idle_[sql];
+        if (known) *known = {l.slot_, poolGeneration_};
+    }
+    if (l.slot_ && !l.slot_->empty()) {
+        l.stmt_ = std::move(l.slot_->back());
+        l.slot_->pop_back();
+        --idleCount_;
+        return l;
     }
     l.stmt_ = std::make_unique<Stmt>(db, sql);
     if (!*l.stmt_) {
@@ -649,7 +655,7 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
     default: break;
     }
     d.checkWritable(tr.target, 3262);
-    Lease st = d.lease(tr.sql, tr.sql);
+    Lease st = d.lease(tr.sql, tr.sql, 3008, &tr.pool);
     bindParameters(st.get(), parameters);
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -658,6 +664,7 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
     }
     d.recordsAffected = long(sqlite3_changes(d.db));
     st.release();
+    if (tr.kind == StatementKind::Other) d.doubtSchema();
     noteWrite();
 }
 
@@ -665,8 +672,12 @@ void Database::BeginTrans() {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.checkTransaction();
-    if (d.transDepth == 0) d.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else d.exec(QStringLiteral("SAVEPOINT jet_%1").arg(d.transDepth));
+    if (d.transDepth == 0) {
+        d.doubtSchema();
+        d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        d.exec(QStringLiteral("SAVEPOINT jet_%1").arg(d.transDepth));
+    }
     ++d.transDepth;
 }
 
@@ -677,8 +688,12 @@ void Database::CommitTrans() {
     // A transaction the engine already rolled back commits nothing: the caller hears so and
     // ends the level with Rollback.
     d.checkTransaction();
-    if (d.transDepth == 1) d.exec(QStringLiteral("COMMIT"));
-    else d.exec(QStringLiteral("RELEASE jet_%1").arg(d.transDepth - 1));
+    if (d.transDepth == 1) {
+        d.doubtSchema();
+        d.exec(QStringLiteral("COMMIT"));
+    } else {
+        d.exec(QStringLiteral("RELEASE jet_%1").arg(d.transDepth - 1));
+    }
     --d.transDepth;
 }
 

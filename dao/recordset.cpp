@@ -56,8 +56,9 @@ public:
     std::unordered_map<qint64, long> keyPos;  // built on first bookmark lookup
     // materialized
     QString selectSql;
-    // The source's translation when it traced its output columns to base columns (their types).
-    std::shared_ptr<const Translation> known;
+    // The source's translation, and the same when it traced its output columns to base columns
+    // (their types).
+    std::shared_ptr<const Translation> translated, known;
     std::vector<std::vector<Variant>> rows;
 
     long pos = 0;
@@ -285,7 +286,7 @@ public:
             ascending = true;
             return;
         }
-        Lease st = db->lease(keysetSql, source);
+        Lease st = db->lease(keysetSql, source, 3008, &translated->keysetPool);
         bindParameters(st.get(), parameters);
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(st.get(), 0));
@@ -297,7 +298,7 @@ public:
 
     void loadRows() {
         rows.clear();
-        Lease st = db->lease(selectSql, source);
+        Lease st = db->lease(selectSql, source, 3008, &translated->pool);
         bindParameters(st.get(), parameters);
         const int n = sqlite3_column_count(st.get());
         const bool fresh = cols.empty();
@@ -911,6 +912,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     const std::shared_ptr<const Translation> shared =
         d.translation(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
     const Translation& tr = *shared;
+    rs->translated = shared;
     if (tr.kind != StatementKind::Select) raiseDao(3219);
     if (parameters.size() != tr.parameters) raiseDao(3061, source);
     const bool wantsKeyset = rs->type != dbOpenSnapshot && rs->type != dbOpenForwardOnly && tr.singleTable;
@@ -939,10 +941,13 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
                 rs->addColumn(oc.name, f, f.Name);
             }
         }
-        QString order = tr.orderSql.isEmpty() ? QStringLiteral("rowid") : tr.orderSql + QStringLiteral(", rowid");
-        rs->keysetSql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
-                            .arg(quoteIdent(rs->table),
-                                 tr.whereSql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + tr.whereSql, order);
+        if (tr.keysetSql.isEmpty()) {
+            const QString order = tr.orderSql.isEmpty() ? QStringLiteral("rowid") : tr.orderSql + QStringLiteral(", rowid");
+            tr.keysetSql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                               .arg(quoteIdent(rs->table),
+                                    tr.whereSql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + tr.whereSql, order);
+        }
+        rs->keysetSql = tr.keysetSql;
         rs->lazy = rs->info->stableRowids && tr.whereSql.isEmpty() && tr.orderSql.isEmpty();
         rs->wanted.assign(rs->cols.size(), 0);
         rs->prepareFetch();

@@ -127,6 +127,27 @@ TEST_F(Locking, AnEditWritesTheTableAsItIsDefinedNow) {
     EXPECT_EQ(rowsOf(*db, QStringLiteral("Select K, N From T")), QStringList{"b|8"});
 }
 
+TEST_F(Locking, ATransactionSeesTheSchemaItsOwnStatementsLeave) {
+    // Inside its transaction a connection only looks at the schema once: nobody else can change
+    // it then. Its own changes are seen at once, and so is another connection's change made
+    // between two transactions.
+    const auto fields = [&] { return db->OpenRecordset(QStringLiteral("Select * From T"), dbOpenSnapshot)->FieldNames(); };
+    db->BeginTrans();
+    EXPECT_EQ(fields(), (QStringList{"K", "N"}));
+    db->Execute(QStringLiteral("Alter Table T Add Column C Char(10)"));
+    EXPECT_EQ(fields(), (QStringList{"K", "N", "C"}));
+    db->Execute(QStringLiteral("Drop Table T"));
+    db->Execute(QStringLiteral("Create Table T (N Long, Z Char(5))"));
+    EXPECT_EQ(fields(), (QStringList{"N", "Z"}));
+    db->CommitTrans();
+    other()->Execute(QStringLiteral("Alter Table T Add Column W Char(5)"));
+    db->BeginTrans();
+    EXPECT_TRUE(fields().contains(QStringLiteral("W")));
+    db->Rollback();
+    other()->Execute(QStringLiteral("Alter Table T Drop Column Z"));
+    EXPECT_EQ(fields(), (QStringList{"N", "W"}));
+}
+
 // Another copy of the program: adds 1 to T.N of row 'a' `args[2]` times through Edit and
 // Update, starting over after a conflict or a busy database, as the program's callers do.
 TEST_HELPER(incrementRow) {
