@@ -39,7 +39,7 @@ QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_
 QStringList placeTables(dao::Database& db) {
     QStringList tables;
     auto places = db.OpenRecordset(QStringLiteral("Select [Index] From Huo4Wei4"), dao::dbOpenSnapshot);
-    for (; !places->Eof(); places->MoveNext()) tables << stockTable(places->Value(QStringLiteral("Index")).displayText());
+    for (; !places->Eof(); places->MoveNext()) tables << stockTable(places->Fields(0).Value().displayText());
     return tables;
 }
 
@@ -61,11 +61,18 @@ void ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
     }
 }
 
+// The lookup of a goods code in a place table, written once per table: a total reads every place.
+const QString& lookupSql(const QString& table) {
+    static QHash<QString, QString> texts;
+    auto it = texts.constFind(table);
+    if (it == texts.constEnd()) it = texts.insert(table, QStringLiteral("Select T55 From [%1] Where T5 = ?").arg(table));
+    return *it;
+}
+
 // PlaceStock without the index check. The code is bound and only the quantity read: one
 // statement per place table, however many goods are looked up.
 std::optional<double> quantityAt(dao::Database& db, const QString& table, const QString& code) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select T55 From [") + table + QStringLiteral("] Where T5 = ?"), dao::dbOpenSnapshot,
-                               0, {Variant(code)});
+    auto rs = db.OpenRecordset(lookupSql(table), dao::dbOpenSnapshot, 0, {Variant(code)});
     if (rs->Eof()) return std::nullopt;
     return rs->Fields(0).Value().toDouble();
 }
