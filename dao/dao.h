@@ -77,6 +77,13 @@ enum RecordsetOptionEnum {
 
 enum EditModeEnum { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
+// BeginTrans (and Transaction) options. A commit is forced to the disk: once it returned, it
+// survives a power cut. With dbLazyFlush the commit is written but not forced: it survives the
+// program's end and reaches the disk with the file's next forced commit; a power cut or a crash
+// of the system before then may undo it (never a part of it, and never an earlier commit). For
+// writes that are made again when lost, such as a station's own layout rows.
+enum TransactionOptionEnum { dbLazyFlush = 1 };
+
 enum DatabaseOptionEnum { dbEncrypt = 2, dbDecrypt = 4, dbVersion30 = 32 };
 
 // Locale text used when a database is created ("the engine's general sort order").
@@ -312,7 +319,7 @@ public:
     // db.Recordsets.Refresh: kept for the callers, nothing to do here.
     void RecordsetsRefresh() {}
 
-    void BeginTrans();
+    void BeginTrans(int options = 0);
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const;
@@ -332,7 +339,7 @@ using DatabasePtr = std::shared_ptr<Database>;
 // Commits at commit(), rolls back when it goes out of scope otherwise.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, int options = 0);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;

@@ -215,6 +215,11 @@ public:
     bool readOnly = false;
     FileLock lock;
     int transDepth = 0;              // levels opened by BeginTrans and not yet ended
+    // The connection commits without forcing the commit to the disk (dbLazyFlush): set for the
+    // transaction that asked for it, forced again when it ends.
+    bool lazyFlush = false;
+    void setLazyFlush(bool lazy);
+    void endOfTransaction();
     // The error after which SQLite rolled the open transaction back by itself; until the caller's
     // Rollback ends its levels, nothing more runs in them.
     std::unique_ptr<DaoError> lostTransaction;

@@ -109,6 +109,7 @@ void DatabaseImpl::close() {
     if (db) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transDepth = 0;
+        lazyFlush = false;
         lostTransaction.reset();
         sqlite3_close_v2(db);
         db = nullptr;
@@ -668,13 +669,32 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
     noteWrite();
 }
 
-void Database::BeginTrans() {
+void DatabaseImpl::setLazyFlush(bool lazy) {
+    if (lazy == lazyFlush) return;
+    exec(lazy ? QStringLiteral("PRAGMA synchronous = NORMAL") : QStringLiteral("PRAGMA synchronous = FULL"));
+    lazyFlush = lazy;
+}
+
+void DatabaseImpl::endOfTransaction() {
+    if (transDepth != 0 || !lazyFlush || !db) return;
+    // Cannot fail outside a transaction; should it all the same, the next BeginTrans sets it.
+    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) == SQLITE_OK) lazyFlush = false;
+}
+
+void Database::BeginTrans(int options) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();
     d.checkTransaction();
     if (d.transDepth == 0) {
+        // The level of a commit can be changed only outside a transaction.
+        d.setLazyFlush(options & dbLazyFlush);
         d.doubtSchema();
-        d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            d.endOfTransaction();
+            throw;
+        }
     } else {
         d.exec(QStringLiteral("SAVEPOINT jet_%1").arg(d.transDepth));
     }
@@ -695,6 +715,7 @@ void Database::CommitTrans() {
         d.exec(QStringLiteral("RELEASE jet_%1").arg(d.transDepth - 1));
     }
     --d.transDepth;
+    d.endOfTransaction();
 }
 
 void Database::Rollback() {
@@ -709,11 +730,12 @@ void Database::Rollback() {
         else d.exec(QStringLiteral("ROLLBACK TO jet_%1; RELEASE jet_%1").arg(d.transDepth - 1));
         --d.transDepth;
     }
+    d.endOfTransaction();
     noteWrite();
     d.schemaChanged();
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+Transaction::Transaction(Database& db, int options) : db_(db) { db_.BeginTrans(options); }
 
 Transaction::~Transaction() {
     if (done_) return;

@@ -55,6 +55,36 @@ TEST_F(Faults, ACommitThatReturnedSurvivesAPowerCut) {
     EXPECT_EQ(count(*after, QStringLiteral("Select Sum(K) From T")), 465);
 }
 
+// A lazy commit is lost to a power cut that comes before the file's next forced commit, whole
+// and alone; the forced commit after it takes it to the disk too.
+TEST_F(Faults, ALazyCommitReachesTheDiskWithTheNextForcedOne) {
+    for (const bool forcedAfter : {false, true}) {
+        SCOPED_TRACE(forcedAfter);
+        if (!vfs) vfs = std::make_unique<FaultVfs>();
+        auto db = makeFile(forcedAfter ? QStringLiteral("forced.mdb") : QStringLiteral("lazy.mdb"));
+        db->Execute(QStringLiteral("Insert Into T (K) Values (1)"));
+        {
+            Transaction t(*db, dbLazyFlush);
+            for (int k = 2; k <= 5; ++k) db->Execute(QStringLiteral("Insert Into T (K) Values (%1)").arg(k));
+            t.commit();
+        }
+        // The next transaction of the connection is forced again, unless it asks otherwise.
+        if (forcedAfter) {
+            Transaction t(*db);
+            db->Execute(QStringLiteral("Insert Into U (K) Values ('next')"));
+            t.commit();
+        }
+        EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From T")), 5);
+        vfs->cutPower();
+        db->Close();
+        db.reset();
+        vfs.reset();
+        auto after = open();
+        EXPECT_EQ(count(*after, QStringLiteral("Select Count(*) From T")), forcedAfter ? 5 : 1);
+        EXPECT_EQ(count(*after, QStringLiteral("Select Count(*) From U")), forcedAfter ? 1 : 0);
+    }
+}
+
 TEST_F(Faults, AFailedCommitEndsTheTransactionAndTheNextOneHoldsTheWriteLock) {
     auto db = makeFile();
     auto other = open();
