@@ -26,10 +26,10 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
-#include <QHash>
 #include <QScopedValueRollback>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace biz {
@@ -153,25 +153,40 @@ void rereadLines(GridAfterAdd where) {
     });
 }
 
-// The drop-down sources of rows of the layout table (each the first row of its caption), read in
-// one pass and rewritten only where they change: most presses find the lists where they are to
-// be, and a read costs less than a write.
+// The drop-down sources of rows of the layout table (each the first row of its caption), rewritten
+// only where they change: most presses find the lists where they are to be, and a read costs
+// less than a write. `layout` is the table as read before, brought up to date with the writes.
+void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<PropertyLayoutEntry>& layout) {
+    QList<std::pair<qsizetype, QString>> changes;
+    for (const auto& [caption, table] : lists) {
+        const auto first = std::find_if(layout.cbegin(), layout.cend(), [&](const PropertyLayoutEntry& e) { return e.name == caption; });
+        if (first != layout.cend() && runtime::Trim(first->recordsetName) != table) changes << std::pair{first - layout.cbegin(), table};
+    }
+    if (changes.isEmpty()) return;
+    dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+    for (const auto& [row, table] : changes)
+        XGShu3Xing4Lan2(QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
+    transaction.commit();
+    for (const auto& [row, table] : changes) layout[row].recordsetName = table;
+}
+
+// The same, the rows of the captions read first.
 void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
     QStringList captions;
     for (const auto& [caption, table] : lists) captions << dao::SqlQuote(caption);
-    QHash<QString, QString> current;
+    QList<PropertyLayoutEntry> layout;
     auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(CurrentTaskKey()) +
                                                      QStringLiteral(" Where Name In (") + captions.join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
                                                  dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString caption = rs->Value(QStringLiteral("Name")).displayText();
-        if (!current.contains(caption)) current.insert(caption, runtime::Trim(rs->Value(QStringLiteral("RecordsetName")).displayText()));
+        PropertyLayoutEntry e;
+        e.name = rs->Value(QStringLiteral("Name")).displayText();
+        e.recordsetName = rs->Value(QStringLiteral("RecordsetName")).displayText();
+        layout << e;
     }
     rs->Close();
-    for (const auto& [caption, table] : lists)
-        if (current.contains(caption) && current.value(caption) != table)
-            XGShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), table);
+    pointListsAt(lists, layout);
 }
 
 void pointGoodsListsAt(const QString& table) {
@@ -390,9 +405,17 @@ QList<double> totalSums(dao::Database& db, const AddSubmitKind& row, const QStri
     return sums;
 }
 
-// What one press of "提交" carries from step to step: the totals once the removal summed them.
+// What one press of "提交" carries from step to step: the totals once the removal summed them,
+// and the task's layout rows once a step read them (the lists, the page switch and the header
+// read the table once between them).
 struct SubmitPress {
     std::optional<QList<double>> sums;
+    std::optional<QList<PropertyLayoutEntry>> layout;
+
+    QList<PropertyLayoutEntry>& layoutRows() {
+        if (!layout) layout = readPropertyLayout();
+        return *layout;
+    }
 };
 
 // The first line returning below 0 or more than is open on it; its position among the lines and
@@ -501,11 +524,13 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     case SubmitStep::ResetLists:
         step([&] {
-            dao::Transaction transaction(*GetDatabase(temp()));
+            // Changed on a copy: a write that fails leaves the rows as the table still has them.
+            QList<PropertyLayoutEntry> layout = press.layoutRows();
             pointListsAt({{QStringLiteral("职员名称"), QStringLiteral("Zhi2Yuan2")},
                           {QStringLiteral("商品编号"), QStringLiteral("Shang1Pin3")},
-                          {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}});
-            transaction.commit();
+                          {QStringLiteral("商品名称"), QStringLiteral("Shang1Pin3")}},
+                         layout);
+            press.layout = layout;
         });
         break;
     case SubmitStep::PageSwitch:
@@ -513,13 +538,23 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             QList<std::pair<QString, int>> pages;
             for (const QString& code : row.headerCodes) pages << std::pair{code, 1};
             for (const QString& code : row.lineCodes) pages << std::pair{code, 0};
-            dao::Transaction transaction(*GetDatabase(temp()));
-            SetPropertyPages(pages);
+            QList<PropertyLayoutEntry> layout = press.layoutRows();
+            // The station's own rows, not forced to the disk at once: the business database's
+            // commit of the same press is, and a power cut that loses the switch leaves the task
+            // with its lines shown, to be submitted again.
+            dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+            SetPropertyPages(pages, layout);
             transaction.commit();
+            press.layout = layout;
         });
         break;
     case SubmitStep::ShowHeader:
-        FillPropertyGrid(temp(), key);
+        if (press.layout) {
+            rows().clear();
+            rows().setRows(shownPropertyRows(*press.layout));
+        } else {
+            FillPropertyGrid(temp(), key);
+        }
         if (rows().rowCount() > 0) {
             rows().setCurrentRow(std::min(row.headerCursorRow, rows().rowCount() - 1));
             rows().setCurrentColumn(1);

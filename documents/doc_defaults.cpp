@@ -22,17 +22,18 @@ namespace {
 using runtime::Variant;
 
 // The department names of a staff member, each followed by "、" (steps 1 and 2 of
-// StaffDepartments).
+// StaffDepartments). The member is bound, not spliced: the statements are the same for every
+// press and are translated once.
 QString departmentList(const QString& staffNo) {
     dao::Database& db = docdb::business();
     QString text;
-    auto departments = db.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
+    auto departments = db.OpenRecordset(QStringLiteral("Select NoS, T21 From Bu4Men2"), dao::dbOpenSnapshot);
     for (; !departments->Eof(); departments->MoveNext()) {
         const QString table = QStringLiteral("Bu4Men2_ID") + runtime::Trim(departments->Value(QStringLiteral("NoS")).displayText());
         bool member = false;
         try {
-            auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where T20 = %2").arg(table, dao::SqlQuote(staffNo)),
-                                       dao::dbOpenSnapshot);
+            auto rs = db.OpenRecordset(QStringLiteral("Select T20 From %1 Where T20 = ?").arg(dao::SqlName(table)), dao::dbOpenSnapshot,
+                                       0, {Variant(staffNo)});
             member = !rs->Eof();
         } catch (const dao::DaoError& e) {
             // A department without its member table has no members; other errors are the caller's.
@@ -45,8 +46,8 @@ QString departmentList(const QString& staffNo) {
 
 // A field of the user's staff row; nothing without the row.
 std::optional<QString> staffField(const QString& staffNo, const QString& field) {
-    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = %1").arg(dao::SqlQuote(staffNo)),
-                                              dao::dbOpenSnapshot);
+    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select %1 From Zhi2Yuan2 Where T20 = ?").arg(field), dao::dbOpenSnapshot, 0,
+                                              {Variant(staffNo)});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(field).displayText();
 }

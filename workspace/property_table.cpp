@@ -153,6 +153,20 @@ QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString&
     return rows;
 }
 
+QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout) {
+    QList<PropertyRow> rows;
+    for (const PropertyLayoutEntry& e : layout)
+        if (e.state == kPropertyShown) rows << PropertyRow{e.name, QString(), e};
+    return rows;
+}
+
+QList<PropertyLayoutEntry> readPropertyLayout() {
+    QList<PropertyLayoutEntry> layout;
+    auto rs = tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) layout << entryOf(*rs);
+    return layout;
+}
+
 void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName) {
     const QList<PropertyRow> shown = shownPropertyRows(databaseFile, tableName);
     rows.clear();
@@ -174,35 +188,31 @@ void SetPropertyPage(const QString& caption, int state) {
 }
 
 void SetPropertyPages(const QList<std::pair<QString, int>>& codePages) {
-    struct Row {
-        QString caption, code, state;
-    };
-    QList<Row> rows;
-    {
-        auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, [Index], NoS From ") + dao::SqlName(CurrentTaskKey()),
-                                                dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext())
-            rows << Row{rs->Value(QStringLiteral("Name")).displayText(), runtime::Trim(rs->Value(QStringLiteral("Index")).displayText()),
-                        rs->Value(QStringLiteral("NoS")).displayText()};
-    }
+    QList<PropertyLayoutEntry> layout = readPropertyLayout();
+    SetPropertyPages(codePages, layout);
+}
+
+void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout) {
     QHash<QString, QString> captionOf;
-    for (const Row& r : rows)
-        if (!captionOf.contains(r.code)) captionOf.insert(r.code, r.caption);
+    for (const PropertyLayoutEntry& r : layout)
+        if (const QString code = runtime::Trim(r.index); !captionOf.contains(code)) captionOf.insert(code, r.name);
     QHash<QString, QString> states;
     for (const auto& [code, state] : codePages)
         if (const auto caption = captionOf.constFind(code); caption != captionOf.cend()) states.insert(*caption, QString::number(state));
     // The first row of each caption is the one a page switch changes; a caption standing once
     // changes in one statement per state, a repeated one row by row.
-    QHash<QString, std::pair<QString, bool>> first;  // the first row's state; whether it repeats
-    for (const Row& r : rows) {
-        if (!states.contains(r.caption)) continue;
-        if (auto seen = first.find(r.caption); seen != first.end()) seen->second = true;
-        else first.insert(r.caption, {r.state, false});
+    QHash<QString, std::pair<qsizetype, bool>> first;  // the first row; whether the caption repeats
+    for (qsizetype i = 0; i < layout.size(); ++i) {
+        if (!states.contains(layout[i].name)) continue;
+        if (auto seen = first.find(layout[i].name); seen != first.end()) seen->second = true;
+        else first.insert(layout[i].name, {i, false});
     }
     QHash<QString, QStringList> once;
+    QList<std::pair<qsizetype, QString>> changed;
     for (auto it = first.cbegin(); it != first.cend(); ++it) {
         const QString& state = states.value(it.key());
-        if (it->first == state) continue;
+        if (layout[it->first].state == state) continue;
+        changed << std::pair{it->first, state};
         if (it->second) SetPropertyPage(it.key(), state.toInt());
         else once[state] << dao::SqlQuote(it.key());
     }
@@ -210,6 +220,7 @@ void SetPropertyPages(const QList<std::pair<QString, int>>& codePages) {
         tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = %2 Where Name In (%3)")
                                     .arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(it.key()), it->join(QLatin1Char(','))),
                                 dao::dbFailOnError);
+    for (const auto& [row, state] : changed) layout[row].state = state;
 }
 
 void DShu3Xing4Lan2(const QString& keyColumn, const QString& keyValue, const QString& column, QString& value) {

@@ -53,6 +53,12 @@ void FillPropertyGrid(const QString& databaseFile, const QString& tableName);
 void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const QString& tableName);
 // The rows FillPropertyGrid lists.
 QList<PropertyRow> shownPropertyRows(const QString& databaseFile, const QString& tableName);
+// The rows it lists from layout rows read before.
+QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout);
+
+// Every row of the current task's table, in table order, for a press that reads the layout once
+// for several steps (the errors go to the caller).
+QList<PropertyLayoutEntry> readPropertyLayout();
 
 // Sets NoS of the first row of the current task's table whose Name is `caption` to `state`
 // (1 show, 0 hide) as text. A caption that no row has changes nothing. Errors go to the caller.
@@ -61,6 +67,9 @@ void SetPropertyPage(const QString& caption, int state);
 // state), the captions read from the table's own rows in one pass: a code without a row changes
 // nothing. Only rows whose state changes are written.
 void SetPropertyPages(const QList<std::pair<QString, int>>& codePages);
+// The same over the table's rows as read before (readPropertyLayout), brought up to date with
+// what it writes.
+void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<PropertyLayoutEntry>& layout);
 
 // The current task's property-layout table (the table named CurrentTaskKey in Temp.mdb).
 // `value` := `column` of the first row whose `keyColumn` equals `keyValue`, as text (a Null column

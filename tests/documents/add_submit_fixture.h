@@ -117,5 +117,12 @@ protected:
         biz::DShu3Xing4Lan2(QStringLiteral("Name"), caption, QStringLiteral("RecordsetName"), value);
         return value.trimmed();
     }
+    // The captions the task's layout table shows, as the bar lists them when the task is taken up
+    // again: a Submit leaves the table as its bar.
+    QStringList shownInLayout() {
+        QStringList list;
+        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), biz::CurrentTaskKey())) list << row.caption;
+        return list;
+    }
     static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }
 };

@@ -141,6 +141,7 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
         press(1);
         EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.storedAfterSubmit.isEmpty() ? k.stored : k.storedAfterSubmit);
         EXPECT_EQ(captions(), captionsOf(k.header));
+        EXPECT_EQ(shownInLayout(), captions());
         EXPECT_EQ(rows().currentRow(), k.cursor);
         EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定"));

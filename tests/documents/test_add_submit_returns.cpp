@@ -158,6 +158,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
 
         EXPECT_EQ(lines(QString::fromLatin1(k.readBack)), k.kept);
         EXPECT_EQ(captions(), captionsOf(k.header));
+        EXPECT_EQ(shownInLayout(), captions());
         EXPECT_EQ(rows().currentRow(), k.cursor);
         for (const auto& [code, total] : k.totals) EXPECT_EQ(value(code.c_str()), total) << code;
         EXPECT_EQ(value("T49"), today());
