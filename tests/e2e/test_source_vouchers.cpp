@@ -2,8 +2,9 @@
 // number picked in the bar brings its lines into the line grid with what is still open on them
 // (the quantity less the posted returns, the price plus the posted adjustments) and opens a line
 // in 编辑; a returned quantity above the open one, an adjusted price below 0 and a change of a
-// locked row are refused. A return of two of the voucher's lines submitted shows both totals; a
-// price adjustment's line typed into the bar with its difference, "加入" and "提交", its amount.
+// locked row are refused. A return of two of the voucher's lines, each completed through 编辑,
+// submitted shows both totals; a price adjustment's line typed into the bar with its difference,
+// "加入" and "提交", its amount.
 
 #include "tests/e2e/program_driver.h"
 
@@ -21,10 +22,10 @@ protected:
         // and two price adjustments posted against their first lines.
         for (const char* sql : {
                  "Insert Into Go4Jin4Dan1Ju4(T102,T101,T24,T31) Values('JHD00000001','增值税','K01','宏达公司')",
-                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
-                 "Values(1,'JHD00000001','G001','螺丝钉','一号库',10,11.7,0.17,10,'个')",
-                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17) "
-                 "Values(2,'JHD00000001','G002','螺母','一号库',2,2.26,0.13,4,'只')",
+                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17,T61,T15) "
+                 "Values(1,'JHD00000001','G001','螺丝钉','一号库',10,11.7,0.17,10,'个',12,15)",
+                 "Insert Into Go4Jin4Dan1Ju4_All(No_S,T102,T5,T10,T22,T59,T58,T19,T70,T17,T61,T15) "
+                 "Values(2,'JHD00000001','G002','螺母','一号库',2,2.26,0.13,4,'只',3,4)",
                  "Insert Into Go4Jin4Tui4Chu1_All(T102,No_S,T104) Values('JHD00000001',1,3)",
                  "Insert Into Gou4Jin4Tui4Bu3Jia4Dan1_All(T102,No_S,T114,T115) Values('JHD00000001',1,1.5,1.755)",
                  "Insert Into Gou4Jin4Tui4Bu3Jia4Dan1_All(T102,No_S,T114,T115) Values('JHD00000001',1,-0.5,-0.585)",
@@ -130,16 +131,26 @@ TEST_F(SourceVouchers, APurchaseReturnOfTwoVoucherLinesShowsBothTotals) {
     app->pressFunction(u("购进退出"));
     app->typeIntoBar(u("购进单据编号"), u("JHD00000001"));
     ASSERT_EQ(app->lineGridRows().size(), 2);
-    // The first copied line is open in the bar: its returned quantity is checked against what is
-    // open on it.
+    const QString key = app->query(u("Select T103 From Go4Jin4Tui4Chu1")).value(0).value(0);
+    // The first copied line is open in the bar in 编辑, at the full price: its returned quantity,
+    // checked against what is open on it, written back into the line with "加入".
+    ASSERT_EQ(app->barMode(), u("编辑"));
+    EXPECT_EQ(app->barValue(u("折扣")), u("100"));
     app->typeIntoBar(u("退出数量"), u("3"));
     EXPECT_EQ(app->barValue(u("退出数量")), u("3"));
-    const QString key = app->query(u("Select T103 From Go4Jin4Tui4Chu1")).value(0).value(0);
-    // Stand in for the edit command, which writes the bar's quantity into the line, and for the
-    // same on the second line.
-    app->writeBehindTheProgram(QStringLiteral("Update %1 Set T104 = 3 Where No_S = 1").arg(key));
-    app->writeBehindTheProgram(QStringLiteral("Update %1 Set T104 = 2 Where No_S = 2").arg(key));
-    app->pressLineGridButton(u("刷新"));
+    app->pressBarButton(u("加入"));
+    EXPECT_EQ(app->barMode(), u("新建")) << app->barMessage().toStdString();
+    // The second line chosen in the line grid and edited the same way.
+    app->clickLineGridRow(1);
+    app->chooseBarMode(u("编辑"));
+    EXPECT_EQ(app->barValue(u("商品编号")), u("G002"));
+    app->typeIntoBar(u("退出数量"), u("2"));
+    app->screenshot(u("second line in edit"));
+    app->pressBarButton(u("加入"));
+    EXPECT_EQ(app->barMode(), u("新建")) << app->barMessage().toStdString();
+    EXPECT_EQ(app->query(QStringLiteral("Select No_S, T104, T52 From [%1] Order By No_S").arg(key)),
+              (QList<QStringList>{{u("1"), u("3"), u("100")}, {u("2"), u("2"), u("100")}}));
+    EXPECT_EQ(app->lineGridRows().size(), 2);
     app->screenshot(u("returned quantities"));
 
     app->pressBarButton(u("提交"));
