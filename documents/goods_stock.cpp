@@ -35,55 +35,82 @@ struct BusyPointer {
 
 QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_") + placeIndex; }
 
-// The places' stock tables, in the order of Huo4Wei4.
-QStringList placeTables(dao::Database& db) {
-    QStringList tables;
-    auto places = db.OpenRecordset(QStringLiteral("Select [Index] From Huo4Wei4"), dao::dbOpenSnapshot);
-    for (; !places->Eof(); places->MoveNext()) tables << stockTable(places->Fields(0).Value().displayText());
-    return tables;
-}
-
-// The stock tables given their index in this run, per database file. Asked before every lookup:
-// the table's name is taken as written, which spares folding it each time; another spelling of
-// it only asks the engine once more.
+// The stock tables given their index in this run, per database file. The table's name is taken
+// as written, which spares folding it each time; another spelling of it only asks the engine
+// once more.
 QSet<QString>& indexedTables(dao::Database& db) {
     static QHash<QString, QSet<QString>> made;
     return made[db.Name()];
 }
 
-void ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
-    if (made.contains(table)) return;
+// False when the index could not be made.
+bool ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
+    if (made.contains(table)) return true;
     try {
         db.EnsureLookupIndex(table, QStringLiteral("T5"));
         made.insert(table);
+        return true;
     } catch (const dao::DaoError&) {
         // A missing table fails in the lookup that follows; a busy database gets its index later.
+        return false;
     }
 }
 
-// The lookup of a goods code in a place table, written once per table: a total reads every place.
-const QString& lookupSql(const QString& table) {
-    static QHash<QString, QString> texts;
-    auto it = texts.constFind(table);
-    if (it == texts.constEnd()) it = texts.insert(table, QStringLiteral("Select T55 From [%1] Where T5 = ?").arg(table));
-    return *it;
+// The places' indexes, in the order of Huo4Wei4.
+QStringList placeIndexes(dao::Database& db) {
+    QStringList indexes;
+    auto rs = db.OpenRecordset(QStringLiteral("Select [Index] From Huo4Wei4"), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) indexes << rs->Fields(0).Value().displayText();
+    return indexes;
 }
 
-// PlaceStock without the index check. The code is bound and only the quantity read: one
-// statement per place table, however many goods are looked up.
-std::optional<double> quantityAt(dao::Database& db, const QString& table, const QString& code) {
-    auto rs = db.OpenRecordset(lookupSql(table), dao::dbOpenSnapshot, 0, {Variant(code)});
+// The places' stock tables, in the order of Huo4Wei4.
+QStringList placeTables(dao::Database& db) {
+    QStringList tables;
+    for (const QString& index : placeIndexes(db)) tables << stockTable(index);
+    return tables;
+}
+
+// The lookup of a goods code's quantity in a place table: the code is bound and only the
+// quantity read, one statement per place table however many goods are looked up.
+QString lookupIn(const QString& table) { return QStringLiteral("Select T55 From [%1] Where T5 = ?").arg(table); }
+
+// The lookups of the places in the order of Huo4Wei4, their tables indexed. Huo4Wei4 is read
+// every time; the lookups are written again only when its rows have changed since the last
+// reading of that database, since a stock total reads every place for each goods item.
+QStringList placeLookups(dao::Database& db) {
+    const QStringList indexes = placeIndexes(db);
+    static QString lastDatabase;
+    static QStringList lastIndexes, lastLookups;
+    if (indexes == lastIndexes && db.Name() == lastDatabase) return lastLookups;
+    QStringList lookups;
+    QSet<QString>& indexed = indexedTables(db);
+    bool allIndexed = true;
+    for (const QString& index : indexes) {
+        const QString table = stockTable(index);
+        lookups << lookupIn(table);
+        allIndexed = ensureIndex(db, indexed, table) && allIndexed;
+    }
+    if (allIndexed) {
+        lastDatabase = db.Name();
+        lastIndexes = indexes;
+        lastLookups = lookups;
+    }
+    return lookups;
+}
+
+// The quantity of the first row of a place with the code, by the place's lookup.
+std::optional<double> quantityAt(dao::Database& db, const QString& lookup, const QString& code) {
+    auto rs = db.OpenRecordset(lookup, dao::dbOpenSnapshot, 0, {Variant(code)});
     if (rs->Eof()) return std::nullopt;
     return rs->Fields(0).Value().toDouble();
 }
 
-double totalOverPlaces(dao::Database& db, const QStringList& tables, const QString& code, bool pumpEvents) {
-    QSet<QString>& indexed = indexedTables(db);
-    for (const QString& table : tables) ensureIndex(db, indexed, table);
+double totalOverPlaces(dao::Database& db, const QStringList& lookups, const QString& code, bool pumpEvents) {
     double total = 0;
-    for (const QString& table : tables) {
+    for (const QString& lookup : lookups) {
         if (pumpEvents) platform::DoEvents();
-        if (auto q = quantityAt(db, table, code)) total += *q;
+        if (auto q = quantityAt(db, lookup, code)) total += *q;
     }
     return total;
 }
@@ -131,12 +158,12 @@ void recalcAll(dao::Database& db) {
 // row of the code in each place, rows already holding their total left alone, writes by other
 // users to goods rows denied meanwhile.
 void recalcGoods(dao::Database& db, const QString& goodsCode) {
-    const QStringList tables = placeTables(db);
+    const QStringList lookups = placeLookups(db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
                                   dao::dbOpenDynaset, dao::dbDenyWrite);
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const double total = totalOverPlaces(db, tables, goods->Value(QStringLiteral("T5")).displayText(), true);
+        const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
         const Variant stored = goods->Value(QStringLiteral("T55"));
         if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
         goods->Edit();
@@ -147,12 +174,12 @@ void recalcGoods(dao::Database& db, const QString& goodsCode) {
 }
 
 void recalcOne(dao::Database& db, const QString& goodsCode) {
-    const QStringList tables = placeTables(db);
+    const QStringList lookups = placeLookups(db);
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
                                   dao::dbOpenSnapshot);
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
-        const double total = totalOverPlaces(db, tables, goods->Value(QStringLiteral("T5")).displayText(), true);
+        const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
         propertyBar().values().setValue(Variant(FieldCaption(QStringLiteral("T55"))), Variant(total));
     }
 }
@@ -161,14 +188,14 @@ void recalcOne(dao::Database& db, const QString& goodsCode) {
 
 std::optional<double> PlaceStock(dao::Database& db, const QString& table, const QString& code) {
     EnsureStockTableIndex(db, table);
-    return quantityAt(db, table, code);
+    return quantityAt(db, lookupIn(table), code);
 }
 
 void EnsureStockTableIndex(dao::Database& db, const QString& table) { ensureIndex(db, indexedTables(db), table); }
 
 double SumGoodsStock(const QString& goodsCode) {
     dao::Database& db = docdb::business();
-    return totalOverPlaces(db, placeTables(db), runtime::Trim(goodsCode), false);
+    return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
 }
 
 double SumKnownGoodsStock(const QString& goodsCode) {
@@ -181,7 +208,7 @@ double SumKnownGoodsStock(const QString& goodsCode) {
         stored = goods->Value(QStringLiteral("T5")).displayText();
     }
     BusyPointer pointer;
-    return totalOverPlaces(db, placeTables(db), stored, true);
+    return totalOverPlaces(db, placeLookups(db), stored, true);
 }
 
 namespace {
