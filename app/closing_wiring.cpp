@@ -1,11 +1,11 @@
 #include "app/closing_wiring.h"
 
-#include "app/form2.h"
 #include "app/frm_main.h"
 #include "documents/closing.h"
 #include "documents/property_bar_hooks.h"
 #include "staff/attendance_posting.h"
-#include "workspace/task_list.h"
+#include "workspace/display.h"
+#include "workspace/task_bar_list.h"
 
 namespace biz {
 
@@ -20,12 +20,9 @@ public:
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
     }
     void hideDisplayResult() override {
-        if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
+        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }
-    QString shownTraderIndex() const override {
-        const Form2* bar = form2();
-        return bar && bar->ListView1() ? bar->ListView1()->Tag : QString();
-    }
+    QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
     void updateExitCaption() override { UpdateExitCaption(); }
 };
 

@@ -202,7 +202,7 @@ void prologue() {
     if (const auto& tree = workspacePaneHooks().treeMessageLabel)
         if (QLabel* message = tree()) message->clear();
     if (!currentKind().is(TaskKindId::Query)) {
-        if (const auto& hide = taskPaneHooks().hideDisplayResult) hide();
+        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }
     propertyBar().setCurrentTab(0);
     if (Form1* bar = form1()) bar->SSTab1_Click(0);

@@ -118,7 +118,7 @@ TaskBarRoutines* taskBarRoutines() { return g_routines; }
 
 // ---------------------------------------------------------------- the list
 
-TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
+TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(parent), model_(model) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);
@@ -127,8 +127,52 @@ TaskListView::TaskListView(QWidget* parent) : QListWidget(parent) {
     // After the movement, which lets a static list refuse drops.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { dropHighlight_ = nullptr; });
-    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropHighlight_ = nullptr; });
+    connect(QListWidget::model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { dropHighlight_ = nullptr; });
+    connect(QListWidget::model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropHighlight_ = nullptr; });
+
+    connect(&model_, &TaskBarList::itemsReset, this, [this] { showItems(); });
+    connect(&model_, &TaskBarList::itemAdded, this, [this](int row) { showItem(row); });
+    connect(&model_, &TaskBarList::itemChanged, this, [this](int row) {
+        if (QListWidgetItem* shown = item(row)) {
+            shown->setText(model_.items().at(row).text);
+            shown->setData(kKeyRole, model_.items().at(row).key);
+        }
+    });
+    connect(&model_, &TaskBarList::selectionChanged, this, [this] { showSelection(); });
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!following_) model_.setSelectedRow(row);
+    });
+    showItems();
+}
+
+void TaskListView::showItems() {
+    {
+        const QScopedValueRollback<bool> following(following_, true);
+        QListWidget::clear();
+        for (int row = 0; row < model_.count(); ++row) showItem(row);
+    }
+    showSelection();
+}
+
+void TaskListView::showItem(int row) {
+    const TaskListItem& listed = model_.items().at(row);
+    auto* shown = new QListWidgetItem(listed.text);
+    shown->setData(kKeyRole, listed.key);
+    shown->setData(kTagRole, listed.tag);
+    shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    shown->setIcon(itemPicture(this));
+    const QScopedValueRollback<bool> following(following_, true);
+    insertItem(row, shown);
+}
+
+void TaskListView::showSelection() {
+    const QScopedValueRollback<bool> following(following_, true);
+    if (model_.selectedRow() < 0) {
+        setCurrentRow(-1);
+        clearSelection();
+    } else {
+        setCurrentRow(model_.selectedRow());
+    }
 }
 
 void TaskListView::setDropHighlight(QListWidgetItem* item) {
@@ -173,15 +217,10 @@ void TaskListView::dropEvent(QDropEvent* e) {
 }
 
 bool TaskListView::addItem(const QString& key, const QString& text, const QString& tag) {
-    if (findKey(key)) return false;
-    auto* item = new QListWidgetItem(text);
-    item->setData(kKeyRole, key);
-    item->setData(kTagRole, tag);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setIcon(itemPicture(this));
-    QListWidget::addItem(item);
-    return true;
+    return model_.add(TaskListItem{key, text, tag});
 }
+
+void TaskListView::clear() { model_.setItems({}); }
 
 QListWidgetItem* TaskListView::findKey(const QString& key) const {
     for (int i = 0; i < count(); ++i)
@@ -191,7 +230,6 @@ QListWidgetItem* TaskListView::findKey(const QString& key) const {
 
 QString TaskListView::key(const QListWidgetItem* item) { return item ? item->data(kKeyRole).toString() : QString(); }
 QString TaskListView::tag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toString() : QString(); }
-void TaskListView::setKey(QListWidgetItem* item, const QString& key) { item->setData(kKeyRole, key); }
 
 void TaskListView::keyReleaseEvent(QKeyEvent* e) {
     QListWidget::keyReleaseEvent(e);
@@ -218,7 +256,6 @@ Form2::Form2(QWidget* parent) : QWidget(parent) {
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     buildControls();
     connectEvents();
-    installHooks();
     Form_Load();
     resize(platform::twipsSizeToPixels(this, 2640, 7575));
 }
@@ -232,13 +269,6 @@ Form2::~Form2() {
         // A database already closed keeps the mode stored last.
     }
     g_instance = nullptr;
-    TaskPaneHooks& hooks = taskPaneHooks();
-    hooks.showTaskList = nullptr;
-    hooks.selectTaskListItem = nullptr;
-    hooks.setSelectedTaskListItemText = nullptr;
-    hooks.selectedTaskListItemKey = nullptr;
-    hooks.selectedTaskListItemText = nullptr;
-    hooks.clickSelectedItem = nullptr;
 }
 
 Form2* form2() { return g_instance; }
@@ -263,7 +293,7 @@ void Form2::buildControls() {
     command2_->setToolTip(QStringLiteral("刷新"));
     command2_->setAutoRaise(true);
 
-    list_ = new TaskListView(this);
+    list_ = new TaskListView(taskBarList(), this);
     list_->setItemDelegate(new LabelEditDelegate(this));
 }
 
@@ -287,40 +317,10 @@ void Form2::connectEvents() {
     connect(list_, &TaskListView::lineDropped, this, [this](const QPoint& at) { runEndingOnError([&] { ListView1_DragDrop(at); }); });
 }
 
-// The workspace lists the open tasks and selects one through the pane.
-void Form2::installHooks() {
-    TaskPaneHooks& hooks = taskPaneHooks();
-    hooks.showTaskList = [](const QList<TaskListItem>& items) {
-        if (g_instance) g_instance->showTasks(items);
-    };
-    hooks.selectTaskListItem = [](const QString& key) {
-        if (!g_instance) return;
-        if (QListWidgetItem* item = g_instance->list_->findKey(key)) g_instance->list_->setCurrentItem(item);
-    };
-    hooks.setSelectedTaskListItemText = [](const QString& text) {
-        if (!g_instance) return;
-        if (QListWidgetItem* item = g_instance->list_->currentItem()) item->setText(text);
-    };
-    hooks.selectedTaskListItemKey = []() -> QString {
-        return g_instance ? TaskListView::key(g_instance->list_->currentItem()) : QString();
-    };
-    hooks.selectedTaskListItemText = []() -> QString {
-        if (!g_instance) return QString();
-        const QListWidgetItem* item = g_instance->list_->currentItem();
-        return item ? item->text() : QString();
-    };
-    hooks.clickSelectedItem = [] {
-        if (g_instance) g_instance->ListView1_Click();
-    };
-}
-
-void Form2::showTasks(const QList<TaskListItem>& items) {
+void Form2::showPane() {
     frmMain* w = mainWindow();
     if (w && w->pane(2) == this) w->setPaneVisible(2, true);
     else show();
-    list_->clear();
-    for (const TaskListItem& item : items) list_->addItem(item.key, item.text, item.tag);
-    if (list_->count() > 0) list_->setCurrentRow(0);
 }
 
 void Form2::Form_Load() {
@@ -415,9 +415,10 @@ void Form2::resizeEvent(QResizeEvent* e) {
 }
 
 void Form2::ListView1_Click() {
-    if (list_->count() == 0) return;
+    TaskBarList& list = taskBarList();
+    if (list.count() == 0) return;
     if (TaskBarRoutines* routines = taskBarRoutines()) routines->showRecord();
-    list_->Tag = TaskListView::key(list_->currentItem());
+    list.setShownRecordKey(list.selectedKey());
 }
 
 void Form2::Command1_Click(int index) { SetViewMode(index); }
@@ -427,7 +428,8 @@ void Form2::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 // ---------------------------------------------------------------- task switching
 
 void Form2::ListView1_DblClick() {
-    if (list_->count() >= 1) {
+    TaskBarList& list = taskBarList();
+    if (list.count() >= 1) {
         propertyBar().setMessage(QString());
         // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
         const bool grid = lineGridView() != nullptr;
@@ -441,20 +443,18 @@ void Form2::ListView1_DblClick() {
                 // A master-data list shows records, not tasks.
             } else if (kind.is(TaskKindId::Settlement)) {
                 saveState();
-                QListWidgetItem* chosen = list_->currentItem();
-                if (!chosen) runtime::raise(91);
-                if (TaskListView::key(chosen) != CurrentTaskKey()) {
-                    CurrentTaskKind() = TaskListView::tag(chosen);
-                    CurrentTaskKey() = TaskListView::key(chosen);
+                if (list.selectedRow() < 0) runtime::raise(91);
+                if (list.selectedKey() != CurrentTaskKey()) {
+                    CurrentTaskKind() = list.selectedTag();
+                    CurrentTaskKey() = list.selectedKey();
                     TakeUpListedTask();
                 }
             } else {
                 // The item is taken before the current task may be discarded, which refills the
                 // list: the switch goes to the task the user double-clicked.
-                QListWidgetItem* chosen = list_->currentItem();
-                if (!chosen) runtime::raise(91);
-                const QString key = TaskListView::key(chosen);
-                const QString tag = TaskListView::tag(chosen);
+                if (list.selectedRow() < 0) runtime::raise(91);
+                const QString key = list.selectedKey();
+                const QString tag = list.selectedTag();
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
                 if (key != CurrentTaskKey()) {
@@ -483,7 +483,10 @@ void Form2::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_
 
 void Form2::ListView1_DragDrop(const QPoint& at) {
     std::optional<DropTarget> target;
-    if (QListWidgetItem* item = list_->itemAt(at)) target = DropTarget{TaskListView::key(item), item->text()};
+    if (const int row = list_->row(list_->itemAt(at)); row >= 0 && row < taskBarList().count()) {
+        const TaskListItem& item = taskBarList().items().at(row);
+        target = DropTarget{item.key, item.text};
+    }
     const DropResult result = DropLineOnTaskBar(target);
     if (result.clearHighlight) list_->setDropHighlight(nullptr);
     if (Form5* grid = form5()) {
@@ -502,16 +505,16 @@ void Form2::ListView1_ItemClick() {
 }
 
 void Form2::ListView1_KeyUp(int keyCode) {
-    if (keyCode >= 37 && keyCode <= 40 && list_->count() > 0) ListView1_Click();
+    if (keyCode >= 37 && keyCode <= 40 && taskBarList().count() > 0) ListView1_Click();
 }
 
 void Form2::ListView1_LostFocus() {
-    if (list_->count() == 0) return;
+    const TaskBarList& list = taskBarList();
+    if (list.count() == 0) return;
     const PropertyValues& rows = propertyBar().values();
     if (rows.rowCount() < 1) return;
     const QString shown = runtime::Trim(rows.valueAt(0));
-    QListWidgetItem* selected = list_->currentItem();
-    if (selected && shown != selected->text()) ListView1_Click();
+    if (list.selectedRow() >= 0 && shown != list.selectedText()) ListView1_Click();
 }
 
 void Form2::ListView1_MouseUp(int button, const QPoint& globalPos) {
@@ -550,7 +553,7 @@ void Form2::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
 // ---------------------------------------------------------------- record and task commands
 
 void Form2::StartLabelEdit() {
-    QListWidgetItem* item = list_->currentItem();
+    QListWidgetItem* item = list_->item(taskBarList().selectedRow());
     if (!item) return;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     list_->editItem(item);
@@ -558,7 +561,7 @@ void Form2::StartLabelEdit() {
 }
 
 void Form2::Menu_Edit_Click() {
-    if (TaskListView::key(list_->currentItem()) == kInitialStore) {
+    if (taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
         propertyBar().setMessage(QStringLiteral("初装库不能更名。"));
         return;
@@ -567,7 +570,7 @@ void Form2::Menu_Edit_Click() {
 }
 
 void Form2::Menu_EditBM_Click() {
-    if (TaskListView::key(list_->currentItem()) == kInitialStore) {
+    if (taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
         return;
     }
@@ -579,11 +582,10 @@ void Form2::Menu_RenZB_Click() { StartLabelEdit(); }
 void Form2::Menu_WorkDel_Click() {
     const QString currentKey = CurrentTaskKey();
     bool wasCurrent = false;
-    if (list_->count() > 0) {
-        if (QListWidgetItem* item = list_->currentItem()) {
-            wasCurrent = !runtime::Trim(currentKey).isEmpty() && TaskListView::key(item) == currentKey;
-            DeleteTask(TaskListView::key(item), TaskListView::tag(item));
-        }
+    const TaskBarList& list = taskBarList();
+    if (list.selectedRow() >= 0) {
+        wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
+        DeleteTask(list.selectedKey(), list.selectedTag());
     }
     if (wasCurrent && CurrentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
@@ -600,22 +602,27 @@ void Form2::Menu_WorkDel_Click() {
 void Form2::commitLabelEdit(const QString& typed) {
     if (inLabelEdit_) return;
     const QScopedValueRollback<bool> done(inLabelEdit_, true);
-    QListWidgetItem* item = list_->currentItem();
-    if (!item) return;
+    TaskBarList& list = taskBarList();
+    if (list.selectedRow() < 0) return;
+    const QString key = list.selectedKey();
     bool cancel = false;
     QString shown = typed;
     ListView1_AfterLabelEdit(cancel, shown);
-    if (!cancel && list_->row(item) >= 0) item->setText(shown);
+    // The item keeps the label unless the list lost it meanwhile (a renamed book has its new key
+    // and label already).
+    if (!cancel) list.setTextAt(list.rowOfKey(key), shown);
 }
 
 // The name is stored without leading and trailing blanks: every lookup by name (the number pad
 // finds a place by the name the property bar shows, trimmed) must find it again.
 void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
-    QListWidgetItem* item = list_->currentItem();
-    if (!item) {
+    TaskBarList& list = taskBarList();
+    const int row = list.selectedRow();
+    if (row < 0) {
         cancel = true;
         return;
     }
+    const QString key = list.selectedKey();
     const TaskKind& kind = currentKind();
     const QString name = runtime::Trim(newString);
     if (kind.is(TaskKindId::StoragePlaces) || kind.is(TaskKindId::Departments)) {
@@ -626,8 +633,8 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
             cancel = true;
             return;
         }
-        const bool stored = places ? renameRecord(QStringLiteral("Huo4Wei4"), QStringLiteral("T22"), TaskListView::key(item), name)
-                                   : renameRecord(QStringLiteral("Bu4Men2"), QStringLiteral("T21"), TaskListView::key(item), name);
+        const bool stored = places ? renameRecord(QStringLiteral("Huo4Wei4"), QStringLiteral("T22"), key, name)
+                                   : renameRecord(QStringLiteral("Bu4Men2"), QStringLiteral("T21"), key, name);
         if (!stored) {
             // Another station removed the record meanwhile: nothing was written, the label stays.
             cancel = true;
@@ -645,12 +652,12 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
             cancel = true;
             return;
         }
-        if (!renameBook(item, name)) {
+        if (!renameBook(row, name)) {
             cancel = true;
             return;
         }
         newString = name;
-        item->setText(name);
+        list.setTextAt(row, name);
         ListView1_Click();
         if (Form5* grid = form5()) DbgrideText(*grid->DBGrid1());
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
@@ -677,7 +684,7 @@ bool Form2::renameRecord(const QString& table, const QString& field, const QStri
 }
 
 // An account book's name is its key in two tables: both follow in one transaction, or neither.
-bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
+bool Form2::renameBook(int row, const QString& name) {
     bool exists = false;
     runDatabaseStep(kRenameTag, [&] {
         auto rs = docdb::business().OpenRecordset(
@@ -690,7 +697,7 @@ bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
                          kindName(TaskKindId::AccountBooks));
         return false;
     }
-    const QString key = TaskListView::key(item);
+    const QString key = taskBarList().items().at(row).key;
     const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
     runDatabaseStep(kRenameTag, [&] {
         dao::Database& db = docdb::business();
@@ -699,7 +706,7 @@ bool Form2::renameBook(QListWidgetItem* item, const QString& name) {
         db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);
         transaction.commit();
     });
-    TaskListView::setKey(item, name + QStringLiteral("ID"));
+    taskBarList().setKeyAt(row, name + QStringLiteral("ID"));
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Docked pane: the task bar. One instance per run, created by the main window.
 //
-// One list, ListView1, in one of two modes. While a document, query or settlement task is
-// current (or none), it holds the open tasks of WorkStatus (Key the task key, Text the label, Tag
-// the kind), and a double click switches the workspace to another task. While a master-data task
-// is current it holds that task's records (filled by the kind's starter); a click shows the
+// One list, ListView1, showing the model taskBarList() in one of two modes. While a document,
+// query or settlement task is current (or none), it holds the open tasks of WorkStatus (Key the
+// task key, Text the label, Tag the kind), and a double click switches the workspace to another
+// task. While a master-data task is current it holds that task's records; a click shows the
 // record, the right button opens the record commands of the kind, and renaming a label renames a
 // storage place, a department or an account book in the business database. The view mode (large
 // icons, small icons, list, report) is kept in SysInIs between runs.
@@ -13,7 +13,7 @@
 // is placed.
 
 #include "workspace/task_kinds.h"
-#include "workspace/task_list.h"
+#include "workspace/task_bar_list.h"
 
 #include <QListWidget>
 #include <QPoint>
@@ -72,21 +72,21 @@ TaskBarRoutines* taskBarRoutines();
 
 // ---------------------------------------------------------------- the list
 
-// ListView1: a list whose items carry a Key (unique within the list) and, in task mode, a Tag.
+// ListView1: shows a task-bar list, item for item in its order, with its selection; a selection
+// the user makes goes back to the list. Each item carries its Key and Tag.
 class TaskListView : public QListWidget {
     Q_OBJECT
 public:
-    explicit TaskListView(QWidget* parent = nullptr);
+    explicit TaskListView(TaskBarList& model, QWidget* parent = nullptr);
 
+    TaskBarList& model() const { return model_; }
     // ListItems.Add: false (and nothing added) when the key is already in the list (error 35602).
     bool addItem(const QString& key, const QString& text, const QString& tag = QString());
+    // Empties the list.
+    void clear();
     QListWidgetItem* findKey(const QString& key) const;
     static QString key(const QListWidgetItem* item);
     static QString tag(const QListWidgetItem* item);
-    static void setKey(QListWidgetItem* item, const QString& key);
-
-    // The list's own Tag: the key of the item the record view showed last.
-    QString Tag;
 
     // The item marked as the target of a line dragged over the list; nullptr for none.
     QListWidgetItem* dropHighlight() const { return dropHighlight_; }
@@ -112,7 +112,13 @@ protected:
 
 private:
     void followLine(QDragMoveEvent* e);
+    void showItems();
+    void showItem(int row);
+    void showSelection();
+    TaskBarList& model_;
     QListWidgetItem* dropHighlight_ = nullptr;
+    // Set while the view follows the list, so that its own selection signals are not reported back.
+    bool following_ = false;
 };
 
 class Form2 : public QWidget {
@@ -133,6 +139,9 @@ public:
     void SetViewMode(int view);
 
     // ---------------------------------------------------------------- operations
+    // The pane brought into view: its place in the main window shown, or the pane itself when it
+    // stands alone.
+    void showPane();
     void BianHua();
     void Form_Activate();
     // Shows the selected record of a master-data list (the record view); every call ends with the
@@ -182,14 +191,12 @@ protected:
 private:
     void buildControls();
     void connectEvents();
-    void installHooks();
     void Form_Load();
     void storeViewMode();
     void placeInTwips(QWidget* w, const QRect& twips);
-    void showTasks(const QList<TaskListItem>& items);
     void popupRecordMenu(const TaskKind& kind, const QPoint& globalPos);
     bool renameRecord(const QString& table, const QString& field, const QString& key, const QString& name);
-    bool renameBook(QListWidgetItem* item, const QString& name);
+    bool renameBook(int row, const QString& name);
 
     QLabel* image1_ = nullptr;
     QToolButton* command1_[3] = {};

@@ -1144,6 +1144,7 @@ frmMain* LoadMainWindow() {
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
     if (!dispatchRoutines()) qFatal("the dispatch routines were not handed over");
+    if (!taskListRoutines()) qFatal("the task list's routines were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;

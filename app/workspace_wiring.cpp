@@ -1,6 +1,7 @@
 #include "app/workspace_wiring.h"
 
 #include "app/dispatch.h"
+#include "app/form2.h"
 #include "app/frm_main.h"
 #include "data/databases.h"
 #include "documents/form1.h"
@@ -74,25 +75,36 @@ public:
     void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
 };
 
+// The task bar shows the list and the record; a task taken up from the task bar or resumed shows
+// its own print switch, as one started from the function panel does.
+class TaskListRoutinesOfProgram : public TaskListRoutines {
+public:
+    void showTaskBar() override {
+        if (Form2* bar = form2()) bar->showPane();
+    }
+    void showSelectedRecord() override {
+        if (Form2* bar = form2()) bar->ListView1_Click();
+    }
+    void restoreTaskState() override {
+        SaveRestoreTaskState(QStringLiteral("Read"));
+        setupBarOptions();
+    }
+};
+
 }  // namespace
 
 void installWorkspaceHooks(bool install) {
     static DispatchRoutinesOfProgram dispatch;
-    TaskPaneHooks& task = taskPaneHooks();
+    static TaskListRoutinesOfProgram taskList;
     PropertyBarHooks& bar = propertyBarHooks();
     if (!install) {
-        task.restoreTaskState = nullptr;
+        installTaskListRoutines(nullptr);
         installDispatchRoutines(nullptr);
         bar.setPropertyBarNewMode = nullptr;
         bar.updateDockCaptions = nullptr;
         return;
     }
-    // A task taken up from the task bar or resumed shows its own print switch, as one started
-    // from the function panel does.
-    task.restoreTaskState = [] {
-        SaveRestoreTaskState(QStringLiteral("Read"));
-        setupBarOptions();
-    };
+    installTaskListRoutines(&taskList);
     installDispatchRoutines(&dispatch);
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
     bar.updateDockCaptions = [] { UpdateDockCaptions(); };

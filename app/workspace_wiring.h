@@ -11,8 +11,8 @@ namespace biz {
 void SetPropertyBarNewMode();
 
 
-// Fills the seams through which the panes reach the workspace: taskPaneHooks().restoreTaskState,
-// the dispatch's routines (the bar's tabs and options, also set up after a task is taken up from
+// Fills the seams through which the panes reach the workspace: the task list's routines, the
+// dispatch's routines (the bar's tabs and options, also set up after a task is taken up from
 // the task list), the
 // property bar's setPropertyBarNewMode and updateDockCaptions, and the line grid's
 // autoFitGridColumns. `install` false empties them again. Call it once the program starts

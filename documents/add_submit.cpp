@@ -68,10 +68,7 @@ bool isNumberType(int type) {
 }
 
 // The key of the record selected in the task bar; "" when it lists none.
-QString selectedRecordKey() {
-    const auto& key = taskPaneHooks().selectedTaskListItemKey;
-    return key ? key() : QString();
-}
+QString selectedRecordKey() { return taskBarList().selectedKey(); }
 
 PropertyValues& rows() { return propertyBar().values(); }
 QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
@@ -269,8 +266,7 @@ void prepareNextEntry(const QString& book) {
         rows().setCurrentRow(2);
         rows().setCurrentColumn(1);
     }
-    const auto& selected = taskPaneHooks().selectedTaskListItemText;
-    const QString listed = selected ? selected() : QString();
+    const QString listed = taskBarList().selectedText();
     rows().setValue(Variant(caption("T148")), Variant(listed.isEmpty() ? book : listed));
     FillDocumentDefaults();
 }

@@ -20,10 +20,7 @@ const QString kSchemes = QStringLiteral("Biao4Jia4Dan1");
 const QString kSchemeLines = QStringLiteral("Biao4Jia4Dan1_All");
 
 
-QString selectedSchemeKey() {
-    const auto& key = taskPaneHooks().selectedTaskListItemKey;
-    return key ? key() : QString();
-}
+QString selectedSchemeKey() { return taskBarList().selectedKey(); }
 
 // The scheme name: the value of the last row with the caption into the scratch.
 QString schemeName(FieldCheckCall& c) {
@@ -67,7 +64,7 @@ void schemeNameInEdit(FieldCheckCall& c) {
         return;
     }
     c.accept();
-    if (auto& rename = taskPaneHooks().setSelectedTaskListItemText) rename(name);
+    taskBarList().setSelectedText(name);
 }
 
 // The rows both checks share, in the order the scheme check walks them.

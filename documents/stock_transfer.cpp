@@ -168,7 +168,7 @@ void AddStockTransfer(int index) {
     rows.setAllValues(QStringLiteral(" "));
     // The task bar shows the selected place again: its name in the 货位 row, its zero rows gone.
     propertyBar().setText2(QString());
-    if (const auto& click = taskPaneHooks().clickSelectedItem) click();
+    if (TaskListRoutines* routines = taskListRoutines()) routines->showSelectedRecord();
 }
 
 }  // namespace biz

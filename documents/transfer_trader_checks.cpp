@@ -53,8 +53,7 @@ CheckStep uniqueTrader(bool byName) {
                                : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ") + dao::SqlQuote(value);
         auto holder = docdb::business().OpenRecordset(s.CheckValue1, dao::dbOpenSnapshot);
         if (holder->Eof()) {
-            if (byName)
-                if (auto& rename = taskPaneHooks().setSelectedTaskListItemText) rename(value);
+            if (byName) taskBarList().setSelectedText(value);
             return;
         }
         if (byName) c.refuse(QStringLiteral("该交易商已存在。"), true);

@@ -111,16 +111,6 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     // seam outliving the pane does nothing.
     connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
     connect(&optionsEvents(), &OptionsEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
-    TaskPaneHooks& tasks = taskPaneHooks();
-    tasks.displayResultVisible = [] {
-        Form4* pane = form4();
-        if (!pane || pane->Frame1->isHidden()) return false;
-        QWidget* top = pane->window();
-        return top == pane ? !pane->isHidden() : pane->isVisibleTo(top);
-    };
-    tasks.hideDisplayResult = [] {
-        if (Form4* pane = form4()) pane->Frame1->hide();
-    };
 
     Form_Load();
 }
@@ -129,6 +119,17 @@ Form4::~Form4() {
     if (g_instance == this) g_instance = nullptr;
     if (displayPaneView() == this) setDisplayPaneView(nullptr);
 }
+
+// The query view's result grids are not in this build: there is nothing to bind.
+void Form4::bindResultGrids(const QString&, const QString&) {}
+
+bool Form4::resultShown() const {
+    if (Frame1->isHidden()) return false;
+    const QWidget* top = window();
+    return top == this ? !isHidden() : isVisibleTo(top);
+}
+
+void Form4::hideResult() { Frame1->hide(); }
 
 void Form4::buildHomeTabs() {
     Frame4 = new QFrame(this);

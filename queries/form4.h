@@ -91,6 +91,9 @@ public:
     QString Frame4Tag = QStringLiteral("0");
     // The window state Frame4Tag holds as a number (the workspace's reset).
     void restoreTaggedWindowState() override;
+    void bindResultGrids(const QString& connection, const QString& recordSource) override;
+    bool resultShown() const override;
+    void hideResult() override;
     // The number of the newest message on the board, as text.
     QString Timer2Tag = QStringLiteral("0");
     // "Open" once the navigation page has been loaded.

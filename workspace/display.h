@@ -89,13 +89,19 @@ bool controlEnabled(const QWidget* control);
 
 
 
-// What the workspace asks of the display pane: the window state its remembered tag
-// (Form4.Frame4.Tag) holds as a number given back to it. The pane hands itself over when it is
-// built and takes itself back when it goes.
+// What the workspace asks of the display pane. The pane hands itself over when it is built and
+// takes itself back when it goes; without it (tests of logic alone) the steps are left out.
 class DisplayPaneView {
 public:
     virtual ~DisplayPaneView() = default;
+    // The window state its remembered tag (Form4.Frame4.Tag) holds as a number given back to it.
     virtual void restoreTaggedWindowState() = 0;
+    // Both result grids (Form4.Data1, then Form4.Data2) bound to this source of the connection.
+    virtual void bindResultGrids(const QString& connection, const QString& recordSource) = 0;
+    // Whether the pane and its query result frame (Form4.Frame1) are both visible.
+    virtual bool resultShown() const = 0;
+    // Hides the query result frame.
+    virtual void hideResult() = 0;
 };
 DisplayPaneView* displayPaneView();
 void setDisplayPaneView(DisplayPaneView* view);

@@ -6,6 +6,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/starters.h"
 #include "workspace/task_kinds.h"
@@ -30,7 +31,8 @@ void bindLineGrid(const QString& recordSource) {
 }
 
 void bindDisplayGrids(const QString& recordSource) {
-    if (auto& bind = taskPaneHooks().bindDisplayGrids) bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    if (DisplayPaneView* display = displayPaneView())
+        display->bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void updateExitCaption() { shellRoutines().updateExitCaption(); }
@@ -39,12 +41,13 @@ void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
 
-TaskPaneHooks& taskPaneHooks() {
-    static TaskPaneHooks hooks;
-    return hooks;
-}
+namespace {
+TaskListRoutines* g_routines = nullptr;
+}  // namespace
 
-void resetTaskPaneHooks() { taskPaneHooks() = TaskPaneHooks(); }
+void installTaskListRoutines(TaskListRoutines* routines) { g_routines = routines; }
+
+TaskListRoutines* taskListRoutines() { return g_routines; }
 
 QList<TaskListItem> taskListItems() {
     QList<TaskListItem> items;
@@ -73,8 +76,8 @@ void SyncTaskList(const QString& mode) {
         rs->SetValue(QStringLiteral("TextS"), key + QStringLiteral("   ") + kind);
         rs->Update();
     } else if (mode == QStringLiteral("Read")) {
-        const QList<TaskListItem> items = taskListItems();
-        if (auto& show = taskPaneHooks().showTaskList) show(items);
+        taskBarList().setItems(taskListItems());
+        if (TaskListRoutines* routines = taskListRoutines()) routines->showTaskBar();
     }
 }
 
@@ -124,7 +127,7 @@ bool TakeUpListedTask() {
     const QString kind = CurrentTaskKind();
     try {
         if (taskIsWhole(key, kind)) {
-            if (auto& restore = taskPaneHooks().restoreTaskState) restore();
+            if (TaskListRoutines* routines = taskListRoutines()) routines->restoreTaskState();
             return true;
         }
     } catch (const dao::DaoError&) {
@@ -227,7 +230,7 @@ void AskDiscardCurrentTask() {
     if (isMasterDataKind(kind)) return;
     for (const TaskListItem& item : taskListItems()) {
         if (item.key != key) continue;
-        if (auto& select = taskPaneHooks().selectTaskListItem) select(item.key);
+        taskBarList().selectKey(item.key);
         DeleteTask(item.key, item.tag);
         updateExitCaption();
         return;
@@ -297,13 +300,13 @@ void DeleteTask(QString key, QString kind) {
         CurrentTaskKind().clear();
         if (lineGridShown()) bindLineGrid(QStringLiteral("Temp2"));
         try {
-            auto& visible = taskPaneHooks().displayResultVisible;
-            if (visible && visible()) bindDisplayGrids(QStringLiteral("Temp2"));
+            DisplayPaneView* display = displayPaneView();
+            if (display && display->resultShown()) bindDisplayGrids(QStringLiteral("Temp2"));
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
         resetWorkspace();
-        if (auto& hide = taskPaneHooks().hideDisplayResult) hide();
+        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }
 
     // 7. The property-layout table.

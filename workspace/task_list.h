@@ -4,57 +4,41 @@
 // current document when the user leaves it, deleting a task with everything it reserved; and the
 // small tests other subsystems ask of the open tasks.
 //
-// The panes these operations touch (the task bar, the line grid, the display pane's result
-// grids) are reached through TaskPaneHooks, which the panes fill when they exist; an empty hook
-// means the pane is not there and the step is left out.
+// The task bar's items and selection are the model taskBarList(); what the operations ask of the
+// program around them (the task bar brought into view, the selected record shown, a task's saved
+// state put back) goes through TaskListRoutines, the display pane's result grids through
+// DisplayPaneView.
+
+#include "workspace/task_bar_list.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace biz {
 
-// One row of WorkStatus as the task bar lists it: item key KeyS, text TextS, tag TagS (icon "a").
-struct TaskListItem {
-    QString key;
-    QString text;
-    QString tag;
-    bool operator==(const TaskListItem&) const = default;
+// What the task list asks of the program around it. The main window hands it over when it is
+// built (installTaskListRoutines); the program does not start without it. Without it (tests of
+// logic alone) the steps are left out.
+class TaskListRoutines {
+public:
+    virtual ~TaskListRoutines() = default;
+    // The task bar brought into view, after its list was filled with the open tasks.
+    virtual void showTaskBar() = 0;
+    // As a click on the selected task-bar item (Form2.ListView1_Click): the record it lists shown.
+    virtual void showSelectedRecord() = 0;
+    // The panes and the property bar put back as the current task's saved state has them
+    // (SaveRestoreTaskState "Read"), with the bar's option panels for its kind.
+    virtual void restoreTaskState() = 0;
 };
-
-struct TaskPaneHooks {
-    // The task bar (Form2.ListView1): show the pane and replace its items by these, in order.
-    std::function<void(const QList<TaskListItem>& items)> showTaskList;
-    // Make the task-bar item with this key the selected one.
-    std::function<void(const QString& key)> selectTaskListItem;
-    // Give the task-bar item that is selected this text (a master-data record renamed).
-    std::function<void(const QString& text)> setSelectedTaskListItemText;
-    // The key of the task-bar item that is selected; empty when none is.
-    std::function<QString()> selectedTaskListItemKey;
-    // The text of the task-bar item that is selected; empty when none is.
-    std::function<QString()> selectedTaskListItemText;
-    // A click on the selected task-bar item (Form2.ListView1_Click): the record it lists shown.
-    std::function<void()> clickSelectedItem;
-    // The same for both result grids of the display pane (Form4.Data1, then Form4.Data2).
-    std::function<void(const QString& connection, const QString& recordSource)> bindDisplayGrids;
-    // The display pane and its query result frame (Form4.Frame1) are both visible.
-    std::function<bool()> displayResultVisible;
-    // Hide the display pane's query result frame.
-    std::function<void()> hideDisplayResult;
-    // Put the panes and the property bar back as the current task's saved state has them
-    // (SaveRestoreTaskState "Read").
-    std::function<void()> restoreTaskState;
-};
-
-TaskPaneHooks& taskPaneHooks();
-// Empties every hook (tests).
-void resetTaskPaneHooks();
+void installTaskListRoutines(TaskListRoutines* routines);
+TaskListRoutines* taskListRoutines();
 
 // The rows of WorkStatus in stored order, as task-bar items.
 QList<TaskListItem> taskListItems();
 
 // "Print": registers the current task in WorkStatus (TagS kind, KeyS key, TextS key + three
-// blanks + kind) unless it is there already. "Read": shows the task bar with one item per row.
+// blanks + kind) unless it is there already. "Read": the task bar's list gets one item per row,
+// the first selected, and the task bar is shown.
 // Nothing while a master-data kind is current (the task bar then lists that kind's records),
 // and nothing for any other mode.
 void SyncTaskList(const QString& mode);
@@ -64,7 +48,7 @@ void SyncTaskList(const QString& mode);
 bool CheckKeyNotSuspended(const QString& key);
 
 // Takes up the task that was just made current from the task list (CurrentTaskKind and
-// CurrentTaskKey set from its row): its saved state is put back (TaskPaneHooks::restoreTaskState)
+// CurrentTaskKey set from its row): its saved state is put back (TaskListRoutines::restoreTaskState)
 // and the result is true. A task whose saved state is not whole (its property-layout table, its
 // working table or its reserved header row missing, or a restore that stops at a row it lacks or
 // cannot read, as a start cut short leaves it) is not taken up: the user is asked

@@ -6,6 +6,8 @@
 
 #include "tests/app/dispatch_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/workspace/display_pane_view_fixture.h"
+#include "tests/workspace/task_list_fixture.h"
 #include "app/account_policy.h"
 #include "app/dispatch.h"
 #include "app/form2.h"
@@ -61,9 +63,8 @@ protected:
 
     // Every seam records its call in calls.
     void installRecorders() {
+        biz::installTaskListRoutines(&taskList);
         testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
-        biz::taskPaneHooks().restoreTaskState = [this] { calls << QStringLiteral("restore:") + biz::CurrentTaskKey(); };
-        biz::taskPaneHooks().hideDisplayResult = [this] { calls << QStringLiteral("hideResult"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();
             menuAt = at;
@@ -124,6 +125,8 @@ protected:
         testsupport::FakeLineGridView::holdRows(rows);
     }
     testsupport::RecordingDispatchRoutines dispatch{calls};
+    testsupport::RecordingTaskListRoutines taskList{calls};
+    testsupport::FakeDisplayPaneView display{calls};
     testsupport::ScriptedMenuPopup menus;
     QPoint menuAt;
     // Picks the item a popped-up menu runs (none when empty or when it returns nullptr).

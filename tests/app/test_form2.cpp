@@ -97,6 +97,31 @@ TEST_F(Form2Test, TheViewModeIsStoredAndComesBackAfterARestart) {
     EXPECT_EQ(bar->View(), lvwIcon) << "an unknown mode changes nothing";
 }
 
+// The pane shows the task bar's list as it changes and hands the user's selection back to it.
+TEST_F(Form2Test, TheListShowsTheModelAndReportsTheSelection) {
+    TaskBarList& model = taskBarList();
+    model.setItems({{QStringLiteral("K1"), QStringLiteral("一"), QStringLiteral("购进制单")},
+                    {QStringLiteral("K2"), QStringLiteral("二"), QStringLiteral("批发制单")}});
+    ASSERT_EQ(list().count(), 2);
+    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K1"));
+    EXPECT_EQ(TaskListView::tag(list().item(1)), QStringLiteral("批发制单"));
+
+    select(QStringLiteral("K2"));
+    EXPECT_EQ(model.selectedKey(), QStringLiteral("K2"));
+    model.setSelectedText(QStringLiteral("二号"));
+    EXPECT_EQ(label(QStringLiteral("K2")), QStringLiteral("二号"));
+    model.add({QStringLiteral("K3"), QStringLiteral("三"), {}});
+    EXPECT_EQ(label(QStringLiteral("K3")), QStringLiteral("三"));
+    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
+
+    // A second pane over the same list shows what the list holds.
+    bar = std::make_unique<Form2>();
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
+    model.setItems({});
+    EXPECT_EQ(list().count(), 0);
+}
+
 TEST_F(Form2Test, StoragePlacesAndDepartmentsAreRenamedTrimmedAndNeverBlank) {
     data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID7','一号库')"));
     data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID8','二号库')"));
@@ -309,7 +334,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
 TEST_F(TaskSwitchTest, ArrowKeysShowTheNewlySelectedRecord) {
     bar->ListView1_KeyUp(40);
     EXPECT_EQ(calls, QStringList{QStringLiteral("record")});
-    EXPECT_EQ(list().Tag, TaskListView::key(list().currentItem()));
+    EXPECT_EQ(taskBarList().shownRecordKey(), TaskListView::key(list().currentItem()));
     calls.clear();
     bar->ListView1_KeyUp(65);
     list().clear();

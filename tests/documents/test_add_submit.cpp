@@ -346,8 +346,8 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::FillPropertyGrid(temp(), key);
     biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
-    QString selectedPlan;  // the task bar's selected plan
-    biz::taskPaneHooks().selectedTaskListItemKey = [&] { return selectedPlan; };
+    // The task bar lists no plan yet.
+    biz::taskBarList().reset();
 
     // No plan: the message, and not the incompleteness one, even with an empty bar.
     press(0);
@@ -355,7 +355,7 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     EXPECT_EQ(biz::propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 
-    selectedPlan = QStringLiteral("BJD00000002");
+    biz::taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}}});
     for (int i = 0; i < 2; ++i) {
         type({{"T5", "G1"}, {"T99", "3"}, {"T60", "9.5"}});
         press(0);

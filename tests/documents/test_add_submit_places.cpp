@@ -147,7 +147,6 @@ protected:
         biz::propertyBar().setTabCaption(0, QStringLiteral("单据明细"));
         biz::propertyBar().setTabCaption(1, QStringLiteral("结转"));
         biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
-        biz::taskPaneHooks().selectedTaskListItemText = [this] { return selectedBook; };
     }
 
     // The bar on a tab with an entry typed: book, number, account, debit, credit, balance, target.
@@ -166,14 +165,13 @@ protected:
         return lines(QStringLiteral("T148,T144,T156,T155,T150,T146,T147,T149,T96"), QStringLiteral("Zhang4Bu2_All"));
     }
 
-    QString selectedBook;
 };
 
 }  // namespace
 
 TEST_F(AccountBookTest, AnEntryGoesToItsBookAtOnceAndATransferAlsoIntoTheTargetWithItsBalance) {
     const QStringList before = entries();
-    selectedBook = QStringLiteral("现金");
+    biz::taskBarList().setItems({{QStringLiteral("现金ID"), QStringLiteral("现金"), {}}});
 
     // The first entry of an empty book is its first; the next its second. The target row, shown
     // only on the transfer tab, never reaches an entry.

@@ -112,7 +112,8 @@ protected:
     }
 
     static void resetSeams() {
-        biz::resetTaskPaneHooks();
+        biz::installTaskListRoutines(nullptr);
+        biz::taskBarList().reset();
         biz::resetPropertyBarHooks();
     }
 

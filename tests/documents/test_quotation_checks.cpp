@@ -27,13 +27,17 @@ protected:
         data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5,T10,T17,T99,T61,T96) Values('BJD00000002','G001','螺丝钉','个',5,12,'甲')"));
         data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5,T10,T17,T99,T61,T96) Values('BJD00000002','G002','老王''s 螺母','只',7,3,'乙')"));
         data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5,T10,T17,T99,T61) Values('BJD00000001','G001','螺丝钉','个',1,11)"));
-        taskPaneHooks().selectedTaskListItemKey = [this] { return selectedKey; };
-        taskPaneHooks().setSelectedTaskListItemText = [this](const QString& text) { listText = text; };
+        listScheme(QStringLiteral("BJD00000001"));
     }
     void TearDown() override {
-        resetTaskPaneHooks();
+        taskBarList().reset();
         FieldCheckTest::TearDown();
     }
+    // The task bar lists one scheme, selected; none for an empty key.
+    static void listScheme(const QString& key) {
+        taskBarList().setItems(key.isEmpty() ? QList<TaskListItem>() : QList<TaskListItem>{{key, QStringLiteral("春季方案"), {}}});
+    }
+    static QString listText() { return taskBarList().selectedText(); }
     void startScheme() {
         const QStringList fields = kSchemeFields.split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::QuotationPlans), taskKind(TaskKindId::QuotationPlans).fixedKey, fields, fields);
@@ -50,8 +54,6 @@ protected:
     }
     QString schemeCaption() { return FieldCaption(QStringLiteral("T90")); }
 
-    QString selectedKey = QStringLiteral("BJD00000001");
-    QString listText = QStringLiteral("春季方案");
 };
 
 }  // namespace
@@ -154,7 +156,7 @@ TEST_F(QuotationCheckTest, SchemeNameInUseIsRefusedAndOnOkItsLinesJoinTheSelecte
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer) + " " + c.selected);
         data(QStringLiteral("Delete From Biao4Jia4Dan1_All Where T143 = 'BJD00000001' And T99 <> 1"));
         startScheme();
-        selectedKey = QString::fromLatin1(c.selected);
+        listScheme(QString::fromLatin1(c.selected));
         put(schemeCaption(), QStringLiteral("旧名"));
         if (c.answer) ui().answer(c.answer);
         const auto out = commit("方案名称", QString::fromUtf8(c.name));
@@ -192,13 +194,13 @@ TEST_F(QuotationCheckTest, HeaderEditRenamesInTheTaskBarAndWritesTheSelectedReco
     auto out = commit("方案名称", QStringLiteral("老王's 方案"));
     EXPECT_EQ(out.reject, -1);
     EXPECT_EQ(message(), QStringLiteral("这个方案名称已经被使用，请改用其他名称。"));
-    EXPECT_EQ(listText, QStringLiteral("春季方案"));
+    EXPECT_EQ(listText(), QStringLiteral("春季方案"));
     EXPECT_EQ(record(), (QStringList{QStringLiteral("春季方案"), QStringLiteral("张三"), QStringLiteral("<Null>")}));
 
     // A free name (with an apostrophe): the task bar shows it and the record holds it.
     out = commit("方案名称", QStringLiteral("O'Neil 方案"));
     EXPECT_EQ(out.reject, 0);
-    EXPECT_EQ(listText, QStringLiteral("O'Neil 方案"));
+    EXPECT_EQ(listText(), QStringLiteral("O'Neil 方案"));
     EXPECT_EQ(record(), (QStringList{QStringLiteral("O'Neil 方案"), QStringLiteral("张三"), QStringLiteral("含运费")}));
 
     // A staff member who is no list item is not written; one who is, is.

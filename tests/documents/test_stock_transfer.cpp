@@ -7,6 +7,7 @@
 #include "documents/stock_transfer.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/workspace/task_list_fixture.h"
 #include "workspace/task_list.h"
 
 #include <algorithm>
@@ -30,12 +31,10 @@ protected:
         startLayout(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey, fields, fields);
         appState().userNumber = QStringLiteral("0001");
         appState().userName = QStringLiteral("张三");
-        taskPaneHooks().clickSelectedItem = [this] { ++reloads; };
         grid = std::make_unique<testsupport::FakeLineGridView>();
     }
     void TearDown() override {
         grid.reset();
-        resetTaskPaneHooks();
         FieldCheckTest::TearDown();
     }
 
@@ -80,7 +79,9 @@ protected:
     }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;
-    int reloads = 0;
+    // The task bar's record shown again ("record").
+    QStringList reloads;
+    testsupport::RecordingTaskListRoutines routines{reloads};
 };
 
 using TFE = TransferFrontEnd;
@@ -127,7 +128,7 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         data(QStringLiteral("Delete From Shang1Pin3Yi2Ku4_All"));
         ui().clear();
         propertyBar().setMessage(QString());
-        reloads = 0;
+        reloads.clear();
 
         transfer(c.via, kSource, QString::fromUtf8(c.target), QString::fromUtf8(c.typed));
 
@@ -141,7 +142,7 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         const bool barMoved = c.via == TFE::Bar && c.journalRows == 1;
         // After "移库" the bar is blanked and the task bar shows the place again; a refusal
         // leaves the bar as it was.
-        EXPECT_EQ(reloads, barMoved ? 1 : 0);
+        EXPECT_EQ(reloads.size(), barMoved ? 1 : 0);
         EXPECT_EQ(rows().valueAt(4), barMoved ? QStringLiteral(" ") : QString::fromUtf8(c.typed));
         EXPECT_FALSE(numberPad().armed());
     }

@@ -49,14 +49,15 @@ protected:
         if (HasFatalFailure()) return;
         const QStringList fields = QString::fromLatin1("T31,T24,T310,T25,T96").split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::Traders), taskKind(TaskKindId::Traders).fixedKey, fields, fields);
-        taskPaneHooks().setSelectedTaskListItemText = [this](const QString& text) { listText = text; };
+        taskBarList().setItems({{QStringLiteral("ID1"), QStringLiteral("旧名"), {}}});
         ui().clear();
     }
     void TearDown() override {
-        resetTaskPaneHooks();
+        taskBarList().reset();
         FieldCheckTest::TearDown();
     }
-    QString listText = QStringLiteral("旧名");
+    // The label of the trader the task bar selects.
+    static QString listText() { return taskBarList().selectedText(); }
 };
 
 }  // namespace
@@ -120,14 +121,14 @@ TEST_F(TraderTest, NamesAndCodesStayUnique) {
         {"T96", "任何备注", 0, "", "旧名"},
     };
     for (const Case& c : cases) {
-        listText = QStringLiteral("旧名");
+        taskBarList().setSelectedText(QStringLiteral("旧名"));
         propertyBar().setMessage(QString());
         ui().clear();
         const checktest::Outcome out = commitCode(c.code, QString::fromUtf8(c.typed));
         EXPECT_EQ(out.reject, c.reject) << c.typed;
         EXPECT_EQ(message(), QString::fromUtf8(c.message)) << c.typed;
         EXPECT_EQ(ui().beeps(), c.reject == -1 ? 1 : 0) << c.typed;
-        EXPECT_EQ(listText, QString::fromUtf8(c.listText)) << c.typed;
+        EXPECT_EQ(listText(), QString::fromUtf8(c.listText)) << c.typed;
         EXPECT_TRUE(checkErrors().isEmpty()) << c.typed;
     }
 }
@@ -142,5 +143,5 @@ TEST_F(TraderTest, TheCaptionIsComparedAsTheBarHoldsIt) {
     QString old;
     DispatchFieldCheck(CurrentTaskKind(), reject, old);
     EXPECT_EQ(reject, 0);
-    EXPECT_EQ(listText, QStringLiteral("旧名"));
+    EXPECT_EQ(listText(), QStringLiteral("旧名"));
 }

@@ -1222,7 +1222,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
             if (r.at(1) == place) index = r.at(0);
         }
         list->setCurrentItem(list->findKey(index));
-        list->Tag = index;
+        biz::taskBarList().setShownRecordKey(index);
         biz::propertyBar().setText2(index);
         biz::lineGridView()->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
                                   QStringLiteral("Select * From Huo4Wei4_") + index);

@@ -153,10 +153,11 @@ TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
     EXPECT_EQ(laidOut, std::vector<biz::Form4*>{&p});
-    EXPECT_TRUE(biz::taskPaneHooks().displayResultVisible());
-    biz::taskPaneHooks().hideDisplayResult();
+    ASSERT_EQ(biz::displayPaneView(), &p);
+    EXPECT_TRUE(biz::displayPaneView()->resultShown());
+    biz::displayPaneView()->hideResult();
     EXPECT_FALSE(p.Frame1->isVisible());
-    EXPECT_FALSE(biz::taskPaneHooks().displayResultVisible());
+    EXPECT_FALSE(biz::displayPaneView()->resultShown());
 
     biz::appState().taskKind = QStringLiteral("柜台零售");
     p.BianHua();

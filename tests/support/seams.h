@@ -28,7 +28,8 @@ inline void resetAllSeams() {
     biz::installMenuPopup(nullptr);
     biz::resetWorkspacePaneHooks();
     installRecordingShell();
-    biz::resetTaskPaneHooks();
+    biz::installTaskListRoutines(nullptr);
+    biz::taskBarList().reset();
     biz::installTaskBarRoutines(nullptr);
     biz::installDisplayPaneRoutines(nullptr);
     biz::resetCommandFileActions();

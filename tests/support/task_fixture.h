@@ -27,7 +27,8 @@ protected:
     }
 
     static void resetTaskSeams() {
-        biz::resetTaskPaneHooks();
+        biz::installTaskListRoutines(nullptr);
+        biz::taskBarList().reset();
         biz::resetTaskStarters();
         installRecordingShell();
         biz::resetOperationLog();

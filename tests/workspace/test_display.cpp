@@ -227,7 +227,7 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
 
 TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     biz::installWorkspaceHooks();
-    EXPECT_TRUE(bool(biz::taskPaneHooks().restoreTaskState));
+    EXPECT_NE(biz::taskListRoutines(), nullptr);
     EXPECT_NE(biz::dispatchRoutines(), nullptr);
     EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
     EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
@@ -240,7 +240,7 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     EXPECT_FALSE(window->paneVisible(6));
 
     biz::installWorkspaceHooks(false);
-    EXPECT_FALSE(bool(biz::taskPaneHooks().restoreTaskState));
+    EXPECT_EQ(biz::taskListRoutines(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // or starting a new one, discarding and deleting with everything a task reserved.
 
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/workspace/display_pane_view_fixture.h"
+#include "tests/workspace/task_list_fixture.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
@@ -15,22 +17,15 @@ class TaskListTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        TaskPaneHooks& hooks = taskPaneHooks();
-        hooks.showTaskList = [this](const QList<TaskListItem>& items) {
-            shownLists << items;
-            events << QStringLiteral("list");
-        };
-        hooks.selectTaskListItem = [this](const QString& key) { events << QStringLiteral("select ") + key; };
+        installTaskListRoutines(&routines);
+        selections = QObject::connect(&taskBarList(), &TaskBarList::selectionChanged,
+                                      [this] { events << QStringLiteral("select ") + taskBarList().selectedKey(); });
         lineGrid.onBind = [this](const QString& connection, const QString& source) {
             EXPECT_FALSE(connection.isEmpty());
             events << QStringLiteral("line ") + source + boundTableState();
         };
-        hooks.bindDisplayGrids = [this](const QString&, const QString& source) {
-            events << QStringLiteral("display ") + source + boundTableState();
-        };
-        hooks.displayResultVisible = [] { return true; };
-        hooks.hideDisplayResult = [this] { events << QStringLiteral("hide result"); };
-        hooks.restoreTaskState = [this] { events << QStringLiteral("restore ") + CurrentTaskKey(); };
+        display.shown = true;
+        display.onBind = [this](const QString&, const QString&) { events.last() += boundTableState(); };
         testsupport::RecordingShell& shell = testsupport::recordingShell();
         shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + CurrentTaskKind(); };
         shell.actions[QStringLiteral("exit caption")] = [this] { events << QStringLiteral("exit caption"); };
@@ -69,8 +64,16 @@ protected:
         return keys;
     }
 
+    void TearDown() override {
+        QObject::disconnect(selections);
+        WorkspaceTest::TearDown();
+    }
+
     QStringList events;
-    QList<QList<TaskListItem>> shownLists;
+    testsupport::RecordingTaskListRoutines routines{events};
+    testsupport::FakeDisplayPaneView display{events};
+    QList<QList<TaskListItem>>& shownLists = routines.shownLists;
+    QMetaObject::Connection selections;
     testsupport::FakeLineGridView lineGrid;
     QString watched;
 };
@@ -89,6 +92,35 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     EXPECT_EQ(taskListItems(), expected);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists.first(), expected);
+}
+
+// The task bar's list as logic sees it: keys stay unique, one item at most is selected, and a
+// rename reaches only the selected item.
+TEST_F(TaskListTest, TheTaskBarListKeepsKeysUniqueAndOneSelection) {
+    TaskBarList& list = taskBarList();
+    EXPECT_EQ(list.selectedRow(), -1);
+    list.setSelectedText(QStringLiteral("nobody"));
+    EXPECT_TRUE(list.items().isEmpty());
+
+    list.setItems({{QStringLiteral("A"), QStringLiteral("甲"), QStringLiteral("购进制单")},
+                   {QStringLiteral("B"), QStringLiteral("乙"), QStringLiteral("查询")}});
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("A")) << "the first item is selected";
+    EXPECT_FALSE(list.add({QStringLiteral("B"), QStringLiteral("again"), {}}));
+    EXPECT_TRUE(list.add({QStringLiteral("C"), QStringLiteral("丙"), {}}));
+    EXPECT_EQ(list.count(), 3);
+
+    EXPECT_FALSE(list.selectKey(QStringLiteral("X")));
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("A")) << "an unknown key leaves the selection";
+    EXPECT_TRUE(list.selectKey(QStringLiteral("B")));
+    EXPECT_EQ(list.selectedTag(), QStringLiteral("查询"));
+    list.setSelectedText(QStringLiteral("新名"));
+    EXPECT_EQ(list.items().at(1).text, QStringLiteral("新名"));
+    EXPECT_EQ(list.items().at(0).text, QStringLiteral("甲"));
+
+    list.setSelectedRow(7);
+    EXPECT_EQ(list.selectedKey(), QString()) << "a row outside the list selects none";
+    list.setItems({});
+    EXPECT_EQ(list.selectedRow(), -1);
 }
 
 TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
@@ -151,7 +183,7 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
     EXPECT_FALSE(ResumeSuspendedTask());
     EXPECT_FALSE(started);
     EXPECT_EQ(CurrentTaskKey(), QStringLiteral("LSD00000004"));
-    EXPECT_EQ(events, QStringList{QStringLiteral("restore LSD00000004")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("restore:LSD00000004")});
 }
 
 TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
@@ -171,6 +203,8 @@ TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
 }
 
 TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
+    // A task listed before it, so that the one discarded is not the one the list selects anyway.
+    openTask(QStringLiteral("盘点"));
     for (const bool visible : {true, false}) {
         const QString key = openTask(QStringLiteral("购进制单"));
         lineGrid.shown = visible;
@@ -226,7 +260,7 @@ TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
     EXPECT_EQ(traces(QStringLiteral("盘点"), suspended), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), current), QStringLiteral("listed 1, header 1, work 1, layout 1"));
     EXPECT_EQ(CurrentTaskKey(), current);
-    EXPECT_EQ(events, QStringList{QStringLiteral("list")});
+    EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(shownLists.last().size(), 1);
 }
 
@@ -237,9 +271,9 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
     const QString kind = CurrentTaskKind();
     DeleteTask(CurrentTaskKey(), kind);
     EXPECT_EQ(events, (QStringList{QStringLiteral("line temp2 (table there)"), QStringLiteral("display temp2 (table there)"),
-                                   QStringLiteral("list"), QStringLiteral("line Temp2 (table gone)"),
+                                   QStringLiteral("line Temp2 (table gone)"),
                                    QStringLiteral("display Temp2 (table gone)"), QStringLiteral("reset "),
-                                   QStringLiteral("hide result")}));
+                                   QStringLiteral("hideResult")}));
     EXPECT_EQ(traces(QStringLiteral("查询"), key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
     EXPECT_EQ(CurrentTaskKind(), QString());
 }
@@ -304,7 +338,7 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
-    EXPECT_EQ(events, QStringList{QStringLiteral("restore JHD00000001")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("restore:JHD00000001")});
 
     ui().answer(platform::vbYes);
     AskDiscardCurrentTask();

@@ -311,10 +311,11 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
     biz::programMainWindowRoutines().saveTaskState();
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("备注=it's 5' long")});
     setBarLines({});
-    biz::taskPaneHooks().restoreTaskState();
+    ASSERT_NE(biz::taskListRoutines(), nullptr);
+    biz::taskListRoutines()->restoreTaskState();
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("备注=it's 5' long")});
     biz::installWorkspaceHooks(false);
-    EXPECT_FALSE(bool(biz::taskPaneHooks().restoreTaskState));
+    EXPECT_EQ(biz::taskListRoutines(), nullptr);
 }
 
 }  // namespace

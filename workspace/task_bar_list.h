@@ -1,0 +1,75 @@
+#pragma once
+// What the task bar lists, as a model that needs no widget: its items in order (key, label, tag)
+// and the one selected. While a document, query or settlement task is current (or none) the
+// items are the open tasks of WorkStatus; while a master-data task is current they are that
+// kind's records. Logic reads and changes the list here; the task bar window shows it, follows
+// its changes and reports the user's selection and label edits back.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace biz {
+
+// One item of the list: Key (unique within the list), Text (the label shown) and Tag (in task
+// mode the task's kind). A row of WorkStatus as the task bar lists it: KeyS, TextS, TagS.
+struct TaskListItem {
+    QString key;
+    QString text;
+    QString tag;
+    bool operator==(const TaskListItem&) const = default;
+};
+
+class TaskBarList : public QObject {
+    Q_OBJECT
+public:
+    const QList<TaskListItem>& items() const { return items_; }
+    int count() const { return int(items_.size()); }
+    // The row of the item with that key; -1 when none has it.
+    int rowOfKey(const QString& key) const;
+
+    // Replaces every item, in order; the first becomes the selected one (none for an empty list).
+    void setItems(const QList<TaskListItem>& items);
+    // ListItems.Add: false (and nothing added) when the key is listed already. The selection stays.
+    bool add(const TaskListItem& item);
+    void setTextAt(int row, const QString& text);
+    void setKeyAt(int row, const QString& key);
+
+    // The selected row; -1 for none.
+    int selectedRow() const { return selected_; }
+    // A row outside the list selects none.
+    void setSelectedRow(int row);
+    // Selects the item with that key; false (the selection unchanged) when none has it.
+    bool selectKey(const QString& key);
+    // Key, label and tag of the selected item; empty when none is selected.
+    QString selectedKey() const;
+    QString selectedText() const;
+    QString selectedTag() const;
+    // Gives the selected item this label (a master-data record renamed); nothing when none is.
+    void setSelectedText(const QString& text);
+
+    // The list's own Tag: the key of the item the record view showed last.
+    const QString& shownRecordKey() const { return shownRecordKey_; }
+    void setShownRecordKey(const QString& key) { shownRecordKey_ = key; }
+
+    // Empties the list, its selection and its Tag (tests).
+    void reset();
+
+Q_SIGNALS:
+    // Every item replaced (setItems, reset).
+    void itemsReset();
+    void itemAdded(int row);
+    // The label or the key of one item changed.
+    void itemChanged(int row);
+    void selectionChanged(int row);
+
+private:
+    QList<TaskListItem> items_;
+    int selected_ = -1;
+    QString shownRecordKey_;
+};
+
+// The list of this run.
+TaskBarList& taskBarList();
+
+}  // namespace biz
