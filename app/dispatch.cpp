@@ -21,7 +21,6 @@
 
 #include <QCursor>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QMenu>
 #include <optional>
 
@@ -199,8 +198,7 @@ void prologue() {
     saveTaskState();
     PurgeUnfinishedGoods();
     propertyBar().setMessage(QString());
-    if (const auto& tree = workspacePaneHooks().treeMessageLabel)
-        if (QLabel* message = tree()) message->clear();
+    if (TreePaneView* tree = treePaneView()) tree->setMessage(QString());
     if (!currentKind().is(TaskKindId::Query)) {
         if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }

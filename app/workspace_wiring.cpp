@@ -89,6 +89,8 @@ public:
         SaveRestoreTaskState(QStringLiteral("Read"));
         setupBarOptions();
     }
+    // The settlement list is not in this build: the line grid keeps what it shows.
+    void showSettlementList() override {}
 };
 
 }  // namespace

@@ -1,15 +1,24 @@
 #pragma once
 // Docked pane: the category and account tree. One instance per run, created by the main window.
+//
+// The tree and its message line are not in this build: asked for them, the pane has no message
+// to give, keeps none and loads nothing.
+
+#include "workspace/display.h"
 
 #include <QWidget>
 
 namespace biz {
 
-class Form6 : public QWidget {
+class Form6 : public QWidget, public TreePaneView {
     Q_OBJECT
 public:
     explicit Form6(QWidget* parent = nullptr);
     ~Form6() override;
+
+    QString message() const override { return QString(); }
+    void setMessage(const QString&) override {}
+    void loadGoodsClassTree(const QString&) override {}
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

@@ -120,8 +120,16 @@ Form4::~Form4() {
     if (displayPaneView() == this) setDisplayPaneView(nullptr);
 }
 
-// The query view's result grids are not in this build: there is nothing to bind.
+// The query view's result grids, its summary line and its chart are not in this build: there is
+// nothing to bind or fit, and no tag, summary or chart field to give or keep.
 void Form4::bindResultGrids(const QString&, const QString&) {}
+void Form4::bindShownResultGrids(const QString&, const QString&) {}
+void Form4::fitResultGridColumns(int) {}
+QString Form4::resultGridTag(int) const { return QString(); }
+void Form4::setResultGridTag(int, const QString&) {}
+QString Form4::summaryText() const { return QString(); }
+void Form4::setSummaryText(const QString&) {}
+QString Form4::chartFieldText(int) const { return QString(); }
 
 bool Form4::resultShown() const {
     if (Frame1->isHidden()) return false;

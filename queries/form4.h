@@ -94,6 +94,13 @@ public:
     void bindResultGrids(const QString& connection, const QString& recordSource) override;
     bool resultShown() const override;
     void hideResult() override;
+    void bindShownResultGrids(const QString& connection, const QString& recordSource) override;
+    void fitResultGridColumns(int grid) override;
+    QString resultGridTag(int grid) const override;
+    void setResultGridTag(int grid, const QString& tag) override;
+    QString summaryText() const override;
+    void setSummaryText(const QString& text) override;
+    QString chartFieldText(int index) const override;
     // The number of the newest message on the board, as text.
     QString Timer2Tag = QStringLiteral("0");
     // "Open" once the navigation page has been loaded.

@@ -80,20 +80,7 @@ void fitColumns(platform::DataGrid& grid) {
     }
 }
 
-platform::DataGrid* displayGrid(int index) {
-    const auto& grid = workspacePaneHooks().displayGrid;
-    return grid ? grid(index) : nullptr;
-}
-
-
 }  // namespace
-
-WorkspacePaneHooks& workspacePaneHooks() {
-    static WorkspacePaneHooks hooks;
-    return hooks;
-}
-
-void resetWorkspacePaneHooks() { workspacePaneHooks() = WorkspacePaneHooks(); }
 
 void SetupPropertyTabs() {
     PropertyBar& bar = propertyBar();
@@ -121,22 +108,25 @@ double MeasureCellWidth(const Variant& value) {
 void AutoFitGridColumns(platform::DataGrid& grid) { fitColumns(grid); }
 
 void AutoFitDisplayGrid1() {
-    if (platform::DataGrid* grid = displayGrid(1)) fitColumns(*grid);
+    if (DisplayPaneView* display = displayPaneView()) display->fitResultGridColumns(1);
 }
 
 void AutoFitDisplayGrid2() {
-    if (platform::DataGrid* grid = displayGrid(2)) fitColumns(*grid);
+    if (DisplayPaneView* display = displayPaneView()) display->fitResultGridColumns(2);
 }
 
 void BindDisplayGrids() {
-    for (int i = 1; i <= 2; ++i) {
-        platform::DataGrid* grid = displayGrid(i);
-        if (!grid || grid->isHidden() || !grid->DataSource()) continue;
-        dao::AdoData* data = grid->DataSource();
-        data->SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-        data->SetRecordSource(QStringLiteral("Select * From ") + CurrentTaskKey());
-        data->Refresh();
-    }
+    if (DisplayPaneView* display = displayPaneView())
+        display->bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                                      QStringLiteral("Select * From ") + CurrentTaskKey());
+}
+
+void BindShownGrid(platform::DataGrid& grid, const QString& connection, const QString& recordSource) {
+    dao::AdoData* data = grid.DataSource();
+    if (grid.isHidden() || !data) return;
+    data->SetConnectionString(connection);
+    data->SetRecordSource(recordSource);
+    data->Refresh();
 }
 
 void UpdateDockCaptions() {
@@ -167,6 +157,14 @@ DisplayPaneView* g_displayPane = nullptr;
 DisplayPaneView* displayPaneView() { return g_displayPane; }
 
 void setDisplayPaneView(DisplayPaneView* view) { g_displayPane = view; }
+
+namespace {
+TreePaneView* g_treePane = nullptr;
+}  // namespace
+
+TreePaneView* treePaneView() { return g_treePane; }
+
+void setTreePaneView(TreePaneView* view) { g_treePane = view; }
 
 void ResetWorkspace() {
     ApplyTaskLayout();

@@ -9,10 +9,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-class QComboBox;
-class QLabel;
 class QWidget;
 
 namespace platform {
@@ -21,28 +18,6 @@ class DataGrid;
 
 namespace biz {
 
-// Controls and routines of subsystems built after the workspace (the query view of the display
-// pane, the tree pane, the settlement list). Each subsystem fills its entry when it exists; an
-// empty entry (or a null control) leaves the step out: nothing is read (an empty text is saved)
-// and nothing is applied.
-struct WorkspacePaneHooks {
-    // The display pane's result grids Form4.DBGrid1 (1) and Form4.DBGrid2 (2), bound to their
-    // data controls Form4.Data1 and Form4.Data2.
-    std::function<platform::DataGrid*(int index)> displayGrid;
-    // The summary label of the query view, Form4.Label1.
-    std::function<QLabel*()> displaySummaryLabel;
-    // The chart view's field lists Form4.Combo1(0) to Form4.Combo1(2).
-    std::function<QComboBox*(int index)> displayChartField;
-    // The tree pane's message line, Form6.Label1.
-    std::function<QLabel*()> treeMessageLabel;
-    // LoadGoodsClassTree(mode): the goods classes into the tree pane.
-    std::function<void(const QString& mode)> loadGoodsClassTree;
-    // ShowSettlementList: the settlement journal into the line grid by the bar's search values.
-    std::function<void()> showSettlementList;
-};
-WorkspacePaneHooks& workspacePaneHooks();
-// Empties every entry (tests).
-void resetWorkspacePaneHooks();
 
 // SetupPropertyTabs: the tab captions of the current kind (its descriptor's tabCaptions), the grid shown, tab 0 selected, and
 // the enabled state of the bar's two buttons and two options recorded in their tags ("1" or "0").
@@ -61,15 +36,17 @@ double MeasureCellWidth(const runtime::Variant& value);
 // the current cell, so the grid's row-change handling does not run. A cell wider than 32767 twips
 // is passed over; a width is never set beyond 32767. The grid is not repainted meanwhile.
 void AutoFitGridColumns(platform::DataGrid& grid);
-// The same for the display pane's result grids (nothing when the grid is not there).
+// The same for the display pane's result grids (nothing without the pane).
 void AutoFitDisplayGrid1();
 void AutoFitDisplayGrid2();
-
 
 // BindDisplayGrids: each visible result grid of the display pane is bound to "Select * From "
 // followed by the current task key on the business database, and refreshed. Errors of the
 // engine go to the caller.
 void BindDisplayGrids();
+// What the display pane does for each of its result grids when the shown ones are bound: a grid
+// that is hidden or has no data control is left alone; the others are bound and refreshed.
+void BindShownGrid(platform::DataGrid& grid, const QString& connection, const QString& recordSource);
 
 // UpdateDockCaptions: every pane gets its plain title picture, the active pane its "-X" one.
 void UpdateDockCaptions();
@@ -102,9 +79,36 @@ public:
     virtual bool resultShown() const = 0;
     // Hides the query result frame.
     virtual void hideResult() = 0;
+    // Each result grid that is visible bound to this source of the connection and refreshed
+    // (BindShownGrid).
+    virtual void bindShownResultGrids(const QString& connection, const QString& recordSource) = 0;
+    // A result grid's columns fitted to their texts (AutoFitGridColumns); 1 or 2.
+    virtual void fitResultGridColumns(int grid) = 0;
+    // The remembered tag of a result grid's data control (Form4.Data1.Tag, Form4.Data2.Tag).
+    virtual QString resultGridTag(int grid) const = 0;
+    virtual void setResultGridTag(int grid, const QString& tag) = 0;
+    // The summary line of the query view (Form4.Label1).
+    virtual QString summaryText() const = 0;
+    virtual void setSummaryText(const QString& text) = 0;
+    // The field a field list of the chart view shows (Form4.Combo1(0) to Form4.Combo1(2)).
+    virtual QString chartFieldText(int index) const = 0;
 };
 DisplayPaneView* displayPaneView();
 void setDisplayPaneView(DisplayPaneView* view);
+
+// What the workspace asks of the tree pane: its message line (Form6.Label1) read and written,
+// and the goods classes loaded into its tree (LoadGoodsClassTree). The pane hands itself over
+// when it is built and takes itself back when it goes; without it (tests of logic alone) nothing
+// is read (an empty text) and nothing is done.
+class TreePaneView {
+public:
+    virtual ~TreePaneView() = default;
+    virtual QString message() const = 0;
+    virtual void setMessage(const QString& text) = 0;
+    virtual void loadGoodsClassTree(const QString& mode) = 0;
+};
+TreePaneView* treePaneView();
+void setTreePaneView(TreePaneView* view);
 
 // ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
 // the kind is empty, which gives the arrangement without a task), the display pane given the

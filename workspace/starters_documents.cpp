@@ -179,7 +179,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
 
     // 9.
     if (kind.goodsClassTree) {
-        if (const auto& load = workspacePaneHooks().loadGoodsClassTree) load(QString());
+        if (TreePaneView* tree = treePaneView()) tree->loadGoodsClassTree(QString());
     }
 
     // 10.

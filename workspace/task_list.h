@@ -29,6 +29,9 @@ public:
     // The panes and the property bar put back as the current task's saved state has them
     // (SaveRestoreTaskState "Read"), with the bar's option panels for its kind.
     virtual void restoreTaskState() = 0;
+    // ShowSettlementList: the settlement journal in the line grid by the bar's search values, as a
+    // settlement or query task's saved state is put back.
+    virtual void showSettlementList() = 0;
 };
 void installTaskListRoutines(TaskListRoutines* routines);
 TaskListRoutines* taskListRoutines();

@@ -6,17 +6,15 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "workspace/line_grid_state.h"
-#include "platform/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
+#include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
-#include <QComboBox>
 #include <QHash>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -120,41 +118,24 @@ StateProperty textOf(const QString& path, std::function<Control*()> control, std
     return p;
 }
 
-dao::AdoData* displayData(int i) {
-    const auto& grid = workspacePaneHooks().displayGrid;
-    platform::DataGrid* g = grid ? grid(i) : nullptr;
-    return g ? g->DataSource() : nullptr;
-}
-QLabel* summaryLabel() {
-    const auto& label = workspacePaneHooks().displaySummaryLabel;
-    return label ? label() : nullptr;
-}
-QComboBox* chartField(int i) {
-    const auto& field = workspacePaneHooks().displayChartField;
-    return field ? field(i) : nullptr;
-}
-QLabel* treeLabel() {
-    const auto& label = workspacePaneHooks().treeMessageLabel;
-    return label ? label() : nullptr;
-}
 QWidget* taskBar() { return mainWindowView() ? mainWindowView()->pane(2) : nullptr; }
-
-QString labelText(QLabel& l) { return l.text(); }
-void setLabelText(QLabel& l, const QString& t) { l.setText(t); }
 
 QList<StateProperty> displayPaneProperties() {
     QList<StateProperty> list;
     for (int i = 1; i <= 2; ++i)
-        list << textOf<dao::AdoData>(
-            QStringLiteral("Form4.Data%1.Tag").arg(i), [i] { return displayData(i); },
-            [](dao::AdoData& d) { return d.Tag(); }, [](dao::AdoData& d, const QString& t) { d.SetTag(t); });
+        list << textOf<DisplayPaneView>(
+            QStringLiteral("Form4.Data%1.Tag").arg(i), displayPaneView,
+            [i](DisplayPaneView& d) { return d.resultGridTag(i); },
+            [i](DisplayPaneView& d, const QString& t) { d.setResultGridTag(i, t); });
     list << paneMeasure(4, Measure::Top) << paneMeasure(4, Measure::Left) << paneMeasure(4, Measure::Height)
          << paneMeasure(4, Measure::Width) << paneVisible(4);
     // The chart's field lists are saved and never put back: they keep what they show.
     for (int i = 0; i <= 2; ++i)
-        list << textOf<QComboBox>(QStringLiteral("Form4.Combo1(%1).Text").arg(i), [i] { return chartField(i); },
-                                  [](QComboBox& c) { return c.currentText(); });
-    list << textOf<QLabel>(QStringLiteral("Form4.Label1.Caption"), summaryLabel, labelText, setLabelText);
+        list << textOf<DisplayPaneView>(QStringLiteral("Form4.Combo1(%1).Text").arg(i), displayPaneView,
+                                        [i](DisplayPaneView& d) { return d.chartFieldText(i); });
+    list << textOf<DisplayPaneView>(
+        QStringLiteral("Form4.Label1.Caption"), displayPaneView, [](DisplayPaneView& d) { return d.summaryText(); },
+        [](DisplayPaneView& d, const QString& t) { d.setSummaryText(t); });
     return list;
 }
 
@@ -254,7 +235,9 @@ QList<StateProperty> treeProperties() {
     QList<StateProperty> list;
     list << paneMeasure(6, Measure::Top) << paneMeasure(6, Measure::Left) << paneMeasure(6, Measure::Width)
          << paneMeasure(6, Measure::Height);
-    list << textOf<QLabel>(QStringLiteral("Form6.Label1.Caption"), treeLabel, labelText, setLabelText);
+    list << textOf<TreePaneView>(
+        QStringLiteral("Form6.Label1.Caption"), treePaneView, [](TreePaneView& t) { return t.message(); },
+        [](TreePaneView& t, const QString& text) { t.setMessage(text); });
     list << paneVisible(6);
     return list;
 }
@@ -366,7 +349,7 @@ QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) 
 
 void rebindLineGrid(const QString& key) {
     if (currentKind().showsSettlementList) {
-        if (const auto& show = workspacePaneHooks().showSettlementList) show();
+        if (TaskListRoutines* routines = taskListRoutines()) routines->showSettlementList();
         return;
     }
     QString fields;
@@ -391,7 +374,7 @@ void restoreState(const QString& key) {
     } periodicSaveBack;
 
     if (const StarterKind* starter = currentKind().starter; starter && starter->goodsClassTree)
-        if (const auto& load = workspacePaneHooks().loadGoodsClassTree) load(QString());
+        if (TreePaneView* tree = treePaneView()) tree->loadGoodsClassTree(QString());
 
     loadGridRows(key);
     const SavedState saved(key);

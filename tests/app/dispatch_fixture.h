@@ -5,6 +5,7 @@
 #include "app/dispatch.h"
 #include "app/menu_popup.h"
 #include "data/not_built.h"
+#include "tests/support/handed_over.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,10 +19,7 @@ namespace testsupport {
 // queries are there only when a test says so, otherwise they say that they are not available.
 class RecordingDispatchRoutines : public biz::DispatchRoutines {
 public:
-    explicit RecordingDispatchRoutines(QStringList& calls) : calls_(calls) { biz::installDispatchRoutines(this); }
-    ~RecordingDispatchRoutines() override {
-        if (biz::dispatchRoutines() == this) biz::installDispatchRoutines(nullptr);
-    }
+    explicit RecordingDispatchRoutines(QStringList& calls) : calls_(calls) {}
 
     void setupPropertyTabs() override { calls_ << QStringLiteral("tabs"); }
     void setupDocumentOptions() override { calls_ << QStringLiteral("options"); }
@@ -42,6 +40,7 @@ public:
 
 private:
     QStringList& calls_;
+    HandedOver<biz::DispatchRoutines, biz::dispatchRoutines, biz::installDispatchRoutines> handedOver_{this};
 };
 
 // Each menu popped up is recorded (its object name, title, position) and the item `choose` picks

@@ -26,7 +26,6 @@ inline void resetAllSeams() {
     biz::resetPropertyBarHooks();
     biz::installDispatchRoutines(nullptr);
     biz::installMenuPopup(nullptr);
-    biz::resetWorkspacePaneHooks();
     installRecordingShell();
     biz::installTaskListRoutines(nullptr);
     biz::taskBarList().reset();

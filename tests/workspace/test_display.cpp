@@ -5,6 +5,7 @@
 #include "dao/adodata.h"
 #include "platform/datagrid.h"
 #include "runtime/functions.h"
+#include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/pane_layout.h"
 
@@ -177,15 +178,31 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
 
 TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
     makeTable(QStringLiteral("CXD00000001"), {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
+    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
+    const QString business = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+
+    // The display pane is asked to bind its shown grids to the task on the business database
+    // and to fit each grid.
+    QStringList asked;
+    {
+        testsupport::FakeDisplayPaneView display(asked);
+        QString connection;
+        display.onBind = [&](const QString& c, const QString&) { connection = c; };
+        biz::BindDisplayGrids();
+        biz::AutoFitDisplayGrid1();
+        biz::AutoFitDisplayGrid2();
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("display shown Select * From CXD00000001"), QStringLiteral("fit 1"),
+                                      QStringLiteral("fit 2")}));
+        EXPECT_EQ(connection, business);
+    }
+
+    // What the pane does for each of its grids: a hidden one is left alone.
     BoundGrid shown, hidden;
     shown.grid.SetDataSource(&shown.data);
     hidden.grid.SetDataSource(&hidden.data);
     shown.grid.show();
     hidden.grid.hide();
-    biz::workspacePaneHooks().displayGrid = [&](int i) { return i == 1 ? &shown.grid : &hidden.grid; };
-    setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-
-    biz::BindDisplayGrids();
+    for (BoundGrid* g : {&shown, &hidden}) biz::BindShownGrid(g->grid, business, QStringLiteral("Select * From CXD00000001"));
     EXPECT_EQ(shown.data.RecordSource(), QStringLiteral("Select * From CXD00000001"));
     ASSERT_TRUE(shown.data.Recordset()->IsOpen());
     EXPECT_EQ(shown.data.Recordset()->RecordCount(), 1);
@@ -193,7 +210,7 @@ TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
 
     shown.grid.resize(900, 600);
     settle();
-    biz::AutoFitDisplayGrid1();
+    biz::AutoFitGridColumns(shown.grid);
     EXPECT_EQ(shown.grid.Columns(1).Width(), fitted({QStringLiteral("b"), QStringLiteral("Name")}));
 }
 

@@ -7,6 +7,8 @@
 #include "platform/datagrid.h"
 #include "runtime/functions.h"
 #include "tests/workspace/panes_fixture.h"
+#include "tests/workspace/task_list_fixture.h"
+#include "tests/workspace/tree_pane_view_fixture.h"
 #include "workspace/task_state.h"
 #include "workspace/work_table.h"
 
@@ -29,10 +31,17 @@ protected:
         PanesTest::SetUp();
         if (HasFatalFailure()) return;
         startTask(kKind, kKey);
-        biz::WorkspacePaneHooks& hooks = biz::workspacePaneHooks();
-        hooks.loadGoodsClassTree = [this](const QString& mode) { events << QStringLiteral("tree:") + mode; };
-        hooks.showSettlementList = [this] { events << QStringLiteral("settlement list"); };
+        // In place of the tree pane and the settlement list, which the main window's own do not have.
+        tree = std::make_unique<testsupport::FakeTreePaneView>(events);
+        taskList = std::make_unique<testsupport::RecordingTaskListRoutines>(events);
     }
+    void TearDown() override {
+        taskList.reset();
+        tree.reset();
+        PanesTest::TearDown();
+    }
+    std::unique_ptr<testsupport::FakeTreePaneView> tree;
+    std::unique_ptr<testsupport::RecordingTaskListRoutines> taskList;
 
     // The task's layout table with one property row, and its working table of the kind's
     // displayed fields.
@@ -180,6 +189,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     closeWindow();
     reopenDatabases();
     openWindow();
+    biz::setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
     ASSERT_TRUE(window->Ren4Wu4Xiang1->isChecked());
     SaveRestoreTaskState(QStringLiteral("Read"));
@@ -331,7 +341,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     // The next save fails at its last pane, after the bar's lines and five panes were written.
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
     biz::lineGridState().setMessage(QStringLiteral("新的消息"));
-    biz::workspacePaneHooks().treeMessageLabel = []() -> QLabel* { throw runtime::RuntimeError(3262, QStringLiteral("locked")); };
+    tree->failRead = true;
     EXPECT_ANY_THROW(SaveRestoreTaskState(QStringLiteral("Print")));
     EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);
     EXPECT_EQ(stateRows(QStringLiteral("10")), stateBefore);
@@ -339,7 +349,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     EXPECT_EQ(stateRows(QStringLiteral("1")), QStringList{QStringLiteral("T5=<Null>")});
 
     // Once the pane answers again, the save goes through whole.
-    biz::workspacePaneHooks().treeMessageLabel = nullptr;
+    tree->failRead = false;
     SaveRestoreTaskState(QStringLiteral("Print"));
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("供应商=乙商行")});
     EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("新的消息"));
