@@ -1143,8 +1143,10 @@ frmMain* LoadMainWindow() {
     if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
-    if (!dispatchRoutines()) qFatal("the dispatch routines were not handed over");
-    if (!taskListRoutines()) qFatal("the task list's routines were not handed over");
+    if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
+    if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
+    if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
+    if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;
