@@ -1,7 +1,7 @@
 #include "app/frm_about.h"
 
 #include "app/program_picture.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 

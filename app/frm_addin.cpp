@@ -1,6 +1,6 @@
 #include "app/frm_addin.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 
 #include <QPushButton>

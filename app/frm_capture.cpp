@@ -1,7 +1,7 @@
 #include "app/frm_capture.h"
 
 #include "platform/platform.h"
-#include "platform/screen_capture.h"
+#include "platform/ui/screen_capture.h"
 
 #include <QAction>
 #include <QApplication>

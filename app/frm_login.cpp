@@ -5,7 +5,7 @@
 #include "data/databases.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"

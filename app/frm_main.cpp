@@ -26,7 +26,7 @@
 #include "documents/form5.h"
 #include "documents/property_bar_hooks.h"
 #include "masters/form6.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"

@@ -1,6 +1,6 @@
 #include "app/frm_tip.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"

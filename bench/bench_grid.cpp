@@ -5,7 +5,7 @@
 
 #include "bench/bench_support.h"
 #include "dao/adodata.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 
 #include <QPixmap>
 #include <QTemporaryDir>

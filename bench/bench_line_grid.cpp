@@ -9,7 +9,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "documents/form5.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "workspace/task_model.h"
 
 #include <QTemporaryDir>

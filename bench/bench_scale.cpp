@@ -18,7 +18,7 @@
 #include "documents/doc_keys.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
 #include "platform/settings_store.h"

@@ -10,6 +10,7 @@
 #include "data/databases.h"
 #include "data/program_settings.h"
 #include "platform/settings_store.h"
+#include "platform/ui/production_services.h"
 #include "workspace/main_window.h"
 #include "workspace/shell_routines.h"
 
@@ -190,6 +191,8 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
                          PairedRatioReporter* reporter = nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    static platform::ProductionServices production;
+    platform::setStandingServices(&production);
     biz::installShellRoutines(&biz::programShellRoutines());
     biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
     std::vector<char*> args(argv, argv + argc);

@@ -5,11 +5,14 @@
 #include "app/startup.h"
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
+#include "platform/ui/production_services.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    static platform::ProductionServices production;
+    platform::setStandingServices(&production);
     biz::PrepareApplication();
     biz::setLoginModalRunner([](biz::frmLogin& dialog) {
         dialog.show();

@@ -11,7 +11,7 @@
 #include "workspace/line_grid_state.h"
 #include "documents/property_bar_hooks.h"
 #include "workspace/property_bar.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"

@@ -4,7 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/form5.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"

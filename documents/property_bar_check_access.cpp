@@ -2,7 +2,7 @@
 
 #include "documents/form1.h"
 #include "documents/property_editors.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 
 namespace biz {
 

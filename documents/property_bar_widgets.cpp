@@ -1,6 +1,6 @@
 #include "documents/property_bar_widgets.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 
 #include <QTabBar>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #include "documents/property_editors.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 

@@ -6,8 +6,8 @@
 #include "documents/doc_values.h"
 #include "documents/form1.h"
 #include "documents/property_editors.h"
-#include "platform/flexgrid.h"
-#include "platform/grid_common.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/grid_common.h"
 #include "platform/reader_port.h"
 
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "platform/platform.h"
 
 #include "platform/identity.h"
-#include "platform/production_services.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +15,7 @@ namespace platform {
 namespace {
 
 Services* installed = nullptr;
+Services* standing = nullptr;
 
 std::vector<std::function<void()>>& endHandlers() {
     static std::vector<std::function<void()>> handlers;
@@ -28,11 +28,14 @@ QString orTitle(const QString& title) { return title.isEmpty() ? identity::title
 
 Services& services() {
     if (installed) return *installed;
-    static ProductionServices production;
-    return production;
+    if (!standing)
+        qFatal("platform::Services: no implementation installed; the program installs "
+               "ProductionServices (platform/ui) with setStandingServices before it starts");
+    return *standing;
 }
 
 void setServices(Services* s) { installed = s; }
+void setStandingServices(Services* s) { standing = s; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return services().msgBox(prompt, buttons, orTitle(title));

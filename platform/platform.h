@@ -78,10 +78,14 @@ public:
     virtual bool printSetup() = 0;
 };
 
-// The service in use (production by default).
+// The service in use: the one installed by setServices, else the standing one.
 Services& services();
-// Installs another service (tests); nullptr restores production. Not owned.
+// Installs another service (tests); nullptr restores the standing one. Not owned.
 void setServices(Services* s);
+// The service in use when none is installed: the real dialogs (ProductionServices in
+// platform/ui), handed over by the program's main and the tests' main. The windows live above
+// this layer, so this layer cannot make them itself. Not owned.
+void setStandingServices(Services* s);
 
 // Shorthands used across the system. An empty title means the program's title, as the
 // original message and input boxes did.

@@ -1,8 +1,17 @@
-# Fails when a file of the program's own code includes a header of a folder above its own.
-# The folders in their order, bottom first; a folder may include its own headers and those of the
-# folders before it. Run as: cmake -DSOURCE_DIR=<source> -P check_layers.cmake
+# Fails when a file of the program's own code includes a header of a folder above its own, and when
+# a logic file (one outside the folders' ui/ subfolders) includes a Qt Widgets header or a ui/
+# header. The folders in their order, bottom first; a folder may include its own headers and those
+# of the folders before it.
+# Run as: cmake -DSOURCE_DIR=<source> -DQT_WIDGETS_DIR=<the QtWidgets include folder> -P check_layers.cmake
+# (-DNOT_YET_MOVED_LIST=<file> reads the list of logic files still allowed widgets from another
+# file than scripts/widgets_not_yet_moved.cmake).
 set(LAYERS runtime dao platform schema data workspace documents printing accounts staff masters
   queries tools app)
+
+if(NOT NOT_YET_MOVED_LIST)
+  set(NOT_YET_MOVED_LIST "${SOURCE_DIR}/scripts/widgets_not_yet_moved.cmake")
+endif()
+include("${NOT_YET_MOVED_LIST}")
 
 set(_faults "")
 set(_rank 0)
@@ -11,25 +20,66 @@ foreach(_layer ${LAYERS})
   math(EXPR _rank "${_rank} + 1")
 endforeach()
 
+# The headers of Qt Widgets, by the names a file includes them with (<QWidget>, <QtWidgets/QLabel>).
+if(NOT QT_WIDGETS_DIR OR NOT IS_DIRECTORY "${QT_WIDGETS_DIR}")
+  message(FATAL_ERROR "QT_WIDGETS_DIR does not name the QtWidgets include folder: '${QT_WIDGETS_DIR}'")
+endif()
+file(GLOB _widget_headers RELATIVE "${QT_WIDGETS_DIR}" "${QT_WIDGETS_DIR}/Q*")
+foreach(_h ${_widget_headers})
+  set(WIDGET_HEADER_${_h} TRUE)
+endforeach()
+foreach(_f ${WIDGETS_NOT_YET_MOVED})
+  set(WAITING_${_f} TRUE)
+endforeach()
+
 foreach(_layer ${LAYERS})
   file(GLOB_RECURSE _files "${SOURCE_DIR}/${_layer}/*.cpp" "${SOURCE_DIR}/${_layer}/*.h")
   foreach(_file ${_files})
-    file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
+    file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    set(_logic FALSE)
+    if(NOT _rel MATCHES "^[^/]+/ui/" AND NOT WAITING_${_rel})
+      set(_logic TRUE)
+    endif()
     foreach(_line ${_includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*$" "\\1" _target "${_line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" _header "${_line}")
+      string(STRIP "${_line}" _line)
+      if(_logic)
+        string(REGEX REPLACE "^QtWidgets/" "" _name "${_header}")
+        if(_header MATCHES "^QtWidgets(/|$)" OR (NOT _name MATCHES "/" AND WIDGET_HEADER_${_name}))
+          string(APPEND _faults "  ${_rel}: ${_line} (a Qt Widgets header in logic; windows go into ui/)\n")
+        elseif(_header MATCHES "^[^/]+/ui/")
+          string(APPEND _faults "  ${_rel}: ${_line} (a ui/ header in logic; logic reaches a window through an interface)\n")
+        elseif(WAITING_${_header})
+          string(APPEND _faults "  ${_rel}: ${_line} (needs widgets through a file not yet moved to ui/)\n")
+        endif()
+      endif()
+      if(NOT _header MATCHES "^([^/]+)/")
+        continue()
+      endif()
+      set(_target "${CMAKE_MATCH_1}")
       if(NOT DEFINED RANK_${_target})
         continue()
       endif()
       if(RANK_${_target} GREATER RANK_${_layer})
-        file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
-        string(STRIP "${_line}" _line)
         string(APPEND _faults "  ${_rel}: ${_line} (${_target}/ is above ${_layer}/)\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
+# Entries that no longer need widgets (moved, or their widget use gone) are left to strike.
+set(_stale "")
+foreach(_f ${WIDGETS_NOT_YET_MOVED})
+  if(NOT EXISTS "${SOURCE_DIR}/${_f}")
+    string(APPEND _stale "  ${_f} (gone)\n")
+  endif()
+endforeach()
+if(_stale)
+  message(STATUS "Files on the not-yet-moved list that no longer exist; strike them:\n${_stale}")
+endif()
+
 if(_faults)
   message(FATAL_ERROR "Includes against the order of the layers:\n${_faults}")
 endif()
-message(STATUS "Every include follows the order of the layers.")
+message(STATUS "Every include follows the order of the layers; logic includes no widget.")

@@ -8,7 +8,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "workspace/property_bar_pane.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"

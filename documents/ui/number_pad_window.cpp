@@ -2,7 +2,7 @@
 
 #include "data/unhandled_error.h"
 #include "documents/number_pad.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "workspace/property_bar.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "printing/ui/print_preview_window.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 #include "printing/paper_size.h"
 #include "printing/spool.h"

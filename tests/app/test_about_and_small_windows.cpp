@@ -4,7 +4,7 @@
 #include "app/frm_capture.h"
 #include "app/frm_tip.h"
 #include "platform/identity.h"
-#include "platform/screen_capture.h"
+#include "platform/ui/screen_capture.h"
 #include "platform/settings_store.h"
 #include "tests/support/program_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "app/program_routines.h"
 #include "app/query_menus.h"
 #include "documents/closing.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 
 #include <QCursor>

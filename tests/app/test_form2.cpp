@@ -2,7 +2,7 @@
 // places, departments and account books, task switching, and the right-button menus.
 
 #include "app/functions_not_built.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 
 #include <QApplication>

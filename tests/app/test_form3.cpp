@@ -2,7 +2,7 @@
 // ToolBox, the small-button option, the open group kept across a restart, the highlighting and
 // the buttons handing their numbers to the dispatch.
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 #include "tools/frm_options.h"
 #include "workspace/function_panel.h"

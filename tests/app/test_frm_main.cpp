@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "data/options.h"
 #include "data/settings.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/settings_store.h"
 

@@ -12,7 +12,7 @@
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 #include "runtime/clock.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/input_events.h"

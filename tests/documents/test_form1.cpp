@@ -3,7 +3,7 @@
 
 #include "tests/support/recording_shell.h"
 #include "data/field_dictionary.h"
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 

@@ -1,7 +1,7 @@
 // The data grid bound to a data source over a real database: typed cells reach the database,
 // permissions hold, requery shows new rows, the current row follows the recordset.
 
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "tests/support/ado_fixture.h"
 #include "tests/support/input_events.h"
 

@@ -2,8 +2,8 @@
 // pressing their buttons and keys, the pointer, and screen capture.
 
 #include "platform/platform.h"
-#include "platform/production_services.h"
-#include "platform/screen_capture.h"
+#include "platform/ui/production_services.h"
+#include "platform/ui/screen_capture.h"
 #include "tests/support/input_events.h"
 #include "tests/support/next_dialog.h"
 

@@ -1,7 +1,7 @@
 // The unbound grid as the property bar and the display pane drive it.
 
-#include "platform/flexgrid.h"
-#include "platform/grid_common.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/grid_common.h"
 #include "runtime/variant.h"
 #include "tests/support/input_events.h"
 

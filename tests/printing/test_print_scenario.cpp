@@ -7,7 +7,7 @@
 #include "tests/support/input_events.h"
 
 #include "platform/platform.h"
-#include "platform/screen_capture.h"
+#include "platform/ui/screen_capture.h"
 #include "printing/spool_readers.h"
 #include "printing/ui/print_dialog.h"
 #include "printing/ui/print_preview_window.h"

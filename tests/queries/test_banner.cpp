@@ -1,6 +1,6 @@
 #include "queries/banner.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "tests/support/input_events.h"
 #include "tests/queries/display_pane_fixture.h"

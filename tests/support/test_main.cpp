@@ -1,3 +1,4 @@
+#include "platform/ui/production_services.h"
 #include "runtime/secret.h"
 #include "tests/support/helper_process.h"
 
@@ -7,6 +8,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A test that installs no scripted services meets the real dialogs, as the program does.
+    static platform::ProductionServices production;
+    platform::setStandingServices(&production);
     // A test that starts this binary as another copy of the program lands here.
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;

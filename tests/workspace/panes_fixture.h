@@ -13,7 +13,7 @@
 #include "documents/line_grid.h"
 #include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 #include "queries/form4.h"
 #include "tests/support/property_rows.h"
 #include "tests/workspace/workspace_fixture.h"

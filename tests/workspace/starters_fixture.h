@@ -10,7 +10,7 @@
 #include "dao/adodata.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "runtime/clock.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/starters_documents.h"

@@ -3,7 +3,7 @@
 // cover, the workspace reset, and the seams the workspace fills.
 
 #include "dao/adodata.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "app/frm_main.h"
 #include "documents/form1.h"
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // failures that stop a restore.
 
 #include "data/field_dictionary.h"
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
 #include "tests/workspace/panes_fixture.h"
 #include "tests/workspace/task_list_fixture.h"

@@ -1,6 +1,6 @@
-#include "platform/pane_look.h"
+#include "platform/ui/pane_look.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 
 #include <QFont>
 #include <QPalette>

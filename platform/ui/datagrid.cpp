@@ -1,6 +1,6 @@
-#include "platform/datagrid.h"
+#include "platform/ui/datagrid.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 #include "runtime/format.h"
 

@@ -1,4 +1,4 @@
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 
 #include <QGuiApplication>
 #include <QPalette>

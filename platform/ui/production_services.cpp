@@ -1,4 +1,4 @@
-#include "platform/production_services.h"
+#include "platform/ui/production_services.h"
 
 #include <QApplication>
 #include <QCursor>

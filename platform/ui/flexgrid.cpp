@@ -1,6 +1,6 @@
-#include "platform/flexgrid.h"
+#include "platform/ui/flexgrid.h"
 
-#include "platform/grid_common.h"
+#include "platform/ui/grid_common.h"
 #include "runtime/variant.h"
 
 #include <QHeaderView>

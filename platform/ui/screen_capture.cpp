@@ -1,4 +1,4 @@
-#include "platform/screen_capture.h"
+#include "platform/ui/screen_capture.h"
 
 #include <QApplication>
 #include <QGuiApplication>

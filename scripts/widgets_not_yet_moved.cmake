@@ -1,0 +1,64 @@
+# Logic files that still need Qt Widgets: windows that have not moved to their folder's ui/ yet,
+# and logic that still reaches a window or a widget directly. Each is a step to take; the list
+# shrinks to empty. The CMake build links the widgets to a folder's logic while one of its files is
+# here, and scripts/check_layers.cmake fails on any other logic file that includes a widget header,
+# a ui/ header or a header of this list.
+set(WIDGETS_NOT_YET_MOVED
+  app/account_policy.cpp
+  app/application.cpp
+  app/application.h
+  app/closing_wiring.cpp
+  app/dispatch.cpp
+  app/exit.cpp
+  app/form2.cpp
+  app/form2.h
+  app/form3.cpp
+  app/form3.h
+  app/frm_about.cpp
+  app/frm_about.h
+  app/frm_addin.cpp
+  app/frm_addin.h
+  app/frm_browser.cpp
+  app/frm_browser.h
+  app/frm_capture.cpp
+  app/frm_capture.h
+  app/frm_login.cpp
+  app/frm_login.h
+  app/frm_main.cpp
+  app/frm_main.h
+  app/frm_splash.cpp
+  app/frm_splash.h
+  app/frm_tip.cpp
+  app/frm_tip.h
+  app/functions_not_built.cpp
+  app/pane_hook.cpp
+  app/program_routines.cpp
+  app/query_menus.cpp
+  app/startup.cpp
+  app/workspace_wiring.cpp
+  documents/doc_defaults.cpp
+  documents/doc_values.cpp
+  documents/form1.cpp
+  documents/form1.h
+  documents/form5.cpp
+  documents/form5.h
+  documents/line_grid.cpp
+  documents/line_import_binding.cpp
+  documents/property_bar_check_access.cpp
+  documents/property_bar_widgets.cpp
+  documents/property_bar_widgets.h
+  documents/property_editors.cpp
+  documents/property_editors.h
+  documents/reader_binding.cpp
+  masters/form6.cpp
+  masters/form6.h
+  queries/command_file_poller.cpp
+  queries/form4.cpp
+  queries/form4.h
+  tools/frm_options.cpp
+  tools/frm_options.h
+  workspace/display.cpp
+  workspace/starters_documents.cpp
+  workspace/starters_sales.cpp
+  workspace/task_state.cpp
+)

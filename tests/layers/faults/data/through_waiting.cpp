@@ -1,0 +1,1 @@
+#include "data/waiting.h"

@@ -1,0 +1,2 @@
+#include "data/waiting.h"
+#include <QLabel>

@@ -1,0 +1,3 @@
+#include "data/waiting.h"
+#include "platform/ui/grid_common.h"
+#include <QLabel>
