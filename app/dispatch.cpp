@@ -3,7 +3,7 @@
 #include "app/account_policy.h"
 #include "app/form3.h"
 #include "app/frm_main.h"
-#include "app/menu_popup.h"
+#include "app/ui/menu_popup.h"
 #include "data/operation_log.h"
 #include "app/pane_hook.h"
 #include "app/query_menus.h"

@@ -2,7 +2,7 @@
 
 #include "app/dispatch.h"
 #include "app/frm_main.h"
-#include "app/menu_popup.h"
+#include "app/ui/menu_popup.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/app_state.h"

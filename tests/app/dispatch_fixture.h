@@ -3,7 +3,7 @@
 // that pop up without waiting for the pointer. Each hands itself over while it lives.
 
 #include "app/dispatch.h"
-#include "app/menu_popup.h"
+#include "app/ui/menu_popup.h"
 #include "data/not_built.h"
 #include "tests/support/handed_over.h"
 

@@ -4,7 +4,7 @@
 // recording doubles, emptied.
 
 #include "app/dispatch.h"
-#include "app/menu_popup.h"
+#include "app/ui/menu_popup.h"
 #include "app/form2.h"
 #include "app/frm_main.h"
 #include "app/workspace_wiring.h"

@@ -1,4 +1,4 @@
-#include "app/menu_popup.h"
+#include "app/ui/menu_popup.h"
 
 #include <QMenu>
 
