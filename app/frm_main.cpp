@@ -40,7 +40,7 @@
 #include "runtime/functions.h"
 #include "app/functions_not_built.h"
 #include "data/options.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "documents/add_submit.h"
 #include "documents/edit_line.h"
 #include "documents/doc_values.h"
@@ -866,7 +866,7 @@ void frmMain::Report_Click() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void frmMain::mnuViewOptions_Click() { frmOptions::showModal(this); }
+void frmMain::mnuViewOptions_Click() { OptionsDialog::showModal(this); }
 
 void frmMain::HuoBi_Click() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);

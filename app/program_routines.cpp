@@ -9,7 +9,7 @@
 #include "documents/reader.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/form4.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/main_window.h"
 #include "workspace/pane_layout.h"
@@ -94,7 +94,7 @@ public:
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(mainWindow());
-        else if (window == MenuWindow::Options) frmOptions::showModal(mainWindow());
+        else if (window == MenuWindow::Options) OptionsDialog::showModal(mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 };

@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
 #include "platform/settings_store.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"

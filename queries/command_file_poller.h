@@ -43,7 +43,7 @@ CommandFileCommand mapCommandName(const QString& name);
 struct CommandFileActions {
     std::function<void(QWidget* owner)> showStaffManager;   // ZYGuanLiQi
     std::function<void(QWidget* owner)> showReportLayout;   // PrintOption
-    std::function<void(QWidget* owner)> showOptions;        // frmOptions
+    std::function<void(QWidget* owner)> showOptions;        // OptionsDialog
     std::function<void(QWidget* owner)> showRepairDialog;   // MDBRehab
 };
 CommandFileActions& commandFileActions();

@@ -55,8 +55,6 @@ set(WIDGETS_NOT_YET_MOVED
   queries/command_file_poller.cpp
   queries/form4.cpp
   queries/form4.h
-  tools/frm_options.cpp
-  tools/frm_options.h
   workspace/display.cpp
   workspace/starters_documents.cpp
   workspace/starters_sales.cpp

@@ -7,7 +7,7 @@
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/shell_fixture.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -28,7 +28,7 @@ protected:
         delete window;
         window = nullptr;
         testsupport::installRecordingMainWindowRoutines();
-        biz::frmOptions::unload();
+        biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();
         biz::appState().autoSaveCount = 0;

@@ -4,7 +4,7 @@
 
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "workspace/function_panel.h"
 
 #include <QFile>
@@ -161,7 +161,7 @@ TEST_F(Form3Test, AMissingPictureLeavesOnlyThatButtonWithoutOne) {
 
 TEST_F(Form3Test, SmallButtonsShowOnlyTheirPictures) {
     sys(QStringLiteral("Update SysInIs Set Name = '1' Where Index = '小的工具条按钮'"));
-    frmOptions::unload();
+    OptionsDialog::unload();
     auto panel = makePanel();
     ASSERT_TRUE(panel->smallButtons());
     EXPECT_EQ(panel->buttonGeometryTwips(1), QRect(60, 210, 600, 600));

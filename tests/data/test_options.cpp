@@ -6,7 +6,7 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/recording_ledger_balances.h"
 #include "workspace/property_bar.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ namespace {
 
 class OptionsTest : public DatabaseTest {
 protected:
-    frmOptions& window() { return frmOptions::instance(); }
+    OptionsDialog& window() { return OptionsDialog::instance(); }
     QString copyOfDataDb(const QString& name) {
         const QString file = scratch() + name;
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("DataVOV.mdb")), file));
@@ -131,7 +131,7 @@ TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
 // ------------------------------------------------------------------ storing
 
 TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     f.Check1[2]->setChecked(true);
     f.Text2->setText(QStringLiteral("15"));
     f.Check2->setChecked(true);
@@ -148,7 +148,7 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     // The upgrade ran as the last step.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '邮政编码'")), 1);
 
-    frmOptions::unload();
+    OptionsDialog::unload();
     EXPECT_TRUE(options().smallToolButtons);
     EXPECT_EQ(options().autoSaveSeconds(), 900);
     EXPECT_TRUE(window().Check2->isChecked());
@@ -239,7 +239,7 @@ TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
 }
 
 TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     const QString current = appState().dataPath;
 
     ui().cancelFile();
@@ -283,7 +283,7 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
 }
 
 TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     const QString current = appState().dataPath;
     const QString unusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
 
@@ -368,7 +368,7 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
 }
 
 TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     f.show();
     f.SSTab1->setCurrentIndex(1);
     QCoreApplication::processEvents();
@@ -384,18 +384,18 @@ TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {
 }
 
 TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     f.show();
     const bool stored = f.Check3->isChecked();
     f.Check3->setChecked(!stored);
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(options().stockWarning, !stored);
-    EXPECT_TRUE(frmOptions::isLoaded());
+    EXPECT_TRUE(OptionsDialog::isLoaded());
 
     f.show();
     f.close();
-    EXPECT_FALSE(frmOptions::isLoaded());
+    EXPECT_FALSE(OptionsDialog::isLoaded());
     EXPECT_FALSE(optionsLoaded());
     EXPECT_EQ(options().stockWarning, stored);
 }
@@ -408,7 +408,7 @@ TEST_F(OptionsTest, OdbcDataSourcesOfTheDriverManager) {
               "[Ledger]\nDriver=SQLite3\n");
     qputenv("ODBCSYSINI", QFile::encodeName(dir));
     qputenv("ODBCINI", QFile::encodeName(dir + QStringLiteral("/none.ini")));
-    frmOptions& f = window();
+    OptionsDialog& f = window();
     qunsetenv("ODBCSYSINI");
     qunsetenv("ODBCINI");
 

@@ -35,7 +35,7 @@
 #include "tests/support/database_fixture.h"
 #include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
@@ -379,7 +379,7 @@ void ProgramDriver::endOfProcess() {
     }
     biz::unloadSplash();
     if (biz::mainWindow()) biz::UnloadMainWindow();
-    biz::frmOptions::unload();
+    biz::OptionsDialog::unload();
     deliverPosted();
     testsupport::resetAllSeams();
     biz::resetFieldChecks();

@@ -11,7 +11,7 @@
 #include "queries/form4.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/shell_fixture.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -51,7 +51,7 @@ protected:
         biz::installDisplayPaneRoutines(nullptr);
         biz::resetCommandFileActions();
         testsupport::installRecordingMainWindowRoutines();
-        biz::frmOptions::unload();
+        biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();
         ShellTest::TearDown();

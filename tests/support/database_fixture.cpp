@@ -3,7 +3,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,7 +175,7 @@ void DatabaseTest::SetUp() {
 }
 
 void DatabaseTest::TearDown() {
-    biz::frmOptions::unload();
+    biz::OptionsDialog::unload();
     ProgramFolderTest::TearDown();
 }
 

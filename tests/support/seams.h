@@ -14,7 +14,7 @@
 #include "queries/form4.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/starters.h"
 #include "workspace/task_list.h"

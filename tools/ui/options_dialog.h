@@ -28,11 +28,11 @@ struct OdbcDataSource {
 // ascending order of name; empty where there is no driver manager configuration.
 QList<OdbcDataSource> listOdbcDataSources();
 
-class frmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // The loaded window; loads it (and so fills it from the settings) when it is not loaded.
-    static frmOptions& instance();
+    static OptionsDialog& instance();
     static bool isLoaded();
     // Unloads the window and the options, as its close box does; the next use loads them again.
     static void unload();
@@ -85,7 +85,7 @@ protected:
     void reject() override;
 
 private:
-    frmOptions();
+    OptionsDialog();
     void buildControls();
     // The controls show the options as they are now.
     void showOptions();

@@ -1,4 +1,4 @@
-#include "tools/frm_options.h"
+#include "tools/ui/options_dialog.h"
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
@@ -35,7 +35,7 @@ namespace biz {
 
 namespace {
 
-QPointer<frmOptions> s_window;
+QPointer<OptionsDialog> s_window;
 
 const QString kDatabaseFilter = QStringLiteral("所有文件 (*.*)|*.*|Access 文件(*.mdb)|*.mdb|数据文件 (*.bat)|*.bat");
 const QString kUnusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
@@ -77,34 +77,34 @@ QList<OdbcDataSource> listOdbcDataSources() {
 
 // ------------------------------------------------------------------ loading
 
-frmOptions::frmOptions() : QDialog(nullptr) {
+OptionsDialog::OptionsDialog() : QDialog(nullptr) {
     setWindowTitle(QStringLiteral("选项"));
     buildControls();
 }
 
-frmOptions& frmOptions::instance() {
+OptionsDialog& OptionsDialog::instance() {
     if (!s_window) {
-        s_window = new frmOptions();
+        s_window = new OptionsDialog();
         s_window->Form_Load();
     }
     return *s_window;
 }
 
-bool frmOptions::isLoaded() { return !s_window.isNull(); }
+bool OptionsDialog::isLoaded() { return !s_window.isNull(); }
 
-void frmOptions::unload() {
+void OptionsDialog::unload() {
     if (s_window) delete s_window.data();
     unloadOptions();
 }
 
-int frmOptions::showModal(QWidget* owner) {
-    frmOptions& f = instance();
+int OptionsDialog::showModal(QWidget* owner) {
+    OptionsDialog& f = instance();
     if (owner && f.parentWidget() != owner) f.setParent(owner, f.windowFlags() | Qt::Dialog);
     f.setWindowModality(Qt::ApplicationModal);
     return f.exec();
 }
 
-void frmOptions::Form_Load() {
+void OptionsDialog::Form_Load() {
     SSTab1->setCurrentIndex(0);
     // Options loaded before the window are the run's current ones: the window shows them.
     if (!optionsLoaded()) LoadOptions();
@@ -112,7 +112,7 @@ void frmOptions::Form_Load() {
     GetDSNsAndDrivers();
 }
 
-void frmOptions::showOptions() {
+void OptionsDialog::showOptions() {
     const Options o = options();
     Check1[2]->setChecked(o.smallToolButtons);
     Text2->setText(o.autoSaveInterval);
@@ -122,7 +122,7 @@ void frmOptions::showOptions() {
     Check3->setChecked(o.stockWarning);
 }
 
-void frmOptions::buildControls() {
+void OptionsDialog::buildControls() {
     SSTab1 = new QTabWidget(this);
 
     // 视图
@@ -243,16 +243,16 @@ void frmOptions::buildControls() {
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
     connect(Command4[0], &QPushButton::clicked, this, [this] { Command4_Click(0); });
     connect(Command4[1], &QPushButton::clicked, this, [this] { Command4_Click(1); });
-    connect(Command1, &QPushButton::clicked, this, &frmOptions::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmOptions::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmOptions::Command3_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
-    connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
+    connect(Command1, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &OptionsDialog::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
+    connect(cmdApply, &QPushButton::clicked, this, &OptionsDialog::cmdApply_Click);
     connect(cboDSNList, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
 }
 
-bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // Switching to another window or opening a menu is no move of the focus inside the window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -265,7 +265,7 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmOptions::closeEvent(QCloseEvent* event) {
+void OptionsDialog::closeEvent(QCloseEvent* event) {
     // The close box unloads the window and the options; the next use loads them again from the
     // settings.
     event->accept();
@@ -277,18 +277,18 @@ void frmOptions::closeEvent(QCloseEvent* event) {
     deleteLater();
 }
 
-void frmOptions::reject() { cmdCancel_Click(); }
+void OptionsDialog::reject() { cmdCancel_Click(); }
 
 // ------------------------------------------------------------------ handlers
 
-void frmOptions::Text2_LostFocus() {
+void OptionsDialog::Text2_LostFocus() {
     Options& o = options();
     o.autoSaveInterval = Text2->text();
     NormaliseAutoSaveInterval(o);
     Text2->setText(o.autoSaveInterval);
 }
 
-bool frmOptions::databaseChangeAllowed() {
+bool OptionsDialog::databaseChangeAllowed() {
     const QString kind = appState().taskKind;
     if (!runtime::Trim(kind).isEmpty()) {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
@@ -306,7 +306,7 @@ bool frmOptions::databaseChangeAllowed() {
     return true;
 }
 
-bool frmOptions::usableBusinessDatabase(const QString& path) {
+bool OptionsDialog::usableBusinessDatabase(const QString& path) {
     try {
         dao::DatabasePtr db = dao::DBEngine::OpenDatabase(resolvePath(path), false, false,
                                                           QStringLiteral(";pwd=") + appState().dataPassword);
@@ -319,12 +319,12 @@ bool frmOptions::usableBusinessDatabase(const QString& path) {
     return false;
 }
 
-void frmOptions::Text1_GotFocus() {
+void OptionsDialog::Text1_GotFocus() {
     options().replaceDataFile = false;
     if (!databaseChangeAllowed()) Command4[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void frmOptions::Text1_LostFocus() {
+void OptionsDialog::Text1_LostFocus() {
     const QString typed = Text1->text();
     const QString current = appState().dataPath;
     // Nothing typed: the box still names the database in use.
@@ -340,7 +340,7 @@ void frmOptions::Text1_LostFocus() {
     }
 }
 
-void frmOptions::Option1_Click(int index) {
+void OptionsDialog::Option1_Click(int index) {
     options().dataSource = index;
     Option1[index]->setChecked(true);
     dataFileFrame->setEnabled(false);
@@ -349,7 +349,7 @@ void frmOptions::Option1_Click(int index) {
     if (index == 1) odbcFrame->setEnabled(true);
 }
 
-void frmOptions::Command4_Click(int index) {
+void OptionsDialog::Command4_Click(int index) {
     if (!databaseChangeAllowed()) return;
     const QString filter = platform::qtFileFilter(kDatabaseFilter);
     const QString current = appState().dataPath;
@@ -390,7 +390,7 @@ void frmOptions::Command4_Click(int index) {
     if (Text1->text() != current && !sameFile(resolvePath(file), dataFilePath())) options().replaceDataFile = true;
 }
 
-void frmOptions::Command1_Click() {
+void OptionsDialog::Command1_Click() {
     runEndingOnError([] {
         dao::DatabasePtr only = appState().onlyDb;
         if (!only) runtime::raise(91);
@@ -398,7 +398,7 @@ void frmOptions::Command1_Click() {
     });
 }
 
-void frmOptions::Command2_Click() {
+void OptionsDialog::Command2_Click() {
     if (!isKind(appState().taskKind, TaskKindId::AccountBooks)) {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
@@ -407,7 +407,7 @@ void frmOptions::Command2_Click() {
     ledgerBalances().recompute(book);
 }
 
-void frmOptions::Command3_Click() {
+void OptionsDialog::Command3_Click() {
     runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [] {
         dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
         data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
@@ -415,22 +415,22 @@ void frmOptions::Command3_Click() {
     }, 1);
 }
 
-void frmOptions::cmdOK_Click() {
+void OptionsDialog::cmdOK_Click() {
     SaveOptions();
     hide();
 }
 
-void frmOptions::cmdCancel_Click() { hide(); }
+void OptionsDialog::cmdCancel_Click() { hide(); }
 
-void frmOptions::cmdApply_Click() { SaveOptions(); }
+void OptionsDialog::cmdApply_Click() { SaveOptions(); }
 
-void frmOptions::cboDSNList_Click() {
+void OptionsDialog::cboDSNList_Click() {
     const bool none = cboDSNList->currentText() == QStringLiteral("（无）");
     txtServer->setEnabled(none);
     cboDrivers->setEnabled(none);
 }
 
-void frmOptions::GetDSNsAndDrivers() {
+void OptionsDialog::GetDSNsAndDrivers() {
     cboDSNList->clear();
     cboDrivers->clear();
     cboDSNList->addItem(QStringLiteral("（无）"));
