@@ -1,6 +1,6 @@
 #include "app/account_policy.h"
 
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "platform/platform.h"
@@ -111,7 +111,7 @@ bool accountAdmits(const QString& number) {
 }
 
 // A failed attempt: count towards the lock-out of the typed number.
-void countFailure(frmLogin& dialog) {
+void countFailure(LoginDialog& dialog) {
     const QString number = dialog.txtUserName->text();
     auto rs = openStaffRecord(number);
     if (!rs) return;
@@ -157,11 +157,11 @@ bool isLockRowOf(dao::Recordset& rs, const QString& number) {
 class LoginAccountChecks : public LogOnChecks {
 public:
     bool admitTypedAccount() override {
-        frmLogin* dialog = loginDialog();
+        LoginDialog* dialog = loginDialog();
         return dialog && accountAdmits(dialog->txtUserName->text());
     }
     void countFailedAttempt() override {
-        if (frmLogin* dialog = loginDialog()) countFailure(*dialog);
+        if (LoginDialog* dialog = loginDialog()) countFailure(*dialog);
     }
 };
 

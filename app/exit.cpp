@@ -1,7 +1,7 @@
 #include "app/exit.h"
 
 #include "app/account_policy.h"
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
@@ -68,7 +68,7 @@ void ExitSystem(int ask) {
 }
 
 void ChongXinDengLu() {
-    frmLogin* dialog = loadLoginDialog();
+    LoginDialog* dialog = loadLoginDialog();
     dialog->txtPassword->clear();
     // Only this showing decides: a flag left from an earlier log-in does not count.
     dialog->OK = false;

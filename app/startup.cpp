@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "app/program_routines.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
@@ -109,7 +109,7 @@ void Main() {
     // What a start of a task cut short by the last run left behind goes before anyone sees it.
     RemoveHalfMadeTasks();
 
-    frmLogin* login = loadLoginDialog();
+    LoginDialog* login = loadLoginDialog();
     login->OK = false;
     showLoginModal(*login);
     if (!login->OK) platform::EndProgram();

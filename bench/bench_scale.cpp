@@ -9,7 +9,7 @@
 // lookup by code, a bound grid's first screen over the archive lines, and one stock warning.
 
 #include "bench/bench_support.h"
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -154,14 +154,14 @@ void BM_StartToLogin(benchmark::State& state) {
     const QString folder = scaleFolder();
     platform::ScriptedServices ui;
     platform::setServices(&ui);
-    biz::setLoginModalRunner([](biz::frmLogin& dialog) {
+    biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
     });
     for (auto _ : state) {
         openProgramFolder(folder);
         biz::UpgradeDatabases();
-        biz::frmLogin* login = biz::loadLoginDialog();
+        biz::LoginDialog* login = biz::loadLoginDialog();
         biz::showLoginModal(*login);
         state.PauseTiming();
         login->hide();

@@ -1,7 +1,7 @@
 // The program as main.cpp starts it, ending as soon as its log-in window has been shown and
 // painted: a whole process timed from outside gives the start-up figure. Run it in a program
 // folder.
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "app/startup.h"
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
     biz::PrepareApplication();
-    biz::setLoginModalRunner([](biz::frmLogin& dialog) {
+    biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();

@@ -22,8 +22,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/frm_browser.h
   app/frm_capture.cpp
   app/frm_capture.h
-  app/frm_login.cpp
-  app/frm_login.h
   app/frm_main.cpp
   app/frm_main.h
   app/frm_splash.cpp

@@ -121,7 +121,7 @@ TEST_F(ExitTest, CloseBoxAsksThroughTheExitTimerAndAsksAgainAfterCancel) {
 class NewLogInTest : public ExitTest {
 protected:
     void scriptLogIn(const QString& number, const QString& password) {
-        biz::setLoginModalRunner([number, password](biz::frmLogin& d) {
+        biz::setLoginModalRunner([number, password](biz::LoginDialog& d) {
             EXPECT_TRUE(d.txtPassword->text().isEmpty());  // emptied before the showing
             typeAndPressOK(d, number, password);
         });
@@ -159,9 +159,9 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
     struct Case {
         const char* name;
         std::function<void()> before;
-        std::function<void(biz::frmLogin&)> user;
+        std::function<void(biz::LoginDialog&)> user;
     } cases[] = {
-        {"cancelled", [] {}, [](biz::frmLogin& d) { d.cmdCancel_Click(); }},
+        {"cancelled", [] {}, [](biz::LoginDialog& d) { d.cmdCancel_Click(); }},
         {"refused after an earlier good new log-in",
          [this] {
              scriptLogIn(adminNumber(), adminPassword());
@@ -169,7 +169,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
              ASSERT_TRUE(biz::loginDialog()->OK);
              setStaffField(adminNumber(), QStringLiteral("ZYB"), QStringLiteral("1"));
          },
-         [](biz::frmLogin& d) { typeAndPressOK(d, adminNumber(), adminPassword()); }},
+         [](biz::LoginDialog& d) { typeAndPressOK(d, adminNumber(), adminPassword()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ const QString kDisabledNow =
 
 const Fields kTimedLock = {{"ZH9", "-1"}, {"ZH10", "5"}, {"ZH12", "-1"}, {"ZH13", "30"}};
 
-bool inputsEnabled(biz::frmLogin& d) {
+bool inputsEnabled(biz::LoginDialog& d) {
     return d.txtUserName->isEnabled() && d.txtPassword->isEnabled() && d.cmdOK->isEnabled() &&
            d.cmdCancel->isEnabled();
 }
@@ -30,7 +30,7 @@ bool inputsEnabled(biz::frmLogin& d) {
 
 class LoginTest : public ShellTest {
 protected:
-    biz::frmLogin& dialog() { return *biz::loadLoginDialog(); }
+    biz::LoginDialog& dialog() { return *biz::loadLoginDialog(); }
     const QDateTime t0{QDate(2024, 6, 14), QTime(10, 0)};
 };
 

@@ -72,7 +72,7 @@ protected:
     }
 
     void loginAs(const QString& number, const QString& password) {
-        biz::setLoginModalRunner([this, number, password](biz::frmLogin& d) {
+        biz::setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
             calls << QStringLiteral("login");
             EXPECT_TRUE(biz::splashWindow() && biz::splashWindow()->isVisible());
             typeAndPressOK(d, number, password);
@@ -137,11 +137,11 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
 TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
     struct Case {
         const char* name;
-        std::function<void(biz::frmLogin&)> user;
+        std::function<void(biz::LoginDialog&)> user;
     } cases[] = {
-        {"cancel", [](biz::frmLogin& d) { d.cmdCancel_Click(); }},
+        {"cancel", [](biz::LoginDialog& d) { d.cmdCancel_Click(); }},
         {"refused by the account policy",
-         [](biz::frmLogin& d) {
+         [](biz::LoginDialog& d) {
              setStaffField(QStringLiteral("Administrator"), QStringLiteral("ZYB"), QStringLiteral("1"));
              typeAndPressOK(d, QStringLiteral("Administrator"), biz::seededAdministratorPassword());
          }},

@@ -3,7 +3,7 @@
 #include "app/form2.h"
 #include "app/form3.h"
 #include "app/frm_capture.h"
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
@@ -372,7 +372,7 @@ void ProgramDriver::programEnded() {
 void ProgramDriver::endOfProcess() {
     // What the process held goes with it: the windows, the lock of the log-in dialog, the open
     // databases, the single-copy lock, and every table of routines the windows filled.
-    if (biz::frmLogin* login = biz::loginDialog()) {
+    if (biz::LoginDialog* login = biz::loginDialog()) {
         login->Timer1->stop();
         login->OK = false;
         biz::unloadLoginDialog();
@@ -455,17 +455,17 @@ void ProgramDriver::cancelLogIn() {
 }
 
 bool ProgramDriver::logInShown() const {
-    biz::frmLogin* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog();
     return dialog && dialog->isVisible();
 }
 
 QString ProgramDriver::logInNumber() const {
-    biz::frmLogin* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog();
     return dialog ? dialog->txtUserName->text() : QString();
 }
 
 bool ProgramDriver::logInLocked() const {
-    biz::frmLogin* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog();
     if (!dialog || !dialog->isVisible()) return false;
     return !dialog->txtUserName->isEnabled() && !dialog->txtPassword->isEnabled() && !dialog->cmdOK->isEnabled() &&
            !dialog->cmdCancel->isEnabled() && dialog->ProgressBar1->isVisible();

@@ -4,7 +4,7 @@
 // exclusively, the shell's recording double installed fresh, the log of the run emptied, and no
 // login dialog loaded.
 
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 #include "app/frm_splash.h"
 #include "data/operation_log.h"
 #include "tests/support/recording_shell.h"
@@ -30,7 +30,7 @@ using Fields = std::vector<std::pair<QString, QString>>;
 // The shell's own state between cases: its double, the log of the run, a loaded login dialog and
 // splash, the scripted login.
 inline void resetShell() {
-    if (biz::frmLogin* dialog = biz::loginDialog()) {
+    if (biz::LoginDialog* dialog = biz::loginDialog()) {
         dialog->Timer1->stop();
         dialog->OK = false;
         biz::unloadLoginDialog();
@@ -95,7 +95,7 @@ inline void fixClock(const QDateTime& at) {
 }
 
 // Logs in through the dialog's own handler, as a user typing and pressing 确定.
-inline void typeAndPressOK(biz::frmLogin& dialog, const QString& number, const QString& password) {
+inline void typeAndPressOK(biz::LoginDialog& dialog, const QString& number, const QString& password) {
     dialog.txtUserName->setText(number);
     dialog.txtPassword->setText(password);
     dialog.cmdOK_Click();

@@ -1,4 +1,4 @@
-#include "app/frm_login.h"
+#include "app/ui/login_dialog.h"
 
 #include "app/account_policy.h"
 #include "data/app_state.h"
@@ -28,13 +28,13 @@ using runtime::Variant;
 
 namespace {
 
-std::function<void(frmLogin&)>& modalRunner() {
-    static std::function<void(frmLogin&)> runner;
+std::function<void(LoginDialog&)>& modalRunner() {
+    static std::function<void(LoginDialog&)> runner;
     return runner;
 }
 
-QPointer<frmLogin>& loadedDialog() {
-    static QPointer<frmLogin> dialog;
+QPointer<LoginDialog>& loadedDialog() {
+    static QPointer<LoginDialog> dialog;
     return dialog;
 }
 
@@ -49,7 +49,7 @@ const int kClientWidth = 3765;
 
 }  // namespace
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -109,27 +109,27 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     }
 }
 
-frmLogin::~frmLogin() = default;
+LoginDialog::~LoginDialog() = default;
 
-void frmLogin::place(QWidget* w, int left, int top, int width, int height) {
+void LoginDialog::place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
                    platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
 }
 
-void frmLogin::setHeightTwips(int twips) {
+void LoginDialog::setHeightTwips(int twips) {
     heightTwips_ = twips;
     setFixedSize(platform::twipsToPixelsX(this, kClientWidth),
                  platform::twipsToPixelsY(this, twips - kFrameTwips));
 }
 
-bool frmLogin::isLocked() const { return Timer1->isActive(); }
+bool LoginDialog::isLocked() const { return Timer1->isActive(); }
 
-bool frmLogin::event(QEvent* e) {
+bool LoginDialog::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) txtPassword->setFocus();
     return QDialog::event(e);
 }
 
-void frmLogin::cmdOK_Click() {
+void LoginDialog::cmdOK_Click() {
     const QString number = txtUserName->text();
     const QString password = txtPassword->text();
 
@@ -201,12 +201,12 @@ void frmLogin::cmdOK_Click() {
     CheckUserRight(QStringLiteral("SetupOff"));
 }
 
-void frmLogin::cmdCancel_Click() {
+void LoginDialog::cmdCancel_Click() {
     OK = false;
     QDialog::done(QDialog::Rejected);
 }
 
-void frmLogin::startLock(int ticks, const QString& number) {
+void LoginDialog::startLock(int ticks, const QString& number) {
     lockedNumber_ = number;
     Timer1Tag = std::max(1, ticks);
     UKT = 0;
@@ -221,7 +221,7 @@ void frmLogin::startLock(int ticks, const QString& number) {
     Timer1->start();
 }
 
-void frmLogin::Timer1_Timer() {
+void LoginDialog::Timer1_Timer() {
     UKT = qint16(UKT + 1);
     Label1[1]->setText(QString::number((Timer1Tag - UKT) / 30 + 1));
     ProgressBar1->setValue(std::min<int>(UKT, ProgressBar1->maximum()));
@@ -238,7 +238,7 @@ void frmLogin::Timer1_Timer() {
     lockedNumber_.clear();
 }
 
-bool frmLogin::queryUnload() {
+bool LoginDialog::queryUnload() {
     if (isLocked()) return false;
     if (OK) {
         try {
@@ -251,7 +251,7 @@ bool frmLogin::queryUnload() {
     return true;
 }
 
-void frmLogin::closeEvent(QCloseEvent* e) {
+void LoginDialog::closeEvent(QCloseEvent* e) {
     if (isLocked()) {
         e->ignore();
         return;
@@ -259,21 +259,21 @@ void frmLogin::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void frmLogin::reject() {
+void LoginDialog::reject() {
     if (isLocked()) return;
     cmdCancel_Click();
 }
 
-frmLogin* loginDialog() { return loadedDialog().data(); }
+LoginDialog* loginDialog() { return loadedDialog().data(); }
 
-frmLogin* loadLoginDialog() {
-    if (!loadedDialog()) loadedDialog() = new frmLogin();
+LoginDialog* loadLoginDialog() {
+    if (!loadedDialog()) loadedDialog() = new LoginDialog();
     setLogOnChecks(&loginAccountChecks());
     return loadedDialog().data();
 }
 
 bool unloadLoginDialog() {
-    frmLogin* dialog = loadedDialog().data();
+    LoginDialog* dialog = loadedDialog().data();
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
     loadedDialog() = nullptr;
@@ -281,13 +281,13 @@ bool unloadLoginDialog() {
     return true;
 }
 
-void showLoginModal(frmLogin& dialog) {
+void showLoginModal(LoginDialog& dialog) {
     if (modalRunner())
         modalRunner()(dialog);
     else
         dialog.exec();
 }
 
-void setLoginModalRunner(std::function<void(frmLogin&)> runner) { modalRunner() = std::move(runner); }
+void setLoginModalRunner(std::function<void(LoginDialog&)> runner) { modalRunner() = std::move(runner); }
 
 }  // namespace biz

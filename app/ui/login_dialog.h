@@ -16,11 +16,11 @@ class QTimer;
 
 namespace biz {
 
-class frmLogin : public QDialog {
+class LoginDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(QWidget* parent = nullptr);
-    ~frmLogin() override;
+    explicit LoginDialog(QWidget* parent = nullptr);
+    ~LoginDialog() override;
 
     // Public variables, kept while the dialog stays loaded.
     bool OK = false;   // the showing that just ended logged a user in
@@ -74,16 +74,16 @@ private:
 };
 
 // The loaded login dialog, or nullptr.
-frmLogin* loginDialog();
+LoginDialog* loginDialog();
 // The loaded login dialog; loads it first when it is not loaded (the load proposes the number of
 // the last good log-in).
-frmLogin* loadLoginDialog();
+LoginDialog* loadLoginDialog();
 // Unloads the login dialog after its closing request; false when the request was refused.
 bool unloadLoginDialog();
 
 // Shows the dialog modally and returns once the showing has ended. Tests put a script in the
 // place of the user (an empty runner restores the modal showing).
-void showLoginModal(frmLogin& dialog);
-void setLoginModalRunner(std::function<void(frmLogin&)> runner);
+void showLoginModal(LoginDialog& dialog);
+void setLoginModalRunner(std::function<void(LoginDialog&)> runner);
 
 }  // namespace biz
