@@ -11,7 +11,7 @@
 #include "app/frm_about.h"
 #include "app/frm_browser.h"
 #include "app/frm_capture.h"
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"
 #include "app/pane_hook.h"
 #include "app/program_routines.h"
@@ -557,7 +557,7 @@ void frmMain::Form_Load() {
     move(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top));
     resize(platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
 
-    if (frmSplash* splash = splashWindow()) {
+    if (SplashWindow* splash = splashWindow()) {
         splash->Label1->setText(QStringLiteral("正在打开工程......"));
         splash->repaint();
     }

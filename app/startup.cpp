@@ -2,7 +2,7 @@
 
 #include "app/ui/login_dialog.h"
 #include "app/program_routines.h"
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
@@ -100,7 +100,7 @@ void Main() {
 
     if (!OpenDatabases()) platform::EndProgram();
 
-    frmSplash* splash = loadSplash();
+    SplashWindow* splash = loadSplash();
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();

@@ -24,8 +24,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/frm_capture.h
   app/frm_main.cpp
   app/frm_main.h
-  app/frm_splash.cpp
-  app/frm_splash.h
   app/frm_tip.cpp
   app/frm_tip.h
   app/functions_not_built.cpp

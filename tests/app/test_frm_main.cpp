@@ -1,7 +1,7 @@
 #include "tests/app/main_window_fixture.h"
 
 #include "app/frm_capture.h"
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 #include "app/program_routines.h"
 #include "app/startup.h"
 #include "data/options.h"
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
         }
         delete window;
         window = new biz::frmMain;
-        biz::frmSplash* splash = biz::loadSplash();
+        biz::SplashWindow* splash = biz::loadSplash();
         QString splashLine;
         shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
         window->Form_Load();

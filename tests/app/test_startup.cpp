@@ -233,7 +233,7 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
 }
 
 TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
-    biz::frmSplash* splash = biz::loadSplash();
+    biz::SplashWindow* splash = biz::loadSplash();
     splash->show();
     QCoreApplication::processEvents();
     const QString warning = splash->lblWarning->text();

@@ -5,7 +5,7 @@
 #include "app/frm_capture.h"
 #include "app/ui/login_dialog.h"
 #include "app/frm_main.h"
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
 #include "dao/dao.h"

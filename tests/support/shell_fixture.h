@@ -5,7 +5,7 @@
 // login dialog loaded.
 
 #include "app/ui/login_dialog.h"
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "tests/support/recording_shell.h"
 #include "dao/dao.h"

@@ -1,4 +1,4 @@
-#include "app/frm_splash.h"
+#include "app/ui/splash_window.h"
 
 #include "app/program_picture.h"
 #include "platform/identity.h"
@@ -16,8 +16,8 @@ namespace biz {
 
 namespace {
 
-QPointer<frmSplash>& loadedSplash() {
-    static QPointer<frmSplash> splash;
+QPointer<SplashWindow>& loadedSplash() {
+    static QPointer<SplashWindow> splash;
     return splash;
 }
 
@@ -33,7 +33,7 @@ QPixmap splashPicture(const QSize& size) {
 
 }  // namespace
 
-frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
@@ -98,17 +98,17 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     lblCopyright->setText(platform::identity::legalNotice());
 }
 
-frmSplash::~frmSplash() = default;
+SplashWindow::~SplashWindow() = default;
 
-frmSplash* splashWindow() { return loadedSplash().data(); }
+SplashWindow* splashWindow() { return loadedSplash().data(); }
 
-frmSplash* loadSplash() {
-    if (!loadedSplash()) loadedSplash() = new frmSplash();
+SplashWindow* loadSplash() {
+    if (!loadedSplash()) loadedSplash() = new SplashWindow();
     return loadedSplash().data();
 }
 
 void unloadSplash() {
-    frmSplash* splash = loadedSplash().data();
+    SplashWindow* splash = loadedSplash().data();
     loadedSplash() = nullptr;
     delete splash;
 }

@@ -8,11 +8,11 @@ class QLabel;
 
 namespace biz {
 
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(QWidget* parent = nullptr);
-    ~frmSplash() override;
+    explicit SplashWindow(QWidget* parent = nullptr);
+    ~SplashWindow() override;
 
     QLabel* lblProductName = nullptr;
     QLabel* lblCompanyProduct = nullptr;
@@ -24,9 +24,9 @@ public:
 };
 
 // The loaded splash window, or nullptr.
-frmSplash* splashWindow();
+SplashWindow* splashWindow();
 // The splash window, loaded first when it is not loaded (loading fills its labels).
-frmSplash* loadSplash();
+SplashWindow* loadSplash();
 // Unloads the splash window when it is loaded.
 void unloadSplash();
 
