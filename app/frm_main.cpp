@@ -8,7 +8,7 @@
 #include "app/exit.h"
 #include "app/form2.h"
 #include "app/form3.h"
-#include "app/frm_about.h"
+#include "app/ui/about_box.h"
 #include "app/frm_browser.h"
 #include "app/frm_capture.h"
 #include "app/ui/splash_window.h"

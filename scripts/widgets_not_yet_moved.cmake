@@ -14,8 +14,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/form2.h
   app/form3.cpp
   app/form3.h
-  app/frm_about.cpp
-  app/frm_about.h
   app/frm_addin.cpp
   app/frm_addin.h
   app/frm_browser.cpp

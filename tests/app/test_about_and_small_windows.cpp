@@ -1,4 +1,4 @@
-#include "app/frm_about.h"
+#include "app/ui/about_box.h"
 #include "app/frm_addin.h"
 #include "app/frm_browser.h"
 #include "app/frm_capture.h"
@@ -37,7 +37,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // ---- about box
 
 TEST_F(SmallWindowsTest, AboutBoxShowsTheProgramsIdentity) {
-    biz::frmAbout box;
+    biz::AboutBox box;
     EXPECT_EQ(box.windowTitle(), platform::identity::title() + QStringLiteral("关于"));
     EXPECT_EQ(box.lblTitle->text(), platform::identity::title());
     EXPECT_EQ(box.lblVersion->text(), QStringLiteral("版本 %1.%2.%3")
@@ -51,7 +51,7 @@ TEST_F(SmallWindowsTest, AboutBoxShowsTheProgramsIdentity) {
     box.cmdSysInfo->click();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("此时系统信息不可用")});
     QString value = QStringLiteral("kept?");
-    EXPECT_FALSE(biz::frmAbout::GetKeyValue(0, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), value));
+    EXPECT_FALSE(biz::AboutBox::GetKeyValue(0, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), value));
     EXPECT_EQ(value, QString());
 }
 

@@ -1,4 +1,4 @@
-#include "app/frm_about.h"
+#include "app/ui/about_box.h"
 
 #include "app/program_picture.h"
 #include "platform/ui/grid_common.h"
@@ -28,7 +28,7 @@ QPixmap programStrip(const QSize& size) {
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto place = [this](QWidget* w, int left, int top, int width, int height) {
         w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
@@ -91,7 +91,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     place(cmdSysInfo, 4680, 3330, 1770, 375);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutBox::StartSysInfo);
 
     // Load.
     setWindowTitle(platform::identity::title() + QStringLiteral("关于"));
@@ -100,7 +100,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     lblDescription->setText(platform::identity::legalNotice());
 }
 
-void frmAbout::StartSysInfo() {
+void AboutBox::StartSysInfo() {
     QString command;
     if (GetKeyValue(kLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                     QStringLiteral("PATH"), command)) {
@@ -113,13 +113,13 @@ void frmAbout::StartSysInfo() {
     platform::MsgBox(QStringLiteral("此时系统信息不可用"), platform::vbOKOnly);
 }
 
-bool frmAbout::GetKeyValue(long, const QString&, const QString&, QString& result) {
+bool AboutBox::GetKeyValue(long, const QString&, const QString&, QString& result) {
     result.clear();
     return false;
 }
 
 void showAboutBox(QWidget* owner) {
-    frmAbout box(owner);
+    AboutBox box(owner);
     box.exec();
 }
 

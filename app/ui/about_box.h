@@ -11,10 +11,10 @@ class QPushButton;
 
 namespace biz {
 
-class frmAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Starts the system information tool or says that it is not available: this platform has
     // no such tool and no registry naming one, so it says "此时系统信息不可用".
