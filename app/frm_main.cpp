@@ -9,7 +9,7 @@
 #include "app/form2.h"
 #include "app/form3.h"
 #include "app/ui/about_box.h"
-#include "app/frm_browser.h"
+#include "app/ui/browser_window.h"
 #include "app/frm_capture.h"
 #include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"

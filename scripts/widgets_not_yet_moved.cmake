@@ -16,8 +16,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/form3.h
   app/frm_addin.cpp
   app/frm_addin.h
-  app/frm_browser.cpp
-  app/frm_browser.h
   app/frm_capture.cpp
   app/frm_capture.h
   app/frm_main.cpp

@@ -1,6 +1,6 @@
 #include "app/ui/about_box.h"
 #include "app/frm_addin.h"
-#include "app/frm_browser.h"
+#include "app/ui/browser_window.h"
 #include "app/frm_capture.h"
 #include "app/frm_tip.h"
 #include "platform/identity.h"
@@ -63,10 +63,10 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
 
     // Two choices of the menu item give two windows, each on the start address.
     QWidget owner;
-    biz::frmBrowser* first = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
-    biz::frmBrowser* second = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
+    biz::BrowserWindow* first = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
+    biz::BrowserWindow* second = biz::openBrowserWindow(&owner, QStringLiteral("file:///C:/Index.htm"));
     EXPECT_NE(first, second);
-    for (biz::frmBrowser* b : {first, second}) {
+    for (biz::BrowserWindow* b : {first, second}) {
         EXPECT_TRUE(b->isVisible());
         EXPECT_EQ(b->windowTitle(), QStringLiteral("首页"));
         EXPECT_EQ(b->cboAddress->currentText(), QStringLiteral("file:///C:/Index.htm"));
@@ -95,7 +95,7 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
     }
 
     // No starting address: no page, an empty address box.
-    biz::frmBrowser* empty = biz::openBrowserWindow(&owner, QString());
+    biz::BrowserWindow* empty = biz::openBrowserWindow(&owner, QString());
     EXPECT_TRUE(empty->brwWebBrowser->toPlainText().isEmpty());
     EXPECT_TRUE(empty->cboAddress->currentText().isEmpty());
     EXPECT_FALSE(empty->button(QStringLiteral("Search"))->isEnabled());

@@ -16,10 +16,10 @@ class QToolBar;
 
 namespace biz {
 
-class frmBrowser : public QWidget {
+class BrowserWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmBrowser(QWidget* parent = nullptr);
+    explicit BrowserWindow(QWidget* parent = nullptr);
 
     // The address loaded first, set before the window is shown (Form_Load); empty loads nothing.
     QString StartingAddress;
@@ -62,6 +62,6 @@ private:
 };
 
 // A new browser window over `owner`, opened on `address` (the main window's item).
-frmBrowser* openBrowserWindow(QWidget* owner, const QString& address);
+BrowserWindow* openBrowserWindow(QWidget* owner, const QString& address);
 
 }  // namespace biz

@@ -1,4 +1,4 @@
-#include "app/frm_browser.h"
+#include "app/ui/browser_window.h"
 
 #include "data/app_state.h"
 
@@ -39,7 +39,7 @@ QString localFileOf(const QString& address) {
 
 }  // namespace
 
-frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
+BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Web 浏览器"));
     auto* layout = new QVBoxLayout(this);
@@ -103,15 +103,15 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
         takeLocationFromPage();
         downloadComplete();
     });
-    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+    connect(timTimer, &QTimer::timeout, this, &BrowserWindow::timTimer_Timer);
     resize(720, 540);
 }
 
-QAction* frmBrowser::button(const QString& key) const {
+QAction* BrowserWindow::button(const QString& key) const {
     return tbToolBar->findChild<QAction*>(key);
 }
 
-void frmBrowser::Form_Load() {
+void BrowserWindow::Form_Load() {
     show();
     if (!StartingAddress.isEmpty()) {
         cboAddress->setEditText(StartingAddress);
@@ -121,7 +121,7 @@ void frmBrowser::Form_Load() {
     }
 }
 
-void frmBrowser::Navigate(const QString& address) {
+void BrowserWindow::Navigate(const QString& address) {
     const QString text = address.trimmed();
     if (text.isEmpty()) return;
     busy_ = true;
@@ -151,11 +151,11 @@ void frmBrowser::Navigate(const QString& address) {
     downloadComplete();
 }
 
-void frmBrowser::showMessagePage(const QString& heading, const QString& detail) {
+void BrowserWindow::showMessagePage(const QString& heading, const QString& detail) {
     brwWebBrowser->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>").arg(heading.toHtmlEscaped(), detail.toHtmlEscaped()));
 }
 
-void frmBrowser::takeLocationFromPage() {
+void BrowserWindow::takeLocationFromPage() {
     const QUrl shown = brwWebBrowser->source();
     if (!shown.isLocalFile()) return;
     locationUrl_ = shown.toString();
@@ -163,15 +163,15 @@ void frmBrowser::takeLocationFromPage() {
                                                               : brwWebBrowser->documentTitle();
 }
 
-QString frmBrowser::LocationName() const { return locationName_; }
+QString BrowserWindow::LocationName() const { return locationName_; }
 
-QString frmBrowser::LocationURL() const { return locationUrl_; }
+QString BrowserWindow::LocationURL() const { return locationUrl_; }
 
-void frmBrowser::downloadComplete() {
+void BrowserWindow::downloadComplete() {
     if (!busy_ && !locationName_.isEmpty()) setWindowTitle(locationName_);
 }
 
-void frmBrowser::tbToolBar_ButtonClick(const QString& key) {
+void BrowserWindow::tbToolBar_ButtonClick(const QString& key) {
     timTimer->start();
     if (key == QLatin1String("Back")) {
         brwWebBrowser->backward();
@@ -187,12 +187,12 @@ void frmBrowser::tbToolBar_ButtonClick(const QString& key) {
     }
 }
 
-void frmBrowser::cboAddress_Click() {
+void BrowserWindow::cboAddress_Click() {
     timTimer->start();
     Navigate(cboAddress->currentText());
 }
 
-void frmBrowser::timTimer_Timer() {
+void BrowserWindow::timTimer_Timer() {
     if (busy_) {
         setWindowTitle(QStringLiteral("Working..."));
         return;
@@ -201,7 +201,7 @@ void frmBrowser::timTimer_Timer() {
     setWindowTitle(LocationName());
 }
 
-bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
+bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -212,8 +212,8 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-frmBrowser* openBrowserWindow(QWidget* owner, const QString& address) {
-    auto* window = new frmBrowser(owner);
+BrowserWindow* openBrowserWindow(QWidget* owner, const QString& address) {
+    auto* window = new BrowserWindow(owner);
     window->StartingAddress = address;
     window->Form_Load();
     return window;
