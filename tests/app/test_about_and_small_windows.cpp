@@ -1,5 +1,5 @@
 #include "app/ui/about_box.h"
-#include "app/frm_addin.h"
+#include "app/ui/add_in_dialog.h"
 #include "app/ui/browser_window.h"
 #include "app/frm_capture.h"
 #include "app/frm_tip.h"
@@ -174,7 +174,7 @@ TEST_F(TipTest, EveryLineIsATipAndEachIsPicked) {
 }
 
 TEST_F(SmallWindowsTest, AddInSaysWhereItWorks) {
-    biz::frmAddIn addIn;
+    biz::AddInDialog addIn;
     EXPECT_EQ(addIn.windowTitle(), QStringLiteral("MyAddin"));
     addIn.CancelButton->click();
     EXPECT_TRUE(ui().messages().isEmpty());

@@ -1,4 +1,4 @@
-#include "app/frm_addin.h"
+#include "app/ui/add_in_dialog.h"
 
 #include "platform/ui/grid_common.h"
 #include "platform/platform.h"
@@ -7,7 +7,7 @@
 
 namespace biz {
 
-frmAddIn::frmAddIn(QWidget* parent) : QDialog(parent) {
+AddInDialog::AddInDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(QStringLiteral("MyAddin"));
     auto px = [this](int twips) { return platform::twipsToPixelsX(this, twips); };
@@ -18,14 +18,14 @@ frmAddIn::frmAddIn(QWidget* parent) : QDialog(parent) {
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("取消"), this);
     CancelButton->setGeometry(px(4680), py(600), px(1215), py(375));
-    connect(OKButton, &QPushButton::clicked, this, &frmAddIn::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmAddIn::CancelButton_Click);
+    connect(OKButton, &QPushButton::clicked, this, &AddInDialog::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &AddInDialog::CancelButton_Click);
 }
 
-void frmAddIn::OKButton_Click() {
+void AddInDialog::OKButton_Click() {
     platform::MsgBox(QStringLiteral("外接程序工作在：") + (host ? host->objectName() : QString()), platform::vbOKOnly);
 }
 
-void frmAddIn::CancelButton_Click() {}
+void AddInDialog::CancelButton_Click() {}
 
 }  // namespace biz

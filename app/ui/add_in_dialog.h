@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace biz {
 
-class frmAddIn : public QDialog {
+class AddInDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAddIn(QWidget* parent = nullptr);
+    explicit AddInDialog(QWidget* parent = nullptr);
 
     // The host the add-in works in; nothing in the system sets it.
     QPointer<QObject> host;
