@@ -18,8 +18,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/frm_capture.h
   app/frm_main.cpp
   app/frm_main.h
-  app/frm_tip.cpp
-  app/frm_tip.h
   app/functions_not_built.cpp
   app/pane_hook.cpp
   app/program_routines.cpp

@@ -2,7 +2,7 @@
 #include "app/ui/add_in_dialog.h"
 #include "app/ui/browser_window.h"
 #include "app/frm_capture.h"
-#include "app/frm_tip.h"
+#include "app/ui/tip_dialog.h"
 #include "platform/identity.h"
 #include "platform/ui/screen_capture.h"
 #include "platform/settings_store.h"
@@ -116,7 +116,7 @@ protected:
 
 TEST_F(TipTest, SettingZeroClosesTheDialogAsItLoads) {
     setShown(QStringLiteral("0"));
-    biz::frmTip tip;
+    biz::TipDialog tip;
     tip.tipFolder = folder();
     tip.show();
     EXPECT_FALSE(tip.Form_Load());
@@ -137,7 +137,7 @@ TEST_F(TipTest, TipsComeFromTheFileOrTheDialogSaysHowToMakeOne) {
         SCOPED_TRACE(c.name);
         QFile::remove(path(QStringLiteral("TIPOFDAY.TXT")));
         if (c.file) writeFile(path(QStringLiteral("TIPOFDAY.TXT")), *c.file);
-        biz::frmTip tip;
+        biz::TipDialog tip;
         tip.tipFolder = folder();
         EXPECT_TRUE(tip.Form_Load());
         EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
@@ -151,7 +151,7 @@ TEST_F(TipTest, TipsComeFromTheFileOrTheDialogSaysHowToMakeOne) {
 
 TEST_F(TipTest, EveryLineIsATipAndEachIsPicked) {
     writeFile(path(QStringLiteral("TIPOFDAY.TXT")), "一\n\n三\n");
-    biz::frmTip tip;
+    biz::TipDialog tip;
     EXPECT_FALSE(tip.LoadTips(QString()));
     EXPECT_FALSE(tip.LoadTips(path(QStringLiteral("missing.txt"))));
     ASSERT_TRUE(tip.LoadTips(path(QStringLiteral("TIPOFDAY.TXT"))));

@@ -1,4 +1,4 @@
-#include "app/frm_tip.h"
+#include "app/ui/tip_dialog.h"
 
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
@@ -19,7 +19,7 @@
 
 namespace biz {
 
-frmTip::frmTip(QWidget* parent) : QDialog(parent) {
+TipDialog::TipDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(QStringLiteral("日积月累"));
     auto px = [this](int twips) { return platform::twipsToPixelsX(this, twips); };
@@ -61,13 +61,13 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent) {
     cmdNextTip = new QPushButton(QStringLiteral("下一个(&N)"), this);
     cmdNextTip->setGeometry(px(4080), py(600), px(1215), py(375));
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
-    connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
-    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, &frmTip::chkLoadTipsAtStartup_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &TipDialog::cmdOK_Click);
+    connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::cmdNextTip_Click);
+    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, &TipDialog::chkLoadTipsAtStartup_Click);
     tipFolder = QCoreApplication::applicationDirPath();
 }
 
-bool frmTip::Form_Load() {
+bool TipDialog::Form_Load() {
     const QString shown = platform::GetSetting(platform::identity::programFileName(), kTipSection, kTipStartupKey,
                                                QStringLiteral("1"));
     if (static_cast<long long>(runtime::Val(shown)) == 0) {
@@ -84,7 +84,7 @@ bool frmTip::Form_Load() {
     return true;
 }
 
-bool frmTip::LoadTips(const QString& fileName) {
+bool TipDialog::LoadTips(const QString& fileName) {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
@@ -94,23 +94,23 @@ bool frmTip::LoadTips(const QString& fileName) {
     return true;
 }
 
-void frmTip::nextTip() {
+void TipDialog::nextTip() {
     current_ = static_cast<int>(QRandomGenerator::global()->generateDouble() * tips_.size() + 1);
     DisplayCurrentTip();
 }
 
-void frmTip::DisplayCurrentTip() {
+void TipDialog::DisplayCurrentTip() {
     if (tips_.isEmpty()) return;
     lblTipText->setText(tips_.value(current_ - 1));
 }
 
-void frmTip::cmdNextTip_Click() { nextTip(); }
+void TipDialog::cmdNextTip_Click() { nextTip(); }
 
-void frmTip::chkLoadTipsAtStartup_Click() {
+void TipDialog::chkLoadTipsAtStartup_Click() {
     platform::SaveSetting(platform::identity::programFileName(), kTipSection, kTipStartupKey,
                           chkLoadTipsAtStartup->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void frmTip::cmdOK_Click() { accept(); }
+void TipDialog::cmdOK_Click() { accept(); }
 
 }  // namespace biz

@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace biz {
 
-class frmTip : public QDialog {
+class TipDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTip(QWidget* parent = nullptr);
+    explicit TipDialog(QWidget* parent = nullptr);
 
     // The folder that holds TIPOFDAY.TXT: the program file's folder unless set before Form_Load.
     QString tipFolder;
