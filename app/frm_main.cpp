@@ -10,7 +10,7 @@
 #include "app/form3.h"
 #include "app/ui/about_box.h"
 #include "app/ui/browser_window.h"
-#include "app/frm_capture.h"
+#include "app/ui/screen_capture_window.h"
 #include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"
 #include "app/pane_hook.h"
@@ -297,7 +297,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     maximizedHost_->hide();
 
     buildPanes();
-    cover_ = new ScanClose(this);
+    cover_ = new RepaintCover(this);
 
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const int n = paneOf(now)) setPaneActive(n);
@@ -1163,7 +1163,7 @@ frmMain* LoadMainWindow() {
 }
 
 void UnloadMainWindow() {
-    unloadScrCap();
+    unloadScreenCaptureWindow();
     ClosePrintPreview();
     setPreviewHost(nullptr);
     removeDocumentPrinter(&spoolDocumentPrinter());

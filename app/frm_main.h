@@ -29,7 +29,7 @@ class QToolButton;
 namespace biz {
 
 class MainWindowCloseGuard;
-class ScanClose;
+class RepaintCover;
 
 class frmMain : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -186,7 +186,7 @@ public:
     void setWindowStateNumber(int state);
 
     // ---- snapshot cover
-    ScanClose* cover() const { return cover_; }
+    RepaintCover* cover() const { return cover_; }
     // Lays a picture of the window over it while the workspace is rebuilt, keeps the present
     // window state in Tag and starts Timer4, which takes the cover away again: the user sees one
     // repaint once the rebuild is done. The window is not minimised; Timer4 gives it the state in
@@ -227,7 +227,7 @@ private:
     int paneStates_[7] = {};  // 0 normal, 1 minimised, 2 maximised
     int activePane_ = 0;
     QWidget* maximizedHost_ = nullptr;
-    ScanClose* cover_ = nullptr;
+    RepaintCover* cover_ = nullptr;
     bool arrangePending_ = false;
     bool sizesPending_ = false;
     QList<std::pair<QList<QDockWidget*>, std::pair<QList<int>, Qt::Orientation>>> dockSizes_;

@@ -14,8 +14,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/form2.h
   app/form3.cpp
   app/form3.h
-  app/frm_capture.cpp
-  app/frm_capture.h
   app/frm_main.cpp
   app/frm_main.h
   app/functions_not_built.cpp

@@ -1,7 +1,7 @@
 #include "app/ui/about_box.h"
 #include "app/ui/add_in_dialog.h"
 #include "app/ui/browser_window.h"
-#include "app/frm_capture.h"
+#include "app/ui/screen_capture_window.h"
 #include "app/ui/tip_dialog.h"
 #include "platform/identity.h"
 #include "platform/ui/screen_capture.h"
@@ -189,8 +189,8 @@ TEST_F(SmallWindowsTest, AddInSaysWhereItWorks) {
 // ---- capture window
 
 TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
-    biz::ScrCap* capture = biz::scrCap();
-    EXPECT_EQ(biz::scrCap(), capture) << "loaded once, then reused";
+    biz::ScreenCaptureWindow* capture = biz::screenCaptureWindow();
+    EXPECT_EQ(biz::screenCaptureWindow(), capture) << "loaded once, then reused";
     EXPECT_FALSE(capture->isVisible());
     EXPECT_EQ(capture->windowTitle(), QStringLiteral("屏幕抓取程序"));
     EXPECT_TRUE(capture->mActiveWindow->isChecked());
@@ -233,5 +233,5 @@ TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
     capture->showMinimized();
     QApplication::processEvents();
     EXPECT_FALSE(capture->isVisible()) << "a minimised capture window hides itself";
-    biz::unloadScrCap();
+    biz::unloadScreenCaptureWindow();
 }

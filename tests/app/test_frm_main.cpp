@@ -1,6 +1,6 @@
 #include "tests/app/main_window_fixture.h"
 
-#include "app/frm_capture.h"
+#include "app/ui/screen_capture_window.h"
 #include "app/ui/splash_window.h"
 #include "app/program_routines.h"
 #include "app/startup.h"

@@ -2,7 +2,7 @@
 
 #include "app/form2.h"
 #include "app/form3.h"
-#include "app/frm_capture.h"
+#include "app/ui/screen_capture_window.h"
 #include "app/ui/login_dialog.h"
 #include "app/frm_main.h"
 #include "app/ui/splash_window.h"

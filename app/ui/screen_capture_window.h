@@ -11,24 +11,24 @@ class QScrollArea;
 
 namespace biz {
 
-// The cover (ScanClose): a borderless picture of the main window laid over it. It lives inside
+// The cover: a borderless picture of the main window laid over it. It lives inside
 // the main window, on top of everything there, so it covers exactly the window's place without
 // the window having to be minimised, and it is never listed as a window of its own.
-class ScanClose : public QWidget {
+class RepaintCover : public QWidget {
     Q_OBJECT
 public:
-    explicit ScanClose(QWidget* parent = nullptr);
+    explicit RepaintCover(QWidget* parent = nullptr);
 
     QLabel* Picture1 = nullptr;  // sizes itself to its picture
 };
 
-// The capture window "屏幕抓取程序" (ScrCap). Loaded hidden on first use; shown only by its own
+// The capture window "屏幕抓取程序" (ScreenCaptureWindow). Loaded hidden on first use; shown only by its own
 // command 我抓我抓我抓抓抓.
-class ScrCap : public QWidget {
+class ScreenCaptureWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ScrCap(QWidget* parent = nullptr);
-    ~ScrCap() override;
+    explicit ScreenCaptureWindow(QWidget* parent = nullptr);
+    ~ScreenCaptureWindow() override;
 
     // Copies the window in front of the program (or the whole screen when 屏幕 is ticked or no
     // window of the program is in front) into `target`, which takes the picture's size. A
@@ -57,8 +57,8 @@ protected:
 };
 
 // The capture window, loaded hidden the first time it is asked for.
-ScrCap* scrCap();
+ScreenCaptureWindow* screenCaptureWindow();
 // Unloads it (the next use loads it again).
-void unloadScrCap();
+void unloadScreenCaptureWindow();
 
 }  // namespace biz

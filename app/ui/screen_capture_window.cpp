@@ -1,4 +1,4 @@
-#include "app/frm_capture.h"
+#include "app/ui/screen_capture_window.h"
 
 #include "platform/platform.h"
 #include "platform/ui/screen_capture.h"
@@ -16,7 +16,7 @@
 
 namespace biz {
 
-ScanClose::ScanClose(QWidget* parent) : QWidget(parent) {
+RepaintCover::RepaintCover(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ScanClose"));
     if (!parent) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -29,14 +29,14 @@ ScanClose::ScanClose(QWidget* parent) : QWidget(parent) {
 
 namespace {
 
-QPointer<ScrCap>& loadedScrCap() {
-    static QPointer<ScrCap> window;
+QPointer<ScreenCaptureWindow>& loadedCaptureWindow() {
+    static QPointer<ScreenCaptureWindow> window;
     return window;
 }
 
 }  // namespace
 
-ScrCap::ScrCap(QWidget* parent) : QWidget(parent, Qt::Window) {
+ScreenCaptureWindow::ScreenCaptureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("屏幕抓取程序"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,17 +59,17 @@ ScrCap::ScrCap(QWidget* parent) : QWidget(parent, Qt::Window) {
     Picture1->setWidget(picCopy);
     layout->addWidget(Picture1);
 
-    connect(mScreen, &QAction::triggered, this, &ScrCap::mScreen_Click);
-    connect(mActiveWindow, &QAction::triggered, this, &ScrCap::mActiveWindow_Click);
+    connect(mScreen, &QAction::triggered, this, &ScreenCaptureWindow::mScreen_Click);
+    connect(mActiveWindow, &QAction::triggered, this, &ScreenCaptureWindow::mActiveWindow_Click);
     connect(mSaveFile, &QAction::triggered, this, [this] { mSaveFile_Click(); });
-    connect(ICapICap, &QAction::triggered, this, &ScrCap::ICapICap_Click);
+    connect(ICapICap, &QAction::triggered, this, &ScreenCaptureWindow::ICapICap_Click);
     resize(640, 480);
 }
 
 // Unloading would release the reader's keyboard hook; there is none to release here.
-ScrCap::~ScrCap() = default;
+ScreenCaptureWindow::~ScreenCaptureWindow() = default;
 
-void ScrCap::Capture(QLabel* target) {
+void ScreenCaptureWindow::Capture(QLabel* target) {
     if (!target) return;
     const QPixmap picture = mScreen->isChecked() || !QApplication::activeWindow()
                                 ? platform::captureScreen()
@@ -79,14 +79,14 @@ void ScrCap::Capture(QLabel* target) {
     target->resize(picture.deviceIndependentSize().toSize());
 }
 
-void ScrCap::SetPicture() {
+void ScreenCaptureWindow::SetPicture() {
     picCopy->setVisible(true);
     picCopy->adjustSize();
     Picture1->horizontalScrollBar()->setValue(0);
     Picture1->verticalScrollBar()->setValue(0);
 }
 
-void ScrCap::ICapICap_Click() {
+void ScreenCaptureWindow::ICapICap_Click() {
     Capture(picCopy);
     picCopy->update();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -94,7 +94,7 @@ void ScrCap::ICapICap_Click() {
     SetPicture();
 }
 
-bool ScrCap::mSaveFile_Click() {
+bool ScreenCaptureWindow::mSaveFile_Click() {
     const QString path = platform::SaveFileName(QStringLiteral("存储文件"), QString(),
                                                 platform::qtFileFilter(QStringLiteral("位图(*.bmp)|*.bmp")));
     if (path.isEmpty()) return false;
@@ -102,17 +102,17 @@ bool ScrCap::mSaveFile_Click() {
     return platform::saveBitmap(picCopy->pixmap(), path);
 }
 
-void ScrCap::mScreen_Click() {
+void ScreenCaptureWindow::mScreen_Click() {
     mScreen->setChecked(true);
     mActiveWindow->setChecked(false);
 }
 
-void ScrCap::mActiveWindow_Click() {
+void ScreenCaptureWindow::mActiveWindow_Click() {
     mActiveWindow->setChecked(true);
     mScreen->setChecked(false);
 }
 
-void ScrCap::changeEvent(QEvent* event) {
+void ScreenCaptureWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // A minimised capture window goes out of the way entirely.
     // Hidden once the minimising is done, which would show it again.
@@ -122,11 +122,11 @@ void ScrCap::changeEvent(QEvent* event) {
         });
 }
 
-ScrCap* scrCap() {
-    if (!loadedScrCap()) loadedScrCap() = new ScrCap;
-    return loadedScrCap();
+ScreenCaptureWindow* screenCaptureWindow() {
+    if (!loadedCaptureWindow()) loadedCaptureWindow() = new ScreenCaptureWindow;
+    return loadedCaptureWindow();
 }
 
-void unloadScrCap() { delete loadedScrCap().data(); }
+void unloadScreenCaptureWindow() { delete loadedCaptureWindow().data(); }
 
 }  // namespace biz
