@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/ui/application.h"
 #include "app/startup.h"
 #include "data/unhandled_error.h"
 #include "platform/ui/production_services.h"

@@ -5,8 +5,6 @@
 # a ui/ header or a header of this list.
 set(WIDGETS_NOT_YET_MOVED
   app/account_policy.cpp
-  app/application.cpp
-  app/application.h
   app/closing_wiring.cpp
   app/dispatch.cpp
   app/exit.cpp

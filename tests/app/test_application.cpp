@@ -1,7 +1,7 @@
 // The application object's delivery of events: an exception out of an event handler takes the
 // unhandled-error path instead of reaching Qt's event loop.
 
-#include "app/application.h"
+#include "app/ui/application.h"
 #include "dao/dao.h"
 #include "platform/platform.h"
 #include "runtime/variant.h"

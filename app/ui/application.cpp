@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/ui/application.h"
 
 #include "data/unhandled_error.h"
 
