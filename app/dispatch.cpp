@@ -1,7 +1,7 @@
 #include "app/dispatch.h"
 
 #include "app/account_policy.h"
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 #include "app/frm_main.h"
 #include "app/ui/menu_popup.h"
 #include "data/operation_log.h"
@@ -153,7 +153,7 @@ void resumeOrStart(const FunctionRow& row) {
 }
 
 void showQueryMenu(const QString& name, int number) {
-    Form3* panel = form3();
+    FunctionPanel* panel = functionPanel();
     std::unique_ptr<QMenu> menu = buildQueryMenu(name, panel);
     if (!menu) return;
     QPoint at = QCursor::pos();

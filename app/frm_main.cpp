@@ -7,7 +7,7 @@
 #include "app/account_policy.h"
 #include "app/exit.h"
 #include "app/form2.h"
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 #include "app/ui/about_box.h"
 #include "app/ui/browser_window.h"
 #include "app/ui/screen_capture_window.h"
@@ -501,7 +501,7 @@ void frmMain::buildToolStrip() {
 void frmMain::buildPanes() {
     panes_[1] = new Form1;
     panes_[2] = new Form2;
-    panes_[3] = new Form3;
+    panes_[3] = new FunctionPanel;
     panes_[4] = new Form4;
     panes_[5] = new Form5;
     panes_[6] = new Form6;

@@ -4,7 +4,7 @@
 // of the title scroll, the auto-save, the exit and the snapshot cover.
 //
 // The panes are numbered as everywhere in the system: 1 property bar (Form1), 2 task bar
-// (Form2), 3 function panel (Form3), 4 display pane (Form4), 5 line grid (Form5), 6 tree
+// (Form2), 3 function panel (FunctionPanel), 4 display pane (Form4), 5 line grid (Form5), 6 tree
 // (Form6). Each stands in a dock whose title is its title picture (Dhtml\<NAME>.bmp, the
 // "-X" picture while it is the active pane); a pane is moved by dragging its title or its free
 // area, and shown or hidden from the view menu, whose ticks follow.

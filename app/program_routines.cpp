@@ -1,7 +1,7 @@
 #include "app/program_routines.h"
 
 #include "app/dispatch.h"
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 #include "app/frm_main.h"
 #include "app/pane_hook.h"
 #include "data/not_built.h"
@@ -53,7 +53,7 @@ public:
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (form3()) RunFunction(0);
+        if (functionPanel()) RunFunction(0);
     }
     void closeCurrentTask() override { CloseCurrentTask(); }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
@@ -86,7 +86,7 @@ public:
         if (Form4* pane = form4()) pane->selectTab(3);
     }
     void focusFunctionPanel() override {
-        if (Form3* panel = form3()) panel->focusFirstButton();
+        if (FunctionPanel* panel = functionPanel()) panel->focusFirstButton();
     }
 
     bool hasWindow(MenuWindow window) const override {

@@ -10,8 +10,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/exit.cpp
   app/form2.cpp
   app/form2.h
-  app/form3.cpp
-  app/form3.h
   app/frm_main.cpp
   app/frm_main.h
   app/functions_not_built.cpp

@@ -11,7 +11,7 @@
 #include "app/account_policy.h"
 #include "app/dispatch.h"
 #include "app/form2.h"
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 #include "app/frm_main.h"
 #include "dao/dao.h"
 #include "data/app_state.h"

@@ -308,7 +308,7 @@ TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
 
 TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     logInWithRights(paneltest::allRights());
-    Form3 panel;
+    FunctionPanel panel;
     panel.resize(200, 600);
     panel.Form_Resize();
     ASSERT_TRUE(panel.Command8(9));
@@ -353,7 +353,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     // The program's own shell leaves through the panel's dispatcher.
     installShellRoutines(&programShellRoutines());
     {
-        Form3 panel;
+        FunctionPanel panel;
         setTask(QStringLiteral("部门维护"));
         shellRoutines().leaveCurrentTask();
         EXPECT_EQ(CurrentTaskKind(), QString());

@@ -1,7 +1,7 @@
 #include "tests/e2e/program_driver.h"
 
 #include "app/form2.h"
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/login_dialog.h"
 #include "app/frm_main.h"
@@ -609,7 +609,7 @@ void ProgramDriver::settle() {
 
 void ProgramDriver::pressFunction(const QString& caption) {
     act("pressFunction", [&] {
-        biz::Form3* panel = biz::form3();
+        biz::FunctionPanel* panel = biz::functionPanel();
         if (!panel || !panel->isVisible()) {
             ADD_FAILURE() << "pressFunction(" << caption.toStdString() << "): the function panel is not shown";
             return;

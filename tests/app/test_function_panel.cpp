@@ -91,17 +91,17 @@ TEST(FunctionPanelLayout, GroupsStackAtTheBottomAndTheOpenGroupFillsTheRest) {
     }
 }
 
-class Form3Test : public PanelTest {
+class FunctionPanelTest : public PanelTest {
 protected:
     // The panel laid out at a size in twips, as the main window's first resize does.
-    std::unique_ptr<Form3> makePanel(int width = 2700, int height = 7575) {
-        auto panel = std::make_unique<Form3>();
+    std::unique_ptr<FunctionPanel> makePanel(int width = 2700, int height = 7575) {
+        auto panel = std::make_unique<FunctionPanel>();
         panel->resize(platform::twipsToPixelsX(panel.get(), width), platform::twipsToPixelsY(panel.get(), height));
         panel->Form_Resize();
         return panel;
     }
 
-    QStringList captions(const Form3& panel) {
+    QStringList captions(const FunctionPanel& panel) {
         QStringList out;
         for (int i = 1; i <= panel.Frame1UBound(); ++i) out << panel.Frame1(i)->caption();
         return out;
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(Form3Test, BuildsOneFramePerGroupAndOneButtonPerFunction) {
+TEST_F(FunctionPanelTest, BuildsOneFramePerGroupAndOneButtonPerFunction) {
     auto panel = makePanel();
     EXPECT_EQ(captions(*panel), (QStringList{QStringLiteral("业务"), QStringLiteral("资料维护"), QStringLiteral("财务"),
                                              QStringLiteral("查询"), QStringLiteral("内务"), QStringLiteral("外协")}));
@@ -152,14 +152,14 @@ TEST_F(Form3Test, BuildsOneFramePerGroupAndOneButtonPerFunction) {
     EXPECT_EQ(panel->frameGeometryTwips(2).height(), 210);
 }
 
-TEST_F(Form3Test, AMissingPictureLeavesOnlyThatButtonWithoutOne) {
+TEST_F(FunctionPanelTest, AMissingPictureLeavesOnlyThatButtonWithoutOne) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Dhtml/零售.gif"))));
     auto panel = makePanel();
     EXPECT_FALSE(panel->Command8(1)->hasOwnPicture);
     EXPECT_TRUE(panel->Command8(3)->hasOwnPicture);
 }
 
-TEST_F(Form3Test, SmallButtonsShowOnlyTheirPictures) {
+TEST_F(FunctionPanelTest, SmallButtonsShowOnlyTheirPictures) {
     sys(QStringLiteral("Update SysInIs Set Name = '1' Where Index = '小的工具条按钮'"));
     OptionsDialog::unload();
     auto panel = makePanel();
@@ -173,7 +173,7 @@ TEST_F(Form3Test, SmallButtonsShowOnlyTheirPictures) {
     EXPECT_EQ(panel->Command8(1)->toolTip(), QStringLiteral("柜台零售"));
 }
 
-TEST_F(Form3Test, TheOpenGroupIsStoredAndSurvivesARestart) {
+TEST_F(FunctionPanelTest, TheOpenGroupIsStoredAndSurvivesARestart) {
     {
         auto panel = makePanel();
         panel->Frame1_Click(2);
@@ -195,7 +195,7 @@ TEST_F(Form3Test, TheOpenGroupIsStoredAndSurvivesARestart) {
     EXPECT_EQ(restarted->Frame2()->caption(), QStringLiteral("资料维护"));
 }
 
-TEST_F(Form3Test, AGroupNameWithAQuoteOpensLikeAnyOther) {
+TEST_F(FunctionPanelTest, AGroupNameWithAQuoteOpensLikeAnyOther) {
     sys(QStringLiteral("Update ToolBox Set NameS = 'O''Neil' Where NameS = '外协'"));
     auto panel = makePanel();
     panel->Frame1_Click(6);
@@ -203,7 +203,7 @@ TEST_F(Form3Test, AGroupNameWithAQuoteOpensLikeAnyOther) {
     EXPECT_EQ(panel->Frame1(6)->Tag, QStringLiteral("False"));
 }
 
-TEST_F(Form3Test, AnEmptyToolBoxBuildsNothingAtEveryResize) {
+TEST_F(FunctionPanelTest, AnEmptyToolBoxBuildsNothingAtEveryResize) {
     sys(QStringLiteral("Delete From ToolBox"));
     auto panel = makePanel();
     panel->Form_Resize();
@@ -212,7 +212,7 @@ TEST_F(Form3Test, AnEmptyToolBoxBuildsNothingAtEveryResize) {
     EXPECT_FALSE(panel->Frame2()->isVisibleTo(panel.get()));
 }
 
-TEST_F(Form3Test, ClosedBarsLightUpUnderThePointer) {
+TEST_F(FunctionPanelTest, ClosedBarsLightUpUnderThePointer) {
     auto panel = makePanel();
     const quint32 grey = 0x808080u;
     for (int i = 0; i < 5 && panel->Frame1(3)->backColor() == grey; ++i) panel->Frame1_MouseMove(3);
@@ -227,7 +227,7 @@ TEST_F(Form3Test, ClosedBarsLightUpUnderThePointer) {
     for (int i = 1; i <= panel->Frame1UBound(); ++i) EXPECT_EQ(panel->Frame1(i)->backColor(), grey) << i;
 }
 
-TEST_F(Form3Test, AButtonHandsItsNumberToTheDispatch) {
+TEST_F(FunctionPanelTest, AButtonHandsItsNumberToTheDispatch) {
     logInWithRights(paneltest::allRights());
     fakeStarter(QStringLiteral("柜台零售"));
     auto panel = makePanel();

@@ -115,11 +115,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-class Form3 : public QWidget {
+class FunctionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(QWidget* parent = nullptr);
-    ~Form3() override;
+    explicit FunctionPanel(QWidget* parent = nullptr);
+    ~FunctionPanel() override;
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1() const { return image1_; }
@@ -200,7 +200,7 @@ private:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form3* form3();
+FunctionPanel* functionPanel();
 
 // Creates the function panel's group frames and buttons from ToolBox: frame k (from 1) per group,
 // visible and captioned with the group's name; in it one button per item, with index NoS, visible,

@@ -1,4 +1,4 @@
-#include "app/form3.h"
+#include "app/ui/function_panel.h"
 
 #include "app/dispatch.h"
 #include "app/frm_main.h"
@@ -31,7 +31,7 @@ namespace biz {
 
 namespace {
 
-Form3* g_instance = nullptr;
+FunctionPanel* g_instance = nullptr;
 
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
@@ -185,7 +185,7 @@ void FunctionButton::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- the pane
 
-Form3::Form3(QWidget* parent) : QWidget(parent) {
+FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("功能"));
     platform::setBackColor(this, kPaneColour);
@@ -211,45 +211,45 @@ Form3::Form3(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
-Form3::~Form3() {
+FunctionPanel::~FunctionPanel() {
     if (g_instance != this) return;
     g_instance = nullptr;
     installFunctionDispatch(false);
 }
 
-Form3* form3() { return g_instance; }
+FunctionPanel* functionPanel() { return g_instance; }
 
-void Form3::focusFirstButton() {
+void FunctionPanel::focusFirstButton() {
     const QList<int> numbers = Command8Indexes();
     if (FunctionButton* first = Command8(numbers.isEmpty() ? -1 : numbers.first())) first->setFocus();
     else setFocus();
 }
 
-FunctionGroupFrame* Form3::Frame1(int index) const {
+FunctionGroupFrame* FunctionPanel::Frame1(int index) const {
     if (index == 0) return frame0_;
     return frames_.value(index, nullptr);
 }
 
-int Form3::Frame1UBound() const { return frames_.isEmpty() ? 0 : frames_.lastKey(); }
+int FunctionPanel::Frame1UBound() const { return frames_.isEmpty() ? 0 : frames_.lastKey(); }
 
-FunctionButton* Form3::Command8(int index) const {
+FunctionButton* FunctionPanel::Command8(int index) const {
     if (index == 0) return command80_;
     return buttons_.value(index, nullptr);
 }
 
-QList<int> Form3::Command8Indexes() const { return buttons_.keys(); }
+QList<int> FunctionPanel::Command8Indexes() const { return buttons_.keys(); }
 
-QString Form3::Command8Tag(int index) const {
+QString FunctionPanel::Command8Tag(int index) const {
     if (index == 0) return functionCallMarker();
     return buttonTags_.value(index);
 }
 
-void Form3::SetCommand8Tag(int index, const QString& tag) {
+void FunctionPanel::SetCommand8Tag(int index, const QString& tag) {
     if (index == 0) functionCallMarker() = tag;
     else buttonTags_.insert(index, tag);
 }
 
-FunctionGroupFrame* Form3::LoadFrame1(int index) {
+FunctionGroupFrame* FunctionPanel::LoadFrame1(int index) {
     if (index <= 0 || frames_.contains(index)) runtime::raise(360);
     auto* frame = new FunctionGroupFrame(this);
     frame->Tag = frame0_->Tag;
@@ -264,7 +264,7 @@ FunctionGroupFrame* Form3::LoadFrame1(int index) {
     return frame;
 }
 
-FunctionButton* Form3::LoadCommand8(int index, int frameIndex) {
+FunctionButton* FunctionPanel::LoadCommand8(int index, int frameIndex) {
     FunctionGroupFrame* frame = Frame1(frameIndex);
     if (index <= 0 || index > 32767 || buttons_.contains(index) || !frame) runtime::raise(360);
     auto* button = new FunctionButton(frame);
@@ -277,37 +277,37 @@ FunctionButton* Form3::LoadCommand8(int index, int frameIndex) {
     return button;
 }
 
-QRect Form3::toPixels(const QRect& twips) const {
+QRect FunctionPanel::toPixels(const QRect& twips) const {
     const int left = platform::twipsToPixelsX(this, twips.x());
     const int top = platform::twipsToPixelsY(this, twips.y());
     return QRect(left, top, qMax(0, platform::twipsToPixelsX(this, twips.x() + twips.width()) - left),
                  qMax(0, platform::twipsToPixelsY(this, twips.y() + twips.height()) - top));
 }
 
-QRect Form3::frameGeometryTwips(int index) const { return frameTwips_.value(index); }
-QRect Form3::buttonGeometryTwips(int index) const { return buttonTwips_.value(index); }
+QRect FunctionPanel::frameGeometryTwips(int index) const { return frameTwips_.value(index); }
+QRect FunctionPanel::buttonGeometryTwips(int index) const { return buttonTwips_.value(index); }
 
-void Form3::setFrameGeometryTwips(int index, const QRect& twips) {
+void FunctionPanel::setFrameGeometryTwips(int index, const QRect& twips) {
     FunctionGroupFrame* frame = Frame1(index);
     if (!frame) return;
     frameTwips_.insert(index, twips);
     frame->setGeometry(toPixels(twips));
 }
 
-void Form3::setButtonGeometryTwips(int index, const QRect& twips) {
+void FunctionPanel::setButtonGeometryTwips(int index, const QRect& twips) {
     FunctionButton* button = Command8(index);
     if (!button) return;
     buttonTwips_.insert(index, twips);
     button->setGeometry(toPixels(twips));
 }
 
-bool Form3::smallButtons() const {
+bool FunctionPanel::smallButtons() const {
     // The options window reads the settings when it loads: without them there is no option.
     if (!GetDatabase(kSettingsDbKey)) return false;
     return options().smallToolButtons;
 }
 
-std::optional<QPoint> Form3::queryMenuPosition(int number) const {
+std::optional<QPoint> FunctionPanel::queryMenuPosition(int number) const {
     if (number == 0 || !buttons_.contains(number)) return std::nullopt;
     const QRect b = buttonTwips_.value(number);
     const QPoint inPane(platform::twipsToPixelsX(this, b.left() + 50),
@@ -317,7 +317,7 @@ std::optional<QPoint> Form3::queryMenuPosition(int number) const {
 
 // ---------------------------------------------------------------- operations
 
-void Form3::BianHua() {
+void FunctionPanel::BianHua() {
     const int w = platform::pixelsToTwipsX(this, width());
     const int h = platform::pixelsToTwipsY(this, height());
     if (w < kMinimumPane || h < kMinimumPane)
@@ -326,7 +326,7 @@ void Form3::BianHua() {
     setFrameGeometryTwips(0, QRect(50, kImage1Height + 40, 0, frameTwips_.value(0).height()));
 }
 
-void Form3::ToolBox() {
+void FunctionPanel::ToolBox() {
     const bool small = smallButtons();
     const QList<ToolBoxGroup> groups = ReadToolBoxGroups();
 
@@ -368,18 +368,18 @@ void Form3::ToolBox() {
     }
 }
 
-void Form3::Command8_Click(int index) { RunFunction(index); }
+void FunctionPanel::Command8_Click(int index) { RunFunction(index); }
 
-void Form3::Form_Activate() {
+void FunctionPanel::Form_Activate() {
     if (frmMain* w = mainWindow()) w->UpdateDockTitles();
 }
 
-void Form3::Form_Deactivate() {
+void FunctionPanel::Form_Deactivate() {
     allFramesGrey();
     Form_Activate();
 }
 
-void Form3::Form_Resize() {
+void FunctionPanel::Form_Resize() {
     if (inResize_) return;
     const QScopedValueRollback<bool> done(inResize_, true);
     Form_Activate();
@@ -390,7 +390,7 @@ void Form3::Form_Resize() {
 
 // ---------------------------------------------------------------- events
 
-void Form3::Frame1_Click(int index) {
+void FunctionPanel::Frame1_Click(int index) {
     FunctionGroupFrame* frame = Frame1(index);
     if (!frame || index == 0) return;
     dao::DatabasePtr db = GetDatabase(kSettingsDbKey);
@@ -405,7 +405,7 @@ void Form3::Frame1_Click(int index) {
     ToolBox();
 }
 
-void Form3::Frame1_MouseMove(int index) {
+void FunctionPanel::Frame1_MouseMove(int index) {
     FunctionGroupFrame* over = Frame1(index);
     if (over && over->Tag == kClosedTag) {
         const int red = randomPrimary();
@@ -417,24 +417,24 @@ void Form3::Frame1_MouseMove(int index) {
         if (it.key() != index) it.value()->setBackColor(kGrey);
 }
 
-void Form3::Frame2_MouseMove() { allFramesGrey(); }
+void FunctionPanel::Frame2_MouseMove() { allFramesGrey(); }
 
-void Form3::allFramesGrey() {
+void FunctionPanel::allFramesGrey() {
     for (FunctionGroupFrame* frame : std::as_const(frames_)) frame->setBackColor(kGrey);
 }
 
-void Form3::resizeEvent(QResizeEvent* e) {
+void FunctionPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     runEndingOnError([this] { Form_Resize(); });
 }
 
-void Form3::changeEvent(QEvent* e) {
+void FunctionPanel::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) runEndingOnError([this] { Form_Deactivate(); });
 }
 
 void BuildFunctionPanel() {
-    Form3* panel = form3();
+    FunctionPanel* panel = functionPanel();
     if (!panel) return;
     const bool small = panel->smallButtons();
     const int size = small ? kSmallFunctionButton : kLargeFunctionButton;
