@@ -13,7 +13,7 @@
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"
-#include "app/pane_hook.h"
+#include "app/ui/pane_hook.h"
 #include "app/program_routines.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"

@@ -3,7 +3,7 @@
 #include "app/dispatch.h"
 #include "app/ui/function_panel.h"
 #include "app/frm_main.h"
-#include "app/pane_hook.h"
+#include "app/ui/pane_hook.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
 #include "documents/reader.h"

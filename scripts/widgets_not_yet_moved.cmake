@@ -13,9 +13,7 @@ set(WIDGETS_NOT_YET_MOVED
   app/frm_main.cpp
   app/frm_main.h
   app/functions_not_built.cpp
-  app/pane_hook.cpp
   app/program_routines.cpp
-  app/query_menus.cpp
   app/startup.cpp
   app/workspace_wiring.cpp
   documents/doc_defaults.cpp

@@ -2,7 +2,7 @@
 // task, the resume-or-start rule with its refusals and notice, the query menus, the epilogue.
 
 #include "app/program_routines.h"
-#include "app/query_menus.h"
+#include "app/ui/query_menus.h"
 #include "documents/closing.h"
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/pane_hook.h"
+#include "app/ui/pane_hook.h"
 
 #include <QApplication>
 #include <QDockWidget>

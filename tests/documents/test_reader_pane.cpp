@@ -3,7 +3,7 @@
 // keyboard mode's key source turning typed keys into a clock line of the attendance sheet, with
 // none of the code's keys reaching the bar.
 
-#include "app/pane_hook.h"
+#include "app/ui/pane_hook.h"
 #include "app/program_routines.h"
 #include "workspace/shell_routines.h"
 #include "data/program_settings.h"

@@ -3,7 +3,7 @@
 // kind, function or query added later without its shipped rows is caught here.
 
 #include "app/dispatch.h"
-#include "app/query_menus.h"
+#include "app/ui/query_menus.h"
 #include "tests/resources/shipped_test_data.h"
 #include "workspace/task_kinds.h"
 

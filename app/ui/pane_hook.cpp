@@ -1,4 +1,4 @@
-#include "app/pane_hook.h"
+#include "app/ui/pane_hook.h"
 
 #include "documents/form1.h"
 #include "documents/reader.h"

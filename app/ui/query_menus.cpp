@@ -1,4 +1,4 @@
-#include "app/query_menus.h"
+#include "app/ui/query_menus.h"
 
 #include "app/dispatch.h"
 
