@@ -7,16 +7,14 @@
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
 #include "documents/edit_line.h"
-#include "documents/form1.h"
 #include "workspace/line_grid_state.h"
 #include "documents/property_bar_hooks.h"
 #include "workspace/property_bar.h"
-#include "platform/ui/flexgrid.h"
+#include "workspace/property_bar_pane.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
-#include <QPushButton>
 #include <QStringList>
 #include <vector>
 
@@ -56,7 +54,7 @@ bool CheckPropertiesComplete() {
             qint32 col = 0, row = r;
             rows.find(caption, value, col, row);
             rows.setCurrentRow(row);
-            if (Form1* pane = form1()) pane->MSFlexGrid1()->setFocus();
+            if (PropertyBarPaneView* pane = propertyBarPaneView()) pane->focusGrid();
             return false;
         }
     }

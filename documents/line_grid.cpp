@@ -3,11 +3,11 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "documents/form5.h"
 #include "platform/ui/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
+#include "workspace/line_grid_state.h"
 
 
 namespace biz {
@@ -36,7 +36,7 @@ struct PointerBusy {
 
 void DbgrideText(platform::DataGrid& grid) {
     PointerBusy busy;
-    if (Form5* pane = form5(); pane && pane->isVisible()) pane->DBGrid1_Change();
+    if (lineGridShown()) lineGridState().updateCounter();
 
     dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
     for (int i = 0; i < grid.ColumnCount(); ++i) {
