@@ -15,6 +15,7 @@
 #include "app/pane_arrangement.h"
 #include "app/ui/pane_hook.h"
 #include "app/program_routines.h"
+#include "app/property_bar_wiring.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"
 #include "data/app_state.h"
@@ -25,6 +26,7 @@
 #include "documents/form1.h"
 #include "documents/form5.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/property_bar_neighbours.h"
 #include "masters/form6.h"
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
@@ -1129,7 +1131,6 @@ frmMain* LoadMainWindow() {
     // The main window's routines before the window, whose menu items are enabled by the windows
     // they offer.
     installMainWindowRoutines(&programMainWindowRoutines());
-    propertyBarHooks().reportSettings = [] { PrintOption::showModal(g_main); };
     auto* window = new frmMain;
     installReaderHooks();
     // The workspace routines and the document routines fill the panes' seams; they must be in
@@ -1140,6 +1141,7 @@ frmMain* LoadMainWindow() {
     installAddOrSubmitDocument();
     installEditDocumentLine();
     installFunctionsNotBuilt();
+    installPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
     if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
@@ -1147,6 +1149,7 @@ frmMain* LoadMainWindow() {
     if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
     if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
     if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
+    if (!propertyBarNeighbours()) qFatal("the property bar's neighbours (PropertyBarNeighbours) were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
         Form1* bar = form1();
         return bar ? &bar->checkEditor() : nullptr;

@@ -103,13 +103,11 @@ void installWorkspaceHooks(bool install) {
         installTaskListRoutines(nullptr);
         installDispatchRoutines(nullptr);
         bar.setPropertyBarNewMode = nullptr;
-        bar.updateDockCaptions = nullptr;
         return;
     }
     installTaskListRoutines(&taskList);
     installDispatchRoutines(&dispatch);
     bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
-    bar.updateDockCaptions = [] { UpdateDockCaptions(); };
 }
 
 }  // namespace biz

@@ -12,6 +12,7 @@
 #include "documents/doc_values.h"
 #include "documents/ledger_entry_rules.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/property_bar_neighbours.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
@@ -618,8 +619,7 @@ bool addAllowed(const AddSubmitKind& row) {
 // caption with the settlement kind's name.
 void searchSettlements(int index) {
     if (index != 0 || propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
-    if (const auto& show = propertyBarHooks().showSettlementList) show();
-    else sayNotAvailable(QStringLiteral("结算查询"));
+    if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showSettlementList();
 }
 
 void run(const AddSubmitKind& row, int index) {

@@ -12,6 +12,7 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/property_bar_neighbours.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
 #include "documents/line_import_binding.h"
@@ -26,6 +27,7 @@
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_table.h"
+#include "workspace/display.h"
 #include "workspace/task_model.h"
 
 #include <QButtonGroup>
@@ -459,7 +461,7 @@ QString Form1::gridTag() const { return grid_->Tag(); }
 
 void Form1::activate() {
     ssTab1_->setPalette(palette());
-    if (propertyBarHooks().updateDockCaptions) propertyBarHooks().updateDockCaptions();
+    UpdateDockCaptions();
 }
 
 void Form1::setPickersToNow() {
@@ -640,7 +642,7 @@ void Form1::MSFlexGrid1_Click() {
         const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
         const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
-            if (propertyBarHooks().showGoodsUnitsDialog) propertyBarHooks().showGoodsUnitsDialog();
+            if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showGoodsUnitsDialog();
         } else {
             platform::Beep();
             state_.setMessage(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
@@ -649,7 +651,7 @@ void Form1::MSFlexGrid1_Click() {
     }
     case ValueClick::AccountTree:
         passOver();
-        if (propertyBarHooks().showAccountTree) propertyBarHooks().showAccountTree();
+        if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showAccountTree();
         if (isKind(kind, TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
@@ -1021,8 +1023,9 @@ void Form1::SSTab1_Click(int previousTab) {
         }
     } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
-            if (hooks.settlementListHasRows && hooks.settlementListHasRows()) {
-                if (hooks.showSettlementDialog) hooks.showSettlementDialog();
+            PropertyBarNeighbours* neighbours = propertyBarNeighbours();
+            if (neighbours && neighbours->settlementListHasRows()) {
+                neighbours->showSettlementDialog();
             } else {
                 platform::Beep();
                 state_.setMessage(QStringLiteral("没有可进行结算的单据，请进行查询。"));
@@ -1109,7 +1112,7 @@ void Form1::Option2_Click(int index) {
 }
 
 void Form1::Command2_Click() {
-    if (propertyBarHooks().reportSettings) propertyBarHooks().reportSettings();
+    if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls

@@ -14,6 +14,7 @@
 #include "platform/ui/pane_look.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/display.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
@@ -260,7 +261,7 @@ void Form5::DBGrid1_Change() {
 }
 
 void Form5::Form_Activate() {
-    if (const auto& update = propertyBarHooks().updateDockCaptions) ignoringErrors(update);
+    ignoringErrors([] { UpdateDockCaptions(); });
 }
 
 // ---------------------------------------------------------------- grid and data events

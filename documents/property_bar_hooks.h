@@ -25,25 +25,6 @@ struct PropertyBarHooks {
     std::function<void()> fillDocumentDefaults;
     // SetPropertyBarNewMode: back to 新建 unless the line grid is busy or 新建 is selected.
     std::function<void()> setPropertyBarNewMode;
-
-    // ---- settlement, trees and dialogs
-    // ShowSettlementList: the settlement work list in the line grid, as the bar's search rows
-    // select and order it.
-    std::function<void()> showSettlementList;
-    // Whether the settlement list shown in the line grid has at least one row.
-    std::function<bool()> settlementListHasRows;
-    // Shows the settlement dialog (not modally) and gives it the focus.
-    std::function<void()> showSettlementDialog;
-    // Makes the tree pane visible and loads the chart of accounts into it.
-    std::function<void()> showAccountTree;
-    // Prepares the goods-units dialog for the current task and shows it modally.
-    std::function<void()> showGoodsUnitsDialog;
-    // frmMain.Report_Click: the report field settings dialog.
-    std::function<void()> reportSettings;
-
-    // ---- the main window
-    // UpdateDockCaptions: the title pictures of the docked panes.
-    std::function<void()> updateDockCaptions;
 };
 
 PropertyBarHooks& propertyBarHooks();

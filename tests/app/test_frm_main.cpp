@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "data/options.h"
 #include "data/settings.h"
+#include "documents/property_bar_neighbours.h"
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/settings_store.h"
@@ -525,6 +526,14 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
+
+    // What the property bar hands over and this build does not have: no settlement list, so the
+    // settlement stage always finds nothing to settle.
+    biz::PropertyBarNeighbours* neighbours = biz::propertyBarNeighbours();
+    ASSERT_NE(neighbours, nullptr);
+    EXPECT_FALSE(neighbours->settlementListHasRows());
+    neighbours->showSettlementList();
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
 
     biz::shellRoutines().unloadMainWindow();
     EXPECT_EQ(biz::mainWindow(), nullptr);

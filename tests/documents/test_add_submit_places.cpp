@@ -3,6 +3,7 @@
 // property bar's rows, real tables and the line grid's data source, without windows.
 
 #include "tests/documents/add_submit_fixture.h"
+#include "tests/documents/property_bar_neighbours_fixture.h"
 
 #include <QLocale>
 
@@ -103,25 +104,20 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
-    // Empty search rows: no completeness message; the list routines are to come.
+    // Empty search rows: no completeness message, the list is shown.
+    RecordingPropertyBarNeighbours neighbours;
     press(0);
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
+    press(0);
+    EXPECT_EQ(neighbours.count("settlement list"), 2);
     EXPECT_EQ(ui().beeps(), 0);
     EXPECT_EQ(biz::propertyBar().message(), QString());
-
-    int shown = 0;
-    biz::propertyBarHooks().showSettlementList = [&] { ++shown; };
-    ui().clear();
-    press(0);
-    press(0);
-    EXPECT_EQ(shown, 2);
     // The settlement stage's button, and button 1, do nothing here.
     biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
     press(0);
     press(1);
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询 "));
     press(0);
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(neighbours.calls.size(), 2);
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_FALSE(dataDb().TableDefs().Exists(QStringLiteral("JSD00000001")));
 }

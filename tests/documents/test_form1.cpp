@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "platform/ui/grid_common.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "tests/documents/property_bar_neighbours_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 
 #include <QMouseEvent>
@@ -212,23 +213,20 @@ TEST_F(Form1Test, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
     biz::propertyBar().setTabCaption(1, QStringLiteral("结算操作"));
     biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     setValue(0, QStringLiteral("2003-1-1"));
-    bool found = false;
-    int dialogs = 0;
-    biz::propertyBarHooks().settlementListHasRows = [&] { return found; };
-    biz::propertyBarHooks().showSettlementDialog = [&] { ++dialogs; };
+    RecordingPropertyBarNeighbours neighbours;
 
     biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(neighbours.calls.isEmpty());
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
     EXPECT_EQ(value(0), QStringLiteral("2004-2-29"));  // every tab change sets today
     EXPECT_FALSE(bar->Option1(0)->isEnabled());
     EXPECT_FALSE(bar->Option1(1)->isEnabled());
 
-    found = true;
+    neighbours.listHasRows = true;
     biz::propertyBar().setCurrentTab(1);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("settlement dialog")});
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
 }
 
@@ -280,10 +278,9 @@ TEST_F(Form1Test, ThePrintSwitchIsStoredPerKind) {
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '批发制单'")), 1);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("购进制单")), QStringLiteral("0"));
 
-    int reports = 0;
-    biz::propertyBarHooks().reportSettings = [&] { ++reports; };
+    RecordingPropertyBarNeighbours neighbours;
     bar->Command2()->click();
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("report settings")});
 }
 
 namespace {

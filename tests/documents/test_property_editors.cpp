@@ -4,6 +4,7 @@
 
 #include "data/field_dictionary.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "tests/documents/property_bar_neighbours_fixture.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -272,18 +273,17 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
     addProperty(biz::FieldCaption(QStringLiteral("T97")), QStringLiteral("T97"), QStringLiteral("1"));
     fill();
-    int dialogs = 0;
-    biz::propertyBarHooks().showGoodsUnitsDialog = [&] { ++dialogs; };
+    RecordingPropertyBarNeighbours neighbours;
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
     clickValue(10);
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(neighbours.count("goods units dialog"), 0);
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
     EXPECT_EQ(grid()->Row(), 10);
 
     biz::propertyBar().values().setValue(QStringLiteral("商品名称"), Variant("螺丝钉"));
     clickValue(10);
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(neighbours.count("goods units dialog"), 1);
     EXPECT_EQ(grid()->Row(), 10);
     EXPECT_TRUE(bar->txtEdit()->isHidden());
 }

@@ -10,6 +10,7 @@
 #include "app/workspace_wiring.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_hooks.h"
+#include "documents/property_bar_neighbours.h"
 #include "queries/command_file_poller.h"
 #include "queries/form4.h"
 #include "tests/support/recording_main_window.h"
@@ -31,6 +32,7 @@ inline void resetAllSeams() {
     biz::taskBarList().reset();
     biz::installTaskBarRoutines(nullptr);
     biz::installDisplayPaneRoutines(nullptr);
+    biz::installPropertyBarNeighbours(nullptr);
     biz::resetCommandFileActions();
     biz::resetTaskStarters();
 }

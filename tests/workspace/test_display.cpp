@@ -247,7 +247,6 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     EXPECT_NE(biz::taskListRoutines(), nullptr);
     EXPECT_NE(biz::dispatchRoutines(), nullptr);
     EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
-    EXPECT_TRUE(bool(biz::propertyBarHooks().updateDockCaptions));
 
     // The main window's 读取视窗默认值 places the panes through the program's routines.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));

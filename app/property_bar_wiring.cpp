@@ -1,0 +1,31 @@
+#include "app/property_bar_wiring.h"
+
+#include "app/frm_main.h"
+#include "data/not_built.h"
+#include "documents/property_bar_neighbours.h"
+#include "printing/ui/print_settings_dialogs.h"
+
+namespace biz {
+
+namespace {
+
+// The account tree and the goods-units dialog are left out as the bar has always left them out
+// without them; no settlement list is ever shown, so there is none to settle.
+class PropertyBarNeighboursOfProgram : public PropertyBarNeighbours {
+public:
+    void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
+    bool settlementListHasRows() const override { return false; }
+    void showSettlementDialog() override { sayNotAvailable(QStringLiteral("结算操作")); }
+    void showAccountTree() override {}
+    void showGoodsUnitsDialog() override {}
+    void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+};
+
+}  // namespace
+
+PropertyBarNeighbours& propertyBarNeighboursOfProgram() {
+    static PropertyBarNeighboursOfProgram neighbours;
+    return neighbours;
+}
+
+}  // namespace biz

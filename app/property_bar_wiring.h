@@ -1,0 +1,13 @@
+#pragma once
+// The property bar's neighbours in this program: the report settings dialog of the printing, and
+// the settlement work list and dialog, the account tree and the goods-units dialog, which this
+// build does not have yet.
+
+namespace biz {
+
+class PropertyBarNeighbours;
+
+// The implementation the main window hands over.
+PropertyBarNeighbours& propertyBarNeighboursOfProgram();
+
+}  // namespace biz

@@ -1,0 +1,31 @@
+#pragma once
+// What the property bar hands over to the subsystems built after the documents: the settlement
+// work list and its dialog, the chart of accounts in the tree pane, the goods-units dialog and the
+// report settings. The program hands its implementation over when the main window is built and
+// does not start without it; without one (tests of the bar alone) these steps are left out.
+
+namespace biz {
+
+class PropertyBarNeighbours {
+public:
+    virtual ~PropertyBarNeighbours() = default;
+    // The settlement work list in the line grid, as the bar's search rows select and order it.
+    virtual void showSettlementList() = 0;
+    // Whether the settlement list shown in the line grid has at least one row.
+    virtual bool settlementListHasRows() const = 0;
+    // Shows the settlement dialog (not modally) and gives it the focus.
+    virtual void showSettlementDialog() = 0;
+    // Makes the tree pane visible and loads the chart of accounts into it.
+    virtual void showAccountTree() = 0;
+    // Prepares the goods-units dialog for the current task and shows it modally.
+    virtual void showGoodsUnitsDialog() = 0;
+    // The report field settings dialog (the button under the print options).
+    virtual void showReportSettings() = 0;
+};
+
+// Hands the implementation over (not owned); nullptr takes it back.
+void installPropertyBarNeighbours(PropertyBarNeighbours* neighbours);
+// The implementation, nullptr before one was handed over.
+PropertyBarNeighbours* propertyBarNeighbours();
+
+}  // namespace biz
