@@ -2,7 +2,6 @@
 
 #include "app/frm_main.h"
 #include "documents/closing.h"
-#include "documents/property_bar_hooks.h"
 #include "staff/attendance_posting.h"
 #include "workspace/display.h"
 #include "workspace/task_bar_list.h"
@@ -37,12 +36,10 @@ void installTaskClosing(bool install) {
     if (!install) {
         removeClosingView(&closingView());
         removeAttendancePosting(&attendancePosting());
-        propertyBarHooks().closeCurrentTask = nullptr;
         return;
     }
     installClosingView(&closingView());
     installAttendancePosting(&attendancePosting());
-    propertyBarHooks().closeCurrentTask = [] { CloseCurrentTask(); };
 }
 
 }  // namespace biz

@@ -25,7 +25,6 @@
 #include "documents/doc_defaults.h"
 #include "documents/form1.h"
 #include "documents/form5.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_neighbours.h"
 #include "masters/form6.h"
 #include "platform/ui/grid_common.h"
@@ -1136,10 +1135,7 @@ frmMain* LoadMainWindow() {
     // The workspace routines and the document routines fill the panes' seams; they must be in
     // place before Form_Load, which resets the workspace.
     installWorkspaceHooks();
-    installDocumentRoutineHooks();
     installTaskClosing();
-    installAddOrSubmitDocument();
-    installEditDocumentLine();
     installFunctionsNotBuilt();
     installPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
     if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");

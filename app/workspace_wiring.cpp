@@ -5,7 +5,6 @@
 #include "app/frm_main.h"
 #include "data/databases.h"
 #include "documents/form1.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "printing/print_switch.h"
 #include "runtime/functions.h"
@@ -22,20 +21,6 @@
 namespace biz {
 
 using runtime::Variant;
-
-void SetPropertyBarNewMode() {
-    PropertyBar& state = propertyBar();
-    if (lineGridView() && lineGridState().busy()) return;
-    if (state.optionChecked(0)) return;
-    // As a click: the bar's handler for "新建" runs.
-    state.setOptionChecked(0, true);
-    Form1* bar = form1();
-    if (!bar) return;
-    if (currentKind().is(TaskKindId::AccountBooks)) {
-        bar->SSTab1_Click(state.currentTab());
-        if (const auto& defaults = propertyBarHooks().fillDocumentDefaults) defaults();
-    }
-}
 
 namespace {
 
@@ -98,16 +83,13 @@ public:
 void installWorkspaceHooks(bool install) {
     static DispatchRoutinesOfProgram dispatch;
     static TaskListRoutinesOfProgram taskList;
-    PropertyBarHooks& bar = propertyBarHooks();
     if (!install) {
         installTaskListRoutines(nullptr);
         installDispatchRoutines(nullptr);
-        bar.setPropertyBarNewMode = nullptr;
         return;
     }
     installTaskListRoutines(&taskList);
     installDispatchRoutines(&dispatch);
-    bar.setPropertyBarNewMode = [] { SetPropertyBarNewMode(); };
 }
 
 }  // namespace biz

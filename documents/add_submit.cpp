@@ -6,12 +6,13 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/not_built.h"
+#include "documents/bar_options.h"
+#include "documents/closing.h"
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
 #include "documents/ledger_entry_rules.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_neighbours.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
@@ -341,7 +342,7 @@ void add(const AddSubmitKind& row) {
     });
 
     if (row.barAfterAdd == BarAfterAdd::NewMode)
-        if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
+        SetPropertyBarNewMode();
     rereadLines(row.gridAfterAdd);
 
     if (row.barAfterAdd == BarAfterAdd::Kept) {
@@ -587,7 +588,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     }
     case SubmitStep::PostRecords:
-        if (const auto& close = propertyBarHooks().closeCurrentTask) close();
+        CloseCurrentTask();
         break;
     }
     return true;
@@ -699,10 +700,6 @@ void AddOrSubmitDocument(int index) {
     }
     platform::MsgBox(kAddSubmitErrorTag + QString::number(number), platform::vbOKOnly);
     platform::EndProgram();
-}
-
-void installAddOrSubmitDocument() {
-    propertyBarHooks().addOrSubmitDocument = [](int index) { AddOrSubmitDocument(index); };
 }
 
 }  // namespace biz

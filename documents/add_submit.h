@@ -39,7 +39,4 @@ inline const QString kNoQuotationPlan =
 inline const QString kReplaceSameGoods = QStringLiteral("已经存在了一个相同纪录将，将已经存在的纪录删除吗？");
 inline const QString kReplaceSameGoodsTitle = QStringLiteral("数据安全提示");
 
-// Puts the command into the property bar's hooks (the main window's load runs it; tests may).
-void installAddOrSubmitDocument();
-
 }  // namespace biz

@@ -2,12 +2,14 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
-#include "documents/property_bar_hooks.h"
+#include "documents/doc_defaults.h"
+#include "documents/doc_values.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
+#include "workspace/property_bar_pane.h"
 #include "workspace/task_model.h"
 
 #include <QScopedValueRollback>
@@ -24,17 +26,16 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
     PropertyBar& bar = propertyBar();
     if (bar.suppressOptionClick != 0) return;
     PropertyValues& rows = bar.values();
-    PropertyBarHooks& hooks = propertyBarHooks();
     const TaskKind& kind = currentKind();
 
     if (index == 0) {
         selectOptionQuietly(0);
         if (kind.is(TaskKindId::AccountBooks)) {
             if (accountBookTab) accountBookTab();
-            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+            FillDocumentDefaults();
         } else if (kind.is(TaskKindId::Complaint) || kind.is(TaskKindId::Consultation)) {
             rows.setAllValues(QString());
-            if (hooks.fillDocumentDefaults) hooks.fillDocumentDefaults();
+            FillDocumentDefaults();
         } else if (kind.is(TaskKindId::AttendanceSheet)) {
             for (int r = 0; r < rows.rowCount(); ++r) {
                 QString caption = runtime::Trim(rows.captionAt(r));
@@ -65,12 +66,26 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
             platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
                              platform::vbExclamation, kind.name);
             optionClick(0, accountBookTab);
-        } else if (hooks.loadLineIntoProperties) {
-            hooks.loadLineIntoProperties();
+        } else {
+            LoadLineIntoProperties();
         }
         if (lineGridShown()) lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
+    }
+}
+
+void SetPropertyBarNewMode() {
+    PropertyBar& bar = propertyBar();
+    if (lineGridView() && lineGridState().busy()) return;
+    if (bar.optionChecked(0)) return;
+    // As a click: the option's action runs.
+    bar.setOptionChecked(0, true);
+    PropertyBarPaneView* pane = propertyBarPaneView();
+    if (!pane) return;
+    if (currentKind().is(TaskKindId::AccountBooks)) {
+        pane->rerunTabHandling();
+        FillDocumentDefaults();
     }
 }
 

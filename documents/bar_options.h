@@ -21,4 +21,10 @@ void optionClick(int index, const std::function<void()>& accountBookTab = {});
 // the selection, is suppressed meanwhile).
 void selectOptionQuietly(int index);
 
+// SetPropertyBarNewMode: unless the line grid is busy (a task switch is under way) or "新建" is
+// selected already, selects "新建" as a click would (the option's action runs); for 帐簿维护 the
+// bar's tab handling then runs again for the current tab and the document defaults are filled.
+// Only the selection without a property bar pane.
+void SetPropertyBarNewMode();
+
 }  // namespace biz

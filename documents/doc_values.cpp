@@ -8,7 +8,6 @@
 #include "documents/doc_defaults.h"
 #include "documents/edit_line.h"
 #include "workspace/line_grid_state.h"
-#include "documents/property_bar_hooks.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_bar_pane.h"
 #include "platform/platform.h"
@@ -138,11 +137,6 @@ void UpdateTraderFromProperties(const QString& traderIndex) {
         for (const QString& sql : statements) db.Execute(sql);
         transaction.commit();
     });
-}
-
-void installDocumentRoutineHooks() {
-    propertyBarHooks().loadLineIntoProperties = [] { LoadLineIntoProperties(); };
-    propertyBarHooks().fillDocumentDefaults = [] { FillDocumentDefaults(); };
 }
 
 }  // namespace biz

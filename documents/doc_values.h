@@ -38,8 +38,4 @@ void WritePropertiesToRecord(const QString& condition, const QString& table);
 // no trader has changes nothing. Errors as for WritePropertiesToRecord.
 void UpdateTraderFromProperties(const QString& traderIndex);
 
-// Puts LoadLineIntoProperties and FillDocumentDefaults into the property bar's hooks (the main
-// window's load runs it; tests may).
-void installDocumentRoutineHooks();
-
 }  // namespace biz

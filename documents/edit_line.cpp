@@ -5,9 +5,9 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/add_submit.h"
+#include "documents/bar_options.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/settlement_from_bar.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -173,7 +173,7 @@ void editLine(const EditKind& kind) {
     } catch (const std::exception& e) {
         if (!docdb::errorNumber(e)) throw;
     }
-    if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
+    SetPropertyBarNewMode();
     if (kind.goodsListsBack)
         runDatabaseStep(kAddSubmitErrorTag, [] {
             XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
@@ -211,10 +211,6 @@ const EditedLine* editedLine() {
     const std::optional<EditedLine>& line = remembered();
     if (!line || line->taskKey != CurrentTaskKey() || line->recordSource != lineGridState().data().RecordSource()) return nullptr;
     return &*line;
-}
-
-void installEditDocumentLine() {
-    propertyBarHooks().editDocumentLine = [](int index) { EditDocumentLine(index); };
 }
 
 QString editNotSavedMessage(int errorNumber) {

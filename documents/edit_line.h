@@ -37,9 +37,6 @@ void forgetEditedLine();
 // nullptr otherwise.
 const EditedLine* editedLine();
 
-// Puts EditDocumentLine into the property bar's hooks (the main window's load runs it; tests may).
-void installEditDocumentLine();
-
 // The texts of the command.
 inline const QString kEditedLineGone = QStringLiteral("要修改的记录已被删除，没有写入任何内容。");
 inline const QString kNoEditedLine = QStringLiteral("没有选定要修改的记录：请在明细中选择记录后再选“编辑”。");

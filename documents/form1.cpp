@@ -8,10 +8,12 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
+#include "documents/add_submit.h"
 #include "documents/bar_options.h"
+#include "documents/closing.h"
+#include "documents/edit_line.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_neighbours.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
@@ -157,6 +159,8 @@ Form1::~Form1() {
 Form1* form1() { return g_instance; }
 
 void Form1::focusGrid() { grid_->setFocus(); }
+
+void Form1::rerunTabHandling() { SSTab1_Click(state_.currentTab()); }
 
 void Form1::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
@@ -938,27 +942,23 @@ QRadioButton* Form1::Option1(int index) const { return index >= 0 && index < 2 ?
 void Form1::Command1_Click(int index) {
     if (index < 0 || index > 1) return;
     if (Trim(state_.buttonCaption(index)).isEmpty()) return;
-    PropertyBarHooks& hooks = propertyBarHooks();
     platform::SetPointer(platform::Pointer::ArrowBusy);
 
     const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
-        if (hooks.closeCurrentTask) hooks.closeCurrentTask();
-        else platform::SetPointer(platform::Pointer::Default);
+        CloseCurrentTask();
         return;
     }
     struct PointerBack {
         ~PointerBack() { platform::SetPointer(platform::Pointer::Default); }
     } pointerBack;
 
-    if (state_.optionChecked(0) || index == 1)
-        if (hooks.addOrSubmitDocument) hooks.addOrSubmitDocument(index);
+    if (state_.optionChecked(0) || index == 1) AddOrSubmitDocument(index);
     // A Submit that reached the header leaves no line to edit: the edit command would write the
     // header rows into the grid's current line.
     const bool submitted = index == 1 && state_.buttonCaption(1) == QStringLiteral("确定");
-    if (state_.optionChecked(1) && !submitted)
-        if (hooks.editDocumentLine) hooks.editDocumentLine(index);
+    if (state_.optionChecked(1) && !submitted) EditDocumentLine(index);
 
     if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
@@ -986,8 +986,7 @@ void Form1::SSTab1_Click(int previousTab) {
     activate();
     setPickersToNow();
     if (!window()->isMinimized()) BianHua();
-    PropertyBarHooks& hooks = propertyBarHooks();
-    if (hooks.setPropertyBarNewMode) hooks.setPropertyBarNewMode();
+    SetPropertyBarNewMode();
     shellRoutines().startStopReader();
 
     const QString caption = state_.tabCaption(state_.currentTab());

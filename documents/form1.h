@@ -85,6 +85,7 @@ public:
     platform::FlexGrid* MSFlexGrid1() const { return grid_; }
     bool paneShown() const override { return isVisible(); }
     void focusGrid() override;
+    void rerunTabHandling() override;
     // Tests the current row's value against the list editor's items.
     void Jiao4Yan4_Sub1(qint16& reject) const;
     // The bar's editors as the field checks see them.

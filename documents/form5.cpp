@@ -7,7 +7,7 @@
 #include "data/unhandled_error.h"
 #include "workspace/property_bar.h"
 #include "documents/ledger_balances.h"
-#include "documents/property_bar_hooks.h"
+#include "documents/bar_options.h"
 #include "documents/task_bar_drop.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/grid_common.h"
@@ -310,7 +310,7 @@ void Form5::DBGrid1_ColumnFit() {
 }
 
 void Form5::Data1_MoveComplete() {
-    if (const auto& newMode = propertyBarHooks().setPropertyBarNewMode) newMode();
+    SetPropertyBarNewMode();
 }
 
 void Form5::Data1_RecordChangeComplete() { fitGridColumns(*grid_); }

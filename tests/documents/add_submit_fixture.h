@@ -1,7 +1,7 @@
 #pragma once
 // "加入" and "提交" without windows: a task of a kind as its start leaves it (its property rows, its
 // working table, the line grid's data source on it, the bar in line mode), a line typed into the
-// bar, the buttons pressed through the bar's hooks, and the lines and rows read back.
+// bar, the buttons pressed through the add-and-submit command, and the lines and rows read back.
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -11,7 +11,6 @@
 #include "data/upgrade.h"
 #include "documents/add_submit.h"
 #include "documents/form1.h"
-#include "documents/property_bar_hooks.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -49,12 +48,9 @@ protected:
         logInWithRights(QStringLiteral("购进制单;"));
         biz::resetPropertyBar();
         biz::resetLineGridState();
-        biz::resetPropertyBarHooks();
-        biz::installAddOrSubmitDocument();
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
     }
     void TearDown() override {
-        biz::resetPropertyBarHooks();
         biz::resetLineGridState();
         biz::resetPropertyBar();
         runtime::resetClock();
@@ -93,7 +89,7 @@ protected:
         }
         for (const Entry& e : line) rows().setValue(runtime::Variant(c(e.code)), runtime::Variant(QString::fromUtf8(e.value)));
     }
-    void press(int index) { biz::propertyBarHooks().addOrSubmitDocument(index); }
+    static void press(int index) { biz::AddOrSubmitDocument(index); }
 
     QStringList captions() const {
         QStringList list;

@@ -9,7 +9,6 @@
 #include "data/field_dictionary.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/form1.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "documents/property_editors.h"
 #include "platform/ui/flexgrid.h"
@@ -40,7 +39,6 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
-        biz::resetPropertyBarHooks();
         biz::resetFieldChecks();
         biz::resetPropertyBar();
         runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
@@ -51,7 +49,6 @@ protected:
     }
     void TearDown() override {
         bar.reset();
-        biz::resetPropertyBarHooks();
         biz::resetFieldChecks();
         biz::resetPropertyBar();
         runtime::resetClock();

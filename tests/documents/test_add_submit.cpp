@@ -252,21 +252,18 @@ TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
         testsupport::FakeLineGridView grid;
         startTask(kind, key);
         biz::Form1 bar;
-        int edits = 0;
-        biz::propertyBarHooks().editDocumentLine = [&](int) { ++edits; };
         type({{"T22", "一号库"}, {"T5", "G1"}, {"T71", "10"}, {"T72", "1"}});
         bar.Command1_Click(0);
-        EXPECT_EQ(edits, 0);
         biz::propertyBar().setOptionChecked(1, true);
         ASSERT_TRUE(biz::propertyBar().optionChecked(1));
         bar.Command1_Click(1);
-        EXPECT_EQ(edits, 0);
+        // The header's number stays in the message line: an edit command would have replaced it
+        // with its refusal, as no line was loaded to edit.
+        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         EXPECT_EQ(rows().value(runtime::Variant(c("T75"))), QStringLiteral("10"));
         EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
         EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
         EXPECT_EQ(biz::lineGridState().allowUpdate(), false);
-        biz::resetPropertyBarHooks();
-        biz::installAddOrSubmitDocument();
         biz::resetPropertyBar();
     }
 }

@@ -3,6 +3,7 @@
 // property bar's rows, real tables and the line grid's data source, without windows.
 
 #include "tests/documents/add_submit_fixture.h"
+#include "tests/documents/closing_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
 
 #include <QLocale>
@@ -278,13 +279,14 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         SCOPED_TRACE(k.kind);
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         startTask(kind, key);
-        int closes = 0;
-        biz::propertyBarHooks().closeCurrentTask = [&] { ++closes; };
+        // The closing of the record task reports to its view at its end.
+        closingtest::RecordingView closing;
+        biz::installClosingView(&closing);
 
         // "保存" without records: the completeness check only, nothing saved.
         ui().clear();
         press(1);
-        EXPECT_EQ(closes, 0);
+        EXPECT_TRUE(closing.calls.isEmpty());  // not posted
         EXPECT_EQ(ui().beeps(), 1);
 
         for (int i = 1; i <= 2; ++i) {
@@ -313,9 +315,10 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         ui().clear();
         biz::propertyBar().setMessage(QString());
         press(1);
-        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(closing.calls, QStringList{QStringLiteral("exitCaption")});  // posted
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
+        biz::removeClosingView(&closing);
         biz::resetPropertyBar();
     }
     QLocale::setDefault(locale);

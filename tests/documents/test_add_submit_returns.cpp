@@ -152,7 +152,6 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         startTask(u(k.kind), key);
         putLines(QString::fromLatin1(k.columns), k.lines);
         biz::Form1 bar;
-        biz::propertyBarHooks().editDocumentLine = [](int) { FAIL() << "no line is edited after a Submit"; };
         biz::propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
 
@@ -170,8 +169,6 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
         EXPECT_FALSE(biz::lineGridState().allowUpdate());
         EXPECT_EQ(listSource(u("商品编号")), u("Shang1Pin3"));
-        biz::resetPropertyBarHooks();
-        biz::installAddOrSubmitDocument();
         biz::resetPropertyBar();
     }
 }

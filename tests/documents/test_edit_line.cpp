@@ -4,7 +4,6 @@
 // "编辑" kept. For 结算 the press posts one settlement of the loaded journal row: the settlement
 // row, the book and its entry, the row's amounts and the journal's flags, all or nothing.
 
-#include "app/workspace_wiring.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -14,7 +13,6 @@
 #include "documents/doc_values.h"
 #include "documents/edit_line.h"
 #include "documents/form1.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/settled_amounts.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -38,19 +36,13 @@ namespace {
 
 using runtime::Variant;
 
-// The add-and-submit fixture with the edit command, the line routines and the bar's new mode
-// installed, a line grid pane and the property bar shown.
+// The add-and-submit fixture with a line grid pane and the property bar shown.
 class EditLineTest : public AddSubmitTest {
 protected:
     void SetUp() override {
         AddSubmitTest::SetUp();
         if (HasFatalFailure()) return;
         biz::appState().userName = QStringLiteral("测试员");
-        biz::installEditDocumentLine();
-        // The edit alone: "提交" would first submit a document that has lines.
-        biz::propertyBarHooks().addOrSubmitDocument = nullptr;
-        biz::installDocumentRoutineHooks();
-        biz::propertyBarHooks().setPropertyBarNewMode = [] { biz::SetPropertyBarNewMode(); };
         grid = std::make_unique<testsupport::FakeLineGridView>();
         bar = std::make_unique<biz::Form1>();
         bar->resize(320, 480);
@@ -106,27 +98,26 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
         Line typed;
         const char* columns;  // read back from the edited (second) line
         const char* edited;
-        int button;
         int currentRowAfter;
         bool goodsListsBack;
     } cases[] = {
         {"柜台零售", "LSD00000001", "T5,T15,T51,T52,T14", {{"T15", "12.5"}, {"T51", "4"}, {"T52", "80"}, {"T14", "1"}},
-         "T15,T51,T52,T14", "12.5|4|80|40", 0, 0, true},
+         "T15,T51,T52,T14", "12.5|4|80|40", 0, true},
         {"批发制单", "PFD00000001", "T5,T61,T60,T51,T71,T73,T72", {{"T61", "10"}, {"T60", "11.5"}, {"T51", "4"}},
-         "T71,T73,T72", "40|46|6", 1, 0, true},
+         "T71,T73,T72", "40|46|6", 0, true},
         {"购进退补价", "JTB00000001", "T5,T101,T70,T114,T115,T75", {{"T101", "增值税"}, {"T70", "4"}, {"T114", "9"}, {"T115", "0.5"}},
-         "T101,T75", "增值税|2", 0, 1, false},
+         "T101,T75", "增值税|2", 1, false},
         {"购进退补价", "JTB00000002", "T5,T101,T70,T114,T115,T75", {{"T101", "非增值税"}, {"T70", "4"}, {"T114", "9"}, {"T115", "0.5"}},
-         "T75", "36", 1, 1, false},
+         "T75", "36", 1, false},
         {"批发退补价", "PTB00000001", "T5,T101,T114,T115,T51,T52,T75",
-         {{"T101", "非增值税"}, {"T114", "2"}, {"T115", "3"}, {"T51", "10"}, {"T52", "50"}}, "T75", "10", 0, 0, false},
+         {{"T101", "非增值税"}, {"T114", "2"}, {"T115", "3"}, {"T51", "10"}, {"T52", "50"}}, "T75", "10", 0, false},
         // Another tax kind: T75 as the bar gives it.
         {"批发退补价", "PTB00000002", "T5,T101,T114,T115,T51,T52,T75",
          {{"T101", "普通发票"}, {"T114", "2"}, {"T115", "3"}, {"T51", "10"}, {"T52", "50"}, {"T75", "7.5"}}, "T101,T75",
-         "普通发票|7.5", 0, 0, false},
+         "普通发票|7.5", 0, false},
         {"购进制单", "JHD00000001", "T5,T70,T71,T72", {{"T5", "G9"}, {"T70", "3"}, {"T71", "30"}, {"T72", "5.1"}},
-         "T5,T70,T71,T72", "G9|3|30|5.1", 1, 0, true},
-        {"购进退出", "JTC00000001", "T5,T70,T71", {{"T70", "2"}, {"T71", "0.5"}}, "T70,T71", "2|0.5", 0, 0, false},
+         "T5,T70,T71,T72", "G9|3|30|5.1", 0, true},
+        {"购进退出", "JTC00000001", "T5,T70,T71", {{"T70", "2"}, {"T71", "0.5"}}, "T70,T71", "2|0.5", 0, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.kind) + " " + k.key);
@@ -145,7 +136,8 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
         ASSERT_EQ(value("T5"), QStringLiteral("G2"));
         retype(k.typed);
         biz::lineGridState().data().moveToRow(0);  // the cursor moves on after 编辑
-        bar->Command1_Click(k.button);
+        // "加入" in 编辑 mode: the edit alone ("提交" would first submit a document that has lines).
+        bar->Command1_Click(0);
 
         EXPECT_EQ(biz::propertyBar().message(), QString());
         EXPECT_EQ(lines(QString::fromLatin1(k.columns), key).value(1), QString::fromUtf8(k.edited));
@@ -230,7 +222,7 @@ protected:
         retype({{"T120", amount}, {"T121", flag}, {"T124", "转帐"}, {"T126", "银行"}, {"T127", "1002"}, {"T125", ""}});
         biz::lineGridState().data().moveToRow(0);
     }
-    void press() { biz::propertyBarHooks().editDocumentLine(0); }
+    static void press() { biz::EditDocumentLine(0); }
     QString row(const QString& sql) { return queryRows(dataDb(), sql).value(0).join(QLatin1Char('|')); }
     int rowsOf(const char* table) { return count(dataDb(), QStringLiteral("Select * From ") + QString::fromLatin1(table)); }
 

@@ -9,7 +9,6 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/add_submit.h"
-#include "documents/property_bar_hooks.h"
 #include "workspace/line_grid_state.h"
 #include "platform/platform.h"
 #include "workspace/property_bar.h"
@@ -219,7 +218,6 @@ TEST_F(FilingPostings, ConsultationAndSupervisionRecords) {
 // "保存" of a supervision record with a record in the grid saves it as the other records are
 // saved; without a record it saves nothing.
 TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
-    biz::propertyBarHooks().closeCurrentTask = [] { biz::CloseCurrentTask(); };
     const QString record = start(TaskKindId::SupervisionRecord);
     const auto showGrid = [&] {
         biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
@@ -236,7 +234,6 @@ TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
     EXPECT_EQ(rows(QStringLiteral("Select T249, T138 From JianLiJiLuDan_All")), (QList<QStringList>{{record, "渗水"}}));
     EXPECT_EQ(biz::CurrentTaskKind(), QStringLiteral("监理纪录"));
     EXPECT_NE(biz::CurrentTaskKey(), record);
-    biz::propertyBarHooks().closeCurrentTask = nullptr;
 }
 
 // Stands in for the staff subsystem's monthly posting: records what it finds, and may write and

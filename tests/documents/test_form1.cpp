@@ -4,9 +4,12 @@
 #include "tests/support/recording_shell.h"
 #include "data/field_dictionary.h"
 #include "platform/ui/grid_common.h"
+#include "documents/edit_line.h"
+#include "tests/documents/closing_fixture.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/support/fake_property_bar_pane.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -140,9 +143,12 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
     EXPECT_EQ(bar->SSTab1()->TabCaption(0), QStringLiteral("单据明细"));
     EXPECT_EQ(bar->SSTab1()->TabCaption(1), QStringLiteral("单据属性"));
     EXPECT_EQ(bar->SSTab1()->TabCaption(2), QStringLiteral("     "));
-    int readerRuns = 0, newModeRuns = 0;
+    int readerRuns = 0;
     testsupport::recordingShell().actions[QStringLiteral("reader")] = [&] { ++readerRuns; };
-    biz::propertyBarHooks().setPropertyBarNewMode = [&] { ++newModeRuns; };
+    // 编辑 selected: the tab handling returns the bar to 新建.
+    ++biz::propertyBar().suppressOptionClick;
+    biz::propertyBar().setOptionChecked(1, true);
+    --biz::propertyBar().suppressOptionClick;
     biz::propertyBar().setButtonTag(0, QStringLiteral("1"));
     biz::propertyBar().setButtonTag(1, QStringLiteral("0"));
     biz::propertyBar().setOptionTag(0, QStringLiteral("1"));
@@ -156,7 +162,7 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
         EXPECT_FALSE(bar->Option1(i)->isEnabled());
     }
     EXPECT_EQ(readerRuns, 1);
-    EXPECT_EQ(newModeRuns, 1);
+    EXPECT_TRUE(biz::propertyBar().optionChecked(0));
 
     biz::propertyBar().setCurrentTab(2);  // blank: back to "单据属性"
     EXPECT_EQ(bar->SSTab1()->Tab(), 1);
@@ -290,13 +296,9 @@ protected:
     void SetUp() override {
         Form1Test::SetUp();
         if (HasFatalFailure()) return;
-        biz::PropertyBarHooks& h = biz::propertyBarHooks();
-        h.addOrSubmitDocument = [this](int i) {
-            calls << QStringLiteral("add%1").arg(i);
-            if (i == 1) biz::propertyBar().setButtonCaption(1, submitTurnsInto);
-        };
-        h.editDocumentLine = [this](int i) { calls << QStringLiteral("edit%1").arg(i); };
-        h.closeCurrentTask = [this] { calls << QStringLiteral("close"); };
+        biz::installClosingView(&closing);
+        // Stands in for the bar's pane where logic asks it (the defaults give it the focus).
+        pane = std::make_unique<testsupport::FakePropertyBarPane>();
         lineGrid.log = &calls;
         // The submitted lines locked in the line grid's state.
         QObject::connect(&biz::lineGridState(), &biz::LineGridState::textsChanged, &receiver, [this] {
@@ -305,16 +307,34 @@ protected:
             gridMessage = message;
         });
     }
+    void TearDown() override {
+        pane.reset();
+        biz::removeClosingView(&closing);
+        biz::forgetEditedLine();
+        Form1Test::TearDown();
+    }
+    // How often the document defaults were filled since the last look.
+    int defaultsFilled() {
+        const int n = int(pane->calls.count(QStringLiteral("focusGrid")));
+        pane->calls.clear();
+        return n;
+    }
+
     QStringList calls;
     testsupport::FakeLineGridView lineGrid;
+    closingtest::RecordingView closing;
+    std::unique_ptr<testsupport::FakePropertyBarPane> pane;
     QString gridMessage;
     QObject receiver;
-    QString submitTurnsInto = QStringLiteral("确定");
 };
 
 }  // namespace
 
+// The commands are told apart by what each does first with a bar whose one row is empty: the
+// add and the edit of a document refuse it ("check", with a beep), the add of a query says that
+// queries are not built yet, the closing of a task that is no kind updates the exit label.
 TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
+    rows(1);
     struct Case {
         int index;
         const char* caption0;
@@ -324,19 +344,22 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         QStringList expected;
     } cases[] = {
         {0, "  ", "提交", false, "购进制单", {}},
-        {1, "加入", "确定", false, "购进制单", {QStringLiteral("close")}},
-        {1, "查询", "退出", true, "查询", {QStringLiteral("close")}},
-        {0, "退出", "确定", false, "帐簿维护", {QStringLiteral("add0"), QStringLiteral("lock"), QStringLiteral("reread")}},
-        {0, "退出", "退出", true, "帐簿维护", {QStringLiteral("edit0")}},
-        {0, "加入", "提交", false, "购进制单", {QStringLiteral("add0"), QStringLiteral("reread")}},
-        {0, "加入", "提交", true, "购进制单", {QStringLiteral("edit0")}},
-        {1, "加入", "提交", false, "购进制单", {QStringLiteral("add1"), QStringLiteral("lock"), QStringLiteral("reread")}},
-        // A Submit that reached the header leaves no line for the edit command.
-        {1, "加入", "提交", true, "购进制单", {QStringLiteral("add1"), QStringLiteral("lock")}},
-        {1, "加入", "保存", false, "考勤单", {QStringLiteral("add1"), QStringLiteral("reread")}},
+        {1, "加入", "确定", false, "", {QStringLiteral("close")}},
+        {1, "查询", "退出", true, "", {QStringLiteral("close")}},
+        {0, "退出", "确定", false, "帐簿维护", {QStringLiteral("check"), QStringLiteral("lock"), QStringLiteral("reread")}},
+        {0, "退出", "退出", true, "帐簿维护", {QStringLiteral("check")}},
+        {0, "加入", "提交", false, "查询", {QStringLiteral("add0"), QStringLiteral("reread")}},
+        {0, "加入", "提交", true, "查询", {QStringLiteral("check")}},
+        {1, "加入", "提交", false, "购进制单", {QStringLiteral("check"), QStringLiteral("reread")}},
+        // A Submit that did not reach the header: the edit command follows.
+        {1, "加入", "提交", true, "购进制单", {QStringLiteral("check"), QStringLiteral("check")}},
+        {1, "加入", "保存", false, "考勤单", {QStringLiteral("check"), QStringLiteral("reread")}},
     };
     for (const Case& c : cases) {
         calls.clear();
+        closing.calls.clear();
+        ui().clear();
+        biz::propertyBar().setMessage(QString());
         biz::lineGridState().setMessage(QString());
         biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
         biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
@@ -345,7 +368,12 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         bar->Option1(c.editMode ? 1 : 0)->setChecked(true);
         biz::propertyBar().suppressOptionClick = 0;
         bar->Command1_Click(c.index);
-        EXPECT_EQ(calls, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
+        QStringList seen;
+        if (ui().messageTexts().contains(QStringLiteral("“查询”在本版本中尚未提供。"))) seen << QStringLiteral("add0");
+        for (int i = 0; i < ui().beeps(); ++i) seen << QStringLiteral("check");
+        if (closing.calls.contains(QStringLiteral("exitCaption"))) seen << QStringLiteral("close");
+        seen += calls;
+        EXPECT_EQ(seen, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
     }
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
 }
@@ -365,15 +393,17 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     EXPECT_EQ(value(2), QStringLiteral("9:30:15"));
     EXPECT_EQ(value(3), QStringLiteral(" "));
 
-    int defaults = 0;
-    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
+    // Emptied; 投诉单 then fills the defaults (its date row), 购进制单 does not.
+    defaultsFilled();
     for (const char* kind : {"投诉单", "购进制单"}) {
+        const bool complaint = QString::fromUtf8(kind) == QStringLiteral("投诉单");
         biz::CurrentTaskKind() = QString::fromUtf8(kind);
         for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
         bar->Option1_Click(0);
-        for (int r = 0; r < 4; ++r) EXPECT_EQ(value(r), QString()) << kind;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ(value(r), complaint && r == 1 ? QStringLiteral("2004-2-29") : QString()) << kind << " " << r;
+        EXPECT_EQ(defaultsFilled(), complaint ? 1 : 0) << kind;
     }
-    EXPECT_EQ(defaults, 1);  // 投诉单 only
 
     biz::propertyBar().suppressOptionClick = 1;
     setValue(0, QStringLiteral("kept"));
@@ -384,23 +414,25 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
 
 TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     rows(2);
-    int loads = 0;
-    biz::propertyBarHooks().loadLineIntoProperties = [&] { ++loads; };
+    // A line loaded into the bar is the line the edit writes back to.
+    const auto loaded = [] { return biz::editedLine() != nullptr; };
     testsupport::FakeLineGridView::holdRows(0);
 
     setValue(0, QStringLiteral("x"));
     bar->Option1(1)->setChecked(true);  // an empty line grid: back to 新建, values cleared
     EXPECT_TRUE(bar->Option1(0)->isChecked());
     EXPECT_EQ(value(0), QString());
-    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(loaded());
 
     testsupport::FakeLineGridView::holdRows(3);
     bar->Option1(1)->setChecked(true);
     EXPECT_TRUE(bar->Option1(1)->isChecked());
-    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(loaded());
     EXPECT_EQ(biz::lineGridState().counterText(0), QStringLiteral(" 记录数目:3"));
+    biz::forgetEditedLine();
     bar->Option1_MouseUp(1);  // 编辑 again loads the line now selected
-    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(loaded());
+    biz::forgetEditedLine();
 
     // Account books edit lines on "单据明细" only.
     biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
@@ -410,20 +442,18 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));
     EXPECT_EQ(ui().lastMessage().buttons, int(platform::vbExclamation));
     EXPECT_TRUE(bar->Option1(0)->isChecked());
-    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(loaded());
 }
 
 TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     showBar();
     biz::CurrentTaskKind() = QStringLiteral("投诉单");
-    int defaults = 0;
-    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
     testsupport::FakeLineGridView::holdRows(1);
     bar->Option1(1)->setChecked(true);
-    defaults = 0;
+    defaultsFilled();
 
     QRadioButton* option = bar->Option1(0);
     testsupport::click(option, option->rect().center());
     EXPECT_TRUE(option->isChecked());
-    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(defaultsFilled(), 1);
 }

@@ -8,12 +8,12 @@
 #include "tests/support/property_rows.h"
 #include "documents/form5.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_hooks.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/input_events.h"
 #include "tests/support/recording_ledger_balances.h"
+#include "workspace/property_bar.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/work_table.h"
@@ -76,7 +76,6 @@ class LineGridTest : public DatabaseTest {
 protected:
     std::unique_ptr<Form5> pane;
     testsupport::RecordingLedgerBalances ledger;  // books rebalanced
-    int newModeCalls = 0;
 
     void SetUp() override {
         DatabaseTest::SetUp();
@@ -97,8 +96,6 @@ protected:
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
 
-        biz::propertyBarHooks().setPropertyBarNewMode = [this] { ++newModeCalls; };
-
         pane = std::make_unique<Form5>();
         pane->resize(900, 320);
         pane->show();
@@ -114,7 +111,7 @@ protected:
     static void resetSeams() {
         biz::installTaskListRoutines(nullptr);
         biz::taskBarList().reset();
-        biz::resetPropertyBarHooks();
+        biz::resetPropertyBar();
     }
 
     void defineField(const char* code, const char* name, const char* format = "", const char* type = "dbText") {
@@ -481,9 +478,12 @@ TEST_F(LineGridTest, RefreshingAFocusedGridKeepsItsCurrentCell) {
 
 TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
     bindPane();
-    const int before = newModeCalls;
+    biz::PropertyBar& bar = biz::propertyBar();
+    ++bar.suppressOptionClick;
+    bar.setOptionChecked(1, true);
+    --bar.suppressOptionClick;
     pane->Data1()->Recordset()->MoveNext();
-    EXPECT_GT(newModeCalls, before);
+    EXPECT_TRUE(bar.optionChecked(0));
 }
 
 TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {

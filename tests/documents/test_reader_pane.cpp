@@ -9,6 +9,7 @@
 #include "data/program_settings.h"
 #include "documents/reader.h"
 #include "runtime/datetime.h"
+#include "workspace/work_table.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 class ReaderPaneTest : public proptest::PropertyBarTest {
 protected:
     int master = -1, slave = -1;
-    QStringList presses;
 
     void SetUp() override {
         PropertyBarTest::SetUp();
@@ -45,10 +45,6 @@ protected:
         ASSERT_NE(reader(), nullptr);
         reader()->ReaderSettings(u("Read"));  // as the main window's load does
         ASSERT_EQ(bar->Text3(0)->text(), u("#"));
-        propertyBarHooks().addOrSubmitDocument = [this](int index) {
-            QStringList v = values();
-            presses << QString::number(index) + u(":") + v.join(u(","));
-        };
         ASSERT_NE(reader(), nullptr);
     }
     void TearDown() override {
@@ -67,11 +63,23 @@ protected:
         }
     }
     QString row(const char* code) { return rows().value(FieldCaption(QString::fromLatin1(code))); }
+    // The task's working table, into which "加入" writes the bar as a line.
+    void workTable(const char* codes) {
+        CreateWorkTable(proptest::kTaskKey, QString::fromLatin1(codes).split(QLatin1Char(',')));
+    }
+    // The lines "加入" wrote, these columns joined by ",".
+    QStringList lines(const char* columns) {
+        QStringList list;
+        for (const QStringList& line : queryRows(dataDb(), u("Select %1 From [%2]").arg(QString::fromLatin1(columns), proptest::kTaskKey)))
+            list << line.join(u(","));
+        return list;
+    }
 };
 
 TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
     CurrentTaskKind() = kindName(TaskKindId::CounterRetail);
     this->rows({{"T16", ""}, {"T21", ""}, {"T51", ""}});
+    workTable("T16,T21,T51,T14");
     ASSERT_EQ(propertyBar().tabCaption(propertyBar().currentTab()), kDetailTab);
 
     bar->Combo2()->setEditText(u("COM3"));
@@ -88,13 +96,12 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
     EXPECT_EQ(row("T16"), u("6901234567890"));
     EXPECT_EQ(row("T51"), u("1"));
     EXPECT_EQ(bar->Text3(2)->text(), u("#6901234567890#"));
-    EXPECT_TRUE(presses.isEmpty());  // the name is still empty: no line yet
+    EXPECT_TRUE(lines("T16").isEmpty());  // the name is still empty: no line yet
 
     setValue(1, u("可乐"));
     write("#6902#\r\n");
     pollUntil([&] { return row("T16") == u("6902"); });
-    ASSERT_EQ(presses.size(), 1);
-    EXPECT_EQ(presses[0], u("0:6901234567890,可乐,1"));
+    EXPECT_EQ(lines("T16,T21,T51"), QStringList{u("6901234567890,可乐,1")});
     EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
 
     // A port change unticks the box and stops the device.
@@ -122,6 +129,7 @@ TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
 TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     CurrentTaskKind() = kindName(TaskKindId::AttendanceSheet);
     this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
+    workTable("T211,T212,T20,T210");
     bar->Combo2()->setEditText(u("Keyboard"));
     bar->Check1()->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
@@ -135,12 +143,14 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     ASSERT_EQ(QApplication::focusWidget(), grid());
 
     QTest::keyClicks(grid(), u("#123#"));
-    EXPECT_EQ(row("T20"), u("123"));
-    EXPECT_EQ(row("T211"), runtime::Date().displayText());
-    EXPECT_EQ(row("T212"), u("9:30:15"));
-    EXPECT_FALSE(row("T210").isEmpty());
-    ASSERT_EQ(presses.size(), 1);
-    EXPECT_TRUE(presses[0].startsWith(u("0:")));
+    // The clock line as the reader filled the bar and pressed "加入".
+    const QStringList added = lines("T20,T211,T212,T210");
+    ASSERT_EQ(added.size(), 1);
+    const QStringList line = added[0].split(u(","));
+    EXPECT_EQ(line[0], u("123"));
+    EXPECT_EQ(line[1], runtime::Date().displayText());
+    EXPECT_EQ(line[2], u("9:30:15"));
+    EXPECT_FALSE(line[3].isEmpty());
     // No key of the code opened an editor or reached one.
     EXPECT_TRUE(bar->txtEdit()->isHidden());
     EXPECT_EQ(bar->OpenEditorKind, 0);
@@ -150,7 +160,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     propertyBar().readerBuffer.clear();
     QTest::keyClicks(grid(), u("#9#"));
     EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
-    EXPECT_EQ(presses.size(), 1);
+    EXPECT_EQ(lines("T20").size(), 1);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include "dao/adodata.h"
 #include "data/databases.h"
-#include "documents/property_bar_hooks.h"
+#include "documents/edit_line.h"
 #include "documents/source_voucher_checks.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/support/fake_property_bar_pane.h"
 
 #include <memory>
 
@@ -79,8 +80,9 @@ protected:
         data(u("Insert Into Pi1Fa1Tui4Hui2_All(T111,No_S,T207) Values('PFD00000001',1,3)"));
     }
     void TearDown() override {
+        pane.reset();
         grid.reset();
-        resetPropertyBarHooks();
+        forgetEditedLine();
         FieldCheckTest::TearDown();
     }
 
@@ -90,9 +92,9 @@ protected:
         grid = std::make_unique<testsupport::FakeLineGridView>();
         startTask(u(k.name), u(k.key));
         lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From ") + u(k.key));
-        resetPropertyBarHooks();
-        propertyBarHooks().loadLineIntoProperties = [this] { ++loads; };
-        loads = 0;
+        // A shown bar, into which the edit mode loads the line.
+        pane = std::make_unique<testsupport::FakePropertyBarPane>();
+        forgetEditedLine();
         ui().clear();
         propertyBar().setMessage(QString());
     }
@@ -126,8 +128,11 @@ protected:
         lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From ") + u(k.key));
     }
 
+    // Whether a line of the grid was loaded into the bar (the line the edit writes back to).
+    static bool loaded() { return editedLine() != nullptr; }
+
     std::unique_ptr<testsupport::FakeLineGridView> grid;
-    int loads = 0;
+    std::unique_ptr<testsupport::FakePropertyBarPane> pane;
 };
 
 }  // namespace
@@ -150,7 +155,7 @@ TEST_F(SourceVoucherTest, ACopyTakesEachLineWithWhatIsStillOpenOnIt) {
         // The bar edits the kind's line, once.
         EXPECT_TRUE(editMode());
         EXPECT_EQ(currentLine(), QString::number(k.currentLine));
-        EXPECT_EQ(loads, 1);
+        EXPECT_TRUE(loaded());
         EXPECT_TRUE(grid->calls.contains(u("reread")));
 
         // The same voucher again: refused, nothing more copied.
@@ -218,6 +223,7 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
            "Values(2,'JHD00000002','G001','螺丝钉','一号库',10,11.7,0.17,1,'个')"));
     start(kPurchaseReturn);
     number(kPurchaseReturn, u("JHD00000001"));
+    forgetEditedLine();
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(queryRows(dataDb(), u("Select T102,No_S,T70 From JHT00000001 Order By No_S1")),
               (QList<QStringList>{{u("JHD00000001"), u("1"), u("5")},
@@ -226,7 +232,7 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
                                   {u("JHD00000002"), u("2"), u("1")}}));
     EXPECT_EQ(lineGridState().data().Recordset()->Value(u("T102")).displayText(), u("JHD00000002"));
     EXPECT_EQ(currentLine(), u("1"));
-    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(loaded());
 
     // A grid that does not show the number: the first line.
     start(kPurchaseReturn);
@@ -234,7 +240,7 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(copiedCount(kPurchaseReturn), 2);
     EXPECT_TRUE(editMode());
-    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(loaded());
 }
 
 TEST_F(SourceVoucherTest, AnUnlistedNumberBeginsAFreeStandingLine) {
@@ -247,7 +253,7 @@ TEST_F(SourceVoucherTest, AnUnlistedNumberBeginsAFreeStandingLine) {
         EXPECT_EQ(get(u(k.numberCaption)), u("无此单据"));
         EXPECT_EQ(copiedCount(k), 0);
         EXPECT_FALSE(editMode());
-        EXPECT_EQ(loads, 0);
+        EXPECT_FALSE(loaded());
         EXPECT_EQ(at("商品编号"), u("G001"));  // the new-line action did not run
         if (&k == &kKinds[2]) {
             EXPECT_EQ(at("购进数量"), QString());
@@ -296,7 +302,7 @@ TEST_F(SourceVoucherTest, ACopyThatFailsLeavesNothingAndCanBeRepeated) {
         EXPECT_EQ(message(), u("数量不合要求"));
         EXPECT_EQ(copiedCount(k), 0);
         EXPECT_FALSE(editMode());
-        EXPECT_EQ(loads, 0);
+        EXPECT_FALSE(loaded());
 
         refuseQuantity(k, QString());
         EXPECT_EQ(number(k, u(k.voucher)).reject, 0);

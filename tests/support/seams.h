@@ -9,7 +9,6 @@
 #include "app/frm_main.h"
 #include "app/workspace_wiring.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_neighbours.h"
 #include "queries/command_file_poller.h"
 #include "queries/form4.h"
@@ -24,7 +23,6 @@ namespace testsupport {
 
 inline void resetAllSeams() {
     installRecordingMainWindowRoutines();
-    biz::resetPropertyBarHooks();
     biz::installDispatchRoutines(nullptr);
     biz::installMenuPopup(nullptr);
     installRecordingShell();

@@ -11,7 +11,6 @@
 #include "documents/form1.h"
 #include "documents/form5.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_hooks.h"
 #include "documents/property_bar_widgets.h"
 #include "platform/ui/flexgrid.h"
 #include "queries/form4.h"

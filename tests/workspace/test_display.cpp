@@ -3,7 +3,11 @@
 // cover, the workspace reset, and the seams the workspace fills.
 
 #include "dao/adodata.h"
+#include "data/field_dictionary.h"
+#include "documents/bar_options.h"
 #include "platform/ui/datagrid.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
 #include "runtime/functions.h"
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"
@@ -164,16 +168,18 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
 }
 
 TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
-    int defaults = 0;
-    biz::propertyBarHooks().fillDocumentDefaults = [&] { ++defaults; };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang4Bu2Wei2Hu4"));
     makeLayoutTable();
+    // A tab whose handling keeps the rows, and a date row the defaults fill.
+    biz::propertyBar().setTabCaption(0, QStringLiteral("科目"));
+    const QString dateCaption = biz::FieldCaption(QStringLiteral("T145"));
+    setBarLines({{dateCaption, QString()}});
     ++biz::propertyBar().suppressOptionClick;
     bar().Option1(1)->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().Option1(0)->isChecked());
-    EXPECT_GT(defaults, 0);
+    EXPECT_EQ(barLines(), QStringList{dateCaption + QLatin1Char('=') + runtime::Format(runtime::Date(), QStringLiteral("Short Date"))});
 }
 
 TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
@@ -246,7 +252,6 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     biz::installWorkspaceHooks();
     EXPECT_NE(biz::taskListRoutines(), nullptr);
     EXPECT_NE(biz::dispatchRoutines(), nullptr);
-    EXPECT_TRUE(bool(biz::propertyBarHooks().setPropertyBarNewMode));
 
     // The main window's 读取视窗默认值 places the panes through the program's routines.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));

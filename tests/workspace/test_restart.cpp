@@ -15,7 +15,6 @@
 #include "documents/form5.h"
 #include "documents/property_editors.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_hooks.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
 #include "tests/workspace/workspace_fixture.h"

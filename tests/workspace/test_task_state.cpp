@@ -9,6 +9,7 @@
 #include "tests/workspace/panes_fixture.h"
 #include "tests/workspace/task_list_fixture.h"
 #include "tests/workspace/tree_pane_view_fixture.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/task_state.h"
 #include "workspace/work_table.h"
 
@@ -229,7 +230,10 @@ TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
     EXPECT_EQ(stateValue(QStringLiteral("Form1.Option1(1).Value")), QStringLiteral("-1"));
     selectOption(0);
     setBarLines({});
+    // Within a task switch, which marks the line grid busy: its moves leave the mode alone.
+    biz::lineGridState().setBusy(true);
     SaveRestoreTaskState(QStringLiteral("Read"));
+    biz::lineGridState().setBusy(false);
     EXPECT_TRUE(bar().Option1(1)->isChecked());
     EXPECT_FALSE(bar().Option1(0)->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
