@@ -57,40 +57,23 @@ CommandFileCommand mapCommandName(const QString& name) {
     return {CommandTarget::FunctionButton, name};
 }
 
-CommandFileActions& commandFileActions() {
-    static CommandFileActions actions;
-    return actions;
-}
-
-void resetCommandFileActions() { commandFileActions() = CommandFileActions{}; }
-
-namespace {
-
-void show(const std::function<void(QWidget*)>& own, MenuWindow window, QWidget* owner) {
-    if (own) own(owner);
-    else mainWindowRoutines().showWindow(window);
-}
-
-}  // namespace
-
-int RunCommandFileName(const QString& name, QWidget* owner) {
+int RunCommandFileName(const QString& name) {
     const CommandFileCommand command = mapCommandName(name);
-    const CommandFileActions& actions = commandFileActions();
     switch (command.target) {
     case CommandTarget::Nothing:
         return 0;
     case CommandTarget::StaffManager:
         if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
-        show(actions.showStaffManager, MenuWindow::StaffManager, owner);
+        mainWindowRoutines().showWindow(MenuWindow::StaffManager);
         return 0;
     case CommandTarget::ReportLayout:
-        show(actions.showReportLayout, MenuWindow::ReportLayout, owner);
+        mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
         return 0;
     case CommandTarget::Options:
-        show(actions.showOptions, MenuWindow::Options, owner);
+        mainWindowRoutines().showWindow(MenuWindow::Options);
         return 0;
     case CommandTarget::DatabaseRepair:
-        show(actions.showRepairDialog, MenuWindow::RepairDialog, owner);
+        mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
         return 0;
     case CommandTarget::FunctionButton:
         break;

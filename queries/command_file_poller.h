@@ -6,9 +6,6 @@
 // the user had clicked it (so every right check of the function still applies).
 
 #include <QString>
-#include <functional>
-
-class QWidget;
 
 namespace biz {
 
@@ -38,22 +35,12 @@ struct CommandFileCommand {
 // any other name is a button caption as it stands.
 CommandFileCommand mapCommandName(const QString& name);
 
-// The windows and the button press a command reaches. Each empty entry falls back to the main
-// window's routines for that window (MainWindowRoutines::showWindow); tests put fakes in.
-struct CommandFileActions {
-    std::function<void(QWidget* owner)> showStaffManager;   // ZYGuanLiQi
-    std::function<void(QWidget* owner)> showReportLayout;   // PrintOption
-    std::function<void(QWidget* owner)> showOptions;        // OptionsDialog
-    std::function<void(QWidget* owner)> showRepairDialog;   // MDBRehab
-};
-CommandFileActions& commandFileActions();
-void resetCommandFileActions();
-
-// Carries out a name read from the command file: opens its window (modal over `owner`) or, for
-// a button caption, looks the caption up in ToolBox and presses that button with the call
-// marker set, so that a query menu pops up at the pointer. A caption of no button does nothing.
+// Carries out a name read from the command file: opens its window as the main window's menu
+// does (MainWindowRoutines::showWindow, modal over the main window) or, for a button caption,
+// looks the caption up in ToolBox and presses that button with the call marker set, so that a
+// query menu pops up at the pointer. A caption of no button does nothing.
 // Returns the number of the button pressed, 0 when none was.
-int RunCommandFileName(const QString& name, QWidget* owner);
+int RunCommandFileName(const QString& name);
 
 // Presses a function-panel button from outside the panel (the command file, the navigation
 // page): the marker "图标被按下" is set and the panel's dispatcher runs with the number.

@@ -483,8 +483,7 @@ void Form4::Timer3_Timer() {
             Frame4Tag = QStringLiteral("0");
         }
     }
-    QWidget* owner = mainWindowView() ? mainWindowView()->windowWidget() : window();
-    RunCommandFileName(name, owner);
+    RunCommandFileName(name);
 }
 
 void Form4::WebBrowser1_LinkClicked(const QUrl& url) {

@@ -7,7 +7,6 @@
 #include "tests/app/dispatch_fixture.h"
 #include "app/frm_main.h"
 #include "data/settings.h"
-#include "queries/command_file_poller.h"
 #include "queries/form4.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/shell_fixture.h"
@@ -40,7 +39,6 @@ protected:
         if (HasFatalFailure()) return;
         logInAsAdministrator();
         testsupport::installRecordingMainWindowRoutines();
-        biz::resetCommandFileActions();
         biz::installDisplayPaneRoutines(&routines);
     }
 
@@ -49,7 +47,6 @@ protected:
         biz::installFunctionDispatch(false);
         biz::installDispatchRoutines(nullptr);
         biz::installDisplayPaneRoutines(nullptr);
-        biz::resetCommandFileActions();
         testsupport::installRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();

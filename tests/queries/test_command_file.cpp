@@ -20,12 +20,10 @@ protected:
     void SetUp() override {
         DisplayPaneTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::CommandFileActions& actions = biz::commandFileActions();
-        actions.showStaffManager = [this](QWidget* owner) { opened << QStringLiteral("staff"), owners << owner; };
-        actions.showReportLayout = [this](QWidget* owner) { opened << QStringLiteral("report"), owners << owner; };
-        actions.showOptions = [this](QWidget* owner) { opened << QStringLiteral("options"), owners << owner; };
-        actions.showRepairDialog = [this](QWidget* owner) { opened << QStringLiteral("repair"), owners << owner; };
     }
+
+    // The windows opened through the main window's routines, in order ("show <window>").
+    static const QStringList& opened() { return testsupport::recordingMainWindowRoutines().calls; }
 
     void drop(const QByteArray& content) {
         QFile file(biz::commandFilePath());
@@ -34,9 +32,6 @@ protected:
     }
 
     bool fileThere() const { return QFile::exists(biz::commandFilePath()); }
-
-    QStringList opened;
-    QList<QWidget*> owners;
 };
 
 TEST_F(CommandFileTest, TheFileLiesInTheProgramFolder) {
@@ -118,7 +113,7 @@ TEST_F(CommandFileTest, ButtonCaptionsPressTheirButtonWithTheMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presses.clear();
-        const int pressed = RunCommandFileName(QString::fromUtf8(c.name), nullptr);
+        const int pressed = RunCommandFileName(QString::fromUtf8(c.name));
         if (c.button) {
             const int number = buttonNumber(QString::fromUtf8(c.button));
             ASSERT_NE(number, 0) << "the shipped panel has no button " << c.button;
@@ -131,17 +126,15 @@ TEST_F(CommandFileTest, ButtonCaptionsPressTheirButtonWithTheMarker) {
             EXPECT_TRUE(presses.empty());
         }
     }
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened().isEmpty());
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 TEST_F(CommandFileTest, WindowNamesOpenTheirWindowsAndPressNothing) {
-    QWidget owner;
     for (const char* name : {"报表设置", "参数设置", "数据库维护", "职员管理器"})
-        EXPECT_EQ(RunCommandFileName(QString::fromUtf8(name), &owner), 0);
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("report"), QStringLiteral("options"), QStringLiteral("repair"),
-                                   QStringLiteral("staff")}));
-    for (QWidget* w : owners) EXPECT_EQ(w, &owner);
+        EXPECT_EQ(RunCommandFileName(QString::fromUtf8(name)), 0);
+    EXPECT_EQ(opened(), (QStringList{QStringLiteral("show report"), QStringLiteral("show options"),
+                                     QStringLiteral("show repair"), QStringLiteral("show staff")}));
     EXPECT_TRUE(presses.empty());
 }
 
@@ -149,8 +142,8 @@ TEST_F(CommandFileTest, StaffManagerKeepsItsRightCheck) {
     shelltest::addGroup(QStringLiteral("收银组"), QStringLiteral("柜台零售;"));
     shelltest::addStaff(QStringLiteral("cashier"), QStringLiteral("pw"), {}, QStringLiteral("收银组"));
     biz::appState().userNumber = QStringLiteral("cashier");
-    RunCommandFileName(QStringLiteral("职员管理器"), nullptr);
-    EXPECT_TRUE(opened.isEmpty());
+    RunCommandFileName(QStringLiteral("职员管理器"));
+    EXPECT_TRUE(opened().isEmpty());
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_TRUE(presses.empty());
@@ -176,7 +169,7 @@ TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
     p.Timer3_Timer();
     EXPECT_EQ(p.Frame4Tag, QStringLiteral("0"));
     EXPECT_EQ(p.windowStateNumber(), 0);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("options")});
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("show options")});
     EXPECT_EQ(presses.size(), 1u);
 }
 
@@ -189,7 +182,7 @@ TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
     EXPECT_FALSE(fileThere());
     EXPECT_EQ(p.windowStateNumber(), 2);
     EXPECT_TRUE(presses.empty());
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened().isEmpty());
 }
 
 // The real dispatcher behind the press: the functions keep their right checks, and a query menu
@@ -218,7 +211,8 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     drop(QByteArray("零售查询"));
     p.Timer3_Timer();
     EXPECT_EQ(menus.titles.size(), 1);
-    EXPECT_TRUE(biz::functionCallMarker().isEmpty());    biz::resetTaskStarters();
+    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+    biz::resetTaskStarters();
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "app/workspace_wiring.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_neighbours.h"
-#include "queries/command_file_poller.h"
 #include "queries/form4.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
@@ -31,7 +30,6 @@ inline void resetAllSeams() {
     biz::installTaskBarRoutines(nullptr);
     biz::installDisplayPaneRoutines(nullptr);
     biz::installPropertyBarNeighbours(nullptr);
-    biz::resetCommandFileActions();
     biz::resetTaskStarters();
 }
 
