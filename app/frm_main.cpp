@@ -15,7 +15,7 @@
 #include "app/pane_arrangement.h"
 #include "app/ui/pane_hook.h"
 #include "app/program_routines.h"
-#include "app/property_bar_wiring.h"
+#include "app/ui/property_bar_wiring.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"
 #include "data/app_state.h"

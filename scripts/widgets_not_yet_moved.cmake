@@ -17,7 +17,6 @@ set(WIDGETS_NOT_YET_MOVED
   app/startup.cpp
   app/workspace_wiring.cpp
   documents/doc_defaults.cpp
-  documents/doc_values.cpp
   documents/form1.cpp
   documents/form1.h
   documents/form5.cpp

@@ -1,4 +1,4 @@
-#include "app/property_bar_wiring.h"
+#include "app/ui/property_bar_wiring.h"
 
 #include "app/frm_main.h"
 #include "data/not_built.h"
