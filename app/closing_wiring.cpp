@@ -1,6 +1,6 @@
 #include "app/closing_wiring.h"
 
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "documents/closing.h"
 #include "staff/attendance_posting.h"
 #include "workspace/display.h"
@@ -13,7 +13,7 @@ namespace {
 class MainWindowClosingView : public ClosingView {
 public:
     void hidePanes() override {
-        frmMain* window = mainWindow();
+        MainWindow* window = mainWindow();
         if (!window) return;
         // The property bar, the task bar, the display pane, the line grid and the tree.
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);

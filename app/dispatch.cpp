@@ -2,18 +2,18 @@
 
 #include "app/account_policy.h"
 #include "app/ui/function_panel.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "app/ui/menu_popup.h"
 #include "data/operation_log.h"
 #include "app/ui/pane_hook.h"
 #include "app/ui/query_menus.h"
 #include "documents/closing.h"
 #include "workspace/shell_routines.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/goods_lookup.h"
 #include "workspace/property_bar.h"
 #include "platform/platform.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "workspace/display.h"
 #include "workspace/starters.h"
 #include "workspace/task_list.h"
@@ -203,7 +203,7 @@ void prologue() {
         if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }
     propertyBar().setCurrentTab(0);
-    if (Form1* bar = form1()) bar->SSTab1_Click(0);
+    if (PropertyBarPane* bar = propertyBarPane()) bar->SSTab1_Click(0);
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
     UpdateExitCaption();
@@ -297,18 +297,18 @@ public:
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void layoutQueryView(Form4&) override {}
+    void layoutQueryView(DisplayPane&) override {}
 };
 
 }  // namespace
 
 void installFunctionDispatch(bool install) {
-    static DisplayPaneRoutinesOfProgram displayPane;
+    static DisplayPaneRoutinesOfProgram displayRoutines;
     if (!install) {
         installDisplayPaneRoutines(nullptr);
         return;
     }
-    installDisplayPaneRoutines(&displayPane);
+    installDisplayPaneRoutines(&displayRoutines);
 }
 
 }  // namespace biz

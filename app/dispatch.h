@@ -56,7 +56,7 @@ const QList<FunctionRow>& functionTable();
 // The row of a number: a row with FunctionAction::Nothing for 0 and for numbers not listed.
 FunctionRow functionRow(int number);
 
-// Form3.Command8_Click: leaves the current task, does what the number stands for and refreshes
+// FunctionPanel.Command8_Click: leaves the current task, does what the number stands for and refreshes
 // the shell. The number 0 only leaves the current task. A function whose routine is not in this
 // build (a kind without its starter, the supervision overview without its window) only says so
 // and changes nothing. No error is handled here: each routine called handles its own, and what

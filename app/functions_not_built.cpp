@@ -1,6 +1,6 @@
 #include "app/functions_not_built.h"
 
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 
 #include "data/not_built.h"
 #include "documents/ledger_balances.h"

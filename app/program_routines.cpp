@@ -2,13 +2,13 @@
 
 #include "app/dispatch.h"
 #include "app/ui/function_panel.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "app/ui/pane_hook.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
 #include "documents/reader.h"
 #include "printing/ui/print_settings_dialogs.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/main_window.h"
@@ -38,16 +38,16 @@ public:
     void showWorkspace() override { LoadMainWindow(); }
 
     void applyDisplayPaneState(double state) override {
-        if (Form4* pane = form4()) pane->applyStoredState(state);
+        if (DisplayPane* pane = displayPane()) pane->applyStoredState(state);
     }
     std::optional<int> displayPaneWindowState() const override {
-        if (Form4* pane = form4()) return pane->windowStateNumber();
+        if (DisplayPane* pane = displayPane()) return pane->windowStateNumber();
         return std::nullopt;
     }
 
     void updateExitCaption() override { UpdateExitCaption(); }
     QString mainWindowCaption() const override {
-        frmMain* window = mainWindow();
+        MainWindow* window = mainWindow();
         return window ? window->windowTitle() : QString();
     }
 
@@ -77,13 +77,13 @@ public:
         if (Reader* r = reader()) r->ReaderSettings(QStringLiteral("Read"));
     }
     void showStartBanner() override {
-        if (Form4* pane = form4()) pane->showStartBanner();
+        if (DisplayPane* pane = displayPane()) pane->showStartBanner();
     }
     void setDisplayPaneStateTag(const QString& state) override {
-        if (Form4* pane = form4()) pane->Frame4Tag = state;
+        if (DisplayPane* pane = displayPane()) pane->Frame4Tag = state;
     }
     void selectNavigationTab() override {
-        if (Form4* pane = form4()) pane->selectTab(3);
+        if (DisplayPane* pane = displayPane()) pane->selectTab(3);
     }
     void focusFunctionPanel() override {
         if (FunctionPanel* panel = functionPanel()) panel->focusFirstButton();

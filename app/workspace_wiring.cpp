@@ -1,11 +1,11 @@
 #include "app/workspace_wiring.h"
 
 #include "app/dispatch.h"
-#include "app/form2.h"
-#include "app/frm_main.h"
+#include "app/ui/task_bar_pane.h"
+#include "app/ui/main_window.h"
 #include "data/databases.h"
-#include "documents/form1.h"
-#include "documents/property_bar_widgets.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/property_bar_widgets.h"
 #include "printing/print_switch.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
@@ -27,7 +27,7 @@ namespace {
 // The property bar's option panels as the print switch setup sees them.
 class BarOptions : public DocumentOptionsView {
 public:
-    explicit BarOptions(Form1& bar) : bar_(bar) {}
+    explicit BarOptions(PropertyBarPane& bar) : bar_(bar) {}
     void offerPanels(bool reader, bool print, bool import) override {
         const bool offered[] = {reader, print, import};
         for (int i = 1; i <= 3; ++i)
@@ -39,11 +39,11 @@ public:
     }
 
 private:
-    Form1& bar_;
+    PropertyBarPane& bar_;
 };
 
 void setupBarOptions() {
-    Form1* bar = form1();
+    PropertyBarPane* bar = propertyBarPane();
     if (!bar) return;
     BarOptions view(*bar);
     SetupDocumentOptions(view);
@@ -65,10 +65,10 @@ public:
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
     void showTaskBar() override {
-        if (Form2* bar = form2()) bar->showPane();
+        if (TaskBarPane* bar = taskBarPane()) bar->showPane();
     }
     void showSelectedRecord() override {
-        if (Form2* bar = form2()) bar->ListView1_Click();
+        if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
         SaveRestoreTaskState(QStringLiteral("Read"));

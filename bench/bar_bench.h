@@ -3,7 +3,7 @@
 
 #include "bench/bench_support.h"
 #include "documents/field_check_dispatch.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "platform/platform.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
@@ -17,7 +17,7 @@ namespace benchsupport {
 // they were taken, so the process ends without a window or database left behind. The bar is
 // reached through `bar` only then: the fixture holding it makes widgets, which need the
 // application that runBenchmarks creates.
-inline int runBarBenchmarks(int argc, char** argv, const std::function<std::unique_ptr<biz::Form1>&()>& bar,
+inline int runBarBenchmarks(int argc, char** argv, const std::function<std::unique_ptr<biz::PropertyBarPane>&()>& bar,
                             PairedRatioReporter* reporter) {
     return runBenchmarks(
         argc, argv,

@@ -11,8 +11,8 @@
 #include "data/field_dictionary.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_checks.h"
-#include "documents/form1.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/property_editors.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
 #include "schema/data_database.h"
@@ -33,7 +33,7 @@ constexpr int kLines = 200;
 
 // Commits `text` in the bar's row of the caption as the bar's commit does, in the list editor or
 // the text editor; the field check's answer.
-qint16 commit(biz::Form1& bar, const QString& caption, const QString& text, bool list) {
+qint16 commit(biz::PropertyBarPane& bar, const QString& caption, const QString& text, bool list) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
@@ -51,7 +51,7 @@ qint16 commit(biz::Form1& bar, const QString& caption, const QString& text, bool
 struct Shop {
     QTemporaryDir dir;
     platform::ScriptedServices ui;
-    std::unique_ptr<biz::Form1> bar;
+    std::unique_ptr<biz::PropertyBarPane> bar;
     QMap<int, dao::DatabasePtr> data;
     QMap<int, QStringList> codes;
 
@@ -67,7 +67,7 @@ struct Shop {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::Form1>();
+        bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
 

@@ -8,7 +8,7 @@
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "documents/form5.h"
+#include "documents/ui/line_grid_pane.h"
 #include "platform/ui/datagrid.h"
 #include "workspace/task_model.h"
 
@@ -93,7 +93,7 @@ QString recordSource() { return QStringLiteral(" SELECT * FROM ") + kTable; }
 
 // The pane as the main window holds it, shown and bound to the working table.
 struct ShownPane {
-    biz::Form5 pane;
+    biz::LineGridPane pane;
     ShownPane() {
         folder();
         pane.resize(1000, 500);

@@ -11,9 +11,9 @@
 #include "data/options.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_checks.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/goods_stock.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_editors.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
 #include "schema/data_database.h"
@@ -36,7 +36,7 @@ constexpr int kPlaces = 20;
 struct Till {
     QTemporaryDir dir;
     platform::ScriptedServices ui;
-    std::unique_ptr<biz::Form1> bar;
+    std::unique_ptr<biz::PropertyBarPane> bar;
     dao::DatabasePtr db;
 
     Till() {
@@ -51,7 +51,7 @@ struct Till {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::Form1>();
+        bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
 
@@ -94,7 +94,7 @@ Till& till() {
 }
 
 // Commits the quantity in the text editor as the bar's commit does; the check's answer.
-qint16 commitQuantity(biz::Form1& bar, int goods) {
+qint16 commitQuantity(biz::PropertyBarPane& bar, int goods) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     rows.setValue(QStringLiteral("商品编号"), benchsupport::goodsCode(goods));
     rows.setValue(QStringLiteral("计量单位"), QStringLiteral("个"));

@@ -11,9 +11,9 @@
 #include "data/databases.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_checks.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/goods_stock.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_editors.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
 #include "schema/data_database.h"
@@ -36,7 +36,7 @@ struct Shop {
     QTemporaryDir dir;
     QString folder;
     platform::ScriptedServices ui;
-    std::unique_ptr<biz::Form1> bar;
+    std::unique_ptr<biz::PropertyBarPane> bar;
     QMap<int, dao::DatabasePtr> data;
     QMap<int, QStringList> placeCodes;  // the goods of place 1
 
@@ -99,7 +99,7 @@ struct Shop {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::Form1>();
+        bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(key, kind.starter->lineFields);
         biz::resetFieldChecks();
@@ -115,7 +115,7 @@ Shop& shop() {
 }
 
 // Commits a goods code of place 1 in the code row's list editor.
-qint16 commitGoods(biz::Form1& bar, const QString& goods) {
+qint16 commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);

@@ -7,7 +7,7 @@
 
 namespace biz {
 
-// The action of option `index` (Form1.Option1_Click); nothing while the bar's option clicks are
+// The action of option `index` (PropertyBarPane.Option1_Click); nothing while the bar's option clicks are
 // suppressed.
 // 0 (新建): selects 新建, then empties every row of the bar; 帐簿维护 runs its tab handling
 //   (`accountBookTab`, where the bar has a pane) and the defaults, 投诉单 and 咨询单 empty the rows

@@ -1,7 +1,7 @@
 #pragma once
 // Property values and records: the completeness check of the property bar, the line selected in
 // the line grid copied into the bar, the bar written into a stored record, and the trader
-// properties written into the trader's record. Rows are the property bar's (Form1), found by the
+// properties written into the trader's record. Rows are the property bar's (PropertyBarPane), found by the
 // field dictionary caption of their field code.
 
 #include <QString>

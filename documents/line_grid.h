@@ -12,7 +12,7 @@ class DataGrid;
 
 namespace biz {
 
-// Form5.DbgrideText: captions, number formats and visibility of the columns of a grid whose
+// LineGridPane.DbgrideText: captions, number formats and visibility of the columns of a grid whose
 // columns are named by field codes. Column by column: a caption that looks like a field code
 // ("T" followed by a number above 0) takes the dictionary caption and, when the dictionary gives
 // one, its number format, or is hidden when the dictionary lacks the code; "NoS" is hidden; a
@@ -23,7 +23,7 @@ namespace biz {
 // Errors of the settings database go to the caller.
 void DbgrideText(platform::DataGrid& grid);
 
-// Where the pane's controls go, in twips (Form5.BianHua).
+// Where the pane's controls go, in twips (LineGridPane.BianHua).
 struct LineGridLayoutInput {
     int width = 0, height = 0;                   // the pane
     int image1Width = 4125, image1Height = 345;  // the title strip

@@ -1,7 +1,7 @@
 #include "documents/line_import_binding.h"
 
 #include "data/unhandled_error.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/line_import.h"
 
 #include <QComboBox>
@@ -15,7 +15,7 @@ namespace {
 
 class Panel : public ImportPanel {
 public:
-    explicit Panel(Form1& bar) : bar_(bar) {}
+    explicit Panel(PropertyBarPane& bar) : bar_(bar) {}
     QString selectorText(int index) const override { return bar_.Combo3(index)->currentText(); }
     void setSelectorText(int index, const QString& text) override {
         const QSignalBlocker block(bar_.Combo3(index));
@@ -29,12 +29,12 @@ public:
     }
 
 private:
-    Form1& bar_;
+    PropertyBarPane& bar_;
 };
 
 }  // namespace
 
-LineImportBinding::LineImportBinding(Form1* bar) : QObject(bar), bar_(bar) {
+LineImportBinding::LineImportBinding(PropertyBarPane* bar) : QObject(bar), bar_(bar) {
     for (int i = 0; i < 3; ++i) {
         QComboBox* selector = bar->Combo3(i);
         selector->installEventFilter(this);

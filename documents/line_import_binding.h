@@ -6,18 +6,18 @@
 
 namespace biz {
 
-class Form1;
+class PropertyBarPane;
 
 class LineImportBinding : public QObject {
     Q_OBJECT
 public:
-    explicit LineImportBinding(Form1* bar);
+    explicit LineImportBinding(PropertyBarPane* bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form1* bar_;
+    PropertyBarPane* bar_;
 };
 
 }  // namespace biz

@@ -1,7 +1,7 @@
 #include "documents/property_bar_check_access.h"
 
-#include "documents/form1.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/property_editors.h"
 #include "platform/ui/flexgrid.h"
 
 namespace biz {

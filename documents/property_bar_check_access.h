@@ -6,11 +6,11 @@
 
 namespace biz {
 
-class Form1;
+class PropertyBarPane;
 
 class PropertyBarCheckAccess : public FieldCheckEditor {
 public:
-    explicit PropertyBarCheckAccess(Form1& bar) : bar_(bar) {}
+    explicit PropertyBarCheckAccess(PropertyBarPane& bar) : bar_(bar) {}
 
     QString editorText() const override;
     bool listHasItems() const override;
@@ -18,7 +18,7 @@ public:
     void focusGrid() override;
 
 private:
-    Form1& bar_;
+    PropertyBarPane& bar_;
 };
 
 }  // namespace biz

@@ -4,8 +4,8 @@
 #include "data/program_settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_values.h"
-#include "documents/form1.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/property_editors.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/grid_common.h"
 #include "platform/reader_port.h"
@@ -31,7 +31,7 @@ platform::SerialLine readerSerialLine(int number) {
 
 class ReaderBinding::Panel : public ReaderPanel {
 public:
-    explicit Panel(Form1& bar) : bar_(bar) {}
+    explicit Panel(PropertyBarPane& bar) : bar_(bar) {}
     QString port() const override { return bar_.Combo2()->currentText(); }
     void setPort(const QString& text) override {
         const QSignalBlocker block(bar_.Combo2());
@@ -66,12 +66,12 @@ private:
         const QSignalBlocker block(bar_.Text3(index));
         bar_.Text3(index)->setText(text);
     }
-    Form1& bar_;
+    PropertyBarPane& bar_;
 };
 
 class ReaderBinding::Actions : public ReaderBarActions {
 public:
-    explicit Actions(Form1& bar) : bar_(bar) {}
+    explicit Actions(PropertyBarPane& bar) : bar_(bar) {}
     void commitEditor() override { bar_.FanHui(); }
     void runFieldCheck(qint16& reject, QString& oldValue) override { bar_.Jiao4Yan4(reject, oldValue); }
     // The press of "加入", through the bar's button handling (the document commands behind it).
@@ -84,10 +84,10 @@ public:
     }
 
 private:
-    Form1& bar_;
+    PropertyBarPane& bar_;
 };
 
-ReaderBinding::ReaderBinding(Form1* bar)
+ReaderBinding::ReaderBinding(PropertyBarPane* bar)
     : QObject(bar),
       panel_(std::make_unique<Panel>(*bar)),
       actions_(std::make_unique<Actions>(*bar)),

@@ -16,7 +16,7 @@ struct SerialLine;
 
 namespace biz {
 
-class Form1;
+class PropertyBarPane;
 
 // The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
 // /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).
@@ -25,7 +25,7 @@ platform::SerialLine readerSerialLine(int number);
 class ReaderBinding : public QObject {
     Q_OBJECT
 public:
-    explicit ReaderBinding(Form1* bar);
+    explicit ReaderBinding(PropertyBarPane* bar);
     ~ReaderBinding() override;
 
     Reader& reader() { return *reader_; }

@@ -29,7 +29,7 @@ struct DropResult {
     std::optional<QString> padGoodsCode;
 };
 
-// Form2.ListView1_DragDrop for the current task's kind; `target` empty for a drop beside the
+// TaskBarPane.ListView1_DragDrop for the current task's kind; `target` empty for a drop beside the
 // items. Database errors: busy ones retried after their message, any other shows
 // "Menu.bjfadel   " and its number and ends the program.
 DropResult DropLineOnTaskBar(const std::optional<DropTarget>& target);

@@ -9,7 +9,7 @@
 
 namespace biz {
 
-// Places of the banner's parts, in twips, for a banner frame of `width` × `height` (Form4.BianHua_2).
+// Places of the banner's parts, in twips, for a banner frame of `width` × `height` (DisplayPane.BianHua_2).
 struct BannerLayout {
     QRect picture2;  // the panel, filling the frame
     QRect picture3;  // the bottom strip, in the panel
@@ -19,7 +19,7 @@ struct BannerLayout {
 };
 BannerLayout bannerLayout(int width, int height);
 
-// One scroll step (Form4.Timer1 tick): the text moves up by 40 twips; once it has left the
+// One scroll step (DisplayPane.Timer1 tick): the text moves up by 40 twips; once it has left the
 // panel at the top completely it starts again at `restartTop`.
 int bannerScrollStep(int top, int textHeight, int restartTop);
 

@@ -18,7 +18,7 @@ QString boardLine(const QString& name, const QString& text);
 // that lacks it. The engine's error passes to the caller.
 void CreateBoardTable(dao::Database& db);
 
-// Posts a message (Form4.Command1_Click): a name or text of blanks only is refused with
+// Posts a message (DisplayPane.Command1_Click): a name or text of blanks only is refused with
 // "名称不能为空！" or "内容不能为空！" (title "BBS"); otherwise one row with the trimmed name and
 // text is added. Busy errors show "数据库被占用，稍候请按确定重新尝试。" and try again; a missing table
 // is created and the post goes on; a row locked by another station is tried again at once; any
@@ -36,7 +36,7 @@ struct BoardPoll {
     QString lines;
 };
 
-// Reads the messages numbered above `after`, in their order (Form4.Timer2 tick). A missing table
+// Reads the messages numbered above `after`, in their order (DisplayPane.Timer2 tick). A missing table
 // is created and the poll goes on; any other error shows "form4.timer2.timer    " and its number
 // and ends this poll.
 BoardPoll PollBoard(qint32 after);

@@ -8,32 +8,16 @@ set(WIDGETS_NOT_YET_MOVED
   app/closing_wiring.cpp
   app/dispatch.cpp
   app/exit.cpp
-  app/form2.cpp
-  app/form2.h
-  app/frm_main.cpp
-  app/frm_main.h
   app/functions_not_built.cpp
   app/program_routines.cpp
   app/startup.cpp
   app/workspace_wiring.cpp
   documents/doc_defaults.cpp
-  documents/form1.cpp
-  documents/form1.h
-  documents/form5.cpp
-  documents/form5.h
   documents/line_grid.cpp
   documents/line_import_binding.cpp
   documents/property_bar_check_access.cpp
-  documents/property_bar_widgets.cpp
-  documents/property_bar_widgets.h
-  documents/property_editors.cpp
-  documents/property_editors.h
   documents/reader_binding.cpp
-  masters/form6.cpp
-  masters/form6.h
   queries/command_file_poller.cpp
-  queries/form4.cpp
-  queries/form4.h
   workspace/display.cpp
   workspace/starters_documents.cpp
   workspace/starters_sales.cpp

@@ -52,7 +52,7 @@ void BindShownGrid(platform::DataGrid& grid, const QString& connection, const QS
 void UpdateDockCaptions();
 
 // ShowSnapshotCover: lays a still picture of the main window over it while the workspace is
-// rebuilt, keeps its window state in frmMain.Tag and starts the cover timer (frmMain.Timer4),
+// rebuilt, keeps its window state in MainWindow.Tag and starts the cover timer (MainWindow.Timer4),
 // whose tick takes the cover away and gives the window its state again.
 void ShowSnapshotCover();
 
@@ -71,11 +71,11 @@ bool controlEnabled(const QWidget* control);
 class DisplayPaneView {
 public:
     virtual ~DisplayPaneView() = default;
-    // The window state its remembered tag (Form4.Frame4.Tag) holds as a number given back to it.
+    // The window state its remembered tag (DisplayPane.Frame4.Tag) holds as a number given back to it.
     virtual void restoreTaggedWindowState() = 0;
-    // Both result grids (Form4.Data1, then Form4.Data2) bound to this source of the connection.
+    // Both result grids (DisplayPane.Data1, then DisplayPane.Data2) bound to this source of the connection.
     virtual void bindResultGrids(const QString& connection, const QString& recordSource) = 0;
-    // Whether the pane and its query result frame (Form4.Frame1) are both visible.
+    // Whether the pane and its query result frame (DisplayPane.Frame1) are both visible.
     virtual bool resultShown() const = 0;
     // Hides the query result frame.
     virtual void hideResult() = 0;
@@ -84,19 +84,19 @@ public:
     virtual void bindShownResultGrids(const QString& connection, const QString& recordSource) = 0;
     // A result grid's columns fitted to their texts (AutoFitGridColumns); 1 or 2.
     virtual void fitResultGridColumns(int grid) = 0;
-    // The remembered tag of a result grid's data control (Form4.Data1.Tag, Form4.Data2.Tag).
+    // The remembered tag of a result grid's data control (DisplayPane.Data1.Tag, DisplayPane.Data2.Tag).
     virtual QString resultGridTag(int grid) const = 0;
     virtual void setResultGridTag(int grid, const QString& tag) = 0;
-    // The summary line of the query view (Form4.Label1).
+    // The summary line of the query view (DisplayPane.Label1).
     virtual QString summaryText() const = 0;
     virtual void setSummaryText(const QString& text) = 0;
-    // The field a field list of the chart view shows (Form4.Combo1(0) to Form4.Combo1(2)).
+    // The field a field list of the chart view shows (DisplayPane.Combo1(0) to DisplayPane.Combo1(2)).
     virtual QString chartFieldText(int index) const = 0;
 };
 DisplayPaneView* displayPaneView();
 void setDisplayPaneView(DisplayPaneView* view);
 
-// What the workspace asks of the tree pane: its message line (Form6.Label1) read and written,
+// What the workspace asks of the tree pane: its message line (TreePane.Label1) read and written,
 // and the goods classes loaded into its tree (LoadGoodsClassTree). The pane hands itself over
 // when it is built and takes itself back when it goes; without it (tests of logic alone) nothing
 // is read (an empty text) and nothing is done.
@@ -112,7 +112,7 @@ void setTreePaneView(TreePaneView* view);
 
 // ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
 // the kind is empty, which gives the arrangement without a task), the display pane given the
-// window state its remembered tag (Form4.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
+// window state its remembered tag (DisplayPane.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
 // of the business database, and the exit label refreshed. Errors go to the caller.
 void ResetWorkspace();
 

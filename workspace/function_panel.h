@@ -1,6 +1,6 @@
 #pragma once
 // The function panel's content from the table ToolBox of SysNC.mdb: its groups with their items.
-// The panel builds its group frames and buttons from them (BuildFunctionPanel, app/form3.h).
+// The panel builds its group frames and buttons from them (BuildFunctionPanel, app/ui/function_panel.h).
 
 #include <QList>
 #include <QString>

@@ -66,7 +66,7 @@ enum class MenuWindow {
     CurrencyDialog,  // MonerOpt
     RepairDialog,    // MDBRehab
     Options,         // the options dialog
-    // The import and export wizard (QTform1), not modal, on its first step; the main window is
+    // The import and export wizard, not modal, on its first step; the main window is
     // disabled meanwhile and the wizard enables it again when it ends.
     ImportExport,
 };
@@ -86,14 +86,14 @@ public:
     virtual void saveTaskState() = 0;
     // Fills the reader panel from its stored settings (ReaderSettings "Read").
     virtual void readReaderSettings() = 0;
-    // After the load: the display pane's start banner made visible and prepared (Form4.Frame3,
-    // Form4.BianHua_2).
+    // After the load: the display pane's start banner made visible and prepared (DisplayPane.Frame3,
+    // DisplayPane.BianHua_2).
     virtual void showStartBanner() = 0;
-    // The display pane's remembered window state as text (Form4.Frame4.Tag := "0" or "2").
+    // The display pane's remembered window state as text (DisplayPane.Frame4.Tag := "0" or "2").
     virtual void setDisplayPaneStateTag(const QString& state) = 0;
     // Selects the display pane's navigation tab (the third home tab).
     virtual void selectNavigationTab() = 0;
-    // Gives the focus to the function panel's first button (Form3.Command8(1)).
+    // Gives the focus to the function panel's first button (FunctionPanel.Command8(1)).
     virtual void focusFunctionPanel() = 0;
     // Whether this build has the window; the menu item of a window it does not have is disabled.
     virtual bool hasWindow(MenuWindow window) const = 0;

@@ -5,7 +5,7 @@
 // pixel. Applying them scales tops and heights by the vertical factor and lefts and widths by the
 // horizontal one; saving divides by the same factors, so the rows stay screen-independent.
 //
-// The arithmetic stays in twips; the main window turns the places into docks (frmMain's
+// The arithmetic stays in twips; the main window turns the places into docks (MainWindow's
 // setPaneGeometry), and a pane's view item is ticked exactly when the pane is shown.
 
 #include "runtime/variant.h"

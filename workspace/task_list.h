@@ -24,7 +24,7 @@ public:
     virtual ~TaskListRoutines() = default;
     // The task bar brought into view, after its list was filled with the open tasks.
     virtual void showTaskBar() = 0;
-    // As a click on the selected task-bar item (Form2.ListView1_Click): the record it lists shown.
+    // As a click on the selected task-bar item (TaskBarPane.ListView1_Click): the record it lists shown.
     virtual void showSelectedRecord() = 0;
     // The panes and the property bar put back as the current task's saved state has them
     // (SaveRestoreTaskState "Read"), with the bar's option panels for its kind.

@@ -97,7 +97,7 @@ StateProperty paneVisible(int pane) {
             },
             [pane](const QString& text) {
                 const bool shown = truthOf(text);
-                // The pane's view item (for Form3 the main window's 功能) follows.
+                // The pane's view item (for FunctionPanel the main window's 功能) follows.
                 if (MainWindowView* w = mainWindowView()) w->setPaneVisible(pane, shown);
             }};
 }

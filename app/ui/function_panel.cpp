@@ -1,7 +1,7 @@
 #include "app/ui/function_panel.h"
 
 #include "app/dispatch.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -371,7 +371,7 @@ void FunctionPanel::ToolBox() {
 void FunctionPanel::Command8_Click(int index) { RunFunction(index); }
 
 void FunctionPanel::Form_Activate() {
-    if (frmMain* w = mainWindow()) w->UpdateDockTitles();
+    if (MainWindow* w = mainWindow()) w->UpdateDockTitles();
 }
 
 void FunctionPanel::Form_Deactivate() {

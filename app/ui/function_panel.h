@@ -60,7 +60,7 @@ struct FunctionPanelLayout {
     QRect frame2;                // the open group's bar in the stack; null without an open group
 };
 
-// Form3.BianHua and Form3.ToolBox: the pane grows to 1632 twips each way; closed groups are bars
+// FunctionPanel.BianHua and FunctionPanel.ToolBox: the pane grows to 1632 twips each way; closed groups are bars
 // of 210 twips stacked every 240 twips at the bottom (group 1 highest); the open group fills the
 // space above the stack with its buttons in rows, a new row whenever the next button would come
 // nearer than 110 twips to the pane's right edge; Frame2 takes the open group's place in the

@@ -1,6 +1,6 @@
 #include "app/ui/pane_hook.h"
 
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/reader.h"
 #include "workspace/shell_routines.h"
 #include "data/unhandled_error.h"
@@ -208,7 +208,7 @@ protected:
         if (focus ? watched != focus : !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
             return false;
         Reader* r = reader();
-        Form1* pane = form1();
+        PropertyBarPane* pane = propertyBarPane();
         if (!r || !pane || !r->keyboardModeActive()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

@@ -1,6 +1,6 @@
 #include "app/ui/property_bar_wiring.h"
 
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "data/not_built.h"
 #include "documents/property_bar_neighbours.h"
 #include "printing/ui/print_settings_dialogs.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The main window over a program folder whose databases are open and whose administrator is
-// logged in: a fresh frmMain per test (its six panes in their docks), the shell's and the main
+// logged in: a fresh MainWindow per test (its six panes in their docks), the shell's and the main
 // window's routines the tests' recording doubles, the options window unloaded afterwards.
 
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/shell_fixture.h"
@@ -21,7 +21,7 @@ protected:
         routines = &testsupport::installRecordingMainWindowRoutines();
         shell = &testsupport::installRecordingShell();
         logInAsAdministrator();
-        window = new biz::frmMain;
+        window = new biz::MainWindow;
     }
 
     void TearDown() override {
@@ -52,7 +52,7 @@ protected:
         biz::appState().taskKey = key;
     }
 
-    biz::frmMain* window = nullptr;
+    biz::MainWindow* window = nullptr;
     // The windows around the main window, recording.
     testsupport::RecordingShell* shell = nullptr;
     testsupport::RecordingMainWindowRoutines* routines = nullptr;

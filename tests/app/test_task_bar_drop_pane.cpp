@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        bar = std::make_unique<Form2>();
+        bar = std::make_unique<TaskBarPane>();
         data(QStringLiteral("Insert Into Huo4Wei4(INDEX,T22) Values('1','一号库')"));
         data(QStringLiteral("Insert Into Huo4Wei4(INDEX,T22) Values('2','二号库')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G001','螺丝钉')"));
@@ -77,7 +77,7 @@ protected:
         return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().first();
     }
 
-    std::unique_ptr<Form2> bar;
+    std::unique_ptr<TaskBarPane> bar;
     QMimeData mime;
 };
 

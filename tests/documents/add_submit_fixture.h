@@ -10,7 +10,7 @@
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "documents/add_submit.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"

@@ -8,9 +8,9 @@
 #include "data/app_state.h"
 #include "data/field_dictionary.h"
 #include "documents/field_check_dispatch.h"
-#include "documents/form1.h"
-#include "documents/property_bar_widgets.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/property_bar_widgets.h"
+#include "documents/ui/property_editors.h"
 #include "platform/ui/flexgrid.h"
 #include "runtime/clock.h"
 #include "tests/support/database_fixture.h"
@@ -45,7 +45,7 @@ protected:
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = kTaskKey;
         biz::ResetPropertyTable();
-        bar = std::make_unique<biz::Form1>();
+        bar = std::make_unique<biz::PropertyBarPane>();
     }
     void TearDown() override {
         bar.reset();
@@ -125,7 +125,7 @@ protected:
         return actions;
     }
 
-    std::unique_ptr<biz::Form1> bar;
+    std::unique_ptr<biz::PropertyBarPane> bar;
 };
 
 }  // namespace proptest

@@ -151,7 +151,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         const QString key = QString::fromLatin1(k.key);
         startTask(u(k.kind), key);
         putLines(QString::fromLatin1(k.columns), k.lines);
-        biz::Form1 bar;
+        biz::PropertyBarPane bar;
         biz::propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
 

@@ -12,7 +12,7 @@
 #include "data/upgrade.h"
 #include "documents/doc_values.h"
 #include "documents/edit_line.h"
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 #include "documents/settled_amounts.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -44,7 +44,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::appState().userName = QStringLiteral("测试员");
         grid = std::make_unique<testsupport::FakeLineGridView>();
-        bar = std::make_unique<biz::Form1>();
+        bar = std::make_unique<biz::PropertyBarPane>();
         bar->resize(320, 480);
         bar->show();
         QApplication::processEvents();
@@ -85,7 +85,7 @@ protected:
     static QString value(const char* code) { return rows().value(Variant(c(code))); }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;
-    std::unique_ptr<biz::Form1> bar;
+    std::unique_ptr<biz::PropertyBarPane> bar;
 };
 
 }  // namespace

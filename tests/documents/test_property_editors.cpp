@@ -213,12 +213,12 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 }
 
 TEST_F(EditorTest, EditorsTakeNoMoreCharactersThanTheFieldHolds) {
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("t10")), 50);
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
-    EXPECT_EQ(biz::Form1::valueSizeLimit(QStringLiteral("T99999")), 0);
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("t10")), 50);
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
+    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T99999")), 0);
 
     showBar();
     typeOnGrid(1, 1, QLatin1Char('x'));  // the goods name's list editor opens with the key

@@ -1,10 +1,10 @@
 #include "tests/e2e/program_driver.h"
 
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/login_dialog.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
@@ -14,9 +14,9 @@
 #include "data/field_dictionary.h"
 #include "data/program_settings.h"
 #include "documents/field_check_dispatch.h"
-#include "documents/form1.h"
-#include "documents/form5.h"
-#include "documents/property_bar_widgets.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/line_grid_pane.h"
+#include "documents/ui/property_bar_widgets.h"
 #include "documents/task_bar_drop.h"
 #include "documents/ui/number_pad_window.h"
 #include "platform/ui/datagrid.h"
@@ -28,7 +28,7 @@
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "tests/printing/spool_fixture.h"
@@ -329,7 +329,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         programEnded();
         return false;
     }
-    biz::frmMain* window = biz::mainWindow();
+    biz::MainWindow* window = biz::mainWindow();
     if (!window) {
         ADD_FAILURE() << "a user is logged in, but there is no main window";
         return false;
@@ -600,7 +600,7 @@ void ProgramDriver::settle() {
     deliverPosted();
     // While the workspace is rebuilt a picture of the window lies over it for a moment; the user
     // sees the new workspace once it is gone.
-    biz::frmMain* window = biz::mainWindow();
+    biz::MainWindow* window = biz::mainWindow();
     if (window && window->cover() &&
         !QTest::qWaitFor([window] { return !window->cover()->isVisible(); }, kStepMs))
         ADD_FAILURE() << "the main window stayed covered by the picture of its rebuild";
@@ -638,7 +638,7 @@ void ProgramDriver::pressFunction(const QString& caption) {
 
 void ProgramDriver::pressNavigationLink(const QString& text) {
     act("pressNavigationLink", [&] {
-        biz::Form4* pane = biz::form4();
+        biz::DisplayPane* pane = biz::displayPane();
         QTextBrowser* page = pane ? pane->WebBrowser1 : nullptr;
         if (!page || !seen(page->viewport())) {
             ADD_FAILURE() << "pressNavigationLink(" << text.toStdString() << "): the navigation page is not shown";
@@ -667,7 +667,7 @@ void ProgramDriver::pressNavigationLink(const QString& text) {
 
 // The bar's in-place editor that a click or the bar itself just opened: its text replaced by
 // `text` and committed with Enter, as a user's keys would.
-void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::Form1* bar, const QString& caption,
+void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption,
                                          const QString& text) {
     deliverPosted();
     QWidget* editor = QApplication::focusWidget();
@@ -689,7 +689,7 @@ void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::Form1* bar, cons
 
 void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
     act("typeIntoBar", [&] {
-        biz::Form1* bar = biz::form1();
+        biz::PropertyBarPane* bar = biz::propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "typeIntoBar(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -711,7 +711,7 @@ void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
 
 void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& text) {
     act("typeIntoBarEditor", [&] {
-        biz::Form1* bar = biz::form1();
+        biz::PropertyBarPane* bar = biz::propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "typeIntoBarEditor(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -732,7 +732,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
 
 void ProgramDriver::pressBarButton(const QString& caption) {
     act("pressBarButton", [&] {
-        biz::Form1* bar = biz::form1();
+        biz::PropertyBarPane* bar = biz::propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "pressBarButton(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -748,8 +748,8 @@ void ProgramDriver::pressBarButton(const QString& caption) {
 
 namespace {
 
-biz::Form1* shownBar(const char* step) {
-    biz::Form1* bar = biz::form1();
+biz::PropertyBarPane* shownBar(const char* step) {
+    biz::PropertyBarPane* bar = biz::propertyBarPane();
     if (!bar || !bar->isVisible()) {
         ADD_FAILURE() << step << ": the property bar is not shown";
         return nullptr;
@@ -767,7 +767,7 @@ biz::OptionPanel* panelOf(QWidget* w) {
 
 void ProgramDriver::openBarTab(const QString& caption) {
     act("openBarTab", [&] {
-        biz::Form1* bar = shownBar("openBarTab");
+        biz::PropertyBarPane* bar = shownBar("openBarTab");
         if (!bar) return;
         QTabBar* tabs = bar->SSTab1()->tabBar();
         for (int i = 0; i < tabs->count(); ++i) {
@@ -781,7 +781,7 @@ void ProgramDriver::openBarTab(const QString& caption) {
 
 void ProgramDriver::openOptionPanel(const QString& caption) {
     act("openOptionPanel", [&] {
-        biz::Form1* bar = shownBar("openOptionPanel");
+        biz::PropertyBarPane* bar = shownBar("openOptionPanel");
         if (!bar) return;
         for (int i = 1; i <= 3; ++i) {
             biz::OptionPanel* panel = bar->Frame3(i);
@@ -803,7 +803,7 @@ void ProgramDriver::openOptionPanel(const QString& caption) {
 
 void ProgramDriver::clickInOptionPanel(const QString& caption) {
     act("clickInOptionPanel", [&] {
-        biz::Form1* bar = shownBar("clickInOptionPanel");
+        biz::PropertyBarPane* bar = shownBar("clickInOptionPanel");
         if (!bar) return;
         for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
             if (!panelOf(b) || !seen(b) || plainCaption(b->text()) != caption) continue;
@@ -816,7 +816,7 @@ void ProgramDriver::clickInOptionPanel(const QString& caption) {
 
 void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& text) {
     act("typeIntoOptionPanel", [&] {
-        biz::Form1* bar = shownBar("typeIntoOptionPanel");
+        biz::PropertyBarPane* bar = shownBar("typeIntoOptionPanel");
         if (!bar) return;
         for (QLabel* l : bar->findChildren<QLabel*>()) {
             QString caption = plainCaption(l->text());
@@ -842,14 +842,14 @@ void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& tex
 
 QStringList ProgramDriver::optionPanels() const {
     QStringList out;
-    if (biz::Form1* bar = biz::form1())
+    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 1; i <= 3; ++i)
             if (bar->Frame3(i)->Tag() == QLatin1String("True")) out << bar->Frame3(i)->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
-    if (biz::Form1* bar = biz::form1())
+    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 0; i < 4; ++i)
             if (bar->Option2(i)->isChecked()) return bar->Option2(i)->text();
     return QString();
@@ -868,7 +868,7 @@ void ProgramDriver::typeKeys(const QString& text) {
 
 void ProgramDriver::pressLineGridButton(const QString& caption) {
     act("pressLineGridButton", [&] {
-        biz::Form5* pane = biz::form5();
+        biz::LineGridPane* pane = biz::lineGridPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "pressLineGridButton(" << caption.toStdString() << "): the line grid is not shown";
             return;
@@ -884,7 +884,7 @@ void ProgramDriver::pressLineGridButton(const QString& caption) {
 
 void ProgramDriver::clickLineGridRow(int row) {
     act("clickLineGridRow", [&] {
-        biz::Form5* pane = biz::form5();
+        biz::LineGridPane* pane = biz::lineGridPane();
         if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
             ADD_FAILURE() << "clickLineGridRow(" << row << "): the line grid is not shown";
             return;
@@ -904,7 +904,7 @@ void ProgramDriver::clickLineGridRow(int row) {
 
 void ProgramDriver::chooseBarMode(const QString& caption) {
     act("chooseBarMode", [&] {
-        biz::Form1* bar = biz::form1();
+        biz::PropertyBarPane* bar = biz::propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "chooseBarMode(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -920,7 +920,7 @@ void ProgramDriver::chooseBarMode(const QString& caption) {
 
 void ProgramDriver::openFromTaskBar(const QString& text) {
     act("openFromTaskBar", [&] {
-        biz::Form2* pane = biz::form2();
+        biz::TaskBarPane* pane = biz::taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
             return;
@@ -941,7 +941,7 @@ void ProgramDriver::openFromTaskBar(const QString& text) {
 
 void ProgramDriver::clickToolStrip(const QString& caption) {
     act("clickToolStrip", [&] {
-        biz::frmMain* window = biz::mainWindow();
+        biz::MainWindow* window = biz::mainWindow();
         for (QLabel* label : window->Label1) {
             if (label->text() != caption) continue;
             userClick(label);
@@ -957,7 +957,7 @@ void ProgramDriver::clickToolStrip(const QString& caption) {
 
 void ProgramDriver::chooseMenu(const QStringList& path) {
     act("chooseMenu", [&] {
-        biz::frmMain* window = biz::mainWindow();
+        biz::MainWindow* window = biz::mainWindow();
         QList<QAction*> actions = window->menuBar()->actions();
         QAction* found = nullptr;
         for (const QString& caption : path) {
@@ -1063,34 +1063,34 @@ QString ProgramDriver::previewStatus() const {
 // ---------------------------------------------------------------- what the user sees
 
 QString ProgramDriver::title() const {
-    biz::frmMain* window = biz::mainWindow();
+    biz::MainWindow* window = biz::mainWindow();
     return window ? unscrolled(window->windowTitle()) : QString();
 }
 
 QString ProgramDriver::statusLine() const {
-    biz::frmMain* window = biz::mainWindow();
+    biz::MainWindow* window = biz::mainWindow();
     return window ? window->statusPanel1->text() : QString();
 }
 
 QString ProgramDriver::exitLabel() const {
-    biz::frmMain* window = biz::mainWindow();
+    biz::MainWindow* window = biz::mainWindow();
     return window ? window->Label1[0]->text() : QString();
 }
 
 QString ProgramDriver::barMessage() const {
-    biz::Form1* bar = biz::form1();
+    biz::PropertyBarPane* bar = biz::propertyBarPane();
     return bar ? bar->Label1()->text() : QString();
 }
 
 QStringList ProgramDriver::barCaptions() const {
     QStringList captions;
-    if (biz::Form1* bar = biz::form1())
+    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int r = 0; r < bar->MSFlexGrid1()->Rows(); ++r) captions << runtime::Trim(bar->MSFlexGrid1()->TextMatrix(r, 0));
     return captions;
 }
 
 QString ProgramDriver::barValue(const QString& caption) const {
-    if (biz::Form1* bar = biz::form1()) {
+    if (biz::PropertyBarPane* bar = biz::propertyBarPane()) {
         platform::FlexGrid* grid = bar->MSFlexGrid1();
         for (int r = 0; r < grid->Rows(); ++r)
             if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
@@ -1099,7 +1099,7 @@ QString ProgramDriver::barValue(const QString& caption) const {
 }
 
 QString ProgramDriver::barMode() const {
-    if (biz::Form1* bar = biz::form1())
+    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 0; i < 2; ++i)
             if (bar->Option1(i)->isChecked()) return bar->Option1(i)->text();
     return QString();
@@ -1107,14 +1107,14 @@ QString ProgramDriver::barMode() const {
 
 QStringList ProgramDriver::taskBar() const {
     QStringList labels;
-    if (biz::Form2* pane = biz::form2())
+    if (biz::TaskBarPane* pane = biz::taskBarPane())
         for (int i = 0; i < pane->ListView1()->count(); ++i) labels << pane->ListView1()->item(i)->text();
     return labels;
 }
 
 QStringList ProgramDriver::lineGridColumns() const {
     QStringList columns;
-    biz::Form5* pane = biz::form5();
+    biz::LineGridPane* pane = biz::lineGridPane();
     if (!pane || !pane->DBGrid1()->model()) return columns;
     const QAbstractItemModel* model = pane->DBGrid1()->model();
     for (int c = 0; c < model->columnCount(); ++c)
@@ -1124,7 +1124,7 @@ QStringList ProgramDriver::lineGridColumns() const {
 
 QList<QStringList> ProgramDriver::lineGridRows() const {
     QList<QStringList> rows;
-    biz::Form5* pane = biz::form5();
+    biz::LineGridPane* pane = biz::lineGridPane();
     if (!pane || !pane->DBGrid1()->model()) return rows;
     const QAbstractItemModel* model = pane->DBGrid1()->model();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -1138,7 +1138,7 @@ QList<QStringList> ProgramDriver::lineGridRows() const {
 
 QStringList ProgramDriver::shownPanes() const {
     QStringList panes;
-    if (biz::frmMain* window = biz::mainWindow())
+    if (biz::MainWindow* window = biz::mainWindow())
         for (int n = 1; n <= 6; ++n)
             if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
     return panes;
@@ -1212,9 +1212,9 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         biz::propertyBar().values().setCurrentRow(0);
         // The panes where the kind keeps them.
         biz::ApplyTaskLayout();
-        biz::frmMain* window = biz::mainWindow();
+        biz::MainWindow* window = biz::mainWindow();
         for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
-        biz::TaskListView* list = biz::form2()->ListView1();
+        biz::TaskListView* list = biz::taskBarPane()->ListView1();
         list->clear();
         QString index;
         for (const QStringList& r : query(QStringLiteral("Select Index, T22 From Huo4Wei4"))) {
@@ -1254,8 +1254,8 @@ QStringList pointerAt(QWidget* w, QPoint at) {
 
 void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     act("dragLineOntoTaskBar", [&] {
-        biz::Form5* grid = biz::form5();
-        biz::Form2* bar = biz::form2();
+        biz::LineGridPane* grid = biz::lineGridPane();
+        biz::TaskBarPane* bar = biz::taskBarPane();
         if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->ListView1()->viewport())) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
             return;

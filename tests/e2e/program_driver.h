@@ -23,7 +23,7 @@
 
 class QWidget;
 namespace biz {
-class Form1;
+class PropertyBarPane;
 }
 
 namespace e2e {
@@ -263,7 +263,7 @@ private:
     void runModalHandler(QPointer<QWidget> window);
     void programEnded();
     void settle();
-    void typeIntoOpenedEditor(const char* step, biz::Form1* bar, const QString& caption, const QString& text);
+    void typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption, const QString& text);
     void clickNumberPadKey(const char* step, const QString& key, Qt::MouseButton button);
     template <class Body>
     void withDatabasesOpen(Body&& body);

@@ -8,7 +8,7 @@
 #include "tests/printing/print_document_fixture.h"
 
 #include "platform/platform.h"
-#include "printing/ui/frm_document.h"
+#include "printing/ui/text_report_window.h"
 #include "printing/ui/print_settings_dialogs.h"
 
 #include <QApplication>
@@ -157,7 +157,7 @@ TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
 }
 
 TEST_F(PrintWindows, TheTextReportUndoesOneLevelAndPrintsTheSelectionOrAll) {
-    biz::frmDocument window;
+    biz::TextReportWindow window;
     window.txtText->setPlainText(QStringLiteral("累计销售日报表\n东北大米 20袋"));
     window.show();
     window.txtText->setFocus();

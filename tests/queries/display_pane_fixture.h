@@ -1,13 +1,13 @@
 #pragma once
 // The display pane over a program folder whose databases are open, the administrator logged in:
-// one Form4 standing alone (no main window), its seams and the ones it fills emptied afterwards,
+// one DisplayPane standing alone (no main window), its seams and the ones it fills emptied afterwards,
 // and the function presses and windows it reaches recorded.
 
 #include "app/dispatch.h"
 #include "tests/app/dispatch_fixture.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "data/settings.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/ui/options_dialog.h"
@@ -28,7 +28,7 @@ protected:
         explicit RecordingRoutines(DisplayPaneTest& test) : test_(test) {}
         void pressFunction(int number, const QString& marker) override { test_.presses.emplace_back(number, marker); }
         void openExternal(const QUrl& url) override { test_.externals << url; }
-        void layoutQueryView(biz::Form4& pane) override { test_.laidOut.push_back(&pane); }
+        void layoutQueryView(biz::DisplayPane& pane) override { test_.laidOut.push_back(&pane); }
 
     private:
         DisplayPaneTest& test_;
@@ -55,8 +55,8 @@ protected:
     }
 
     // A pane of 11000 × 8000 twips (733 × 533 pixels at 96 dpi), shown.
-    biz::Form4& makePane() {
-        pane = std::make_unique<biz::Form4>();
+    biz::DisplayPane& makePane() {
+        pane = std::make_unique<biz::DisplayPane>();
         pane->resize(733, 533);
         pane->show();
         settle();
@@ -81,9 +81,9 @@ protected:
         return rs->Eof() ? 0 : rs->Value(QStringLiteral("NoS")).toLong();
     }
 
-    std::unique_ptr<biz::Form4> pane;
+    std::unique_ptr<biz::DisplayPane> pane;
     std::vector<std::pair<int, QString>> presses;
     QList<QUrl> externals;
-    std::vector<biz::Form4*> laidOut;  // the panes whose query view was laid out, in order
+    std::vector<biz::DisplayPane*> laidOut;  // the panes whose query view was laid out, in order
     RecordingRoutines routines{*this};
 };

@@ -73,7 +73,7 @@ TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
     };
     for (const Case& c : {Case{"panel", false}, Case{"text", true}}) {
         SCOPED_TRACE(c.what);
-        biz::Form4& p = makePane();
+        biz::DisplayPane& p = makePane();
         p.showStartBanner();
         EXPECT_TRUE(p.Frame3->isVisible());
         EXPECT_TRUE(p.Timer1->isActive());
@@ -106,7 +106,7 @@ TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
 }
 
 TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     p.showStartBanner();
     p.setWindowStateNumber(2);
     EXPECT_FALSE(p.Frame3->isVisible());
@@ -121,7 +121,7 @@ TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
 }
 
 TEST_F(BannerTest, HiddenBannerFrameIsNotPrepared) {
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     p.BianHua_2();
     EXPECT_FALSE(p.Timer1->isActive());
     EXPECT_TRUE(p.Label5->text().isEmpty());

@@ -150,7 +150,7 @@ TEST_F(CommandFileTest, StaffManagerKeepsItsRightCheck) {
 }
 
 TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     p.setWindowStateNumber(2);
     drop(QByteArray("零售\r\n其它内容\r\n"));
     p.Timer3_Timer();
@@ -174,7 +174,7 @@ TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
 }
 
 TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     p.setWindowStateNumber(2);
     p.Frame4Tag = QStringLiteral("2");
     drop(QByteArray("\r\n零售"));
@@ -195,7 +195,7 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     shelltest::addGroup(QStringLiteral("采购组"), QStringLiteral("购进;零售查询;查询;"));
     shelltest::addStaff(QStringLiteral("buyer"), QStringLiteral("pw"), {}, QStringLiteral("采购组"));
     biz::appState().userNumber = QStringLiteral("buyer");
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     // Settlement is there (its starter would run once the right is held).
     QStringList started;
     biz::registerTaskStarter(QStringLiteral("结算"), [&] { started << QStringLiteral("结算"); });

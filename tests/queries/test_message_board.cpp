@@ -29,8 +29,8 @@ protected:
     }
 
     // Chooses the BBS tab; choosing stores the tab, which needs no message.
-    biz::Form4& boardPane() {
-        biz::Form4& p = makePane();
+    biz::DisplayPane& boardPane() {
+        biz::DisplayPane& p = makePane();
         p.selectTab(2);
         return p;
     }
@@ -68,7 +68,7 @@ TEST_F(MessageBoardTest, PostingStoresTrimmedTextsAndRefusesBlankOnes) {
 }
 
 TEST_F(MessageBoardTest, SendButtonAndEnterPostAndKeepTheSender) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     p.Text2->setText(QStringLiteral("李四"));
     p.Text3->setText(QStringLiteral("第一条"));
     p.Command1->click();
@@ -91,7 +91,7 @@ TEST_F(MessageBoardTest, SendButtonAndEnterPostAndKeepTheSender) {
 }
 
 TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     for (int i = 0; i < 60; ++i) testsupport::sendKey(p.Text2, 0, Qt::NoModifier, QStringLiteral("名"));
     EXPECT_EQ(p.Text2->text(), QString(50, QChar(u'名')));
     p.Text3->setText(QStringLiteral("长名字的留言"));
@@ -122,7 +122,7 @@ TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
 }
 
 TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     p.Text2->setText(QStringLiteral("赵六"));
     p.Text3->setText(QStringLiteral("发不出去"));
     dao::testing::failNextStatement(3051);
@@ -135,7 +135,7 @@ TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
 }
 
 TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnce) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     p.RichTextBox1->setPlainText(QStringLiteral("旧消息   早先的"));
     p.Timer2Tag = QStringLiteral("0");
     {
@@ -170,7 +170,7 @@ TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnc
 }
 
 TEST_F(MessageBoardTest, PollRunsOnlyWhileTheBoardTabAndFrameAreVisible) {
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
     p.selectTab(1);
     p.Timer2_Timer();
@@ -208,7 +208,7 @@ TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
 }
 
 TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
     dao::testing::failNextStatement(3008);
     p.Timer2_Timer();
@@ -221,7 +221,7 @@ TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
 }
 
 TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
-    biz::Form4& p = boardPane();
+    biz::DisplayPane& p = boardPane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
     // The message box of a failed poll lets the timer tick again behind it.
     struct TickBehindTheMessage : platform::ScriptedServices {

@@ -1,19 +1,19 @@
 #pragma once
-// The workspace with its main window: open databases, a fresh frmMain with its six panes per
-// test (reachable through biz::mainWindow(), form1(), form5()), every seam of the panes and the
+// The workspace with its main window: open databases, a fresh MainWindow with its six panes per
+// test (reachable through biz::mainWindow(), propertyBarPane(), lineGridPane()), every seam of the panes and the
 // shell emptied before and after, no task current.
 
 #include "tests/support/seams.h"
 #include "app/dispatch.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "app/program_routines.h"
 #include "app/workspace_wiring.h"
-#include "documents/form1.h"
-#include "documents/form5.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_widgets.h"
+#include "documents/ui/property_bar_widgets.h"
 #include "platform/ui/flexgrid.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "tests/support/property_rows.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/display.h"
@@ -47,7 +47,7 @@ protected:
 
     // A new main window, shown in its normal state, with no seam filled but the panes' own.
     void openWindow() {
-        window = new biz::frmMain;
+        window = new biz::MainWindow;
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();
@@ -73,8 +73,8 @@ protected:
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 
-    static biz::Form1& bar() { return *biz::form1(); }
-    static platform::FlexGrid& barGrid() { return *biz::form1()->MSFlexGrid1(); }
+    static biz::PropertyBarPane& bar() { return *biz::propertyBarPane(); }
+    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->MSFlexGrid1(); }
     // The property bar's state, which the pane shows.
     static biz::PropertyBar& barState() { return biz::propertyBar(); }
     static biz::PropertyValues& barRows() { return biz::propertyBar().values(); }
@@ -95,7 +95,7 @@ protected:
         return rows;
     }
 
-    biz::frmMain* window = nullptr;
+    biz::MainWindow* window = nullptr;
 };
 
 }  // namespace workspacetest

@@ -6,7 +6,7 @@
 
 #include "app/dispatch.h"
 #include "documents/doc_defaults.h"
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 #include "dao/adodata.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
@@ -133,13 +133,13 @@ protected:
     void addLine() {
         const QString key = biz::CurrentTaskKey();
         data(QStringLiteral("Insert Into [%1](%2) Values('1')").arg(key, columnsOf(key).first()));
-        biz::form5()->Command1_Click(0);
+        biz::lineGridPane()->Command1_Click(0);
         settle();
     }
 
     // The task bar's item of a key made the selected one.
     static bool selectInTaskBar(const QString& key) {
-        biz::TaskListView* list = biz::form2()->ListView1();
+        biz::TaskListView* list = biz::taskBarPane()->ListView1();
         QListWidgetItem* item = list->findKey(key);
         if (!item) return false;
         list->setCurrentItem(item);
@@ -208,22 +208,22 @@ protected:
         EXPECT_TRUE(biz::controlEnabled(bar().Option1(0)) && biz::controlEnabled(bar().Option1(1)));
 
         // The line grid shows the new, empty working table with the kind's permissions.
-        const QString source = biz::form5()->Data1()->RecordSource();
+        const QString source = biz::lineGridPane()->Data1()->RecordSource();
         EXPECT_TRUE(source.startsWith(QStringLiteral(" SELECT ")) && source.endsWith(QStringLiteral(" FROM ") + key))
             << source.toStdString();
-        EXPECT_EQ(biz::form5()->Data1()->Recordset()->RecordCount(), 0);
+        EXPECT_EQ(biz::lineGridPane()->Data1()->Recordset()->RecordCount(), 0);
         EXPECT_GT(lineGrid().ColumnCount(), 0);
         EXPECT_EQ(permissions(), QString::fromUtf8(c.permissions));
 
         // Listed in the task bar and named in the title; its window state saved; the panes placed
         // as stored for the kind.
-        EXPECT_NE(biz::form2()->ListView1()->findKey(key), nullptr);
+        EXPECT_NE(biz::taskBarPane()->ListView1()->findKey(key), nullptr);
         EXPECT_TRUE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
         EXPECT_FALSE(stateRows(QStringLiteral("10")).isEmpty());
         EXPECT_EQ(paneVisibility(kind), storedPaneVisibility(kind));
     }
 
-    static platform::DataGrid& lineGrid() { return *biz::form5()->DBGrid1(); }
+    static platform::DataGrid& lineGrid() { return *biz::lineGridPane()->DBGrid1(); }
     static QString permissions() {
         auto yn = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
         return yn(lineGrid().AllowAddNew()) + QLatin1Char('/') + yn(lineGrid().AllowDelete()) + QLatin1Char('/') +

@@ -150,13 +150,13 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     bar().Option1(1)->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
 
-    biz::form5()->Data1()->SetToolTipText(QStringLiteral("1"));
+    biz::lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().Option1(1)->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 
     // As a click on 新建: the bar's handler empties the values.
-    biz::form5()->Data1()->SetToolTipText(QStringLiteral("0"));
+    biz::lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().Option1(0)->isChecked());
     EXPECT_FALSE(bar().Option1(1)->isChecked());
@@ -234,8 +234,8 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
                        "FormWidth) Values('','4','-1',0,0,7575,6600)"));
     window->setPaneVisible(5, true);
-    biz::form4()->Frame4Tag = QStringLiteral("2");
-    biz::form5()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
+    biz::displayPane()->Frame4Tag = QStringLiteral("2");
+    biz::lineGridPane()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
     setTask(QString());
 
     biz::ResetWorkspace();
@@ -243,8 +243,8 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     EXPECT_FALSE(window->paneVisible(5));
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_EQ(window->paneWindowState(4), 2);
-    EXPECT_EQ(biz::form5()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
-    EXPECT_TRUE(biz::form5()->Data1()->Recordset()->IsOpen());
+    EXPECT_EQ(biz::lineGridPane()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
+    EXPECT_TRUE(biz::lineGridPane()->Data1()->Recordset()->IsOpen());
     EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
 }
 

@@ -5,15 +5,15 @@
 
 #include "tests/support/seams.h"
 #include "app/dispatch.h"
-#include "app/form2.h"
-#include "app/frm_main.h"
+#include "app/ui/task_bar_pane.h"
+#include "app/ui/main_window.h"
 #include "app/program_routines.h"
 #include "workspace/shell_routines.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
-#include "documents/form1.h"
-#include "documents/form5.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/line_grid_pane.h"
+#include "documents/ui/property_editors.h"
 #include "documents/line_grid.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
@@ -61,9 +61,9 @@ protected:
 
     // The program's start after the log-in: the main window with its panes and routines, under
     // the program's own shell as the start-up hands it over.
-    static biz::frmMain* start() {
+    static biz::MainWindow* start() {
         biz::installShellRoutines(&biz::programShellRoutines());
-        biz::frmMain* window = biz::LoadMainWindow();
+        biz::MainWindow* window = biz::LoadMainWindow();
         settle();
         return window;
     }
@@ -73,7 +73,7 @@ protected:
         settle();
     }
 
-    static platform::FlexGrid& barGrid() { return *biz::form1()->MSFlexGrid1(); }
+    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->MSFlexGrid1(); }
 
     static int barRow(const QString& code) {
         const QString caption = biz::FieldCaption(code);
@@ -96,10 +96,10 @@ protected:
         barGrid().SetRow(row);
         barGrid().setFocus();
         for (int i = 0; i < digits.size(); ++i) {
-            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : biz::form1()->txtEdit();
+            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : biz::propertyBarPane()->txtEdit();
             key(target, Qt::Key(Qt::Key_0 + digits.at(i).digitValue()), digits.mid(i, 1));
         }
-        key(biz::form1()->txtEdit(), Qt::Key_Return, QStringLiteral("\r"));
+        key(biz::propertyBarPane()->txtEdit(), Qt::Key_Return, QStringLiteral("\r"));
         settle();
     }
 
@@ -115,7 +115,7 @@ protected:
     }
 
     // The six panes as "n:shown", and the places of the shown ones.
-    static QString paneVisibility(biz::frmMain& window) {
+    static QString paneVisibility(biz::MainWindow& window) {
         QStringList panes;
         for (int n = 1; n <= 6; ++n) panes << QStringLiteral("%1:%2").arg(n).arg(window.paneVisible(n) ? 1 : 0);
         return panes.join(QLatin1Char(' '));
@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) {
-    biz::frmMain* window = start();
+    biz::MainWindow* window = start();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(biz::hasTaskStarter(kKind)) << "the main window's load registers the starters";
 
@@ -140,7 +140,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     typeInto(row, QStringLiteral("12"));
     ASSERT_EQ(barGrid().TextMatrix(row, 1), QStringLiteral("12"));
     data(QStringLiteral("Insert Into [%1](T5,T10) Values('G01','螺丝钉')").arg(kKey));
-    biz::form5()->Command1_Click(0);
+    biz::lineGridPane()->Command1_Click(0);
     settle();
     const QString panes = paneVisibility(*window);
     const QRect barPlace = window->paneGeometry(1);
@@ -170,7 +170,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(biz::CurrentTaskKind().isEmpty());
-    EXPECT_NE(biz::form2()->ListView1()->findKey(kKey), nullptr);
+    EXPECT_NE(biz::taskBarPane()->ListView1()->findKey(kKey), nullptr);
 
     // The same press resumes the task as it was left.
     pressFunction(4);
@@ -185,7 +185,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     EXPECT_EQ(paneVisibility(*window), panes);
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_EQ(window->paneGeometry(5), linesPlace);
-    EXPECT_EQ(biz::form5()->Data1()->Recordset()->RecordCount(), 1);
+    EXPECT_EQ(biz::lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
     EXPECT_TRUE(window->windowTitle().contains(kKey)) << window->windowTitle().toStdString();
 }
 

@@ -6,8 +6,8 @@
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 
-#include "app/frm_main.h"
-#include "documents/form1.h"
+#include "app/ui/main_window.h"
+#include "documents/ui/property_bar_pane.h"
 #include "platform/ui/flexgrid.h"
 
 #include <QApplication>
@@ -93,7 +93,7 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(0, 1), QStringLiteral("一号库"));
-        EXPECT_EQ(form5()->Data1()->Recordset()->RecordCount(), 1);
+        EXPECT_EQ(lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
     }
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -106,20 +106,20 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     biz::UpdateExitCaption();
     ASSERT_TRUE(window->windowTitle().contains(key));
     ASSERT_TRUE(selectInTaskBar(key));
-    form2()->Menu_WorkDel_Click();
+    taskBarPane()->Menu_WorkDel_Click();
     settle();
     // Nothing names the abandoned task any more: title, exit label, the bar's values and line.
     EXPECT_FALSE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
     EXPECT_FALSE(window->windowTitle().contains(QString::fromUtf8(c.kind)));
     EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
-    for (int row = 0; row < biz::form1()->MSFlexGrid1()->Rows(); ++row)
-        EXPECT_EQ(biz::form1()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
+    for (int row = 0; row < biz::propertyBarPane()->MSFlexGrid1()->Rows(); ++row)
+        EXPECT_EQ(biz::propertyBarPane()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
     EXPECT_FALSE(biz::propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(CurrentTaskKind().isEmpty());
     EXPECT_TRUE(CurrentTaskKey().isEmpty());
-    EXPECT_EQ(form2()->ListView1()->findKey(key), nullptr);
+    EXPECT_EQ(taskBarPane()->ListView1()->findKey(key), nullptr);
 }
 
 TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {
@@ -186,7 +186,7 @@ TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
 TEST_F(StarterTest, WithoutDisplayedFieldsTheGridShowsTheWorkingTablesColumns) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '显示的字段' And Name = '损益单'"));
     press(32);
-    EXPECT_EQ(form5()->Data1()->RecordSource(),
+    EXPECT_EQ(lineGridPane()->Data1()->RecordSource(),
               QStringLiteral(" SELECT T22,T5,T10,T17,T159,T160,T161,T54,T55,T15,T19,T162 FROM SYD00000001"));
     EXPECT_EQ(traces(QStringLiteral("损益单"), QStringLiteral("SYD00000001")), allTraces());
 }

@@ -6,7 +6,7 @@
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 #include "dao/fault_vfs.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -155,12 +155,12 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     SyncTaskList(QStringLiteral("Read"));
     ASSERT_TRUE(selectInTaskBar(kFirst));
     ui().answer(platform::vbYes);
-    form2()->ListView1_DblClick();
+    taskBarPane()->ListView1_DblClick();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
     EXPECT_TRUE(CurrentTaskKind().isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
-    EXPECT_EQ(form2()->ListView1()->findKey(kFirst), nullptr);
+    EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
 }
 
 TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {

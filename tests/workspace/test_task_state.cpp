@@ -119,7 +119,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
-    biz::form5()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+    biz::lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
     SaveRestoreTaskState(QStringLiteral("Print"));
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
@@ -210,7 +210,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_FALSE(window->paneVisible(3));
     EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked()) << "the 功能 item follows the function panel";
     EXPECT_EQ(window->pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
-    biz::Form5& restored = *biz::form5();
+    biz::LineGridPane& restored = *biz::lineGridPane();
     EXPECT_EQ(restored.Label2()->text(), QStringLiteral(" "));
     EXPECT_TRUE(restored.DBGrid1()->AllowAddNew());
     EXPECT_TRUE(restored.DBGrid1()->AllowDelete());
@@ -306,14 +306,14 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     };
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        biz::form5()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        biz::lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
         SaveRestoreTaskState(QStringLiteral("Print"));
-        biz::form5()->Data1()->SetConnectionString(QString());
+        biz::lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
         SaveRestoreTaskState(QStringLiteral("Read"));
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
-        EXPECT_EQ(biz::form5()->Data1()->ConnectionString(),
+        EXPECT_EQ(biz::lineGridPane()->Data1()->ConnectionString(),
                   biz::connectionWithoutPassword(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"))))
             << c.kind;
     }

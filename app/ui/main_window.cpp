@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "documents/reader.h"
 
 #include "app/closing_wiring.h"
@@ -6,7 +6,7 @@
 
 #include "app/account_policy.h"
 #include "app/exit.h"
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/about_box.h"
 #include "app/ui/browser_window.h"
@@ -23,10 +23,10 @@
 #include "data/program_settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_defaults.h"
-#include "documents/form1.h"
-#include "documents/form5.h"
+#include "documents/ui/property_bar_pane.h"
+#include "documents/ui/line_grid_pane.h"
 #include "documents/property_bar_neighbours.h"
-#include "masters/form6.h"
+#include "masters/ui/tree_pane.h"
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -36,7 +36,7 @@
 #include "printing/preview_pages.h"
 #include "printing/ui/print_preview_window.h"
 #include "printing/ui/print_settings_dialogs.h"
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "app/functions_not_built.h"
@@ -73,7 +73,7 @@ namespace biz {
 
 namespace {
 
-frmMain* g_main = nullptr;
+MainWindow* g_main = nullptr;
 
 const QString kSettingsSection = QStringLiteral("Settings");
 // Height of a pane's own title strip, which its layout places at its top.
@@ -257,7 +257,7 @@ auto handler(F f) {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     g_main = this;
     setMainWindowView(this);
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
@@ -310,7 +310,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     updateMenuStates();
 }
 
-frmMain::~frmMain() {
+MainWindow::~MainWindow() {
     // The children go after this body: nothing they signal on their way out may reach the window.
     disconnect(focusConnection_);
     for (int n = 1; n <= 6; ++n) {
@@ -321,11 +321,11 @@ frmMain::~frmMain() {
     if (mainWindowView() == this) setMainWindowView(nullptr);
 }
 
-QTimer* frmMain::Timer1() const { return closeGuard_->Timer1; }
+QTimer* MainWindow::Timer1() const { return closeGuard_->Timer1; }
 
 // ---- construction
 
-void frmMain::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     auto item = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& keys = {},
                        bool enabled = true, bool visible = true) {
@@ -380,9 +380,9 @@ void frmMain::buildMenus() {
     Ren4Wu4Zhu3 = item(mnuView, paneInfo(2).caption, "Ren4Wu4Zhu3", QKeySequence(Qt::Key_F4));
     Ren4Wu4Xiang1 = item(mnuView, paneInfo(3).caption, "Ren4Wu4Xiang1", QKeySequence(Qt::Key_F5));
     Shu3Xing4Lan2 = item(mnuView, paneInfo(1).caption, "Shu3Xing4Lan2", QKeySequence(Qt::Key_F6));
-    Form5Menu = item(mnuView, paneInfo(5).caption, "Form5Menu", QKeySequence(Qt::Key_F8));
+    lineGridPaneMenu = item(mnuView, paneInfo(5).caption, "Form5Menu", QKeySequence(Qt::Key_F8));
     Ke4Xian3 = item(mnuView, paneInfo(4).caption, "Ke4Xian3", QKeySequence(Qt::Key_F7));
-    Form6Menu = item(mnuView, paneInfo(6).caption, "Form6Menu", QKeySequence(Qt::Key_F9));
+    treePaneMenu = item(mnuView, paneInfo(6).caption, "Form6Menu", QKeySequence(Qt::Key_F9));
     mnuView->addSeparator();
     mnuViewRefresh = item(mnuView, QStringLiteral("刷新(&R)"), "mnuViewRefresh");
     mnuEditPaste = item(mnuView, QStringLiteral("读取视窗默认值(&G)"), "mnuEditPaste", QKeySequence(QStringLiteral("Ctrl+G")));
@@ -391,8 +391,8 @@ void frmMain::buildMenus() {
     paneItems_[2] = Ren4Wu4Zhu3;
     paneItems_[3] = Ren4Wu4Xiang1;
     paneItems_[4] = Ke4Xian3;
-    paneItems_[5] = Form5Menu;
-    paneItems_[6] = Form6Menu;
+    paneItems_[5] = lineGridPaneMenu;
+    paneItems_[6] = treePaneMenu;
     // Checkable items run their handlers on the tick they had: the handler decides the new one.
     auto ticked = [this, on](QAction* a, std::function<void()> f) {
         a->setCheckable(true);
@@ -462,7 +462,7 @@ void frmMain::buildMenus() {
         connect(menu, &QMenu::aboutToShow, this, [this] { updateMenuStates(); });
 }
 
-void frmMain::buildToolStrip() {
+void MainWindow::buildToolStrip() {
     CoolBar1 = new QToolBar(this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setMovable(false);
@@ -499,13 +499,13 @@ void frmMain::buildToolStrip() {
     addToolBar(Qt::TopToolBarArea, CoolBar1);
 }
 
-void frmMain::buildPanes() {
-    panes_[1] = new Form1;
-    panes_[2] = new Form2;
+void MainWindow::buildPanes() {
+    panes_[1] = new PropertyBarPane;
+    panes_[2] = new TaskBarPane;
     panes_[3] = new FunctionPanel;
-    panes_[4] = new Form4;
-    panes_[5] = new Form5;
-    panes_[6] = new Form6;
+    panes_[4] = new DisplayPane;
+    panes_[5] = new LineGridPane;
+    panes_[6] = new TreePane;
     for (int n = 1; n <= 6; ++n) {
         auto* dock = new QDockWidget(paneInfo(n).caption, this);
         dock->setObjectName(QStringLiteral("pane%1").arg(n));
@@ -540,7 +540,7 @@ void frmMain::buildPanes() {
 // The arrangement without a task, as the shipped pane places have it: the function panel, the
 // display pane and the task bar side by side. The workspace reset replaces it from the stored
 // places when it runs.
-void frmMain::defaultPanePlaces() {
+void MainWindow::defaultPanePlaces() {
     const bool shown[7] = {false, false, true, true, true, false, false};
     setPaneGeometry(3, QRect(0, 0, 2700, 7575));
     setPaneGeometry(4, QRect(2700, 0, 6600, 7575));
@@ -550,7 +550,7 @@ void frmMain::defaultPanePlaces() {
 
 // ---- load
 
-void frmMain::Form_Load() {
+void MainWindow::Form_Load() {
     const int left = storedTwips(QStringLiteral("MainLeft"), 1000);
     const int top = storedTwips(QStringLiteral("MainTop"), 1000);
     const int width = storedTwips(QStringLiteral("MainWidth"), 6500);
@@ -576,13 +576,13 @@ void frmMain::Form_Load() {
 
 // ---- window state
 
-int frmMain::windowStateNumber() const {
+int MainWindow::windowStateNumber() const {
     if (windowState() & Qt::WindowMinimized) return 1;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return 2;
     return 0;
 }
 
-void frmMain::setWindowStateNumber(int state) {
+void MainWindow::setWindowStateNumber(int state) {
     if (state == windowStateNumber()) return;
     Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     if (state == 1) s |= Qt::WindowMinimized;
@@ -592,7 +592,7 @@ void frmMain::setWindowStateNumber(int state) {
 }
 
 // Without a window manager a maximised window keeps its place and size; it is given the screen.
-void frmMain::ensureFilledScreen() {
+void MainWindow::ensureFilledScreen() {
     QTimer::singleShot(250, this, [this] {
         if (!isVisible() || !(windowState() & Qt::WindowMaximized) || !screen()) return;
         const QRect available = screen()->availableGeometry();
@@ -602,7 +602,7 @@ void frmMain::ensureFilledScreen() {
     });
 }
 
-void frmMain::BianHua() {
+void MainWindow::BianHua() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const int minWidth = platform::twipsToPixelsX(this, 7000);
     const int minHeight = platform::twipsToPixelsY(this, 5000);
@@ -610,14 +610,14 @@ void frmMain::BianHua() {
     if (height() < minHeight) resize(width(), minHeight);
 }
 
-void frmMain::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     BianHua();
     placeWorkAreaHost();
     if (cover_ && cover_->isVisible()) cover_->setGeometry(rect());
 }
 
-void frmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (sizesPending_) QTimer::singleShot(0, this, [this] { applyDockSizes(); });
     if (windowState() & Qt::WindowMaximized) ensureFilledScreen();
@@ -627,7 +627,7 @@ void frmMain::showEvent(QShowEvent* event) {
 // ---- title, status line, exit label
 
 void UpdateMainCaption() {
-    frmMain* w = mainWindow();
+    MainWindow* w = mainWindow();
     if (!w) return;
     const QString product = platform::identity::productName();
     const QString kind = appState().taskKind;
@@ -642,21 +642,21 @@ void UpdateMainCaption() {
 }
 
 void UpdateExitCaption() {
-    frmMain* w = mainWindow();
+    MainWindow* w = mainWindow();
     if (!w) return;
     const QString kind = appState().taskKind;
     w->Label1[0]->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
     for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
 }
 
-void frmMain::updateExitCaption() { UpdateExitCaption(); }
+void MainWindow::updateExitCaption() { UpdateExitCaption(); }
 
-void frmMain::Timer2_Timer() {
+void MainWindow::Timer2_Timer() {
     const QString caption = windowTitle();
     if (caption.size() > 1) setWindowTitle(caption.mid(1) + caption.left(1));
 }
 
-void frmMain::Timer3_Timer() {
+void MainWindow::Timer3_Timer() {
     const QDateTime now = runtime::currentDateTime();
     if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
         lastCount_ = now;
@@ -673,7 +673,7 @@ void frmMain::Timer3_Timer() {
     }
 }
 
-void frmMain::setTimer3Enabled(bool enabled) {
+void MainWindow::setTimer3Enabled(bool enabled) {
     if (enabled) {
         lastCount_ = runtime::currentDateTime();
         Timer3->start();
@@ -682,14 +682,14 @@ void frmMain::setTimer3Enabled(bool enabled) {
     }
 }
 
-void frmMain::Timer4_Timer() {
+void MainWindow::Timer4_Timer() {
     Timer4->stop();
     if (Tag == QLatin1String("1")) Tag = QStringLiteral("2");
     setWindowStateNumber(static_cast<int>(runtime::Val(Tag)));
     cover_->hide();
 }
 
-void frmMain::coverForRebuild() {
+void MainWindow::coverForRebuild() {
     if (isVisible() && !isMinimized()) {
         const QPixmap picture = grab();
         cover_->Picture1->setPixmap(picture);
@@ -704,7 +704,7 @@ void frmMain::coverForRebuild() {
 
 // ---- tool strip
 
-void frmMain::Label1_Click(int index) {
+void MainWindow::Label1_Click(int index) {
     if (index == 0) {
         if (currentKindTrimmed().isEmpty() && Label1[0]->text() == QStringLiteral("退出系统")) {
             ExitSystem(-1);
@@ -731,15 +731,15 @@ void frmMain::Label1_Click(int index) {
     }
 }
 
-void frmMain::Command1_Click() {
+void MainWindow::Command1_Click() {
     mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
     Label1[1]->setText(QStringLiteral("导航"));
     Ren4Wu4Xiang1_Click();
 }
 
-void frmMain::focusFunctionPanel() { mainWindowRoutines().focusFunctionPanel(); }
+void MainWindow::focusFunctionPanel() { mainWindowRoutines().focusFunctionPanel(); }
 
-void frmMain::Ren4Wu4Xiang1_Click() {
+void MainWindow::Ren4Wu4Xiang1_Click() {
     if (paneWindowState(4) == 2) {
         setPaneWindowState(4, 0);
         if (paneVisible(3)) {
@@ -758,7 +758,7 @@ void frmMain::Ren4Wu4Xiang1_Click() {
     }
 }
 
-void frmMain::paneItem_Click(int number) {
+void MainWindow::paneItem_Click(int number) {
     if (!validPane(number)) return;
     if (number == 3) {
         Ren4Wu4Xiang1_Click();
@@ -775,7 +775,7 @@ void frmMain::paneItem_Click(int number) {
 
 // ---- menu items
 
-void frmMain::updateMenuStates() {
+void MainWindow::updateMenuStates() {
     const MainWindowRoutines& routines = mainWindowRoutines();
     mnuFileSave->setEnabled(routines.hasWindow(MenuWindow::ImportExport));
     UserTools->setEnabled(routines.hasWindow(MenuWindow::StaffManager));
@@ -784,7 +784,7 @@ void frmMain::updateMenuStates() {
     XiuFuYaSuoMDB->setEnabled(routines.hasWindow(MenuWindow::RepairDialog));
 }
 
-void frmMain::mnuFilePageSetup_Click() {
+void MainWindow::mnuFilePageSetup_Click() {
     // The program's one printer: what is chosen here serves the preview and the printing too.
     if (!platform::PrintSetup()) return;
     const int paperSize = currentPaperCode();
@@ -795,42 +795,42 @@ void frmMain::mnuFilePageSetup_Click() {
     platform::MsgBox(text);
 }
 
-void frmMain::mnuFileSave_Click() {
+void MainWindow::mnuFileSave_Click() {
     MainWindowRoutines& routines = mainWindowRoutines();
     if (!routines.hasWindow(MenuWindow::ImportExport)) return;
     routines.showWindow(MenuWindow::ImportExport);
     setEnabled(false);
 }
 
-void frmMain::mnuViewToolbar_Click() {
+void MainWindow::mnuViewToolbar_Click() {
     const bool show = !mnuViewToolbar->isChecked();
     CoolBar1->setVisible(show);
     mnuViewToolbar->setChecked(show);
     placeWorkAreaHost();
 }
 
-void frmMain::mnuViewStatusBar_Click() {
+void MainWindow::mnuViewStatusBar_Click() {
     const bool show = !mnuViewStatusBar->isChecked();
     sbStatusBar->setVisible(show);
     mnuViewStatusBar->setChecked(show);
     placeWorkAreaHost();
 }
 
-void frmMain::mnuViewRefresh_Click() {
+void MainWindow::mnuViewRefresh_Click() {
     if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
     else mainWindowRoutines().applyTaskLayout();
 }
 
-void frmMain::mnuEditPaste_Click() {
+void MainWindow::mnuEditPaste_Click() {
     mainWindowRoutines().applyTaskLayout();
     if (appState().taskKind.isEmpty()) shellRoutines().resetWorkspace();
 }
 
-void frmMain::mnuEditPasteSpecial_Click() {
+void MainWindow::mnuEditPasteSpecial_Click() {
     mainWindowRoutines().saveTaskLayout();
 }
 
-void frmMain::mnuWindowTile(Qt::Orientation orientation) {
+void MainWindow::mnuWindowTile(Qt::Orientation orientation) {
     QList<int> shown;
     for (int n = 1; n <= 6; ++n)
         if (paneVisible(n)) shown << n;
@@ -845,7 +845,7 @@ void frmMain::mnuWindowTile(Qt::Orientation orientation) {
 
 // Panes lie one over another in a stack of tabs, each title reachable: the docks' counterpart of
 // overlapping child windows.
-void frmMain::mnuWindowCascade_Click() {
+void MainWindow::mnuWindowCascade_Click() {
     QDockWidget* first = nullptr;
     for (int n = 1; n <= 6; ++n) {
         if (!paneVisible(n)) continue;
@@ -858,26 +858,26 @@ void frmMain::mnuWindowCascade_Click() {
     if (first) first->raise();
 }
 
-void frmMain::UserTools_Click() {
+void MainWindow::UserTools_Click() {
     if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
     mainWindowRoutines().showWindow(MenuWindow::StaffManager);
 }
 
-void frmMain::Report_Click() {
+void MainWindow::Report_Click() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void frmMain::mnuViewOptions_Click() { OptionsDialog::showModal(this); }
+void MainWindow::mnuViewOptions_Click() { OptionsDialog::showModal(this); }
 
-void frmMain::HuoBi_Click() {
+void MainWindow::HuoBi_Click() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
 }
 
-void frmMain::XiuFuYaSuoMDB_Click() {
+void MainWindow::XiuFuYaSuoMDB_Click() {
     mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
 }
 
-void frmMain::SJKQK_Click() {
+void MainWindow::SJKQK_Click() {
     if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
     const QString kind = currentKindTrimmed();
     if (!kind.isEmpty()) {
@@ -902,19 +902,19 @@ void frmMain::SJKQK_Click() {
     ExitSystem(0);
 }
 
-void frmMain::mnuViewBrowser_Click() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
+void MainWindow::mnuViewBrowser_Click() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
 
-void frmMain::mnuHelpContents_Click() {
+void MainWindow::mnuHelpContents_Click() {
     // The program has no help file.
     platform::MsgBox(QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"), platform::vbOKOnly | platform::vbInformation,
                      windowTitle());
 }
 
-void frmMain::mnuHelpSearch_Click() { mnuHelpContents_Click(); }
+void MainWindow::mnuHelpSearch_Click() { mnuHelpContents_Click(); }
 
-void frmMain::mnuHelpAbout_Click() { showAboutBox(this); }
+void MainWindow::mnuHelpAbout_Click() { showAboutBox(this); }
 
-void frmMain::contextMenuEvent(QContextMenuEvent* event) {
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QWidget* under = childAt(event->pos());
     if (!under || under == centralWidget()) {
         mnuWindow->popup(event->globalPos());
@@ -924,7 +924,7 @@ void frmMain::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // The pane items ("Form窗口") for a right click on a pane's title or the tool strip.
-QMenu* frmMain::createPopupMenu() {
+QMenu* MainWindow::createPopupMenu() {
     auto* menu = new QMenu(QStringLiteral("Form窗口"), this);
     for (int n : {2, 1, 5, 4, 6}) menu->addAction(paneItems_[n]);
     return menu;
@@ -932,16 +932,16 @@ QMenu* frmMain::createPopupMenu() {
 
 // ---- panes
 
-QWidget* frmMain::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
-QWidget* frmMain::paneHost(int number) const { return validPane(number) ? hosts_[number] : nullptr; }
+QWidget* MainWindow::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
+QWidget* MainWindow::paneHost(int number) const { return validPane(number) ? hosts_[number] : nullptr; }
 
-QDockWidget* frmMain::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }
+QDockWidget* MainWindow::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }
 
-QAction* frmMain::paneMenuItem(int number) const { return validPane(number) ? paneItems_[number] : nullptr; }
+QAction* MainWindow::paneMenuItem(int number) const { return validPane(number) ? paneItems_[number] : nullptr; }
 
-bool frmMain::paneVisible(int number) const { return validPane(number) && !docks_[number]->isHidden(); }
+bool MainWindow::paneVisible(int number) const { return validPane(number) && !docks_[number]->isHidden(); }
 
-void frmMain::setPaneVisible(int number, bool visible) {
+void MainWindow::setPaneVisible(int number, bool visible) {
     if (!validPane(number)) return;
     if (!visible && paneStates_[number] == 2) setPaneWindowState(number, 0);
     docks_[number]->setVisible(visible);
@@ -951,7 +951,7 @@ void frmMain::setPaneVisible(int number, bool visible) {
     centralWidget()->setMaximumSize(any ? QSize(0, 0) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
-QRect frmMain::workArea() const {
+QRect MainWindow::workArea() const {
     int top = 0;
     if (menuWidget() && menuWidget()->isVisible()) top = menuWidget()->geometry().bottom() + 1;
     if (CoolBar1->isVisible() && toolBarArea(CoolBar1) == Qt::TopToolBarArea)
@@ -961,7 +961,7 @@ QRect frmMain::workArea() const {
     return QRect(0, top, width(), qMax(0, bottom - top));
 }
 
-void frmMain::placeWorkAreaHost() {
+void MainWindow::placeWorkAreaHost() {
     if (maximizedHost_ && maximizedHost_->isVisible()) {
         maximizedHost_->setGeometry(workArea());
         maximizedHost_->raise();
@@ -969,7 +969,7 @@ void frmMain::placeWorkAreaHost() {
     }
 }
 
-QRect frmMain::paneGeometry(int number) const {
+QRect MainWindow::paneGeometry(int number) const {
     if (!validPane(number)) return {};
     if (!requested_[number].isNull()) return requested_[number];
     QDockWidget* dock = docks_[number];
@@ -978,13 +978,13 @@ QRect frmMain::paneGeometry(int number) const {
                  platform::pixelsToTwipsX(this, dock->width()), platform::pixelsToTwipsY(this, dock->height()));
 }
 
-void frmMain::setPaneGeometry(int number, const QRect& twips) {
+void MainWindow::setPaneGeometry(int number, const QRect& twips) {
     if (!validPane(number)) return;
     requested_[number] = twips;
     scheduleArrange();
 }
 
-void frmMain::scheduleArrange() {
+void MainWindow::scheduleArrange() {
     if (arrangePending_) return;
     arrangePending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -992,7 +992,7 @@ void frmMain::scheduleArrange() {
     });
 }
 
-void frmMain::arrangePanes() {
+void MainWindow::arrangePanes() {
     arrangePending_ = false;
     QList<PanePlace> places;
     bool shown[7] = {};
@@ -1044,15 +1044,15 @@ void frmMain::arrangePanes() {
     if (cover_ && cover_->isVisible()) cover_->raise();
 }
 
-void frmMain::applyDockSizes() {
+void MainWindow::applyDockSizes() {
     if (!isVisible()) return;
     sizesPending_ = false;
     for (const auto& [docks, sizing] : dockSizes_) resizeDocks(docks, sizing.first, sizing.second);
 }
 
-int frmMain::paneWindowState(int number) const { return validPane(number) ? paneStates_[number] : 0; }
+int MainWindow::paneWindowState(int number) const { return validPane(number) ? paneStates_[number] : 0; }
 
-void frmMain::setPaneWindowState(int number, int state) {
+void MainWindow::setPaneWindowState(int number, int state) {
     if (!validPane(number)) return;
     if (state == 2) {
         for (int n = 1; n <= 6; ++n)
@@ -1076,7 +1076,7 @@ void frmMain::setPaneWindowState(int number, int state) {
     paneStates_[number] = state == 1 ? 1 : 0;
 }
 
-int frmMain::paneOf(const QWidget* w) const {
+int MainWindow::paneOf(const QWidget* w) const {
     for (; w; w = w->parentWidget()) {
         if (w == this) return 0;
         for (int n = 1; n <= 6; ++n)
@@ -1085,18 +1085,18 @@ int frmMain::paneOf(const QWidget* w) const {
     return 0;
 }
 
-void frmMain::setPaneActive(int number) {
+void MainWindow::setPaneActive(int number) {
     if (number == activePane_) return;
     activePane_ = number;
     UpdateDockTitles();
 }
 
-void frmMain::UpdateDockTitles() {
+void MainWindow::UpdateDockTitles() {
     for (int n = 1; n <= 6; ++n)
         static_cast<PaneTitleBar*>(titles_[n])->setPicture(titlePicture(n, n == activePane_));
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (const int n = paneOf(qobject_cast<QWidget*>(watched))) setPaneActive(n);
     }
@@ -1105,7 +1105,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the window of the run
 
-frmMain* mainWindow() { return g_main; }
+MainWindow* mainWindow() { return g_main; }
 
 namespace {
 
@@ -1114,7 +1114,7 @@ namespace {
 class MainWindowPreviewNeighbours : public PreviewNeighbours {
 public:
     void previewPanned() override {
-        if (Form4* pane = form4(); pane && pane->Timer1) pane->Timer1->stop();
+        if (DisplayPane* pane = displayPane(); pane && pane->Timer1) pane->Timer1->stop();
     }
 };
 
@@ -1125,12 +1125,12 @@ MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
 
 }  // namespace
 
-frmMain* LoadMainWindow() {
+MainWindow* LoadMainWindow() {
     if (g_main) return g_main;
     // The main window's routines before the window, whose menu items are enabled by the windows
     // they offer.
     installMainWindowRoutines(&programMainWindowRoutines());
-    auto* window = new frmMain;
+    auto* window = new MainWindow;
     installReaderHooks();
     // The workspace routines and the document routines fill the panes' seams; they must be in
     // place before Form_Load, which resets the workspace.
@@ -1147,7 +1147,7 @@ frmMain* LoadMainWindow() {
     if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
     if (!propertyBarNeighbours()) qFatal("the property bar's neighbours (PropertyBarNeighbours) were not handed over");
     installFieldChecks([]() -> FieldCheckEditor* {
-        Form1* bar = form1();
+        PropertyBarPane* bar = propertyBarPane();
         return bar ? &bar->checkEditor() : nullptr;
     });
     registerDocumentStarters(documentsForStarters());

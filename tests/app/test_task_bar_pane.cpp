@@ -56,13 +56,13 @@ private:
     QStringList& calls_;
 };
 
-class Form2Test : public PanelTest {
+class TaskBarPaneTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
         installTaskBarRoutines(&routines);
-        bar = std::make_unique<Form2>();
+        bar = std::make_unique<TaskBarPane>();
     }
     void TearDown() override {
         bar.reset();
@@ -80,17 +80,17 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Form2> bar;
+    std::unique_ptr<TaskBarPane> bar;
 };
 
-TEST_F(Form2Test, TheViewModeIsStoredAndComesBackAfterARestart) {
+TEST_F(TaskBarPaneTest, TheViewModeIsStoredAndComesBackAfterARestart) {
     EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("2"))
         << "the first load stores the list's present mode";
     bar->Command1(0)->click();
     EXPECT_EQ(bar->View(), lvwIcon);
     bar.reset();
     EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("0"));
-    bar = std::make_unique<Form2>();
+    bar = std::make_unique<TaskBarPane>();
     EXPECT_EQ(bar->View(), lvwIcon);
     EXPECT_EQ(bar->ListView1()->viewMode(), QListView::IconMode);
     bar->SetViewMode(7);
@@ -98,7 +98,7 @@ TEST_F(Form2Test, TheViewModeIsStoredAndComesBackAfterARestart) {
 }
 
 // The pane shows the task bar's list as it changes and hands the user's selection back to it.
-TEST_F(Form2Test, TheListShowsTheModelAndReportsTheSelection) {
+TEST_F(TaskBarPaneTest, TheListShowsTheModelAndReportsTheSelection) {
     TaskBarList& model = taskBarList();
     model.setItems({{QStringLiteral("K1"), QStringLiteral("一"), QStringLiteral("购进制单")},
                     {QStringLiteral("K2"), QStringLiteral("二"), QStringLiteral("批发制单")}});
@@ -115,14 +115,14 @@ TEST_F(Form2Test, TheListShowsTheModelAndReportsTheSelection) {
     EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
 
     // A second pane over the same list shows what the list holds.
-    bar = std::make_unique<Form2>();
+    bar = std::make_unique<TaskBarPane>();
     EXPECT_EQ(list().count(), 3);
     EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
     model.setItems({});
     EXPECT_EQ(list().count(), 0);
 }
 
-TEST_F(Form2Test, StoragePlacesAndDepartmentsAreRenamedTrimmedAndNeverBlank) {
+TEST_F(TaskBarPaneTest, StoragePlacesAndDepartmentsAreRenamedTrimmedAndNeverBlank) {
     data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID7','一号库')"));
     data(QStringLiteral("Insert Into Huo4Wei4([Index],T22) Values('ID8','二号库')"));
     data(QStringLiteral("Insert Into Bu4Men2([Index],T21) Values('ID3','财务部')"));
@@ -166,10 +166,10 @@ TEST_F(Form2Test, StoragePlacesAndDepartmentsAreRenamedTrimmedAndNeverBlank) {
     EXPECT_TRUE(values(QStringLiteral("Select T22 From Huo4Wei4 Where T22 = '别名'")).isEmpty());
 }
 
-class BookRenameTest : public Form2Test {
+class BookRenameTest : public TaskBarPaneTest {
 protected:
     void SetUp() override {
-        Form2Test::SetUp();
+        TaskBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
         data(QStringLiteral("Delete From Zhang4Bu2"));
         data(QStringLiteral("Delete From Zhang4Bu2_All"));
@@ -234,10 +234,10 @@ TEST_F(BookRenameTest, TheRenameCommandEditsTheLabelInPlace) {
     EXPECT_EQ(label(QStringLiteral("DID")), QStringLiteral("D"));
 }
 
-class TaskSwitchTest : public Form2Test {
+class TaskSwitchTest : public TaskBarPaneTest {
 protected:
     void SetUp() override {
-        Form2Test::SetUp();
+        TaskBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
         park(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
         park(QStringLiteral("批发制单"), QStringLiteral("PFD00000002"));

@@ -42,7 +42,7 @@ class PropertyTabs;
 class TextEditor;
 class TimeEditor;
 
-// Where the bar's controls go for a pane of a given size, all in twips (Form1.BianHua).
+// Where the bar's controls go for a pane of a given size, all in twips (PropertyBarPane.BianHua).
 struct PropertyBarLayoutInput {
     int width = 0, height = 0;                  // the pane
     int image1Width = 4125, image1Height = 345;  // the title picture
@@ -63,22 +63,22 @@ struct PropertyBarLayout {
 };
 PropertyBarLayout propertyBarLayout(const PropertyBarLayoutInput& in);
 
-// What a click on a value cell does, by task kind and the row's field code (Form1.MSFlexGrid1_Click).
+// What a click on a value cell does, by task kind and the row's field code (PropertyBarPane.MSFlexGrid1_Click).
 enum class ValueClick {
     Nothing,            // 部门维护 and 报表维护: no editing in the bar at all
     PassOver,           // the next row becomes current, nothing opens
-    OpenEditor,         // the row's editor (Form1.XuanChu)
-    UnitList,           // the units of the bar's goods (Form1.GoSub_Form1_1)
+    OpenEditor,         // the row's editor (PropertyBarPane.XuanChu)
+    UnitList,           // the units of the bar's goods (openUnitList)
     GoodsUnitsDialog,   // the goods-units dialog
     AccountTree,        // the account tree, after passing over the row
 };
 ValueClick valueClickRule(const QString& taskKind, const QString& fieldCode);
 
-class Form1 : public QWidget, public PropertyBarPaneView {
+class PropertyBarPane : public QWidget, public PropertyBarPaneView {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit PropertyBarPane(QWidget* parent = nullptr);
+    ~PropertyBarPane() override;
 
     // ---------------------------------------------------------------- rows
     // The grid showing propertyBar().values().
@@ -121,7 +121,7 @@ public:
     // Gives an editor its starting text, lays it over the current cell, shows and focuses it.
     void MSFlexGridEdit(QWidget* editor, int key);
     // Opens the list editor with the units of the bar's goods.
-    void GoSub_Form1_1();
+    void openUnitList();
     // Commits the open editor: writes the value, runs the field check, restores the old value
     // on refusal, moves to the next row. Only the first call for one opening does anything.
     void FanHui();
@@ -248,6 +248,6 @@ private:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form1* form1();
+PropertyBarPane* propertyBarPane();
 
 }  // namespace biz

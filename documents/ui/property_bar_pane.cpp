@@ -1,4 +1,4 @@
-#include "documents/form1.h"
+#include "documents/ui/property_bar_pane.h"
 
 #include "workspace/main_window.h"
 #include "data/operation_log.h"
@@ -15,8 +15,8 @@
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
 #include "documents/property_bar_neighbours.h"
-#include "documents/property_bar_widgets.h"
-#include "documents/property_editors.h"
+#include "documents/ui/property_bar_widgets.h"
+#include "documents/ui/property_editors.h"
 #include "documents/line_import_binding.h"
 #include "documents/reader_binding.h"
 #include "schema/catalogue.h"
@@ -53,7 +53,7 @@ namespace biz {
 
 namespace {
 
-Form1* g_instance = nullptr;
+PropertyBarPane* g_instance = nullptr;
 
 using runtime::Trim;
 using runtime::Variant;
@@ -131,7 +131,7 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 // ---------------------------------------------------------------- the pane
 
-Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(state_.values()) {
+PropertyBarPane::PropertyBarPane(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(state_.values()) {
     g_instance = this;
     setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
@@ -151,18 +151,18 @@ Form1::Form1(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(st
     resize(platform::twipsSizeToPixels(this, 4200, 6600));
 }
 
-Form1::~Form1() {
+PropertyBarPane::~PropertyBarPane() {
     if (g_instance == this) g_instance = nullptr;
     if (propertyBarPaneView() == this) setPropertyBarPaneView(nullptr);
 }
 
-Form1* form1() { return g_instance; }
+PropertyBarPane* propertyBarPane() { return g_instance; }
 
-void Form1::focusGrid() { grid_->setFocus(); }
+void PropertyBarPane::focusGrid() { grid_->setFocus(); }
 
-void Form1::rerunTabHandling() { SSTab1_Click(state_.currentTab()); }
+void PropertyBarPane::rerunTabHandling() { SSTab1_Click(state_.currentTab()); }
 
-void Form1::buildControls() {
+void PropertyBarPane::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
 
     ssTab1_ = new PropertyTabs(state_.tabCount(), this);
@@ -228,7 +228,7 @@ void Form1::buildControls() {
     timer1_->setInterval(100);
 }
 
-void Form1::buildOptionPanels() {
+void PropertyBarPane::buildOptionPanels() {
     const char* captions[4] = {"预留", "条码、磁卡阅读仪设置", "打印选项", "引入"};
     for (int i = 0; i < 4; ++i) frame3_[i] = new OptionPanel(QString::fromUtf8(captions[i]), frame2_);
     frame3_[0]->hide();
@@ -301,7 +301,7 @@ void Form1::buildOptionPanels() {
 // the rows and cells, and moves when a move of the current cell is asked for (its cell events run
 // then, as a move by the user runs them); the tab control, when a tab is made current, runs the
 // tab handling; an option selected runs its action, as a click does.
-void Form1::bindToState() {
+void PropertyBarPane::bindToState() {
     showRows();
     for (int i = 0; i < state_.tabCount(); ++i) ssTab1_->SetTabCaption(i, state_.tabCaption(i));
     ssTab1_->SetTab(state_.currentTab());
@@ -342,7 +342,7 @@ void Form1::bindToState() {
 
 // The grid takes the rows as a grid takes new rows: the count first (its current cell stays
 // where it was, within the rows), then every cell.
-void Form1::showRows() {
+void PropertyBarPane::showRows() {
     if (rows_.rowCount() == 0) grid_->Clear();
     grid_->SetRows(rows_.rowCount());
     for (int r = 0; r < rows_.rowCount(); ++r) {
@@ -351,7 +351,7 @@ void Form1::showRows() {
     }
 }
 
-void Form1::connectEvents() {
+void PropertyBarPane::connectEvents() {
     // The rows' captions change when a task fills the bar: their look follows once the filling
     // is over.
     const auto rowsChanged = [this] {
@@ -457,18 +457,18 @@ void Form1::connectEvents() {
 
 // ---------------------------------------------------------------- message line
 
-void Form1::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
+void PropertyBarPane::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
 
-QString Form1::gridTag() const { return grid_->Tag(); }
+QString PropertyBarPane::gridTag() const { return grid_->Tag(); }
 
 // ---------------------------------------------------------------- pane events
 
-void Form1::activate() {
+void PropertyBarPane::activate() {
     ssTab1_->setPalette(palette());
     UpdateDockCaptions();
 }
 
-void Form1::setPickersToNow() {
+void PropertyBarPane::setPickersToNow() {
     // A picker being worked in keeps the user's value: the layout that follows commits it.
     pickersByCode_ = true;
     if (dtPicker1_->isHidden()) dtPicker1_->setDate(today());
@@ -476,7 +476,7 @@ void Form1::setPickersToNow() {
     pickersByCode_ = false;
 }
 
-void Form1::resizeEvent(QResizeEvent* e) {
+void PropertyBarPane::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     runEndingOnError([&] {
         activate();
@@ -485,22 +485,22 @@ void Form1::resizeEvent(QResizeEvent* e) {
     });
 }
 
-void Form1::changeEvent(QEvent* e) {
+void PropertyBarPane::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange) activate();
 }
 
-void Form1::closeEvent(QCloseEvent* e) {
+void PropertyBarPane::closeEvent(QCloseEvent* e) {
     if (!appState().programExiting) Q_EMIT closedByUser();
     e->accept();
 }
 
-void Form1::placeInTwips(QWidget* w, int left, int top, int width, int height) {
+void PropertyBarPane::placeInTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
                    qMax(0, platform::twipsToPixelsX(this, width)), qMax(0, platform::twipsToPixelsY(this, height)));
 }
 
-void Form1::BianHua() {
+void PropertyBarPane::BianHua() {
     if (inLayout_) return;
     const QScopedValueRollback<bool> done(inLayout_, true);
 
@@ -542,7 +542,7 @@ void Form1::BianHua() {
 
 // ---------------------------------------------------------------- grid events
 
-void Form1::gridKeyPress(int& keyAscii) {
+void PropertyBarPane::gridKeyPress(int& keyAscii) {
     // A key on a row that cannot be edited does nothing: it is not handed on to the next row.
     if (rowIsReadOnly(grid_->Row())) {
         keyAscii = 0;
@@ -554,17 +554,17 @@ void Form1::gridKeyPress(int& keyAscii) {
     else grid_->SetCol(1);
 }
 
-void Form1::gridSelChange() {
+void PropertyBarPane::gridSelChange() {
     if (currentKind().is(TaskKindId::CounterRetail)) currentTaskKeyMessage();
     FanHui();
 }
 
-void Form1::gridGotFocus() {
+void PropertyBarPane::gridGotFocus() {
     MainWindowView* main = mainWindowView();
     if (!main || main->windowEnabled()) FanHui();
 }
 
-void Form1::gridLeaveCell() {
+void PropertyBarPane::gridLeaveCell() {
     if (!dtPicker1_->isHidden()) dtPicker1_->hide();
     if (!CurrentTaskKind().isEmpty()) {
         FanHui();
@@ -572,17 +572,17 @@ void Form1::gridLeaveCell() {
     }
 }
 
-void Form1::showValueInCell(const QString& text) {
+void PropertyBarPane::showValueInCell(const QString& text) {
     if (grid_->Row() < rows_.rowCount() && grid_->Col() < 2) rows_.setText(grid_->Row(), grid_->Col(), text);
 }
 
 // ---------------------------------------------------------------- click rules
 
-void Form1::passOver() {
+void PropertyBarPane::passOver() {
     if (grid_->Row() + 1 < grid_->Rows()) grid_->SetRow(grid_->Row() + 1);
 }
 
-bool Form1::rowIsReadOnly(int row) const {
+bool PropertyBarPane::rowIsReadOnly(int row) const {
     if (row < 0 || row >= grid_->Rows()) return false;
     QString caption = Trim(rows_.captionAt(row));
     if (caption.isEmpty()) return false;
@@ -601,7 +601,7 @@ bool Form1::rowIsReadOnly(int row) const {
     }
 }
 
-int Form1::valueSizeLimit(const QString& fieldCode) {
+int PropertyBarPane::valueSizeLimit(const QString& fieldCode) {
     static QHash<QString, int> limits;
     const QString code = fieldCode.trimmed().toUpper();
     if (code.isEmpty()) return 0;
@@ -617,14 +617,14 @@ int Form1::valueSizeLimit(const QString& fieldCode) {
     return limit;
 }
 
-void Form1::markReadOnlyRows() {
+void PropertyBarPane::markReadOnlyRows() {
     readOnlyLookPending_ = false;
     ignoringErrors([&] {
         for (int row = 0; row < grid_->Rows(); ++row) grid_->SetCellReadOnlyLook(row, 1, rowIsReadOnly(row));
     });
 }
 
-void Form1::MSFlexGrid1_Click() {
+void PropertyBarPane::MSFlexGrid1_Click() {
     if (grid_->Col() != 1) return;
     QString caption = Trim(rows_.captionAt(grid_->Row()));
     QString code;
@@ -640,7 +640,7 @@ void Form1::MSFlexGrid1_Click() {
         XuanChu();
         return;
     case ValueClick::UnitList:
-        GoSub_Form1_1();
+        openUnitList();
         return;
     case ValueClick::GoodsUnitsDialog: {
         const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
@@ -664,7 +664,7 @@ void Form1::MSFlexGrid1_Click() {
     }
 }
 
-void Form1::GoSub_Form1_1() {
+void PropertyBarPane::openUnitList() {
     QString caption, code = QStringLiteral("T5");
     LookupFieldPair(caption, code);
     const QString goodsCode = rows_.lastValue(caption);
@@ -684,7 +684,7 @@ void Form1::GoSub_Form1_1() {
 
 // ---------------------------------------------------------------- opening an editor
 
-void Form1::XuanChu() {
+void PropertyBarPane::XuanChu() {
     grid_->SetTag(kOpen);
     const int row = grid_->Row();
     EditorOldValue = Trim(rows_.valueAt(row));
@@ -737,7 +737,7 @@ void Form1::XuanChu() {
     currentTaskKeyMessage();
 }
 
-void Form1::MSFlexGridEdit(QWidget* editor, int key) {
+void PropertyBarPane::MSFlexGridEdit(QWidget* editor, int key) {
     if (OpenEditorKind == 1 || OpenEditorKind == 2) {
         const bool typed = key < 0 || key > 32;
         const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.valueAt(grid_->Row()));
@@ -771,7 +771,7 @@ void Form1::MSFlexGridEdit(QWidget* editor, int key) {
 
 // ---------------------------------------------------------------- list editor events
 
-void Form1::comboKeyDown(int& keyCode, int) {
+void PropertyBarPane::comboKeyDown(int& keyCode, int) {
     if (keyCode == 27) {
         DropDownOpened = 0;
     } else if ((keyCode == 38 || keyCode == 40) && DropDownOpened != 1) {
@@ -780,7 +780,7 @@ void Form1::comboKeyDown(int& keyCode, int) {
     }
 }
 
-void Form1::comboKeyPress(int& keyAscii) {
+void PropertyBarPane::comboKeyPress(int& keyAscii) {
     currentTaskKeyMessage();
     if (keyAscii == 13) {
         ignoringErrors([&] {
@@ -790,7 +790,7 @@ void Form1::comboKeyPress(int& keyAscii) {
     }
 }
 
-void Form1::MyMouseMove() {
+void PropertyBarPane::MyMouseMove() {
     // The drop-down opens once the key that asked for it has been handled, as a click would.
     if (OpenEditorKind == 2)
         QTimer::singleShot(0, combo1_, [c = combo1_] {
@@ -804,7 +804,7 @@ void Form1::MyMouseMove() {
 
 // ---------------------------------------------------------------- text and picker keys
 
-void Form1::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int) {
+void PropertyBarPane::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int) {
     switch (keyCode) {
     case 27:
         editor->hide();
@@ -828,7 +828,7 @@ void Form1::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode,
     }
 }
 
-void Form1::datePickerKeyDown(int& keyCode, int) {
+void PropertyBarPane::datePickerKeyDown(int& keyCode, int) {
     switch (keyCode) {
     case 38:
     case 40:
@@ -857,7 +857,7 @@ void Form1::datePickerKeyDown(int& keyCode, int) {
     }
 }
 
-void Form1::timePickerKeyDown(int& keyCode, int) {
+void PropertyBarPane::timePickerKeyDown(int& keyCode, int) {
     switch (keyCode) {
     case 38:
     case 40:
@@ -875,11 +875,11 @@ void Form1::timePickerKeyDown(int& keyCode, int) {
 
 // ---------------------------------------------------------------- commit
 
-void Form1::Jiao4Yan4_Sub1(qint16& reject) const { listTest(rows_, checkEditor_, reject); }
+void PropertyBarPane::Jiao4Yan4_Sub1(qint16& reject) const { listTest(rows_, checkEditor_, reject); }
 
-void Form1::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
+void PropertyBarPane::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
 
-void Form1::FanHui() {
+void PropertyBarPane::FanHui() {
     if (grid_->Tag() != kOpen) return;
     grid_->SetTag(QString());
     qint16 reject = 0;
@@ -936,10 +936,10 @@ void Form1::FanHui() {
 
 // ---------------------------------------------------------------- buttons and options
 
-QPushButton* Form1::Command1(int index) const { return index >= 0 && index < 2 ? command1_[index] : nullptr; }
-QRadioButton* Form1::Option1(int index) const { return index >= 0 && index < 2 ? option1_[index] : nullptr; }
+QPushButton* PropertyBarPane::Command1(int index) const { return index >= 0 && index < 2 ? command1_[index] : nullptr; }
+QRadioButton* PropertyBarPane::Option1(int index) const { return index >= 0 && index < 2 ? option1_[index] : nullptr; }
 
-void Form1::Command1_Click(int index) {
+void PropertyBarPane::Command1_Click(int index) {
     if (index < 0 || index > 1) return;
     if (Trim(state_.buttonCaption(index)).isEmpty()) return;
     platform::SetPointer(platform::Pointer::ArrowBusy);
@@ -968,20 +968,20 @@ void Form1::Command1_Click(int index) {
         if (LineGridView* grid = lineGridView()) ignoringErrors([&] { grid->reread(); });
 }
 
-void Form1::Option1_Click(int index) {
+void PropertyBarPane::Option1_Click(int index) {
     optionClick(index, [this] { SSTab1_Click(ssTab1_->Tab()); });
 }
 
 // ---------------------------------------------------------------- tabs
 
-void Form1::setTabEnabledStates(bool byTags) {
+void PropertyBarPane::setTabEnabledStates(bool byTags) {
     for (int i = 0; i < 2; ++i) {
         state_.setButtonEnabled(i, byTags && tagOn(state_.buttonTag(i)));
         state_.setOptionEnabled(i, byTags && tagOn(state_.optionTag(i)));
     }
 }
 
-void Form1::SSTab1_Click(int previousTab) {
+void PropertyBarPane::SSTab1_Click(int previousTab) {
     // The pane's resize steps: the bar lays itself out again.
     activate();
     setPickersToNow();
@@ -1047,9 +1047,9 @@ void Form1::SSTab1_Click(int previousTab) {
 
 // ---------------------------------------------------------------- option panels
 
-OptionPanel* Form1::Frame3(int index) const { return index >= 0 && index < 4 ? frame3_[index] : nullptr; }
+OptionPanel* PropertyBarPane::Frame3(int index) const { return index >= 0 && index < 4 ? frame3_[index] : nullptr; }
 
-void Form1::Frame3_Click(int index) {
+void PropertyBarPane::Frame3_Click(int index) {
     if (frame1_->isHidden()) return;
     if (index >= 1 && index <= 3) {
         OptionPanel* panel = frame3_[index];
@@ -1082,15 +1082,15 @@ void Form1::Frame3_Click(int index) {
 
 // ---------------------------------------------------------------- print switch
 
-QRadioButton* Form1::Option2(int index) const { return index >= 0 && index < 4 ? option2_[index] : nullptr; }
+QRadioButton* PropertyBarPane::Option2(int index) const { return index >= 0 && index < 4 ? option2_[index] : nullptr; }
 
-int Form1::selectedPrintOption() const {
+int PropertyBarPane::selectedPrintOption() const {
     for (int i = 0; i < 4; ++i)
         if (option2_[i]->isChecked()) return i;
     return -1;
 }
 
-void Form1::Option2_Click(int index) {
+void PropertyBarPane::Option2_Click(int index) {
     // Nothing is said of a settings database that cannot be written: the switch stays as shown.
     ignoringErrors([&] {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
@@ -1110,13 +1110,13 @@ void Form1::Option2_Click(int index) {
     });
 }
 
-void Form1::Command2_Click() {
+void PropertyBarPane::Command2_Click() {
     if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls
 
-QLineEdit* Form1::Text3(int index) const { return index >= 0 && index < 3 ? text3_[index] : nullptr; }
-QComboBox* Form1::Combo3(int index) const { return index >= 0 && index < 3 ? combo3_[index] : nullptr; }
+QLineEdit* PropertyBarPane::Text3(int index) const { return index >= 0 && index < 3 ? text3_[index] : nullptr; }
+QComboBox* PropertyBarPane::Combo3(int index) const { return index >= 0 && index < 3 ? combo3_[index] : nullptr; }
 
 }  // namespace biz

@@ -1,4 +1,4 @@
-#include "documents/property_bar_widgets.h"
+#include "documents/ui/property_bar_widgets.h"
 
 #include "platform/ui/grid_common.h"
 

@@ -10,11 +10,11 @@
 
 namespace biz {
 
-class Form6 : public QWidget, public TreePaneView {
+class TreePane : public QWidget, public TreePaneView {
     Q_OBJECT
 public:
-    explicit Form6(QWidget* parent = nullptr);
-    ~Form6() override;
+    explicit TreePane(QWidget* parent = nullptr);
+    ~TreePane() override;
 
     QString message() const override { return QString(); }
     void setMessage(const QString&) override {}
@@ -22,6 +22,6 @@ public:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form6* form6();
+TreePane* treePane();
 
 }  // namespace biz

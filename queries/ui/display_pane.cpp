@@ -1,4 +1,4 @@
-#include "queries/form4.h"
+#include "queries/ui/display_pane.h"
 
 #include "workspace/main_window.h"
 #include "data/operation_log.h"
@@ -40,7 +40,7 @@ namespace biz {
 
 namespace {
 
-Form4* g_instance = nullptr;
+DisplayPane* g_instance = nullptr;
 
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
@@ -79,7 +79,7 @@ DisplayPaneRoutines* displayPaneRoutines() { return g_routines; }
 
 // ---------------------------------------------------------------- construction
 
-Form4::Form4(QWidget* parent) : QWidget(parent) {
+DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setDisplayPaneView(this);
     setObjectName(QStringLiteral("Form4"));
@@ -107,7 +107,7 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     Timer3->setInterval(500);
     connect(Timer3, &QTimer::timeout, this, endingOnError([this] { Timer3_Timer(); }));
 
-    // The windows around reach the pane through their seams; each goes through form4(), so a
+    // The windows around reach the pane through their seams; each goes through displayPane(), so a
     // seam outliving the pane does nothing.
     connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
     connect(&optionsEvents(), &OptionsEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
@@ -115,31 +115,31 @@ Form4::Form4(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-Form4::~Form4() {
+DisplayPane::~DisplayPane() {
     if (g_instance == this) g_instance = nullptr;
     if (displayPaneView() == this) setDisplayPaneView(nullptr);
 }
 
 // The query view's result grids, its summary line and its chart are not in this build: there is
 // nothing to bind or fit, and no tag, summary or chart field to give or keep.
-void Form4::bindResultGrids(const QString&, const QString&) {}
-void Form4::bindShownResultGrids(const QString&, const QString&) {}
-void Form4::fitResultGridColumns(int) {}
-QString Form4::resultGridTag(int) const { return QString(); }
-void Form4::setResultGridTag(int, const QString&) {}
-QString Form4::summaryText() const { return QString(); }
-void Form4::setSummaryText(const QString&) {}
-QString Form4::chartFieldText(int) const { return QString(); }
+void DisplayPane::bindResultGrids(const QString&, const QString&) {}
+void DisplayPane::bindShownResultGrids(const QString&, const QString&) {}
+void DisplayPane::fitResultGridColumns(int) {}
+QString DisplayPane::resultGridTag(int) const { return QString(); }
+void DisplayPane::setResultGridTag(int, const QString&) {}
+QString DisplayPane::summaryText() const { return QString(); }
+void DisplayPane::setSummaryText(const QString&) {}
+QString DisplayPane::chartFieldText(int) const { return QString(); }
 
-bool Form4::resultShown() const {
+bool DisplayPane::resultShown() const {
     if (Frame1->isHidden()) return false;
     const QWidget* top = window();
     return top == this ? !isHidden() : isVisibleTo(top);
 }
 
-void Form4::hideResult() { Frame1->hide(); }
+void DisplayPane::hideResult() { Frame1->hide(); }
 
-void Form4::buildHomeTabs() {
+void DisplayPane::buildHomeTabs() {
     Frame4 = new QFrame(this);
     Frame4->setObjectName(QStringLiteral("Frame4"));
     Frame4->setFrameShape(QFrame::NoFrame);
@@ -229,7 +229,7 @@ void Form4::buildHomeTabs() {
     connect(TabStrip1, &QTabWidget::currentChanged, this, endingOnError([this] { TabStrip1_Click(); }));
 }
 
-void Form4::buildBanner() {
+void DisplayPane::buildBanner() {
     Frame3 = new QFrame(this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     Frame3->setFrameShape(QFrame::NoFrame);
@@ -264,23 +264,23 @@ void Form4::buildBanner() {
 
 // ---------------------------------------------------------------- measures
 
-void Form4::placeTwips(QWidget* w, const QRect& twips) const {
+void DisplayPane::placeTwips(QWidget* w, const QRect& twips) const {
     w->setGeometry(platform::twipsToPixelsX(this, twips.x()), platform::twipsToPixelsY(this, twips.y()),
                    platform::twipsToPixelsX(this, twips.width()), platform::twipsToPixelsY(this, twips.height()));
 }
 
-int Form4::widthTwips() const { return platform::pixelsToTwipsX(this, width()); }
-int Form4::heightTwips() const { return platform::pixelsToTwipsY(this, height()); }
+int DisplayPane::widthTwips() const { return platform::pixelsToTwipsX(this, width()); }
+int DisplayPane::heightTwips() const { return platform::pixelsToTwipsY(this, height()); }
 
 // ---------------------------------------------------------------- window state
 
-int Form4::windowStateNumber() const {
+int DisplayPane::windowStateNumber() const {
     MainWindowView* main = mainWindowView();
     if (main && main->pane(4) == this) return main->paneWindowState(4);
     return standaloneState_;
 }
 
-void Form4::setWindowStateNumber(int state) {
+void DisplayPane::setWindowStateNumber(int state) {
     if (state < 0 || state > 2) return;
     MainWindowView* main = mainWindowView();
     if (main && main->pane(4) == this) {
@@ -292,7 +292,7 @@ void Form4::setWindowStateNumber(int state) {
     if (state != 1) BianHua();
 }
 
-void Form4::applyStoredState(double state) {
+void DisplayPane::applyStoredState(double state) {
     const int number = static_cast<int>(state);
     Frame4Tag = QString::number(number);
     setWindowStateNumber(number);
@@ -301,11 +301,11 @@ void Form4::applyStoredState(double state) {
 
 // ---------------------------------------------------------------- home tabs
 
-int Form4::selectedTab() const { return TabStrip1->currentIndex() + 1; }
+int DisplayPane::selectedTab() const { return TabStrip1->currentIndex() + 1; }
 
-QString Form4::selectedTabCaption() const { return TabStrip1->tabText(TabStrip1->currentIndex()); }
+QString DisplayPane::selectedTabCaption() const { return TabStrip1->tabText(TabStrip1->currentIndex()); }
 
-void Form4::selectTab(int index) {
+void DisplayPane::selectTab(int index) {
     if (index < 1 || index > 3) return;
     if (TabStrip1->currentIndex() == index - 1) {
         TabStrip1_Click();
@@ -314,14 +314,14 @@ void Form4::selectTab(int index) {
     TabStrip1->setCurrentIndex(index - 1);  // runs TabStrip1_Click
 }
 
-void Form4::TabStrip1_Click() {
+void DisplayPane::TabStrip1_Click() {
     BianHua_3();
     WriteSetting(kSystemSection, kHomeTabKey, QString::number(selectedTab()));
 }
 
 // ---------------------------------------------------------------- layout
 
-void Form4::BianHua() {
+void DisplayPane::BianHua() {
     const int w = widthTwips();
     const int h = heightTwips();
     placeTwips(Image1, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
@@ -339,7 +339,7 @@ void Form4::BianHua() {
     BianHua_3();
 }
 
-void Form4::BianHua_3() {
+void DisplayPane::BianHua_3() {
     if (Frame4->isHidden()) return;
     // The frame is laid out in one go: no half-placed frame is painted.
     setUpdatesEnabled(false);
@@ -353,12 +353,12 @@ void Form4::BianHua_3() {
     setUpdatesEnabled(true);
 }
 
-void Form4::showStartBanner() {
+void DisplayPane::showStartBanner() {
     Frame3->show();
     BianHua_2();
 }
 
-void Form4::BianHua_2() {
+void DisplayPane::BianHua_2() {
     if (Frame3->isHidden()) return;
     Timer1->start();
     bannerState_ = windowStateNumber();
@@ -369,7 +369,7 @@ void Form4::BianHua_2() {
     Frame3->raise();
 }
 
-void Form4::layoutBanner() {
+void DisplayPane::layoutBanner() {
     const int top = kImage1Height;
     const int w = widthTwips();
     const int h = heightTwips() - top;
@@ -388,31 +388,31 @@ void Form4::layoutBanner() {
     Picture3->raise();
 }
 
-void Form4::placeBannerText() {
+void DisplayPane::placeBannerText() {
     Label5->move(Label5->x(), platform::twipsToPixelsY(this, label5Top_));
 }
 
 // ---------------------------------------------------------------- events
 
-void Form4::Form_Load() {
+void DisplayPane::Form_Load() {
     DockedWindowShown(4, 1);
     Timer2->start();
     Timer3->start();
 }
 
-void Form4::Form_QueryUnload() {
+void DisplayPane::Form_QueryUnload() {
     if (appState().programExiting) return;
     if (MainWindowView* main = mainWindowView())
         if (QAction* item = main->paneMenuItem(4)) item->setChecked(false);
     DockedWindowHidden(4, 0);
 }
 
-void Form4::closeEvent(QCloseEvent* event) {
+void DisplayPane::closeEvent(QCloseEvent* event) {
     runEndingOnError([this] { Form_QueryUnload(); });
     QWidget::closeEvent(event);
 }
 
-void Form4::resizeEvent(QResizeEvent* event) {
+void DisplayPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     runEndingOnError([this] {
         const int state = windowStateNumber();
@@ -429,7 +429,7 @@ void Form4::resizeEvent(QResizeEvent* event) {
     });
 }
 
-bool Form4::eventFilter(QObject* watched, QEvent* event) {
+bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == Picture2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         runEndingOnError([this] { Picture2_Click(); });
@@ -438,18 +438,18 @@ bool Form4::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form4::Picture2_Click() { BianHua(); }
+void DisplayPane::Picture2_Click() { BianHua(); }
 
-void Form4::Command1_Click() {
+void DisplayPane::Command1_Click() {
     if (PostBoardMessage(Text2->text(), Text3->text())) Text3->clear();
 }
 
-void Form4::Timer1_Timer() {
+void DisplayPane::Timer1_Timer() {
     label5Top_ = bannerScrollStep(label5Top_, label5Height_, textRestartTop_);
     placeBannerText();
 }
 
-void Form4::Timer2_Timer() {
+void DisplayPane::Timer2_Timer() {
     if (selectedTabCaption() != QStringLiteral("BBS") || Frame4->isHidden()) return;
     // A tick that comes while an earlier one still shows its message waits for the next.
     if (polling_) return;
@@ -468,12 +468,12 @@ void Form4::Timer2_Timer() {
     platform::Beep();
 }
 
-void Form4::BBSRefresh_Click() {
+void DisplayPane::BBSRefresh_Click() {
     RichTextBox1->clear();
     Timer2Tag = QStringLiteral("0");
 }
 
-void Form4::Timer3_Timer() {
+void DisplayPane::Timer3_Timer() {
     const QString name = TakeCommandFile(commandFilePath());
     if (!name.isEmpty()) {
         if (windowStateNumber() == 2) {
@@ -486,7 +486,7 @@ void Form4::Timer3_Timer() {
     RunCommandFileName(name);
 }
 
-void Form4::WebBrowser1_LinkClicked(const QUrl& url) {
+void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("function")) {
         bool ok = false;
@@ -503,10 +503,10 @@ void Form4::WebBrowser1_LinkClicked(const QUrl& url) {
     WebBrowser1->setSource(target);
 }
 
-void Form4::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
+void DisplayPane::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
 
-Form4* form4() { return g_instance; }
+DisplayPane* displayPane() { return g_instance; }
 
-void Form4::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
+void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
 
 }  // namespace biz

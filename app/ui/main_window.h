@@ -3,9 +3,9 @@
 // with its navigation button and its exit and navigation labels, the status bar, and the timers
 // of the title scroll, the auto-save, the exit and the snapshot cover.
 //
-// The panes are numbered as everywhere in the system: 1 property bar (Form1), 2 task bar
-// (Form2), 3 function panel (FunctionPanel), 4 display pane (Form4), 5 line grid (Form5), 6 tree
-// (Form6). Each stands in a dock whose title is its title picture (Dhtml\<NAME>.bmp, the
+// The panes are numbered as everywhere in the system: 1 property bar (PropertyBarPane), 2 task bar
+// (TaskBarPane), 3 function panel (FunctionPanel), 4 display pane (DisplayPane), 5 line grid (LineGridPane), 6 tree
+// (TreePane). Each stands in a dock whose title is its title picture (Dhtml\<NAME>.bmp, the
 // "-X" picture while it is the active pane); a pane is moved by dragging its title or its free
 // area, and shown or hidden from the view menu, whose ticks follow.
 
@@ -31,11 +31,11 @@ namespace biz {
 class MainWindowCloseGuard;
 class RepaintCover;
 
-class frmMain : public QMainWindow, public MainWindowView {
+class MainWindow : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
-    ~frmMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The load: the window's place from the per-user settings, "正在打开工程......" on the splash,
     // the workspace reset, maximised with Tag "2", the open tasks listed, the splash unloaded,
@@ -84,9 +84,9 @@ public:
     QAction* Ren4Wu4Zhu3 = nullptr;    // 任务 (pane 2)
     QAction* Ren4Wu4Xiang1 = nullptr;  // 功能 (pane 3)
     QAction* Shu3Xing4Lan2 = nullptr;  // 属性 (pane 1)
-    QAction* Form5Menu = nullptr;      // 单据 (pane 5)
+    QAction* lineGridPaneMenu = nullptr;      // 单据 (pane 5)
     QAction* Ke4Xian3 = nullptr;       // 客显 (pane 4)
-    QAction* Form6Menu = nullptr;      // 分类树 (pane 6)
+    QAction* treePaneMenu = nullptr;      // 分类树 (pane 6)
     QAction* mnuViewRefresh = nullptr;
     QAction* mnuEditPaste = nullptr;
     QAction* mnuEditPasteSpecial = nullptr;
@@ -236,10 +236,10 @@ private:
 };
 
 // The main window of this run, or nullptr before it is loaded (and in tests that need none).
-frmMain* mainWindow();
+MainWindow* mainWindow();
 // Loads the main window (its Form_Load), shows it and fills the shell's hooks it answers; the
 // loaded one when it exists.
-frmMain* LoadMainWindow();
+MainWindow* LoadMainWindow();
 // Unloads the main window with its panes, as the exit does.
 void UnloadMainWindow();
 

@@ -1,21 +1,21 @@
-#include "masters/form6.h"
+#include "masters/ui/tree_pane.h"
 
 namespace biz {
 
 namespace {
-Form6* g_instance = nullptr;
+TreePane* g_instance = nullptr;
 }
 
-Form6::Form6(QWidget* parent) : QWidget(parent) {
+TreePane::TreePane(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setTreePaneView(this);
 }
 
-Form6::~Form6() {
+TreePane::~TreePane() {
     if (g_instance == this) g_instance = nullptr;
     if (treePaneView() == this) setTreePaneView(nullptr);
 }
 
-Form6* form6() { return g_instance; }
+TreePane* treePane() { return g_instance; }
 
 }  // namespace biz

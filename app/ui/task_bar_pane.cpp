@@ -1,7 +1,7 @@
-#include "app/form2.h"
+#include "app/ui/task_bar_pane.h"
 
 #include "app/dispatch.h"
-#include "app/frm_main.h"
+#include "app/ui/main_window.h"
 #include "app/ui/menu_popup.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -12,7 +12,7 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "workspace/property_bar.h"
-#include "documents/form5.h"
+#include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"
 #include "documents/task_bar_drop.h"
 #include "documents/ui/number_pad_window.h"
@@ -49,7 +49,7 @@ namespace biz {
 
 namespace {
 
-Form2* g_instance = nullptr;
+TaskBarPane* g_instance = nullptr;
 
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
@@ -73,20 +73,20 @@ QIcon itemPicture(const QWidget* w) { return w->style()->standardIcon(QStyle::SP
 // view's own commit, so a message box the rename shows cannot end the edit a second time.
 class LabelEditDelegate : public QStyledItemDelegate {
 public:
-    explicit LabelEditDelegate(Form2* pane) : QStyledItemDelegate(pane), pane_(pane) {}
+    explicit LabelEditDelegate(TaskBarPane* pane) : QStyledItemDelegate(pane), pane_(pane) {}
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line) return;
         const QString typed = line->text();
-        QPointer<Form2> pane(pane_);
+        QPointer<TaskBarPane> pane(pane_);
         QTimer::singleShot(0, pane_, [pane, typed] {
             if (pane) runEndingOnError([&] { pane->commitLabelEdit(typed); });
         });
     }
 
 private:
-    Form2* pane_;
+    TaskBarPane* pane_;
 };
 
 }  // namespace
@@ -250,7 +250,7 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- the pane
 
-Form2::Form2(QWidget* parent) : QWidget(parent) {
+TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("任务条"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -260,7 +260,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 2640, 7575));
 }
 
-Form2::~Form2() {
+TaskBarPane::~TaskBarPane() {
     if (g_instance != this) return;
     // The unload keeps the view mode for the next run.
     try {
@@ -271,11 +271,11 @@ Form2::~Form2() {
     g_instance = nullptr;
 }
 
-Form2* form2() { return g_instance; }
+TaskBarPane* taskBarPane() { return g_instance; }
 
-QToolButton* Form2::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
+QToolButton* TaskBarPane::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
 
-void Form2::buildControls() {
+void TaskBarPane::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("任务条"), 0x00808080u);
 
     const QStyle::StandardPixmap pictures[3] = {QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
@@ -297,7 +297,7 @@ void Form2::buildControls() {
     list_->setItemDelegate(new LabelEditDelegate(this));
 }
 
-void Form2::connectEvents() {
+void TaskBarPane::connectEvents() {
     for (int i = 0; i < 3; ++i)
         connect(command1_[i], &QToolButton::clicked, this, [this, i] { runEndingOnError([&] { Command1_Click(i); }); });
     connect(command2_, &QToolButton::clicked, this, [this] { runEndingOnError([&] { Command2_Click(); }); });
@@ -317,25 +317,25 @@ void Form2::connectEvents() {
     connect(list_, &TaskListView::lineDropped, this, [this](const QPoint& at) { runEndingOnError([&] { ListView1_DragDrop(at); }); });
 }
 
-void Form2::showPane() {
-    frmMain* w = mainWindow();
+void TaskBarPane::showPane() {
+    MainWindow* w = mainWindow();
     if (w && w->pane(2) == this) w->setPaneVisible(2, true);
     else show();
 }
 
-void Form2::Form_Load() {
+void TaskBarPane::Form_Load() {
     BianHua();
     if (!GetDatabase(kSettingsDbKey)) return;
     const QString stored = ReadSettingOrAdd(kViewSection, kViewKey, settingText(view_));
     SetViewMode(int(settingNumber(stored)));
 }
 
-void Form2::storeViewMode() {
+void TaskBarPane::storeViewMode() {
     if (!GetDatabase(kSettingsDbKey)) return;
     WriteSetting(kViewSection, kViewKey, settingText(view_));
 }
 
-void Form2::SetViewMode(int view) {
+void TaskBarPane::SetViewMode(int view) {
     if (view < lvwIcon || view > lvwReport) return;
     view_ = view;
     const int small = 16;
@@ -380,14 +380,14 @@ void Form2::SetViewMode(int view) {
     list_->viewport()->setAcceptDrops(true);
 }
 
-void Form2::placeInTwips(QWidget* w, const QRect& twips) {
+void TaskBarPane::placeInTwips(QWidget* w, const QRect& twips) {
     const int left = platform::twipsToPixelsX(this, twips.x());
     const int top = platform::twipsToPixelsY(this, twips.y());
     w->setGeometry(left, top, qMax(0, platform::twipsToPixelsX(this, twips.x() + twips.width()) - left),
                    qMax(0, platform::twipsToPixelsY(this, twips.y() + twips.height()) - top));
 }
 
-void Form2::BianHua() {
+void TaskBarPane::BianHua() {
     if (inLayout_) return;
     const QScopedValueRollback<bool> done(inLayout_, true);
     TaskBarLayoutInput in;
@@ -404,30 +404,30 @@ void Form2::BianHua() {
     placeInTwips(command2_, l.command2);
 }
 
-void Form2::Form_Activate() {
-    if (frmMain* w = mainWindow()) w->UpdateDockTitles();
+void TaskBarPane::Form_Activate() {
+    if (MainWindow* w = mainWindow()) w->UpdateDockTitles();
 }
 
-void Form2::resizeEvent(QResizeEvent* e) {
+void TaskBarPane::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Activate();
     if (!isMinimized()) BianHua();
 }
 
-void Form2::ListView1_Click() {
+void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
     if (list.count() == 0) return;
     if (TaskBarRoutines* routines = taskBarRoutines()) routines->showRecord();
     list.setShownRecordKey(list.selectedKey());
 }
 
-void Form2::Command1_Click(int index) { SetViewMode(index); }
+void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
 
-void Form2::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
+void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 
 // ---------------------------------------------------------------- task switching
 
-void Form2::ListView1_DblClick() {
+void TaskBarPane::ListView1_DblClick() {
     TaskBarList& list = taskBarList();
     if (list.count() >= 1) {
         propertyBar().setMessage(QString());
@@ -458,7 +458,7 @@ void Form2::ListView1_DblClick() {
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
                 if (key != CurrentTaskKey()) {
-                    frmMain* w = mainWindow();
+                    MainWindow* w = mainWindow();
                     if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
                     CurrentTaskKind() = tag;
                     CurrentTaskKey() = key;
@@ -479,9 +479,9 @@ void Form2::ListView1_DblClick() {
 
 // ---------------------------------------------------------------- a line dropped on a record
 
-void Form2::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_->itemAt(at)); }
+void TaskBarPane::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_->itemAt(at)); }
 
-void Form2::ListView1_DragDrop(const QPoint& at) {
+void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     std::optional<DropTarget> target;
     if (const int row = list_->row(list_->itemAt(at)); row >= 0 && row < taskBarList().count()) {
         const TaskListItem& item = taskBarList().items().at(row);
@@ -489,9 +489,9 @@ void Form2::ListView1_DragDrop(const QPoint& at) {
     }
     const DropResult result = DropLineOnTaskBar(target);
     if (result.clearHighlight) list_->setDropHighlight(nullptr);
-    if (Form5* grid = form5()) {
+    if (LineGridPane* grid = lineGridPane()) {
         try {
-            Form5::DbgrideText(grid->DBGrid1());
+            LineGridPane::DbgrideText(grid->DBGrid1());
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
@@ -500,15 +500,15 @@ void Form2::ListView1_DragDrop(const QPoint& at) {
     if (result.padGoodsCode) QTimer::singleShot(0, this, [] { runEndingOnError([] { NumberPadWindow::open(); }); });
 }
 
-void Form2::ListView1_ItemClick() {
+void TaskBarPane::ListView1_ItemClick() {
     propertyBar().setMessage(QString());
 }
 
-void Form2::ListView1_KeyUp(int keyCode) {
+void TaskBarPane::ListView1_KeyUp(int keyCode) {
     if (keyCode >= 37 && keyCode <= 40 && taskBarList().count() > 0) ListView1_Click();
 }
 
-void Form2::ListView1_LostFocus() {
+void TaskBarPane::ListView1_LostFocus() {
     const TaskBarList& list = taskBarList();
     if (list.count() == 0) return;
     const PropertyValues& rows = propertyBar().values();
@@ -517,12 +517,12 @@ void Form2::ListView1_LostFocus() {
     if (list.selectedRow() >= 0 && shown != list.selectedText()) ListView1_Click();
 }
 
-void Form2::ListView1_MouseUp(int button, const QPoint& globalPos) {
+void TaskBarPane::ListView1_MouseUp(int button, const QPoint& globalPos) {
     if (button != 2) return;
     popupRecordMenu(currentKind(), globalPos);
 }
 
-void Form2::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
+void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
     QMenu menu(this);
     if (const RecordMenu& m = kind.recordMenu; !m.name.isEmpty()) {
         const QString name = m.name;
@@ -552,7 +552,7 @@ void Form2::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos) {
 
 // ---------------------------------------------------------------- record and task commands
 
-void Form2::StartLabelEdit() {
+void TaskBarPane::StartLabelEdit() {
     QListWidgetItem* item = list_->item(taskBarList().selectedRow());
     if (!item) return;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -560,7 +560,7 @@ void Form2::StartLabelEdit() {
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
-void Form2::Menu_Edit_Click() {
+void TaskBarPane::Menu_Edit_Click() {
     if (taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
         propertyBar().setMessage(QStringLiteral("初装库不能更名。"));
@@ -569,7 +569,7 @@ void Form2::Menu_Edit_Click() {
     StartLabelEdit();
 }
 
-void Form2::Menu_EditBM_Click() {
+void TaskBarPane::Menu_EditBM_Click() {
     if (taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
         return;
@@ -577,9 +577,9 @@ void Form2::Menu_EditBM_Click() {
     StartLabelEdit();
 }
 
-void Form2::Menu_RenZB_Click() { StartLabelEdit(); }
+void TaskBarPane::Menu_RenZB_Click() { StartLabelEdit(); }
 
-void Form2::Menu_WorkDel_Click() {
+void TaskBarPane::Menu_WorkDel_Click() {
     const QString currentKey = CurrentTaskKey();
     bool wasCurrent = false;
     const TaskBarList& list = taskBarList();
@@ -599,7 +599,7 @@ void Form2::Menu_WorkDel_Click() {
 
 // ---------------------------------------------------------------- renaming
 
-void Form2::commitLabelEdit(const QString& typed) {
+void TaskBarPane::commitLabelEdit(const QString& typed) {
     if (inLabelEdit_) return;
     const QScopedValueRollback<bool> done(inLabelEdit_, true);
     TaskBarList& list = taskBarList();
@@ -615,7 +615,7 @@ void Form2::commitLabelEdit(const QString& typed) {
 
 // The name is stored without leading and trailing blanks: every lookup by name (the number pad
 // finds a place by the name the property bar shows, trimmed) must find it again.
-void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
+void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
     TaskBarList& list = taskBarList();
     const int row = list.selectedRow();
     if (row < 0) {
@@ -659,13 +659,13 @@ void Form2::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         newString = name;
         list.setTextAt(row, name);
         ListView1_Click();
-        if (Form5* grid = form5()) DbgrideText(*grid->DBGrid1());
+        if (LineGridPane* grid = lineGridPane()) DbgrideText(*grid->DBGrid1());
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.
 }
 
-bool Form2::renameRecord(const QString& table, const QString& field, const QString& key, const QString& name) {
+bool TaskBarPane::renameRecord(const QString& table, const QString& field, const QString& key, const QString& name) {
     bool found = false;
     runDatabaseStep(kRenameTag, [&] {
         found = false;
@@ -684,7 +684,7 @@ bool Form2::renameRecord(const QString& table, const QString& field, const QStri
 }
 
 // An account book's name is its key in two tables: both follow in one transaction, or neither.
-bool Form2::renameBook(int row, const QString& name) {
+bool TaskBarPane::renameBook(int row, const QString& name) {
     bool exists = false;
     runDatabaseStep(kRenameTag, [&] {
         auto rs = docdb::business().OpenRecordset(

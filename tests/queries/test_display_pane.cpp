@@ -20,10 +20,9 @@
 
 namespace {
 
-class Form4Test : public DisplayPaneTest {};
 
-TEST_F(Form4Test, HomeTabsInTheirOrderWithCaptionsAndTips) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, HomeTabsInTheirOrderWithCaptionsAndTips) {
+    biz::DisplayPane& p = makePane();
     ASSERT_EQ(p.TabStrip1->count(), 3);
     const char* captions[] = {"日志", "BBS", "导航"};
     const char* tips[] = {"操作日志", "电子布告栏", "业务数据的最新信息"};
@@ -44,10 +43,10 @@ TEST_F(Form4Test, HomeTabsInTheirOrderWithCaptionsAndTips) {
     EXPECT_EQ(p.Timer3->interval(), 500);
 }
 
-TEST_F(Form4Test, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
+TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     EXPECT_EQ(lines(p.Text1->toPlainText()),
               QStringList{QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")});
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 8)));
@@ -58,8 +57,8 @@ TEST_F(Form4Test, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
     runtime::setClock(nullptr);
 }
 
-TEST_F(Form4Test, ChoosingATabStoresItsIndex) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
+    biz::DisplayPane& p = makePane();
     dao::Database& settings = *biz::GetDatabase(biz::kSettingsDbKey);
     settings.Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '客显选项卡'"));
     p.TabStrip1->setCurrentIndex(1);
@@ -73,8 +72,8 @@ TEST_F(Form4Test, ChoosingATabStoresItsIndex) {
     EXPECT_EQ(p.selectedTabCaption(), QStringLiteral("导航"));
 }
 
-TEST_F(Form4Test, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
+    biz::DisplayPane& p = makePane();
     p.selectTab(1);
     EXPECT_TRUE(p.WebBrowser1Tag.isEmpty());
     EXPECT_TRUE(p.WebBrowser1->source().isEmpty());
@@ -92,8 +91,8 @@ TEST_F(Form4Test, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
     EXPECT_EQ(p.WebBrowser1->source(), elsewhere);
 }
 
-TEST_F(Form4Test, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
+    biz::DisplayPane& p = makePane();
     p.selectTab(3);
     struct Case {
         const char* href;
@@ -134,11 +133,11 @@ TEST_F(Form4Test, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
     EXPECT_TRUE(externals.isEmpty());
 }
 
-TEST_F(Form4Test, NavigationLinkReachesTheFunctionDispatch) {
+TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
     biz::installFunctionDispatch();
     testsupport::ScriptedMenuPopup menus;
-    biz::Form4& p = makePane();
+    biz::DisplayPane& p = makePane();
     p.selectTab(3);
     emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:9")));
     EXPECT_EQ(menus.titles.size(), 1);
@@ -146,13 +145,13 @@ TEST_F(Form4Test, NavigationLinkReachesTheFunctionDispatch) {
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 }
 
-TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
+    biz::DisplayPane& p = makePane();
     biz::appState().taskKind = QStringLiteral("查询");
     p.BianHua();
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
-    EXPECT_EQ(laidOut, std::vector<biz::Form4*>{&p});
+    EXPECT_EQ(laidOut, std::vector<biz::DisplayPane*>{&p});
     ASSERT_EQ(biz::displayPaneView(), &p);
     EXPECT_TRUE(biz::displayPaneView()->resultShown());
     biz::displayPaneView()->hideResult();
@@ -163,13 +162,13 @@ TEST_F(Form4Test, LayoutFollowsTheTaskKind) {
     p.BianHua();
     EXPECT_FALSE(p.Frame1->isVisible());
     EXPECT_TRUE(p.Frame4->isVisible());
-    EXPECT_EQ(laidOut, std::vector<biz::Form4*>{&p});
+    EXPECT_EQ(laidOut, std::vector<biz::DisplayPane*>{&p});
     // The home frame leaves 120 twips (8 pixels) at the right and at the bottom.
     EXPECT_EQ(p.Frame4->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
 }
 
-TEST_F(Form4Test, MinimisedPaneIsNotLaidOutAgain) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
+    biz::DisplayPane& p = makePane();
     biz::appState().taskKind = QStringLiteral("查询");
     p.setWindowStateNumber(1);
     p.resize(700, 500);
@@ -181,8 +180,8 @@ TEST_F(Form4Test, MinimisedPaneIsNotLaidOutAgain) {
     EXPECT_FALSE(p.Frame4->isVisible());
 }
 
-TEST_F(Form4Test, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
-    biz::Form4& p = makePane();
+TEST_F(DisplayPaneTest, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
+    biz::DisplayPane& p = makePane();
     // As the program's shell and main window's routines hand them on to the pane.
     biz::ShellRoutines& shell = biz::programShellRoutines();
     biz::MainWindowRoutines& routines = biz::programMainWindowRoutines();
@@ -205,23 +204,23 @@ TEST_F(Form4Test, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
 
 // The pane in the main window: the 客显 item hides and shows it, its tick following, and its
 // timers go on while it is hidden.
-class Form4InMainWindowTest : public DisplayPaneTest {
+class DisplayPaneInMainWindowTest : public DisplayPaneTest {
 protected:
     void TearDown() override {
         delete window;
         window = nullptr;
         DisplayPaneTest::TearDown();
     }
-    biz::frmMain* window = nullptr;
+    biz::MainWindow* window = nullptr;
 };
 
-TEST_F(Form4InMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
-    window = new biz::frmMain;
+TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
+    window = new biz::MainWindow;
     window->setWindowState(Qt::WindowNoState);
     window->resize(1200, 800);
     window->show();
     settle();
-    biz::Form4* p = biz::form4();
+    biz::DisplayPane* p = biz::displayPane();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(window->pane(4), p);
     ASSERT_TRUE(window->paneVisible(4));
@@ -243,9 +242,9 @@ TEST_F(Form4InMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     EXPECT_EQ(window->paneWindowState(4), 0);
 }
 
-TEST_F(Form4InMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
-    window = new biz::frmMain;
-    biz::Form4* p = biz::form4();
+TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
+    window = new biz::MainWindow;
+    biz::DisplayPane* p = biz::displayPane();
     ASSERT_NE(p, nullptr);
     window->Ke4Xian3->setChecked(true);
     biz::appState().programExiting = 1;

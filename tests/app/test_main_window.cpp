@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
                 platform::SaveSetting(platform::identity::title(), QStringLiteral("Settings"), keys[i], c.stored[i]);
         }
         delete window;
-        window = new biz::frmMain;
+        window = new biz::MainWindow;
         biz::SplashWindow* splash = biz::loadSplash();
         QString splashLine;
         shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
     delete window;
     window = nullptr;
     EXPECT_TRUE(platform::GetSettingKeys(platform::identity::title(), QStringLiteral("Settings")).isEmpty());
-    window = new biz::frmMain;
+    window = new biz::MainWindow;
 }
 
 TEST_F(MainWindowTest, NormalWindowKeepsItsMinimumSize) {
@@ -510,7 +510,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     biz::loadSplash();
     biz::installShellRoutines(&biz::programShellRoutines());
     biz::AfterLogin();
-    biz::frmMain* main = biz::mainWindow();
+    biz::MainWindow* main = biz::mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowStateNumber(), 2);

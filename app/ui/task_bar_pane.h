@@ -41,7 +41,7 @@ struct TaskBarLayout {
     QRect command1[3];          // large icons, small icons, list
     QRect command2;             // refresh
 };
-// Form2.BianHua: the list below the row of buttons, 50 twips in from the left; the buttons
+// TaskBarPane.BianHua: the list below the row of buttons, 50 twips in from the left; the buttons
 // (360 x 300) at 60, 425, 785 and 1145 twips, 15 twips below the title picture.
 TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in);
 
@@ -58,7 +58,7 @@ enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 class TaskBarRoutines {
 public:
     virtual ~TaskBarRoutines() = default;
-    // Form2.ListView1_Click: the selected record shown in the property bar and the line grid.
+    // TaskBarPane.ListView1_Click: the selected record shown in the property bar and the line grid.
     virtual void showRecord() = 0;
     // After a double click while a query is current: its result frame shown, the saved state
     // restored, its grids bound and captioned.
@@ -121,11 +121,11 @@ private:
     bool following_ = false;
 };
 
-class Form2 : public QWidget {
+class TaskBarPane : public QWidget {
     Q_OBJECT
 public:
-    explicit Form2(QWidget* parent = nullptr);
-    ~Form2() override;
+    explicit TaskBarPane(QWidget* parent = nullptr);
+    ~TaskBarPane() override;
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1() const { return image1_; }
@@ -135,7 +135,7 @@ public:
 
     // The list's view mode (TaskBarView).
     int View() const { return view_; }
-    // Form2.SetViewMode: any value 0 to 3; others are ignored.
+    // TaskBarPane.SetViewMode: any value 0 to 3; others are ignored.
     void SetViewMode(int view);
 
     // ---------------------------------------------------------------- operations
@@ -208,6 +208,6 @@ private:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form2* form2();
+TaskBarPane* taskBarPane();
 
 }  // namespace biz

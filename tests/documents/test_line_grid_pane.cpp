@@ -6,7 +6,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "tests/support/property_rows.h"
-#include "documents/form5.h"
+#include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using biz::Form5;
+using biz::LineGridPane;
 using platform::DataGrid;
 
 const QString kLines = QStringLiteral("JH00000001");
@@ -74,7 +74,7 @@ void PrintTo(const ColumnLook& c, std::ostream* os) {
 
 class LineGridTest : public DatabaseTest {
 protected:
-    std::unique_ptr<Form5> pane;
+    std::unique_ptr<LineGridPane> pane;
     testsupport::RecordingLedgerBalances ledger;  // books rebalanced
 
     void SetUp() override {
@@ -96,7 +96,7 @@ protected:
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
 
-        pane = std::make_unique<Form5>();
+        pane = std::make_unique<LineGridPane>();
         pane->resize(900, 320);
         pane->show();
         settle();
@@ -203,7 +203,7 @@ TEST_F(LineGridTest, CaptionsComeFromTheDictionaryAndTechnicalNamesAreHidden) {
     EXPECT_EQ(grid().Text(), "12.50");
 
     // A second run over a captioned grid changes nothing.
-    Form5::DbgrideText(&grid());
+    LineGridPane::DbgrideText(&grid());
     EXPECT_EQ(looks(grid()), expected);
 }
 
@@ -223,7 +223,7 @@ TEST_F(LineGridTest, AnyDataGridCanBeCaptioned) {
     other.Columns(QStringLiteral("T51")).SetNumberFormat(QStringLiteral("0.0"));  // kept: no format in the dictionary
     other.Columns(QStringLiteral("T15")).SetNumberFormat(QStringLiteral("0.000"));  // replaced by the dictionary's
 
-    Form5::DbgrideText(&other);
+    LineGridPane::DbgrideText(&other);
     const std::vector<ColumnLook> expected = {
         {"Nos", false, ""},  // hidden by the caption check, not by the NoS rule
         {"销售数量", true, "0.0"},
@@ -514,7 +514,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
 
 TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
     QList<bool> ticks;
-    QObject::connect(pane.get(), &Form5::closedByUser, [&] { ticks << false; });
+    QObject::connect(pane.get(), &LineGridPane::closedByUser, [&] { ticks << false; });
     biz::appState().programExiting = 1;
     pane->close();
     EXPECT_TRUE(ticks.isEmpty());

@@ -72,9 +72,9 @@ TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
     window->Ren4Wu4Zhu3->trigger();
     EXPECT_TRUE(window->paneVisible(2));
     EXPECT_TRUE(window->Ren4Wu4Zhu3->isChecked());
-    window->Form5Menu->trigger();
+    window->lineGridPaneMenu->trigger();
     EXPECT_TRUE(window->paneVisible(5));
-    EXPECT_TRUE(window->Form5Menu->isChecked());
+    EXPECT_TRUE(window->lineGridPaneMenu->isChecked());
 
     // The close button at the right end of a title hides the pane; its tick goes with it.
     QWidget* title = window->paneDock(4)->titleBarWidget();

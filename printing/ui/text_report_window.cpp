@@ -1,4 +1,4 @@
-#include "printing/ui/frm_document.h"
+#include "printing/ui/text_report_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +18,7 @@
 
 namespace biz {
 
-frmDocument::frmDocument(QWidget* parent) : QDialog(parent) {
+TextReportWindow::TextReportWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("打印预览"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* v = new QVBoxLayout(this);
@@ -64,31 +64,31 @@ frmDocument::frmDocument(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, [this] { refresh(); });
 }
 
-void frmDocument::textChanged() {
+void TextReportWindow::textChanged() {
     mnuUndo->setEnabled(true);
     previous_ = tag_;
     tag_ = txtText->toPlainText();
 }
 
-void frmDocument::undo() {
+void TextReportWindow::undo() {
     mnuUndo->setEnabled(false);
     // The assignment is itself a change: the undone text becomes the one a second undo restores.
     txtText->setPlainText(previous_);
 }
 
-void frmDocument::copy() {
+void TextReportWindow::copy() {
     QApplication::clipboard()->clear();
     QApplication::clipboard()->setText(txtText->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
-void frmDocument::cut() {
+void TextReportWindow::cut() {
     copy();
     txtText->textCursor().removeSelectedText();
 }
 
-void frmDocument::paste() { txtText->textCursor().insertText(QApplication::clipboard()->text()); }
+void TextReportWindow::paste() { txtText->textCursor().insertText(QApplication::clipboard()->text()); }
 
-bool frmDocument::print() {
+bool TextReportWindow::print() {
     const bool selection = txtText->textCursor().hasSelection();
     QPrintDialog dialog(&printer_, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -107,7 +107,7 @@ bool frmDocument::print() {
     return true;
 }
 
-void frmDocument::refresh() {
+void TextReportWindow::refresh() {
     txtText->setPlainText(QString());
     if (report) report(*this);
 }

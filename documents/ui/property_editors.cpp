@@ -1,4 +1,4 @@
-#include "documents/property_editors.h"
+#include "documents/ui/property_editors.h"
 
 #include "platform/ui/grid_common.h"
 #include "runtime/datetime.h"

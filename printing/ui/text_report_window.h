@@ -19,10 +19,10 @@ class QTextEdit;
 
 namespace biz {
 
-class frmDocument : public QDialog {
+class TextReportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDocument(QWidget* parent = nullptr);
+    explicit TextReportWindow(QWidget* parent = nullptr);
 
     QDateEdit* DTPicker1 = nullptr;   // first day of the cumulative period
     QPushButton* Command1 = nullptr;  // 刷新
@@ -37,7 +37,7 @@ public:
 
     // The report that writes into the window (the cumulative daily sales report); 刷新 empties the
     // text and runs it. Empty: 刷新 only empties the text.
-    std::function<void(frmDocument&)> report;
+    std::function<void(TextReportWindow&)> report;
 
     void undo();
     void copy();

@@ -1,4 +1,4 @@
-#include "documents/form5.h"
+#include "documents/ui/line_grid_pane.h"
 
 #include "dao/adodata.h"
 #include "data/app_state.h"
@@ -32,7 +32,7 @@ namespace biz {
 
 namespace {
 
-Form5* g_instance = nullptr;
+LineGridPane* g_instance = nullptr;
 
 // Sizes of the controls of the bottom row, in twips.
 constexpr int kMinimumPane = 1632;
@@ -87,7 +87,7 @@ constexpr int kShiftCtrl = 2;
 
 }  // namespace
 
-Form5::Form5(QWidget* parent) : QWidget(parent) {
+LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
     g_instance = this;
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -100,19 +100,19 @@ Form5::Form5(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
 
-Form5::~Form5() {
+LineGridPane::~LineGridPane() {
     if (g_instance != this) return;
     g_instance = nullptr;
     removeLineGridView(this);
 }
 
-Form5* form5() { return g_instance; }
+LineGridPane* lineGridPane() { return g_instance; }
 
-QLabel* Form5::Label1(int index) const { return index == 0 || index == 1 ? label1_[index] : nullptr; }
+QLabel* LineGridPane::Label1(int index) const { return index == 0 || index == 1 ? label1_[index] : nullptr; }
 
-QPushButton* Form5::Command1(int index) const { return index == 0 ? command1_ : nullptr; }
+QPushButton* LineGridPane::Command1(int index) const { return index == 0 ? command1_ : nullptr; }
 
-void Form5::buildControls() {
+void LineGridPane::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
 
     grid_ = new platform::DataGrid(this);
@@ -137,14 +137,14 @@ void Form5::buildControls() {
     showTexts();
 }
 
-void Form5::showPermissions() {
+void LineGridPane::showPermissions() {
     const LineGridState& state = lineGridState();
     grid_->SetAllowAddNew(state.allowAddNew());
     grid_->SetAllowDelete(state.allowDelete());
     grid_->SetAllowUpdate(state.allowUpdate());
 }
 
-void Form5::showTexts() {
+void LineGridPane::showTexts() {
     const LineGridState& state = lineGridState();
     label1_[0]->setText(state.counterText(0));
     label1_[1]->setText(state.counterText(1));
@@ -152,14 +152,14 @@ void Form5::showTexts() {
     command1_->setText(state.refreshCaption());
 }
 
-void Form5::connectData() {
+void LineGridPane::connectData() {
     dao::AdoData* data = Data1();
     grid_->SetDataSource(data);
     connect(data, &dao::AdoData::moveComplete, this, [this] { Data1_MoveComplete(); });
     connect(data, &dao::AdoData::recordChangeComplete, this, [this] { Data1_RecordChangeComplete(); });
 }
 
-void Form5::connectEvents() {
+void LineGridPane::connectEvents() {
     connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(grid_, &platform::DataGrid::rowColChange, this, [this](const runtime::Variant&, int) { DBGrid1_RowColChange(); });
     connect(grid_, &platform::DataGrid::change, this, [this] { DBGrid1_Change(); });
@@ -174,7 +174,7 @@ void Form5::connectEvents() {
     connect(&state, &LineGridState::textsChanged, this, [this] { showTexts(); });
 }
 
-void Form5::Form_Load() {
+void LineGridPane::Form_Load() {
     // Until a task binds it, the grid shows the empty placeholder table of the business database.
     if (!GetDatabase(QStringLiteral(".\\DataVOV.mdb"))) return;
     try {
@@ -186,25 +186,25 @@ void Form5::Form_Load() {
 
 // ---------------------------------------------------------------- services
 
-void Form5::DbgrideText(platform::DataGrid* grid) {
+void LineGridPane::DbgrideText(platform::DataGrid* grid) {
     if (grid) biz::DbgrideText(*grid);
 }
 
-void Form5::BindLineGrid(const QString& connection, const QString& recordSource) {
+void LineGridPane::BindLineGrid(const QString& connection, const QString& recordSource) {
     const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);
     lineGridState().reopen(connection, recordSource);
     biz::DbgrideText(*grid_);
 }
 
-void Form5::repaint() { grid_->Refresh(); }
+void LineGridPane::repaint() { grid_->Refresh(); }
 
-void Form5::placeInTwips(QWidget* w, const QRect& twips) {
+void LineGridPane::placeInTwips(QWidget* w, const QRect& twips) {
     w->setGeometry(platform::twipsToPixelsX(this, twips.x()), platform::twipsToPixelsY(this, twips.y()),
                    qMax(0, platform::twipsToPixelsX(this, twips.width())),
                    qMax(0, platform::twipsToPixelsY(this, twips.height())));
 }
 
-void Form5::BianHua() {
+void LineGridPane::BianHua() {
     if (inLayout_) return;
     const QScopedValueRollback<bool> done(inLayout_, true);
 
@@ -233,7 +233,7 @@ void Form5::BianHua() {
     placeInTwips(label2_, l.label2);
 }
 
-void Form5::Command1_Click(int index) {
+void LineGridPane::Command1_Click(int index) {
     if (index != 0) return;
     grid_->hide();
     {
@@ -255,29 +255,29 @@ void Form5::Command1_Click(int index) {
     fitGridColumns(*grid_);
 }
 
-void Form5::DBGrid1_Change() {
+void LineGridPane::DBGrid1_Change() {
     if (!isVisible()) return;
     lineGridState().updateCounter();
 }
 
-void Form5::Form_Activate() {
+void LineGridPane::Form_Activate() {
     ignoringErrors([] { UpdateDockCaptions(); });
 }
 
 // ---------------------------------------------------------------- grid and data events
 
-void Form5::DBGrid1_RowColChange() {
+void LineGridPane::DBGrid1_RowColChange() {
     DBGrid1_Change();
     lineGridState().lock();
 }
 
-void Form5::DBGrid1_BeforeDelete(bool& cancel) {
+void LineGridPane::DBGrid1_BeforeDelete(bool& cancel) {
     const TaskKind& kind = currentKind();
     if (!kind.is(TaskKindId::AccountBooks)) return;
     if (platform::MsgBox(QStringLiteral("是否真的删除？"), platform::vbYesNo, kind.name) != platform::vbYes) cancel = true;
 }
 
-void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
+void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyY || shift != kShiftCtrl) return;
     ignoringErrors([] {
         LineGridState& state = lineGridState();
@@ -291,7 +291,7 @@ void Form5::DBGrid1_KeyDown(int& keyCode, int shift) {
     });
 }
 
-void Form5::DBGrid1_AfterColUpdate(int colIndex) {
+void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
     if (!currentKind().is(TaskKindId::PurchaseReturn)) return;
     QString caption = grid_->Columns(colIndex).Caption();
     QString code;
@@ -304,31 +304,31 @@ void Form5::DBGrid1_AfterColUpdate(int colIndex) {
     propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));
 }
 
-void Form5::DBGrid1_ColumnFit() {
+void LineGridPane::DBGrid1_ColumnFit() {
     if (rebinding_) return;  // the re-reading fits the columns once it is done
     fitGridColumns(*grid_);
 }
 
-void Form5::Data1_MoveComplete() {
+void LineGridPane::Data1_MoveComplete() {
     SetPropertyBarNewMode();
 }
 
-void Form5::Data1_RecordChangeComplete() { fitGridColumns(*grid_); }
+void LineGridPane::Data1_RecordChangeComplete() { fitGridColumns(*grid_); }
 
 // ---------------------------------------------------------------- window events
 
-void Form5::resizeEvent(QResizeEvent* e) {
+void LineGridPane::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Activate();
     if (!isMaximized()) BianHua();
 }
 
-void Form5::changeEvent(QEvent* e) {
+void LineGridPane::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange) Form_Activate();
 }
 
-void Form5::closeEvent(QCloseEvent* e) {
+void LineGridPane::closeEvent(QCloseEvent* e) {
     if (!appState().programExiting) Q_EMIT closedByUser();
     e->accept();
 }

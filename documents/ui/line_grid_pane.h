@@ -33,11 +33,11 @@ class DataGrid;
 
 namespace biz {
 
-class Form5 : public QWidget, public LineGridView {
+class LineGridPane : public QWidget, public LineGridView {
     Q_OBJECT
 public:
-    explicit Form5(QWidget* parent = nullptr);
-    ~Form5() override;
+    explicit LineGridPane(QWidget* parent = nullptr);
+    ~LineGridPane() override;
 
     // ---------------------------------------------------------------- LineGridView
     bool isShown() const override { return isVisible(); }
@@ -112,6 +112,6 @@ private:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form5* form5();
+LineGridPane* lineGridPane();
 
 }  // namespace biz

@@ -74,7 +74,7 @@ TEST(PropertyBarLayout, ColumnWidthsFollowTheGridWidth) {
 
 namespace {
 
-class Form1Test : public PropertyBarTest {
+class PropertyBarPaneTest : public PropertyBarTest {
 protected:
     void rows(int count) {
         for (int i = 0; i < count; ++i)
@@ -87,7 +87,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Form1Test, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
+TEST_F(PropertyBarPaneTest, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
     rows(4);
     grid()->SetCol(1);
     grid()->SetRow(3);
@@ -114,7 +114,7 @@ TEST_F(Form1Test, TheLayoutSetsTheColumnsAndLeavesRowOneCurrent) {
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
-TEST_F(Form1Test, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
+TEST_F(PropertyBarPaneTest, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
     addProperty(QStringLiteral("开单日期"), QStringLiteral("T49"), QStringLiteral("3"));
     addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));
     fill();
@@ -128,7 +128,7 @@ TEST_F(Form1Test, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
     EXPECT_EQ(value(0), QStringLiteral("2003-12-5"));
 }
 
-TEST_F(Form1Test, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
+TEST_F(PropertyBarPaneTest, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
     biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
     biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
     biz::propertyBar().setMessage(QString());
@@ -138,7 +138,7 @@ TEST_F(Form1Test, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
     EXPECT_EQ(loggedActions(), (QStringList{QStringLiteral("错误！数量非法。"), QStringLiteral("设备已经启动")}));
 }
 
-TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviousOne) {
+TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviousOne) {
     rows(3);
     EXPECT_EQ(bar->SSTab1()->TabCaption(0), QStringLiteral("单据明细"));
     EXPECT_EQ(bar->SSTab1()->TabCaption(1), QStringLiteral("单据属性"));
@@ -177,7 +177,7 @@ TEST_F(Form1Test, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviou
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
 }
 
-TEST_F(Form1Test, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
+TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
     biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
     const QStringList codes = {QStringLiteral("T148"), QStringLiteral("T156"), QStringLiteral("T145"), QStringLiteral("T150"),
                                QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
@@ -211,7 +211,7 @@ TEST_F(Form1Test, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCa
     EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
 }
 
-TEST_F(Form1Test, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
+TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
     biz::CurrentTaskKind() = QStringLiteral("结算");
     addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
@@ -236,7 +236,7 @@ TEST_F(Form1Test, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
     EXPECT_EQ(bar->SSTab1()->Tab(), 0);
 }
 
-TEST_F(Form1Test, OptionPanelsFoldAndStackWithTheirGaps) {
+TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     bar->resize(twipsX(4250), twipsY(8000));
     bar->BianHua();
     biz::OptionPanel* reader = bar->Frame3(1);
@@ -273,7 +273,7 @@ TEST_F(Form1Test, OptionPanelsFoldAndStackWithTheirGaps) {
     EXPECT_EQ(bar->Frame2()->y(), twipsY(-180));
 }
 
-TEST_F(Form1Test, ThePrintSwitchIsStoredPerKind) {
+TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
     biz::CurrentTaskKind() = QStringLiteral("批发制单");
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     bar->Option2(1)->setChecked(true);
@@ -291,10 +291,10 @@ TEST_F(Form1Test, ThePrintSwitchIsStoredPerKind) {
 
 namespace {
 
-class CommandTest : public Form1Test {
+class CommandTest : public PropertyBarPaneTest {
 protected:
     void SetUp() override {
-        Form1Test::SetUp();
+        PropertyBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
         biz::installClosingView(&closing);
         // Stands in for the bar's pane where logic asks it (the defaults give it the focus).
@@ -311,7 +311,7 @@ protected:
         pane.reset();
         biz::removeClosingView(&closing);
         biz::forgetEditedLine();
-        Form1Test::TearDown();
+        PropertyBarPaneTest::TearDown();
     }
     // How often the document defaults were filled since the last look.
     int defaultsFilled() {

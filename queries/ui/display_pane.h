@@ -30,7 +30,7 @@ class QUrl;
 
 namespace biz {
 
-class Form4;
+class DisplayPane;
 
 // What the display pane asks of the windows other subsystems own. The function panel hands it
 // over while it exists (installDisplayPaneRoutines); the program does not start without it.
@@ -39,23 +39,23 @@ class Form4;
 class DisplayPaneRoutines {
 public:
     virtual ~DisplayPaneRoutines() = default;
-    // Presses a function-panel button: the Tag of Form3.Command8(0) becomes `marker`, then
-    // Form3.Command8_Click(number) runs. Used by the command file and the navigation page.
+    // Presses a function-panel button: the Tag of FunctionPanel.Command8(0) becomes `marker`, then
+    // FunctionPanel.Command8_Click(number) runs. Used by the command file and the navigation page.
     virtual void pressFunction(int number, const QString& marker) = 0;
     // Opens an address that is no local page (http, https, mailto, ...) in the desktop's browser.
     virtual void openExternal(const QUrl& url) = 0;
     // Lays the query view out for the current query (the query branch of BianHua, after Frame1
     // has been placed and shown).
-    virtual void layoutQueryView(Form4& pane) = 0;
+    virtual void layoutQueryView(DisplayPane& pane) = 0;
 };
 void installDisplayPaneRoutines(DisplayPaneRoutines* routines);
 DisplayPaneRoutines* displayPaneRoutines();
 
-class Form4 : public QWidget, public DisplayPaneView {
+class DisplayPane : public QWidget, public DisplayPaneView {
     Q_OBJECT
 public:
-    explicit Form4(QWidget* parent = nullptr);
-    ~Form4() override;
+    explicit DisplayPane(QWidget* parent = nullptr);
+    ~DisplayPane() override;
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1 = nullptr;        // caption picture, tool tip "客显"
@@ -180,6 +180,6 @@ private:
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
-Form4* form4();
+DisplayPane* displayPane();
 
 }  // namespace biz
