@@ -1,27 +1,19 @@
 #include "app/dispatch.h"
 
-#include "app/account_policy.h"
-#include "app/ui/function_panel.h"
-#include "app/ui/main_window.h"
-#include "app/ui/menu_popup.h"
 #include "data/operation_log.h"
-#include "app/ui/pane_hook.h"
-#include "app/ui/query_menus.h"
+#include "data/user_rights.h"
 #include "documents/closing.h"
 #include "workspace/shell_routines.h"
-#include "documents/ui/property_bar_pane.h"
 #include "documents/goods_lookup.h"
 #include "workspace/property_bar.h"
+#include "workspace/property_bar_pane.h"
 #include "platform/platform.h"
-#include "queries/ui/display_pane.h"
 #include "workspace/display.h"
+#include "workspace/main_window.h"
 #include "workspace/starters.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
-#include <QCursor>
-#include <QDesktopServices>
-#include <QMenu>
 #include <optional>
 
 namespace biz {
@@ -107,6 +99,20 @@ bool hasParkedTask(const QString& kind) {
 
 void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
+// The window steps, left out without the windows.
+void updateMainCaption() {
+    if (DispatchWindows* windows = dispatchWindows()) windows->updateMainCaption();
+}
+void updateExitCaption() {
+    if (DispatchWindows* windows = dispatchWindows()) windows->updateExitCaption();
+}
+void startKeyboardHook() {
+    if (DispatchWindows* windows = dispatchWindows()) windows->startKeyboardHook();
+}
+void stopKeyboardHook() {
+    if (DispatchWindows* windows = dispatchWindows()) windows->stopKeyboardHook();
+}
+
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A
 // refusal (no right to the kind) gives back the task that was current before, so the kind named
 // in the title, the exit label and the log is never one without a task: no kind in the common
@@ -153,14 +159,8 @@ void resumeOrStart(const FunctionRow& row) {
 }
 
 void showQueryMenu(const QString& name, int number) {
-    FunctionPanel* panel = functionPanel();
-    std::unique_ptr<QMenu> menu = buildQueryMenu(name, panel);
-    if (!menu) return;
-    QPoint at = QCursor::pos();
-    if (functionCallMarker().isEmpty() && panel) {
-        if (const auto below = panel->queryMenuPosition(number)) at = *below;
-    }
-    popupMenu(*menu, at);
+    if (DispatchWindows* windows = dispatchWindows())
+        windows->popUpQueryMenu(name, number, !functionCallMarker().isEmpty());
 }
 
 void showSupervisionOverview(const FunctionRow& row) {
@@ -203,23 +203,23 @@ void prologue() {
         if (DisplayPaneView* display = displayPaneView()) display->hideResult();
     }
     propertyBar().setCurrentTab(0);
-    if (PropertyBarPane* bar = propertyBarPane()) bar->SSTab1_Click(0);
+    if (PropertyBarPaneView* bar = propertyBarPaneView()) bar->rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
-    UpdateExitCaption();
+    updateExitCaption();
 }
 
 void epilogue(const FunctionRow& row) {
-    UpdateMainCaption();
+    updateMainCaption();
     SyncTaskList(QStringLiteral("Read"));
     if (DispatchRoutines* routines = dispatchRoutines()) {
         routines->setupPropertyTabs();
         routines->setupDocumentOptions();
     }
-    if (!row.keyboardHook) StopKeyboardHook();
+    if (!row.keyboardHook) stopKeyboardHook();
     WriteOperationLog(CurrentTaskKind());
     functionCallMarker().clear();
-    UpdateExitCaption();
+    updateExitCaption();
 }
 
 }  // namespace
@@ -272,43 +272,23 @@ void RunFunction(int number) {
         showSupervisionOverview(row);
         break;
     }
-    if (row.keyboardHook) StartKeyboardHook();
+    if (row.keyboardHook) startKeyboardHook();
     epilogue(row);
 }
 
 namespace {
 DispatchRoutines* g_routines = nullptr;
+DispatchWindows* g_windows = nullptr;
 }  // namespace
 
 void installDispatchRoutines(DispatchRoutines* routines) { g_routines = routines; }
 
 DispatchRoutines* dispatchRoutines() { return g_routines; }
 
+void installDispatchWindows(DispatchWindows* windows) { g_windows = windows; }
+
+DispatchWindows* dispatchWindows() { return g_windows; }
+
 void closeCurrentTask() { shellRoutines().closeCurrentTask(); }
-
-namespace {
-
-// The display pane's presses run through the dispatcher with their call marker; outside
-// addresses go to the desktop; the query view is not in this build, so its area stays empty.
-class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
-public:
-    void pressFunction(int number, const QString& marker) override {
-        functionCallMarker() = marker;
-        RunFunction(number);
-    }
-    void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void layoutQueryView(DisplayPane&) override {}
-};
-
-}  // namespace
-
-void installFunctionDispatch(bool install) {
-    static DisplayPaneRoutinesOfProgram displayRoutines;
-    if (!install) {
-        installDisplayPaneRoutines(nullptr);
-        return;
-    }
-    installDisplayPaneRoutines(&displayRoutines);
-}
 
 }  // namespace biz

@@ -94,13 +94,28 @@ public:
 void installDispatchRoutines(DispatchRoutines* routines);
 DispatchRoutines* dispatchRoutines();
 
-
+// What the dispatch asks of the windows around it besides its routines: the main window's title and
+// exit label, the reader's keyboard hook, and the query menus. The function panel hands the
+// program's over with the dispatch (installFunctionDispatch, app/ui/dispatch_wiring.h); without
+// them (tests of logic alone) these steps are left out.
+class DispatchWindows {
+public:
+    virtual ~DispatchWindows() = default;
+    // UpdateMainCaption: the main window's title and status line for the current task.
+    virtual void updateMainCaption() = 0;
+    // UpdateExitCaption: the exit label for the current task.
+    virtual void updateExitCaption() = 0;
+    virtual void startKeyboardHook() = 0;
+    virtual void stopKeyboardHook() = 0;
+    // Pops up the query menu `name` (LSCX, ...) of function `number` and returns once it is
+    // closed, its chosen item run: under the function's button on the function panel, or at the
+    // pointer when `atPointer` (a press with the command file's call marker) or without the panel.
+    virtual void popUpQueryMenu(const QString& name, int number, bool atPointer) = 0;
+};
+void installDispatchWindows(DispatchWindows* windows);
+DispatchWindows* dispatchWindows();
 
 // Closes the task that is still current through the shell (ShellRoutines::closeCurrentTask).
 void closeCurrentTask();
-
-// Fills the seam through which others press a function: the display pane's command file and
-// navigation page press a button with their call marker. `install` false empties it again.
-void installFunctionDispatch(bool install = true);
 
 }  // namespace biz

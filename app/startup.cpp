@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/ui/login_dialog.h"
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"

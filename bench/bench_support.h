@@ -3,7 +3,7 @@
 // connections set up as the layer's, letting queued events run, and a main that runs the
 // benchmarks inside a QApplication and prints the median ratio of each layer/SQLite pair.
 
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "dao/dao.h"
 #include "dao/dao_internal.h"
 #include "data/app_state.h"

@@ -5,13 +5,8 @@
 # a ui/ header or a header of this list.
 set(WIDGETS_NOT_YET_MOVED
   app/account_policy.cpp
-  app/closing_wiring.cpp
-  app/dispatch.cpp
   app/exit.cpp
-  app/functions_not_built.cpp
-  app/program_routines.cpp
   app/startup.cpp
-  app/workspace_wiring.cpp
   documents/doc_defaults.cpp
   documents/line_grid.cpp
   documents/line_import_binding.cpp

@@ -1,6 +1,7 @@
 #include "app/ui/function_panel.h"
 
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "app/ui/main_window.h"
 #include "dao/dao.h"
 #include "data/app_state.h"

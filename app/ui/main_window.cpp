@@ -1,7 +1,7 @@
 #include "app/ui/main_window.h"
 #include "documents/reader.h"
 
-#include "app/closing_wiring.h"
+#include "app/ui/closing_wiring.h"
 #include "app/dispatch.h"
 
 #include "app/account_policy.h"
@@ -14,7 +14,7 @@
 #include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"
 #include "app/ui/pane_hook.h"
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "app/ui/property_bar_wiring.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"
@@ -39,14 +39,14 @@
 #include "queries/ui/display_pane.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
-#include "app/functions_not_built.h"
+#include "app/ui/functions_not_built.h"
 #include "data/options.h"
 #include "tools/ui/options_dialog.h"
 #include "documents/add_submit.h"
 #include "documents/edit_line.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
-#include "app/workspace_wiring.h"
+#include "app/ui/workspace_wiring.h"
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
@@ -1142,6 +1142,7 @@ MainWindow* LoadMainWindow() {
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
     if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
     if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
+    if (!dispatchWindows()) qFatal("the dispatch's windows (DispatchWindows) were not handed over");
     if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
     if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
     if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");

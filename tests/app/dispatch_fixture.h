@@ -43,6 +43,25 @@ private:
     HandedOver<biz::DispatchRoutines, biz::dispatchRoutines, biz::installDispatchRoutines> handedOver_{this};
 };
 
+// The dispatch's window steps written into a list: "main caption", "exit caption", "hook on",
+// "hook off", and "menu:LSCX 9 under the button" or "... at the pointer".
+class RecordingDispatchWindows : public biz::DispatchWindows {
+public:
+    void updateMainCaption() override { steps << QStringLiteral("main caption"); }
+    void updateExitCaption() override { steps << QStringLiteral("exit caption"); }
+    void startKeyboardHook() override { steps << QStringLiteral("hook on"); }
+    void stopKeyboardHook() override { steps << QStringLiteral("hook off"); }
+    void popUpQueryMenu(const QString& name, int number, bool atPointer) override {
+        steps << QStringLiteral("menu:%1 %2 %3").arg(name).arg(number).arg(atPointer ? QStringLiteral("at the pointer")
+                                                                                   : QStringLiteral("under the button"));
+    }
+
+    QStringList steps;
+
+private:
+    HandedOver<biz::DispatchWindows, biz::dispatchWindows, biz::installDispatchWindows> handedOver_{this};
+};
+
 // Each menu popped up is recorded (its object name, title, position) and the item `choose` picks
 // is run; none when it is empty or picks nothing. `onPopup` sees the menu first.
 class ScriptedMenuPopup : public biz::MenuPopup {

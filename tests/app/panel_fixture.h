@@ -10,6 +10,7 @@
 #include "tests/workspace/task_list_fixture.h"
 #include "app/account_policy.h"
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/main_window.h"
@@ -58,12 +59,15 @@ protected:
         biz::installTaskBarRoutines(nullptr);
         testsupport::installRecordingMainWindowRoutines();
         biz::installDisplayPaneRoutines(nullptr);
+        biz::installDispatchWindows(nullptr);
         biz::functionCallMarker().clear();
     }
 
     // Every seam records its call in calls.
     void installRecorders() {
         biz::installTaskListRoutines(&taskList);
+        // The program's windows, so that the query menus pop up as on screen.
+        biz::installDispatchWindows(&biz::programDispatchWindows());
         testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();

@@ -1,7 +1,7 @@
 // The function dispatch: what each function number does, the prologue that leaves the current
 // task, the resume-or-start rule with its refusals and notice, the query menus, the epilogue.
 
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "app/ui/query_menus.h"
 #include "documents/closing.h"
 #include "platform/ui/grid_common.h"
@@ -323,6 +323,43 @@ TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     RunFunction(40);
     EXPECT_EQ(menuAt, QCursor::pos());
     EXPECT_EQ(panel.Command8Tag(0), QString()) << "every call ends with the marker emptied";
+}
+
+// The window steps around each function: the exit label when the task is left and again at the
+// end, the title after the function ran, the reader's keyboard hook on only for a function that
+// wants it (and then not switched off by the epilogue), a query menu at the pointer only for a
+// press with the command file's marker.
+TEST_F(DispatchTest, WindowStepsAroundAFunction) {
+    logInWithRights(paneltest::allRights());
+    fakeAllStarters();
+    const QStringList before = {QStringLiteral("exit caption")};
+    const QStringList after = {QStringLiteral("main caption"), QStringLiteral("hook off"), QStringLiteral("exit caption")};
+    const QStringList afterWithHook = {QStringLiteral("main caption"), QStringLiteral("exit caption")};
+    const struct {
+        int number;
+        QString marker;
+        QStringList steps;
+    } cases[] = {
+        {0, {}, before + after},
+        {11, {}, before + after},
+        {51, {}, before + QStringList{QStringLiteral("hook on")} + afterWithHook},
+        {9, {}, before + QStringList{QStringLiteral("menu:LSCX 9 under the button")} + after},
+        {40, kPollerCallMarker, before + QStringList{QStringLiteral("menu:GJCX 40 at the pointer")} + after},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        testsupport::RecordingDispatchWindows windows;
+        functionCallMarker() = c.marker;
+        RunFunction(c.number);
+        EXPECT_EQ(windows.steps, c.steps);
+        EXPECT_EQ(functionCallMarker(), QString());
+        setTask(QString());
+    }
+    // A function whose routine is missing changes no window.
+    resetTaskStarters();
+    testsupport::RecordingDispatchWindows windows;
+    RunFunction(11);
+    EXPECT_TRUE(windows.steps.isEmpty());
 }
 
 TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {

@@ -2,7 +2,7 @@
 
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/splash_window.h"
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "app/startup.h"
 #include "data/options.h"
 #include "data/settings.h"

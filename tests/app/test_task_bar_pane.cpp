@@ -1,7 +1,7 @@
 // The task bar: its layout arithmetic, the view mode kept between runs, the renames of storage
 // places, departments and account books, task switching, and the right-button menus.
 
-#include "app/functions_not_built.h"
+#include "app/ui/functions_not_built.h"
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 

@@ -4,7 +4,7 @@
 // none of the code's keys reaching the bar.
 
 #include "app/ui/pane_hook.h"
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "workspace/shell_routines.h"
 #include "data/program_settings.h"
 #include "documents/reader.h"

@@ -4,6 +4,7 @@
 // and the function presses and windows it reaches recorded.
 
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "tests/app/dispatch_fixture.h"
 #include "app/ui/main_window.h"
 #include "data/settings.h"

@@ -1,6 +1,7 @@
 #include "queries/command_file_poller.h"
 
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "data/upgrade.h"
 #include "runtime/functions.h"
 #include "workspace/starters.h"

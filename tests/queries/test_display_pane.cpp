@@ -1,5 +1,6 @@
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/upgrade.h"

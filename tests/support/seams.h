@@ -7,7 +7,7 @@
 #include "app/ui/menu_popup.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
-#include "app/workspace_wiring.h"
+#include "app/ui/workspace_wiring.h"
 #include "documents/line_grid.h"
 #include "documents/property_bar_neighbours.h"
 #include "queries/ui/display_pane.h"

@@ -5,6 +5,7 @@
 // function panel presses it.
 
 #include "app/dispatch.h"
+#include "app/ui/dispatch_wiring.h"
 #include "documents/doc_defaults.h"
 #include "app/ui/task_bar_pane.h"
 #include "dao/adodata.h"

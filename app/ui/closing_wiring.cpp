@@ -1,4 +1,4 @@
-#include "app/closing_wiring.h"
+#include "app/ui/closing_wiring.h"
 
 #include "app/ui/main_window.h"
 #include "documents/closing.h"

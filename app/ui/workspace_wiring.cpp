@@ -1,4 +1,4 @@
-#include "app/workspace_wiring.h"
+#include "app/ui/workspace_wiring.h"
 
 #include "app/dispatch.h"
 #include "app/ui/task_bar_pane.h"

@@ -1,4 +1,4 @@
-#include "app/functions_not_built.h"
+#include "app/ui/functions_not_built.h"
 
 #include "app/ui/task_bar_pane.h"
 

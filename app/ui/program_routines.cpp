@@ -1,4 +1,4 @@
-#include "app/program_routines.h"
+#include "app/ui/program_routines.h"
 
 #include "app/dispatch.h"
 #include "app/ui/function_panel.h"
