@@ -1,5 +1,5 @@
 #include "app/ui/application.h"
-#include "app/startup.h"
+#include "app/ui/program_start.h"
 #include "data/unhandled_error.h"
 #include "platform/ui/production_services.h"
 

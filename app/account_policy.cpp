@@ -1,15 +1,12 @@
 #include "app/account_policy.h"
 
-#include "app/ui/login_dialog.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
-#include "staff/ui/password_change_dialog.h"
 
-#include <QLineEdit>
 #include <cmath>
 
 namespace biz {
@@ -52,7 +49,7 @@ void loginMessage(const QString& text, int icon) {
 }
 
 // Account checks after a correct password.
-bool accountAdmits(const QString& number) {
+bool accountAdmits(LogOnWindow& window, const QString& number) {
     auto rs = openStaffRecord(number);
     if (!rs) return false;
 
@@ -96,7 +93,7 @@ bool accountAdmits(const QString& number) {
         rs->Close();
         rs.reset();
         loginMessage(QStringLiteral("您必须在此次登录时更改密码。"), platform::vbInformation);
-        showPasswordChangeDialog(number);
+        window.askForNewPassword(number);
         // The log-on goes on only once the password was really changed: the password dialog
         // clears the flag when it stores a new password. Without a change the account would be
         // let in on a password it was told to replace.
@@ -111,13 +108,13 @@ bool accountAdmits(const QString& number) {
 }
 
 // A failed attempt: count towards the lock-out of the typed number.
-void countFailure(LoginDialog& dialog) {
-    const QString number = dialog.txtUserName->text();
+void countFailure(LogOnWindow& window) {
+    const QString number = window.typedNumber();
     auto rs = openStaffRecord(number);
     if (!rs) return;
     if (fieldNumber(*rs, QStringLiteral("ZYW")) != 0) return;
     if (fieldNumber(*rs, QStringLiteral("ZH9")) != -1) return;
-    if (dialog.UKI < fieldNumber(*rs, QStringLiteral("ZH10"))) return;
+    if (window.attemptsWithNumber() < fieldNumber(*rs, QStringLiteral("ZH10"))) return;
 
     if (fieldNumber(*rs, QStringLiteral("ZH12")) == -1) {
         loginMessage(QStringLiteral("登录失败。此帐号被锁定") + fieldText(*rs, QStringLiteral("ZH13")) +
@@ -127,7 +124,7 @@ void countFailure(LoginDialog& dialog) {
         const int minutes = std::max(1, int(fieldNumber(*rs, QStringLiteral("ZH13"))));
         const int ticks = minutes * 30;
         storeAccountLock(number, runtime::currentDateTime().addSecs(qint64(ticks) * 2));
-        dialog.startLock(ticks, number);
+        window.lockFor(ticks, number);
         return;
     }
 
@@ -153,22 +150,9 @@ bool isLockRowOf(dao::Recordset& rs, const QString& number) {
 
 }  // namespace
 
-// The log-on checks of the loaded login dialog; nothing while none is loaded.
-class LoginAccountChecks : public LogOnChecks {
-public:
-    bool admitTypedAccount() override {
-        LoginDialog* dialog = loginDialog();
-        return dialog && accountAdmits(dialog->txtUserName->text());
-    }
-    void countFailedAttempt() override {
-        if (LoginDialog* dialog = loginDialog()) countFailure(*dialog);
-    }
-};
+bool AccountPolicyChecks::admitTypedAccount() { return accountAdmits(window_, window_.typedNumber()); }
 
-LogOnChecks& loginAccountChecks() {
-    static LoginAccountChecks checks;
-    return checks;
-}
+void AccountPolicyChecks::countFailedAttempt() { countFailure(window_); }
 
 std::optional<QDateTime> accountLockEnd(const QString& number) {
     try {

@@ -1,19 +1,16 @@
 #include "app/exit.h"
 
-#include "app/account_policy.h"
-#include "app/ui/login_dialog.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
+#include "data/user_rights.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 
-#include <QCloseEvent>
-#include <QLineEdit>
+#include <QEvent>
 #include <QTimer>
-#include <QWidget>
 
 namespace biz {
 
@@ -67,13 +64,8 @@ void ExitSystem(int ask) {
     platform::EndProgram();
 }
 
-void ChongXinDengLu() {
-    LoginDialog* dialog = loadLoginDialog();
-    dialog->txtPassword->clear();
-    // Only this showing decides: a flag left from an earlier log-in does not count.
-    dialog->OK = false;
-    showLoginModal(*dialog);
-    if (dialog->OK) {
+void FinishChangeOfUser(bool loggedIn) {
+    if (loggedIn) {
         keepTaskOnlyWithRight();
         return;
     }
@@ -82,7 +74,7 @@ void ChongXinDengLu() {
     ExitSystem(0);
 }
 
-MainWindowCloseGuard::MainWindowCloseGuard(QWidget* mainWindow) : QObject(mainWindow) {
+MainWindowCloseGuard::MainWindowCloseGuard(QObject* mainWindow) : QObject(mainWindow) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, [this] { runEndingOnError([this] { Timer1_Timer(); }); });

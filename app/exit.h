@@ -4,7 +4,6 @@
 #include <QObject>
 
 class QTimer;
-class QWidget;
 
 namespace biz {
 
@@ -15,9 +14,10 @@ void ExitSystem(int ask);
 // The flag is a 16-bit True (-1), not a C++ bool: ExitSystem(true) would exit without asking.
 void ExitSystem(bool) = delete;
 
-// 用其他身份登录(&R): shows the login dialog again. A good log-in makes its user current; the task
-// that is open stays only when the new user holds its right. A failed one ends the program.
-void ChongXinDengLu();
+// 用其他身份登录(&R) once the login dialog's showing ended (ChongXinDengLu, app/ui/program_start.h,
+// shows it): after a good log-in, whose user is now current, the task that is open stays only
+// when the new user holds its right; a failed one says so and ends the program.
+void FinishChangeOfUser(bool loggedIn);
 
 // The main window's close rules: a close asked for from the window's own controls (its close
 // button, Alt+F4, the window menu) is refused and the exit routine runs with its question right
@@ -25,7 +25,8 @@ void ChongXinDengLu();
 class MainWindowCloseGuard : public QObject {
     Q_OBJECT
 public:
-    explicit MainWindowCloseGuard(QWidget* mainWindow);
+    // Watches the close events of `mainWindow`, which owns the guard.
+    explicit MainWindowCloseGuard(QObject* mainWindow);
 
     // The close request; `fromControlMenu` when the user asked for it through the window's
     // controls. True when the close may go ahead.

@@ -1,8 +1,5 @@
 #include "app/startup.h"
 
-#include "app/ui/login_dialog.h"
-#include "app/ui/program_routines.h"
-#include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
@@ -13,13 +10,10 @@
 #include "data/unhandled_error.h"
 #include "data/upgrade.h"
 #include "platform/identity.h"
-#include "platform/localisation.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "workspace/task_list.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 
 namespace biz {
@@ -73,15 +67,7 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
     }
 }
 
-void PrepareApplication() {
-    QApplication::setApplicationName(platform::identity::title());
-    platform::useChineseLocale();
-    QApplication::setQuitOnLastWindowClosed(false);
-    installShellRoutines(&programShellRoutines());
-}
-
-void Main() {
-    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
+void OpenProgramDatabases() {
     AppState& state = appState();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
     LoadDatabasePasswords();
@@ -99,26 +85,11 @@ void Main() {
     });
 
     if (!OpenDatabases()) platform::EndProgram();
+}
 
-    SplashWindow* splash = loadSplash();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
-
+void PrepareDatabasesForLogIn() {
     runEndingOnError([] { UpgradeDatabases(); });
-    // What a start of a task cut short by the last run left behind goes before anyone sees it.
     RemoveHalfMadeTasks();
-
-    LoginDialog* login = loadLoginDialog();
-    login->OK = false;
-    showLoginModal(*login);
-    if (!login->OK) platform::EndProgram();
-    unloadLoginDialog();
-
-    AfterLogin();
-
-    shellRoutines().updateExitCaption();
-    ApplyDisplayPaneState();
 }
 
 void AfterLogin() {

@@ -1,5 +1,6 @@
 #pragma once
-// Start-up: from nothing to a logged-in user in front of the main window.
+// Start-up: from nothing to a logged-in user in front of the main window. The steps that show
+// the splash and the log-in (Main) are app/ui/program_start.h.
 
 #include "workspace/pane_layout.h"
 #include "dao/dao.h"
@@ -9,16 +10,14 @@
 
 namespace biz {
 
-// What the program sets on its application before Main: the name the per-user settings are kept
-// under, Chinese for Qt's own texts and the widgets' locale, and no quitting when the last window
-// closes (the program ends through its exit routine, never because a window happened to close).
-void PrepareApplication();
+// The start-up steps before the splash: program folder, database passwords, one copy per
+// workstation, the lock database Only.mdb (held for the run), the other databases. Any refusal
+// ends the program with its message.
+void OpenProgramDatabases();
 
-// The program's entry point: program folder, database passwords, one copy per workstation, the
-// lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps
-// and the display pane's window state. Returns with a user logged in; any refusal ends the
-// program on the way.
-void Main();
+// The start-up steps under the splash, before the log-in: the databases upgraded, and what a
+// start of a task cut short by the last run left behind removed before anyone sees it.
+void PrepareDatabasesForLogIn();
 
 // After a good log-in: the main window and the display pane, the log-on line, the options.
 void AfterLogin();

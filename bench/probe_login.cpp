@@ -2,7 +2,7 @@
 // painted: a whole process timed from outside gives the start-up figure. Run it in a program
 // folder.
 #include "app/ui/login_dialog.h"
-#include "app/startup.h"
+#include "app/ui/program_start.h"
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "platform/ui/production_services.h"

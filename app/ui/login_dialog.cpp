@@ -10,6 +10,7 @@
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
+#include "staff/ui/password_change_dialog.h"
 
 #include <QEvent>
 #include <QCloseEvent>
@@ -109,7 +110,14 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     }
 }
 
-LoginDialog::~LoginDialog() = default;
+LoginDialog::~LoginDialog() {
+    // The loaded dialog's checks go with it: "SetupOn" then refuses, as without a dialog.
+    if (loadedDialog() == this) setLogOnChecks(nullptr);
+}
+
+QString LoginDialog::typedNumber() const { return txtUserName->text(); }
+
+void LoginDialog::askForNewPassword(const QString& number) { showPasswordChangeDialog(number); }
 
 void LoginDialog::place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
@@ -268,7 +276,7 @@ LoginDialog* loginDialog() { return loadedDialog().data(); }
 
 LoginDialog* loadLoginDialog() {
     if (!loadedDialog()) loadedDialog() = new LoginDialog();
-    setLogOnChecks(&loginAccountChecks());
+    setLogOnChecks(&loadedDialog()->accountChecks());
     return loadedDialog().data();
 }
 
@@ -276,6 +284,7 @@ bool unloadLoginDialog() {
     LoginDialog* dialog = loadedDialog().data();
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
+    setLogOnChecks(nullptr);
     loadedDialog() = nullptr;
     delete dialog;
     return true;

@@ -3,6 +3,8 @@
 // under the account policy and tells its caller whether a user is now logged in. It counts the
 // consecutive attempts with one number and, while the policy locks it, counts the lock down.
 
+#include "app/account_policy.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -16,11 +18,20 @@ class QTimer;
 
 namespace biz {
 
-class LoginDialog : public QDialog {
+class LoginDialog : public QDialog, public LogOnWindow {
     Q_OBJECT
 public:
     explicit LoginDialog(QWidget* parent = nullptr);
     ~LoginDialog() override;
+
+    // The account policy's checks of this dialog's attempts.
+    AccountPolicyChecks& accountChecks() { return accountChecks_; }
+
+    // LogOnWindow
+    QString typedNumber() const override;
+    int attemptsWithNumber() const override { return UKI; }
+    void lockFor(int ticks, const QString& number) override { startLock(ticks, number); }
+    void askForNewPassword(const QString& number) override;
 
     // Public variables, kept while the dialog stays loaded.
     bool OK = false;   // the showing that just ended logged a user in
@@ -71,6 +82,7 @@ private:
 
     int heightTwips_ = 0;
     QString lockedNumber_;
+    AccountPolicyChecks accountChecks_{*this};
 };
 
 // The loaded login dialog, or nullptr.

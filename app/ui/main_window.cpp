@@ -6,6 +6,7 @@
 
 #include "app/account_policy.h"
 #include "app/exit.h"
+#include "app/ui/program_start.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/about_box.h"

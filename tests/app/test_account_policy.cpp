@@ -1,6 +1,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include "app/account_policy.h"
+#include "tests/app/log_on_window_fixture.h"
 #include "platform/platform.h"
 #include "staff/ui/password_change_dialog.h"
 #include "tests/support/input_events.h"
@@ -227,4 +228,56 @@ TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
     EXPECT_FALSE(dialog->isLocked());
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(staffField(QStringLiteral("free"), QStringLiteral("ZYB")), QStringLiteral("0"));
+}
+
+// The policy judges the attempt of whichever window hands its checks over: the typed number and
+// the count of attempts come from the window, and the lock and the forced change go to it.
+TEST_F(AccountPolicyTest, FailedAttemptsCountThroughTheLogOnWindow) {
+    const QString kLockedFor = QStringLiteral("登录失败。此帐号被锁定%1 分钟，请在系统解除锁定后重新登录 。");
+    const QString kDisabledNow = QStringLiteral("登录失败。此帐号被系统管理员禁用，只有系统管理员解除禁用后方可使用。");
+    fixClock(QDateTime(kToday, QTime(9, 0)));
+    const struct {
+        const char* name;
+        Fields fields;
+        int attempts;
+        QStringList calls;    // the window's
+        QString message;      // empty: none
+        bool ended;
+    } cases[] = {
+        {"below the limit", {{"ZH9", "-1"}, {"ZH10", "5"}, {"ZH12", "-1"}, {"ZH13", "30"}}, 4, {}, {}, false},
+        {"limit reached: a timed lock", {{"ZH9", "-1"}, {"ZH10", "5"}, {"ZH12", "-1"}, {"ZH13", "30"}}, 5,
+         {QStringLiteral("lock u2 900")}, kLockedFor.arg(QStringLiteral("30")), false},
+        {"a lock of no minutes locks for one", {{"ZH9", "-1"}, {"ZH10", "3"}, {"ZH12", "-1"}, {"ZH13", "0"}}, 3,
+         {QStringLiteral("lock u3 30")}, kLockedFor.arg(QStringLiteral("0")), false},
+        {"limit switched off", {{"ZH9", "0"}, {"ZH10", "1"}, {"ZH12", "-1"}, {"ZH13", "30"}}, 9, {}, {}, false},
+        {"limit without a timed lock disables", {{"ZH9", "-1"}, {"ZH10", "2"}, {"ZH12", "0"}}, 2, {}, kDisabledNow, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QStringLiteral("u%1").arg(++n);
+        addStaff(number, QStringLiteral("pw"), c.fields);
+        ui().clear();
+        testsupport::RecordingLogOnWindow window;
+        window.number = number;
+        window.attempts = c.attempts;
+        if (c.ended) {
+            EXPECT_THROW(biz::CheckUserRight(QStringLiteral("SetupOff")), platform::ProgramEnded);
+        } else {
+            EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOff")));
+        }
+        EXPECT_EQ(window.calls, c.calls);
+        EXPECT_EQ(ui().messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(bool(biz::accountLockEnd(number)), !c.calls.isEmpty()) << "the lock is kept for a restart";
+        EXPECT_EQ(staffField(number, QStringLiteral("ZYB")), c.ended ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // The forced change is asked of the window; only a password really changed lets the log-on on.
+    addStaff(QStringLiteral("m"), QStringLiteral("pw"), {{"ZYM", "1"}});
+    testsupport::RecordingLogOnWindow window;
+    window.number = QStringLiteral("m");
+    EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOn")));
+    EXPECT_EQ(window.calls, QStringList{QStringLiteral("new password m")});
+    window.onNewPassword = [](const QString& number) { setStaffField(number, QStringLiteral("ZYM"), QStringLiteral("0")); };
+    EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("SetupOn")));
 }

@@ -8,6 +8,7 @@
 #include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
+#include "app/ui/program_start.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"

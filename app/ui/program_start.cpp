@@ -1,0 +1,58 @@
+#include "app/ui/program_start.h"
+
+#include "app/exit.h"
+#include "app/startup.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/program_routines.h"
+#include "app/ui/splash_window.h"
+#include "platform/identity.h"
+#include "platform/localisation.h"
+#include "platform/platform.h"
+#include "workspace/shell_routines.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace biz {
+
+void PrepareApplication() {
+    QApplication::setApplicationName(platform::identity::title());
+    platform::useChineseLocale();
+    QApplication::setQuitOnLastWindowClosed(false);
+    installShellRoutines(&programShellRoutines());
+}
+
+void Main() {
+    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
+    OpenProgramDatabases();
+
+    SplashWindow* splash = loadSplash();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    PrepareDatabasesForLogIn();
+
+    LoginDialog* login = loadLoginDialog();
+    login->OK = false;
+    showLoginModal(*login);
+    if (!login->OK) platform::EndProgram();
+    unloadLoginDialog();
+
+    AfterLogin();
+
+    shellRoutines().updateExitCaption();
+    ApplyDisplayPaneState();
+}
+
+void ChongXinDengLu() {
+    LoginDialog* dialog = loadLoginDialog();
+    dialog->txtPassword->clear();
+    // Only this showing decides: a flag left from an earlier log-in does not count.
+    dialog->OK = false;
+    showLoginModal(*dialog);
+    FinishChangeOfUser(dialog->OK);
+}
+
+}  // namespace biz

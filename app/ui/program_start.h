@@ -1,0 +1,23 @@
+#pragma once
+// The program's start and the change of user: the steps of start-up and of the exit shown in
+// their windows (the splash, the login dialog) around the logic in app/startup.h and app/exit.h.
+
+namespace biz {
+
+// What the program sets on its application before Main: the name the per-user settings are kept
+// under, Chinese for Qt's own texts and the widgets' locale, no quitting when the last window
+// closes (the program ends through its exit routine, never because a window happened to close),
+// and the program's shell routines.
+void PrepareApplication();
+
+// The program's entry point: program folder, database passwords, one copy per workstation, the
+// lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps
+// and the display pane's window state. Returns with a user logged in; any refusal ends the
+// program on the way.
+void Main();
+
+// 用其他身份登录(&R): shows the login dialog again. A good log-in makes its user current; the task
+// that is open stays only when the new user holds its right. A failed one ends the program.
+void ChongXinDengLu();
+
+}  // namespace biz
