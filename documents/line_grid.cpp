@@ -8,6 +8,7 @@
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
+#include "workspace/ui/grid_fit.h"
 
 
 namespace biz {

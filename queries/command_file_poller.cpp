@@ -4,7 +4,7 @@
 #include "workspace/main_window.h"
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "queries/ui/display_pane.h"
+#include "queries/display_pane_routines.h"
 #include "runtime/functions.h"
 #include "runtime/variant.h"
 #include "workspace/task_kinds.h"

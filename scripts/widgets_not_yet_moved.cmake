@@ -9,9 +9,4 @@ set(WIDGETS_NOT_YET_MOVED
   documents/line_import_binding.cpp
   documents/property_bar_check_access.cpp
   documents/reader_binding.cpp
-  queries/command_file_poller.cpp
-  workspace/display.cpp
-  workspace/starters_documents.cpp
-  workspace/starters_sales.cpp
-  workspace/task_state.cpp
 )

@@ -4,8 +4,6 @@
 #include "dao/adodata.h"
 #include "data/databases.h"
 #include "workspace/line_grid_state.h"
-#include "platform/ui/datagrid.h"
-#include "platform/ui/flexgrid.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
 #include "workspace/pane_layout.h"
@@ -14,11 +12,8 @@
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <cmath>
 
@@ -47,39 +42,6 @@ int wholeWidth(double measure) {
     return w > kMaxWidth ? -1 : int(w);
 }
 
-void fitColumns(platform::DataGrid& grid) {
-    const bool repaint = grid.updatesEnabled();
-    grid.setUpdatesEnabled(false);
-    struct RepaintBack {
-        platform::DataGrid& grid;
-        bool on;
-        ~RepaintBack() { grid.setUpdatesEnabled(on); }
-    } repaintBack{grid, repaint};
-
-    // The rows in the grid's window; a last one beyond three may be cut off or the new-record row.
-    const int visible = grid.VisibleRows();
-    const int measured = visible <= 3 ? visible : visible - 1;
-    const int top = qMax(0, grid.rowAt(0));
-    for (int c = 0; c < grid.ColumnCount(); ++c) {
-        platform::DataGridColumn column = grid.Columns(c);
-        const QString caption = column.Caption();
-        if (caption.contains(QLatin1Char('T'))) continue;
-        int widest = 0;
-        for (int r = 0; r < measured; ++r) {
-            const double measure = MeasureCellWidth(Variant(grid.shownText(top + r, c)));
-            if (measure <= widest) continue;
-            const int width = wholeWidth(measure);
-            if (width >= 0) widest = width;
-        }
-        const double captionMeasure = MeasureCellWidth(Variant(runtime::Trim(caption)));
-        if (captionMeasure > widest) {
-            const int width = wholeWidth(captionMeasure);
-            widest = width >= 0 ? width : kMaxWidth;
-        }
-        column.SetWidth(qMin(widest + kColumnMargin, kMaxWidth));
-    }
-}
-
 }  // namespace
 
 void SetupPropertyTabs() {
@@ -105,7 +67,22 @@ double MeasureCellWidth(const Variant& value) {
     }
 }
 
-void AutoFitGridColumns(platform::DataGrid& grid) { fitColumns(grid); }
+int FittedColumnWidth(const QString& caption, const QStringList& shownTexts) {
+    if (caption.contains(QLatin1Char('T'))) return -1;
+    int widest = 0;
+    for (const QString& text : shownTexts) {
+        const double measure = MeasureCellWidth(Variant(text));
+        if (measure <= widest) continue;
+        const int width = wholeWidth(measure);
+        if (width >= 0) widest = width;
+    }
+    const double captionMeasure = MeasureCellWidth(Variant(runtime::Trim(caption)));
+    if (captionMeasure > widest) {
+        const int width = wholeWidth(captionMeasure);
+        widest = width >= 0 ? width : kMaxWidth;
+    }
+    return qMin(widest + kColumnMargin, kMaxWidth);
+}
 
 void AutoFitDisplayGrid1() {
     if (DisplayPaneView* display = displayPaneView()) display->fitResultGridColumns(1);
@@ -121,14 +98,6 @@ void BindDisplayGrids() {
                                       QStringLiteral("Select * From ") + CurrentTaskKey());
 }
 
-void BindShownGrid(platform::DataGrid& grid, const QString& connection, const QString& recordSource) {
-    dao::AdoData* data = grid.DataSource();
-    if (grid.isHidden() || !data) return;
-    data->SetConnectionString(connection);
-    data->SetRecordSource(recordSource);
-    data->Refresh();
-}
-
 void UpdateDockCaptions() {
     if (MainWindowView* window = mainWindowView()) window->UpdateDockTitles();
 }
@@ -140,14 +109,8 @@ void ShowSnapshotCover() {
 void OnStatisticsTableShown() {}
 
 void SetTaskBarLabelEditManual() {
-    MainWindowView* window = mainWindowView();
-    QWidget* taskBar = window ? window->pane(2) : nullptr;
-    if (!taskBar) return;
-    for (QAbstractItemView* list : taskBar->findChildren<QAbstractItemView*>())
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (MainWindowView* window = mainWindowView()) window->setTaskBarLabelEditManual();
 }
-
-bool controlEnabled(const QWidget* control) { return control && !control->testAttribute(Qt::WA_ForceDisabled); }
 
 
 namespace {

@@ -10,12 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
-namespace platform {
-class DataGrid;
-}
-
 namespace biz {
 
 
@@ -29,14 +23,13 @@ void SetupPropertyTabs();
 // value as its currency amount formatted "0.0000". A value that cannot be measured (Null) gives 0.
 double MeasureCellWidth(const runtime::Variant& value);
 
-// AutoFitGridColumns: every column whose caption holds no upper-case "T" (a caption that is still
-// a field code) gets the width of its widest shown cell or of its trimmed caption, whichever is
-// larger, plus 40 twips. The cells of the rows in the grid's window are read (all of them up to
-// 3 rows, all but the last one beyond, which may be cut off or the new-record row) without moving
-// the current cell, so the grid's row-change handling does not run. A cell wider than 32767 twips
-// is passed over; a width is never set beyond 32767. The grid is not repainted meanwhile.
-void AutoFitGridColumns(platform::DataGrid& grid);
-// The same for the display pane's result grids (nothing without the pane).
+// FittedColumnWidth: the width, in twips, a grid column gets when it is fitted to its texts
+// (AutoFitGridColumns, workspace/ui/grid_fit.h): the width of its widest shown text or of its
+// trimmed caption, whichever is larger, plus 40 twips. A text wider than 32767 twips is passed
+// over; the width is never beyond 32767. -1 for a column whose caption holds an upper-case "T" (a
+// caption that is still a field code): it keeps its width.
+int FittedColumnWidth(const QString& caption, const QStringList& shownTexts);
+// The display pane's result grids fitted to their texts (nothing without the pane).
 void AutoFitDisplayGrid1();
 void AutoFitDisplayGrid2();
 
@@ -44,9 +37,6 @@ void AutoFitDisplayGrid2();
 // followed by the current task key on the business database, and refreshed. Errors of the
 // engine go to the caller.
 void BindDisplayGrids();
-// What the display pane does for each of its result grids when the shown ones are bound: a grid
-// that is hidden or has no data control is left alone; the others are bound and refreshed.
-void BindShownGrid(platform::DataGrid& grid, const QString& connection, const QString& recordSource);
 
 // UpdateDockCaptions: every pane gets its plain title picture, the active pane its "-X" one.
 void UpdateDockCaptions();
@@ -61,8 +51,6 @@ void OnStatisticsTableShown();
 
 // The task bar's list takes label edits only when the program starts one (LabelEdit manual).
 void SetTaskBarLabelEditManual();
-// A control's own Enabled (what the forms set), whatever the state of the window around it.
-bool controlEnabled(const QWidget* control);
 
 
 
@@ -80,7 +68,7 @@ public:
     // Hides the query result frame.
     virtual void hideResult() = 0;
     // Each result grid that is visible bound to this source of the connection and refreshed
-    // (BindShownGrid).
+    // (BindShownGrid, workspace/ui/grid_fit.h).
     virtual void bindShownResultGrids(const QString& connection, const QString& recordSource) = 0;
     // A result grid's columns fitted to their texts (AutoFitGridColumns); 1 or 2.
     virtual void fitResultGridColumns(int grid) = 0;

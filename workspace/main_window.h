@@ -12,8 +12,8 @@
 #include <QString>
 
 class QAction;
+class QObject;
 class QScreen;
-class QWidget;
 
 namespace biz {
 
@@ -21,12 +21,17 @@ class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
 
-    // The window itself (an owner for dialogs).
-    virtual QWidget* windowWidget() = 0;
     virtual QScreen* windowScreen() const = 0;
     virtual bool windowEnabled() const = 0;
 
-    virtual QWidget* pane(int number) const = 0;
+    // Whether `pane` is this window's pane `number` (a pane standing alone keeps its own state).
+    virtual bool holdsPane(int number, const QObject* pane) const = 0;
+    // A pane's remembered text (its Tag), which the task's window state keeps; empty for a number
+    // that names no pane.
+    virtual QString paneTag(int number) const = 0;
+    virtual void setPaneTag(int number, const QString& tag) = 0;
+    // The task bar's list takes label edits only when the program starts one (LabelEdit manual).
+    virtual void setTaskBarLabelEditManual() = 0;
     // The view-menu item whose tick follows the pane's visibility.
     virtual QAction* paneMenuItem(int number) const = 0;
     virtual bool paneVisible(int number) const = 0;

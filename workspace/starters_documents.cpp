@@ -8,7 +8,6 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "workspace/property_bar_pane.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
@@ -26,8 +25,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace biz {
 

@@ -4,7 +4,6 @@
 #include "data/databases.h"
 #include "workspace/property_bar_pane.h"
 #include "data/field_dictionary.h"
-#include "platform/ui/flexgrid.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"

@@ -15,8 +15,6 @@
 #include "workspace/task_model.h"
 
 #include <QHash>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
@@ -118,8 +116,6 @@ StateProperty textOf(const QString& path, std::function<Control*()> control, std
     return p;
 }
 
-QWidget* taskBar() { return mainWindowView() ? mainWindowView()->pane(2) : nullptr; }
-
 QList<StateProperty> displayPaneProperties() {
     QList<StateProperty> list;
     for (int i = 1; i <= 2; ++i)
@@ -183,9 +179,14 @@ QList<StateProperty> taskBarProperties() {
     QList<StateProperty> list;
     list << paneMeasure(2, Measure::Top) << paneMeasure(2, Measure::Left) << paneMeasure(2, Measure::Width)
          << paneMeasure(2, Measure::Height);
-    list << textOf<QWidget>(
-        QStringLiteral("Form2.Tag"), taskBar, [](QWidget& w) { return w.property("Tag").toString(); },
-        [](QWidget& w, const QString& t) { w.setProperty("Tag", t); });
+    list << StateProperty{QStringLiteral("Form2.Tag"),
+                          [] {
+                              MainWindowView* w = mainWindowView();
+                              return w ? w->paneTag(2) : QString();
+                          },
+                          [](const QString& text) {
+                              if (MainWindowView* w = mainWindowView()) w->setPaneTag(2, text);
+                          }};
     list << paneVisible(2);
     return list;
 }

@@ -25,7 +25,7 @@ public:
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void layoutQueryView(DisplayPane&) override {}
+    void layoutQueryView() override {}
 };
 
 class DispatchWindowsOfProgram : public DispatchWindows {

@@ -53,6 +53,7 @@
 #include "workspace/task_list.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -934,6 +935,24 @@ QMenu* MainWindow::createPopupMenu() {
 // ---- panes
 
 QWidget* MainWindow::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
+
+bool MainWindow::holdsPane(int number, const QObject* pane) const { return pane && this->pane(number) == pane; }
+
+QString MainWindow::paneTag(int number) const {
+    const QWidget* p = pane(number);
+    return p ? p->property("Tag").toString() : QString();
+}
+
+void MainWindow::setPaneTag(int number, const QString& tag) {
+    if (QWidget* p = pane(number)) p->setProperty("Tag", tag);
+}
+
+void MainWindow::setTaskBarLabelEditManual() {
+    QWidget* taskBar = pane(2);
+    if (!taskBar) return;
+    for (QAbstractItemView* list : taskBar->findChildren<QAbstractItemView*>())
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
 QWidget* MainWindow::paneHost(int number) const { return validPane(number) ? hosts_[number] : nullptr; }
 
 QDockWidget* MainWindow::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }

@@ -149,13 +149,16 @@ public:
     void setTimer3Enabled(bool enabled) override;
 
     // ---- what the layers below ask of the window
-    QWidget* windowWidget() override { return this; }
     QScreen* windowScreen() const override { return screen(); }
     bool windowEnabled() const override { return isEnabled(); }
     void updateExitCaption() override;
 
     // ---- panes
-    QWidget* pane(int number) const override;
+    QWidget* pane(int number) const;
+    bool holdsPane(int number, const QObject* pane) const override;
+    QString paneTag(int number) const override;
+    void setPaneTag(int number, const QString& tag) override;
+    void setTaskBarLabelEditManual() override;
     // What pane n's dock holds while the pane is docked (the pane sits inside it).
     QWidget* paneHost(int number) const;
     QDockWidget* paneDock(int number) const;

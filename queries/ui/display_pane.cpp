@@ -67,16 +67,6 @@ QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 }  // namespace
 
-// ---------------------------------------------------------------- seams
-
-namespace {
-DisplayPaneRoutines* g_routines = nullptr;
-}
-
-void installDisplayPaneRoutines(DisplayPaneRoutines* routines) { g_routines = routines; }
-
-DisplayPaneRoutines* displayPaneRoutines() { return g_routines; }
-
 // ---------------------------------------------------------------- construction
 
 DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent) {
@@ -276,14 +266,14 @@ int DisplayPane::heightTwips() const { return platform::pixelsToTwipsY(this, hei
 
 int DisplayPane::windowStateNumber() const {
     MainWindowView* main = mainWindowView();
-    if (main && main->pane(4) == this) return main->paneWindowState(4);
+    if (main && main->holdsPane(4, this)) return main->paneWindowState(4);
     return standaloneState_;
 }
 
 void DisplayPane::setWindowStateNumber(int state) {
     if (state < 0 || state > 2) return;
     MainWindowView* main = mainWindowView();
-    if (main && main->pane(4) == this) {
+    if (main && main->holdsPane(4, this)) {
         main->setPaneWindowState(4, state);
         return;
     }
@@ -332,7 +322,7 @@ void DisplayPane::BianHua() {
     if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
-        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->layoutQueryView(*this);
+        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->layoutQueryView();
         return;
     }
     Frame4->show();

@@ -12,6 +12,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
 
+#include "queries/display_pane_routines.h"
 #include "workspace/display.h"
 
 #include <QFrame>
@@ -29,27 +30,6 @@ class QTimer;
 class QUrl;
 
 namespace biz {
-
-class DisplayPane;
-
-// What the display pane asks of the windows other subsystems own. The function panel hands it
-// over while it exists (installDisplayPaneRoutines); the program does not start without it.
-// Without it (tests of the pane alone) the steps are left out and an outside address goes to the
-// desktop's default handler.
-class DisplayPaneRoutines {
-public:
-    virtual ~DisplayPaneRoutines() = default;
-    // Presses a function-panel button: the Tag of FunctionPanel.Command8(0) becomes `marker`, then
-    // FunctionPanel.Command8_Click(number) runs. Used by the command file and the navigation page.
-    virtual void pressFunction(int number, const QString& marker) = 0;
-    // Opens an address that is no local page (http, https, mailto, ...) in the desktop's browser.
-    virtual void openExternal(const QUrl& url) = 0;
-    // Lays the query view out for the current query (the query branch of BianHua, after Frame1
-    // has been placed and shown).
-    virtual void layoutQueryView(DisplayPane& pane) = 0;
-};
-void installDisplayPaneRoutines(DisplayPaneRoutines* routines);
-DisplayPaneRoutines* displayPaneRoutines();
 
 class DisplayPane : public QWidget, public DisplayPaneView {
     Q_OBJECT

@@ -29,7 +29,7 @@ protected:
         explicit RecordingRoutines(DisplayPaneTest& test) : test_(test) {}
         void pressFunction(int number, const QString& marker) override { test_.presses.emplace_back(number, marker); }
         void openExternal(const QUrl& url) override { test_.externals << url; }
-        void layoutQueryView(biz::DisplayPane& pane) override { test_.laidOut.push_back(&pane); }
+        void layoutQueryView() override { ++test_.laidOut; }
 
     private:
         DisplayPaneTest& test_;
@@ -85,6 +85,6 @@ protected:
     std::unique_ptr<biz::DisplayPane> pane;
     std::vector<std::pair<int, QString>> presses;
     QList<QUrl> externals;
-    std::vector<biz::DisplayPane*> laidOut;  // the panes whose query view was laid out, in order
+    int laidOut = 0;  // how often the query view was laid out
     RecordingRoutines routines{*this};
 };

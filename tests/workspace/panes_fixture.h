@@ -26,6 +26,11 @@
 
 namespace workspacetest {
 
+// A control's own Enabled (what the program set), whatever the state of the window around it.
+inline bool controlEnabled(const QWidget* control) {
+    return control && !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 class PanesTest : public WorkspaceTest {
 protected:
     void SetUp() override {

@@ -205,8 +205,8 @@ protected:
         EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         EXPECT_EQ(bar().Command1(0)->text(), QStringLiteral("加入"));
         EXPECT_EQ(bar().Command1(1)->text(), QString::fromUtf8(c.secondButton));
-        EXPECT_TRUE(biz::controlEnabled(bar().Command1(0)) && biz::controlEnabled(bar().Command1(1)));
-        EXPECT_TRUE(biz::controlEnabled(bar().Option1(0)) && biz::controlEnabled(bar().Option1(1)));
+        EXPECT_TRUE(workspacetest::controlEnabled(bar().Command1(0)) && workspacetest::controlEnabled(bar().Command1(1)));
+        EXPECT_TRUE(workspacetest::controlEnabled(bar().Option1(0)) && workspacetest::controlEnabled(bar().Option1(1)));
 
         // The line grid shows the new, empty working table with the kind's permissions.
         const QString source = biz::lineGridPane()->Data1()->RecordSource();

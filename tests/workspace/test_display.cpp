@@ -12,6 +12,7 @@
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/pane_layout.h"
+#include "workspace/ui/grid_fit.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -141,6 +142,30 @@ TEST_F(DisplayTest, UpToThreeShownRowsAreAllMeasuredAndNoneLeavesTheCaption) {
     auto none = gridOver(QStringLiteral("FitNone"));
     biz::AutoFitGridColumns(none->grid);
     EXPECT_EQ(none->grid.Columns(1).Width(), fitted({QStringLiteral("Name")}));
+}
+
+// The width rule itself, without a grid: a text too wide for a 16-bit width is passed over, a
+// caption too wide gives the largest width.
+TEST(FittedColumnWidth, WidestTextOrCaptionWithinSixteenBits) {
+    const auto twips = [](const QString& t) { return int(std::nearbyint(biz::MeasureCellWidth(Variant(t)))); };
+    const QString huge(4000, QChar(0x5BBD));
+    ASSERT_GT(biz::MeasureCellWidth(Variant(huge)), 32767);
+    const struct {
+        const char* what;
+        QString caption;
+        QStringList shown;
+        int width;
+    } cases[] = {
+        {"a field code keeps its width", QStringLiteral("T5"), {QStringLiteral("x")}, -1},
+        {"no rows: the caption", QStringLiteral("Name"), {}, twips(QStringLiteral("Name")) + 40},
+        {"the caption trimmed", QStringLiteral("  Name  "), {}, twips(QStringLiteral("Name")) + 40},
+        {"the widest text", QStringLiteral("Name"), {QStringLiteral("短"), QStringLiteral("长一点的名称"), QString()},
+         twips(QStringLiteral("长一点的名称")) + 40},
+        {"a text too wide is passed over", QStringLiteral("Name"), {huge, QStringLiteral("短")},
+         std::max(twips(QStringLiteral("Name")), twips(QStringLiteral("短"))) + 40},
+        {"a caption too wide gives the largest width", huge, {QStringLiteral("短")}, 32767},
+    };
+    for (const auto& c : cases) EXPECT_EQ(biz::FittedColumnWidth(c.caption, c.shown), c.width) << c.what;
 }
 
 TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {

@@ -200,10 +200,10 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
     EXPECT_EQ(biz::propertyBar().tag(), QStringLiteral("bar tag"));
     EXPECT_EQ(bar().Command1(1)->text(), QStringLiteral("确定"));
-    EXPECT_FALSE(biz::controlEnabled(bar().Command1(0)));
-    EXPECT_TRUE(biz::controlEnabled(bar().Command1(1)));
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().Command1(0)));
+    EXPECT_TRUE(workspacetest::controlEnabled(bar().Command1(1)));
     EXPECT_TRUE(bar().Option1(0)->isChecked());
-    EXPECT_FALSE(biz::controlEnabled(bar().Option1(1)));
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().Option1(1)));
     EXPECT_EQ(bar().SSTab1()->TabCaption(2), QStringLiteral("第三页"));
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_TRUE(window->paneVisible(1));
@@ -246,7 +246,7 @@ TEST_F(TaskStateTest, OnlyMinusOneSelectsAnOption) {
     setStateValue(QStringLiteral("Form1.Option1(0).Enabled"), QStringLiteral("1"));
     SaveRestoreTaskState(QStringLiteral("Read"));
     EXPECT_FALSE(bar().Option1(1)->isChecked());
-    EXPECT_FALSE(biz::controlEnabled(bar().Option1(0)));
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().Option1(0)));
 }
 
 TEST_F(TaskStateTest, ARestoreWithoutBarLinesKeepsTheLinesShown) {
