@@ -14,6 +14,7 @@
 #include "workspace/pane_layout.h"
 #include "workspace/ui/grid_fit.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QTimer>
 #include <cmath>
@@ -250,6 +251,19 @@ TEST_F(DisplayTest, TheCoverKeepsTheWindowStateAndStartsItsTimer) {
     biz::ShowSnapshotCover();
     EXPECT_TRUE(window->Timer4->isActive());
     EXPECT_EQ(window->Tag, QString::number(window->windowStateNumber()));
+}
+
+// A label edit the user started by a double click stays possible in no task-bar list once the
+// program has set them to manual; without a main window nothing happens.
+TEST_F(DisplayTest, TaskBarListsTakeLabelEditsOnlyWhenTheProgramStartsOne) {
+    const QList<QAbstractItemView*> lists = window->pane(2)->findChildren<QAbstractItemView*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (QAbstractItemView* list : lists) list->setEditTriggers(QAbstractItemView::DoubleClicked);
+    biz::SetTaskBarLabelEditManual();
+    for (QAbstractItemView* list : lists) EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    closeWindow();
+    biz::SetTaskBarLabelEditManual();
 }
 
 TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
