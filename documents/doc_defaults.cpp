@@ -7,7 +7,6 @@
 #include "documents/doc_values.h"
 #include "workspace/property_bar_pane.h"
 #include "workspace/property_bar.h"
-#include "platform/ui/flexgrid.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"

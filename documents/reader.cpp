@@ -2,6 +2,8 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "data/port_settings.h"
+#include "data/program_settings.h"
 #include "data/field_dictionary.h"
 #include "documents/attendance_schedule.h"
 #include "platform/platform.h"
@@ -454,6 +456,17 @@ void Reader::Timer1_Timer() {
     if (entry && entry->byPoll && onDetailTab()) enterCode(*entry, f.code);
     if (buffer.isEmpty()) return;
     buffer = buffer.mid(f.consumed);
+}
+
+platform::SerialLine readerSerialLine(int number) {
+    const QString name = QStringLiteral("Ports/COM%1").arg(number);
+    platform::SerialLine line;
+    // The same mapping of port names to devices as the receipt printer's.
+    if (const std::optional<platform::PortDevice> device = portDevice(QStringLiteral("COM%1").arg(number)))
+        line.device = device->path;
+    line.parity = programSetting(name + QStringLiteral("Parity"), QStringLiteral("none"));
+    line.stopBits = programSetting(name + QStringLiteral("StopBits"), QStringLiteral("1")).trimmed() == QStringLiteral("2") ? 2 : 1;
+    return line;
 }
 
 }  // namespace biz

@@ -17,6 +17,7 @@
 
 namespace platform {
 class ReaderPort;
+struct SerialLine;
 }
 
 namespace biz {
@@ -154,6 +155,10 @@ private:
 // made none).
 Reader* reader();
 void setReader(Reader* r);
+
+// The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
+// /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).
+platform::SerialLine readerSerialLine(int number);
 
 // The texts of the reader.
 inline const QString kReaderSection = QStringLiteral("条码阅读仪设置");

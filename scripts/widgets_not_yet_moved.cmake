@@ -4,9 +4,5 @@
 # here, and scripts/check_layers.cmake fails on any other logic file that includes a widget header,
 # a ui/ header or a header of this list.
 set(WIDGETS_NOT_YET_MOVED
-  documents/doc_defaults.cpp
   documents/line_grid.cpp
-  documents/line_import_binding.cpp
-  documents/property_bar_check_access.cpp
-  documents/reader_binding.cpp
 )

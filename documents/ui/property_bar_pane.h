@@ -12,7 +12,7 @@
 // control is placed (15 twips per pixel at 96 dpi).
 
 #include "workspace/property_bar_pane.h"
-#include "documents/property_bar_check_access.h"
+#include "documents/ui/property_bar_check_access.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"
 

@@ -1,7 +1,5 @@
-#include "documents/reader_binding.h"
+#include "documents/ui/reader_binding.h"
 
-#include "data/port_settings.h"
-#include "data/program_settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_values.h"
 #include "documents/ui/property_bar_pane.h"
@@ -17,17 +15,6 @@
 #include <QTimer>
 
 namespace biz {
-
-platform::SerialLine readerSerialLine(int number) {
-    const QString name = QStringLiteral("Ports/COM%1").arg(number);
-    platform::SerialLine line;
-    // The same mapping of port names to devices as the receipt printer's.
-    if (const std::optional<platform::PortDevice> device = portDevice(QStringLiteral("COM%1").arg(number)))
-        line.device = device->path;
-    line.parity = programSetting(name + QStringLiteral("Parity"), QStringLiteral("none"));
-    line.stopBits = programSetting(name + QStringLiteral("StopBits"), QStringLiteral("1")).trimmed() == QStringLiteral("2") ? 2 : 1;
-    return line;
-}
 
 class ReaderBinding::Panel : public ReaderPanel {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The reader of the property bar pane: the reader panel's controls and the pane's editor and
 // buttons offered to the reader's logic, the panel's change events and the poll timer wired to
-// it, and the serial port of the COM port the program settings file maps.
+// it, and the serial port of the COM port the program settings file maps (readerSerialLine).
 
 #include "documents/reader.h"
 
@@ -11,16 +11,11 @@
 
 namespace platform {
 class ReaderPort;
-struct SerialLine;
 }
 
 namespace biz {
 
 class PropertyBarPane;
-
-// The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
-// /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).
-platform::SerialLine readerSerialLine(int number);
 
 class ReaderBinding : public QObject {
     Q_OBJECT

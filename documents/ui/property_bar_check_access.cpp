@@ -1,4 +1,4 @@
-#include "documents/property_bar_check_access.h"
+#include "documents/ui/property_bar_check_access.h"
 
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/property_editors.h"

@@ -1,4 +1,4 @@
-#include "documents/line_import_binding.h"
+#include "documents/ui/line_import_binding.h"
 
 #include "data/unhandled_error.h"
 #include "documents/ui/property_bar_pane.h"
