@@ -3,12 +3,9 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "platform/ui/datagrid.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
-#include "workspace/display.h"
 #include "workspace/line_grid_state.h"
-#include "workspace/ui/grid_fit.h"
 
 
 namespace biz {
@@ -35,38 +32,37 @@ struct PointerBusy {
 
 // ---------------------------------------------------------------- column captions
 
-void DbgrideText(platform::DataGrid& grid) {
+void DbgrideText(GridColumnsView& columns) {
     PointerBusy busy;
     if (lineGridShown()) lineGridState().updateCounter();
 
     dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
-    for (int i = 0; i < grid.ColumnCount(); ++i) {
-        platform::DataGridColumn column = grid.Columns(i);
-        const QString caption = column.Caption();
+    for (int i = 0; i < columns.columnCount(); ++i) {
+        const QString caption = columns.caption(i);
         if (looksLikeFieldCode(caption)) {
             auto rs = dictionary->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1")
                                                     .arg(dao::SqlQuote(runtime::Trim(caption))));
             if (rs->Eof()) {
-                column.SetVisible(false);
+                columns.setVisible(i, false);
             } else {
-                column.SetCaption(rs->Value(QStringLiteral("Name")).displayText());
+                columns.setCaption(i, rs->Value(QStringLiteral("Name")).displayText());
                 const QString format = rs->Value(QStringLiteral("Formats")).displayText();
-                if (!format.isEmpty()) column.SetNumberFormat(format);
+                if (!format.isEmpty()) columns.setNumberFormat(i, format);
             }
         }
-        if (column.Caption() == QStringLiteral("NoS")) column.SetVisible(false);
+        if (columns.caption(i) == QStringLiteral("NoS")) columns.setVisible(i, false);
 
         // Whatever the column is captioned now must be a dictionary caption, or a name in
         // Chinese (or another script above Latin-1); technical names stay out of sight.
-        QString shown = column.Caption();
+        QString shown = columns.caption(i);
         QString code;
         LookupFieldPair(shown, code);
         if (code.isEmpty()) {
-            column.SetVisible(false);
-            if (beginsAboveLatin1(shown)) column.SetVisible(true);
+            columns.setVisible(i, false);
+            if (beginsAboveLatin1(shown)) columns.setVisible(i, true);
         }
     }
-    fitGridColumns(grid);
+    columns.fitColumns();
 }
 
 // ---------------------------------------------------------------- layout
@@ -98,12 +94,5 @@ LineGridLayout lineGridLayout(const LineGridLayoutInput& in) {
     l.label2 = QRect(in.label10Width + in.label11Width + 50, rowTop, label2Width, in.labelHeight);
     return l;
 }
-
-// ---------------------------------------------------------------- texts
-
-
-// ---------------------------------------------------------------- seams
-
-void fitGridColumns(platform::DataGrid& grid) { AutoFitGridColumns(grid); }
 
 }  // namespace biz

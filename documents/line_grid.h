@@ -1,16 +1,25 @@
 #pragma once
-// The line grid's shared services: column captions from the field dictionary for any data grid,
-// the pane's layout arithmetic (in twips), and the seams to the routines the pane hands over to.
+// The line grid's shared services: column captions from the field dictionary for any data grid
+// and the pane's layout arithmetic (in twips).
 
 #include <QRect>
 #include <QString>
-#include <functional>
-
-namespace platform {
-class DataGrid;
-}
 
 namespace biz {
+
+// The columns of a data grid as the captioning below reads and sets them; the window that owns
+// the grid implements it.
+class GridColumnsView {
+public:
+    virtual ~GridColumnsView() = default;
+    virtual int columnCount() const = 0;
+    virtual QString caption(int column) const = 0;
+    virtual void setCaption(int column, const QString& caption) = 0;
+    virtual void setNumberFormat(int column, const QString& format) = 0;
+    virtual void setVisible(int column, bool visible) = 0;
+    // The columns fitted to their texts (the workspace's AutoFitGridColumns).
+    virtual void fitColumns() = 0;
+};
 
 // LineGridPane.DbgrideText: captions, number formats and visibility of the columns of a grid whose
 // columns are named by field codes. Column by column: a caption that looks like a field code
@@ -18,10 +27,10 @@ namespace biz {
 // one, its number format, or is hidden when the dictionary lacks the code; "NoS" is hidden; a
 // caption the dictionary does not know is hidden, unless it begins with a character above
 // U+00FF (a Chinese result name), which is shown. Nothing else is ever made visible, so running
-// it again changes nothing. Then the columns are fitted (AutoFitGridColumns). While the line
-// grid pane is visible its record counter is brought up to date first, whichever grid is passed.
-// Errors of the settings database go to the caller.
-void DbgrideText(platform::DataGrid& grid);
+// it again changes nothing. Then the columns are fitted. While the line grid pane is visible its
+// record counter is brought up to date first, whichever grid is passed. Errors of the settings
+// database go to the caller.
+void DbgrideText(GridColumnsView& columns);
 
 // Where the pane's controls go, in twips (LineGridPane.BianHua).
 struct LineGridLayoutInput {
@@ -39,10 +48,5 @@ struct LineGridLayout {
     bool complete = true;
 };
 LineGridLayout lineGridLayout(const LineGridLayoutInput& in);
-
-
-// The fitting of a grid's columns as the line grid asks for it (the workspace's
-// AutoFitGridColumns).
-void fitGridColumns(platform::DataGrid& grid);
 
 }  // namespace biz

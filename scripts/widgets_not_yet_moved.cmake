@@ -4,5 +4,4 @@
 # here, and scripts/check_layers.cmake fails on any other logic file that includes a widget header,
 # a ui/ header or a header of this list.
 set(WIDGETS_NOT_YET_MOVED
-  documents/line_grid.cpp
 )

@@ -17,6 +17,7 @@
 #include "workspace/display.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
+#include "workspace/ui/grid_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,6 +85,21 @@ private:
 
 constexpr int kKeyY = 89;
 constexpr int kShiftCtrl = 2;
+
+// A data grid's columns as the captioning sees them.
+class DataGridColumns : public GridColumnsView {
+public:
+    explicit DataGridColumns(platform::DataGrid& grid) : grid_(grid) {}
+    int columnCount() const override { return grid_.ColumnCount(); }
+    QString caption(int column) const override { return grid_.Columns(column).Caption(); }
+    void setCaption(int column, const QString& caption) override { grid_.Columns(column).SetCaption(caption); }
+    void setNumberFormat(int column, const QString& format) override { grid_.Columns(column).SetNumberFormat(format); }
+    void setVisible(int column, bool visible) override { grid_.Columns(column).SetVisible(visible); }
+    void fitColumns() override { fitGridColumns(grid_); }
+
+private:
+    platform::DataGrid& grid_;
+};
 
 }  // namespace
 
@@ -185,6 +201,13 @@ void LineGridPane::Form_Load() {
 }
 
 // ---------------------------------------------------------------- services
+
+void DbgrideText(platform::DataGrid& grid) {
+    DataGridColumns columns(grid);
+    DbgrideText(static_cast<GridColumnsView&>(columns));
+}
+
+void fitGridColumns(platform::DataGrid& grid) { AutoFitGridColumns(grid); }
 
 void LineGridPane::DbgrideText(platform::DataGrid* grid) {
     if (grid) biz::DbgrideText(*grid);
