@@ -13,7 +13,6 @@
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
 #include "documents/ledger_entry_rules.h"
-#include "documents/property_bar_neighbours.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
@@ -620,7 +619,7 @@ bool addAllowed(const AddSubmitKind& row) {
 // caption with the settlement kind's name.
 void searchSettlements(int index) {
     if (index != 0 || propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
-    if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showSettlementList();
+    if (TaskListRoutines* routines = taskListRoutines()) routines->showSettlementList();
 }
 
 void run(const AddSubmitKind& row, int index) {

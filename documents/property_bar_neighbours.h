@@ -1,7 +1,8 @@
 #pragma once
 // What the property bar hands over to the subsystems built after the documents: the settlement
-// work list and its dialog, the chart of accounts in the tree pane, the goods-units dialog and the
-// report settings. The program hands its implementation over when the main window is built and
+// dialog, the chart of accounts in the tree pane, the goods-units dialog and the report settings.
+// The settlement work list itself is shown through the task list's routines
+// (TaskListRoutines::showSettlementList), as a restored settlement task shows it. The program hands its implementation over when the main window is built and
 // does not start without it; without one (tests of the bar alone) these steps are left out.
 
 namespace biz {
@@ -9,8 +10,6 @@ namespace biz {
 class PropertyBarNeighbours {
 public:
     virtual ~PropertyBarNeighbours() = default;
-    // The settlement work list in the line grid, as the bar's search rows select and order it.
-    virtual void showSettlementList() = 0;
     // Whether the settlement list shown in the line grid has at least one row.
     virtual bool settlementListHasRows() const = 0;
     // Shows the settlement dialog (not modally) and gives it the focus.

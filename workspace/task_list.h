@@ -30,7 +30,7 @@ public:
     // (SaveRestoreTaskState "Read"), with the bar's option panels for its kind.
     virtual void restoreTaskState() = 0;
     // ShowSettlementList: the settlement journal in the line grid by the bar's search values, as a
-    // settlement or query task's saved state is put back.
+    // settlement or query task's saved state is put back and as the settlement task's search asks.
     virtual void showSettlementList() = 0;
 };
 void installTaskListRoutines(TaskListRoutines* routines);

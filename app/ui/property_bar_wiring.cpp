@@ -10,10 +10,10 @@ namespace biz {
 namespace {
 
 // The account tree and the goods-units dialog are left out as the bar has always left them out
-// without them; no settlement list is ever shown, so there is none to settle.
+// without them; no settlement list is ever shown (TaskListRoutines::showSettlementList), so there
+// is none to settle.
 class PropertyBarNeighboursOfProgram : public PropertyBarNeighbours {
 public:
-    void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
     bool settlementListHasRows() const override { return false; }
     void showSettlementDialog() override { sayNotAvailable(QStringLiteral("结算操作")); }
     void showAccountTree() override {}

@@ -74,8 +74,9 @@ public:
         SaveRestoreTaskState(QStringLiteral("Read"));
         setupBarOptions();
     }
-    // The settlement list is not in this build: the line grid keeps what it shows.
-    void showSettlementList() override {}
+    // The settlement list is not in this build, whether a search or a restored task asks for it:
+    // the line grid keeps what it shows.
+    void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
 };
 
 }  // namespace

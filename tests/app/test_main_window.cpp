@@ -10,6 +10,7 @@
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/settings_store.h"
+#include "workspace/task_list.h"
 
 #include <QAction>
 #include <QMenu>
@@ -527,12 +528,13 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
 
-    // What the property bar hands over and this build does not have: no settlement list, so the
-    // settlement stage always finds nothing to settle.
+    // What the property bar and the task list hand over and this build does not have: no
+    // settlement list, so the settlement stage always finds nothing to settle.
     biz::PropertyBarNeighbours* neighbours = biz::propertyBarNeighbours();
     ASSERT_NE(neighbours, nullptr);
     EXPECT_FALSE(neighbours->settlementListHasRows());
-    neighbours->showSettlementList();
+    ASSERT_NE(biz::taskListRoutines(), nullptr);
+    biz::taskListRoutines()->showSettlementList();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
 
     biz::shellRoutines().unloadMainWindow();

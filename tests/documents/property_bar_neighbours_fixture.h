@@ -15,7 +15,6 @@ public:
         if (biz::propertyBarNeighbours() == this) biz::installPropertyBarNeighbours(nullptr);
     }
 
-    void showSettlementList() override { calls << QStringLiteral("settlement list"); }
     bool settlementListHasRows() const override { return listHasRows; }
     void showSettlementDialog() override { calls << QStringLiteral("settlement dialog"); }
     void showAccountTree() override { calls << QStringLiteral("account tree"); }

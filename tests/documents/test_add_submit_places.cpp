@@ -5,6 +5,7 @@
 #include "tests/documents/add_submit_fixture.h"
 #include "tests/documents/closing_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
+#include "tests/workspace/task_list_fixture.h"
 
 #include <QLocale>
 
@@ -105,11 +106,14 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
-    // Empty search rows: no completeness message, the list is shown.
+    // Empty search rows: no completeness message, the list is shown, through the task list's
+    // routines as a restored settlement task shows it; nothing goes to the bar's neighbours.
     RecordingPropertyBarNeighbours neighbours;
+    QStringList routines;
+    testsupport::RecordingTaskListRoutines taskList{routines};
     press(0);
     press(0);
-    EXPECT_EQ(neighbours.count("settlement list"), 2);
+    EXPECT_EQ(routines, QStringList(2, QStringLiteral("settlement list")));
     EXPECT_EQ(ui().beeps(), 0);
     EXPECT_EQ(biz::propertyBar().message(), QString());
     // The settlement stage's button, and button 1, do nothing here.
@@ -118,7 +122,8 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     press(1);
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询 "));
     press(0);
-    EXPECT_EQ(neighbours.calls.size(), 2);
+    EXPECT_EQ(routines.size(), 2);
+    EXPECT_TRUE(neighbours.calls.isEmpty());
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_FALSE(dataDb().TableDefs().Exists(QStringLiteral("JSD00000001")));
 }
