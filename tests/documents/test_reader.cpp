@@ -16,6 +16,7 @@
 #include "workspace/task_model.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace biz;
@@ -168,6 +169,35 @@ public:
     bool isOpen() const override { return open_; }
     QString readAll() override { return std::exchange(waiting, QString()); }
 };
+
+// ------------------------------------------------------------------ serial line
+
+class ReaderSerialLineTest : public testsupport::ProgramFolderTest {};
+
+TEST_F(ReaderSerialLineTest, TheSettingsFileNamesDeviceParityAndStopBits) {
+    QFile ini(path(QStringLiteral("TradeDesk.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Ports]\nCOM3=/dev/pts/7\nCOM3Parity=even\nCOM3StopBits= 2 \nCOM4StopBits=1.5\nCOM17=/dev/pts/9\n");
+    ini.close();
+    const struct {
+        int number;
+        const char* device;
+        const char* parity;
+        int stopBits;
+    } cases[] = {
+        {2, "/dev/ttyS1", "none", 1},   // nothing in the file: this machine's serial line
+        {3, "/dev/pts/7", "even", 2},
+        {4, "/dev/ttyS3", "none", 1},   // anything but 2 is one stop bit
+        {17, "", "none", 1},            // no such port name: no device, whatever the file says
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const platform::SerialLine line = readerSerialLine(c.number);
+        EXPECT_EQ(line.device, QString::fromLatin1(c.device));
+        EXPECT_EQ(line.parity, QString::fromLatin1(c.parity));
+        EXPECT_EQ(line.stopBits, c.stopBits);
+    }
+}
 
 class ReaderTest : public DatabaseTest {
 protected:
