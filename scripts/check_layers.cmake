@@ -3,15 +3,8 @@
 # header. The folders in their order, bottom first; a folder may include its own headers and those
 # of the folders before it.
 # Run as: cmake -DSOURCE_DIR=<source> -DQT_WIDGETS_DIR=<the QtWidgets include folder> -P check_layers.cmake
-# (-DNOT_YET_MOVED_LIST=<file> reads the list of logic files still allowed widgets from another
-# file than scripts/widgets_not_yet_moved.cmake).
 set(LAYERS runtime dao platform schema data workspace documents printing accounts staff masters
   queries tools app)
-
-if(NOT NOT_YET_MOVED_LIST)
-  set(NOT_YET_MOVED_LIST "${SOURCE_DIR}/scripts/widgets_not_yet_moved.cmake")
-endif()
-include("${NOT_YET_MOVED_LIST}")
 
 set(_faults "")
 set(_rank 0)
@@ -28,9 +21,6 @@ file(GLOB _widget_headers RELATIVE "${QT_WIDGETS_DIR}" "${QT_WIDGETS_DIR}/Q*")
 foreach(_h ${_widget_headers})
   set(WIDGET_HEADER_${_h} TRUE)
 endforeach()
-foreach(_f ${WIDGETS_NOT_YET_MOVED})
-  set(WAITING_${_f} TRUE)
-endforeach()
 
 foreach(_layer ${LAYERS})
   file(GLOB_RECURSE _files "${SOURCE_DIR}/${_layer}/*.cpp" "${SOURCE_DIR}/${_layer}/*.h")
@@ -38,7 +28,7 @@ foreach(_layer ${LAYERS})
     file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
     file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     set(_logic FALSE)
-    if(NOT _rel MATCHES "^[^/]+/ui/" AND NOT WAITING_${_rel})
+    if(NOT _rel MATCHES "^[^/]+/ui/")
       set(_logic TRUE)
     endif()
     foreach(_line ${_includes})
@@ -50,8 +40,6 @@ foreach(_layer ${LAYERS})
           string(APPEND _faults "  ${_rel}: ${_line} (a Qt Widgets header in logic; windows go into ui/)\n")
         elseif(_header MATCHES "^[^/]+/ui/")
           string(APPEND _faults "  ${_rel}: ${_line} (a ui/ header in logic; logic reaches a window through an interface)\n")
-        elseif(WAITING_${_header})
-          string(APPEND _faults "  ${_rel}: ${_line} (needs widgets through a file not yet moved to ui/)\n")
         endif()
       endif()
       if(NOT _header MATCHES "^([^/]+)/")
@@ -67,17 +55,6 @@ foreach(_layer ${LAYERS})
     endforeach()
   endforeach()
 endforeach()
-
-# Entries that no longer need widgets (moved, or their widget use gone) are left to strike.
-set(_stale "")
-foreach(_f ${WIDGETS_NOT_YET_MOVED})
-  if(NOT EXISTS "${SOURCE_DIR}/${_f}")
-    string(APPEND _stale "  ${_f} (gone)\n")
-  endif()
-endforeach()
-if(_stale)
-  message(STATUS "Files on the not-yet-moved list that no longer exist; strike them:\n${_stale}")
-endif()
 
 if(_faults)
   message(FATAL_ERROR "Includes against the order of the layers:\n${_faults}")

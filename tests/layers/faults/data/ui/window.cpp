@@ -1,2 +1,2 @@
-#include "data/waiting.h"
+#include "data/plain.h"
 #include <QLabel>

@@ -1,3 +1,0 @@
-#include "data/waiting.h"
-#include "platform/ui/grid_common.h"
-#include <QLabel>

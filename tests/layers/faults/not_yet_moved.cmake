@@ -1,1 +1,0 @@
-set(WIDGETS_NOT_YET_MOVED data/waiting.h data/waiting.cpp)
