@@ -212,7 +212,9 @@ FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
-FunctionPanel::~FunctionPanel() {
+FunctionPanel::~FunctionPanel() { unload(); }
+
+void FunctionPanel::unload() {
     if (g_instance != this) return;
     g_instance = nullptr;
     installFunctionDispatch(false);

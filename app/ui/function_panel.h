@@ -120,6 +120,10 @@ class FunctionPanel : public QWidget {
 public:
     explicit FunctionPanel(QWidget* parent = nullptr);
     ~FunctionPanel() override;
+    // The main window's unload: the pane is forgotten now (its accessor is empty and the function dispatch
+    // handed back), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1() const { return image1_; }

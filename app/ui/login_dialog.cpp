@@ -286,7 +286,9 @@ bool unloadLoginDialog() {
     if (!dialog->queryUnload()) return false;
     setLogOnChecks(nullptr);
     loadedDialog() = nullptr;
-    delete dialog;
+    // The unload may come from the dialog's own handlers: it goes once they have returned.
+    dialog->hide();
+    dialog->deleteLater();
     return true;
 }
 

@@ -91,6 +91,7 @@ LoginDialog* loginDialog();
 // the last good log-in).
 LoginDialog* loadLoginDialog();
 // Unloads the login dialog after its closing request; false when the request was refused.
+// loginDialog() is empty at once; the dialog is deleted once control is back in the event loop.
 bool unloadLoginDialog();
 
 // Shows the dialog modally and returns once the showing has ended. Tests put a script in the

@@ -314,6 +314,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
     // The children go after this body: nothing they signal on their way out may reach the window.
+    forgetWindow();
+}
+
+void MainWindow::forgetWindow() {
     disconnect(focusConnection_);
     for (int n = 1; n <= 6; ++n) {
         docks_[n]->toggleViewAction()->disconnect(this);
@@ -321,6 +325,18 @@ MainWindow::~MainWindow() {
     }
     if (g_main == this) g_main = nullptr;
     if (mainWindowView() == this) setMainWindowView(nullptr);
+}
+
+void MainWindow::unload() {
+    forgetWindow();
+    static_cast<PropertyBarPane*>(panes_[1])->unload();
+    static_cast<TaskBarPane*>(panes_[2])->unload();
+    static_cast<FunctionPanel*>(panes_[3])->unload();
+    static_cast<DisplayPane*>(panes_[4])->unload();
+    static_cast<LineGridPane*>(panes_[5])->unload();
+    static_cast<TreePane*>(panes_[6])->unload();
+    for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
+    deleteLater();
 }
 
 QTimer* MainWindow::Timer1() const { return closeGuard_->Timer1; }
@@ -1188,7 +1204,7 @@ void UnloadMainWindow() {
     setPreviewHost(nullptr);
     removeDocumentPrinter(&spoolDocumentPrinter());
     setPreviewNeighbours(nullptr);
-    delete g_main;
+    if (g_main) g_main->unload();
 }
 
 }  // namespace biz

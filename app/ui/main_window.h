@@ -37,6 +37,13 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The unload (UnloadMainWindow). The exit runs inside the window's own handlers (its menu, its
+    // exit label, its close guard's timer), so the window is deleted later, once they have
+    // returned; what cannot wait happens now: the window and its panes are forgotten (their
+    // accessors and the views they offered are empty), the panes store what they keep between
+    // runs, and the window's timers stop.
+    void unload();
+
     // The load: the window's place from the per-user settings, "正在打开工程......" on the splash,
     // the workspace reset, maximised with Tag "2", the open tasks listed, the splash unloaded,
     // the reader settings read.
@@ -219,6 +226,7 @@ private:
     void focusFunctionPanel();
     void ensureFilledScreen();
     void defaultPanePlaces();
+    void forgetWindow();
 
     MainWindowCloseGuard* closeGuard_ = nullptr;
     QDockWidget* docks_[7] = {};
@@ -243,7 +251,8 @@ MainWindow* mainWindow();
 // Loads the main window (its Form_Load), shows it and fills the shell's hooks it answers; the
 // loaded one when it exists.
 MainWindow* LoadMainWindow();
-// Unloads the main window with its panes, as the exit does.
+// Unloads the main window with its panes, as the exit does: mainWindow() is empty at once, the
+// window itself is deleted once control is back in the event loop (or as the program ends).
 void UnloadMainWindow();
 
 // Title and status line from the current task: "状态：" and the kind (or the product name), and

@@ -127,6 +127,13 @@ ScreenCaptureWindow* screenCaptureWindow() {
     return loadedCaptureWindow();
 }
 
-void unloadScreenCaptureWindow() { delete loadedCaptureWindow().data(); }
+void unloadScreenCaptureWindow() {
+    ScreenCaptureWindow* window = loadedCaptureWindow().data();
+    if (!window) return;
+    loadedCaptureWindow() = nullptr;
+    // The unload may come from the window's own handlers: it goes once they have returned.
+    window->hide();
+    window->deleteLater();
+}
 
 }  // namespace biz

@@ -58,7 +58,7 @@ protected:
 
 // The capture window, loaded hidden the first time it is asked for.
 ScreenCaptureWindow* screenCaptureWindow();
-// Unloads it (the next use loads it again).
+// Unloads it (the next use loads it again); deleted once control is back in the event loop.
 void unloadScreenCaptureWindow();
 
 }  // namespace biz

@@ -109,8 +109,11 @@ SplashWindow* loadSplash() {
 
 void unloadSplash() {
     SplashWindow* splash = loadedSplash().data();
+    if (!splash) return;
     loadedSplash() = nullptr;
-    delete splash;
+    // Out of sight now; deleted once control is back in the event loop.
+    splash->hide();
+    splash->deleteLater();
 }
 
 }  // namespace biz

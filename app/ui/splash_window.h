@@ -27,7 +27,8 @@ public:
 SplashWindow* splashWindow();
 // The splash window, loaded first when it is not loaded (loading fills its labels).
 SplashWindow* loadSplash();
-// Unloads the splash window when it is loaded.
+// Unloads the splash window when it is loaded: hidden and forgotten at once, deleted once control
+// is back in the event loop.
 void unloadSplash();
 
 }  // namespace biz

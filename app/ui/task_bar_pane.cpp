@@ -260,14 +260,13 @@ TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 2640, 7575));
 }
 
-TaskBarPane::~TaskBarPane() {
+TaskBarPane::~TaskBarPane() { unload(); }
+
+void TaskBarPane::unload() {
     if (g_instance != this) return;
-    // The unload keeps the view mode for the next run.
-    try {
-        storeViewMode();
-    } catch (const std::exception&) {
-        // A database already closed keeps the mode stored last.
-    }
+    // The unload keeps the view mode for the next run; a database already closed keeps the mode
+    // stored last.
+    ignoringErrors([this] { storeViewMode(); });
     g_instance = nullptr;
 }
 

@@ -126,6 +126,10 @@ class TaskBarPane : public QWidget {
 public:
     explicit TaskBarPane(QWidget* parent = nullptr);
     ~TaskBarPane() override;
+    // The main window's unload: the pane is forgotten now (its accessor is empty, its view mode stored for
+    // the next run), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1() const { return image1_; }

@@ -116,7 +116,9 @@ LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
 
-LineGridPane::~LineGridPane() {
+LineGridPane::~LineGridPane() { unload(); }
+
+void LineGridPane::unload() {
     if (g_instance != this) return;
     g_instance = nullptr;
     removeLineGridView(this);

@@ -38,6 +38,9 @@ class LineGridPane : public QWidget, public LineGridView {
 public:
     explicit LineGridPane(QWidget* parent = nullptr);
     ~LineGridPane() override;
+    // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     // ---------------------------------------------------------------- LineGridView
     bool isShown() const override { return isVisible(); }

@@ -151,7 +151,9 @@ PropertyBarPane::PropertyBarPane(QWidget* parent) : QWidget(parent), state_(prop
     resize(platform::twipsSizeToPixels(this, 4200, 6600));
 }
 
-PropertyBarPane::~PropertyBarPane() {
+PropertyBarPane::~PropertyBarPane() { unload(); }
+
+void PropertyBarPane::unload() {
     if (g_instance == this) g_instance = nullptr;
     if (propertyBarPaneView() == this) setPropertyBarPaneView(nullptr);
 }

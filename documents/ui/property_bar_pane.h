@@ -79,6 +79,9 @@ class PropertyBarPane : public QWidget, public PropertyBarPaneView {
 public:
     explicit PropertyBarPane(QWidget* parent = nullptr);
     ~PropertyBarPane() override;
+    // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     // ---------------------------------------------------------------- rows
     // The grid showing propertyBar().values().

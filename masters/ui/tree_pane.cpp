@@ -11,7 +11,9 @@ TreePane::TreePane(QWidget* parent) : QWidget(parent) {
     setTreePaneView(this);
 }
 
-TreePane::~TreePane() {
+TreePane::~TreePane() { unload(); }
+
+void TreePane::unload() {
     if (g_instance == this) g_instance = nullptr;
     if (treePaneView() == this) setTreePaneView(nullptr);
 }

@@ -15,6 +15,9 @@ class TreePane : public QWidget, public TreePaneView {
 public:
     explicit TreePane(QWidget* parent = nullptr);
     ~TreePane() override;
+    // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     QString message() const override { return QString(); }
     void setMessage(const QString&) override {}

@@ -129,6 +129,10 @@ void ProductionServices::doEvents() {
 }
 
 void ProductionServices::endProgram(int code) {
+    // Windows unloaded on the way out (the main window by the exit) wait for the event loop to
+    // delete them, and it does not run again: they go now, while the databases are still open.
+    // Nothing returns into their handlers afterwards, the process ends below.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     runEndHandlers();
     // The caller sits deep inside an event handler and must not go on, so leaving the event
     // loop with QCoreApplication::exit (which returns to the caller) cannot end the program

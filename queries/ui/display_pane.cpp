@@ -105,7 +105,9 @@ DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-DisplayPane::~DisplayPane() {
+DisplayPane::~DisplayPane() { unload(); }
+
+void DisplayPane::unload() {
     if (g_instance == this) g_instance = nullptr;
     if (displayPaneView() == this) setDisplayPaneView(nullptr);
 }

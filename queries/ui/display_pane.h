@@ -36,6 +36,9 @@ class DisplayPane : public QWidget, public DisplayPaneView {
 public:
     explicit DisplayPane(QWidget* parent = nullptr);
     ~DisplayPane() override;
+    // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
+    // with the window later. The destructor does it when nothing did before.
+    void unload();
 
     // ---------------------------------------------------------------- controls
     QLabel* Image1 = nullptr;        // caption picture, tool tip "客显"

@@ -11,9 +11,21 @@
 #include "platform/identity.h"
 #include "platform/settings_store.h"
 #include "workspace/task_list.h"
+#include "app/ui/function_panel.h"
+#include "app/ui/task_bar_pane.h"
+#include "data/upgrade.h"
+#include "documents/ui/line_grid_pane.h"
+#include "documents/ui/property_bar_pane.h"
+#include "masters/ui/tree_pane.h"
+#include "queries/ui/display_pane.h"
+#include "workspace/display.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/main_window.h"
+#include "workspace/property_bar_pane.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QLabel>
 #include <QStatusBar>
@@ -537,8 +549,62 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     biz::taskListRoutines()->showSettlementList();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
 
+    const QPointer<biz::MainWindow> unloaded(main);
     biz::shellRoutines().unloadMainWindow();
     EXPECT_EQ(biz::mainWindow(), nullptr);
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), QString());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(unloaded.isNull());
+}
+
+// The exit runs inside the handler of the window's own 退出 item. The window, and the item whose
+// signal is still being sent, must outlive the handler and go once it has returned; what the
+// unload owes the next run (the task bar's view mode) and the forgetting of the window and its
+// panes cannot wait for that.
+TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHasReturned) {
+    delete window;
+    window = nullptr;
+    biz::UpgradeDatabases();
+    biz::installShellRoutines(&biz::programShellRoutines());
+    biz::AfterLogin();
+    biz::MainWindow* main = biz::mainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(biz::taskBarPane(), nullptr);
+    biz::taskBarPane()->SetViewMode(biz::lvwIcon);
+    auto* exitItem = main->findChild<QAction*>(QStringLiteral("mnuFileExit"));
+    ASSERT_NE(exitItem, nullptr);
+    const QPointer<biz::MainWindow> alive(main);
+    const QPointer<QAction> item(exitItem);
+
+    ui().answer(platform::vbOK);
+    EXPECT_THROW(exitItem->trigger(), platform::ProgramEnded);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
+    EXPECT_FALSE(alive.isNull()) << "deleted inside its own handler";
+    EXPECT_FALSE(item.isNull()) << "deleted while its signal was being sent";
+    const struct {
+        const char* name;
+        bool forgotten;
+    } accessors[] = {
+        {"mainWindow", biz::mainWindow() == nullptr},
+        {"mainWindowView", biz::mainWindowView() == nullptr},
+        {"propertyBarPane", biz::propertyBarPane() == nullptr},
+        {"propertyBarPaneView", biz::propertyBarPaneView() == nullptr},
+        {"taskBarPane", biz::taskBarPane() == nullptr},
+        {"functionPanel", biz::functionPanel() == nullptr},
+        {"displayPane", biz::displayPane() == nullptr},
+        {"displayPaneView", biz::displayPaneView() == nullptr},
+        {"lineGridPane", biz::lineGridPane() == nullptr},
+        {"lineGridView", biz::lineGridView() == nullptr},
+        {"treePane", biz::treePane() == nullptr},
+        {"treePaneView", biz::treePaneView() == nullptr},
+    };
+    for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;
+    EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")),
+              QStringLiteral("0"));
+    for (QTimer* timer : main->findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->interval();
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    biz::appState().programExiting = 0;
 }

@@ -5,7 +5,9 @@
 #include "data/program_settings.h"
 #include "tools/ui/options_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 
 namespace testsupport {
@@ -176,6 +178,8 @@ void DatabaseTest::SetUp() {
 
 void DatabaseTest::TearDown() {
     biz::OptionsDialog::unload();
+    // The unloaded windows go, as the event loop of the run would delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProgramFolderTest::TearDown();
 }
 

@@ -16,7 +16,9 @@
 #include "runtime/secret.h"
 #include "tests/support/program_fixture.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
@@ -36,6 +38,8 @@ inline void resetShell() {
         biz::unloadLoginDialog();
     }
     biz::unloadSplash();
+    // The unloaded windows go, as the event loop of the run would delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testsupport::installRecordingShell();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);

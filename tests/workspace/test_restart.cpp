@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -45,6 +46,7 @@ protected:
 
     void TearDown() override {
         if (biz::mainWindow()) biz::UnloadMainWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         resetAllSeams();
         biz::installWorkspaceHooks(false);
@@ -158,6 +160,10 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     EXPECT_THROW(window->Label1_Click(0), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
     EXPECT_EQ(biz::mainWindow(), nullptr) << "the exit unloads the main window";
+    // The window itself goes once the exit has returned out of its handler.
+    const QPointer<biz::MainWindow> exited(window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(exited.isNull());
     EXPECT_EQ(traces(), QStringLiteral("listed 1, header 1, work 1, layout 1"));
     ui().clear();
 

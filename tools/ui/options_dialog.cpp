@@ -93,7 +93,12 @@ OptionsDialog& OptionsDialog::instance() {
 bool OptionsDialog::isLoaded() { return !s_window.isNull(); }
 
 void OptionsDialog::unload() {
-    if (s_window) delete s_window.data();
+    if (OptionsDialog* window = s_window.data()) {
+        s_window.clear();
+        // The unload may come from the window's own handlers: it goes once they have returned.
+        window->hide();
+        window->deleteLater();
+    }
     unloadOptions();
 }
 

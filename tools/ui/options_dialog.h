@@ -35,6 +35,7 @@ public:
     static OptionsDialog& instance();
     static bool isLoaded();
     // Unloads the window and the options, as its close box does; the next use loads them again.
+    // The window is deleted once control is back in the event loop.
     static void unload();
     // Shows the window modally, owned by `owner`.
     static int showModal(QWidget* owner);
