@@ -197,13 +197,13 @@ void Reader::ReaderSettings(const QString& mode) {
     auto rs = openSettings();
     if (!rs) return;
     if (mode == QStringLiteral("Read")) {
-        loadGuard_ = QStringLiteral("1");
+        // While the panel is filled, what its changes call back here does nothing.
+        const QScopedValueRollback<QString> reading(loadGuard_, QStringLiteral("1"));
         QString shape;
         if (findSetting(*rs, kPortKey, shape)) panel_.setPort(shape);
         if (findSetting(*rs, kPrefixKey, shape)) panel_.setPrefix(shape);
         if (findSetting(*rs, kSuffixKey, shape)) panel_.setSuffix(shape);
         if (findSetting(*rs, kStartKey, shape)) panel_.setStarted(runtime::Val(shape) != 0);
-        loadGuard_ = QStringLiteral("0");
     } else if (mode == QStringLiteral("Write")) {
         const QStringList values = {panel_.port(), panel_.prefix(), panel_.suffix(),
                                     panel_.started() ? QStringLiteral("1") : QStringLiteral("0")};

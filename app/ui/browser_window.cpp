@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
@@ -124,30 +125,31 @@ void BrowserWindow::Form_Load() {
 void BrowserWindow::Navigate(const QString& address) {
     const QString text = address.trimmed();
     if (text.isEmpty()) return;
-    busy_ = true;
-    setWindowTitle(QStringLiteral("Working..."));
-    locationUrl_ = text;
-    if (isWebAddress(text)) {
-        const bool opened = QDesktopServices::openUrl(QUrl(text));
-        locationName_ = text;
-        showMessagePage(opened ? QStringLiteral("该网页已在系统的浏览器中打开") : QStringLiteral("无法打开该网页"), text);
-    } else {
-        const QString file = localFileOf(text);
-        if (QFileInfo(file).isFile()) {
-            brwWebBrowser->setSource(QUrl::fromLocalFile(file));
-            brwWebBrowser->reload();
-            takeLocationFromPage();
-        } else {
+    {
+        const QScopedValueRollback<bool> working(busy_, true);
+        setWindowTitle(QStringLiteral("Working..."));
+        locationUrl_ = text;
+        if (isWebAddress(text)) {
+            const bool opened = QDesktopServices::openUrl(QUrl(text));
             locationName_ = text;
-            showMessagePage(QStringLiteral("找不到该网页"), text);
-            // The program's own navigation page is one click away.
-            const QString navigation = programPath(QStringLiteral("Dhtml/Index.htm"));
-            if (QFileInfo(navigation).isFile())
-                brwWebBrowser->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
-                                          .arg(QUrl::fromLocalFile(navigation).toString().toHtmlEscaped()));
+            showMessagePage(opened ? QStringLiteral("该网页已在系统的浏览器中打开") : QStringLiteral("无法打开该网页"), text);
+        } else {
+            const QString file = localFileOf(text);
+            if (QFileInfo(file).isFile()) {
+                brwWebBrowser->setSource(QUrl::fromLocalFile(file));
+                brwWebBrowser->reload();
+                takeLocationFromPage();
+            } else {
+                locationName_ = text;
+                showMessagePage(QStringLiteral("找不到该网页"), text);
+                // The program's own navigation page is one click away.
+                const QString navigation = programPath(QStringLiteral("Dhtml/Index.htm"));
+                if (QFileInfo(navigation).isFile())
+                    brwWebBrowser->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
+                                              .arg(QUrl::fromLocalFile(navigation).toString().toHtmlEscaped()));
+            }
         }
     }
-    busy_ = false;
     downloadComplete();
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace biz {
@@ -100,9 +101,8 @@ private:
     void send(QEvent::Type type, const QPoint& local, const QPointF& global, QMouseEvent* original) {
         QMouseEvent copy(type, QPointF(local), QPointF(local), global,
                          original->button(), original->buttons(), original->modifiers());
-        sending_ = true;
+        const QScopedValueRollback<bool> sending(sending_, true);
         QCoreApplication::sendEvent(dock_, &copy);
-        sending_ = false;
     }
 
     QPointer<QWidget> pane_;

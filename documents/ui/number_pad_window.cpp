@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace biz {
@@ -225,14 +226,15 @@ bool NumberPadWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void NumberPadWindow::end() {
     if (ending_) return;
-    ending_ = true;
-    releaseMouse();
-    runEndingOnError([] { numberPad().finish(); });
-    g_open = false;
-    hide();
-    // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
-    runEndingOnError([] { numberPad().finish(); });
-    ending_ = false;
+    {
+        const QScopedValueRollback<bool> ending(ending_, true);
+        releaseMouse();
+        runEndingOnError([] { numberPad().finish(); });
+        g_open = false;
+        hide();
+        // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
+        runEndingOnError([] { numberPad().finish(); });
+    }
     giveBackFocus();
 }
 
@@ -243,12 +245,13 @@ void NumberPadWindow::giveBackFocus() {
 
 void NumberPadWindow::closeEvent(QCloseEvent* e) {
     if (!ending_) {
-        ending_ = true;
-        releaseMouse();
-        runEndingOnError([] { numberPad().finish(); });
-        g_open = false;
-        runEndingOnError([] { numberPad().finish(); });
-        ending_ = false;
+        {
+            const QScopedValueRollback<bool> ending(ending_, true);
+            releaseMouse();
+            runEndingOnError([] { numberPad().finish(); });
+            g_open = false;
+            runEndingOnError([] { numberPad().finish(); });
+        }
         giveBackFocus();
     }
     QWidget::closeEvent(e);

@@ -472,10 +472,9 @@ void PropertyBarPane::activate() {
 
 void PropertyBarPane::setPickersToNow() {
     // A picker being worked in keeps the user's value: the layout that follows commits it.
-    pickersByCode_ = true;
+    const QScopedValueRollback<bool> byCode(pickersByCode_, true);
     if (dtPicker1_->isHidden()) dtPicker1_->setDate(today());
     if (dtPicker2_->isHidden()) dtPicker2_->setTime(timeNow());
-    pickersByCode_ = false;
 }
 
 void PropertyBarPane::resizeEvent(QResizeEvent* e) {
@@ -719,17 +718,19 @@ void PropertyBarPane::XuanChu() {
         break;
     case 3: {
         const QDate d = Trim(cell).isEmpty() ? QDate() : dateFromText(cell);
-        pickersByCode_ = true;
-        dtPicker1_->setDate(d.isValid() ? d : today());
-        pickersByCode_ = false;
+        {
+            const QScopedValueRollback<bool> byCode(pickersByCode_, true);
+            dtPicker1_->setDate(d.isValid() ? d : today());
+        }
         MSFlexGridEdit(dtPicker1_, EditorKey);
         break;
     }
     case 4: {
         const QTime t = Trim(cell).isEmpty() ? QTime() : timeFromText(cell);
-        pickersByCode_ = true;
-        dtPicker2_->setTime(t.isValid() ? t : timeNow());
-        pickersByCode_ = false;
+        {
+            const QScopedValueRollback<bool> byCode(pickersByCode_, true);
+            dtPicker2_->setTime(t.isValid() ? t : timeNow());
+        }
         MSFlexGridEdit(dtPicker2_, EditorKey);
         break;
     }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -119,7 +120,7 @@ PrintOption::PrintOption(QWidget* parent) : QDialog(parent) {
 }
 
 void PrintOption::showLists() {
-    showing_ = true;
+    const QScopedValueRollback<bool> filling(showing_, true);
     const auto texts = [](const QList<ReportFieldSettings::Entry>& entries) {
         QStringList out;
         for (const auto& e : entries) out << e.text;
@@ -127,7 +128,6 @@ void PrintOption::showLists() {
     };
     fillList(lstAll, texts(settings_.available()), settings_.availableCurrent());
     fillList(lstSelected, texts(settings_.chosen()), settings_.chosenCurrent());
-    showing_ = false;
 }
 
 void PrintOption::Combo1_Click(int index) {
