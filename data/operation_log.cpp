@@ -59,6 +59,7 @@ void WriteOperationLog(const QString& action) {
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (...) {
+        // The echo is for the eye only; the row is stored, so the action counts as logged.
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "data/not_built.h"
 #include "data/settings.h"
+#include "data/unhandled_error.h"
 #include "documents/doc_values.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
@@ -556,10 +557,9 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
         if (outcome == Outcome::Posted) retrying([&] { transaction->commit(); });
     } catch (const PostingAborted& e) {
         // Rolled back: the document is shown with its lines again.
-        try {
+        ignoringErrors([&] {
             if (db.TableDefs().Exists(key)) posting::bindLineGridTo(key);
-        } catch (...) {
-        }
+        });
         endAfterFailure(e.number());
     }
     if (outcome == Outcome::Refused) {

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
@@ -121,10 +122,7 @@ void refillFromGoods(FieldCheckCall& call) {
         refill(call, kGoodsTable);
     } catch (...) {
         // The companion keeps its narrowed list even when the refill fails.
-        try {
-            setListSource(companion, s.CheckLayoutValue);
-        } catch (...) {
-        }
+        ignoringErrors([&] { setListSource(companion, s.CheckLayoutValue); });
         throw;
     }
     setListSource(companion, s.CheckLayoutValue);

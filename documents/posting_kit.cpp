@@ -1,6 +1,7 @@
 #include "documents/posting_kit.h"
 
 #include "data/databases.h"
+#include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -139,10 +140,7 @@ void dropWorkTable(dao::Database& db, const QString& key) {
         retrying([&] { db.TableDefs().Delete(key); });
     } catch (...) {
         // The document stays open: its lines are shown again.
-        try {
-            bindLineGridTo(key);
-        } catch (...) {
-        }
+        ignoringErrors([&] { bindLineGridTo(key); });
         throw;
     }
     db.RecordsetsRefresh();

@@ -1,6 +1,7 @@
 #include "documents/work_list_rows.h"
 
 #include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
 
 namespace biz {
 
@@ -46,10 +47,7 @@ void WorkListWriter::append(const WorkListRow& row) {
         rows_->Update();
     } catch (...) {
         // A retry starts a new row.
-        try {
-            rows_->CancelUpdate();
-        } catch (...) {
-        }
+        ignoringErrors([this] { rows_->CancelUpdate(); });
         throw;
     }
 }

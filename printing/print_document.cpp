@@ -40,6 +40,8 @@ bool reportingPrintFailures(const std::function<bool()>& step) {
         showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
     } catch (const runtime::RuntimeError& e) {
         showPrintFailure(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+    } catch (const platform::ProgramEnded&) {
+        throw;
     } catch (const std::exception& e) {
         showPrintFailure(QString::fromUtf8(e.what()));
     }

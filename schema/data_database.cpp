@@ -24,7 +24,8 @@ void dropNewDataDb() {
     if (!newDataDb) return;
     try {
         newDataDb->Close();
-    } catch (...) {
+    } catch (const dao::DaoError&) {
+        // Already in trouble: the error that brought us here is the one reported.
     }
     newDataDb.reset();
 }

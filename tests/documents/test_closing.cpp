@@ -317,6 +317,51 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     }
 }
 
+// A failed posting shows the document's lines again on its way to the failure message. A program
+// end met on that way (here the grid's binding ends it) is the end: it is not passed over for the
+// failure message and a second end.
+TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
+    purchaseGoods();
+    const QString key = threeLineVoucher();
+    const QList<testsupport::BarLine> bar = [] {
+        QList<testsupport::BarLine> lines;
+        const biz::PropertyValues& v = biz::propertyBar().values();
+        for (int r = 0; r < v.rowCount(); ++r) lines << testsupport::BarLine{v.captionAt(r), v.valueAt(r)};
+        return lines;
+    }();
+    bool failed = false;
+    bool shownAgain = false;
+    grid->onBind = [&](const QString&, const QString& source) {
+        if (source != key || !failed) return;
+        shownAgain = true;
+        platform::EndProgram(7);
+    };
+    // The n-th statement of the close fails, for n = 1, 2, ... until a failure rolls the posting
+    // back and the document is shown again.
+    for (int n = 1; n < 400 && !shownAgain; ++n) {
+        SCOPED_TRACE(n);
+        testsupport::setBarLines(bar);
+        biz::CurrentTaskKind() = biz::kindName(TaskKindId::PurchaseDocument);
+        biz::CurrentTaskKey() = key;
+        ui().clear();
+        failed = false;
+        dao::testing::atStatement(
+            n, [&] {
+                failed = true;
+                dao::raiseDao(3043);
+            },
+            QStringLiteral("DataVOV.mdb"));
+        const bool ended = closeEndsProgram();
+        dao::testing::atStatement(0, nullptr);
+        ASSERT_TRUE(failed) << "the close ended before its statements gave out";
+        if (!shownAgain) continue;
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(ui().endCodes(), QList<int>{7});
+        for (const QString& m : ui().messageTexts()) EXPECT_FALSE(m.startsWith(QStringLiteral("Menu.bjfadel")));
+    }
+    EXPECT_TRUE(shownAgain);
+}
+
 TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     purchaseGoods();
     const QString key = threeLineVoucher();
