@@ -683,13 +683,10 @@ void removeDocumentPrinter(DocumentPrinter* printer) {
 int printSwitchOf(const QString& kind) {
     if (kind.isEmpty()) return 2;
     QString value;
-    try {
-        // A kind posted before it was ever set up gets its row now, with nothing printed.
-        value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind, QStringLiteral("2"));
-    } catch (const std::exception&) {
-        // An unreadable switch prints nothing.
+    // A kind posted before it was ever set up gets its row now, with nothing printed; an
+    // unreadable switch prints nothing.
+    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind, QStringLiteral("2")); }))
         return 2;
-    }
     // A hand-edited row holding no mode prints nothing.
     const QString text = runtime::Trim(value);
     if (text.isEmpty() || !(text.at(0).isDigit() || text.at(0) == QLatin1Char('.'))) return 2;

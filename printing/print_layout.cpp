@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "data/unhandled_error.h"
 #include "printing/paper_size.h"
 #include "printing/spool_fonts.h"
 #include "runtime/format.h"
@@ -66,11 +67,7 @@ Result readResult(const QString& sql, bool fromSnapshot) {
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
             // A cell that cannot be read counts as empty; the row is still printed.
-            try {
-                row << rs->Fields(i).Value();
-            } catch (const std::exception&) {
-                row << Variant();
-            }
+            if (!ignoringErrors([&] { row << rs->Fields(i).Value(); })) row << Variant();
         }
         r.rows << row;
     }
@@ -199,11 +196,8 @@ void LayoutPrintTable(const PrintSources& sources, PrintLineBuffer& buffer) {
         QString text = QStringLiteral("  ");
         for (int i = 0; i < n; ++i) {
             QString cell;
-            try {
-                cell = printCellText(row.at(i), result.timeColumns.at(i));
-            } catch (const std::exception&) {
-                cell.clear();  // a value that cannot be formatted counts as empty
-            }
+            // A value that cannot be formatted counts as empty.
+            ignoringErrors([&] { cell = printCellText(row.at(i), result.timeColumns.at(i)); });
             const qint64 pad = cell.isEmpty() ? roundTwips(w.columns.at(i) / a)
                                               : roundTwips((w.columns.at(i) - m.width(cell)) / a);
             text += cell + blanks(pad) + QStringLiteral("  ");

@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/port_settings.h"
+#include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "platform/ports.h"
 #include "printing/print_preparation.h"
@@ -79,10 +80,7 @@ QByteArray BuildReceipt(const QString& kind, const QString& key, const ReceiptLa
             for (int i = 0; i < 3; ++i) {
                 if (layout.columns[i].isEmpty()) continue;
                 // A value that cannot be read prints empty.
-                try {
-                    values[i] = asText(rs->Fields(layout.columns[i]).Value());
-                } catch (const std::exception&) {
-                }
+                ignoringErrors([&] { values[i] = asText(rs->Fields(layout.columns[i]).Value()); });
             }
             const qint64 n = std::max<qint64>(0, roundHalfEven(double(kLineCells - w) - cells(values[1])));
             lines << values[0] + QString(qsizetype(n), QLatin1Char(' ')) + values[1] + QStringLiteral("  ") + values[2];

@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -433,11 +434,14 @@ void TaskBarPane::ListView1_DblClick() {
         // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
         const bool grid = lineGridView() != nullptr;
         if (grid) lineGridState().setBusy(true);
+        const auto busyEnds = qScopeGuard([grid] {
+            if (grid) lineGridState().setBusy(false);
+        });
         const auto saveState = [] { mainWindowRoutines().saveTaskState(); };
         const TaskKind& kind = currentKind();
         // A failing step ends the switch where it failed; the busy mark and the captions are
         // renewed all the same.
-        try {
+        ignoringErrors([&] {
             if (kind.taskBarRecords) {
                 // A master-data list shows records, not tasks.
             } else if (kind.is(TaskKindId::Settlement)) {
@@ -464,10 +468,7 @@ void TaskBarPane::ListView1_DblClick() {
                     TakeUpListedTask();
                 }
             }
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
-        if (grid) lineGridState().setBusy(false);
+        });
         UpdateMainCaption();
         UpdateExitCaption();
     }
