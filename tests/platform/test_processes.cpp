@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,8 +33,9 @@ TEST_HELPER(holdLock) {
     return 0;
 }
 
-// A running program with a window that ends from inside its event loop; its end handlers append
-// to the file args[0].
+// A running program whose window ends it from inside the window's own action, as the exit does:
+// the window is unloaded (deleted later) and the program ended. The window's deletion and the end
+// handlers append to the file args[0].
 TEST_HELPER(endFromEventLoop) {
     const QString marker = args.value(0);
     auto note = [marker](const char* what) {
@@ -42,9 +44,15 @@ TEST_HELPER(endFromEventLoop) {
     };
     addEndHandler([=] { note("lock"); });
     addEndHandler([=] { note("databases"); });
-    QWidget window;
-    window.show();
-    QTimer::singleShot(0, [] { EndProgram(4); });
+    auto* window = new QWidget;
+    QObject::connect(window, &QObject::destroyed, [=] { note("window"); });
+    auto* exit = new QAction(window);
+    QObject::connect(exit, &QAction::triggered, window, [window] {
+        window->deleteLater();
+        EndProgram(4);
+    });
+    window->show();
+    QTimer::singleShot(0, exit, &QAction::trigger);
     QCoreApplication::exec();
     return 99;  // never reached when EndProgram works
 }
@@ -104,7 +112,9 @@ TEST(SingleInstance, NamesBecomeFileNamesInTheRuntimeFolder) {
     EXPECT_TRUE(path.endsWith(QStringLiteral("/商业_管理_系统.lock"))) << path.toStdString();
 }
 
-TEST(ProductionEndProgram, RunsTheEndHandlersLastFirstAndExitsWithTheCode) {
+// The window unloaded on the way out is deleted before the end handlers close what it may still
+// need; then the handlers run, last registered first.
+TEST(ProductionEndProgram, DeletesUnloadedWindowsRunsTheEndHandlersLastFirstAndExitsWithTheCode) {
     QTemporaryDir temp;
     const QString marker = temp.filePath("ended.txt");
     auto child = testsupport::startHelper("endFromEventLoop", {marker});
@@ -113,7 +123,7 @@ TEST(ProductionEndProgram, RunsTheEndHandlersLastFirstAndExitsWithTheCode) {
     EXPECT_EQ(child->exitCode(), 4);
     QFile f(marker);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("databases\nlock\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("window\ndatabases\nlock\n"));
 }
 
 }  // namespace
