@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "platform/ui/grid_common.h"
+#include "platform/ui/unload.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
@@ -285,10 +286,7 @@ bool unloadLoginDialog() {
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
     setLogOnChecks(nullptr);
-    loadedDialog() = nullptr;
-    // The unload may come from the dialog's own handlers: it goes once they have returned.
-    dialog->hide();
-    dialog->deleteLater();
+    platform::unloadLater(loadedDialog());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/ui/screen_capture.h"
+#include "platform/ui/unload.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,13 +128,6 @@ ScreenCaptureWindow* screenCaptureWindow() {
     return loadedCaptureWindow();
 }
 
-void unloadScreenCaptureWindow() {
-    ScreenCaptureWindow* window = loadedCaptureWindow().data();
-    if (!window) return;
-    loadedCaptureWindow() = nullptr;
-    // The unload may come from the window's own handlers: it goes once they have returned.
-    window->hide();
-    window->deleteLater();
-}
+void unloadScreenCaptureWindow() { platform::unloadLater(loadedCaptureWindow()); }
 
 }  // namespace biz

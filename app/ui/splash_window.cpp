@@ -2,6 +2,7 @@
 
 #include "app/program_picture.h"
 #include "platform/identity.h"
+#include "platform/ui/unload.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -108,12 +109,7 @@ SplashWindow* loadSplash() {
 }
 
 void unloadSplash() {
-    SplashWindow* splash = loadedSplash().data();
-    if (!splash) return;
-    loadedSplash() = nullptr;
-    // Out of sight now; deleted once control is back in the event loop.
-    splash->hide();
-    splash->deleteLater();
+    platform::unloadLater(loadedSplash());
 }
 
 }  // namespace biz

@@ -40,6 +40,16 @@ const QString kProduct = platform::identity::productName();
 
 QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(seconds); }
 
+// The program's own main window in place of the fixture's, loaded at the end of the log-in as the
+// start-up loads it.
+biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
+    delete fixtureWindow;
+    fixtureWindow = nullptr;
+    biz::installShellRoutines(&biz::programShellRoutines());
+    biz::AfterLogin();
+    return biz::mainWindow();
+}
+
 }  // namespace
 
 // ---- title, status line and exit label
@@ -518,12 +528,8 @@ TEST_F(MainWindowTest, CoverLiesOverTheWindowUntilItsTimerEnds) {
 // ---- start-up
 
 TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
-    delete window;
-    window = nullptr;
     biz::loadSplash();
-    biz::installShellRoutines(&biz::programShellRoutines());
-    biz::AfterLogin();
-    biz::MainWindow* main = biz::mainWindow();
+    biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowStateNumber(), 2);
@@ -563,12 +569,8 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
 // unload owes the next run (the task bar's view mode) and the forgetting of the window and its
 // panes cannot wait for that.
 TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHasReturned) {
-    delete window;
-    window = nullptr;
     biz::UpgradeDatabases();
-    biz::installShellRoutines(&biz::programShellRoutines());
-    biz::AfterLogin();
-    biz::MainWindow* main = biz::mainWindow();
+    biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(biz::taskBarPane(), nullptr);
     biz::taskBarPane()->SetViewMode(biz::lvwIcon);

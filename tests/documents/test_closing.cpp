@@ -35,6 +35,22 @@ protected:
             ADD_FAILURE() << "the program ended: " << ui().messageTexts().join('|').toStdString();
         }
     }
+
+    // The bar's rows as they stand, to put back before each close that is tried again.
+    static QList<testsupport::BarLine> barLines() {
+        QList<testsupport::BarLine> lines;
+        const biz::PropertyValues& v = biz::propertyBar().values();
+        for (int r = 0; r < v.rowCount(); ++r) lines << testsupport::BarLine{v.captionAt(r), v.valueAt(r)};
+        return lines;
+    }
+
+    // The purchase voucher `key` current again with the bar `bar`, as before its close.
+    void makeCurrentAgain(const QList<testsupport::BarLine>& bar, const QString& key) {
+        testsupport::setBarLines(bar);
+        biz::CurrentTaskKind() = biz::kindName(TaskKindId::PurchaseDocument);
+        biz::CurrentTaskKey() = key;
+        ui().clear();
+    }
 };
 
 // Runs a close that ends the program; true when it did.
@@ -265,12 +281,7 @@ TEST_F(Closing, AMissingHeaderRowIsMadeAgain) {
 TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     purchaseGoods();
     const QString key = threeLineVoucher();
-    const QList<testsupport::BarLine> bar = [] {
-        QList<testsupport::BarLine> lines;
-        const biz::PropertyValues& v = biz::propertyBar().values();
-        for (int r = 0; r < v.rowCount(); ++r) lines << testsupport::BarLine{v.captionAt(r), v.valueAt(r)};
-        return lines;
-    }();
+    const QList<testsupport::BarLine> bar = barLines();
     // The place tables' lookup indexes, whose failures only cost speed, made before.
     biz::SumGoodsStock(QStringLiteral("G1"));
     const QString before = everything();
@@ -281,10 +292,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     bool posted = false;
     for (int n = 1; n < 400 && !posted; ++n) {
         SCOPED_TRACE(n);
-        testsupport::setBarLines(bar);
-        biz::CurrentTaskKind() = biz::kindName(TaskKindId::PurchaseDocument);
-        biz::CurrentTaskKey() = key;
-        ui().clear();
+        makeCurrentAgain(bar, key);
         dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
         dao::testing::atStatement(0, nullptr);
@@ -323,12 +331,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
 TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
     purchaseGoods();
     const QString key = threeLineVoucher();
-    const QList<testsupport::BarLine> bar = [] {
-        QList<testsupport::BarLine> lines;
-        const biz::PropertyValues& v = biz::propertyBar().values();
-        for (int r = 0; r < v.rowCount(); ++r) lines << testsupport::BarLine{v.captionAt(r), v.valueAt(r)};
-        return lines;
-    }();
+    const QList<testsupport::BarLine> bar = barLines();
     bool failed = false;
     bool shownAgain = false;
     grid->onBind = [&](const QString&, const QString& source) {
@@ -340,10 +343,7 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
     // back and the document is shown again.
     for (int n = 1; n < 400 && !shownAgain; ++n) {
         SCOPED_TRACE(n);
-        testsupport::setBarLines(bar);
-        biz::CurrentTaskKind() = biz::kindName(TaskKindId::PurchaseDocument);
-        biz::CurrentTaskKey() = key;
-        ui().clear();
+        makeCurrentAgain(bar, key);
         failed = false;
         dao::testing::atStatement(
             n, [&] {

@@ -7,6 +7,7 @@
 #include "data/unhandled_error.h"
 #include "documents/ledger_balances.h"
 #include "platform/platform.h"
+#include "platform/ui/unload.h"
 #include "runtime/functions.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_kinds.h"
@@ -93,12 +94,7 @@ OptionsDialog& OptionsDialog::instance() {
 bool OptionsDialog::isLoaded() { return !s_window.isNull(); }
 
 void OptionsDialog::unload() {
-    if (OptionsDialog* window = s_window.data()) {
-        s_window.clear();
-        // The unload may come from the window's own handlers: it goes once they have returned.
-        window->hide();
-        window->deleteLater();
-    }
+    platform::unloadLater(s_window);
     unloadOptions();
 }
 
