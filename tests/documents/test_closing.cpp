@@ -327,7 +327,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
 
 // A failed posting shows the document's lines again on its way to the failure message. A program
 // end met on that way (here the grid's binding ends it) is the end: it is not passed over for the
-// failure message and a second end.
+// failure message and a second end, wherever in the posting the failure came.
 TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
     purchaseGoods();
     const QString key = threeLineVoucher();
@@ -339,12 +339,13 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
         shownAgain = true;
         platform::EndProgram(7);
     };
-    // The n-th statement of the close fails, for n = 1, 2, ... until a failure rolls the posting
-    // back and the document is shown again.
-    for (int n = 1; n < 400 && !shownAgain; ++n) {
+    // The n-th statement of the close fails, for n = 1, 2, ... until the voucher is posted.
+    int timesShownAgain = 0;
+    for (int n = 1; n < 400 && dataDb().TableDefs().Exists(key); ++n) {
         SCOPED_TRACE(n);
         makeCurrentAgain(bar, key);
         failed = false;
+        shownAgain = false;
         dao::testing::atStatement(
             n, [&] {
                 failed = true;
@@ -353,13 +354,14 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
             QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
         dao::testing::atStatement(0, nullptr);
-        ASSERT_TRUE(failed) << "the close ended before its statements gave out";
         if (!shownAgain) continue;
+        ++timesShownAgain;
         EXPECT_TRUE(ended);
         EXPECT_EQ(ui().endCodes(), QList<int>{7});
         for (const QString& m : ui().messageTexts()) EXPECT_FALSE(m.startsWith(QStringLiteral("Menu.bjfadel")));
     }
-    EXPECT_TRUE(shownAgain);
+    EXPECT_FALSE(dataDb().TableDefs().Exists(key)) << "never posted";
+    EXPECT_GT(timesShownAgain, 1);
 }
 
 TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
