@@ -208,12 +208,14 @@ protected:
         EXPECT_TRUE(workspacetest::controlEnabled(bar().Command1(0)) && workspacetest::controlEnabled(bar().Command1(1)));
         EXPECT_TRUE(workspacetest::controlEnabled(bar().Option1(0)) && workspacetest::controlEnabled(bar().Option1(1)));
 
-        // The line grid shows the new, empty working table with the kind's permissions.
-        const QString source = biz::lineGridPane()->Data1()->RecordSource();
-        EXPECT_TRUE(source.startsWith(QStringLiteral(" SELECT ")) && source.endsWith(QStringLiteral(" FROM ") + key))
-            << source.toStdString();
+        // The line grid shows the new, empty working table with the kind's permissions, in the
+        // columns the shipped settings list for the kind.
+        const QString listed = setting(QStringLiteral("显示的字段"), kind);
+        ASSERT_NE(listed, QStringLiteral("<none>")) << "the shipped settings list no columns for " << c.kind;
+        EXPECT_EQ(biz::lineGridPane()->Data1()->RecordSource(),
+                  QStringLiteral(" SELECT ") + listed + QStringLiteral(" FROM ") + key);
         EXPECT_EQ(biz::lineGridPane()->Data1()->Recordset()->RecordCount(), 0);
-        EXPECT_GT(lineGrid().ColumnCount(), 0);
+        EXPECT_EQ(lineGrid().ColumnCount(), listed.split(QLatin1Char(',')).size());
         EXPECT_EQ(permissions(), QString::fromUtf8(c.permissions));
 
         // Listed in the task bar and named in the title; its window state saved; the panes placed
