@@ -99,18 +99,18 @@ bool hasParkedTask(const QString& kind) {
 
 void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
-// The window steps, left out without the windows.
+// The window steps go through the shell, left out without it.
 void updateMainCaption() {
-    if (DispatchWindows* windows = dispatchWindows()) windows->updateMainCaption();
+    if (shellRoutinesInstalled()) shellRoutines().updateMainCaption();
 }
 void updateExitCaption() {
-    if (DispatchWindows* windows = dispatchWindows()) windows->updateExitCaption();
+    if (shellRoutinesInstalled()) shellRoutines().updateExitCaption();
 }
 void startKeyboardHook() {
-    if (DispatchWindows* windows = dispatchWindows()) windows->startKeyboardHook();
+    if (shellRoutinesInstalled()) shellRoutines().startKeyboardHook();
 }
 void stopKeyboardHook() {
-    if (DispatchWindows* windows = dispatchWindows()) windows->stopKeyboardHook();
+    if (shellRoutinesInstalled()) shellRoutines().stopKeyboardHook();
 }
 
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A

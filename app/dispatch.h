@@ -94,19 +94,13 @@ public:
 void installDispatchRoutines(DispatchRoutines* routines);
 DispatchRoutines* dispatchRoutines();
 
-// What the dispatch asks of the windows around it besides its routines: the main window's title and
-// exit label, the reader's keyboard hook, and the query menus. The function panel hands the
-// program's over with the dispatch (installFunctionDispatch, app/ui/dispatch_wiring.h); without
-// them (tests of logic alone) these steps are left out.
+// What the dispatch asks of the windows around it besides its routines and the shell's (title,
+// exit label, keyboard hook): the query menus. The function panel hands the program's over with
+// the dispatch (installFunctionDispatch, app/ui/dispatch_wiring.h); without them (tests of logic
+// alone) a query function pops up nothing.
 class DispatchWindows {
 public:
     virtual ~DispatchWindows() = default;
-    // UpdateMainCaption: the main window's title and status line for the current task.
-    virtual void updateMainCaption() = 0;
-    // UpdateExitCaption: the exit label for the current task.
-    virtual void updateExitCaption() = 0;
-    virtual void startKeyboardHook() = 0;
-    virtual void stopKeyboardHook() = 0;
     // Pops up the query menu `name` (LSCX, ...) of function `number` and returns once it is
     // closed, its chosen item run: under the function's button on the function panel, or at the
     // pointer when `atPointer` (a press with the command file's call marker) or without the panel.

@@ -25,6 +25,8 @@ public:
     // nullopt when there is no display pane.
     virtual std::optional<int> displayPaneWindowState() const = 0;
 
+    // The main window's title and status line for the current task (UpdateMainCaption).
+    virtual void updateMainCaption() = 0;
     // The main window's exit label (UpdateExitCaption).
     virtual void updateExitCaption() = 0;
     // The main window's caption (title of the message of a failed new log-in).
@@ -40,7 +42,8 @@ public:
 
     // Puts the reader into the state the current task kind needs (StartStopReader).
     virtual void startStopReader() = 0;
-    // Releases the keyboard hook of the reader (StopKeyboardHook).
+    // Sets and releases the keyboard hook of the reader (StartKeyboardHook, StopKeyboardHook).
+    virtual void startKeyboardHook() = 0;
     virtual void stopKeyboardHook() = 0;
     // Unloads the hidden common-dialog window and the main window with its panes.
     virtual void unloadMainWindow() = 0;

@@ -30,10 +30,6 @@ public:
 
 class DispatchWindowsOfProgram : public DispatchWindows {
 public:
-    void updateMainCaption() override { UpdateMainCaption(); }
-    void updateExitCaption() override { UpdateExitCaption(); }
-    void startKeyboardHook() override { StartKeyboardHook(); }
-    void stopKeyboardHook() override { StopKeyboardHook(); }
     void popUpQueryMenu(const QString& name, int number, bool atPointer) override {
         FunctionPanel* panel = functionPanel();
         std::unique_ptr<QMenu> menu = buildQueryMenu(name, panel);

@@ -45,6 +45,7 @@ public:
         return std::nullopt;
     }
 
+    void updateMainCaption() override { UpdateMainCaption(); }
     void updateExitCaption() override { UpdateExitCaption(); }
     QString mainWindowCaption() const override {
         MainWindow* window = mainWindow();
@@ -64,6 +65,7 @@ public:
     void startStopReader() override {
         if (Reader* r = reader()) r->StartStopReader();
     }
+    void startKeyboardHook() override { StartKeyboardHook(); }
     void stopKeyboardHook() override { StopKeyboardHook(); }
     void unloadMainWindow() override { UnloadMainWindow(); }
 };

@@ -43,14 +43,10 @@ private:
     HandedOver<biz::DispatchRoutines, biz::dispatchRoutines, biz::installDispatchRoutines> handedOver_{this};
 };
 
-// The dispatch's window steps written into a list: "main caption", "exit caption", "hook on",
-// "hook off", and "menu:LSCX 9 under the button" or "... at the pointer".
+// The query menus the dispatch pops up written into a list: "menu:LSCX 9 under the button" or
+// "... at the pointer".
 class RecordingDispatchWindows : public biz::DispatchWindows {
 public:
-    void updateMainCaption() override { steps << QStringLiteral("main caption"); }
-    void updateExitCaption() override { steps << QStringLiteral("exit caption"); }
-    void startKeyboardHook() override { steps << QStringLiteral("hook on"); }
-    void stopKeyboardHook() override { steps << QStringLiteral("hook off"); }
     void popUpQueryMenu(const QString& name, int number, bool atPointer) override {
         steps << QStringLiteral("menu:%1 %2 %3").arg(name).arg(number).arg(atPointer ? QStringLiteral("at the pointer")
                                                                                    : QStringLiteral("under the button"));

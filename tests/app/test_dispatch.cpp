@@ -6,6 +6,7 @@
 #include "documents/closing.h"
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
+#include "tests/support/recording_shell.h"
 
 #include <QCursor>
 
@@ -333,7 +334,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
     const QStringList before = {QStringLiteral("exit caption")};
-    const QStringList after = {QStringLiteral("main caption"), QStringLiteral("hook off"), QStringLiteral("exit caption")};
+    const QStringList after = {QStringLiteral("main caption"), QStringLiteral("keyboard"), QStringLiteral("exit caption")};
     const QStringList afterWithHook = {QStringLiteral("main caption"), QStringLiteral("exit caption")};
     const struct {
         int number;
@@ -342,13 +343,20 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     } cases[] = {
         {0, {}, before + after},
         {11, {}, before + after},
-        {51, {}, before + QStringList{QStringLiteral("hook on")} + afterWithHook},
+        {51, {}, before + QStringList{QStringLiteral("keyboard on")} + afterWithHook},
         {9, {}, before + QStringList{QStringLiteral("menu:LSCX 9 under the button")} + after},
         {40, kPollerCallMarker, before + QStringList{QStringLiteral("menu:GJCX 40 at the pointer")} + after},
+    };
+    // The shell's window steps go into the same list as the menus, in the order they come.
+    testsupport::RecordingShell& shell = testsupport::installRecordingShell();
+    const auto stepsInto = [&shell](QStringList& steps) {
+        for (const char* call : {"main caption", "exit caption", "keyboard on", "keyboard"})
+            shell.actions[QString::fromUtf8(call)] = [&steps, name = QString::fromUtf8(call)] { steps << name; };
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         testsupport::RecordingDispatchWindows windows;
+        stepsInto(windows.steps);
         functionCallMarker() = c.marker;
         RunFunction(c.number);
         EXPECT_EQ(windows.steps, c.steps);
@@ -358,8 +366,10 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     // A function whose routine is missing changes no window.
     resetTaskStarters();
     testsupport::RecordingDispatchWindows windows;
+    stepsInto(windows.steps);
     RunFunction(11);
     EXPECT_TRUE(windows.steps.isEmpty());
+    shell.actions.clear();
 }
 
 TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {

@@ -9,8 +9,8 @@
 
 namespace testsupport {
 
-// The calls: "workspace", "pane <state>" (its action is "pane"), "exit caption", "leave", "close",
-// "reset", "reader", "keyboard", "unload".
+// The calls: "workspace", "pane <state>" (its action is "pane"), "main caption", "exit caption",
+// "leave", "close", "reset", "reader", "keyboard on", "keyboard", "unload".
 class RecordingShell : public biz::ShellRoutines, public CallRecorder {
 public:
     // What displayPaneWindowState answers (nullopt: no display pane) and mainWindowCaption.
@@ -22,12 +22,14 @@ public:
         record(QStringLiteral("pane"), QStringLiteral("pane %1").arg(state));
     }
     std::optional<int> displayPaneWindowState() const override { return paneState; }
+    void updateMainCaption() override { record(QStringLiteral("main caption")); }
     void updateExitCaption() override { record(QStringLiteral("exit caption")); }
     QString mainWindowCaption() const override { return caption; }
     void leaveCurrentTask() override { record(QStringLiteral("leave")); }
     void closeCurrentTask() override { record(QStringLiteral("close")); }
     void resetWorkspace() override { record(QStringLiteral("reset")); }
     void startStopReader() override { record(QStringLiteral("reader")); }
+    void startKeyboardHook() override { record(QStringLiteral("keyboard on")); }
     void stopKeyboardHook() override { record(QStringLiteral("keyboard")); }
     void unloadMainWindow() override { record(QStringLiteral("unload")); }
 
