@@ -95,7 +95,7 @@ public:
     void setCaption(int column, const QString& caption) override { grid_.Columns(column).SetCaption(caption); }
     void setNumberFormat(int column, const QString& format) override { grid_.Columns(column).SetNumberFormat(format); }
     void setVisible(int column, bool visible) override { grid_.Columns(column).SetVisible(visible); }
-    void fitColumns() override { fitGridColumns(grid_); }
+    void fitColumns() override { AutoFitGridColumns(grid_); }
 
 private:
     platform::DataGrid& grid_;
@@ -209,7 +209,6 @@ void DbgrideText(platform::DataGrid& grid) {
     DbgrideText(static_cast<GridColumnsView&>(columns));
 }
 
-void fitGridColumns(platform::DataGrid& grid) { AutoFitGridColumns(grid); }
 
 void LineGridPane::DbgrideText(platform::DataGrid* grid) {
     if (grid) biz::DbgrideText(*grid);
@@ -277,7 +276,7 @@ void LineGridPane::Command1_Click(int index) {
         });
     }
     grid_->show();
-    fitGridColumns(*grid_);
+    AutoFitGridColumns(*grid_);
 }
 
 void LineGridPane::DBGrid1_Change() {
@@ -331,14 +330,14 @@ void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
 
 void LineGridPane::DBGrid1_ColumnFit() {
     if (rebinding_) return;  // the re-reading fits the columns once it is done
-    fitGridColumns(*grid_);
+    AutoFitGridColumns(*grid_);
 }
 
 void LineGridPane::Data1_MoveComplete() {
     SetPropertyBarNewMode();
 }
 
-void LineGridPane::Data1_RecordChangeComplete() { fitGridColumns(*grid_); }
+void LineGridPane::Data1_RecordChangeComplete() { AutoFitGridColumns(*grid_); }
 
 // ---------------------------------------------------------------- window events
 

@@ -117,9 +117,7 @@ private:
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).
 LineGridPane* lineGridPane();
 
-// The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView),
-// and the fitting of its columns as the line grid asks for it (the workspace's AutoFitGridColumns).
+// The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView).
 void DbgrideText(platform::DataGrid& grid);
-void fitGridColumns(platform::DataGrid& grid);
 
 }  // namespace biz
