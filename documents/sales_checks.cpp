@@ -53,8 +53,9 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     StockWarning(code, Mul(factor, Val(call.rows().value(caption("T51")))));
 }
 
-// 实收金额: the change, or a short payment that empties the row. Money is counted in Currency so
-// that 20 paid on 19.9 gives back 0.1, not a binary remainder.
+// 实收金额: the change, or a short payment that empties the row. The amounts are compared as typed,
+// so that a payment short by less than the smallest coin is still short; only the change shown is
+// counted in Currency, so that 20 paid on 19.9 gives back 0.1, not a binary remainder.
 void checkPayment(FieldCheckCall& call) {
     if (Val(call.value()) == 0) {
         call.refuse(QStringLiteral("错误！实收金额不能为零，请重新录入。"));
@@ -63,16 +64,15 @@ void checkPayment(FieldCheckCall& call) {
     call.rewriteAsNumber();
     CheckScratch& s = call.scratch;
     findInto(call, QStringLiteral("应收金额"), s.CheckValue1);
-    const runtime::Currency due = runtime::Currency::fromDouble(Val(s.CheckValue1));
-    const runtime::Currency received = runtime::Currency::fromDouble(Val(call.editorText()));
-    if (due.scaled > received.scaled) {
+    const double due = Val(s.CheckValue1);
+    const double received = Val(call.editorText());
+    if (due > received) {
         call.refuse(QStringLiteral("不够支付此次 应付款。"), true);
         call.oldValue.clear();
         return;
     }
     call.accept();
-    runtime::Currency change;
-    change.scaled = received.scaled - due.scaled;
+    const runtime::Currency change = runtime::Currency::fromDouble(received - due);
     call.bar.setMessage(QStringLiteral("找零： ") + NumberText(change.toDouble()));
 }
 

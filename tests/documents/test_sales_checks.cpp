@@ -165,6 +165,11 @@ TEST_F(SalesCheckTest, PaymentAtTheTill) {
         {"37.5", "0", -1, "40", "错误！实收金额不能为零，请重新录入。", 0},
         {"19.9", "20", 0, "20", "找零： 0.1", 0},
         {"37.5", "050.00", 0, "50", "找零： 12.5", 0},
+        // Short by less than the smallest coin is still short; the change is shown to the coin.
+        {"37.50004", "37.5", -1, "", "不够支付此次 应付款。", 1},
+        {"37.5", "37.49999", -1, "", "不够支付此次 应付款。", 1},
+        {"37.5", "37.50004", 0, "37.50004", "找零： 0", 0},
+        {"37.50004", "37.5001", 0, "37.5001", "找零： 0.0001", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.due) + " / " + c.received);
