@@ -556,7 +556,9 @@ void PropertyBarPane::gridKeyPress(int& keyAscii) {
 }
 
 void PropertyBarPane::gridSelChange() {
-    if (currentKind().is(TaskKindId::CounterRetail)) currentTaskKeyMessage();
+    // The move that ends a commit would otherwise hide the reason the check just gave for a
+    // refusal; the user's own moves bring the document number back.
+    if (currentKind().is(TaskKindId::CounterRetail) && !keepCheckMessage_) currentTaskKeyMessage();
     FanHui();
 }
 
@@ -816,16 +818,23 @@ void PropertyBarPane::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int
     case 13:
         grid->setFocus(Qt::OtherFocusReason);
         break;
-    case 38:
+    // Up and Down commit and move in one key: the move belongs to the commit.
+    case 38: {
+        checkSpoke_ = false;
         grid->setFocus(Qt::OtherFocusReason);
         platform::DoEvents();
+        const QScopedValueRollback<bool> moving(keepCheckMessage_, checkSpoke_);
         if (grid->Row() > grid->FixedRows()) grid->SetRow(grid->Row() - 1);
         break;
-    case 40:
+    }
+    case 40: {
+        checkSpoke_ = false;
         grid->setFocus(Qt::OtherFocusReason);
         platform::DoEvents();
+        const QScopedValueRollback<bool> moving(keepCheckMessage_, checkSpoke_);
         if (grid->Row() < grid->Rows() - 1) grid->SetRow(grid->Row() + 1);
         break;
+    }
     default:
         break;
     }
@@ -887,6 +896,7 @@ void PropertyBarPane::FanHui() {
     grid_->SetTag(QString());
     qint16 reject = 0;
     const auto currentCaption = [this] { return rows_.captionAt(grid_->Row()); };
+    const QString messageBefore = state_.message();
 
     switch (OpenEditorKind) {
     case 0:
@@ -928,10 +938,12 @@ void PropertyBarPane::FanHui() {
     }
 
     OpenEditorKind = 0;
+    checkSpoke_ = state_.message() != messageBefore;
     if (grid_->Rows() == grid_->Row() + 1) {
         if (command1_[0]->isEnabled()) command1_[0]->setFocus(Qt::OtherFocusReason);
         else if (command1_[1]->isEnabled()) command1_[1]->setFocus(Qt::OtherFocusReason);
     } else {
+        const QScopedValueRollback<bool> moving(keepCheckMessage_, checkSpoke_);
         ignoringErrors([&] { grid_->SetRow(grid_->Row() + 1); });
     }
     DropDownOpened = 0;

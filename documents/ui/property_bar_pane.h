@@ -248,6 +248,8 @@ private:
     bool readOnlyLookPending_ = false;  // the rows changed; their look follows at the next turn
     bool optionPressed_ = false;   // a mouse press on an option is under way
     bool inLayout_ = false;
+    bool checkSpoke_ = false;      // the last commit's check wrote the message line
+    bool keepCheckMessage_ = false;  // the move that ends that commit keeps the check's message
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

@@ -384,6 +384,45 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
+// At the till a selection change shows the document key, but the move that ends a commit (Enter,
+// Up, Down) leaves the reason a check gave for a refusal in view.
+TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
+    showBar();
+    biz::CurrentTaskKind() = QStringLiteral("柜台零售");
+    biz::registerFieldCheck(QStringLiteral("柜台零售"), [this](qint16& reject, QString&) {
+        ++checks;
+        const bool refused = value(0) == QStringLiteral("bad");
+        reject = refused ? -1 : 0;
+        if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));
+    });
+    const QString keyLine = QStringLiteral("当前单据号: ") + kTaskKey;
+    setValue(0, QStringLiteral("15"));
+    const struct {
+        Qt::Key key;
+        const char* text;
+        int rowAfter;
+    } commits[] = {{Qt::Key_Return, "\r", 1}, {Qt::Key_Up, "", 0}, {Qt::Key_Down, "", 2}};
+    for (const auto& c : commits) {
+        SCOPED_TRACE(c.key);
+        clickValue(0);
+        EXPECT_EQ(biz::propertyBar().message(), keyLine);
+        bar->txtEdit()->setText(QStringLiteral("bad"));
+        press(bar->txtEdit(), c.key, QString::fromLatin1(c.text));
+        EXPECT_EQ(grid()->Row(), c.rowAfter);
+        EXPECT_EQ(value(0), QStringLiteral("15"));
+        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！"));
+    }
+    // The user's own move brings the key back; an accepted value leaves it there.
+    goTo(3);
+    EXPECT_EQ(biz::propertyBar().message(), keyLine);
+    clickValue(0);
+    bar->txtEdit()->setText(QStringLiteral("16"));
+    press(bar->txtEdit(), Qt::Key_Down);
+    EXPECT_EQ(value(0), QStringLiteral("16"));
+    EXPECT_EQ(biz::propertyBar().message(), keyLine);
+    EXPECT_EQ(checks, 4);
+}
+
 TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) {
     showBar();
     // Escape commits the date, with the check.

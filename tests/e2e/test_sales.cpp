@@ -39,13 +39,9 @@ protected:
         for (const char* caption : captions) v << app->barValue(QString::fromUtf8(caption));
         return v;
     }
-    // The reason of a refusal in the message line. At the till the line shows the document
-    // number again as soon as the commit moves on to the next row, so there the reason stays in
-    // view only on the last row.
-    void expectReason(const QString& reason, bool lastRow = false) {
-        if (!retail || lastRow) EXPECT_EQ(app->barMessage(), reason);
-        else EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: LSD00000001"));
-    }
+    // The reason of a refusal stays in the message line after the commit has moved on to the
+    // next row, on every row of the bar.
+    void expectReason(const QString& reason) { EXPECT_EQ(app->barMessage(), reason); }
     // A place, then goods by code (a goods item the place does not stock is refused), then by the
     // barcode of another goods item, then back by the first item's barcode.
     void chooseGoods() {
@@ -61,6 +57,7 @@ protected:
         EXPECT_EQ(values({"商品编号", "商品名称"}), (QStringList{QStringLiteral("G002"), QStringLiteral("螺母")}));
         app->typeIntoBar(QStringLiteral("条形码"), QStringLiteral("7777"));
         expectReason(QStringLiteral("错误！资料库中没有发现使用此条码的商品"));
+        app->screenshot(QStringLiteral("unknown barcode"));
         EXPECT_EQ(app->barValue(QStringLiteral("条形码")), QStringLiteral("6902"));
         app->typeIntoBar(QStringLiteral("条形码"), QStringLiteral("6901"));
         EXPECT_EQ(values({"商品编号", "商品名称"}), (QStringList{QStringLiteral("G001"), QStringLiteral("螺丝钉")}));
@@ -70,7 +67,7 @@ protected:
     void enterQuantity(const QString& refused, const QString& reason) {
         const QString before = app->barValue(QStringLiteral("销售数量"));
         app->typeIntoBar(QStringLiteral("销售数量"), refused);
-        expectReason(reason, true);
+        expectReason(reason);
         EXPECT_EQ(app->barValue(QStringLiteral("销售数量")), before);
         app->forgetMessages();
         app->typeIntoBar(QStringLiteral("销售数量"), QStringLiteral("2"));
@@ -78,21 +75,20 @@ protected:
         EXPECT_EQ(app->messages(),
                   QStringList{QStringLiteral("库存预警：商品“ G001 ”库存数量小于库存下限，库存量为 50，此次销售数量为 24，库存下限被设定为 30")});
     }
-
-    bool retail = false;
 };
 
 }  // namespace
 
 TEST_F(Sales, CounterRetailTakesPlaceGoodsBarcodeUnitAndQuantity) {
-    retail = true;
     app->pressFunction(QStringLiteral("柜台零售"));
     app->screenshot(QStringLiteral("started"));
     chooseGoods();
     EXPECT_EQ(app->barValue(QStringLiteral("零售价")), QStringLiteral("3"));
-    // A dozen costs twelve pieces and the dozen's addition.
+    // A dozen costs twelve pieces and the dozen's addition. The click on another row brings the
+    // document number back into the message line, and an accepted unit leaves it there.
     app->typeIntoBar(QStringLiteral("计量单位"), QStringLiteral("打"));
     EXPECT_EQ(app->barValue(QStringLiteral("零售价")), QStringLiteral("60"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: LSD00000001"));
     enterQuantity(QStringLiteral("0"), QStringLiteral("错误！销售数量不能为零，请重新录入。"));
     app->screenshot(QStringLiteral("quantity"));
 }
