@@ -76,7 +76,10 @@ void SyncTaskList(const QString& mode) {
         rs->SetValue(QStringLiteral("TextS"), key + QStringLiteral("   ") + kind);
         rs->Update();
     } else if (mode == QStringLiteral("Read")) {
+        // The current task stays the marked one: the list's own default, its first item, may be
+        // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
+        taskBarList().selectKey(key);
         if (TaskListRoutines* routines = taskListRoutines()) routines->showTaskBar();
     }
 }
@@ -128,6 +131,7 @@ bool TakeUpListedTask() {
     try {
         if (taskIsWhole(key, kind)) {
             if (TaskListRoutines* routines = taskListRoutines()) routines->restoreTaskState();
+            taskBarList().selectKey(key);
             return true;
         }
     } catch (const dao::DaoError&) {

@@ -1113,6 +1113,13 @@ QStringList ProgramDriver::taskBar() const {
     return labels;
 }
 
+QString ProgramDriver::taskBarMarked() const {
+    biz::TaskBarPane* pane = biz::taskBarPane();
+    if (!pane) return QString();
+    const QList<QListWidgetItem*> marked = pane->ListView1()->selectedItems();
+    return marked.isEmpty() ? QString() : marked.first()->text();
+}
+
 QStringList ProgramDriver::lineGridColumns() const {
     QStringList columns;
     biz::LineGridPane* pane = biz::lineGridPane();

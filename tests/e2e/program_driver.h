@@ -210,8 +210,9 @@ public:
     // The caption of the property bar's mode option that is selected (新建 or 编辑); empty
     // without a bar.
     QString barMode() const;
-    // The task bar's labels, in their order.
+    // The task bar's labels, in their order, and the label of the item it marks (empty for none).
     QStringList taskBar() const;
+    QString taskBarMarked() const;
     // The line grid: its column captions and its rows, cells as shown.
     QStringList lineGridColumns() const;
     QList<QStringList> lineGridRows() const;

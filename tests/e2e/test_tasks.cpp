@@ -119,6 +119,52 @@ TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 
+// The task bar marks the task the user is in, whether it was started, switched to by the function
+// panel or taken up again from the task bar, and whether or not the task left was discarded.
+TEST_F(Tasks, TheTaskBarMarksTheCurrentTaskThroughSwitches) {
+    const QString purchase = kFirstPurchase + QStringLiteral("   购进制单");
+    const QString wholesale = QStringLiteral("PFD00000001   批发制单");
+    const QString retail = QStringLiteral("LSD00000001   柜台零售");
+    ASSERT_TRUE(app->startAsAdministrator());
+    startPurchase();
+    EXPECT_EQ(app->taskBarMarked(), purchase);
+    // 加入 is not built for these kinds yet: a line as it will put it keeps each document open.
+    app->writeBehindTheProgram(QStringLiteral("Insert Into [JHD00000001](T5,T10,T70) Values('G-0815','六角螺栓',12)"));
+    app->pressLineGridButton(QStringLiteral("刷新"));
+
+    app->clickToolStrip(QStringLiteral("导航"));
+    app->answerNextMessage(platform::vbNo);
+    app->pressNavigationLink(QStringLiteral("批发"));
+    ASSERT_EQ(app->title(), kProduct + QStringLiteral("   《批发制单》 -  PFD00000001"));
+    EXPECT_EQ(app->taskBar(), (QStringList{purchase, wholesale}));
+    EXPECT_EQ(app->taskBarMarked(), wholesale);
+    app->writeBehindTheProgram(QStringLiteral("Insert Into [PFD00000001](T5,T10) Values('G-0815','六角螺栓')"));
+    app->pressLineGridButton(QStringLiteral("刷新"));
+
+    app->clickToolStrip(QStringLiteral("导航"));
+    app->answerNextMessage(platform::vbNo);
+    app->pressNavigationLink(QStringLiteral("柜台零售"));
+    ASSERT_EQ(app->title(), kProduct + QStringLiteral("   《柜台零售》 -  LSD00000001"));
+    EXPECT_EQ(app->taskBarMarked(), retail);
+
+    // The empty sale goes without a question, and the list is read again without it.
+    app->openFromTaskBar(QStringLiteral("PFD00000001"));
+    app->screenshot(QStringLiteral("switched back"));
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《批发制单》 -  PFD00000001"));
+    EXPECT_EQ(app->taskBar(), (QStringList{purchase, wholesale}));
+    EXPECT_EQ(app->taskBarMarked(), wholesale);
+
+    // A document with lines left by the task bar is parked; the one taken up is marked.
+    app->answerNextMessage(platform::vbNo);
+    app->openFromTaskBar(kFirstPurchase);
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
+    EXPECT_EQ(app->taskBar(), (QStringList{purchase, wholesale}));
+    EXPECT_EQ(app->taskBarMarked(), purchase);
+    EXPECT_EQ(app->messages(), (QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？"),
+                                            QStringLiteral("删除批发制单（PFD00000001）单据吗？"),
+                                            QStringLiteral("删除批发制单（PFD00000001）单据吗？")}));
+}
+
 TEST_F(Tasks, StartWithoutTheRightIsRefusedAndChangesNothing) {
     app->addStaffGroup(QStringLiteral("批发"), QStringLiteral("批发制单;"));
     app->addStaff(QStringLiteral("0207"), QStringLiteral("pf-0207"), QStringLiteral("批发"));

@@ -92,6 +92,11 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     EXPECT_EQ(taskListItems(), expected);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists.first(), expected);
+    EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
+    // With no task current the list marks its first item.
+    setTask(QString(), QString());
+    SyncTaskList(QStringLiteral("Read"));
+    EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("JHD00000003"));
 }
 
 // The task bar's list as logic sees it: keys stay unique, one item at most is selected, and a
