@@ -284,7 +284,8 @@ void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
     else FillDocumentDefaults();
 }
 
-void add(const AddSubmitKind& row) {
+// False when the bar was refused (a value its column cannot hold, the replacement declined).
+bool add(const AddSubmitKind& row) {
     const QString key = CurrentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
     const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
@@ -306,7 +307,7 @@ void add(const AddSubmitKind& row) {
     }
 
     QList<LineValue> line;
-    if (!lineFromBar(table, line, skipped)) return;
+    if (!lineFromBar(table, line, skipped)) return false;
     computeLine(row, line, plan);
 
     // The same goods twice in a goods-maintenance document: the user chooses to replace the
@@ -318,7 +319,7 @@ void add(const AddSubmitKind& row) {
         if (hasLineOfGoods(table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
-                return;
+                return false;
             replace = true;
         }
     }
@@ -348,7 +349,7 @@ void add(const AddSubmitKind& row) {
         rows().setCurrentRow(0);
         rows().setCurrentColumn(1);
         step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
-        return;
+        return true;
     }
     FillPropertyGrid(temp(), key);
     if (rows().rowCount() > 0) {
@@ -359,29 +360,30 @@ void add(const AddSubmitKind& row) {
     case BarAfterAdd::Relisted:
     case BarAfterAdd::NewMode:
     case BarAfterAdd::Kept:
-        return;
+        return true;
     case BarAfterAdd::GoodsLists:
         step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
-        return;
+        return true;
     case BarAfterAdd::NextRecord:
         prepareNextRecord(row, kept);
-        return;
+        return true;
     case BarAfterAdd::NextEntry:
         prepareNextEntry(book);
-        return;
+        return true;
     case BarAfterAdd::KeepPlace:
     case BarAfterAdd::NarrowToPlace:
         break;
     }
     step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
     rows().setValue(Variant(caption("T22")), Variant(place));
-    if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return;
+    if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
         auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(place),
                                                   dao::dbOpenSnapshot);
         if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
     });
+    return true;
 }
 
 // The kind's totals over the lines of the working table, each the sum of a column or of an
@@ -485,7 +487,19 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         if (!over) break;
         platform::Beep();
         bar.setMessage(over->message);
-        if (lineGridState().data().Recordset()->IsOpen()) step([&] { lineGridState().data().moveToRow(over->position); });
+        // The grid shows the line at fault; the move is the program's, so the bar keeps its mode
+        // and what the user typed into it.
+        if (lineGridState().data().Recordset()->IsOpen()) {
+            LineGridState& grid = lineGridState();
+            const bool wasBusy = grid.busy();
+            grid.setBusy(true);
+            struct Idle {
+                LineGridState& grid;
+                bool was;
+                ~Idle() { grid.setBusy(was); }
+            } idle{grid, wasBusy};
+            step([&] { grid.data().moveToRow(over->position); });
+        }
         return false;
     }
     case SubmitStep::RemoveEmptyLines:
@@ -622,40 +636,49 @@ void searchSettlements(int index) {
     if (TaskListRoutines* routines = taskListRoutines()) routines->showSettlementList();
 }
 
-void run(const AddSubmitKind& row, int index) {
+PressOutcome run(const AddSubmitKind& row, int index) {
     switch (row.branch) {
     case AddSubmitBranch::Query:
         runQuery(index);
-        return;
+        return PressOutcome::None;
     case AddSubmitBranch::Settlement:
         searchSettlements(index);
-        return;
+        return PressOutcome::None;
     case AddSubmitBranch::StockTransfer:
         AddStockTransfer(index);
-        return;
+        return PressOutcome::None;
     case AddSubmitBranch::Standard:
         break;
     }
-    // The task bar selects one of its records whenever it lists any.
-    if (row.addStep == AddStep::QuotationPlanLine && selectedRecordKey().isEmpty()) {
-        platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
-        return;
+    if (row.addStep == AddStep::QuotationPlanLine) {
+        if (taskBarList().count() == 0) {
+            platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
+            return PressOutcome::Refused;
+        }
+        // Plans listed but none chosen: a line without a plan would belong to none of them.
+        if (selectedRecordKey().isEmpty()) {
+            platform::Beep();
+            return PressOutcome::Refused;
+        }
     }
     const bool hasLines = index == 1 && lineGridState().recordCount() > 0;
     // Records are saved as they are: the check would only find the empty rows of the next one.
     if (hasLines && row.submitSteps.value(0) == SubmitStep::PostRecords) {
         SubmitPress press;
         for (SubmitStep s : row.submitSteps) submitStep(row, s, press);
-        return;
+        return PressOutcome::Submitted;
     }
     const bool complete = CheckPropertiesComplete();
-    if (complete && index == 0) {
-        if (addAllowed(row)) add(row);
-    } else if (hasLines && !row.submitSteps.isEmpty()) {
-        SubmitPress press;
-        for (SubmitStep s : row.submitSteps)
-            if (!submitStep(row, s, press)) break;
+    if (index == 0) {
+        if (!complete) return PressOutcome::Refused;
+        if (!addAllowed(row)) return PressOutcome::None;
+        return add(row) ? PressOutcome::Added : PressOutcome::Refused;
     }
+    if (!hasLines || row.submitSteps.isEmpty()) return PressOutcome::None;
+    SubmitPress press;
+    for (SubmitStep s : row.submitSteps)
+        if (!submitStep(row, s, press)) return PressOutcome::Refused;
+    return PressOutcome::Submitted;
 }
 
 }  // namespace
@@ -684,14 +707,13 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
     return {};
 }
 
-void AddOrSubmitDocument(int index) {
+PressOutcome AddOrSubmitDocument(int index) {
     const AddSubmitKind* row = currentKind().addSubmit;
-    if (!row) return;
+    if (!row) return PressOutcome::None;
     // Errors outside the database steps end the press as the steps' own do.
     int number = 0;
     try {
-        run(*row, index);
-        return;
+        return run(*row, index);
     } catch (const dao::DaoError& e) {
         number = e.number();
     } catch (const runtime::RuntimeError& e) {
@@ -699,6 +721,7 @@ void AddOrSubmitDocument(int index) {
     }
     platform::MsgBox(kAddSubmitErrorTag + QString::number(number), platform::vbOKOnly);
     platform::EndProgram();
+    return PressOutcome::Refused;
 }
 
 }  // namespace biz

@@ -18,9 +18,20 @@ namespace biz {
 
 struct AddSubmitKind;
 
+// What a press came to. The bar's handler reads it: the edit command follows only a press that did
+// nothing of its own, and a refused press leaves the document, the bar and its message line as the
+// refusal left them.
+enum class PressOutcome {
+    None,       // nothing to do: no add and submit row, a Submit without lines, a query, a line tied
+                // to a recorded voucher
+    Added,      // a line written and the bar prepared for the next
+    Submitted,  // the header shown under "确定" (the records kinds: posted at once)
+    Refused,    // refused with a beep, a message or a box; nothing written
+};
+
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
 // add and submit row does nothing.
-void AddOrSubmitDocument(int index);
+PressOutcome AddOrSubmitDocument(int index);
 
 // An amount a kind computes on its line from the bar's values.
 struct LineAmount {

@@ -969,11 +969,14 @@ void PropertyBarPane::Command1_Click(int index) {
         ~PointerBack() { platform::SetPointer(platform::Pointer::Default); }
     } pointerBack;
 
-    if (state_.optionChecked(0) || index == 1) AddOrSubmitDocument(index);
-    // A Submit that reached the header leaves no line to edit: the edit command would write the
-    // header rows into the grid's current line.
-    const bool submitted = index == 1 && state_.buttonCaption(1) == QStringLiteral("确定");
-    if (state_.optionChecked(1) && !submitted) EditDocumentLine(index);
+    const PressOutcome outcome =
+        state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(index) : PressOutcome::None;
+    // A refused Submit leaves the document, the bar and the refusal's message as they are: the
+    // edit command would write the bar into the line loaded there and cover the message with its own.
+    if (index == 1 && outcome == PressOutcome::Refused) return;
+    // Only a press that did nothing of its own goes on to the edit: a Submit that reached the
+    // header leaves no line to edit, and the header rows would be written into the grid's line.
+    if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(index);
 
     if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))

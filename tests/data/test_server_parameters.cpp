@@ -43,8 +43,16 @@ TEST_F(ServerParameters, ExistingTableIsLeftAsItIs) {
 }
 
 TEST_F(ServerParameters, NothingHappensWithoutABusinessDatabase) {
+    // A file without the table, which a held database would get it for.
+    dataDb().TableDefs().Delete(QStringLiteral("SysIniS"));
+    const QString file = dataDb().Name();
     appState().databases[kDataDbKey].reset();
     EXPECT_NO_THROW(EnsureServerParameters());
+    EXPECT_FALSE(appState().databases[kDataDbKey]) << "no business database was opened for it";
+    dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, true, QStringLiteral(";pwd=") + appState().dataPassword);
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("SysIniS")));
+    db->Close();
+    EXPECT_TRUE(ui().messages().isEmpty());
 }
 
 }  // namespace

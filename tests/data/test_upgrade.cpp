@@ -52,7 +52,13 @@ protected:
 };
 
 TEST_F(Upgrade, SecondRunChangesNothing) {
+    // Effects of a settings step and of a business step taken back: the first run puts them back.
+    sys(QStringLiteral("Delete From Quan2Xian4 Where Text = '拆装'"));
+    data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;' Where Miao2Shu4 = '管理系统的内置帐号 '"));
     upgrade();
+    EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Quan2Xian4 Where Text = '拆装'")), 1);
+    EXPECT_EQ(cell(dataDb(), QStringLiteral("Select Quan2Xian4 From Zhu Where Miao2Shu4 = '管理系统的内置帐号 '")),
+              QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
     const QString sys1 = snapshot(sysDb()), data1 = snapshot(dataDb()), only1 = snapshot(onlyDb());
     upgrade();
     EXPECT_EQ(snapshot(sysDb()), sys1);
@@ -397,7 +403,14 @@ TEST_F(Upgrade, DuplicateCaptionEndsTheProgram) {
 TEST_F(Upgrade, SameCodeUnderTwoCaptionsPasses) {
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9101','标题甲')"));
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9101','标题乙')"));
+    sys(QStringLiteral("Delete From SysInIs Where Index = '打印的表头字段' And Name = '销售订单'"));
     upgrade();
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
+    // Both captions stay, and the steps after the check ran to the end.
+    EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = 'T9101'")), 2);
+    EXPECT_NE(setting(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单")), QStringLiteral("<none>"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("1"));
 }
 
 TEST_F(Upgrade, ErrorLetThroughEndsWithItsNumberAndDescription) {

@@ -168,6 +168,52 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
     EXPECT_EQ(recorded->Value(QStringLiteral("T211")).toDouble(), runtime::DateSerial(2004, 3, 1).toDouble());
 }
 
+// The totals as the header shows them: the general number form, without the zero before the point
+// for most kinds (".3", "-.5") and with it for the counter sale ("0.3"); whole numbers without a
+// point, four decimals as they are, and the binary rest of a sum (0.1 + 0.2) not shown.
+TEST_F(AddSubmitTest, TotalsAreWrittenInTheirKindsNumberForm) {
+    const struct {
+        QStringList amounts;  // of the lines
+        const char* purchase;
+        const char* retail;
+    } cases[] = {
+        {{QStringLiteral("0.1"), QStringLiteral("0.2")}, ".3", "0.3"},
+        {{QStringLiteral("0.3")}, ".3", "0.3"},
+        {{QStringLiteral("-0.5")}, "-.5", "-0.5"},
+        {{QStringLiteral("10"), QStringLiteral("50")}, "60", "60"},
+        {{QStringLiteral("1.2345")}, "1.2345", "1.2345"},
+        {{QStringLiteral("-3.125"), QStringLiteral("0.0005")}, "-3.1245", "-3.1245"},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        ++n;
+        SCOPED_TRACE(k.amounts.join(QLatin1Char('+')).toStdString());
+        const struct {
+            const char* kind;
+            QString key;
+            const char* columns;
+            const char* total;
+            const char* expected;
+        } kinds[] = {{"购进制单", QStringLiteral("JHD%1").arg(n, 8, 10, QLatin1Char('0')), "T5,T70,T71,T72", "T75", k.purchase},
+                     {"柜台零售", QStringLiteral("LSD%1").arg(n, 8, 10, QLatin1Char('0')), "T5,T51,T14", "T14", k.retail}};
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(kind.kind);
+            startTask(QString::fromUtf8(kind.kind), kind.key);
+            for (const QString& amount : k.amounts) {
+                const QString values = QString::fromLatin1(kind.columns) == QStringLiteral("T5,T51,T14")
+                                           ? QStringLiteral("'G1',1,%1").arg(amount)
+                                           : QStringLiteral("'G1',1,%1,0").arg(amount);
+                data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(kind.key, QString::fromLatin1(kind.columns), values));
+            }
+            biz::lineGridState().data().Refresh();
+            press(1);
+            ASSERT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定")) << biz::propertyBar().message().toStdString();
+            EXPECT_EQ(rows().value(runtime::Variant(c(kind.total))), QString::fromLatin1(kind.expected));
+            biz::resetPropertyBar();
+        }
+    }
+}
+
 TEST_F(AddSubmitTest, DateRowsAreStoredAsDatesByTheirWholeCode) {
     const QString key = QStringLiteral("JHD00000002");
     startTask(QStringLiteral("购进制单"), key, codeList("T5,T49,T211,T21,T14"));
@@ -366,5 +412,22 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     press(1);
     EXPECT_EQ(rows().rowCount(), 13);
     EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
+
+    // Plans listed but none chosen: a line would belong to no plan. A beep, nothing written, the
+    // bar as typed; the message of an empty list would be untrue.
+    biz::taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}},
+                                 {QStringLiteral("BJD00000003"), QStringLiteral("方案二"), {}}});
+    biz::taskBarList().setSelectedRow(-1);
+    ui().clear();
+    type({{"T5", "G2"}, {"T99", "1"}, {"T60", "2"}});
+    EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Refused);
+    EXPECT_EQ(ui().beeps(), 1);
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("T5"), QStringLiteral("Biao4Jia4Dan1_All")), (QStringList(2, QStringLiteral("G1"))));
+    EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G2"));
+    // The plan chosen: the line goes to it.
+    biz::taskBarList().setSelectedRow(1);
+    EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Added);
+    EXPECT_EQ(lines(QStringLiteral("T143,T5"), QStringLiteral("Biao4Jia4Dan1_All")).value(2), QStringLiteral("BJD00000003|G2"));
 }
 

@@ -193,6 +193,10 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.key);
+        // The line grid's window, for the presses on the bar below.
+        QStringList gridCalls;
+        testsupport::FakeLineGridView grid;
+        grid.log = &gridCalls;
         startTask(u(k.kind), QString::fromLatin1(k.key));
         putLines(QString::fromLatin1(k.columns), k.lines);
         const QStringList before = lines(QString::fromLatin1(k.columns));
@@ -208,6 +212,30 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
         EXPECT_EQ(value("T5"), u("1"));
         EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("提交"));
         EXPECT_FALSE(ui().ended());
+
+        // Pressed on the bar, in either mode: the refusal is the press's last word. In 编辑 the
+        // edit command does not follow, which would write the bar into a line and cover the message.
+        for (const int mode : {0, 1}) {
+            SCOPED_TRACE(mode == 0 ? "新建" : "编辑");
+            biz::PropertyBarPane bar;
+            biz::propertyBar().suppressOptionClick = 1;
+            biz::propertyBar().setOptionChecked(mode, true);
+            biz::propertyBar().suppressOptionClick = 0;
+            type({{"T5", "G9"}});
+            QStringList typed;
+            for (int r = 0; r < rows().rowCount(); ++r) typed << rows().valueAt(r);
+            ui().clear();
+            bar.Command1_Click(1);
+            EXPECT_EQ(ui().beeps(), 1);
+            EXPECT_EQ(biz::propertyBar().message(), u(k.message));
+            EXPECT_EQ(lines(QString::fromLatin1(k.columns)), before);
+            QStringList kept;
+            for (int r = 0; r < rows().rowCount(); ++r) kept << rows().valueAt(r);
+            EXPECT_EQ(kept, typed);
+            EXPECT_TRUE(biz::propertyBar().optionChecked(mode));
+            EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("提交"));
+            EXPECT_EQ(gridCalls, QStringList()) << "the lines are shown as the refusal left them";
+        }
         biz::resetPropertyBar();
     }
 }

@@ -97,8 +97,10 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
+    // A goods item with two rows in one place (3, then 4): only the first counts.
+    goods("A2", 50);
     biz::RecalcGoodsStock(QString());
-    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
+    EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A2=3"), QStringLiteral("A3=0")}));
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
 }

@@ -55,6 +55,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -903,6 +904,70 @@ void ProgramDriver::clickLineGridRow(int row) {
     });
 }
 
+namespace {
+
+// The shown line grid, its model set; a failure of the step when there is none.
+platform::DataGrid* shownLineGrid(const char* step) {
+    biz::LineGridPane* pane = biz::lineGridPane();
+    if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
+        ADD_FAILURE() << step << ": the line grid is not shown";
+        return nullptr;
+    }
+    return pane->DBGrid1();
+}
+
+}  // namespace
+
+bool ProgramDriver::typeIntoLineGrid(int row, const QString& column, const QString& text) {
+    bool typed = false;
+    act("typeIntoLineGrid", [&] {
+        platform::DataGrid* grid = shownLineGrid("typeIntoLineGrid");
+        if (!grid) return;
+        const QAbstractItemModel* model = grid->model();
+        int c = 0;
+        while (c < model->columnCount() &&
+               (grid->isColumnHidden(c) || model->headerData(c, Qt::Horizontal).toString().trimmed() != column))
+            ++c;
+        const QModelIndex cell = model->index(row, c);
+        if (!cell.isValid()) {
+            ADD_FAILURE() << "typeIntoLineGrid: the line grid has no cell at line " << row << " under “"
+                          << column.toStdString() << "”";
+            return;
+        }
+        grid->scrollTo(cell);
+        const QPoint at = grid->visualRect(cell).center();
+        if (!userClick(grid->viewport(), at)) return;
+        deliverPosted();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        deliverPosted();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        if (!editor) return;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        typed = true;
+    });
+    return typed;
+}
+
+void ProgramDriver::deleteLineGridRow(int row) {
+    act("deleteLineGridRow", [&] {
+        platform::DataGrid* grid = shownLineGrid("deleteLineGridRow");
+        if (!grid) return;
+        if (row < 0 || row >= grid->model()->rowCount()) {
+            ADD_FAILURE() << "deleteLineGridRow: the line grid has no line " << row;
+            return;
+        }
+        QHeaderView* header = grid->verticalHeader();
+        const int y = header->sectionViewportPosition(row) + header->sectionSize(row) / 2;
+        if (!userClick(header->viewport(), QPoint(header->width() / 2, y))) return;
+        QTest::keyClick(grid, Qt::Key_Delete);
+    });
+}
+
 void ProgramDriver::chooseBarMode(const QString& caption) {
     act("chooseBarMode", [&] {
         biz::PropertyBarPane* bar = biz::propertyBarPane();
@@ -1128,6 +1193,17 @@ QStringList ProgramDriver::lineGridColumns() const {
     for (int c = 0; c < model->columnCount(); ++c)
         if (!pane->DBGrid1()->isColumnHidden(c)) columns << model->headerData(c, Qt::Horizontal).toString();
     return columns;
+}
+
+QStringList ProgramDriver::barButtons() const {
+    QStringList captions;
+    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    if (!bar || !bar->isVisible()) return captions;
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* b = bar->Command1(i);
+        if (b && b->isVisible() && b->isEnabled() && !plainCaption(b->text()).isEmpty()) captions << plainCaption(b->text());
+    }
+    return captions;
 }
 
 QList<QStringList> ProgramDriver::lineGridRows() const {

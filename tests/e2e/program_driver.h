@@ -134,6 +134,13 @@ public:
     void pressLineGridButton(const QString& caption);
     // Clicks a line of the line grid (0 the first), which makes it the grid's current line.
     void clickLineGridRow(int row);
+    // Double-clicks the cell of the line grid's row (0 the first) under the column with this
+    // caption and, when an editor opens there, types over its text and presses Enter. False when
+    // the grid opened no editor (its lines locked).
+    bool typeIntoLineGrid(int row, const QString& column, const QString& text);
+    // Selects a line of the line grid by a click on its row header and presses Delete, as a user
+    // removes a line (a question it asks gets the answer scripted for the next message).
+    void deleteLineGridRow(int row);
     // Clicks the property bar's mode option with this caption (新建, 编辑).
     void chooseBarMode(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
@@ -207,6 +214,8 @@ public:
     // The property bar's rows: captions, and the value of one caption ("<no row>" without it).
     QStringList barCaptions() const;
     QString barValue(const QString& caption) const;
+    // The captions of the property bar's buttons a user can press (shown and enabled), in order.
+    QStringList barButtons() const;
     // The caption of the property bar's mode option that is selected (新建 or 编辑); empty
     // without a bar.
     QString barMode() const;

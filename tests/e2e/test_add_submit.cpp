@@ -106,3 +106,54 @@ TEST_F(AddSubmit, AWholesaleDocumentShowsItsTotals) {
     app->screenshot(QStringLiteral("totals"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
+
+// Once submitted, a document's lines stay as they were submitted: the bar offers no "加入" and the
+// line grid deletes no line, where before it did. An attendance sheet saves its records with
+// "保存" and goes on taking and deleting records.
+TEST_F(AddSubmit, SubmittedLinesCanNeitherBeAddedToNorDeletedButInAnAttendanceSheet) {
+    app->pressFunction(QStringLiteral("购进"));
+    for (const char* quantity : {"1", "2", "3"}) {
+        app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+        app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+        app->typeIntoBar(QStringLiteral("购进数量"), QString::fromLatin1(quantity));
+        app->pressBarButton(QStringLiteral("加入"));
+    }
+    ASSERT_EQ(app->lineGridRows().size(), 3);
+    EXPECT_EQ(app->barButtons(), (QStringList{QStringLiteral("加入"), QStringLiteral("提交")}));
+    app->deleteLineGridRow(2);
+    ASSERT_EQ(app->lineGridRows().size(), 2);
+    EXPECT_EQ(app->count(QStringLiteral("Select * From JHD00000001")), 2);
+
+    app->pressBarButton(QStringLiteral("提交"));
+    app->screenshot(QStringLiteral("submitted"));
+    EXPECT_EQ(app->barButtons(), QStringList{QStringLiteral("确定")});
+    app->deleteLineGridRow(0);
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+    EXPECT_EQ(app->query(QStringLiteral("Select T70 From JHD00000001 Order By T70")),
+              (QList<QStringList>{{QStringLiteral("1")}, {QStringLiteral("2")}}));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+
+    // An attendance sheet: a record saved, the next one taken and deleted again.
+    app->writeBehindTheProgram(QStringLiteral("Insert Into KaoQinShiShu (NameS,Start2,End2) Values('标准班',#8:30:00#,#17:30:00#)"));
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,KQ) Values('0002','李四','标准班')"));
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Bu4Men2 (NoS,T21,Index) Values(7,'售后部','ID7')"));
+    app->writeBehindTheProgram(QStringLiteral("Create Table Bu4Men2_ID7 (NoS Long, T20 Char(50), T37 Char(50))"));
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Bu4Men2_ID7 (T20,T37) Values('0002','李四')"));
+    app->answerNextMessage(platform::vbYes);
+    app->clickToolStrip(QStringLiteral("退出<<购进制单>>"));
+    app->forgetMessages();
+    app->pressFunction(QStringLiteral("考勤单"));
+    app->typeIntoBar(QStringLiteral("职员编号"), QStringLiteral("0002"));
+    app->pressBarButton(QStringLiteral("加入"));
+    ASSERT_EQ(app->lineGridRows().size(), 1) << app->barMessage().toStdString();
+    app->pressBarButton(QStringLiteral("保存"));
+    app->screenshot(QStringLiteral("attendance saved"));
+    EXPECT_TRUE(app->barButtons().contains(QStringLiteral("加入"))) << app->barButtons().join(' ').toStdString();
+    app->typeIntoBar(QStringLiteral("职员编号"), QStringLiteral("0002"));
+    app->pressBarButton(QStringLiteral("加入"));
+    const qsizetype records = app->lineGridRows().size();
+    ASSERT_GE(records, 1);
+    app->deleteLineGridRow(int(records) - 1);
+    EXPECT_EQ(app->lineGridRows().size(), records - 1);
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}

@@ -195,3 +195,75 @@ TEST_F(SourceVouchers, AWholesalePriceAdjustmentWithADifferenceIsSubmitted) {
     EXPECT_EQ(app->barValue(u("金额合计")), u("21.06"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
+
+// A return whose line grid holds a returned quantity above what is open on its line is refused by
+// "提交", with 编辑 selected (a copied line loaded in the bar, then the bar filled in as well) and
+// with 新建 selected: the refusal's message stays, the lines are as they were row for row, and the
+// bar still shows the lines under "提交".
+TEST_F(SourceVouchers, ARefusedSubmitOfAReturnChangesNothing) {
+    const struct {
+        const char* kind;
+        const char* sourceRow;
+        const char* source;
+        const char* returnedColumn;
+        const char* header;
+    } kinds[] = {
+        {"购进退出", "购进单据编号", "JHD00000001", "退出数量", "Select T103 From Go4Jin4Tui4Chu1"},
+        {"批发退回", "批发单据编号", "PFD00000001", "退回数量", "Select T112 From Pi1Fa1Tui4Hui2"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        app->pressFunction(u(k.kind));
+        app->typeIntoBar(u(k.sourceRow), u(k.source));
+        ASSERT_EQ(app->lineGridRows().size(), 2);
+        ASSERT_EQ(app->barMode(), u("编辑"));
+        const QString key = app->query(u(k.header)).value(0).value(0);
+        const QString lines = QStringLiteral("Select * From [%1] Order By No_S").arg(key);
+        // 5 of the 4 still open on the voucher's second line. Stands in for a returned quantity
+        // typed into the line grid's cell, which passes none of the bar's checks: the grid locks
+        // its cells at the first move of its cursor, so the scenario cannot reach one there.
+        app->writeBehindTheProgram(QStringLiteral("Update [%1] Set %2 = 5 Where No_S = 2")
+                                       .arg(key, u(k.kind) == u("购进退出") ? u("T104") : u("T207")));
+        app->pressLineGridButton(u("刷新"));
+        // The first line loaded into the bar again, as the copy left it.
+        app->clickLineGridRow(0);
+        app->chooseBarMode(u("编辑"));
+        ASSERT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G001"));
+        const QList<QStringList> before = app->query(lines);
+        const QStringList barCaptions = app->barCaptions();
+        QStringList barValues;
+        for (const QString& c : barCaptions) barValues << app->barValue(c);
+
+        const auto expectRefused = [&](const char* step, const QStringList& values) {
+            SCOPED_TRACE(step);
+            app->pressBarButton(u("提交"));
+            EXPECT_EQ(app->barMessage(), u("退出数量不能大于购进数量。"));
+            EXPECT_EQ(app->query(lines), before);
+            EXPECT_EQ(app->barCaptions(), barCaptions);
+            QStringList now;
+            for (const QString& c : barCaptions) now << app->barValue(c);
+            EXPECT_EQ(now, values);
+        };
+        expectRefused("编辑, the copied line loaded", barValues);
+        EXPECT_EQ(app->barMode(), u("编辑"));
+        app->screenshot(u(k.kind) + u(" refused in 编辑"));
+
+        // The loaded line's returned quantity typed into the bar: the edit would write it.
+        app->typeIntoBar(u(k.returnedColumn), u("1"));
+        barValues[int(barCaptions.indexOf(u(k.returnedColumn)))] = u("1");
+        expectRefused("编辑, the bar filled in", barValues);
+        EXPECT_EQ(app->barMode(), u("编辑"));
+
+        app->chooseBarMode(u("新建"));
+        barValues.clear();
+        for (const QString& c : barCaptions) barValues << app->barValue(c);
+        expectRefused("新建", barValues);
+        EXPECT_EQ(app->barMode(), u("新建"));
+        EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+
+        // Abandoned, so that the next kind starts on an empty workspace.
+        app->answerNextMessage(platform::vbYes);
+        app->clickToolStrip(u("退出<<") + u(k.kind) + u(">>"));
+        app->forgetMessages();
+    }
+}

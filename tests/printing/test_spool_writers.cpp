@@ -9,11 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
-#include <unistd.h>
 
 using namespace biz;
 
@@ -294,16 +294,20 @@ TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
     setSpoolFolder(folder);
     TempInit();
     writePages(1);
-    QFile::setPermissions(spoolFilePath(), QFileDevice::ReadOwner);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (::access(QFile::encodeName(spoolFilePath()).constData(), W_OK) == 0) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "the test's user writes into read-only folders";
+    // The folder's name taken by a plain file: nothing can be made or written under it, whoever
+    // runs the test (permission bits do not bind the superuser, a file in the path does).
+    const QString folderName = folder.chopped(1);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile plain(folderName);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
     EXPECT_THROW(PrintHeader(QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
     EXPECT_EQ(spoolPageCount(), 0);
     EXPECT_THROW(TempInit(), SpoolWriteError);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFileInfo(folderName).isDir());
+    // The folder back: the next spool starts afresh.
+    ASSERT_TRUE(QFile::remove(folderName));
     TempInit();
     writePages(1);
     EXPECT_EQ(spoolPageCount(), 1);
