@@ -4,6 +4,7 @@
 #include "data/not_built.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
+#include "documents/doc_db.h"
 #include "documents/doc_values.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
@@ -20,7 +21,9 @@
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
 
+#include <QHash>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -195,6 +198,23 @@ QString unknownPlaceText(const QString& place, const QString& code, const QStrin
     return QStringLiteral("货位“%1”不在货位表中，商品“%2 %3”不能入库。单据没有过帐。").arg(place, code, name);
 }
 
+QString numberText(double value) { return runtime::CStr(Variant(value)); }
+
+// A return of more than a voucher line still holds, named by its place in the document, its goods
+// and the voucher.
+QString overReturnText(size_t position, const QString& code, const QString& name, const QString& sourceKind,
+                       const QString& sourceNumber, const QString& message, double returnedBefore, double open, double returned) {
+    return QStringLiteral("第%1行 商品“%2 %3”（%4“%5”）：%6已退 %7，还可退 %8，本单据退 %9。单据没有过帐。")
+        .arg(QString::number(position), code, name, sourceKind, sourceNumber, message, numberText(returnedBefore),
+             numberText(std::max(open, 0.0)), numberText(returned));
+}
+
+// An empty quantity (a sum over no rows) counts as nothing.
+double quantityOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+// More than is open, beyond the last bits of the doubles that the quantities were summed in.
+bool exceeds(double returned, double open) { return returned - open > 1e-9 * std::max(1.0, std::fabs(open)); }
+
 QString unitFactorText(const QString& message, const QString& code, const QString& unit) {
     return QStringLiteral("商品“%1”的计量单位“%2”：%3。单据没有过帐。").arg(code, unit, message);
 }
@@ -241,6 +261,9 @@ public:
     Outcome run() {
         if (!db_.TableDefs().Exists(key_)) return Outcome::AlreadyPosted;
         std::vector<Line> lines = readLines(db_, key_);
+        // Returns posted meanwhile are counted under the transaction's write lock, so that no
+        // other posting comes between the count and the writes.
+        if (!withinReturnLimit(lines)) return Outcome::Refused;
         // Every place and quantity is known before anything is written.
         std::vector<StockMove> moves;
         if (!prepareStock(lines, moves)) return Outcome::Refused;
@@ -267,6 +290,65 @@ public:
     const QString& refusal() const { return refusal_; }
 
 private:
+    // What each source line may still return: its quantity less the returns posted against it,
+    // as the database holds them now (another task or station may have posted one since the lines
+    // were filled in). False (with the refusal set, naming the line) when the document's lines
+    // return more than that.
+    bool withinReturnLimit(const std::vector<Line>& lines) {
+        const ReturnLimit& limit = p_.returnLimit;
+        if (limit.source == TaskKindId::None) return true;
+        const TaskKind& source = taskKind(limit.source);
+        const QString numberField = source.numberField;
+        struct Returned {
+            size_t first = 0;  // the document's first line of the source line
+            QString number;
+            Variant lineNumber;
+            double quantity = 0;
+        };
+        std::vector<Returned> returned;
+        QHash<QString, size_t> bySourceLine;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString voucher = runtime::Trim(text(lines[i], numberField));
+            const Variant lineNumber = field(lines[i], QStringLiteral("No_S"));
+            // A line typed by hand returns to no recorded line.
+            if (voucher.isEmpty() || lineNumber.isNull() || lineNumber.isEmpty()) continue;
+            const QString key = docdb::textKey(voucher) + QLatin1Char('\n') + lineNumber.displayText();
+            const size_t at = bySourceLine.value(key, returned.size());
+            if (at == returned.size()) {
+                bySourceLine.insert(key, at);
+                returned.push_back({i, voucher, lineNumber, 0});
+            }
+            returned[at].quantity += number(lines[i], p_.quantityField);
+        }
+        const QString sourceLines = source.posting ? source.posting->lineTable : source.headerTable + QStringLiteral("_All");
+        const QString where = QStringLiteral(" Where %1 = ? And No_S = ?").arg(numberField);
+        for (const Returned& r : returned) {
+            if (r.quantity <= 0) continue;
+            const QList<Variant> sourceLine = {Variant(r.number), r.lineNumber};
+            std::optional<double> bought;
+            double returnedBefore = 0;
+            retrying([&] {
+                auto rs = db_.OpenRecordset(QStringLiteral("Select %1 From %2").arg(limit.sourceQuantityField, dao::SqlName(sourceLines)) + where,
+                                            dao::dbOpenSnapshot, 0, sourceLine);
+                bought.reset();
+                if (!rs->Eof()) bought = quantityOf(rs->Fields(0).Value());
+                auto sum = db_.OpenRecordset(QStringLiteral("Select Sum(%1) From %2").arg(p_.quantityField, dao::SqlName(p_.lineTable)) + where,
+                                             dao::dbOpenSnapshot, 0, sourceLine);
+                returnedBefore = sum->Eof() ? 0.0 : quantityOf(sum->Fields(0).Value());
+            });
+            // A voucher line no longer recorded has nothing to measure the return by.
+            if (!bought) continue;
+            const double open = *bought - returnedBefore;
+            if (exceeds(r.quantity, open)) {
+                const Line& line = lines[r.first];
+                refusal_ = overReturnText(r.first + 1, text(line, QStringLiteral("T5")), text(line, QStringLiteral("T10")), source.name,
+                                          r.number, limit.message, returnedBefore, open, r.quantity);
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The stock each line moves; false (with the refusal set) when a place is unknown, a factor is
     // a message or a 拆装 has no direction it knows.
     bool prepareStock(const std::vector<Line>& lines, std::vector<StockMove>& moves) {
@@ -377,7 +459,13 @@ private:
     }
 
     double stockOf(const QString& code) {
-        return posting::retryingValue<double>([&] { return SumGoodsStock(code); });
+        double stock = 0;
+        posting::countingEmptyStockAsZero(db_, code, [&] { stock = SumGoodsStock(code); });
+        return stock;
+    }
+
+    void snapshot(const QString& code) {
+        posting::countingEmptyStockAsZero(db_, code, [&] { SnapshotGoods(code); });
     }
 
     // The goods row of the line with its new cost; the recordset stays on it for the rewrite.
@@ -483,14 +571,14 @@ private:
             if (!goods->Eof()) rewriteGoods(*goods, line);
         }
         if (goods) goods->Close();
-        if (p_.snapshot) retrying([&] { SnapshotGoods(code); });
+        if (p_.snapshot) snapshot(code);
     }
 
     // The product of a 拆装 at the header's place, the other way than its components.
     void postProduct() {
         const double q = product_.direction == kTakeApart ? -product_.count : product_.count;
         posting::addPlaceStock(db_, productTable_, product_.code, product_.name, q, true);
-        if (p_.snapshot) retrying([&] { SnapshotGoods(product_.code); });
+        if (p_.snapshot) snapshot(product_.code);
     }
 
     void updateEarlierRows(const Line& line) {

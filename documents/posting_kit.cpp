@@ -60,6 +60,12 @@ std::optional<QString> PlaceTables::find(const QString& placeName) const {
 
 namespace {
 
+// A stock row's quantity; an empty one (a row written by hand or by an older import) holds
+// nothing, as the column's default says.
+double heldQuantity(const runtime::Variant& quantity) {
+    return quantity.isNull() || quantity.isEmpty() ? 0.0 : quantity.toDouble();
+}
+
 // T55 of the goods' first row at the place becomes `change(held)`; without a row, one holding
 // `change(0)` is added when `add` says so.
 void changePlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
@@ -70,10 +76,9 @@ void changePlaceStock(dao::Database& db, const QString& table, const QString& co
                               dao::dbDenyWrite, {runtime::Variant(code)});
     });
     if (!rs->Eof()) {
-        const double held = rs->Value(QStringLiteral("T55")).toDouble();
         retrying([&] {
             rs->Edit();
-            rs->SetValue(QStringLiteral("T55"), change(held));
+            rs->SetValue(QStringLiteral("T55"), change(heldQuantity(rs->Value(QStringLiteral("T55")))));
             rs->Update();
         });
     } else if (add) {
@@ -97,6 +102,37 @@ void addPlaceStock(dao::Database& db, const QString& table, const QString& code,
 
 void setPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name, double quantity) {
     changePlaceStock(db, table, code, name, [&](double) { return quantity; }, true);
+}
+
+bool zeroEmptyStock(dao::Database& db, const QString& code) {
+    QStringList tables;
+    retrying([&] {
+        tables.clear();
+        auto rs = db.OpenRecordset(QStringLiteral("Select [Index] From Huo4Wei4"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            tables << QStringLiteral("Huo4Wei4_") + runtime::Trim(rs->Fields(0).Value().displayText());
+    });
+    tables.removeDuplicates();
+    long zeroed = 0;
+    for (const QString& table : tables) {
+        retrying([&] {
+            db.Execute(QStringLiteral("Update %1 Set T55 = 0 Where T5 = ? And T55 Is Null").arg(dao::SqlName(table)), dao::dbFailOnError,
+                       {runtime::Variant(runtime::Trim(code))});
+            zeroed += db.RecordsAffected();
+        });
+    }
+    return zeroed > 0;
+}
+
+void countingEmptyStockAsZero(dao::Database& db, const QString& code, const std::function<void()>& statement) {
+    for (;;) {
+        try {
+            retrying(statement);
+            return;
+        } catch (const PostingAborted& e) {
+            if (e.number() != kInvalidUseOfNull || !zeroEmptyStock(db, code)) throw;
+        }
+    }
 }
 
 QStringList tableColumns(dao::Database& db, const QString& table) {

@@ -67,12 +67,26 @@ private:
 
 // Moves the stock of a goods item at a place table by `quantity`: T55 of its first row changed,
 // or a row with T5, T10 and T55 added when there is none (not for a quantity of 0 unless
-// `addWhenZero`). Negative stock is never refused. Each statement retried as `retrying` does.
+// `addWhenZero`). An empty T55 holds nothing. Negative stock is never refused. Each statement
+// retried as `retrying` does.
 void addPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name,
                    double quantity, bool addWhenZero);
 // The stock of a goods item at a place table becomes `quantity`: T55 of its first row, or a row
 // added when there is none.
 void setPlaceStock(dao::Database& db, const QString& table, const QString& code, const QString& name, double quantity);
+
+// The error of an empty value where a number is needed: a stock total meets it at a stock row
+// whose quantity is empty.
+constexpr int kInvalidUseOfNull = 94;
+
+// The stock rows of a goods item (its code trimmed, as the stock totals look it up) whose quantity
+// is empty hold 0 from now on, at every place. True when there was such a row.
+bool zeroEmptyStock(dao::Database& db, const QString& code);
+
+// Runs `statement` as `retrying` does. When it meets an empty quantity (94) and the goods item has
+// stock rows with an empty quantity, those hold 0 (zeroEmptyStock) and it runs again: an empty
+// quantity counts as nothing, as the stock moves of a posting count it, and never stops a posting.
+void countingEmptyStockAsZero(dao::Database& db, const QString& code, const std::function<void()>& statement);
 
 // The columns of a table, in order.
 QStringList tableColumns(dao::Database& db, const QString& table);

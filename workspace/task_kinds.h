@@ -242,6 +242,17 @@ struct EarlierRowsUpdate {
     QStringList fields;
 };
 
+// A return of lines of posted vouchers of another kind. A line tied to a source line (the
+// voucher's number in the source kind's number field, the line's number in No_S) returns, together
+// with the returns of the kind already posted against that source line, at most the source line's
+// `sourceQuantityField`; the quantity returned is the posting's quantity field as entered. No
+// source: no limit.
+struct ReturnLimit {
+    TaskKindId source = TaskKindId::None;
+    QString sourceQuantityField;  // "T70"
+    QString message;              // what the refusal says of a line that returns too much
+};
+
 struct PostingKind {
     QString lineTable;              // "Go4Jin4Dan1Ju4_All"
     bool writesHeader = true;       // the property bar written into the reserved header row
@@ -260,6 +271,7 @@ struct PostingKind {
     bool rewriteEveryGoodsRow = false;
     bool snapshot = true;           // a goods snapshot per line
     EarlierRowsUpdate earlierRows;
+    ReturnLimit returnLimit;
     QString copyFilter;             // the lines copied into the line table; empty: all
     bool workListRows = false;      // one settlement work-list row per line
     // After the commit, also after an empty record was discarded: the monthly attendance posting.

@@ -56,6 +56,7 @@ QList<PostingRow> makePostingRows() {
     purchaseReturn.quantityField = QStringLiteral("T104");
     purchaseReturn.sign = -1;
     purchaseReturn.copyFilter = QStringLiteral("T104 <> 0");
+    purchaseReturn.returnLimit = {K::PurchaseDocument, QStringLiteral("T70"), QStringLiteral("退出数量不能大于购进数量。")};
 
     // A returned quantity left empty moves nothing; its unit must still have a factor.
     PostingKind wholesaleReturn;
@@ -63,6 +64,7 @@ QList<PostingRow> makePostingRows() {
     wholesaleReturn.quantityField = QStringLiteral("T207");
     wholesaleReturn.units = UnitConversion::Always;
     wholesaleReturn.copyFilter = QStringLiteral("T207 <> 0");
+    wholesaleReturn.returnLimit = {K::WholesaleDocument, QStringLiteral("T51"), QStringLiteral("退回数量不能大于销售数量。")};
 
     // A loss or gain at the place as the line names it; a line moving nothing adds no row there.
     PostingKind lossGain;

@@ -267,3 +267,38 @@ TEST_F(SourceVouchers, ARefusedSubmitOfAReturnChangesNothing) {
         app->forgetMessages();
     }
 }
+
+// A return filled in from a voucher line and submitted; before it is confirmed, another station
+// posts a return of the same line. "确定" refuses the return with the line named and what is
+// still open on it, writes nothing, and leaves the return open and listed.
+TEST_F(SourceVouchers, AReturnOfMoreThanIsStillOpenIsRefusedWhenConfirmed) {
+    // Stand in for the place and the department saved through their masters.
+    app->addFirstPlaceBehindTheProgram();
+    app->writeBehindTheProgram(u("Insert Into Huo4Wei4_ID1(T5,T10,T55) Values('G001','螺丝钉',20)"));
+    app->writeBehindTheProgram(u("Insert Into Bu4Men2 (NoS,T21,Index) Values(7,'采购部','ID7')"));
+    app->writeBehindTheProgram(u("Create Table Bu4Men2_ID7 (NoS Long, T20 Char(50), T37 Char(50))"));
+    app->pressFunction(u("购进退出"));
+    app->typeIntoBar(u("购进单据编号"), u("JHD00000001"));
+    const QString key = app->query(u("Select T103 From Go4Jin4Tui4Chu1")).value(0).value(0);
+    ASSERT_EQ(app->barValue(u("购进数量")), u("7"));
+    app->typeIntoBar(u("退出数量"), u("7"));
+    app->pressBarButton(u("加入"));
+    app->pressBarButton(u("提交"));
+    app->typeIntoBar(u("部门名称"), u("采购部"));
+    ASSERT_EQ(app->barValue(u("部门名称")), u("采购部")) << app->barMessage().toStdString();
+    ASSERT_FALSE(app->barValue(u("职员名称")).trimmed().isEmpty());
+    // The other station's return of 2 of the same voucher line.
+    app->writeBehindTheProgram(u("Insert Into Go4Jin4Tui4Chu1_All(T102,No_S,T104) Values('JHD00000001',1,2)"));
+    app->forgetMessages();
+    app->pressBarButton(u("确定"));
+    app->screenshot(u("over-return refused"));
+
+    EXPECT_EQ(app->messages(), QStringList{u("第1行 商品“G001 螺丝钉”（购进制单“JHD00000001”）：退出数量不能大于购进数量。"
+                                             "已退 5，还可退 5，本单据退 7。单据没有过帐。")});
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Tui4Chu1_All")), 2);
+    EXPECT_EQ(app->query(u("Select T55 From Huo4Wei4_ID1 Where T5 = 'G001'")), (QList<QStringList>{{u("20")}}));
+    EXPECT_EQ(app->count(u("Select * From NowCommodity")), 0);
+    EXPECT_TRUE(app->tableExists(key));
+    EXPECT_EQ(app->barMessage().section(QLatin1Char(' '), -1).trimmed(), key);
+    EXPECT_TRUE(app->taskBar().join('|').contains(key)) << app->taskBar().join('|').toStdString();
+}
