@@ -28,6 +28,11 @@ QString barText(const char* code) { return GetPropertyValue(Variant(FieldCaption
 double barNumber(const char* code) { return runtime::Val(Variant(barText(code))); }
 double numberIn(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
+// A journal row as another settlement of it left it: what is settled, what is still open.
+struct Meanwhile {
+    double settled = 0, open = 0;
+};
+
 // What the bar posts.
 struct Settlement {
     double settledBefore = 0, amount = 0;
@@ -133,16 +138,36 @@ void updateFlags(dao::Database& db) {
                dao::dbFailOnError);
 }
 
-// Posts the settlement against the journal row; false when the row is no longer there.
-bool post(const Settlement& s, qint32 nos) {
-    bool found = false;
+// More than the row still has open: the settled amount would pass the amount due, either way
+// from 0. Compared to 4 decimals, as a row counts as settled.
+bool passesDue(double settled, double amount, double due) {
+    if (isFullySettled(settled + amount, due)) return false;
+    return amount > 0 ? settled + amount > due : settled + amount < due;
+}
+
+enum class Posted { Yes, RowGone, SettledMeanwhile };
+
+// Posts the settlement against the journal row. The row is read under the transaction's write
+// lock: a settlement of it posted since the bar was filled (at another station, or in another
+// task here) counts, and the bar's amount is added to what the row holds now. When that one has
+// left less open than the bar's amount, nothing is written.
+Posted post(const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
+    Posted posted = Posted::RowGone;
     runDatabaseStep(kAddSubmitErrorTag, [&] {
+        posted = Posted::RowGone;
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
         auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ") + QString::number(nos),
                                     dao::dbOpenDynaset, dao::dbDenyWrite);
-        found = !row->Eof();
-        if (!found) return;
+        if (row->Eof()) return;
+        const double settled = numberIn(row->Value(QStringLiteral("T119")));
+        const double due = numberIn(row->Value(QStringLiteral("T118")));
+        if (!isFullySettled(settled, s.settledBefore) && passesDue(settled, s.amount, due)) {
+            meanwhile = {settled, due - settled};
+            posted = Posted::SettledMeanwhile;
+            return;
+        }
+        posted = Posted::Yes;
         const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
         const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
         const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
@@ -150,7 +175,7 @@ bool post(const Settlement& s, qint32 nos) {
         addEntry(db, s, book, side, document);
         // The pending amount stored on the row is replaced by what the bar posts.
         row->Edit();
-        row->SetValue(QStringLiteral("T119"), Variant(s.settledBefore + s.amount));
+        row->SetValue(QStringLiteral("T119"), Variant(settled + s.amount));
         row->SetValue(QStringLiteral("T120"), Variant(0.0));
         row->SetValue(QStringLiteral("T121"), Variant(s.flag));
         row->Update();
@@ -158,10 +183,16 @@ bool post(const Settlement& s, qint32 nos) {
         updateFlags(db);
         transaction.commit();
     });
-    return found;
+    return posted;
 }
 
 }  // namespace
+
+QString settledMeanwhileText(double settled, double open, double amount) {
+    const auto n = [](double v) { return runtime::CStr(Variant(v)); };
+    return QStringLiteral("这一行在此期间已另有结算：已结算 %1，还未结算 %2，不能再结算 %3。没有写入任何内容，请重新编辑这一行。")
+        .arg(n(settled), n(open), n(amount));
+}
 
 void PostSettlementFromBar() {
     PropertyBar& bar = propertyBar();
@@ -175,15 +206,25 @@ void PostSettlementFromBar() {
         return;
     }
     const qint32 nos = qint32(runtime::CLng(line->nos));
-    const bool posted = post(fromBar(), nos);
+    const Settlement settlement = fromBar();
+    Meanwhile meanwhile;
+    const Posted posted = post(settlement, nos, meanwhile);
     forgetEditedLine();
-    if (!posted) {
+    if (posted == Posted::RowGone) {
         platform::Beep();
         bar.setMessage(kEditedLineGone);
         return;
     }
-    bar.values().setAllValues(QString());
     dao::AdoData& data = lineGridState().data();
+    if (posted == Posted::SettledMeanwhile) {
+        // The grid shows the row as it is now; the bar keeps what was typed, to be loaded again.
+        platform::Beep();
+        bar.setMessage(settledMeanwhileText(meanwhile.settled, meanwhile.open, settlement.amount));
+        runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
+        if (LineGridView* view = lineGridView()) view->reread();
+        return;
+    }
+    bar.values().setAllValues(QString());
     runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
     if (LineGridView* view = lineGridView()) view->reread();
 }

@@ -11,10 +11,20 @@
 // of another row is left to the settlement dialog. The bar's settlement rows are emptied after a
 // posting, so that a further press cannot post them again against another row.
 //
+// The row's amounts are read when the posting writes: a settlement of the same row posted since
+// the bar was filled (at another station, or in another task) is added to, not overwritten. When
+// it has left less open than the bar's amount, nothing is written and the bar says so
+// (settledMeanwhileText); the row is loaded again with "编辑".
+//
 // A busy database shows "数据库被占用，稍候请按确定重新尝试。" and the whole posting runs again;
 // any other error shows "Menu.bjfadel   " and its number and ends the program, nothing posted.
 
+#include <QString>
+
 namespace biz {
+
+// What the bar says when the row was settled meanwhile and has less open than the amount.
+QString settledMeanwhileText(double settled, double open, double amount);
 
 // The command, for the 结算 branch of EditDocumentLine.
 void PostSettlementFromBar();

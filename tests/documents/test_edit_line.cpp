@@ -14,6 +14,7 @@
 #include "documents/edit_line.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/settled_amounts.h"
+#include "documents/settlement_from_bar.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -346,4 +347,49 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
     EXPECT_EQ(biz::propertyBar().message(), biz::kEditedLineGone);
     EXPECT_EQ(rowsOf("Jie2Suan4_All"), 1);
     EXPECT_EQ(rowsOf("Zhang4Bu2_All"), 1);
+}
+
+// Another station settles the loaded row between "编辑" and the press: what it settled stays and
+// the bar's amount is added to it; when it left less open than the bar's amount, nothing is
+// written and the bar says what is open now.
+TEST_F(SettlementTest, ASettlementOfTheRowMeanwhileIsAddedToNeverOverwritten) {
+    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    const auto settleElsewhere = [&](int nos, double settled) {
+        other->Execute(QStringLiteral("Update Jie2Suan4_Menu Set T119 = %1 Where NoS = %2").arg(settled).arg(nos), dao::dbFailOnError);
+    };
+    const struct {
+        const char* what;
+        const char* amount;
+        const char* flag;
+        double meanwhile;   // T119 after the other station's settlement
+        const char* row;    // T119,T121,VisibleS after the press
+        int settlements;    // rows in Jie2Suan4_All after the press
+        QString message;
+    } cases[] = {
+        {"added to what was settled meanwhile", "30", "否", 110, "140|否|0", 1, QString()},
+        {"the rest, the row settled", "10", "否", 140, "150|是|1", 1, QString()},
+        {"more than is open now", "40", "是", 130, "130|否|0", 0, biz::settledMeanwhileText(130, 20, 40)},
+        {"the row settled meanwhile", "50", "是", 150, "150|否|0", 0, biz::settledMeanwhileText(150, 0, 50)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int nos = journalRow("JHD00000011", "购进制单", "T146", 150, 100, 0);
+        settle(nos, k.amount, k.flag);
+        ASSERT_EQ(value("T119"), QStringLiteral("100"));
+        settleElsewhere(nos, k.meanwhile);
+        const int before = rowsOf("Jie2Suan4_All");
+        const QString untouched = snapshot(dataDb());
+        ui().clear();
+        press();
+        EXPECT_EQ(biz::propertyBar().message(), k.message);
+        EXPECT_EQ(row(QStringLiteral("Select T119,T121,VisibleS From Jie2Suan4_Menu Where NoS = %1").arg(nos)), QString::fromUtf8(k.row));
+        EXPECT_EQ(rowsOf("Jie2Suan4_All") - before, k.settlements);
+        EXPECT_FALSE(ui().ended());
+        if (k.settlements == 0) {
+            EXPECT_EQ(snapshot(dataDb()), untouched);
+            EXPECT_EQ(ui().beeps(), 1);
+        }
+        data(QStringLiteral("Delete From Jie2Suan4_Menu Where NoS = %1").arg(nos));
+    }
 }
