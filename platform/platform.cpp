@@ -64,6 +64,7 @@ void EndProgram(int code) {
 }
 void SetPointer(Pointer p) { services().setPointer(p); }
 QPagedPaintDevice* PagePrinter() { return services().pagePrinter(); }
+QString PagePrinterFile() { return services().pagePrinterFile(); }
 bool PrintSetup() { return services().printSetup(); }
 
 void addEndHandler(std::function<void()> handler) {

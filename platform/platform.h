@@ -73,6 +73,9 @@ public:
     // or a PDF file); nullptr while there is nothing to print on (no printer installed and no
     // file chosen).
     virtual QPagedPaintDevice* pagePrinter() = 0;
+    // The PDF file the page printer writes; empty when it prints on paper (or has nothing to
+    // print on).
+    virtual QString pagePrinterFile() = 0;
     // The printer set-up dialog (printer, paper, orientation; no page range) on the page printer.
     // False when cancelled; the printer then keeps what it had.
     virtual bool printSetup() = 0;
@@ -101,6 +104,7 @@ void DoEvents();
 [[noreturn]] void EndProgram(int code = 0);
 void SetPointer(Pointer p);
 QPagedPaintDevice* PagePrinter();
+QString PagePrinterFile();
 bool PrintSetup();
 
 // Cleanups run by EndProgram before the process exits (close databases, release the lock).

@@ -156,6 +156,8 @@ QPagedPaintDevice* ScriptedServices::pagePrinter() {
     return p.outputFileName().isEmpty() ? nullptr : &p;
 }
 
+QString ScriptedServices::pagePrinterFile() { return printer().outputFileName(); }
+
 bool ScriptedServices::printSetup() {
     PrintSetupAnswer answer;
     if (!printSetupAnswers_.empty()) {

@@ -1,8 +1,8 @@
 #include "printing/spool_canvas.h"
 
+#include "printing/pdf_text_layer.h"
 #include "printing/spool_fonts.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -69,7 +69,7 @@ void PainterCanvas::drawText(QPointF topLeft, const QString& text) {
     if (fontDirty_) {
         const QFont font = spoolFont(fontName_, fontSize_, fontBold_, painter_->device()->logicalDpiY());
         painter_->setFont(font);
-        ascent_ = QFontMetricsF(painter_->font(), painter_->device()).ascent();
+        ascent_ = spoolTextAscent(fontName_, painter_->font(), painter_->device());
         fontDirty_ = false;
     }
     painter_->drawText(QPointF(topLeft.x(), topLeft.y() + ascent_), text);
@@ -99,8 +99,8 @@ void PainterCanvas::drawPicture(const QString& path, const QRectF& box) {
     if (!picture.isNull()) painter_->drawImage(box, picture);
 }
 
-PagedDeviceCanvas::PagedDeviceCanvas(QPagedPaintDevice* device)
-    : PainterCanvas(nullptr), device_(device), painter_(new QPainter) {}
+PagedDeviceCanvas::PagedDeviceCanvas(QPagedPaintDevice* device, const QString& pdfFile)
+    : PainterCanvas(nullptr), device_(device), painter_(new QPainter), pdfFile_(pdfFile) {}
 
 PagedDeviceCanvas::~PagedDeviceCanvas() {
     if (painter_->isActive()) painter_->end();
@@ -122,9 +122,27 @@ bool PagedDeviceCanvas::beginPage() {
     return true;
 }
 
+void PagedDeviceCanvas::setFont(const QString& name, double size, bool bold) {
+    fontNames_.insert(name);
+    PainterCanvas::setFont(name, size, bold);
+}
+
+void PagedDeviceCanvas::drawText(QPointF topLeft, const QString& text) {
+    if (!pdfFile_.isEmpty())
+        for (char32_t c : text.toUcs4()) drawn_.insert(c);
+    PainterCanvas::drawText(topLeft, text);
+}
+
 bool PagedDeviceCanvas::finish() {
     if (!painter_->isActive()) return true;
-    return painter_->end();
+    if (!painter_->end()) return false;
+    if (!pdfFile_.isEmpty()) {
+        QStringList families;
+        for (const QString& name : std::as_const(fontNames_)) families += spoolFontFamilies(name);
+        // A file that cannot be put right is still the printout: it keeps its pages as written.
+        mendPdfTextLayer(pdfFile_, drawn_, families);
+    }
+    return true;
 }
 
 }  // namespace biz

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 
@@ -69,12 +70,16 @@ private:
 
 // Prints on a paged device (a printer, a PDF writer): the job begins with the first page that is
 // drawn, so a range without pages prints nothing; each further page starts a new sheet. Spool
-// positions are measured from the paper's corner, whatever margins the device keeps.
+// positions are measured from the paper's corner, whatever margins the device keeps. When the
+// device writes the PDF file `pdfFile`, the file's text layer is put right once the job has ended
+// (pdf_text_layer.h): copied or searched, it says what the page shows.
 class PagedDeviceCanvas : public PainterCanvas {
 public:
-    explicit PagedDeviceCanvas(QPagedPaintDevice* device);
+    explicit PagedDeviceCanvas(QPagedPaintDevice* device, const QString& pdfFile = QString());
     ~PagedDeviceCanvas() override;
     bool beginPage() override;
+    void setFont(const QString& name, double size, bool bold) override;
+    void drawText(QPointF topLeft, const QString& text) override;
     // Ends the job; false when the device reports an error.
     bool finish();
     bool started() const { return started_; }
@@ -82,7 +87,10 @@ public:
 private:
     QPagedPaintDevice* device_;
     QPainter* painter_;
+    QString pdfFile_;
     bool started_ = false;
+    QSet<QString> fontNames_;
+    QSet<char32_t> drawn_;
 };
 
 }  // namespace biz

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
+#include <QRawFont>
 
 namespace biz {
 
@@ -65,12 +66,11 @@ TextMeasure* installed = nullptr;
 }  // namespace
 
 QStringList spoolFontFamilies(const QString& spoolName) {
-    const QString cjkSerif = QStringLiteral("Noto Serif CJK SC");
-    if (spoolName == QStringLiteral("宋体")) return {QStringLiteral("Liberation Serif"), cjkSerif};
+    const QString songti = QStringLiteral("Noto Sans Mono CJK SC");
+    if (spoolName == QStringLiteral("宋体") || spoolName.isEmpty()) return {songti};
     if (spoolName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return {QStringLiteral("Liberation Sans"), cjkSerif};
-    if (spoolName.isEmpty()) return {cjkSerif};
-    return {spoolName, cjkSerif};
+        return {QStringLiteral("Liberation Sans"), songti};
+    return {spoolName, songti};
 }
 
 QFont spoolFont(const QString& name, double size, bool bold, int deviceDpi) {
@@ -84,6 +84,27 @@ QFont spoolFont(const QString& name, double size, bool bold, int deviceDpi) {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
+}
+
+double spoolTextAscent(const QString& name, const QFont& font, const QPaintDevice* device) {
+    const QFontMetricsF metrics(font, device);
+    const QString family = spoolFontFamilies(name).first();
+    if (family != spoolFontFamilies(QStringLiteral("宋体")).first()) return metrics.ascent();
+    // The em box's share of the face's ascent, from the face's tables; kept per family.
+    static QHash<QString, double> shares;
+    auto share = shares.constFind(family);
+    if (share == shares.constEnd()) {
+        double value = 1;
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QByteArray os2 = raw.fontTable("OS/2");
+        if (raw.isValid() && os2.size() >= 70 && raw.ascent() > 0 && raw.unitsPerEm() > 0) {
+            const auto typoAscender = qint16((quint8(os2.at(68)) << 8) | quint8(os2.at(69)));
+            const double emBoxTop = typoAscender / raw.unitsPerEm() * raw.pixelSize();
+            if (emBoxTop > 0 && emBoxTop < raw.ascent()) value = emBoxTop / raw.ascent();
+        }
+        share = shares.insert(family, value);
+    }
+    return metrics.ascent() * *share;
 }
 
 TextMeasure& textMeasure() {

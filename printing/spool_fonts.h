@@ -7,19 +7,31 @@
 #include <QFont>
 #include <QString>
 
+class QPaintDevice;
+
 namespace biz {
 
 // The installed families that stand for a spool font name, in the order they are asked for a
-// character: "宋体" a Latin serif face for its letters and digits, then a CJK serif face for the
-// Chinese; "Arial" a face of Arial's widths, then the CJK serif face for Chinese, as the desktop
-// of the original linked them; any other name stays as it is, before the CJK serif face.
-// (The CJK face's own Latin glyphs lose their text in PDF files: copied or searched, "SP0001"
-// reads "SP".)
+// character. "宋体" is a face whose digits, letters and blanks are all half an em wide and whose
+// Chinese is a whole em: the table layout pads its cells with blanks measured on "0" and "A", which
+// lines the columns up only in such a face. Its stand-in is the monospaced CJK face, for every
+// character. "Arial" keeps a face of Arial's widths for its letters and takes the Chinese from the
+// "宋体" face, as the desktop of the original linked them; any other name stays as it is, before
+// the "宋体" face. (A proportional CJK face gives the shaped forms of its Latin glyphs, which PDF
+// files cannot map back to text: copied or searched, "SP0001" would read "SP".)
 QStringList spoolFontFamilies(const QString& spoolName);
 
 // The font of a spool text for a device of `deviceDpi` logical dots per inch: its height is the
 // size in points on the page, whatever the device (size × 20 twips of the page).
 QFont spoolFont(const QString& name, double size, bool bold, int deviceDpi);
+
+// How far below the top of a spool text its baseline stands, in the device's units for `font`
+// (spoolFont of `name` for that device). The spool places a text by the top of the original
+// face's character cell, which for "宋体" is its em box. The CJK stand-in's own ascent is taller
+// by a quarter em (room above the em box for accents), which would set the text that much lower,
+// onto the rule under a table row; its baseline is put where its ideographic em box starts, by the
+// typographic ascender of its OS/2 table. The Arial stand-in has Arial's ascent already.
+double spoolTextAscent(const QString& name, const QFont& font, const QPaintDevice* device);
 
 // Measures texts of the spool in page twips.
 class TextMeasure {

@@ -212,10 +212,11 @@ QString noPrinterMessage() {
 
 QString printerErrorMessage() { return QStringLiteral("打印机出错，打印没有完成。"); }
 
-ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer) {
+ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer,
+                                 const QString& pdfFile) {
     JobScope job(observer);
     platform::DoEvents();
-    PagedDeviceCanvas canvas(&device);
+    PagedDeviceCanvas canvas(&device, pdfFile);
     ReplayResult result = replaySpool(canvas, first, last, observer);
     if (!canvas.finish()) result.failed = true;
     if (result.failed)
@@ -231,7 +232,7 @@ ReplayResult RenderPagesToPrinter(int first, int last, PrintJobObserver* observe
         none.failed = true;
         return none;
     }
-    return RenderPagesToDevice(*printer, first, last, observer);
+    return RenderPagesToDevice(*printer, first, last, observer, platform::PagePrinterFile());
 }
 
 bool ConfirmAndPrintPages(int first, int last, PrintJobObserver* observer) {

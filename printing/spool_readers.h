@@ -49,8 +49,10 @@ ReplayResult RenderPreviewPage(SpoolCanvas& surface, int page);
 
 // Prints pages `first` to `last` on a paged device, one spool twip one printed twip from the
 // paper's corner. No page in the range: nothing is printed at all. A device that refuses to begin
-// or to end the job shows a message; the spool stays.
-ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer);
+// or to end the job shows a message; the spool stays. A device writing the PDF file `pdfFile`
+// leaves a file whose text reads back as printed.
+ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer,
+                                 const QString& pdfFile = QString());
 // The same on the program's printer; with no printer to print on, a message and nothing else.
 ReplayResult RenderPagesToPrinter(int first, int last, PrintJobObserver* observer);
 

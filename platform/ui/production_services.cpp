@@ -173,6 +173,11 @@ QPagedPaintDevice* ProductionServices::pagePrinter() {
     return p.isValid() ? &p : nullptr;
 }
 
+QString ProductionServices::pagePrinterFile() {
+    QPrinter& p = printer();
+    return p.outputFormat() == QPrinter::PdfFormat ? p.outputFileName() : QString();
+}
+
 bool ProductionServices::printSetup() {
     QPrintDialog dialog(&printer(), dialogParent());
     // The set-up form: printer, paper and orientation, or a PDF file; the pages are chosen by the

@@ -24,6 +24,7 @@ public:
     [[noreturn]] void endProgram(int code) override;
     void setPointer(Pointer p) override;
     QPagedPaintDevice* pagePrinter() override;
+    QString pagePrinterFile() override;
     bool printSetup() override;
 
 private:

@@ -13,7 +13,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +28,49 @@ QString pdfText(const QString& pdf) {
     p.start(u("pdftotext"), {u("-enc"), u("UTF-8"), pdf, u("-")});
     if (!p.waitForFinished(30000)) return u("<pdftotext did not finish>");
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A word of a printed page: its left edge and top in points, as pdftotext -bbox reads them.
+struct PdfWord {
+    double x = 0;
+    double y = 0;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(u("pdftotext"), {u("-bbox"), u("-enc"), u("UTF-8"), pdf, u("-")});
+    QList<PdfWord> words;
+    if (!p.waitForFinished(30000)) return words;
+    static const QRegularExpression word(
+        u(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(3);
+        text.replace(u("&lt;"), u("<")).replace(u("&gt;"), u(">")).replace(u("&quot;"), u("\"")).replace(u("&amp;"), u("&"));
+        words << PdfWord{m.captured(1).toDouble(), m.captured(2).toDouble(), text};
+    }
+    return words;
+}
+
+// The words standing on one line with the first word `text`, left to right.
+QList<PdfWord> lineOfWord(const QList<PdfWord>& words, const QString& text) {
+    QList<PdfWord> line;
+    const auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    if (at == words.end()) return line;
+    for (const PdfWord& w : words)
+        if (std::abs(w.y - at->y) < 1) line << w;
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.x < b.x; });
+    return line;
+}
+
+// The caption whose left edge is nearest the word's.
+const PdfWord* captionOver(const QList<PdfWord>& captions, const PdfWord& word) {
+    const PdfWord* nearest = nullptr;
+    for (const PdfWord& c : captions)
+        if (!nearest || std::abs(c.x - word.x) < std::abs(nearest->x - word.x)) nearest = &c;
+    return nearest;
 }
 
 class DocumentPrinting : public PostingScenario {
@@ -111,12 +158,34 @@ TEST_F(DocumentPrinting, AutomaticPrintingGoesToThePrinterAndAReportSettingShows
     app->pressBarButton(u("确定"));
     EXPECT_EQ(app->lastMessage(), u("从页 \t1\n到页 \t1?"));
     EXPECT_FALSE(app->previewShown());
-    // (Read back from the PDF, some ideographs of the face come out as look-alike radicals: the
-    // checks keep to texts that read back as printed.)
+    // The saved file's text is what the page shows: found and copied as printed.
     const QString printed = pdfText(pdf);
-    EXPECT_TRUE(printed.contains(first)) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(u("G001"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(u("K01"))) << printed.toStdString();
+    for (const QString& text : {first, u("G001"), u("K01"), u("页码 - 1"), u("批发单据"), u("开单日期：2004-2-29"),
+                                u("商品名称"), u("计量单位"), u("销售数量"), u("螺丝钉"), u("螺母"), u("金额")})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString() << "\n" << printed.toStdString();
+    // Each value of a line stands under its column's caption.
+    const QList<PdfWord> words = pdfWords(pdf);
+    const QList<PdfWord> captions = lineOfWord(words, u("商品名称"));
+    ASSERT_GE(captions.size(), 8) << printed.toStdString();
+    const struct { const char* value; const char* caption; } columns[] = {
+        {"G001", "商品编号"}, {"螺丝钉", "商品名称"}, {"个", "计量单位"}, {"3.0000", "销售数量"}, {"15.0000", "售价"},
+    };
+    for (const char* key : {"G001", "G002"}) {
+        SCOPED_TRACE(key);
+        const QList<PdfWord> row = lineOfWord(words, u(key));
+        ASSERT_GE(row.size(), 5) << printed.toStdString();
+        for (const PdfWord& value : row) {
+            const PdfWord* caption = captionOver(captions, value);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_NEAR(value.x, caption->x, 0.5) << value.text.toStdString() << " under " << caption->text.toStdString();
+        }
+        if (QString::fromUtf8(key) != u("G001")) continue;
+        for (const auto& c : columns) {
+            const auto value = std::find_if(row.begin(), row.end(), [&](const PdfWord& w) { return w.text == u(c.value); });
+            ASSERT_NE(value, row.end()) << c.value;
+            EXPECT_EQ(captionOver(captions, *value)->text, u(c.caption)) << c.value;
+        }
+    }
     if (!shots.isEmpty())
         QProcess::execute(u("pdftoppm"), {u("-png"), u("-r"), u("80"), pdf, shots + u("/printed")});
 

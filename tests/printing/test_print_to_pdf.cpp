@@ -4,6 +4,7 @@
 #include "tests/printing/spool_fixture.h"
 
 #include "platform/platform.h"
+#include "printing/pdf_text_layer.h"
 #include "printing/spool_readers.h"
 
 #include <QPdfWriter>
@@ -112,6 +113,68 @@ TEST_F(PrintToPdfTest, PrintCommandAsksAndPrintsOnThePrinterTheSetUpChose) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("页 3?"));
     ASSERT_EQ(pdfPageCount(pdf()), 1);
     EXPECT_TRUE(pdfPageText(pdf(), 1).contains(QStringLiteral("Body of sheet 3")));
+}
+
+TEST_F(PrintToPdfTest, PrintedChineseReadsBackAsPrinted) {
+    // Ideographs the CJK faces draw with the glyph of a look-alike further down the code table
+    // (a Kangxi radical, a radical of the supplement, an extension-A character), in the table
+    // face and in Arial, bold and not; a row of ten of them in the radicals' own order; and
+    // Latin text and digits in both faces.
+    const QStringList texts{
+        QStringLiteral("页码 - 1"), QStringLiteral("开单日期：2004-02-29"), QStringLiteral("金额 大米 生母 门"),
+        QStringLiteral("胶水 户口 长风 见鬼 马鱼 鸟龙"), QStringLiteral("一丨丶丿乙亅二亠人儿"), QStringLiteral("SP0001 15.0000"),
+    };
+    TempInit();
+    PrintHeader(QStringLiteral("批发单据"), QStringLiteral("第1页"));
+    float y = 3;
+    for (const char* font : {"宋体", "Arial"})
+        for (int bold : {0, -1})
+            for (const QString& text : texts) {
+                PrintInLef(2, y, text, QString::fromUtf8(font), 10, bold);
+                y += 0.6f;
+            }
+    PrintFooter(QString(), QString());
+
+    ui().answerPrintSetupToPdf(pdf());
+    ASSERT_TRUE(platform::PrintSetup());
+    const ReplayResult result = RenderPagesToPrinter(1, 1, nullptr);
+    ASSERT_FALSE(result.failed);
+    const QString read = pdfPageText(pdf(), 1);
+    for (const QString& text : texts)
+        EXPECT_EQ(read.count(text), 4) << text.toStdString() << "\n" << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("批发单据"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("第1页"))) << read.toStdString();
+    // Nothing of the look-alikes' blocks is left.
+    for (QChar c : read) EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() < 0x2FE0) << read.toStdString();
+    EXPECT_TRUE(ui().messages().isEmpty());
+}
+
+TEST_F(PrintToPdfTest, ATextLayerIsRewrittenOnlyInAFileThatCanBeRead) {
+    const auto asIs = [](char32_t c) { return c; };
+    EXPECT_TRUE(withTextReadAs(QByteArray("not a PDF file"), asIs).isEmpty());
+    EXPECT_TRUE(withTextReadAs(QByteArray(), asIs).isEmpty());
+    {
+        QPdfWriter writer(pdf());
+        ASSERT_EQ(RenderPagesToDevice(writer, 1, 1, nullptr).pagesDrawn, 1);
+    }
+    QFile file(pdf());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    // Read as it is, the file comes back byte for byte; an update appended to it (a second
+    // cross-reference section) is not rewritten.
+    EXPECT_EQ(withTextReadAs(written, asIs), written);
+    const QByteArray updated = written + "trailer\n<< /Prev 9 /Size 1 >>\nstartxref\n" +
+                               QByteArray::number(written.lastIndexOf("\nxref\n") + 1) + "\n%%EOF\n";
+    EXPECT_TRUE(withTextReadAs(updated, [](char32_t c) { return c + 1; }).isEmpty());
+    // "B" read as "C": the file stays a PDF file, and its text reads so.
+    const QByteArray shifted = withTextReadAs(written, [](char32_t c) { return c == U'B' ? U'C' : c; });
+    ASSERT_FALSE(shifted.isEmpty());
+    QFile out(pdf());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(shifted);
+    out.close();
+    EXPECT_EQ(pdfPageCount(pdf()), 1);
+    EXPECT_TRUE(pdfPageText(pdf(), 1).contains(QStringLiteral("Cody of sheet 1"))) << pdfPageText(pdf(), 1).toStdString();
 }
 
 TEST_F(PrintToPdfTest, PrinterThatCannotBeginReportsAndKeepsThePages) {
