@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 
+#include <cmath>
+
 namespace biz {
 
 namespace {
@@ -22,6 +24,8 @@ const QString kGoodsName = QStringLiteral("商品名称");
 const QString kStaffName = QStringLiteral("职员名称");
 const QString kBusinessDb = QStringLiteral("DataVOV.mdb");
 const QString kGoodsTable = QStringLiteral("Shang1Pin3");
+// The unit formula whose factor is 1 (the start-up's upgrade gives rows without one the same).
+const QString kSmallestUnitFormula = QStringLiteral("1");
 
 bool refused(const FieldCheckCall& call) { return call.reject == -1; }
 
@@ -34,6 +38,18 @@ void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
 
 // Empties every row with the caption.
 void clear(FieldCheckCall& call, const QString& caption) { call.rows().setValue(caption, QString()); }
+
+// Whether `compute` forms a number a row can hold: an overflow (error 6) on the way, or a
+// figure beyond a Double's range once it is written as text, gives false.
+bool withinRange(const std::function<double()>& compute, double& value) {
+    try {
+        value = compute();
+    } catch (const runtime::RuntimeError& e) {
+        if (e.number() != 6) throw;
+        return false;
+    }
+    return std::isfinite(value);
+}
 
 // The list test, then the message (and beep) when it refused. True when accepted.
 bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false) {
@@ -212,12 +228,14 @@ void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form
     const auto caption = [](const char* code) { return FieldCaption(QString::fromLatin1(code)); };
     const double quantity = Val(call.rows().value(FieldCaption(form.quantityCode)));
 
-    // An amount whose price is missing is emptied rather than left showing an earlier price's
-    // product: adding the line then asks for it.
+    // An amount whose price is missing, or whose product leaves a Double's range, is emptied
+    // rather than left showing an earlier product: adding the line then asks for it.
     const auto product = [&](const char* priceCode, const char* amountCode) {
         const QString price = call.rows().value(caption(priceCode));
-        if (!isStrictNumber(price)) return clear(call, caption(amountCode));
-        call.rows().setValue(caption(amountCode), NumberText(throughText(Mul(StrictNumber(price), quantity))));
+        double amount = 0;
+        if (!isStrictNumber(price) || !withinRange([&] { return throughText(Mul(StrictNumber(price), quantity)); }, amount))
+            return clear(call, caption(amountCode));
+        call.rows().setValue(caption(amountCode), NumberText(amount));
     };
     product("T59", "T71");
     product("T58", "T73");
@@ -228,7 +246,11 @@ void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form
     const QString tax = caption("T72");
     if (!isStrictNumber(amount) || (form.strictRate && !isStrictNumber(rate))) return clear(call, tax);
     CheckScratch& s = call.scratch;
-    s.CheckAmount1 = form.strictRate ? Mul(Val(amount), StrictNumber(rate)) : throughText(Mul(StrictNumber(amount), Val(rate)));
+    double taxAmount = 0;
+    if (!withinRange([&] { return form.strictRate ? Mul(Val(amount), StrictNumber(rate)) : throughText(Mul(StrictNumber(amount), Val(rate))); },
+                     taxAmount))
+        return clear(call, tax);
+    s.CheckAmount1 = taxAmount;
     call.rows().setValue(tax, NumberText(s.CheckAmount1));
 }
 
@@ -281,6 +303,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
                 row->SetValue(QStringLiteral("T99"), 1);
                 row->SetValue(QStringLiteral("T98"), 0);
                 row->SetValue(QStringLiteral("TextAll"), unit + QStringLiteral("、"));
+                row->SetValue(QStringLiteral("T318"), kSmallestUnitFormula);
                 row->Update();
             }
             row->Close();
@@ -288,6 +311,9 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
             row->Edit();
             row->SetValue(QStringLiteral("T99"), 1);
             row->SetValue(QStringLiteral("T98"), 0);
+            // The smallest unit's factor is 1 from now on, not from the next start's upgrade:
+            // a unit without a formula is refused by the checks that price by the factor.
+            row->SetValue(QStringLiteral("T318"), kSmallestUnitFormula);
             row->Update();
             packing = row->Value(QStringLiteral("TextAll"));
             row->Close();
@@ -313,18 +339,35 @@ bool checkDiscountRow(FieldCheckCall& call) {
     return true;
 }
 
-void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
-    if (!listTestOr(call, QStringLiteral("没有这个计量单位。"), true)) return;
+namespace {
+
+// The rules every sales kind's unit row goes through: listed, and a unit row of the bar's goods.
+// True with both records read when the unit may stand.
+bool readSaleUnit(FieldCheckCall& call, std::unique_ptr<dao::Recordset>& unitRow, std::unique_ptr<dao::Recordset>& goods) {
+    if (!listTestOr(call, QStringLiteral("没有这个计量单位。"), true)) return false;
     CheckScratch& s = call.scratch;
     findInto(call, kGoodsCode, s.CheckValue1);
     const QString code = dao::SqlQuote(runtime::Trim(s.CheckValue1));
-    auto unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") + code +
-                                 QStringLiteral(" and T17 = ") + dao::SqlQuote(runtime::Trim(call.editorText())));
-    auto goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ") + code);
+    unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") + code +
+                            QStringLiteral(" and T17 = ") + dao::SqlQuote(runtime::Trim(call.editorText())));
+    goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ") + code);
     if (unitRow->Eof()) {
         call.refuse(QStringLiteral("这个商品不包含此计量单位。"), true);
-        return;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void checkSaleUnitRowByPacking(FieldCheckCall& call, const SaleUnitRowPrice& price) {
+    std::unique_ptr<dao::Recordset> unitRow, goods;
+    if (readSaleUnit(call, unitRow, goods)) price(call, *unitRow, *goods);
+}
+
+void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price) {
+    std::unique_ptr<dao::Recordset> unitRow, goods;
+    if (!readSaleUnit(call, unitRow, goods)) return;
     const Variant factor = GetUnitFactor(call.rows().value(FieldCaption(QStringLiteral("T5"))),
                                          call.rows().value(FieldCaption(QStringLiteral("T17"))));
     if (factor.isString()) {

@@ -118,9 +118,10 @@ void formPricesWithTax(FieldCheckCall& call);
 // The line amounts of the goods-entry kinds, from the quantity row of `quantityCode`: T71 := T59
 // x quantity, T73 := T58 x quantity, T74 := T15 x quantity, then the tax T72 := T71 x rate T19.
 // Prices and T71 must be numbers; the quantity and, in the purchase form, the rate are read by
-// Val. An amount whose number factor is empty or not a number is emptied (and T72 with an
-// emptied T71), the others are still formed. The opening-stock form reads the rate strictly
-// and keeps the tax unrounded in the scratch.
+// Val. An amount whose number factor is empty or not a number, or whose product overflows a
+// Double, is emptied (and T72 with an emptied T71 or an overflowing product), the others are
+// still formed. The opening-stock form reads the rate strictly and keeps the tax unrounded in
+// the scratch.
 struct LineAmountForm {
     QString quantityCode;
     bool strictRate = false;
@@ -161,6 +162,11 @@ bool checkDiscountRow(FieldCheckCall& call);
 using SaleUnitPrice =
     std::function<void(FieldCheckCall& call, const runtime::Variant& factor, dao::Recordset& unitRow, dao::Recordset& goods)>;
 void checkSaleUnitRow(FieldCheckCall& call, const SaleUnitPrice& price = {});
+// The same list test and unit row, but no factor is worked out: `price` prices the unit from the
+// unit row itself (its packing T99 and price addition T98), so a unit whose formula is empty or
+// bad still stands where the formula is not used (the sales order).
+using SaleUnitRowPrice = std::function<void(FieldCheckCall& call, dao::Recordset& unitRow, dao::Recordset& goods)>;
+void checkSaleUnitRowByPacking(FieldCheckCall& call, const SaleUnitRowPrice& price);
 
 // Free rows: accepted, nothing else.
 void acceptOptionalRow(FieldCheckCall& call);

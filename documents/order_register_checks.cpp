@@ -182,8 +182,9 @@ std::pair<double, double> unitPacking(const QString& goodsCode, const QString& u
 // The unit price follows the chosen unit: taken back from the unit it stood in (the unit row's
 // previous value, the goods' smallest unit when that was blank) to the smallest unit, then on to
 // the new one. The same unit again leaves the price alone. An empty price ends the check with
-// the unit accepted.
-void orderUnitPrice(FieldCheckCall& c, const Variant&, dao::Recordset& unitRow, dao::Recordset& goods) {
+// the unit accepted. Only the packing and the addition of the unit rows count: the order never
+// asks a unit's formula, so a unit without one is priced like any other.
+void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& goods) {
     const QString code = runtime::Trim(c.scratch.CheckValue1);
     const QString chosen = runtime::Trim(c.editorText());
     QString previous = runtime::Trim(c.oldValue);
@@ -241,7 +242,7 @@ CheckChain salesOrderChain() {
           << tableRules({byCaptions({"金额合计", "开单日期"}, T::Preset), byCodes({"T300"}, T::Preset)})
           << whenCaption(lit("部门名称"), checkDepartmentRow) << whenCaption(lit("职员名称"), checkStaffRow)
           << whenCaption(lit("交易商编号"), checkTraderRow) << whenCaption(lit("交易商名称"), checkTraderRow)
-          << whenCaption(codeKey("T17"), [](FieldCheckCall& c) { checkSaleUnitRow(c, orderUnitPrice); })
+          << whenCaption(codeKey("T17"), [](FieldCheckCall& c) { checkSaleUnitRowByPacking(c, orderUnitPrice); })
           << tableRules({byCodes({"T302", "T96"}, T::Accept)}) << whenCaption(codeKey("T99"), orderQuantity)
           << whenCaption(codeKey("T303"), deliveredQuantity) << whenCaption(codeKey("T73"), orderAmountEntered)
           << whenCaption(codeKey("T196"), orderContract);

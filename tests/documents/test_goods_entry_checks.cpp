@@ -3,6 +3,7 @@
 // a new goods item empties, and the smallest unit stored after the user's confirmation.
 
 #include "documents/goods_entry_checks.h"
+#include "documents/unit_factors.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -173,6 +174,36 @@ TEST_F(GoodsEntryTest, AnAmountWhosePriceIsMissingIsEmptiedAndTheOthersAreFormed
     EXPECT_EQ(amounts(), (QStringList{QStringLiteral("30"), QStringLiteral("35.1"), QStringLiteral("45"), QString()}));
 }
 
+TEST_F(GoodsEntryTest, AnAmountBeyondTheRangeOfANumberIsEmptiedAsForAMissingPrice) {
+    struct Case {
+        const char* quantity;
+        const char* price;  // 进价; 含税进价 11.7 and 零售价 0.5 stand beside it
+        const char* rate;
+        QStringList amounts;  // 金额, 价税合计, 零售金额, 税额
+    };
+    const Case cases[] = {
+        // Every product overflows but the retail amount's.
+        {"1e308", "10", "0.17", {QString(), QString(), QStringLiteral("5E+307"), QString()}},
+        // The amount stands and its tax overflows: the tax alone is emptied.
+        {"1e300", "1e7", "1e10", {QStringLiteral("1E+307"), QStringLiteral("1.17E+301"), QStringLiteral("5E+299"), QString()}},
+        // A figure in range again replaces the emptied ones.
+        {"3", "10", "0.17", {QStringLiteral("30"), QStringLiteral("35.1"), QStringLiteral("1.5"), QStringLiteral("5.1")}},
+    };
+    for (const Kind& k : kKinds) {
+        if (!k.amounts) continue;
+        SCOPED_TRACE(k.name);
+        start(k);
+        for (const Case& c : cases) {
+            fillBar({{"金额", "99"}, {"税额", "9"}, {"价税合计", "99"}, {"零售金额", "99"}});
+            fillBar({{"进价", c.price}, {"含税进价", "11.7"}, {"零售价", "0.5"}, {"税率", c.rate}});
+            EXPECT_EQ(commitRow(rowOf(quantityCaption(k)), QString::fromLatin1(c.quantity)).reject, 0) << c.quantity;
+            EXPECT_EQ(amounts(), c.amounts) << c.quantity;
+        }
+        // Nothing ended the check: no error was logged.
+        EXPECT_TRUE(checkErrors().isEmpty());
+    }
+}
+
 TEST_F(GoodsEntryTest, WhichEditsRecomputeTheAmounts) {
     // 售价 enters no amount: the purchase voucher leaves them, the opening stock recomputes them
     // from the current prices. 进价 recomputes all four in both.
@@ -248,7 +279,7 @@ TEST_F(GoodsEntryTest, ANewGoodsCodeEmptiesTheRowsOfTheGoodsTheBarShowed) {
 
 TEST_F(GoodsEntryTest, SmallestUnitPaths) {
     const auto unitRows = [this](const char* code) {
-        return dataRows(QStringLiteral("Select T17, T99, T98, TextAll From Ji4Liang2Gui1Ge2 Where T5 = '%1' Order By T17")
+        return dataRows(QStringLiteral("Select T17, T99, T98, TextAll, T318 From Ji4Liang2Gui1Ge2 Where T5 = '%1' Order By T17")
                         .arg(QString::fromLatin1(code)));
     };
     const auto goodsUnit = [this] { return dataRows(QStringLiteral("Select T17 From Shang1Pin3 Where T5 = 'G001'")); };
@@ -301,14 +332,22 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
         EXPECT_EQ(goodsUnit(), (QList<QStringList>{{QStringLiteral("件")}}));
         data(QStringLiteral("Update Shang1Pin3 Set T17 = '个' Where T5 = 'G001'"));
 
-        // Yes for a new goods item, twice: a unit row per unit, nothing in the goods master.
+        // Yes for a new goods item, twice: a unit row per unit with the smallest unit's formula
+        // (an earlier row of the unit without one gets it too), nothing in the goods master. The
+        // sales kinds take the unit at once, as its factor is 1.
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T10,T17,T99,T98,TextAll) Values('N200','新品','盒',6,1,'盒、')"));
         fillBar({{"商品编号", "N200"}, {"商品名称", "新品"}, {"计量单位", ""}});
         ui().answers({platform::vbYes, platform::vbYes});
         EXPECT_EQ(commit("计量单位", QStringLiteral("箱")).reject, 0);
         EXPECT_EQ(at("计量规格"), QStringLiteral("箱、"));
         EXPECT_EQ(commit("计量单位", QStringLiteral("盒")).reject, 0);
-        EXPECT_EQ(unitRows("N200"), (QList<QStringList>{{QStringLiteral("盒"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("盒、")},
-                                                         {QStringLiteral("箱"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("箱、")}}));
+        EXPECT_EQ(unitRows("N200"),
+                  (QList<QStringList>{{QStringLiteral("盒"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("盒、"), QStringLiteral("1")},
+                                      {QStringLiteral("箱"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("箱、"), QStringLiteral("1")}}));
+        for (const char* unit : {"箱", "盒"}) {
+            const runtime::Variant factor = GetUnitFactor(QStringLiteral("N200"), QString::fromUtf8(unit));
+            EXPECT_EQ(factor.isString() ? factor.rawString() : QString::number(factor.rawNumber()), QStringLiteral("1")) << unit;
+        }
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = 'N200'")), 0);
 
         // A failure after the unit row was added: the row is gone again.

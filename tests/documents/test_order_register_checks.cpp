@@ -242,6 +242,28 @@ TEST_F(OrderRegisterTest, SalesOrderAmountQuantityAndUnit) {
     EXPECT_EQ(message(), QString());
 }
 
+TEST_F(OrderRegisterTest, SalesOrderPricesAUnitByItsPackingWhateverItsFormula) {
+    // Rows without a formula (as written before formulas existed) and with one no factor reads.
+    data(u("Insert Into Ji4Liang2Gui1Ge2(T5,T10,T17,T99,T98,TextAll) Values('G001','螺丝钉','箱',12,0,'箱、')"));
+    data(u("Insert Into Ji4Liang2Gui1Ge2(T5,T10,T17,T99,T98,TextAll,T318) Values('G001','螺丝钉','袋',5,1,'袋、','(盒')"));
+    startOrder();
+    EXPECT_EQ(commit("商品编号", u("G001"), Editor::List).reject, 0);
+    EXPECT_EQ(commitCode("T53", u("10")).reject, 0);
+    struct Case {
+        const char* unit;
+        const char* price;
+    };
+    // Each price is the smallest unit's 10 taken on to the unit: 12 x 10, (10 + 1) x 5.
+    for (const Case& c : {Case{"箱", "120"}, Case{"袋", "55"}, Case{"个", "10"}}) {
+        clean();
+        EXPECT_EQ(commitCode("T17", u(c.unit), Editor::List).reject, 0) << c.unit;
+        EXPECT_EQ(atCode("T17"), u(c.unit));
+        EXPECT_EQ(atCode("T53"), u(c.price)) << c.unit;
+        EXPECT_EQ(message(), QString()) << c.unit;
+        EXPECT_EQ(ui().beeps(), 0) << c.unit;
+    }
+}
+
 TEST_F(OrderRegisterTest, SalesOrderContractAndTrader) {
     data(u("Insert Into XiaoShouDingDan (T301,T196) Values('XDD00000009','HT-7')"));
     data(u("Insert Into XiaoShouDingDan (T301,T196) Values('XDD00000008','O''Hara-1')"));
