@@ -851,8 +851,14 @@ void PropertyBarPane::datePickerKeyDown(int& keyCode, int) {
         break;
     case 13:
     case 27:
+        if (dtPicker1_->emptied()) {
+            // Emptied by Delete and no date typed after it: the row stays empty, unchecked.
+            dtPicker1_->hide();
+            grid_->setFocus(Qt::OtherFocusReason);
+            break;
+        }
         if (!dtPicker1_->acceptTyped()) {
-            // The picker stays open on the old date for the user to type again.
+            // The picker stays open on the old date (empty after Delete) for the user to type again.
             keyCode = 0;
             platform::MsgBox(QStringLiteral("错误！输入的日期不存在，请重新录入。"), platform::vbExclamation);
             break;
@@ -861,8 +867,11 @@ void PropertyBarPane::datePickerKeyDown(int& keyCode, int) {
         dtPicker1_->hide();
         break;
     case 46:
-        dtPicker1_->hide();
+        // The row is emptied without a check, and the picker stays open for a date typed in its
+        // place, as a user clears a box before typing.
         showValueInCell(QString());
+        dtPicker1_->clearForTyping();
+        keyCode = 0;
         break;
     default:
         break;

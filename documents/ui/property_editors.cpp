@@ -170,7 +170,7 @@ DateEditor::DateEditor(QWidget* parent) : QDateEdit(parent) {
     events_ = new EditorEvents(this);
 }
 
-QString DateEditor::valueText() const { return dateText(date()); }
+QString DateEditor::valueText() const { return cleared_ ? QString() : dateText(date()); }
 
 void DateEditor::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
@@ -181,22 +181,40 @@ void DateEditor::keyPressEvent(QKeyEvent* event) {
         showTyped();
         return;
     }
-    if (event->key() == Qt::Key_Backspace && !typed_.isEmpty()) {
+    if (event->key() == Qt::Key_Backspace && (!typed_.isEmpty() || cleared_)) {
         typed_.chop(1);
-        if (typed_.isEmpty())
+        // An emptied picker stays empty; otherwise nothing typed shows the picker's date again.
+        if (typed_.isEmpty() && !cleared_)
             dropTyped();
         else
             showTyped();
         return;
     }
     // Any other key (arrows stepping a part, the calendar) works on the date the picker holds.
-    if (!typed_.isEmpty()) dropTyped();
+    if (!typed_.isEmpty() || cleared_) dropTyped();
     QDateEdit::keyPressEvent(event);
 }
 
 void DateEditor::focusInEvent(QFocusEvent* event) {
-    if (!typed_.isEmpty()) dropTyped();
+    if (cleared_) {
+        typed_.clear();
+        showTyped();
+    } else if (!typed_.isEmpty()) {
+        dropTyped();
+    }
     QDateEdit::focusInEvent(event);
+}
+
+void DateEditor::hideEvent(QHideEvent* event) {
+    // Nothing typed outlives its edit: the next edit starts on the date it is opened with.
+    if (!typed_.isEmpty() || cleared_) dropTyped();
+    QDateEdit::hideEvent(event);
+}
+
+void DateEditor::clearForTyping() {
+    typed_.clear();
+    cleared_ = true;
+    showTyped();
 }
 
 void DateEditor::showTyped() {
@@ -213,6 +231,7 @@ void DateEditor::showTyped() {
 
 void DateEditor::dropTyped() {
     typed_.clear();
+    cleared_ = false;
     if (pickerValidator_) lineEdit()->setValidator(pickerValidator_);
     lineEdit()->setText(textFromDateTime(dateTime()));
 }
@@ -225,7 +244,12 @@ bool DateEditor::acceptTyped() {
                                                          : runtime::IsDate(runtime::Variant(typed_)) ? dateFromText(typed_)
                                                                                                     : QDate();
     if (!typed.isValid()) {
-        dropTyped();
+        if (cleared_) {
+            typed_.clear();
+            showTyped();
+        } else {
+            dropTyped();
+        }
         return false;
     }
     dropTyped();

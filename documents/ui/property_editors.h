@@ -89,13 +89,20 @@ public:
     // A date typed from the keyboard is read whole when it is committed, never field by field: a
     // day the month does not have would otherwise be moved to another date without a word. The
     // typed text becomes the picker's date when it is one; otherwise the picker keeps the date it
-    // had and false is returned. Without typed text there is nothing to refuse.
+    // had (or stays empty) and false is returned. Without typed text there is nothing to refuse.
     bool acceptTyped();
     bool hasTyped() const { return !typed_.isEmpty(); }
+    // Empties the picker for a date to be typed in place of the one it held: until one is typed
+    // the picker holds no date (its value text is empty), and a typed date that does not exist
+    // leaves it empty again.
+    void clearForTyping();
+    // Emptied and nothing typed since.
+    bool emptied() const { return cleared_ && typed_.isEmpty(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showTyped();
@@ -103,6 +110,7 @@ private:
 
     EditorEvents* events_;
     QString typed_;
+    bool cleared_ = false;
     QPointer<const QValidator> pickerValidator_;
 };
 

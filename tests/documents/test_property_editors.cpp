@@ -447,13 +447,20 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(bar->DTPicker1()->isHidden());
 
-    // Delete empties the cell without a check.
+    // Delete empties the cell without a check and leaves the picker open, empty, for a date to
+    // be typed; Enter with none typed leaves the cell empty, still unchecked.
     clickValue(2);
     press(bar->DTPicker1(), Qt::Key_Delete);
+    EXPECT_EQ(value(2), QString());
+    ASSERT_FALSE(bar->DTPicker1()->isHidden());
+    EXPECT_EQ(bar->DTPicker1()->text(), QString());
+    press(bar->DTPicker1(), Qt::Key_Return);
     EXPECT_EQ(value(2), QString());
     EXPECT_TRUE(bar->DTPicker1()->isHidden());
     EXPECT_EQ(checks, 1);
     bar->FanHui();
+    EXPECT_EQ(value(2), QString());
+    EXPECT_EQ(checks, 1);
 
     // Another cell while the date picker is open: hidden, the date stays, no check.
     clickValue(2);
@@ -538,6 +545,41 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
     type(QStringLiteral("2023-2-29"));
     grid()->setFocus();
     EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
+    bar->FanHui();
+
+    // The date cleared first, as a user empties a box before typing: a date typed after Delete is
+    // taken with its check; one that does not exist is refused and the picker stays empty and
+    // open for the next try.
+    for (const char* typed : {"2026-3-9", "2026-03-09", "2026/3/9", "3-9-2026"}) {
+        setValue(2, QStringLiteral("2004-2-29"));
+        clickValue(2);
+        ui().clear();
+        const int checksBefore = checks;
+        testsupport::sendKey(bar->DTPicker1(), Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        press(bar->DTPicker1(), Qt::Key_Delete);
+        type(QString::fromLatin1(typed));
+        EXPECT_EQ(bar->DTPicker1()->text(), QString::fromLatin1(typed));
+        press(bar->DTPicker1(), Qt::Key_Return);
+        EXPECT_EQ(value(2), QStringLiteral("2026-3-9")) << typed;
+        EXPECT_EQ(checks, checksBefore + 1) << typed;
+        EXPECT_TRUE(bar->DTPicker1()->isHidden()) << typed;
+        EXPECT_TRUE(ui().messages().isEmpty()) << typed;
+    }
+    setValue(2, QStringLiteral("2004-2-29"));
+    clickValue(2);
+    ui().clear();
+    const int checksBefore = checks;
+    press(bar->DTPicker1(), Qt::Key_Delete);
+    type(QStringLiteral("2026-2-30"));
+    press(bar->DTPicker1(), Qt::Key_Return);
+    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("错误！输入的日期不存在，请重新录入。"));
+    EXPECT_EQ(value(2), QString());
+    EXPECT_EQ(bar->DTPicker1()->text(), QString());
+    EXPECT_FALSE(bar->DTPicker1()->isHidden());
+    type(QStringLiteral("2026-3-1"));
+    press(bar->DTPicker1(), Qt::Key_Return);
+    EXPECT_EQ(value(2), QStringLiteral("2026-3-1"));
+    EXPECT_EQ(checks, checksBefore + 1);
 }
 
 TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {

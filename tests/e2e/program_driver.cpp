@@ -18,6 +18,7 @@
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/line_grid_pane.h"
 #include "documents/ui/property_bar_widgets.h"
+#include "documents/ui/property_editors.h"
 #include "documents/task_bar_drop.h"
 #include "documents/ui/number_pad_window.h"
 #include "platform/ui/datagrid.h"
@@ -670,7 +671,7 @@ void ProgramDriver::pressNavigationLink(const QString& text) {
 // The bar's in-place editor that a click or the bar itself just opened: its text replaced by
 // `text` and committed with Enter, as a user's keys would.
 void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption,
-                                         const QString& text) {
+                                         const QString& text, bool closes) {
     deliverPosted();
     QWidget* editor = QApplication::focusWidget();
     if (!editor || editor == bar->MSFlexGrid1() || !bar->isAncestorOf(editor)) {
@@ -685,30 +686,47 @@ void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane*
     }
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs))
+    if (!closes) {
+        settle();
+        if (!editor->isVisible())
+            ADD_FAILURE() << step << ": the editor on “" << caption.toStdString() << "” closed after Enter";
+    } else if (!QTest::qWaitFor([&] { return !editor->isVisible(); }, kStepMs)) {
         ADD_FAILURE() << step << ": the editor on “" << caption.toStdString() << "” stayed open after Enter";
+    }
 }
 
-void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
-    act("typeIntoBar", [&] {
-        biz::PropertyBarPane* bar = biz::propertyBarPane();
-        if (!bar || !bar->isVisible()) {
-            ADD_FAILURE() << "typeIntoBar(" << caption.toStdString() << "): the property bar is not shown";
-            return;
-        }
-        platform::FlexGrid* grid = bar->MSFlexGrid1();
-        int row = -1;
-        for (int r = 0; r < grid->Rows() && row < 0; ++r)
-            if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) row = r;
-        if (row < 0) {
-            ADD_FAILURE() << "typeIntoBar: the property bar has no row “" << caption.toStdString() << "”";
-            return;
-        }
+void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, const QString& text, bool closes) {
+    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    if (!bar || !bar->isVisible()) {
+        ADD_FAILURE() << step << "(" << caption.toStdString() << "): the property bar is not shown";
+        return;
+    }
+    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    int row = -1;
+    for (int r = 0; r < grid->Rows() && row < 0; ++r)
+        if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) row = r;
+    if (row < 0) {
+        ADD_FAILURE() << step << ": the property bar has no row “" << caption.toStdString() << "”";
+        return;
+    }
+    // The picker of a refused date stays open on its row, over the cell: the user types into it
+    // again.
+    const biz::DateEditor* picker = bar->DTPicker1();
+    const bool openOnRow = grid->Row() == row && picker->isVisible() && picker->hasFocus();
+    if (!openOnRow) {
         const QModelIndex cell = grid->model()->index(row, 1);
         grid->scrollTo(cell);
         if (!userClick(grid->viewport(), grid->visualRect(cell).center())) return;
-        typeIntoOpenedEditor("typeIntoBar", bar, caption, text);
-    });
+    }
+    typeIntoOpenedEditor(step, bar, caption, text, closes);
+}
+
+void ProgramDriver::typeIntoBar(const QString& caption, const QString& text) {
+    act("typeIntoBar", [&] { typeIntoBarRow("typeIntoBar", caption, text, true); });
+}
+
+void ProgramDriver::typeRefusedDateIntoBar(const QString& caption, const QString& text) {
+    act("typeRefusedDateIntoBar", [&] { typeIntoBarRow("typeRefusedDateIntoBar", caption, text, false); });
 }
 
 void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& text) {

@@ -106,6 +106,8 @@ public:
     // Types into the property bar's row with this caption: a click on its value cell, the keys
     // into the in-place editor that opens, Enter.
     void typeIntoBar(const QString& caption, const QString& text);
+    // The same with a date the program refuses: its picker stays open on the row for another try.
+    void typeRefusedDateIntoBar(const QString& caption, const QString& text);
     // Types into the row's own editor where a click does not open it (a row the kind's click
     // rules pass over, whose value another window hands to the bar): the row made current, its
     // editor opened as the bar's editor opener does, then the keys and Enter.
@@ -273,7 +275,9 @@ private:
     void runModalHandler(QPointer<QWidget> window);
     void programEnded();
     void settle();
-    void typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption, const QString& text);
+    void typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption, const QString& text,
+                              bool closes = true);
+    void typeIntoBarRow(const char* step, const QString& caption, const QString& text, bool closes);
     void clickNumberPadKey(const char* step, const QString& key, Qt::MouseButton button);
     template <class Body>
     void withDatabasesOpen(Body&& body);
