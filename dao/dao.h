@@ -351,20 +351,25 @@ private:
 };
 
 // ---------------------------------------------------------------- engine
-// What RepairDatabase did to a file. A sound file is compacted in place. Indexes that do not
-// match their tables are rebuilt in place. A file with pages that cannot be read is rebuilt from
-// every row that can, table by table, into a new verified file that takes its name; the damaged
-// original is kept beside it ("<file>.damaged", then "<file>.damaged2", ...), never deleted.
+// What RepairDatabase did to a file. A sound file is compacted in place. A file that is not sound
+// is first copied as it stands, with its log, beside it ("<file>.damaged", then
+// "<file>.damaged2", ...), a copy never deleted once the repair succeeds. Then indexes that do
+// not match their tables are rebuilt in place; a file with pages that cannot be read, or cut
+// short, is rebuilt from every row that can be read, table by table, into a new verified file
+// that takes its name.
 struct RepairReport {
     bool indexesRebuilt = false;
     bool rebuiltFromRows = false;
-    QString damagedCopy;  // where the original is kept, when the file was rebuilt from its rows
+    QString damagedCopy;  // where the original is kept, whenever the file was not sound
     struct Loss {
         QString table;
         long rowsRead = 0;
         // Rows that could not be read, counted by the row numbers missing among the rows read
         // (rows deleted earlier among them count too).
         long rowsLost = 0;
+        // Rows after the last one read could not be reached, and the file no longer says how many
+        // there were: they are not in rowsLost.
+        bool moreLost = false;
     };
     std::vector<Loss> losses;           // the tables of which rows could not be read
     QStringList objectsNotRebuilt;      // indexes, triggers or views the rows read no longer allow

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -105,6 +106,54 @@ int damageDatabase(const QString& path, Damage damage, const QString& table) {
             lost = middle.cells;
             break;
         }
+        case Damage::TornPages: {
+            if (leaves.size() < 4) throw std::runtime_error("the table has too few pages");
+            const Page& torn = leaves[leaves.size() / 2];
+            const Page& next = leaves[leaves.size() / 2 + 1];
+            if (next.number != torn.number + 1) throw std::runtime_error("the table's pages are not in sequence");
+            offset = (torn.number - 1) * pageSize;
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) throw std::runtime_error("cannot read the file");
+            bytes = file.read(2 * pageSize);
+            file.close();
+            const auto* page = reinterpret_cast<const unsigned char*>(bytes.constData());
+            // The cells of the page's second half of rows, in row order, with their sizes: each
+            // ends where the next cell above it in the page begins.
+            std::vector<int> starts;
+            for (int k = 0; k < torn.cells; ++k) starts.push_back((page[8 + 2 * k] << 8) | page[9 + 2 * k]);
+            std::vector<int> byPlace = starts;
+            std::sort(byPlace.begin(), byPlace.end());
+            for (int k = torn.cells / 2; k < torn.cells; ++k) {
+                const auto above = std::upper_bound(byPlace.begin(), byPlace.end(), starts[size_t(k)]);
+                const int end = above == byPlace.end() ? int(pageSize) : *above;
+                for (int at = starts[size_t(k)]; at < end; ++at) bytes[at] = 0;
+            }
+            bytes.replace(pageSize, pageSize, QByteArray(pageSize, char(0x5A)));
+            lost = torn.cells - torn.cells / 2 + next.cells;
+            break;
+        }
+        case Damage::CutInsidePage: {
+            if (leaves.size() < 3) throw std::runtime_error("the table has too few pages");
+            const size_t middle = leaves.size() / 2;
+            if (raw.number(QStringLiteral("PRAGMA page_count")) != leaves.back().number ||
+                leaves.back().number - leaves[middle].number != qint64(leaves.size() - 1 - middle))
+                throw std::runtime_error("the table's pages from its middle on are not the file's last");
+            const qint64 start = (leaves[middle].number - 1) * pageSize;
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(start)) throw std::runtime_error("cannot read the file");
+            bytes = file.read(pageSize);
+            file.close();
+            const auto* page = reinterpret_cast<const unsigned char*>(bytes.constData());
+            // The cut: the first cell starting in the page's second half; the cells from it on
+            // are lost, with every page after it.
+            std::vector<int> cells;
+            for (int k = 0; k < leaves[middle].cells; ++k) cells.push_back((page[8 + 2 * k] << 8) | page[9 + 2 * k]);
+            std::sort(cells.begin(), cells.end());
+            const auto cut = std::lower_bound(cells.begin(), cells.end(), int(pageSize / 2));
+            if (cut == cells.begin() || cut == cells.end()) throw std::runtime_error("no cell starts in the page's second half");
+            lost = int(cells.end() - cut);
+            for (size_t k = middle + 1; k < leaves.size(); ++k) lost += leaves[k].cells;
+            offset = start + *cut;
+            break;
+        }
         case Damage::FileCutShort: {
             if (leaves.empty() || raw.number(QStringLiteral("PRAGMA page_count")) != leaves.back().number)
                 throw std::runtime_error("the table's last page is not the file's last");
@@ -114,7 +163,7 @@ int damageDatabase(const QString& path, Damage damage, const QString& table) {
         }
         }
     }
-    if (damage == Damage::FileCutShort) {
+    if (damage == Damage::FileCutShort || damage == Damage::CutInsidePage) {
         if (!file.resize(offset)) throw std::runtime_error("cannot cut the file");
         return lost;
     }

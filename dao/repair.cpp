@@ -1,12 +1,14 @@
-// Repair of a database file. A sound file is compacted in place; indexes out of step with their
-// tables are rebuilt in place; a file with damaged pages is rebuilt from every row that can still
-// be read, table by table, into a new file that replaces it once it is verified. The damaged
-// original is kept beside it under a numbered name and never deleted.
+// Repair of a database file. A sound file is compacted in place. Any other is first copied, byte
+// for byte, to a numbered name beside it, which is never deleted once the repair succeeds; then
+// indexes out of step with their tables are rebuilt in place, or, when pages are damaged or the
+// file is cut short, it is rebuilt from every row that can still be read, table by table, into a
+// new file that replaces it once it is verified.
 #include "dao/dao_internal.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -39,7 +41,68 @@ QString damagedCopyName(const QString& path) {
     }
 }
 
+bool removeIfThere(const QString& name) { return !QFileInfo::exists(name) || QFile::remove(name); }
+
+// False when the file is cut short: it ends inside a page, or before the last page its header
+// counts. The count is taken only where the header says it is valid, and only when no log
+// holds pages that a checkpoint has not yet written into the file.
+bool holdsAllItsPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(h.constData());
+    const auto be32 = [b](int at) {
+        return (quint32(b[at]) << 24) | (quint32(b[at + 1]) << 16) | (quint32(b[at + 2]) << 8) | quint32(b[at + 3]);
+    };
+    const quint32 field = (quint32(b[16]) << 8) | quint32(b[17]);
+    const qint64 pageSize = field == 1 ? 65536 : field;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return false;
+    const qint64 size = f.size();
+    if (size % pageSize != 0) return false;
+    const bool countValid = be32(24) == be32(92) && be32(28) != 0;
+    if (countValid && QFileInfo(path + QStringLiteral("-wal")).size() == 0 && size < qint64(be32(28)) * pageSize)
+        return false;
+    return true;
+}
+
+// The damaged original, byte for byte, with its log when it has one, under a name of its own
+// beside it ("<file>.damaged", "<file>.damaged2", ...). Removed again unless kept.
+class KeptOriginal {
+public:
+    explicit KeptOriginal(const QString& path) : name_(damagedCopyName(path)) {
+        const QString wal = path + QStringLiteral("-wal");
+        if (!QFile::copy(path, name_) ||
+            (QFileInfo(wal).size() > 0 && !QFile::copy(wal, name_ + QStringLiteral("-wal")))) {
+            remove();
+            raiseWith(3043, {});
+        }
+    }
+    ~KeptOriginal() {
+        if (!kept_) remove();
+    }
+    QString keep() {
+        kept_ = true;
+        return name_;
+    }
+
+private:
+    void remove() {
+        QFile::remove(name_);
+        QFile::remove(name_ + QStringLiteral("-wal"));
+    }
+    QString name_;
+    bool kept_ = false;
+};
+
 // Copies the rows of one table from the damaged file, passing over what cannot be read.
+//
+// Every step moves on to a higher row number: a damaged page can give rows out of order (the
+// zeroed cells of a page cut in the middle all read as row 0), and a scan that followed them back
+// would read the same rows again for ever. Such a row, like a row that cannot be read, is taken as
+// damage; from there the first row a seek can reach again is searched with a bounded number of
+// seeks, so the time spent on a table grows with its rows and its damaged places, never with the
+// span of row numbers it leaves out.
 class TableSalvage {
 public:
     // A table whose rowid is one of its columns (every table the layer makes) keeps its rowids
@@ -59,44 +122,51 @@ public:
     bool prepared() const { return select_ && one_ && probe_ && insert_; }
 
     // Copies every readable row. `lastRowid` is the highest rowid the table ever gave (0 when
-    // unknown), so that rows lost at its end are counted too.
+    // unknown), so that rows lost at its end are counted too. The engine numbers rows from 1
+    // here (the layer's tables count them up from 1, the others get theirs from the engine), so
+    // a row numbered below 1 can only be a damaged cell.
     void run(qint64 lastRowid) {
-        qint64 from = std::numeric_limits<qint64>::min();  // the next rowid to read, at least
+        const qint64 limit = lastRowid > 0 ? lastRowid : kMax;  // no row lies above it
+        qint64 from = 1;  // the next rowid to read, at least
         for (;;) {
             int rc = scanFrom(&from);
             if (rc == SQLITE_DONE) return;
             if (!isDamage(rc)) raise(rc);
-            // Damage at or after `from`: either one row whose content cannot be read, or pages.
+            damaged_ = true;
+            // Damage at or after `from`: one row whose content cannot be read, or pages.
             std::optional<qint64> next;
-            rc = probe(from, &next);
-            if (rc == SQLITE_OK) {
-                if (!next) return;
-                if (copyOne(*next) != SQLITE_OK) ++lost_;
-                if (*next == std::numeric_limits<qint64>::max()) return;
-                from = *next + 1;
-                continue;
-            }
-            if (!isDamage(rc)) raise(rc);
-            const qint64 first = std::max<qint64>(from, 1);
-            if (!firstReadableFrom(from, &next) || !next) {
+            if (!readableAt(from, &next) && !firstReadableAfter(from, limit, &next)) {
                 // Nothing readable after the damage: the rows up to the table's last rowid are lost.
-                if (lastRowid >= first) lost_ += lastRowid - first + 1;
+                if (lastRowid >= from) lost_ += lastRowid - from + 1;
+                else if (lastRowid == 0) endUnknown_ = true;
                 return;
             }
-            if (*next > first) lost_ += *next - first;
-            from = *next;
+            if (!next) {
+                if (lastRowid >= from) lost_ += lastRowid - from + 1;
+                return;
+            }
+            lost_ += *next - from;
+            if (copyOne(*next) != SQLITE_OK) ++lost_;
+            if (*next == kMax) return;
+            from = *next + 1;
         }
     }
 
     long read() const { return read_; }
     long lost() const { return long(lost_); }
+    bool damaged() const { return damaged_; }
+    bool endUnknown() const { return endUnknown_; }
 
 private:
+    static constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
     // A failure that is no damage of the file (the new file's disk full, say) stops the repair.
     [[noreturn]] void raise(int rc) const {
         raiseWith((rc & 0xFF) == SQLITE_BUSY ? 3008 : 3049, {table_});
     }
 
+    // Reads rows in order from `*from` on, moving it past each row read. SQLITE_DONE at the
+    // table's end, SQLITE_CORRUPT at a row out of order, else the engine's error.
     int scanFrom(qint64* from) {
         sqlite3_stmt* st = select_.get();
         sqlite3_reset(st);
@@ -104,9 +174,13 @@ private:
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(st, 0);
+            if (id < *from) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
             if (insertRow(st) == SQLITE_OK) ++read_;
             else ++lost_;
-            if (id == std::numeric_limits<qint64>::max()) {
+            if (id == kMax) {
                 rc = SQLITE_DONE;
                 break;
             }
@@ -138,36 +212,56 @@ private:
         return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
     }
 
-    // SQLITE_OK with the first rowid from `from` on (none at the table's end), or the error.
-    int probe(qint64 from, std::optional<qint64>* next) {
+    // True when a seek to `at` reaches the table: `next` is then the first rowid from `at` on
+    // (none at the table's end). False when the seek meets damage or lands on a row out of order.
+    bool readableAt(qint64 at, std::optional<qint64>* next) {
         sqlite3_stmt* st = probe_.get();
         sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, from);
+        sqlite3_bind_int64(st, 1, at);
         const int rc = sqlite3_step(st);
         next->reset();
         if (rc == SQLITE_ROW) *next = sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            if (!isDamage(rc)) raise(rc);
+            return false;
+        }
+        return !*next || **next >= at;
     }
 
-    // From the smallest bound above `from` where a seek gets past the damage, the first row
-    // there. Row numbers are tried one by one first (damage spans a page or a few of rows
-    // numbered in sequence), then by doubling steps. False when nothing after it can be read.
-    bool firstReadableFrom(qint64 from, std::optional<qint64>* next) {
-        const qint64 base = std::max<qint64>(from, 0);
-        const qint64 max = std::numeric_limits<qint64>::max();
-        const auto tryAt = [&](qint64 step) {
-            const int rc = probe(base + step, next);
-            if (rc != SQLITE_OK && !isDamage(rc)) raise(rc);
-            return rc == SQLITE_OK;
-        };
-        for (qint64 step = 1; step <= 100000; ++step) {
-            if (base > max - step) return false;
-            if (tryAt(step)) return true;
+    // Past damage at `from` (a seek there fails), the first place up to `limit` where a seek gets
+    // through, with the row found there. A few row numbers one by one first (a damaged page of
+    // short rows), then steps doubling until a seek gets through, then halving the last step back
+    // to where the damage ends: some two hundred seeks at the most. False when no seek up to
+    // `limit` gets through.
+    bool firstReadableAfter(qint64 from, qint64 limit, std::optional<qint64>* next) {
+        constexpr qint64 kOneByOne = 64;
+        for (qint64 k = 1; k <= kOneByOne; ++k) {
+            if (limit - from < k) return false;
+            if (readableAt(from + k, next)) return true;
         }
-        for (qint64 step = 200000; step > 0 && base <= max - step; step *= 2)
-            if (tryAt(step)) return true;
-        return false;
+        qint64 bad = from + kOneByOne, good = 0;
+        for (qint64 step = kOneByOne;; step = step > kMax / 2 ? kMax : step * 2) {
+            if (bad >= limit) return false;
+            const qint64 at = limit - bad <= step ? limit : bad + step;
+            if (readableAt(at, next)) {
+                good = at;
+                break;
+            }
+            bad = at;
+        }
+        std::optional<qint64> found = *next;
+        while (good - bad > 1) {
+            const qint64 middle = bad + (good - bad) / 2;
+            if (readableAt(middle, next)) {
+                good = middle;
+                found = *next;
+            } else {
+                bad = middle;
+            }
+        }
+        *next = found;
+        return true;
     }
 
     QString table_;
@@ -175,6 +269,8 @@ private:
     int columnCount_ = 0;
     long read_ = 0;
     qint64 lost_ = 0;
+    bool damaged_ = false;
+    bool endUnknown_ = false;
 };
 
 // The new file being built, removed unless it takes the original's place.
@@ -208,13 +304,24 @@ private:
     bool kept_ = false;
 };
 
+// The file's schema, read whole or not at all: a row of it that cannot be read, or that reads as
+// a damaged cell does (out of order, nameless), leaves nothing that could be rebuilt with trust.
 std::vector<SchemaObject> schemaOf(sqlite3* db) {
     std::vector<SchemaObject> objects;
-    Stmt st(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+    Stmt st(db, QStringLiteral("SELECT rowid, type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"));
     if (!st) raiseWith(3049, {QStringLiteral("sqlite_master")});
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-        objects.push_back({text(st.get(), 0), text(st.get(), 1), text(st.get(), 2), text(st.get(), 3)});
+    qint64 last = 0;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(st.get(), 0);
+        const SchemaObject o{text(st.get(), 1), text(st.get(), 2), text(st.get(), 3), text(st.get(), 4)};
+        const bool sqlMissing = sqlite3_column_type(st.get(), 4) == SQLITE_NULL;
+        if (id <= last || o.type.isEmpty() || o.name.isEmpty() || o.table.isEmpty() ||
+            (sqlMissing && o.type != QLatin1String("index")))
+            raiseWith(3049, {QStringLiteral("sqlite_master")});
+        last = id;
+        if (!sqlMissing) objects.push_back(o);
+    }
     if (rc != SQLITE_DONE) raiseWith(3049, {QStringLiteral("sqlite_master")});
     return objects;
 }
@@ -238,6 +345,10 @@ qint64 lastRowidOf(sqlite3* db, const QString& table) {
 }
 
 bool isEngineTable(const QString& name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); }
+
+// The layer's own tables, which describe the file (its password among them): a file whose
+// description lost rows would come back without its password or with tables of unknown fields.
+bool isCatalogueTable(const QString& name) { return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive); }
 
 // Builds `temp` from every readable row of `from`.
 void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
@@ -263,7 +374,9 @@ void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
         if (!salvage.prepared()) raiseWith(3049, {o.name});
         const qint64 lastRowid = lastRowidOf(from, o.name);
         salvage.run(lastRowid);
-        if (salvage.lost() > 0) report.losses.push_back({o.name, salvage.read(), salvage.lost()});
+        if (isCatalogueTable(o.name) && (salvage.damaged() || salvage.lost() > 0)) raiseWith(3049, {o.name});
+        if (salvage.lost() > 0 || salvage.endUnknown())
+            report.losses.push_back({o.name, salvage.read(), salvage.lost(), salvage.endUnknown()});
         // Row numbers are never given twice, also those of rows lost here.
         if (lastRowid > 0)
             file.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, %1) WHERE name = %2")
@@ -284,33 +397,38 @@ void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
 RepairReport DBEngine::RepairDatabase(const QString& path) {
     if (!QFileInfo::exists(path)) raiseWith(3024, {path});
     RepairReport report;
+    const bool whole = holdsAllItsPages(path);
     auto impl = openImpl(path, true, false, QString(), false, true);
-    if (passesIntegrityCheck(impl->db)) {
+    if (whole && passesIntegrityCheck(impl->db)) {
         impl->exec(QStringLiteral("VACUUM"));
         return report;
     }
-    // Indexes out of step with their tables are built again from the tables; that fails when a
-    // table cannot be read, and changes nothing then.
-    if (sqlite3_exec(impl->db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK && passesIntegrityCheck(impl->db)) {
-        report.indexesRebuilt = true;
-        return report;
+    // Nothing is written to the file before its bytes are kept; they go again when the repair
+    // fails, which leaves the file as it was.
+    KeptOriginal original(path);
+    // Indexes out of step with their tables are built again from the tables, in one transaction
+    // that is kept only when the whole file then passes the check.
+    if (whole && sqlite3_exec(impl->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (sqlite3_exec(impl->db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK && passesIntegrityCheck(impl->db) &&
+            sqlite3_exec(impl->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            report.indexesRebuilt = true;
+            report.damagedCopy = original.keep();
+            return report;
+        }
+        sqlite3_exec(impl->db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     NewFile file(path + QStringLiteral(".repairing"));
     rebuildFromRows(impl->db, file, report);
     impl->close();
-    // The original, with its log, is kept under a name of its own; nothing of it stays beside the
-    // new file, whose pages its log would otherwise overwrite.
-    const QString damaged = damagedCopyName(path);
-    if (!QFile::rename(path, damaged)) raiseWith(3049, {path});
-    if (QFileInfo::exists(path + QStringLiteral("-wal"))) QFile::rename(path + QStringLiteral("-wal"), damaged + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    if (!QFile::rename(path + QStringLiteral(".repairing"), path)) {
-        QFile::rename(damaged, path);
+    // From here the original's log goes, and the original with it: its copy stays, whatever follows.
+    report.damagedCopy = original.keep();
+    // Nothing of the original's log may stay beside the new file, whose pages it would overwrite.
+    for (const char* companion : {"-wal", "-shm"})
+        if (!removeIfThere(path + QLatin1String(companion))) raiseWith(3049, {path});
+    if (::rename(QFile::encodeName(path + QStringLiteral(".repairing")).constData(), QFile::encodeName(path).constData()) != 0)
         raiseWith(3049, {path});
-    }
     file.keep();
     report.rebuiltFromRows = true;
-    report.damagedCopy = damaged;
     return report;
 }
 

@@ -20,10 +20,10 @@ namespace {
 class Repair : public DaoTest {
 protected:
     QString file;
-    const int rows = 1000;
+    const int rows = 3000;
 
-    // T: enough rows for many pages, written last so that its pages end the file; U: a few rows
-    // under an index of one page.
+    // T: enough rows for most of the file's pages, written last so that its pages end the file;
+    // U: a few rows under an index of one page.
     void makeFile(const QString& name = QStringLiteral("t.mdb")) {
         file = path(name);
         auto db = create(name, QStringLiteral("pw"));
@@ -49,54 +49,116 @@ protected:
     }
 };
 
-TEST_F(Repair, EachDamageIsRepairedAsFarAsTheRowsAllow) {
+QByteArray bytesOf(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void cutTo(const QString& name, qint64 size) { ASSERT_TRUE(QFile::resize(name, size)); }
+
+void overwrite(const QString& name, qint64 at, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(at));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+constexpr qint64 kPage = 4096;
+
+// Every damage ends: the file is repaired as far as its rows allow, or refused with the engine's
+// error and left as it was. Whatever the repair wrote, the original stays beside it byte for byte.
+TEST_F(Repair, EachDamageEndsWithTheRowsThatCanBeReadAndTheOriginalKept) {
+    enum Outcome { Compacted, IndexesRebuilt, RebuiltFromRows, Refused };
     const struct {
         const char* what;
-        std::optional<Damage> damage;
-        bool indexesRebuilt, rebuiltFromRows;
+        // Does the damage; gives the number of T's rows it makes unreadable, -1 when the layout
+        // decides (the rows read and lost then add up to all of them).
+        std::function<int(const QString&)> damage;
+        Outcome outcome;
+        int error;  // the engine's error when it is refused
     } cases[] = {
-        {"sound", std::nullopt, false, false},
-        {"index out of step", Damage::IndexOutOfStep, true, false},
-        {"page overwritten", Damage::PageOverwritten, false, true},
-        {"file cut short", Damage::FileCutShort, false, true},
+        {"sound", [](const QString&) { return 0; }, Compacted, 0},
+        {"index out of step", [](const QString& f) { dao::testing::damageDatabase(f, Damage::IndexOutOfStep, QStringLiteral("U")); return 0; }, IndexesRebuilt, 0},
+        {"page overwritten", [](const QString& f) { return dao::testing::damageDatabase(f, Damage::PageOverwritten, QStringLiteral("T")); }, RebuiltFromRows, 0},
+        {"last page cut off", [](const QString& f) { return dao::testing::damageDatabase(f, Damage::FileCutShort, QStringLiteral("T")); }, RebuiltFromRows, 0},
+        // Cells read as zeros are rows numbered 0, out of order.
+        {"torn pages", [](const QString& f) { return dao::testing::damageDatabase(f, Damage::TornPages, QStringLiteral("T")); }, RebuiltFromRows, 0},
+        {"cut inside a page between two rows", [](const QString& f) { return dao::testing::damageDatabase(f, Damage::CutInsidePage, QStringLiteral("T")); }, RebuiltFromRows, 0},
+        {"cut to half", [](const QString& f) { cutTo(f, QFileInfo(f).size() / 2); return -1; }, RebuiltFromRows, 0},
+        {"cut by three pages", [](const QString& f) { cutTo(f, QFileInfo(f).size() - 3 * kPage); return -1; }, RebuiltFromRows, 0},
+        // The last byte of the file is one of the row first written into its last page.
+        {"cut by one byte", [](const QString& f) { cutTo(f, QFileInfo(f).size() - 1); return 0; }, RebuiltFromRows, 0},
+        {"cut inside the first page", [](const QString& f) { cutTo(f, 1000); return -1; }, Refused, 3049},
+        {"cut to nothing", [](const QString& f) { cutTo(f, 0); return -1; }, Refused, 3343},
+        {"header's name overwritten", [](const QString& f) { overwrite(f, 0, QByteArray(16, 'x')); return -1; }, Refused, 3343},
+        {"header's page size overwritten", [](const QString& f) { overwrite(f, 16, QByteArray(2, '\x00')); return -1; }, Refused, 3343},
+        {"schema's page overwritten", [](const QString& f) { overwrite(f, 100, QByteArray(kPage - 100, char(0x5A))); return -1; }, Refused, 3049},
+        // The layer's own description of the file (its password among it) begins on page 2: a
+        // file rebuilt without it would open without a password.
+        {"description's first page overwritten", [](const QString& f) { overwrite(f, kPage, QByteArray(kPage, char(0x5A))); return -1; }, Refused, 3049},
     };
+    makeFile(QStringLiteral("pristine.mdb"));
+    const QString pristine = file;
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        makeFile(QStringLiteral("case%1.mdb").arg(++n));
-        int lost = 0;
-        if (c.damage) lost = dao::testing::damageDatabase(file, *c.damage, c.damage == Damage::IndexOutOfStep ? QStringLiteral("U") : QStringLiteral("T"));
-        if (c.damage != Damage::IndexOutOfStep) EXPECT_EQ(lost > 0, c.damage.has_value());
+        file = path(QStringLiteral("case%1.mdb").arg(++n));
+        ASSERT_TRUE(QFile::copy(pristine, file));
+        const int lost = c.damage(file);
+        const QByteArray original = bytesOf(file);
+        if (c.outcome == Refused) {
+            EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(file); }), c.error);
+            EXPECT_EQ(bytesOf(file), original);
+            EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged")));
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
         const RepairReport report = DBEngine::RepairDatabase(file);
-        EXPECT_EQ(report.indexesRebuilt, c.indexesRebuilt);
-        EXPECT_EQ(report.rebuiltFromRows, c.rebuiltFromRows);
-        if (c.rebuiltFromRows) {
-            ASSERT_EQ(report.losses.size(), 1u);
-            EXPECT_EQ(report.losses[0].table, QStringLiteral("T"));
-            EXPECT_EQ(report.losses[0].rowsLost, lost);
-            EXPECT_EQ(report.losses[0].rowsRead, rows - lost);
-            EXPECT_EQ(report.damagedCopy, file + QStringLiteral(".damaged"));
-            EXPECT_TRUE(QFile::exists(report.damagedCopy));
-        } else {
-            EXPECT_TRUE(report.losses.empty());
+        EXPECT_EQ(report.indexesRebuilt, c.outcome == IndexesRebuilt);
+        EXPECT_EQ(report.rebuiltFromRows, c.outcome == RebuiltFromRows);
+        if (c.outcome == Compacted) {
             EXPECT_TRUE(report.damagedCopy.isEmpty());
+        } else {
+            EXPECT_EQ(report.damagedCopy, file + QStringLiteral(".damaged"));
+            EXPECT_EQ(bytesOf(report.damagedCopy), original);
         }
         EXPECT_TRUE(report.objectsNotRebuilt.isEmpty());
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QFileInfo(file).size() % kPage, 0);
+        // T's rows: each one read is there as written, each other one is counted as lost.
+        const long inT = count(QStringLiteral("Select Count(*) From T"));
+        long read = rows, lostHere = 0;
+        if (!report.losses.empty()) {
+            ASSERT_EQ(report.losses.size(), 1u);
+            EXPECT_EQ(report.losses[0].table, QStringLiteral("T"));
+            EXPECT_FALSE(report.losses[0].moreLost);
+            read = report.losses[0].rowsRead;
+            lostHere = report.losses[0].rowsLost;
+        }
+        EXPECT_EQ(inT, read);
+        EXPECT_EQ(read + lostHere, rows);
+        if (lost >= 0) EXPECT_EQ(lostHere, lost);
+        if (c.outcome == RebuiltFromRows && lost != 0) {
+            EXPECT_GT(lostHere, 0);
+            EXPECT_GT(read, 0);
+        }
+        const long asWritten = count(QStringLiteral("Select Count(*) From T Where K = 'row ' & N & ' of the table'"));
+        // A cut that is no cell's border leaves one row with a value cut short.
+        const bool cutThroughARow = QByteArray(c.what) == "cut by one byte" || QByteArray(c.what) == "cut to half";
+        EXPECT_GE(asWritten, read - (cutThroughARow ? 1 : 0));
         // The repaired file: its password, every readable row, indexes that find them, and it
         // takes new rows with numbers never given before.
         EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(file); }), 3031);
-        EXPECT_EQ(count(QStringLiteral("Select Count(*) From T")), rows - lost);
         EXPECT_EQ(count(QStringLiteral("Select Count(*) From U Where K = 'K0001'")), 1);
         EXPECT_EQ(count(QStringLiteral("Select Count(*) From U")), 20);
         auto db = open();
         db->Execute(QStringLiteral("Insert Into T (K, N) Values ('after', 0)"));
         EXPECT_EQ(count(QStringLiteral("Select Count(*) From T Where K = 'after'")), 1);
-        EXPECT_EQ(count(QStringLiteral("Select Count(*) From T Where N = 0")), 1);
+        EXPECT_EQ(count(QStringLiteral("Select Count(*) From T Where N = 0 And K = 'after'")), 1);
         // A second repair passes as a sound one.
         db->Close();
         const RepairReport again = DBEngine::RepairDatabase(file);
         EXPECT_FALSE(again.indexesRebuilt || again.rebuiltFromRows);
+        EXPECT_TRUE(again.damagedCopy.isEmpty());
     }
 }
 
@@ -114,26 +176,6 @@ TEST_F(Repair, ASecondDamagedOriginalIsKeptBesideTheFirst) {
     EXPECT_EQ(second.losses[0].rowsRead, before - lost);
     // Counted by the missing row numbers: those lost the first time may count again.
     EXPECT_GE(second.losses[0].rowsLost, lost);
-}
-
-TEST_F(Repair, AFileThatCannotBeReadAtAllStaysAsItWas) {
-    makeFile();
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek(100);
-    f.write(QByteArray(4096 - 100, char(0x5A)));  // the catalogue's own page
-    f.close();
-    const QByteArray before = [&] {
-        QFile g(file);
-        g.open(QIODevice::ReadOnly);
-        return g.readAll();
-    }();
-    EXPECT_EQ(errorOf([&] { DBEngine::RepairDatabase(file); }), 3049);
-    QFile g(file);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(g.readAll(), before);
-    EXPECT_TRUE(leftovers().isEmpty());
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".damaged")));
 }
 
 // ---------------------------------------------------------------- an earlier file's log
