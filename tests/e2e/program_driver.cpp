@@ -150,6 +150,13 @@ bool userClick(QWidget* w, QPoint at = QPoint(-1, -1)) {
                              .toStdString();
         return false;
     }
+    // A click on a window that is not the active one makes it active first, as the window
+    // manager does (the offscreen platform leaves the main window inactive after a dialog).
+    if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget() && QApplication::activeWindow() != top) {
+        top->activateWindow();
+        if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, kStepMs))
+            ADD_FAILURE() << "the window clicked did not become the active window";
+    }
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
@@ -1281,15 +1288,6 @@ void ProgramDriver::addGoodsBehindTheProgram(const QString& code, const QString&
 void ProgramDriver::addFirstPlaceBehindTheProgram() {
     writeBehindTheProgram(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(1, 'ID1', '一号库')"));
     writeBehindTheProgram(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Text(50), T10 Text(50), T55 Double)"));
-}
-
-void ProgramDriver::submitBehindTheProgram(const QList<std::pair<QString, QString>>& headerRows) {
-    act("submitBehindTheProgram", [&] {
-        QList<biz::PropertyRow> rows;
-        for (const auto& [caption, value] : headerRows) rows << biz::PropertyRow{caption, value, {}};
-        biz::propertyBar().values().setRows(rows);
-        biz::propertyBar().setButtonCaption(1, QStringLiteral("确定"));
-    });
 }
 
 // ---------------------------------------------------------------- storage places

@@ -250,10 +250,6 @@ public:
     // Stands in for the storage place 一号库 (ID1) added from the task bar, with its empty stock table.
     void addFirstPlaceBehindTheProgram();
 
-    // Stands in for "提交" of a document until the command is built: the property bar shows these
-    // header rows (caption and value) and its second button reads "确定".
-    void submitBehindTheProgram(const QList<std::pair<QString, QString>>& headerRows);
-
     // ---------------------------------------------------------------- pictures
     // With E2E_SCREENSHOTS set, saves the window the user looks at (a modal window when one is
     // up, otherwise the main window) as <build>/e2e-screenshots/<scenario>/<nn>-<step>.png.

@@ -79,6 +79,10 @@ protected:
         PostingScenario::SetUp();
         if (HasFatalFailure()) return;
         startWithGoodsAndPlaces(30);
+        if (HasFatalFailure()) return;
+        app->writeBehindTheProgram(u("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G002','螺母',50)"));
+        // The documents are made out on 29 February 2004.
+        app->setClock(QDateTime(QDate(2004, 2, 29), QTime(9, 30, 0)));
     }
     // The print option chosen on the bar's tab 单据属性, then back to 单据明细.
     void choosePrintOption(const QString& option) {
@@ -88,19 +92,16 @@ protected:
         app->screenshot(u("print option ") + option);
         app->openBarTab(u("单据明细"));
     }
-    // Stands in for "加入" of two lines of a wholesale voucher.
-    void addWholesaleLines(const QString& voucher) {
-        for (const char* values : {"'G001','螺丝钉','一号库','个',3,15,17.55", "'G002','螺母','一号库','个',5,1,1.17"})
-            app->writeBehindTheProgram(u("Insert Into [%1] (T5,T10,T22,T17,T51,T61,T60) Values(%2)").arg(voucher, u(values)));
-        app->pressLineGridButton(u("刷新"));
+    // Two lines of a wholesale voucher, each typed into the bar and added with "加入".
+    void addWholesaleLines() {
+        addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.17")}, {u("售价"), u("15")}, {u("销售数量"), u("3")}},
+                  {{u("货位"), u("一号库")}, {u("商品编号"), u("G002")}, {u("税率"), u("0.17")}, {u("售价"), u("1")}, {u("销售数量"), u("5")}}});
     }
-    // Stands in for "提交".
-    void submitWholesale() {
-        app->submitBehindTheProgram({{u("开单日期"), u("2004-02-29")}, {u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}});
-    }
-    void enterWholesale(const QString& voucher) {
-        addWholesaleLines(voucher);
-        submitWholesale();
+    // "提交", and the header's tax invoice and trader typed.
+    void submitWholesale() { submit({{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}); }
+    void enterWholesale() {
+        addWholesaleLines();
+        if (!HasFatalFailure()) submitWholesale();
     }
 };
 
@@ -116,7 +117,7 @@ TEST_F(DocumentPrinting, EachKindShowsItsOwnSwitchAndAPostedVoucherIsPreviewed) 
 
     // Another kind shows its own switch (the voucher, which has lines, kept in the task bar);
     // back through the task bar, the voucher shows 预览 again.
-    addWholesaleLines(voucher);
+    ASSERT_NO_FATAL_FAILURE(addWholesaleLines());
     app->answerNextMessage(platform::vbNo);
     app->pressNavigationLink(u("柜台零售"));
     EXPECT_EQ(app->printOption(), u("不打印单据"));
@@ -124,7 +125,7 @@ TEST_F(DocumentPrinting, EachKindShowsItsOwnSwitchAndAPostedVoucherIsPreviewed) 
     ASSERT_TRUE(app->title().contains(voucher)) << app->title().toStdString();
     EXPECT_EQ(app->printOption(), u("预览"));
 
-    submitWholesale();
+    ASSERT_NO_FATAL_FAILURE(submitWholesale());
     app->pressBarButton(u("确定"));
     ASSERT_TRUE(app->previewShown());
     app->screenshot(u("preview"));
@@ -153,7 +154,7 @@ TEST_F(DocumentPrinting, AutomaticPrintingGoesToThePrinterAndAReportSettingShows
     app->pressFunction(u("批发"));
     const QString first = currentNumber();
     choosePrintOption(u("自动打印单据"));
-    enterWholesale(first);
+    ASSERT_NO_FATAL_FAILURE(enterWholesale());
     app->answerNextMessage(platform::vbYes);
     app->pressBarButton(u("确定"));
     EXPECT_EQ(app->lastMessage(), u("从页 \t1\n到页 \t1?"));
@@ -203,7 +204,7 @@ TEST_F(DocumentPrinting, AutomaticPrintingGoesToThePrinterAndAReportSettingShows
     const QString second = currentNumber();
     ASSERT_NE(second, first);
     choosePrintOption(u("预览"));
-    enterWholesale(second);
+    ASSERT_NO_FATAL_FAILURE(enterWholesale());
     app->forgetMessages();
     app->pressBarButton(u("确定"));
     ASSERT_TRUE(app->previewShown());
@@ -238,9 +239,8 @@ TEST_F(DocumentPrinting, TheReceiptPrinterGetsTheReceiptLaidOutInTheReceiptSetti
     app->chooseMenu({u("设置"), u("报表设置")});
 
     app->pressFunction(u("批发"));
-    const QString voucher = currentNumber();
     choosePrintOption(u("使用微打"));
-    enterWholesale(voucher);
+    ASSERT_NO_FATAL_FAILURE(enterWholesale());
     app->pressBarButton(u("确定"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
     const QByteArray bytes = printer.readAll();

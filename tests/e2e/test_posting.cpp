@@ -1,9 +1,13 @@
-// Posting documents as a user confirms them: a purchase voucher of three lines (one goods item
-// new to the master), a 商品初装 and a 产品进仓 are confirmed with "确定"; each time the next
-// document opens under a new number, and the stock, the costs and the line tables are right in
-// the files.
+// Posting documents as a user enters and confirms them: a purchase voucher of three lines (one
+// goods item bought for the first time), a 商品初装 and a 产品进仓 are typed line by line, added, submitted
+// and confirmed with "确定"; each time the next document opens under a new number, and the stock,
+// the costs and the line tables are right in the files.
 
 #include "tests/e2e/posting_scenario.h"
+
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+}  // namespace
 
 namespace {
 
@@ -19,59 +23,59 @@ protected:
 }  // namespace
 
 TEST_F(Posting, PurchaseVoucherOfThreeLinesIsPostedWithConfirm) {
-    app->pressFunction(QStringLiteral("购进"));
+    app->pressFunction(u("购进"));
     const QString voucher = currentNumber();
-    ASSERT_EQ(voucher, QStringLiteral("JHD00000001"));
-    enterAndSubmit(voucher,
-                   {QStringLiteral("Insert Into [%1] (T5,T10,T22,T70,T59,T58,T15) Values('G001','螺丝钉','一号库',10,4,4.5,15)"),
-                    QStringLiteral("Insert Into [%1] (T5,T10,T22,T70,T59,T58,T15) Values('G002','螺母','二号库',20,1,1.2,3)"),
-                    QStringLiteral("Insert Into [%1] (T5,T10,T22,T70,T59,T58,T15) Values('G003','垫片','一号库',5,2,2.4,4)")},
-                   {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")},
-                    {QStringLiteral("税票"), QStringLiteral("增值税")},
-                    {QStringLiteral("交易商编号"), QStringLiteral("K01")}});
-    app->screenshot(QStringLiteral("voucher submitted"));
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("next voucher"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_EQ(currentNumber(), QStringLiteral("JHD00000002"));
-    EXPECT_EQ(app->count(QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 3);
+    ASSERT_EQ(voucher, u("JHD00000001"));
+    // Stands in for a goods item saved through the goods master, never bought: it has no cost yet.
+    app->writeBehindTheProgram(u("Insert Into Shang1Pin3(T5,T10,T17,T97,T15) Values('G003','垫片','个','个、',4)"));
+    // G001: 10 in stock at 2.5, 30 bought at 4 plus a quarter's tax.
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("30")}},
+         {{u("货位"), u("二号库")}, {u("商品编号"), u("G002")}, {u("税率"), u("0.2")}, {u("进价"), u("1")}, {u("购进数量"), u("20")}},
+         {{u("货位"), u("一号库")}, {u("商品编号"), u("G003")}, {u("税率"), u("0.2")}, {u("进价"), u("2")}, {u("购进数量"), u("5")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+    app->screenshot(u("voucher submitted"));
+    confirm(u("next voucher"));
+    EXPECT_EQ(currentNumber(), u("JHD00000002"));
+    EXPECT_EQ(app->query(u("Select T5, T22, T70, T59, T58 From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001' Order By T5")),
+              (QList<QStringList>{{u("G001"), u("一号库"), u("30"), u("4"), u("5")},
+                                  {u("G002"), u("二号库"), u("20"), u("1"), u("1.2")},
+                                  {u("G003"), u("一号库"), u("5"), u("2"), u("2.4")}}));
     EXPECT_FALSE(app->tableExists(voucher));
-    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("20"));
-    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), QStringLiteral("20"));
-    EXPECT_EQ(one(QStringLiteral("Select T54, T10 From Shang1Pin3 Where T5 = 'G003'")), QStringLiteral("2.4/垫片"));
-    EXPECT_EQ(one(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = 'G001'")), QStringLiteral("3.5"));
-    EXPECT_EQ(one(QStringLiteral("Select T101 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")), QStringLiteral("增值税"));
-    EXPECT_TRUE(app->taskBar().join('|').contains(QStringLiteral("JHD00000002"))) << app->taskBar().join('|').toStdString();
-    EXPECT_FALSE(app->taskBar().join('|').contains(QStringLiteral("JHD00000001")));
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), u("40"));
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_2 Where T5 = 'G002'")), u("20"));
+    EXPECT_EQ(one(u("Select T54, T10 From Shang1Pin3 Where T5 = 'G003'")), u("2.4/垫片"));
+    // (10 × 2.5 + 30 × 5) ÷ 40: the old stock at the old cost, the bought quantity at the price with tax.
+    EXPECT_EQ(one(u("Select T54 From Shang1Pin3 Where T5 = 'G001'")), u("4.375"));
+    EXPECT_EQ(one(u("Select T101, T24 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")), u("增值税/K01"));
+    EXPECT_TRUE(app->taskBar().join('|').contains(u("JHD00000002"))) << app->taskBar().join('|').toStdString();
+    EXPECT_FALSE(app->taskBar().join('|').contains(u("JHD00000001")));
 }
 
 TEST_F(Posting, ProductIntakeIsPostedWithConfirm) {
-    app->pressFunction(QStringLiteral("产品进仓"));
-    const QString intake = currentNumber();
-    enterAndSubmit(intake, {QStringLiteral("Insert Into [%1] (T5,T10,T22,T261,T54) Values('G001','螺丝钉','一号库',20,5)")},
-                   {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")}});
-    app->pressBarButton(QStringLiteral("确定"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), intake);
-    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), QStringLiteral("30"));
+    app->pressFunction(u("产品进仓"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("成本价"), u("5")}, {u("入库数量"), u("20")}}}, {}));
+    confirm(u("intake posted"));
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), u("30"));
     // Stock 10 at 2.5 and 20 at 5.
-    EXPECT_EQ(one(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = 'G001'")), QStringLiteral("4.16666666666667"));
-    EXPECT_EQ(app->count(QStringLiteral("Select * From Chan3Pin3Jin4Chang1_All")), 1);
+    EXPECT_EQ(one(u("Select T54 From Shang1Pin3 Where T5 = 'G001'")), u("4.16666666666667"));
+    EXPECT_EQ(app->count(u("Select * From Chan3Pin3Jin4Chang1_All")), 1);
 }
 
 TEST_F(Posting, OpeningStockIsPostedWithConfirm) {
-    app->pressFunction(QStringLiteral("商品初装"));
-    const QString opening = currentNumber();
+    app->pressFunction(u("商品初装"));
     app->forgetMessages();
-    enterAndSubmit(opening, {QStringLiteral("Insert Into [%1] (T5,T10,T22,T208,T59,T58) Values('G002','螺母','一号库',4,2,2.5)")},
-                   {{QStringLiteral("开单日期"), QStringLiteral("2004-02-29")}, {QStringLiteral("税票"), QStringLiteral("非增值税")}});
-    app->pressBarButton(QStringLiteral("确定"));
-    app->screenshot(QStringLiteral("opening stock posted"));
-    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
-    EXPECT_NE(currentNumber(), opening);
-    EXPECT_EQ(one(QStringLiteral("Select T55 From Huo4Wei4_1 Where T5 = 'G002'")), QStringLiteral("4"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit({{{u("货位"), u("一号库")},
+                                             {u("商品编号"), u("G002")},
+                                             {u("税率"), u("0.25")},
+                                             {u("进价"), u("2")},
+                                             {u("初装数量"), u("4")}}},
+                                           {{u("税票"), u("非增值税")}, {u("交易商编号"), u("K01")}}));
+    confirm(u("opening stock posted"));
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_1 Where T5 = 'G002'")), u("4"));
     // Not a goods item completed at this workstation: its cost becomes the line's price.
-    EXPECT_EQ(one(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = 'G002'")), QStringLiteral("2"));
-    EXPECT_EQ(app->count(QStringLiteral("Select * From SPCZDJ_All")), 1);
-    EXPECT_EQ(app->count(QStringLiteral("Select * From NowCommodity")), 1);
+    EXPECT_EQ(one(u("Select T54 From Shang1Pin3 Where T5 = 'G002'")), u("2"));
+    EXPECT_EQ(app->count(u("Select * From SPCZDJ_All")), 1);
+    EXPECT_EQ(app->count(u("Select * From NowCommodity")), 1);
 }

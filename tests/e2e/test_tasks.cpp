@@ -73,15 +73,18 @@ TEST_F(Tasks, PurchaseTypedIntoTheBarAndAbandoned) {
 
 TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
     ASSERT_TRUE(app->startAsAdministrator());
+    // Stand in for a goods item saved through the goods master and a place added from the task bar.
+    app->addGoodsBehindTheProgram(QStringLiteral("G-0815"), QStringLiteral("六角螺栓"), QStringLiteral("6902"));
+    app->addFirstPlaceBehindTheProgram();
     startPurchase();
+    // One line added; the next one typed into the bar and left there.
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
+    app->typeIntoBar(QStringLiteral("购进数量"), QStringLiteral("10"));
+    app->pressBarButton(QStringLiteral("加入"));
+    ASSERT_EQ(app->lineGridRows().size(), 1) << app->barMessage().toStdString();
     app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
     app->typeIntoBar(QStringLiteral("购进数量"), QStringLiteral("12"));
-    // 加入 is not built yet: the line goes into the document as it will put it, and the grid is
-    // read again.
-    app->writeBehindTheProgram(
-        QStringLiteral("Insert Into [JHD00000001](T5,T10,T70) Values('G-0815','六角螺栓',12)"));
-    app->pressLineGridButton(QStringLiteral("刷新"));
-    ASSERT_EQ(app->lineGridRows().size(), 1);
 
     // Switching to another function offers to delete the document; No parks it.
     app->clickToolStrip(QStringLiteral("导航"));
@@ -115,7 +118,8 @@ TEST_F(Tasks, KeptTaskIsParkedBySwitchingAndResumedAfterARestart) {
     EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G-0815"));
     EXPECT_EQ(app->barValue(QStringLiteral("购进数量")), QStringLiteral("12"));
     ASSERT_EQ(app->lineGridRows().size(), 1);
-    EXPECT_EQ(app->lineGridRows().first().mid(0, 2), (QStringList{QStringLiteral("G-0815"), QStringLiteral("六角螺栓")}));
+    EXPECT_EQ(app->lineGridRows().first().mid(0, 4),
+              (QStringList{QStringLiteral("G-0815"), QStringLiteral("六角螺栓"), QStringLiteral("个"), QStringLiteral("10")}));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 
