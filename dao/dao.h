@@ -111,7 +111,8 @@ QString jetErrorDescription(int number);
 // ---------------------------------------------------------------- SQL text helpers
 // A text value as a quoted SQL literal: 'O''Brien'. Every value spliced into SQL goes through here.
 QString SqlQuote(const QString& value);
-// A table or column name as SQL text: [name], for names made at run time (task keys).
+// A table or column name as SQL text: [name], for names made at run time (task keys, place
+// names). A name containing ] throws DaoError 3125 (not a valid name).
 QString SqlName(const QString& name);
 // User text inside a Like pattern, matching itself only: the pattern characters [ * ? # each
 // put in brackets ("A[*]" for "A*"). Quote the whole pattern with SqlQuote afterwards.

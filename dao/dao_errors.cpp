@@ -45,6 +45,9 @@ QString jetErrorDescription(int number) {
         return QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '|'. "
                               "Make sure it exists and that its name is spelled correctly.");
     case 3085: return QStringLiteral("Undefined function '|' in expression.");
+    case 3125:
+        return QStringLiteral("'|' isn't a valid name. Make sure that it doesn't include invalid characters or "
+                              "punctuation and that it isn't too long.");
     case 3127:
         return QStringLiteral("The INSERT INTO statement contains the following unknown field name: '|'. "
                               "Make sure you have typed the name correctly, and try the operation again.");
@@ -98,7 +101,13 @@ QString SqlQuote(const QString& value) {
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
-QString SqlName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString SqlName(const QString& name) {
+    // A bracket cannot be doubled inside [ ] as a quote can inside ' ', so a name with one would
+    // close the bracket early and let the rest of it run as SQL; such a name is no valid name.
+    if (name.contains(QLatin1Char(']')))
+        throw DaoError(3125, jetErrorDescription(3125).replace(QLatin1Char('|'), name));
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 QString SqlLikeText(const QString& text) {
     QString out;

@@ -66,7 +66,7 @@ void businessStep(Step&& step) {
 
 bool levelReached(Database& d, const QString& table) {
     auto rs = d.OpenRecordset(QStringLiteral("Select Shape From %1 Where Index = %2 And Name = %3")
-                                  .arg(table, dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)),
+                                  .arg(dao::SqlName(table), dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)),
                               dao::dbOpenSnapshot);
     return !rs->Eof() && rs->Fields(0).Value().displayText().trimmed().toInt() >= kUpgradeLevel;
 }
@@ -75,7 +75,7 @@ bool levelReached(Database& d, const QString& table) {
 // cut short (an error that ended the program, a power cut) has no level and gets it all again.
 void recordLevel(Database& d, const QString& table) {
     auto rs = d.OpenRecordset(QStringLiteral("Select * From %1 Where Index = %2 And Name = %3")
-                                  .arg(table, dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)));
+                                  .arg(dao::SqlName(table), dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)));
     if (rs->Eof()) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), kLevelSection);

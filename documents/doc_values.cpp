@@ -99,7 +99,7 @@ void WritePropertiesToRecord(const QString& condition, const QString& table) {
         dao::Database& db = docdb::business();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
-        auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + table + QStringLiteral("    Where ") + condition,
+        auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + dao::SqlName(table) + QStringLiteral("    Where ") + condition,
                                    dao::dbOpenDynaset, dao::dbDenyWrite);
         if (rs->Eof()) return;
         PropertyValues& rows = propertyBar().values();

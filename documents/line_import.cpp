@@ -112,7 +112,7 @@ QStringList importSelectorItems(int index) {
     QStringList items;
     dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
     if (!db) return items;
-    auto rs = db->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" "), dao::dbOpenSnapshot);
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" "), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant v = rs->Value(field);
         if (!v.isNull()) items << v.displayText();

@@ -72,7 +72,7 @@ void changePlaceStock(dao::Database& db, const QString& table, const QString& co
                       const std::function<double(double)>& change, bool add) {
     std::unique_ptr<dao::Recordset> rs;
     retrying([&] {
-        rs = db.OpenRecordset(QStringLiteral("Select *   From ") + table + QStringLiteral("  Where T5 = ?"), dao::dbOpenDynaset,
+        rs = db.OpenRecordset(QStringLiteral("Select *   From ") + dao::SqlName(table) + QStringLiteral("  Where T5 = ?"), dao::dbOpenDynaset,
                               dao::dbDenyWrite, {runtime::Variant(code)});
     });
     if (!rs->Eof()) {
@@ -184,7 +184,7 @@ void dropWorkTable(dao::Database& db, const QString& key) {
 
 void ensureHeaderRow(dao::Database& db, const QString& table, const QString& numberField, const QString& key) {
     retrying([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3").arg(table, numberField, dao::SqlQuote(key)),
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3").arg(dao::SqlName(table), numberField, dao::SqlQuote(key)),
                                    dao::dbOpenDynaset);
         if (!rs->Eof()) return;
         rs->AddNew();

@@ -109,7 +109,7 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
             }
             }
         }
-        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral(" (") + targets.join(QLatin1Char(',')) +
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral(" (") + targets.join(QLatin1Char(',')) +
                    QStringLiteral(")   Select ") + items.join(QLatin1Char(',')) + QStringLiteral("  From ") + lines +
                    QLatin1Char(',') + header + QStringLiteral("   Where ") + lines + QLatin1Char('.') + field +
                    QStringLiteral(" = ") + quoted + QStringLiteral(" and ") + header + QLatin1Char('.') + field +
@@ -157,7 +157,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
-    auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + CurrentTaskKey() + QStringLiteral(" Where ") +
+    auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(CurrentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ") + dao::SqlQuote(number),
                                                   dao::dbOpenSnapshot);
     if (!copied->Eof()) {

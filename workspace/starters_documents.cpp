@@ -164,7 +164,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
         dao::Transaction layout(*temp);
         ResetPropertyTable();
         FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));
-        if (!kind.readOnlyUpdate.isEmpty()) temp->Execute(QStringLiteral("Update ") + key + kind.readOnlyUpdate);
+        if (!kind.readOnlyUpdate.isEmpty()) temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + kind.readOnlyUpdate);
         layout.commit();
         temp->RecordsetsRefresh();
     });

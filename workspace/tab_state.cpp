@@ -24,13 +24,13 @@ QString stored(const QString& text) {
 void storeSnapshot(dao::Database& db, const QString& key, const QString& caption) {
     const PropertyBar& bar = propertyBar();
     dao::Transaction transaction(db);
-    db.Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where Name = ") + dao::SqlQuote(caption) +
+    db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where Name = ") + dao::SqlQuote(caption) +
                QStringLiteral(" And (Nos = '12' Or Nos = '13')"));
 
     const PropertyValues& rows = bar.values();
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString value = rows.valueAt(r).isEmpty() ? QStringLiteral(" ") : rows.valueAt(r);
-        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,") +
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,") +
                    dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(stored(rows.captionAt(r))) +
                    QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
     }

@@ -290,7 +290,7 @@ void DeleteTask(QString key, QString kind) {
         // 4. The reserved header row frees the number; a query's register row stays.
         if (!numbered->keepsHeaderRow) {
             auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
-                                            .arg(numbered->headerTable, numbered->numberField, dao::SqlQuote(key)));
+                                            .arg(dao::SqlName(numbered->headerTable), numbered->numberField, dao::SqlQuote(key)));
             if (!rs->Eof()) rs->Delete();
         }
     }

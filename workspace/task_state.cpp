@@ -254,7 +254,7 @@ void saveGridRows(dao::Database& db, const QString& key) {
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString caption = blankIfEmpty(rows.captionAt(r));
         const QString value = blankIfEmpty(rows.valueAt(r));
-        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,") +
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,") +
                    dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
     }
 }
@@ -262,7 +262,7 @@ void saveGridRows(dao::Database& db, const QString& key) {
 void saveState(const QString& key) {
     dao::DatabasePtr db = tempDb();
     dao::Transaction transaction(*db);
-    db->Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
+    db->Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
     saveGridRows(*db, key);
 
     auto rs = db->OpenRecordset(key, dao::dbOpenTable);
@@ -290,7 +290,7 @@ void saveState(const QString& key) {
 class SavedState {
 public:
     explicit SavedState(const QString& key) : key_(key) {
-        auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + key + QStringLiteral(" Where NoS = '10'"),
+        auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10'"),
                                           dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString path = rs->Value(QStringLiteral("Index")).displayText();
@@ -302,7 +302,7 @@ public:
     QString value(const QString& path) const {
         const auto it = values_.constFind(path);
         if (it == values_.constEnd())
-            dao::raiseDao(3021, QStringLiteral("Select * From ") + key_ + QStringLiteral(" Where NoS = '10' and Index = ") +
+            dao::raiseDao(3021, QStringLiteral("Select * From ") + dao::SqlName(key_) + QStringLiteral(" Where NoS = '10' and Index = ") +
                                     dao::SqlQuote(path));
         return it.value();
     }
@@ -328,7 +328,7 @@ private:
 // Name, as an editor finds it).
 void loadGridRows(const QString& key) {
     QList<PropertyRow> lines;
-    auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + key + QStringLiteral(" Where NoS = '11'"),
+    auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
                                       dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         PropertyRow line;

@@ -319,4 +319,19 @@ TEST_F(JetSql, SqlHelpersQuoteAndFormat) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where T10 = ") + SqlQuote(nasty)), QStringList{nasty});
 }
 
+TEST_F(JetSql, SqlNameBracketsANameAndRefusesOneWithAClosingBracket) {
+    EXPECT_EQ(SqlName(QStringLiteral("二号 库")), QStringLiteral("[二号 库]"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From ") + SqlName(QStringLiteral("Goods"))), QStringList{"4"});
+    // A ] cannot be escaped inside [ ]: it would end the name and run the rest as SQL.
+    for (const QString& name : {QStringLiteral("]"), QStringLiteral("Goods] Where 1=1 Or [T5")}) {
+        try {
+            SqlName(name);
+            ADD_FAILURE() << name.toStdString() << " was taken as a name";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), 3125);
+            EXPECT_TRUE(e.description().contains(name)) << e.description().toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -123,15 +123,23 @@ TEST_F(PrintDocumentTest, TheDailyStockReportAddsOneBracketedColumnPerStoragePla
     testsupport::setBarLines({{biz::FieldCaption(QStringLiteral("T189")), name}});
     data(QStringLiteral("Delete From Huo4Wei4"));
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('1', '一号库')"));
-    data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('2', '二号 库]')"));
+    data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('2', '二号 库')"));
     ASSERT_EQ(count(dataDb(), QStringLiteral("Select * From Huo4Wei4")), 2);
     putSetting(QStringLiteral("查询中显示的字段"), name, QStringLiteral("T5,T10"));
     pane.detail = true;
     pane.detailSql = QStringLiteral("Select * From CPRCRB");
     PrintLineBuffer buffer;
     const PrintSources s = biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer);
-    EXPECT_EQ(s.lineSql, QStringLiteral("Select  T5,T10,[一号库],") + dao::SqlName(QStringLiteral("二号 库]")) +
-                             QStringLiteral(" From CPRCRB"));
+    EXPECT_EQ(s.lineSql, QStringLiteral("Select  T5,T10,[一号库],[二号 库] From CPRCRB"));
+
+    // A place whose name would end the bracket is no column name: refused, not spliced.
+    data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('3', '三号] 库')"));
+    try {
+        biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer);
+        ADD_FAILURE() << "a place name with ] was spliced";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number(), 3125);
+    }
 }
 
 TEST(PrintKinds, TheOptionPanelsEachKindOffers) {
