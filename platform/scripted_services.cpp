@@ -1,7 +1,7 @@
 #include "platform/scripted_services.h"
 
 #include <QCoreApplication>
-#include <QPrinter>
+#include <QPdfWriter>
 
 namespace platform {
 
@@ -45,6 +45,7 @@ void ScriptedServices::clear() {
     fileAnswers_.clear();
     printSetupAnswers_.clear();
     printer_.reset();
+    printerFile_.clear();
     messages_.clear();
     inputs_.clear();
     fileDialogs_.clear();
@@ -141,22 +142,9 @@ void ScriptedServices::setPointer(Pointer p) {
     pointerHistory_ << p;
 }
 
-QPrinter& ScriptedServices::printer() {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(QString());
-        printer_->setPageSize(QPageSize(QPageSize::A4));
-    }
-    return *printer_;
-}
+QPagedPaintDevice* ScriptedServices::pagePrinter() { return printer_.get(); }
 
-QPagedPaintDevice* ScriptedServices::pagePrinter() {
-    QPrinter& p = printer();
-    return p.outputFileName().isEmpty() ? nullptr : &p;
-}
-
-QString ScriptedServices::pagePrinterFile() { return printer().outputFileName(); }
+QString ScriptedServices::pagePrinterFile() { return printerFile_; }
 
 bool ScriptedServices::printSetup() {
     PrintSetupAnswer answer;
@@ -164,16 +152,18 @@ bool ScriptedServices::printSetup() {
         answer = printSetupAnswers_.front();
         printSetupAnswers_.pop_front();
     } else if (whenUnscripted_ == WhenUnscripted::Refuse) {
-        printSetups_ << ShownPrintSetup{false, printer().outputFileName()};
+        printSetups_ << ShownPrintSetup{false, printerFile_};
         throw ScriptError("unscripted printer set-up dialog");
     }
-    QPrinter& p = printer();
     if (answer.accept && !answer.pdfFile.isEmpty()) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(answer.pdfFile);
-        p.setPageSize(QPageSize(answer.paper));
+        // A PDF writer rather than a printer in PDF mode: the same page engine at the printer's
+        // high resolution, without Qt's printing module and so without Qt Widgets.
+        printer_ = std::make_unique<QPdfWriter>(answer.pdfFile);
+        printer_->setResolution(1200);
+        printer_->setPageSize(QPageSize(answer.paper));
+        printerFile_ = answer.pdfFile;
     }
-    printSetups_ << ShownPrintSetup{answer.accept, p.outputFileName()};
+    printSetups_ << ShownPrintSetup{answer.accept, printerFile_};
     return answer.accept;
 }
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
-class QPrinter;
+class QPdfWriter;
 
 namespace platform {
 
@@ -121,7 +121,6 @@ private:
         QString pdfFile;
         QPageSize::PageSizeId paper = QPageSize::A4;
     };
-    QPrinter& printer();
 
     QString fileDialog(bool save, const QString& title, const QString& dir, const QString& filter);
 
@@ -129,7 +128,9 @@ private:
     std::deque<std::optional<QString>> inputAnswers_;
     std::deque<QString> fileAnswers_;
     std::deque<PrintSetupAnswer> printSetupAnswers_;
-    std::unique_ptr<QPrinter> printer_;
+    // The PDF file of the last set-up answered with one; none before, so nothing prints.
+    std::unique_ptr<QPdfWriter> printer_;
+    QString printerFile_;
     WhenUnscripted whenUnscripted_ = WhenUnscripted::FirstButton;
     bool runEndHandlers_ = false;
 

@@ -1,10 +1,19 @@
-# Fails when a file of the program's own code includes a header of a folder above its own, and when
-# a logic file (one outside the folders' ui/ subfolders) includes a Qt Widgets header or a ui/
-# header. The folders in their order, bottom first; a folder may include its own headers and those
-# of the folders before it.
-# Run as: cmake -DSOURCE_DIR=<source> -DQT_WIDGETS_DIR=<the QtWidgets include folder> -P check_layers.cmake
-set(LAYERS runtime dao platform schema data workspace documents printing accounts staff masters
-  queries tools app)
+# Fails when a file of the program's own code includes a header of a folder above its own, when a
+# logic file (one outside the folders' ui/ subfolders) includes a Qt Widgets header or a ui/ header,
+# and when a file includes a header of a folder that its target does not declare it uses.
+# LAYERS: the folders in their order, bottom first (BIZ_LAYERS of CMakeLists.txt); a folder may
+# include its own headers and those of the folders before it. USES_FILE: a CMake file that sets
+# USES_<folder> and USES_<folder>_ui, the folders each target declares (workspace, platform/ui);
+# a folder's windows may always include its own logic.
+# Run as: cmake -DSOURCE_DIR=<source> -DQT_WIDGETS_DIR=<the QtWidgets include folder>
+#   "-DLAYERS=runtime;dao;..." -DUSES_FILE=<file> -P check_layers.cmake
+if(NOT LAYERS)
+  message(FATAL_ERROR "LAYERS does not name the folders in their order")
+endif()
+if(NOT EXISTS "${USES_FILE}")
+  message(FATAL_ERROR "USES_FILE does not name the file of the folders each target uses: '${USES_FILE}'")
+endif()
+include("${USES_FILE}")
 
 set(_faults "")
 set(_rank 0)
@@ -28,9 +37,13 @@ foreach(_layer ${LAYERS})
     file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
     file(STRINGS "${_file}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     set(_logic FALSE)
-    if(NOT _rel MATCHES "^[^/]+/ui/")
+    set(_own "${_layer}")
+    if(_rel MATCHES "^[^/]+/ui/")
+      set(_own "${_layer}/ui")
+    else()
       set(_logic TRUE)
     endif()
+    string(REPLACE "/" "_" _own_var "${_own}")
     foreach(_line ${_includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" _header "${_line}")
       string(STRIP "${_line}" _line)
@@ -38,8 +51,10 @@ foreach(_layer ${LAYERS})
         string(REGEX REPLACE "^QtWidgets/" "" _name "${_header}")
         if(_header MATCHES "^QtWidgets(/|$)" OR (NOT _name MATCHES "/" AND WIDGET_HEADER_${_name}))
           string(APPEND _faults "  ${_rel}: ${_line} (a Qt Widgets header in logic; windows go into ui/)\n")
+          continue()
         elseif(_header MATCHES "^[^/]+/ui/")
           string(APPEND _faults "  ${_rel}: ${_line} (a ui/ header in logic; logic reaches a window through an interface)\n")
+          continue()
         endif()
       endif()
       if(NOT _header MATCHES "^([^/]+)/")
@@ -51,12 +66,24 @@ foreach(_layer ${LAYERS})
       endif()
       if(RANK_${_target} GREATER RANK_${_layer})
         string(APPEND _faults "  ${_rel}: ${_line} (${_target}/ is above ${_layer}/)\n")
+        continue()
+      endif()
+      set(_used "${_target}")
+      if(_header MATCHES "^[^/]+/ui/")
+        set(_used "${_target}/ui")
+      endif()
+      if(_used STREQUAL _own OR _used STREQUAL _layer)
+        continue()
+      endif()
+      list(FIND USES_${_own_var} "${_used}" _declared)
+      if(_declared LESS 0)
+        string(APPEND _faults "  ${_rel}: ${_line} (${_own}/ does not declare ${_used}/ among the folders it uses)\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
 if(_faults)
-  message(FATAL_ERROR "Includes against the order of the layers:\n${_faults}")
+  message(FATAL_ERROR "Includes against the layers:\n${_faults}")
 endif()
-message(STATUS "Every include follows the order of the layers; logic includes no widget.")
+message(STATUS "Every include follows the order of the layers and the declared uses; logic includes no widget.")

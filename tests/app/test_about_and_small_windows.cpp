@@ -212,7 +212,7 @@ TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
     QApplication::processEvents();
     QLabel target;
     capture->Capture(&target);
-    if (!target.pixmap().isNull()) EXPECT_EQ(target.size(), target.pixmap().deviceIndependentSize().toSize());
+    if (!target.pixmap().isNull()) { EXPECT_EQ(target.size(), target.pixmap().deviceIndependentSize().toSize()); }
 
     QPixmap picture(40, 30);
     picture.fill(Qt::red);

@@ -227,7 +227,7 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
             EXPECT_EQ(tries, c.errors.size() + 1);
         }
         EXPECT_EQ(ui().messageTexts(), c.messages);
-        if (!c.messages.isEmpty()) EXPECT_EQ(ui().lastMessage().buttons, c.lastStyle);
+        if (!c.messages.isEmpty()) { EXPECT_EQ(ui().lastMessage().buttons, c.lastStyle); }
         EXPECT_EQ(ui().ended(), c.ends);
         if (db) db->Close();
     }

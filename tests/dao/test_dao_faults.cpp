@@ -175,8 +175,8 @@ TEST_F(Faults, ANewFileHasItsPasswordOrIsNotMade) {
         if (error) ++failures;
         // Made or not (a failed write after the file was complete needs no error), whatever is
         // there does not open without the password.
-        if (QFile::exists(path(name))) EXPECT_NE(errorOf([&] { DBEngine::OpenDatabase(path(name)); }), 0);
-        if (!error) EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(path(name), false, false, QStringLiteral(";pwd=secret")); }), 0);
+        if (QFile::exists(path(name))) { EXPECT_NE(errorOf([&] { DBEngine::OpenDatabase(path(name)); }), 0); }
+        if (!error) { EXPECT_EQ(errorOf([&] { DBEngine::OpenDatabase(path(name), false, false, QStringLiteral(";pwd=secret")); }), 0); }
     }
     EXPECT_GT(failures, 3);
 }

@@ -136,7 +136,7 @@ TEST_F(Repair, EachDamageEndsWithTheRowsThatCanBeReadAndTheOriginalKept) {
         }
         EXPECT_EQ(inT, read);
         EXPECT_EQ(read + lostHere, rows);
-        if (lost >= 0) EXPECT_EQ(lostHere, lost);
+        if (lost >= 0) { EXPECT_EQ(lostHere, lost); }
         if (c.outcome == RebuiltFromRows && lost != 0) {
             EXPECT_GT(lostHere, 0);
             EXPECT_GT(read, 0);
@@ -214,8 +214,8 @@ TEST_F(Repair, AnEarlierFilesLogBesideANewFileIsNotReadAsItsOwn) {
         c.make(target);
         auto db = DBEngine::OpenDatabase(target, false, false, QStringLiteral(";pwd=pw"));
         EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("Earlier")));
-        if (c.rows >= 0)
-            EXPECT_EQ(db->OpenRecordset(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(c.table)))->Fields(0).Value().toLong(), c.rows);
+        if (c.rows >= 0) {
+            EXPECT_EQ(db->OpenRecordset(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(c.table)))->Fields(0).Value().toLong(), c.rows); }
     }
     // A log that a connection still holds is not removed: the name is refused as in use.
     const QString held = path(QStringLiteral("held.mdb"));

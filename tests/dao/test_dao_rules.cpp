@@ -57,7 +57,7 @@ TEST_F(Rules, ExecuteWithFailOnErrorRaisesAndChangesNothing) {
             text = e.description();
         }
         EXPECT_EQ(n, c.error) << c.sql;
-        if (c.error == 3317) EXPECT_EQ(text, QStringLiteral("数据错误:请输入小于 31 大于 0 的数值")) << c.sql;
+        if (c.error == 3317) { EXPECT_EQ(text, QStringLiteral("数据错误:请输入小于 31 大于 0 的数值")) << c.sql; }
         EXPECT_EQ(count(QStringLiteral("K = 'c' Or Name = 'abcx' Or T30 >= 40 Or T30 = 0")), 0) << c.sql;
     }
     // Without its own text, the rule is named in Jet's message.

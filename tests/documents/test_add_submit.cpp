@@ -129,8 +129,8 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
             EXPECT_EQ(captions(), lineCaptions);
             EXPECT_EQ(rows().currentRow(), 0);
             for (int r = 0; r < rows().rowCount(); ++r)
-                if (rows().captionAt(r) != c("T22")) EXPECT_EQ(rows().valueAt(r), QString()) << rows().captionAt(r).toStdString();
-            if (k.placeAfterAdd) EXPECT_EQ(rows().value(runtime::Variant(c("T22"))), QString::fromUtf8(k.placeAfterAdd));
+                if (rows().captionAt(r) != c("T22")) { EXPECT_EQ(rows().valueAt(r), QString()) << rows().captionAt(r).toStdString(); }
+            if (k.placeAfterAdd) { EXPECT_EQ(rows().value(runtime::Variant(c("T22"))), QString::fromUtf8(k.placeAfterAdd)); }
             EXPECT_EQ(listSource(QStringLiteral("商品编号")), QString::fromUtf8(k.goodsListAfterAdd));
             EXPECT_EQ(listSource(QStringLiteral("商品名称")), QString::fromUtf8(k.goodsListAfterAdd));
         }

@@ -89,9 +89,9 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
         EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
         EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
-        if (k.totalCode) EXPECT_EQ(rows().value(runtime::Variant(c(k.totalCode))), QString::fromUtf8(k.total));
+        if (k.totalCode) { EXPECT_EQ(rows().value(runtime::Variant(c(k.totalCode))), QString::fromUtf8(k.total)); }
         // The goods and staff lists are the whole tables again where the kind resets them.
-        if (kind != QStringLiteral("损益单")) EXPECT_EQ(listSource(QStringLiteral("商品编号")), QStringLiteral("Shang1Pin3"));
+        if (kind != QStringLiteral("损益单")) { EXPECT_EQ(listSource(QStringLiteral("商品编号")), QStringLiteral("Shang1Pin3")); }
         biz::resetPropertyBar();
     }
 }

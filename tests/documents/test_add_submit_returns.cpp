@@ -68,7 +68,7 @@ TEST_F(ReturnsTest, AFreeLineIsAppendedOnlyWithoutARecordedSourceAndTheBarIsKept
         const QString columns = QStringLiteral("%1,T5").arg(QString::fromLatin1(source)) + (k.amount ? QStringLiteral(",T75") : QString());
         const QString line = lines(columns).value(0);
         EXPECT_EQ(lines(columns), QStringList(2, line));
-        if (k.amount) EXPECT_EQ(line.section(QLatin1Char('|'), 2), u(k.amount));
+        if (k.amount) { EXPECT_EQ(line.section(QLatin1Char('|'), 2), u(k.amount)); }
         EXPECT_EQ(line.section(QLatin1Char('|'), 0, 0), value(source));
         // Every value kept, the cursor on the first row, the goods listed from the whole master.
         QStringList kept;

@@ -398,7 +398,7 @@ bool openListedVoucher(const QStringList& args) {
     biz::CurrentTaskKind() = QStringLiteral("购进制单");
     biz::CurrentTaskKey() = args.at(2);
     QList<testsupport::BarLine> lines;
-    for (const QString& code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
+    for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
         lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
     testsupport::setBarLines(lines);
     return true;
@@ -445,7 +445,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
                                                              password + biz::appState().tempPassword);
     dao::DatabasePtr otherSettings = dao::DBEngine::OpenDatabase(biz::programPath(biz::kSettingsDbKey), false, false,
                                                                  password + biz::appState().sysPassword);
-    for (const QString file : {QStringLiteral("Temp.mdb"), QStringLiteral("SysNC.mdb")}) {
+    for (const QString& file : {QStringLiteral("Temp.mdb"), QStringLiteral("SysNC.mdb")}) {
         bool cleanedUp = false;
         for (int n = 1; !cleanedUp; ++n) {
             SCOPED_TRACE(file.toStdString() + " " + std::to_string(n));

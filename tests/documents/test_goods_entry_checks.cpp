@@ -260,7 +260,7 @@ TEST_F(GoodsEntryTest, ANewGoodsCodeEmptiesTheRowsOfTheGoodsTheBarShowed) {
         EXPECT_EQ(at("商品编号"), QStringLiteral("N100"));
         for (const QString& caption : c.emptied) EXPECT_EQ(get(caption), QString()) << caption.toStdString();
         for (const QString& caption : c.kept) EXPECT_FALSE(get(caption).isEmpty()) << caption.toStdString();
-        if (c.kind.amounts) EXPECT_EQ(amounts(), QStringList(4, QString()));
+        if (c.kind.amounts) { EXPECT_EQ(amounts(), QStringList(4, QString())); }
 
         // A new code while the name row names no goods item: only the amounts are emptied.
         fillBar({{"商品名称", "没有这种商品"}, {"计量单位", "件"}});

@@ -550,7 +550,7 @@ TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
     EXPECT_GT(grid().columnWidth(1), grid().fontMetrics().horizontalAdvance(QStringLiteral("活动扳手")));
 
     const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(pane->grab().save(QDir(dir).filePath(QStringLiteral("form5.png"))));
+    if (!dir.isEmpty()) { EXPECT_TRUE(pane->grab().save(QDir(dir).filePath(QStringLiteral("form5.png")))); }
 }
 
 // ---------------------------------------------------------------- layout

@@ -109,7 +109,7 @@ protected:
     void typeOnGrid(int row, int col, QChar ch) {
         grid()->SetCol(col);
         grid()->SetRow(row);
-        press(grid(), Qt::Key(ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : Qt::Key_unknown), QString(ch));
+        press(grid(), ch.unicode() < 128 ? Qt::Key(QChar(ch).toUpper().unicode()) : Qt::Key_unknown, QString(ch));
     }
 
     QString unitCaption, amountCaption;

@@ -382,7 +382,7 @@ TEST_F(ReaderTest, PortErrorsAsTheSettingsHandlingReportsThem) {
         reader->StartStopReader();
         EXPECT_EQ(propertyBar().message(), c.message) << c.port << c.failOpen;
         EXPECT_EQ(!panel.started_, c.unticked) << c.port << c.failOpen;
-        if (c.unticked) EXPECT_EQ(stored("启动设备"), u("0")) << c.port;
+        if (c.unticked) { EXPECT_EQ(stored("启动设备"), u("0")) << c.port; }
     }
 }
 

@@ -174,7 +174,7 @@ TEST_F(ServiceRecordTest, ComplaintStages) {
         ASSERT_EQ(rows().captionAt(last), cap("T222"));
         rows().setValueAt(last, u("旧内容"));
         EXPECT_EQ(commitCode("T217", u(c.number)).reject, 0) << c.number;
-        if (c.handling) EXPECT_EQ(commitCode("T220", u(c.handling)).reject, 0) << c.number;
+        if (c.handling) { EXPECT_EQ(commitCode("T220", u(c.handling)).reject, 0) << c.number; }
         EXPECT_EQ(rows().captionAt(last - 1), cap(c.text)) << c.number;
         EXPECT_EQ(rows().captionAt(last), cap(c.memo)) << c.number;
         EXPECT_EQ(rows().valueAt(last - 1), u(" ")) << c.number;

@@ -420,7 +420,7 @@ TEST_F(SourceVoucherTest, AnotherGoodsItemUntiesTheLine) {
         EXPECT_EQ(get(u(k.numberCaption)), QString());
         EXPECT_EQ(at("商品名称"), c.barCleared ? QString() : u("老王's 螺母"));
         EXPECT_EQ(editMode(), !c.barCleared);
-        if (rowOf(u("退补差价")) >= 0) EXPECT_EQ(at("退补差价"), c.differencesEmptied ? QString() : u("1"));
+        if (rowOf(u("退补差价")) >= 0) { EXPECT_EQ(at("退补差价"), c.differencesEmptied ? QString() : u("1")); }
         EXPECT_EQ(propertyBar().buttonEnabled(0), c.addEnabled);
         EXPECT_EQ(ui().beeps(), 0);
     }

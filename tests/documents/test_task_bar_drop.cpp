@@ -100,7 +100,7 @@ TEST_F(TaskBarDropTest, EachKindRefusesWhatItCannotTake) {
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Bu4Men2_4")), 0);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ke4Shang1_7")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Bu4Men2_3")), 1);
-        if (place) EXPECT_EQ(rows().valueAt(1), QString());
+        if (place) { EXPECT_EQ(rows().valueAt(1), QString()); }
     }
 }
 

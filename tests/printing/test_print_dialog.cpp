@@ -98,7 +98,7 @@ TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
         EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo + platform::vbQuestion);
         EXPECT_EQ(pdfPageCount(pdf()), c.printed.size());
         const QString text = pdfText(pdf());
-        for (const QString& right : {"p1", "p2", "p3", "p4"})
+        for (const QString& right : QStringList{"p1", "p2", "p3", "p4"})
             EXPECT_EQ(text.contains(right), c.printed.contains(right)) << right.toStdString();
         // Printing does not close the dialog.
         EXPECT_TRUE(dialog.isVisible());

@@ -201,7 +201,7 @@ TEST_F(PrintWindows, TheTextReportUndoesOneLevelAndPrintsTheSelectionOrAll) {
         }
         const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
-        if (c.notPrinted) EXPECT_FALSE(text.contains(QString::fromUtf8(c.notPrinted))) << text.toStdString();
+        if (c.notPrinted) { EXPECT_FALSE(text.contains(QString::fromUtf8(c.notPrinted))) << text.toStdString(); }
     }
 }
 

@@ -276,7 +276,7 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         EXPECT_FALSE(ShowPrintPreview());
         EXPECT_EQ(spoolPageCount(), 0);
         EXPECT_EQ(spoolIsBroken(), !c.spoolStartedAnew);
-        if (c.spoolStartedAnew) EXPECT_TRUE(spoolLines().isEmpty());
+        if (c.spoolStartedAnew) { EXPECT_TRUE(spoolLines().isEmpty()); }
     }
 }
 

@@ -82,7 +82,7 @@ TEST(ShippedAgainstCode, StarterColumnsHaveDictionaryRowsAndDisplayedFields) {
             columns << biz::taskKind(k.kind).numberField;
         }
         for (const QString& code : columns + k.propertyFields)
-            if (!code.trimmed().isEmpty()) EXPECT_TRUE(dict.contains(code)) << kind << ": no dictionary row for " << code.toStdString();
+            if (!code.trimmed().isEmpty()) { EXPECT_TRUE(dict.contains(code)) << kind << ": no dictionary row for " << code.toStdString(); }
 
         // The line grid selects the displayed fields from the working table.
         const SettingRow* shown = setting(rows, QStringLiteral("显示的字段"), kindName);

@@ -49,7 +49,7 @@ TEST(ShippedDataFiles, EveryTableReadsAndItsCellsFitTheLayout) {
             ASSERT_TRUE(shipped::readTable(dataFolder(db.folder), name, &t, &error)) << error.toStdString();
             for (const shipped::FieldSpec& f : t.fields) {
                 EXPECT_NE(dao::dataTypeFromName(f.type), 0) << name.toStdString() << "." << f.name.toStdString();
-                if (f.type == QLatin1String("dbText")) EXPECT_TRUE(f.size > 0 && f.size <= 255) << f.name.toStdString();
+                if (f.type == QLatin1String("dbText")) { EXPECT_TRUE(f.size > 0 && f.size <= 255) << f.name.toStdString(); }
             }
             for (int r = 0; r < t.rows.size(); ++r) {
                 for (const QString& c : t.columns) {
@@ -58,8 +58,8 @@ TEST(ShippedDataFiles, EveryTableReadsAndItsCellsFitTheLayout) {
                     const shipped::FieldSpec* f = t.field(c);
                     const int type = dao::dataTypeFromName(f->type);
                     const std::string where = name.toStdString() + " row " + std::to_string(r + 1) + " " + c.toStdString();
-                    if (type == dao::dbText) EXPECT_LE(cell->size(), f->size) << where;
-                    if (type == dao::dbBoolean) EXPECT_TRUE(*cell == "True" || *cell == "False") << where;
+                    if (type == dao::dbText) { EXPECT_LE(cell->size(), f->size) << where; }
+                    if (type == dao::dbBoolean) { EXPECT_TRUE(*cell == "True" || *cell == "False") << where; }
                     if (type == dao::dbInteger || type == dao::dbLong || type == dao::dbDouble) {
                         bool ok = false;
                         cell->toDouble(&ok);
@@ -186,7 +186,7 @@ TEST(ShippedDictionary, CaptionsThatTheProgramComparesAsText) {
     EXPECT_EQ(t.text(dict.value("T523"), "Formats"), QStringLiteral("0.0000%"));
     for (int r = 0; r < t.rows.size(); ++r) {
         EXPECT_NE(t.text(r, "Name"), QStringLiteral("销售批次"));
-        if (t.text(r, "Index") != QLatin1String("T51")) EXPECT_NE(t.text(r, "Name"), QStringLiteral("销售数量"));
+        if (t.text(r, "Index") != QLatin1String("T51")) { EXPECT_NE(t.text(r, "Name"), QStringLiteral("销售数量")); }
     }
 }
 
@@ -210,13 +210,13 @@ TEST(ShippedDictionary, EveryBusinessColumnCodeHasARowOfAMatchingType) {
         const int r = dict.value(it.key());
         const int type = dao::dataTypeFromName(t.text(r, "Lei4Xeng2"));
         EXPECT_TRUE(it.value().contains(type)) << code << " is " << t.text(r, "Lei4Xeng2").toStdString();
-        if (type == dao::dbText) EXPECT_TRUE(sizes.value(it.key()).contains(t.text(r, "Dia4Xiao3").toInt())) << code;
+        if (type == dao::dbText) { EXPECT_TRUE(sizes.value(it.key()).contains(t.text(r, "Dia4Xiao3").toInt())) << code; }
     }
     // The upgrade's new columns and register tables take their types from here too.
     for (const QString& table : upgradeColumns().keys())
         for (const QString& col : upgradeColumns().value(table))
-            if (isFieldCode(col) || col == QLatin1String("NoS"))
-                EXPECT_TRUE(dict.contains(col)) << table.toStdString() << "." << col.toStdString();
+            if (isFieldCode(col) || col == QLatin1String("NoS")) {
+                EXPECT_TRUE(dict.contains(col)) << table.toStdString() << "." << col.toStdString(); }
 }
 
 TEST(ShippedDictionary, EveryCodeOfTheSettingsListsHasARow) {
@@ -430,7 +430,7 @@ TEST(ShippedFunctionPanel, EveryDispatchedNumberHasAButton) {
         rowOf.insert(no, r);
         const QString group = t.text(r, "NameS"), value = t.text(r, "ValueI");
         EXPECT_FALSE(group.contains(QLatin1Char('\''))) << group.toStdString();
-        if (groupValue.contains(group)) EXPECT_EQ(groupValue.value(group), value) << group.toStdString();
+        if (groupValue.contains(group)) { EXPECT_EQ(groupValue.value(group), value) << group.toStdString(); }
         groupValue.insert(group, value);
         if (value == QLatin1String("1")) openGroups.insert(group);
         EXPECT_EQ(t.text(r, "Visible"), QStringLiteral("False")) << no;

@@ -49,7 +49,7 @@ protected:
 // number (whatever its numeric type) or a yes/no.
 struct Expect {
     enum Kind { Null, Text, Number, Bool } kind;
-    QString text;
+    QString text{};
     double number = 0;
     bool flag = false;
     static Expect null() { return {Null}; }

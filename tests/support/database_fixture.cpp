@@ -3,7 +3,6 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
-#include "tools/ui/options_dialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,8 +175,17 @@ void DatabaseTest::SetUp() {
     ui().clear();
 }
 
+namespace {
+QList<void (*)()>& tearDownSteps() {
+    static QList<void (*)()> steps;
+    return steps;
+}
+}  // namespace
+
+void addTearDownStep(void (*step)()) { tearDownSteps() << step; }
+
 void DatabaseTest::TearDown() {
-    biz::OptionsDialog::unload();
+    for (void (*step)() : tearDownSteps()) step();
     // The unloaded windows go, as the event loop of the run would delete them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProgramFolderTest::TearDown();

@@ -54,7 +54,7 @@ void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(QDir().mkpath(scratch_));
 
     const QString shipped = shippedDir();
-    if (!shipped.isEmpty()) ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString();
+    if (!shipped.isEmpty()) { ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString(); }
 
     biz::resetAppState();
     biz::resetPropertyBar();

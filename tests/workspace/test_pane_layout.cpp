@@ -130,7 +130,7 @@ TEST_F(PaneLayoutTest, AKindWithoutRowsLeavesEveryPaneWhereItIs) {
     biz::ApplyTaskLayout();
     for (int pane = 1; pane <= 6; ++pane) {
         // A hidden dock has no place of its own to compare.
-        if (shown[pane]) EXPECT_EQ(window->paneGeometry(pane), before[pane]) << pane;
+        if (shown[pane]) { EXPECT_EQ(window->paneGeometry(pane), before[pane]) << pane; }
         EXPECT_EQ(window->paneVisible(pane), shown[pane]) << pane;
         EXPECT_EQ(window->paneWindowState(pane), 0) << pane;
     }

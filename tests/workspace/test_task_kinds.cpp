@@ -59,7 +59,7 @@ TEST(TaskKindRegistry, KeyFormsAndFlagsHoldTogether) {
             break;
         }
         // A master-data task is closed when left and its records fill the task bar.
-        if (k.masterData) EXPECT_TRUE(k.closedOnLeaving && k.taskBarRecords && !k.recordMenu.name.isEmpty());
+        if (k.masterData) { EXPECT_TRUE(k.closedOnLeaving && k.taskBarRecords && !k.recordMenu.name.isEmpty()); }
         EXPECT_EQ(k.tabCaptions.size(), 3);
         if (k.starter) {
             EXPECT_EQ(k.starter->kind, k.id);
@@ -82,7 +82,7 @@ TEST(TaskKindRegistry, SettlementAndQueryStayWhenLeftAndKeepWhatTheyMustKeep) {
     EXPECT_TRUE(query.keepsHeaderRow);
     EXPECT_FALSE(settlement.keepsHeaderRow);
     for (const TaskKind& k : biz::taskKinds())
-        if (!k.is(TaskKindId::Settlement) && !k.is(TaskKindId::Query)) EXPECT_FALSE(k.keptOnLeaving) << k.name.toStdString();
+        if (!k.is(TaskKindId::Settlement) && !k.is(TaskKindId::Query)) { EXPECT_FALSE(k.keptOnLeaving) << k.name.toStdString(); }
 }
 
 // The folders of the system's code that sit on the registry: none of their files may name a kind

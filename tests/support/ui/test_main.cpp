@@ -1,10 +1,13 @@
 #include "platform/ui/production_services.h"
 #include "runtime/secret.h"
+#include "tests/support/database_fixture.h"
 #include "tests/support/helper_process.h"
+#include "tools/ui/options_dialog.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// The main of the tests that show windows (tests/CMakeLists.txt says which).
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
     runtime::setPasswordIterations(2000);
+    // The options window is loaded once and kept, as the program keeps it; a test that loaded it
+    // leaves none behind for the next.
+    testsupport::addTearDownStep(&biz::OptionsDialog::unload);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
