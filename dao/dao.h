@@ -317,6 +317,23 @@ public:
     // is missing, 3265 when the field is.
     void EnsureLookupIndex(const QString& table, const QString& field);
 
+    // The numbers that the keys of a text field give by their last eight characters, when those
+    // are all decimal digits ("JHD00000012" gives 12, whatever comes before), kept by the file
+    // itself: triggers of the table count every insert, delete and change of the field in or out,
+    // in the writer's transaction, whoever writes. A free number is then found with a seek rather
+    // than a walk over every key. Like a lookup index it is no part of the table's definition and
+    // goes with the field or the table (a table made again has none until it is asked for).
+    // EnsureTrailingNumbers makes it on first use, with one pass over the table, inside the
+    // caller's transaction when one is open; false when it is not there and cannot be made (a
+    // read-only database, a field that is not text, a write refused now): then nothing is kept
+    // and the caller reads the keys itself. 3078 when the table is missing, 3265 when the field is.
+    bool EnsureTrailingNumbers(const QString& table, const QString& field);
+    // With it kept: the smallest number from `from` on that no key ending in eight digits gives.
+    qint64 FreeTrailingNumber(const QString& table, const QString& field, qint64 from);
+    // With it kept: the values of the rows whose key does not end in eight digits (Null among
+    // them), in stored order.
+    QList<Variant> KeysWithoutTrailingNumber(const QString& table, const QString& field);
+
     // db.Recordsets.Refresh: kept for the callers, nothing to do here.
     void RecordsetsRefresh() {}
 

@@ -269,6 +269,11 @@ public:
     void dropTable(const QString& table);
     void dropField(const QString& table, const QString& field);
     void ensureLookupIndex(const QString& table, const QString& field);
+    // The trailing numbers of a key field (trailing_numbers.cpp): kept when the table's three
+    // triggers are there; made (false when they cannot be); their triggers dropped with the field.
+    bool trailingNumbersKept(const QString& table, const QString& field);
+    bool ensureTrailingNumbers(const QString& table, const QString& field);
+    void dropTrailingNumbers(const QString& table, const QString& field);
 
     int fieldSeqCounter = 0;
 

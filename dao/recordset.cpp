@@ -51,6 +51,9 @@ public:
     // together with the values: the members are the rows up to the highest rowid at opening.
     bool lazy = false;
     bool complete = true;
+    // Rows this recordset added while its keys were still being read: they join the set after
+    // the last member, once that is read, so that adding a row reads no key it does not need.
+    std::vector<qint64> addedBeyond;
     qint64 highWater = 0;
     long goneCount = 0;
     std::unordered_map<qint64, long> keyPos;  // built on first bookmark lookup
@@ -228,7 +231,20 @@ public:
             gone.push_back(0);
         }
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
+        keysComplete();
+    }
+
+    void keysComplete() {
         complete = true;
+        for (const qint64 id : addedBeyond) appendKey(id);
+        addedBeyond.clear();
+    }
+
+    void appendKey(qint64 id) {
+        if (!keys.empty() && id <= keys.back()) ascending = false;
+        keys.push_back(id);
+        gone.push_back(0);
+        if (!keyPos.empty()) keyPos[id] = long(keys.size()) - 1;
     }
 
     // The next block of keys with their values (lazy keysets).
@@ -257,9 +273,9 @@ public:
         }
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
-        if (n < kBlock) complete = true;
         blockStart = s;
         blockRows = n;
+        if (n < kBlock) keysComplete();
         blockHas.assign(size_t(n), 1);
         stampBlock();
     }
@@ -275,6 +291,7 @@ public:
         gone.clear();
         goneCount = 0;
         keyPos.clear();
+        addedBeyond.clear();
         if (lazy) {
             complete = false;
             Lease st = db->lease(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(table)), source);
@@ -657,13 +674,9 @@ public:
             const qint64 id = sqlite3_last_insert_rowid(db->db);
             noteWrite();
             const bool wasEof = eof && pos >= loaded();
-            completeKeys();
-            if (wasEof) pos = loaded();
             // A row added through the recordset joins it at the end.
-            if (!keys.empty() && id <= keys.back()) ascending = false;
-            keys.push_back(id);
-            gone.push_back(0);
-            if (!keyPos.empty()) keyPos[id] = long(keys.size()) - 1;
+            if (complete) appendKey(id);
+            else addedBeyond.push_back(id);
             ++counted;
             if (wasEof) pos = loaded();  // stay at EOF
             lastModified = id;

@@ -350,6 +350,11 @@ bool isEngineTable(const QString& name) { return name.startsWith(QLatin1String("
 // description lost rows would come back without its password or with tables of unknown fields.
 bool isCatalogueTable(const QString& name) { return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive); }
 
+// The trailing numbers of key fields and their triggers: they follow the rows of their table, and
+// the rows read here need not be every row there was. They are made again from the rows at their
+// next use.
+bool followsTheRows(const QString& name) { return name.startsWith(QLatin1String("MSysNumbers"), Qt::CaseInsensitive); }
+
 // Builds `temp` from every readable row of `from`.
 void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
     const std::vector<SchemaObject> objects = schemaOf(from);
@@ -369,7 +374,7 @@ void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
         if (o.type == QLatin1String("table") && !isEngineTable(o.name) && file.exec(o.sql) != SQLITE_OK)
             raiseWith(3049, {o.name});
     for (const SchemaObject& o : objects) {
-        if (o.type != QLatin1String("table") || isEngineTable(o.name)) continue;
+        if (o.type != QLatin1String("table") || isEngineTable(o.name) || followsTheRows(o.name)) continue;
         TableSalvage salvage(from, to, o.name, columnsOf(from, o.name));
         if (!salvage.prepared()) raiseWith(3049, {o.name});
         const qint64 lastRowid = lastRowidOf(from, o.name);
@@ -385,7 +390,8 @@ void rebuildFromRows(sqlite3* from, NewFile& file, RepairReport& report) {
     }
     // Indexes, triggers and views once the rows are in: a trigger must not fire on the copy.
     for (const SchemaObject& o : objects)
-        if (o.type != QLatin1String("table") && file.exec(o.sql) != SQLITE_OK) report.objectsNotRebuilt << o.name;
+        if (o.type != QLatin1String("table") && !followsTheRows(o.name) && file.exec(o.sql) != SQLITE_OK)
+            report.objectsNotRebuilt << o.name;
     if (file.exec(QStringLiteral("COMMIT")) != SQLITE_OK) raiseWith(3043, {});
     if (file.exec(QStringLiteral("PRAGMA journal_mode = WAL")) != SQLITE_OK || !passesIntegrityCheck(to))
         raiseWith(3049, {});

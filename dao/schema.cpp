@@ -348,6 +348,7 @@ void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
     atomically(*this, [&] {
         exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col));
         exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(lookupIndexName(name, col)));
+        dropTrailingNumbers(name, col);
         exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" DROP COLUMN ") + quoteIdent(col));
         exec(QStringLiteral("DELETE FROM MSysFieldDefs WHERE TableName = %1 AND Name = %2").arg(SqlQuote(name), SqlQuote(col)));
         exec(QStringLiteral("DELETE FROM MSysCounters WHERE TableName = %1 AND FieldName = %2").arg(SqlQuote(name), SqlQuote(col)));

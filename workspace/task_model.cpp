@@ -66,15 +66,21 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
 
 qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    auto numberOf = [](dao::Field f) -> std::optional<qint64> {
+    auto numberIn = [](const runtime::Variant& value) -> std::optional<qint64> {
         try {
-            const runtime::Variant value = f.Value();
             if (!value.isNull()) return keyNumber(value);
         } catch (const runtime::RuntimeError&) {
             // A number that does not read as one keeps the previous row's number, as the
             // search always did.
         }
         return std::nullopt;
+    };
+    auto numberOf = [&](dao::Field f) -> std::optional<qint64> {
+        try {
+            return numberIn(f.Value());
+        } catch (const runtime::RuntimeError&) {
+            return std::nullopt;  // as above
+        }
     };
     QSet<qint64> used;
     const QString table = source.trimmed();
@@ -83,13 +89,22 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     if (isTable) {
         // A row whose field gives no number counts with the number of the row before it, which is
         // among the numbers already; only rows before the first one that gives a number count
-        // with 1. So the numbers are read in the order of the field's index, that column alone,
-        // and the first row in stored order tells whether 1 is taken that way.
+        // with 1. So the first row in stored order tells whether 1 is taken that way, and the
+        // other rows count in any order.
         const QString column = dao::SqlName(field), from = dao::SqlName(table);
         auto first = db.OpenRecordset(QStringLiteral("Select Top 1 %1 From %2").arg(column, from), dao::dbOpenSnapshot,
                                       dao::dbReadOnly);
         if (!first->Eof() && !numberOf(first->Fields(0))) used.insert(1);
         first->Close();
+        if (db.EnsureTrailingNumbers(table, field)) {
+            // Keys ending in eight digits give those digits' number, and the database keeps which
+            // are free; only the few other keys are read here.
+            for (const runtime::Variant& key : db.KeysWithoutTrailingNumber(table, field))
+                if (const auto number = numberIn(key)) used.insert(*number);
+            qint64 candidate = db.FreeTrailingNumber(table, field, 1);
+            while (used.contains(candidate)) candidate = db.FreeTrailingNumber(table, field, candidate + 1);
+            return candidate;
+        }
         auto rs = db.OpenRecordset(QStringLiteral("Select %1 From %2 Order By %1").arg(column, from), dao::dbOpenSnapshot,
                                    dao::dbReadOnly);
         for (; !rs->Eof(); rs->MoveNext())

@@ -25,7 +25,10 @@ inline const TaskKind& currentKind() { return taskKind(taskKindId(CurrentTaskKin
 // database) uses as the number read from the last eight characters of `field`; 1 for an empty
 // source. A row whose value is Null, cannot be read, or reads as a number beyond 32 bits counts
 // with the number of the row before it (1 for the first row). Rows are counted with a wide
-// integer, so a table of any size is searched. Errors of the database go to the caller.
+// integer, so a table of any size is searched. For a table, the numbers of keys ending in eight
+// digits come from what the database keeps of them (dao::Database::EnsureTrailingNumbers), so the
+// search takes as long with years of documents as with none; only the other keys are read.
+// Errors of the database go to the caller.
 qint64 SmallestFreeNumber(const QString& source, const QString& field);
 
 // Gives CurrentTaskKind a new key in CurrentTaskKey. A fixed-key kind takes its fixed key and

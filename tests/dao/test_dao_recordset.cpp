@@ -132,6 +132,38 @@ TEST_F(Rs, RowsAddedThroughTheRecordsetJoinItsEnd) {
     EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 2);
 }
 
+TEST_F(Rs, RowsAddedToALargeTableBeforeItsKeysAreReadJoinItsEnd) {
+    // A table walked a block of keys at a time: rows added before the walk has read every key
+    // still come after the last of them, and the bookmark of the last one added still finds it.
+    {
+        Transaction t(*db);
+        for (int i = 6; i <= 1000; ++i)
+            db->Execute(QStringLiteral("Insert Into T (T5, T51) Values ('x', %1)").arg(i));
+        t.commit();
+    }
+    for (const char* source : {"T", "Select * From T"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->OpenRecordset(QString::fromUtf8(source));
+        for (int k = 1; k <= 2; ++k) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("T5"), QStringLiteral("new"));
+            rs->SetValue(QStringLiteral("T51"), 2000 + k);
+            rs->Update();
+        }
+        const QByteArray last = rs->LastModified();
+        db->Execute(QStringLiteral("Insert Into T (T5, T51) Values ('other', 3000)"));  // not a member
+        QList<double> seen;
+        for (; !rs->Eof(); rs->MoveNext()) seen << rs->Value(QStringLiteral("T51")).toDouble();
+        ASSERT_EQ(seen.size(), 1002);
+        EXPECT_EQ(seen.mid(998), (QList<double>{999, 1000, 2001, 2002}));
+        EXPECT_EQ(rs->RecordCount(), 1002);
+        rs->SetBookmark(last);
+        EXPECT_EQ(rs->Value(QStringLiteral("T51")).toDouble(), 2002);
+        rs->Close();
+        db->Execute(QStringLiteral("Delete From T Where T51 > 1000"));
+    }
+}
+
 TEST_F(Rs, FoldRowsInPlaceWhileWalking) {
     // The grouping of the daily sales queries: each group's rows summed into its first row, the
     // others deleted while the walk goes on, and skipped when it reaches them.

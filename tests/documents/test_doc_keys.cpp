@@ -1,11 +1,13 @@
 // Key tests of the field checks and the smallest free document number.
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_keys.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_model.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,9 @@ protected:
         t.commit();
     }
     qint64 smallest() { return biz::SmallestFreeNumber(QStringLiteral("Keys"), QStringLiteral("K")); }
+    // The number found by walking every row in stored order, as the search did before the
+    // database kept the numbers (a query as the source still walks).
+    qint64 walked() { return biz::SmallestFreeNumber(QStringLiteral("Select * From Keys"), QStringLiteral("K")); }
 };
 
 QString key(qint64 n) { return QStringLiteral("JHD%1").arg(n, 8, 10, QLatin1Char('0')); }
@@ -69,6 +74,98 @@ TEST_F(KeyTest, SmallestFreeNumberTakesTheFirstGap) {
         keys(c.rows);
         EXPECT_EQ(smallest(), c.expected) << c.what;
     }
+}
+
+TEST_F(KeyTest, KeptNumbersGiveWhatTheWalkGivesForEveryShapeOfKey) {
+    const std::optional<QString> null;
+    struct Case {
+        const char* what;
+        std::vector<std::optional<QString>> rows;
+        qint64 expected;
+    } cases[] = {
+        {"gap at the start", {key(2), key(3), key(4)}, 1},
+        {"gap in the middle", {key(1), key(2), key(5), key(3)}, 4},
+        {"no gap", {key(3), key(1), key(2)}, 4},
+        {"other prefixes count by their number", {QStringLiteral("BJD00000001"), QStringLiteral("ZSGC00000002"), key(4)}, 3},
+        {"beyond eight digits the last eight count", {QStringLiteral("JHD100000001"), QStringLiteral("2")}, 3},
+        {"the highest eight-digit number", {key(99999999), key(1)}, 2},
+        {"a key of zeros keeps nothing busy", {QStringLiteral("JHD00000000"), key(1)}, 2},
+        {"short, spaced and fractional keys", {QStringLiteral("1"), QStringLiteral("JHD 0000 002"), QStringLiteral("0000003.4")}, 4},
+        {"a number read from a malformed key fills a gap", {key(1), QStringLiteral("X2"), QStringLiteral("2Y"), key(3)}, 4},
+        {"letters and wide digits give no number", {QStringLiteral("ABCDEFGHIJK"), QStringLiteral("JHD\uFF10\uFF10\uFF11"), key(1)}, 2},
+        {"Null and an overflow first keep 1 busy", {null, QStringLiteral("1E+30000"), key(2)}, 3},
+        {"Null after a number repeats it", {key(2), null, QStringLiteral("1E+30000"), key(3)}, 1},
+        {"only Null", {null, null}, 2},
+        {"duplicates", {key(1), key(1), key(2), key(2)}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A table made again has no kept numbers: they are made from its rows at the next search.
+        data(QStringLiteral("Drop Table Keys"));
+        data(QStringLiteral("Create Table Keys (K Char(50))"));
+        keys(c.rows);
+        EXPECT_EQ(smallest(), c.expected);
+        EXPECT_EQ(walked(), c.expected);
+        // Kept from here on by the writes themselves: the number found is reserved, then the
+        // first row goes.
+        keys({key(c.expected)});
+        EXPECT_EQ(smallest(), walked());
+        data(QStringLiteral("Delete From Keys Where MSysRowId = (Select Min(MSysRowId) From Keys)"));
+        EXPECT_EQ(smallest(), walked());
+    }
+}
+
+TEST_F(KeyTest, KeptNumbersFollowEveryWriteWhoeverWrites) {
+    keys({key(1), key(2), key(3), key(4), key(5), key(6), QStringLiteral("ODD")});
+    EXPECT_EQ(smallest(), 7);
+    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
+                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        qint64 expected;
+    } steps[] = {
+        {"a deleted key", [&] { data(QStringLiteral("Delete From Keys Where K = 'JHD00000003'")); }, 3},
+        {"added through a recordset", [&] { keys({key(3)}); }, 7},
+        {"a key changed", [&] { data(QStringLiteral("Update Keys Set K = 'JHD00000009' Where K = 'JHD00000002'")); }, 2},
+        {"a key emptied", [&] { data(QStringLiteral("Update Keys Set K = Null Where K = 'JHD00000009'")); }, 2},
+        {"a key given a number by hand", [&] { data(QStringLiteral("Update Keys Set K = '2' Where K = 'ODD'")); }, 7},
+        {"a rolled-back reservation",
+         [&] {
+             dao::Transaction t(dataDb());
+             data(QStringLiteral("Insert Into Keys (K) Values('JHD00000007')"));
+         },
+         7},
+        {"another connection's reservation",
+         [&] { other->Execute(QStringLiteral("Insert Into Keys (K) Values('LSD00000007')")); }, 8},
+        {"one of two equal keys deleted",
+         [&] {
+             keys({key(4)});
+             other->Execute(QStringLiteral("Delete From Keys Where K = 'JHD00000004' And MSysRowId = "
+                                           "(Select Max(MSysRowId) From Keys)"));
+         },
+         8},
+        {"the last of them deleted", [&] { data(QStringLiteral("Delete From Keys Where K = 'JHD00000004'")); }, 4},
+        {"every row deleted", [&] { data(QStringLiteral("Delete From Keys")); }, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        EXPECT_EQ(smallest(), step.expected);
+        EXPECT_EQ(walked(), step.expected);
+    }
+    other->Close();
+}
+
+TEST_F(KeyTest, AKeyFieldWithKeptNumbersCanStillBeDropped) {
+    data(QStringLiteral("Alter Table Keys Add Column Other Char(10)"));
+    keys({key(1)});
+    EXPECT_EQ(smallest(), 2);
+    data(QStringLiteral("Alter Table Keys Drop Column K"));
+    EXPECT_FALSE(dataDb().TableDefs().Item(QStringLiteral("Keys")).HasField(QStringLiteral("K")));
+    data(QStringLiteral("Alter Table Keys Add Column K Char(50)"));
+    data(QStringLiteral("Update Keys Set K = 'JHD00000002'"));
+    EXPECT_EQ(smallest(), 1);
 }
 
 TEST_F(KeyTest, NumbersOfDeletedDocumentsAreHandedOutAgain) {
