@@ -95,11 +95,13 @@ inline void settle() {
 }
 
 // A raw SQLite connection to a file of the layer, set up exactly as the layer sets up its own
-// (pragmas, busy timeout, the Jet functions and text collation): a baseline must never run with
-// cheaper settings than the side it is compared with. Close it with sqlite3_close_v2.
+// (opened without SQLite's own locking of the connection, as each of the layer's connections
+// is used by one thread; pragmas, busy timeout, the Jet functions and text collation): a
+// baseline must run with neither cheaper nor dearer settings than the side it is compared with.
+// Close it with sqlite3_close_v2.
 inline sqlite3* openRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     dao::detail::configureConnection(db);
     return db;
 }

@@ -181,7 +181,6 @@ Storage storageOf(int t) {
     }
 }
 
-bool isTextType(int t) { return t == dbText || t == dbMemo || t == dbChar || t == dbGUID; }
 bool isDateType(int t) { return t == dbDate || t == dbTime || t == dbTimeStamp; }
 bool isIntegralType(int t) {
     return t == dbBoolean || t == dbByte || t == dbInteger || t == dbLong || t == dbBigInt;

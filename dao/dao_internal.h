@@ -18,7 +18,7 @@ namespace dao::detail {
 // ---------------------------------------------------------------- types and storage
 enum class Storage { Integer, Real, Text, Blob };
 Storage storageOf(int daoType);
-bool isTextType(int daoType);     // dbText, dbMemo, dbChar, dbGUID
+inline bool isTextType(int t) { return t == dbText || t == dbMemo || t == dbChar || t == dbGUID; }
 bool isDateType(int daoType);     // dbDate, dbTime, dbTimeStamp
 bool isIntegralType(int daoType); // dbBoolean, dbByte, dbInteger, dbLong, dbBigInt
 int defaultSize(int daoType);

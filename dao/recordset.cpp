@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <unordered_set>
 
 namespace dao {
@@ -80,9 +81,10 @@ public:
     };
     long blockStart = -1;
     long blockRows = 0;
+    size_t stride = 0;  // cells of a row of the block: the columns when it was fetched
     quint64 blockGen = 0;
     std::vector<Cell> cells;
-    QByteArray arena;
+    std::string arena;
     std::vector<char> blockHas;
     // Other connections' commits are seen when a row of the block is visited again: the block
     // keeps the database's data version of its fetch and the rows visited since.
@@ -250,29 +252,35 @@ public:
     // The next block of keys with their values (lazy keysets).
     void loadMore() {
         if (!lazyStmt)
-            lazyStmt = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT %3")
-                                     .arg(fetchColumns, quoteIdent(table))
-                                     .arg(kBlock),
+            // The block's end and the members' last row are told here, not by the statement:
+            // it stops being stepped there, and is spared a test of every row.
+            lazyStmt = db->lease(QStringLiteral("SELECT rowid%1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+                                     .arg(fetchColumns, quoteIdent(table)),
                                  source);
         sqlite3_stmt* st = lazyStmt.get();
         sqlite3_reset(st);
         sqlite3_bind_int64(st, 1, keys.empty() ? std::numeric_limits<qint64>::min() : keys.back());
-        sqlite3_bind_int64(st, 2, highWater);
         const long s = long(keys.size());
         const size_t ncols = cols.size();
+        stride = ncols;
         // Every fetched cell of a returned row is overwritten; nothing else is read.
         if (cells.size() < size_t(kBlock) * ncols) cells.resize(size_t(kBlock) * ncols);
-        arena.resize(0);
-        int rc;
+        arena.clear();
+        int rc = SQLITE_DONE;
         long n = 0;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            keys.push_back(sqlite3_column_int64(st, 0));
+        while (n < kBlock && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(st, 0);
+            if (id > highWater) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            keys.push_back(id);
             gone.push_back(0);
             readCells(st, &cells[size_t(n) * ncols]);
             ++n;
         }
         sqlite3_reset(st);
-        if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) db->fail(rc, source, 3008);
         blockStart = s;
         blockRows = n;
         if (n < kBlock) keysComplete();
@@ -391,10 +399,11 @@ public:
         const long s = (i / kBlock) * kBlock;
         const long e = std::min(loaded(), s + kBlock);
         const size_t ncols = cols.size();
+        stride = ncols;
         blockRows = e - s;
         // Sized to the block: a one-row lookup makes room for one row, not for a full block.
         if (cells.size() < size_t(blockRows) * ncols) cells.resize(size_t(blockRows) * ncols);
-        arena.resize(0);  // keeps its capacity from block to block
+        arena.clear();  // keeps its capacity from block to block
         blockHas.assign(size_t(blockRows), 0);
         qint64 lo = keys[size_t(s)], hi = keys[size_t(s)];
         bool inOrder = true;
@@ -475,10 +484,10 @@ public:
         switch (cell.kind) {
         case SQLITE_NULL: return Variant::null();
         case SQLITE_TEXT: {
-            const QString text = QString::fromUtf8(arena.constData() + cell.off, qsizetype(cell.len));
+            const QString text = QString::fromUtf8(arena.data() + cell.off, qsizetype(cell.len));
             return Variant(text);  // a stored text reads as it is, whatever the column
         }
-        case SQLITE_BLOB: return Variant(QByteArray(arena.constData() + cell.off, qsizetype(cell.len)));
+        case SQLITE_BLOB: return Variant(QByteArray(arena.data() + cell.off, qsizetype(cell.len)));
         default: break;
         }
         const bool isInt = cell.kind == SQLITE_INTEGER;
@@ -746,7 +755,7 @@ public:
         originalArena.clear();
         for (Cell& cell : original) {
             if (cell.kind != SQLITE_TEXT && cell.kind != SQLITE_BLOB) continue;
-            const QByteArray bytes = arena.mid(qsizetype(cell.off), qsizetype(cell.len));
+            const QByteArray bytes(arena.data() + cell.off, qsizetype(cell.len));
             cell.off = quint32(originalArena.size());
             originalArena.append(bytes);
         }
@@ -1225,11 +1234,14 @@ int Field::Size() const { return rs_->impl_->cols.at(size_t(index_)).def.Size; }
 
 Variant Field::Value() const {
     RecordsetImpl& r = *rs_->impl_;
-    // The walk's path: a current row of a keyset whose block is fresh.
+    // The walk's path: a current row of a keyset whose block is fresh. Only keysets fill a
+    // block, and only rows of the set (neither end) lie in one.
     const size_t c = size_t(index_);
-    if (r.keyset && r.editMode == dbEditNone && r.db && r.hasCurrent() && r.wanted[c] && r.blockValid(r.pos) &&
-        !r.gone[size_t(r.pos)])
-        return r.cellValue(r.cells[size_t(r.pos - r.blockStart) * r.cols.size() + c], r.cols[c].def.Type);
+    const long at = r.pos - r.blockStart;
+    if (r.blockStart >= 0 && at >= 0 && at < r.blockRows &&
+        r.blockGen == g_writeGeneration.load(std::memory_order_relaxed) && r.wanted[c] && r.editMode == dbEditNone &&
+        !r.currentGone && !r.bof && !r.eof && r.db && !r.gone[size_t(r.pos)])
+        return r.cellValue(r.cells[size_t(at) * r.stride + c], r.cols[c].def.Type);
     r.checkOpen();
     if (r.editMode != dbEditNone) return r.buffer[size_t(index_)];
     return r.currentValue(size_t(index_));
