@@ -690,8 +690,8 @@ void afterClose(const TaskKind& kind) {
 void alreadyPosted(const TaskKind& kind, const QString& key) {
     platform::MsgBox(QStringLiteral("%1（%2）已经过帐，不能再次过帐。").arg(kind.name, key),
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
-    removeListRow(key, kind.name);
     dropLayoutTable(key);
+    removeListRow(key, kind.name);
     CurrentTaskKey().clear();
     CurrentTaskKind().clear();
     closingStep([] { SyncTaskList(QStringLiteral("Read")); });
@@ -724,8 +724,10 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
     const Outcome outcome = postInTransaction(kind, key);
     switch (outcome) {
     case Outcome::Posted:
-        removeListRow(key, kind.name);
+        // The list row last: a program ended in between leaves the posted document listed, and
+        // opening it then takes the rest away (TakeUpListedTask) without touching the posting.
         dropLayoutTable(key);
+        removeListRow(key, kind.name);
         afterClose(kind);
         break;
     case Outcome::AlreadyPosted:

@@ -110,6 +110,17 @@ bool taskIsWhole(const QString& key, const QString& kind) {
                                  .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField), dao::SqlQuote(key))) > 0;
 }
 
+// The layout table first, the list row last: a removal cut short leaves the task listed, and the
+// next opening finishes it.
+void removePostedTask(const QString& key) {
+    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
+    auto rs = settingsDatabase()->OpenRecordset(
+        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+    for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
+    rs->Close();
+    SyncTaskList(QStringLiteral("Read"));
+}
+
 // The numbered kind whose keys look like this one (prefix and eight digits); nullptr for none.
 const TaskKind* numberedKindOfKey(const QString& key) {
     const TaskKind* found = nullptr;
@@ -128,8 +139,10 @@ const TaskKind* numberedKindOfKey(const QString& key) {
 bool TakeUpListedTask() {
     const QString key = CurrentTaskKey();
     const QString kind = CurrentTaskKind();
+    bool posted = false;
     try {
-        if (taskIsWhole(key, kind)) {
+        posted = IsTaskPosted(key, kind);
+        if (!posted && taskIsWhole(key, kind)) {
             if (TaskListRoutines* routines = taskListRoutines()) routines->restoreTaskState();
             taskBarList().selectKey(key);
             return true;
@@ -141,6 +154,19 @@ bool TakeUpListedTask() {
     CurrentTaskKind().clear();
     CurrentTaskKey().clear();
     resetWorkspace();
+    if (posted) {
+        // Its document and number belong to the posting: only what the task itself held goes.
+        try {
+            removePostedTask(key);
+        } catch (const dao::DaoError&) {
+            // Stays listed; the next opening tries again.
+        }
+        platform::MsgBox(QStringLiteral("任务“") + kind + QStringLiteral("（") + key +
+                             QStringLiteral("）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。"),
+                         platform::vbOKOnly | platform::vbInformation, QStringLiteral("任务提示"));
+        updateExitCaption();
+        return false;
+    }
     const int answer = platform::MsgBox(QStringLiteral("任务“") + kind + QStringLiteral("（") + key +
                                             QStringLiteral("）”没有完整保存，不能继续。\n"
                                                            "要放弃这个任务吗？放弃后，它占用的单据号和表都将删除。"),
@@ -176,6 +202,15 @@ void RemoveHalfMadeTasks() {
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
+}
+
+bool IsTaskPosted(const QString& key, const QString& kind) {
+    const TaskKind* k = findTaskKind(kind);
+    if (!k || !k->isNumbered() || !k->posting || !k->hasWorkTable) return false;
+    dao::DatabasePtr business = businessDatabase();
+    if (business->TableDefs().Exists(key)) return false;
+    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
+                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField), dao::SqlQuote(key))) > 0;
 }
 
 bool CheckKeyNotSuspended(const QString& key) {
@@ -285,14 +320,24 @@ void DeleteTask(QString key, QString kind) {
     const TaskKind* numbered = findTaskKind(kind);
     if (numbered && numbered->isNumbered()) {
         dao::DatabasePtr db = businessDatabase();
-        // 3. The working table (a settlement has none).
-        if (numbered->hasWorkTable) dropIgnoringErrors(db, key);
-        // 4. The reserved header row frees the number; a query's register row stays.
-        if (!numbered->keepsHeaderRow) {
-            auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
-                                            .arg(dao::SqlName(numbered->headerTable), numbered->numberField, dao::SqlQuote(key)));
-            if (!rs->Eof()) rs->Delete();
+        // The working table and the reserved row go together or not at all. A document that is
+        // posted (here or by another station: the posting drops the working table in the
+        // transaction that writes the header row) keeps its header row and so its number; that is
+        // looked at holding the write lock, so that no posting comes in between.
+        dao::Transaction transaction(*db);
+        const bool posted = numbered->posting && numbered->hasWorkTable && !db->TableDefs().Exists(key);
+        if (!posted) {
+            // 3. The working table (a settlement has none).
+            if (numbered->hasWorkTable) dropIgnoringErrors(db, key);
+            // 4. The reserved header row frees the number; a query's register row stays.
+            if (!numbered->keepsHeaderRow) {
+                auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
+                                                .arg(dao::SqlName(numbered->headerTable), numbered->numberField, dao::SqlQuote(key)));
+                if (!rs->Eof()) rs->Delete();
+                rs->Close();
+            }
         }
+        transaction.commit();
     }
 
     // 5.

@@ -52,7 +52,12 @@ bool CheckKeyNotSuspended(const QString& key);
 
 // Takes up the task that was just made current from the task list (CurrentTaskKind and
 // CurrentTaskKey set from its row): its saved state is put back (TaskListRoutines::restoreTaskState)
-// and the result is true. A task whose saved state is not whole (its property-layout table, its
+// and the result is true. A task whose document is posted already (IsTaskPosted: the program
+// ended between the posting's commit and the task's removal) is not taken up: its layout table
+// and then its list row are removed, never its posted rows, and the user is told
+// "任务“<kind>（<key>）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。"
+// (OK, "任务提示"); no task is current, the workspace is reset, the result is false. A task whose
+// saved state is not whole (its property-layout table, its
 // working table or its reserved header row missing, or a restore that stops at a row it lacks or
 // cannot read, as a start cut short leaves it) is not taken up: the user is asked
 // "任务“<kind>（<key>）”没有完整保存，不能继续。\n要放弃这个任务吗？..." (Yes/No, "任务提示");
@@ -71,11 +76,12 @@ void RemoveHalfMadeTasks();
 
 // For the function panel, after it made the button's kind current. Without the user's right to
 // the kind: false, nothing changed. With an open task of the kind: it becomes current (the first
-// one listed) and is taken up (TakeUpListedTask), false; when it cannot be and the user abandons
-// it, the next open task of the kind is tried, then a new task as below; kept, false. Otherwise a new task is needed: the current
-// kind and key are emptied and the kind's registered starter runs (false); when the kind has
-// no starter, the kind and key stay emptied and the result is true, so a caller with a starter
-// of its own may run it.
+// one listed) and is taken up (TakeUpListedTask), false. When it cannot be and the user abandons
+// it, or its document was posted already and it was removed, the next open task of the kind is
+// tried, then a new task as below; when the user keeps it, false. Otherwise a new task is needed:
+// the current kind and key are emptied and the kind's registered starter runs (false); when the
+// kind has no starter, the kind and key stay emptied and the result is true, so a caller with a
+// starter of its own may run it.
 bool ResumeSuspendedTask();
 
 // Offers to discard the current document as the user leaves it. Nothing without a current key.
@@ -86,6 +92,12 @@ bool ResumeSuspendedTask();
 // is deleted directly, so its reserved number and working table are not left behind.
 void AskDiscardCurrentTask();
 
+// True when the task of that key and kind holds a posted document: its kind posts documents into
+// a working table, the working table is gone and the header row stands. The posting drops the
+// working table in the transaction that writes the document, and a start or a deletion makes or
+// removes the working table and the reserved row together, so nothing else leaves that state.
+bool IsTaskPosted(const QString& key, const QString& kind);
+
 // True when the code is blank or on no line of the current task's working table.
 bool IsTaskGoodsMissing(const QString& code);
 
@@ -94,9 +106,11 @@ bool IsTaskGoodsMissing(const QString& code);
 bool CheckTaskHasLines();
 
 // Deletes a task with everything it reserved: its WorkStatus row, its working table (not for
-// 结算), its reserved header row (not for 查询, whose register row stays) and its property-layout
-// table in Temp.mdb; grids showing its tables are unbound first. When it was the current task,
-// the current kind and key are emptied and the workspace is reset. Key and kind are copied at
+// 结算) together with its reserved header row (not for 查询, whose register row stays) in one
+// transaction, and its property-layout table in Temp.mdb. A posted document (IsTaskPosted, looked
+// at in that transaction) keeps its header row, so its number is never handed out again. Grids
+// showing its tables are unbound first. When it was the current task, the current kind and key
+// are emptied and the workspace is reset. Key and kind are copied at
 // the call, so passing the current ones is safe. Tables and header rows are only touched for
 // the kinds with numbered keys: a master-data kind's fixed key names a business table that no
 // task owns.

@@ -1,9 +1,14 @@
 // Posting documents as a user enters and confirms them: a purchase voucher of three lines (one
 // goods item bought for the first time), a 商品初装 and a 产品进仓 are typed line by line, added, submitted
 // and confirmed with "确定"; each time the next document opens under a new number, and the stock,
-// the costs and the line tables are right in the files.
+// the costs and the line tables are right in the files. A voucher whose program died right after
+// its posting is found posted at the next start, once, and its number is not given again.
 
 #include "tests/e2e/posting_scenario.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "platform/platform.h"
 
 namespace {
 QString u(const char* text) { return QString::fromUtf8(text); }
@@ -78,4 +83,59 @@ TEST_F(Posting, OpeningStockIsPostedWithConfirm) {
     EXPECT_EQ(one(u("Select T54 From Shang1Pin3 Where T5 = 'G002'")), u("2"));
     EXPECT_EQ(app->count(u("Select * From SPCZDJ_All")), 1);
     EXPECT_EQ(app->count(u("Select * From NowCommodity")), 1);
+}
+
+// The program dies right after the posting's commit, before the voucher left the task list. At
+// the next start the voucher is still listed; opening it says it is posted and takes it off the
+// list, its header and lines stay, and the next voucher gets a number of its own.
+TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
+    app->pressFunction(u("购进"));
+    const QString voucher = currentNumber();
+    ASSERT_EQ(voucher, u("JHD00000001"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("10")}},
+         {{u("货位"), u("二号库")}, {u("商品编号"), u("G002")}, {u("税率"), u("0.2")}, {u("进价"), u("1")}, {u("购进数量"), u("20")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+    // The process ends at the first statement on the work database once the posting is committed.
+    bool died = false;
+    std::function<void()> dieOnceCommitted;
+    dieOnceCommitted = [&] {
+        if (biz::businessDatabase()->TableDefs().Exists(voucher)) {
+            dao::testing::atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+            return;
+        }
+        died = true;
+        throw platform::ProgramEnded(9);
+    };
+    dao::testing::atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+    app->pressBarButton(u("确定"));
+    dao::testing::atStatement(0, nullptr);
+    ASSERT_TRUE(died);
+    ASSERT_TRUE(app->ended());
+    const auto header = [&] { return one(u("Select T24, T101 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")); };
+    const QString posted = header();
+    ASSERT_EQ(posted, u("K01/增值税"));
+
+    ASSERT_TRUE(app->startAsAdministrator());
+    EXPECT_TRUE(app->taskBar().join('|').contains(voucher)) << app->taskBar().join('|').toStdString();
+    app->forgetMessages();
+    app->pressFunction(u("购进"));
+    app->screenshot(u("posted voucher taken off the list"));
+    EXPECT_EQ(app->messages(), QStringList{u("任务“购进制单（JHD00000001）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。")});
+    EXPECT_EQ(currentNumber(), u("JHD00000002"));
+    EXPECT_FALSE(app->taskBar().join('|').contains(voucher)) << app->taskBar().join('|').toStdString();
+    EXPECT_EQ(header(), posted);
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 2);
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000002'")), 1);
+    EXPECT_EQ(one(u("Select T55 From Huo4Wei4_1 Where T5 = 'G001'")), u("20"));
+
+    // The new voucher posts under its own number.
+    app->forgetMessages();
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("1")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+    confirm(u("next voucher posted"));
+    EXPECT_EQ(currentNumber(), u("JHD00000003"));
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 2);
+    EXPECT_EQ(app->count(u("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000002'")), 1);
 }

@@ -116,7 +116,12 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         {"no saved state", [&] { temp(QStringLiteral("Delete From [JHD00000001] Where NoS = '10' Or NoS = '11'")); }},
         {"no property-layout table", [&] { tempDb().TableDefs().Delete(kFirst); }},
         {"layout table without property rows", [&] { temp(QStringLiteral("Delete From [JHD00000001] Where NoS = '1' Or NoS = '2'")); }},
-        {"no working table", [&] { dataDb().TableDefs().Delete(kFirst); }},
+        // Its number taken from under it (the working table and the reserved row gone together).
+        {"neither working table nor reserved row",
+         [&] {
+             dataDb().TableDefs().Delete(kFirst);
+             data(QStringLiteral("Delete From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'"));
+         }},
         {"no reserved header row", [&] { data(QStringLiteral("Delete From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")); }},
     };
     for (const auto& c : cases) {
@@ -161,6 +166,70 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     EXPECT_TRUE(CurrentTaskKind().isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
     EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
+}
+
+// A listed task whose document was posted (the program ended after the posting's commit, before
+// the task's removal) is told apart from a half-made one, however it is opened or abandoned: only
+// its list row and layout table go; its header row, its lines and so its number stay.
+TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNumber) {
+    const QString posted = QStringLiteral(
+        "任务“购进制单（JHD00000001）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。");
+    const struct {
+        const char* how;
+        std::function<void()> open;
+        QStringList said;
+        const char* currentAfter;  // the task current afterwards
+    } cases[] = {
+        {"the function pressed", [&] { press(4); }, {posted}, "JHD00000002"},
+        {"double-clicked in the task bar",
+         [&] {
+             ASSERT_TRUE(selectInTaskBar(kFirst));
+             taskBarPane()->ListView1_DblClick();
+             settle();
+         },
+         {posted}, ""},
+        {"deleted from the task bar",
+         [&] {
+             ASSERT_TRUE(selectInTaskBar(kFirst));
+             taskBarPane()->Menu_WorkDel_Click();
+             settle();
+         },
+         {}, ""},
+        {"deleted as the current task", [&] { DeleteTask(kFirst, kKind); }, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(startAndLeave(), kFirst);
+        // What the posting commits: the header written, the lines filed, the working table gone.
+        data(QStringLiteral("Update Go4Jin4Dan1Ju4 Set T24 = 'K01' Where T102 = 'JHD00000001'"));
+        data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
+        dataDb().TableDefs().Delete(kFirst);
+        EXPECT_TRUE(IsTaskPosted(kFirst, kKind));
+        SyncTaskList(QStringLiteral("Read"));
+        if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
+
+        c.open();
+        EXPECT_EQ(ui().messageTexts(), c.said);
+        EXPECT_EQ(CurrentTaskKey(), QString::fromLatin1(c.currentAfter));
+        EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
+        EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
+
+        // Whatever the way, the next 购进制单 takes a number of its own.
+        setTask(QString());
+        ui().clear();
+        press(4);
+        EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
+        EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000002"));
+
+        // Back to no tasks and no posting for the next way.
+        DeleteTask(CurrentTaskKey(), kKind);
+        data(QStringLiteral("Delete From Go4Jin4Dan1Ju4"));
+        data(QStringLiteral("Delete From Go4Jin4Dan1Ju4_All"));
+        setTask(QString());
+        ui().clear();
+    }
 }
 
 TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
