@@ -7,9 +7,11 @@
 // A posting is one transaction of the business database: the header, the number on the lines,
 // the goods costs and records, the stock of every place, the snapshots, the lines in the line
 // table and the drop of the working table are committed together or not at all. Only after the
-// commit is the task taken off the task list, its property-layout table dropped and the next
-// document started. The working table exists exactly while the document is not posted; the
-// posting checks it holding the write lock, so that one document is never posted twice.
+// commit is the task's property-layout table dropped, the task taken off the task list and the
+// next document started; a program ended in between leaves a posted document listed, which the
+// task list tells by its missing working table (IsTaskPosted). The working table exists exactly
+// while the document is not posted; the posting checks it holding the write lock, so that one
+// document is never posted twice.
 
 #include "dao/dao.h"
 #include "workspace/task_kinds.h"
