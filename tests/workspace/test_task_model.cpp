@@ -104,6 +104,9 @@ TEST_F(TaskKeyTest, AColumnTheTableLacksReachesTheCaller) {
 
 TEST_F(TaskKeyTest, ADiscardedDocumentFreesItsNumberButAQueryNeverDoes) {
     const QString first = newTask(QStringLiteral("购进制单"));
+    // Its working table beside the reserved row, as a start makes them: without it the row would
+    // be a posted document's, which keeps its number.
+    data(QStringLiteral("Create Table [%1] (T5 Text(50))").arg(first));
     biz::DeleteTask(first, QStringLiteral("购进制单"));
     EXPECT_EQ(newTask(QStringLiteral("购进制单")), first);
 
