@@ -57,9 +57,9 @@ bool CheckKeyNotSuspended(const QString& key);
 // and then its list row are removed, never its posted rows, and the user is told
 // "任务“<kind>（<key>）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。"
 // (OK, "任务提示"); no task is current, the workspace is reset, the result is false. A task whose
-// saved state is not whole (its property-layout table, its
-// working table or its reserved header row missing, or a restore that stops at a row it lacks or
-// cannot read, as a start cut short leaves it) is not taken up: the user is asked
+// saved state is not whole (its property-layout table, its working table or its reserved header
+// row missing, or a restore that stops at a row it lacks or cannot read, as a start cut short
+// leaves it) is not taken up: the user is asked
 // "任务“<kind>（<key>）”没有完整保存，不能继续。\n要放弃这个任务吗？..." (Yes/No, "任务提示");
 // Yes deletes it (DeleteTask), No keeps it in the list. Either way no task is current afterwards,
 // the workspace is reset, and the result is false.
