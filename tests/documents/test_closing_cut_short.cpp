@@ -113,7 +113,9 @@ protected:
         for (const QString& file : kFiles)
             for (const QString& suffix : kCompanions) {
                 QFile::remove(kept(file + suffix));
-                if (QFile::exists(path(file + suffix))) ASSERT_TRUE(QFile::copy(path(file + suffix), kept(file + suffix)));
+                if (QFile::exists(path(file + suffix))) {
+                    ASSERT_TRUE(QFile::copy(path(file + suffix), kept(file + suffix)));
+                }
             }
         ASSERT_TRUE(biz::OpenDatabases());
     }
@@ -122,7 +124,9 @@ protected:
         for (const QString& file : kFiles)
             for (const QString& suffix : kCompanions) {
                 QFile::remove(path(file + suffix));
-                if (QFile::exists(kept(file + suffix))) ASSERT_TRUE(QFile::copy(kept(file + suffix), path(file + suffix)));
+                if (QFile::exists(kept(file + suffix))) {
+                    ASSERT_TRUE(QFile::copy(kept(file + suffix), path(file + suffix)));
+                }
             }
     }
 
@@ -284,7 +288,9 @@ TEST(ClosingCutShortKinds, EveryKindWithAPostingIsSwept) {
     QSet<TaskKindId> swept;
     for (const KindDocument& d : kDocuments) swept.insert(d.kind);
     for (const biz::TaskKind& k : biz::taskKinds())
-        if (k.posting) EXPECT_TRUE(swept.contains(k.id)) << k.name.toStdString();
+        if (k.posting) {
+            EXPECT_TRUE(swept.contains(k.id)) << k.name.toStdString();
+        }
 }
 
 }  // namespace
