@@ -9,6 +9,7 @@
 
 #include "dao/dao.h"
 #include "dao/fault_vfs.h"
+#include "tests/support/power_cut.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "documents/goods_stock.h"
@@ -205,23 +206,20 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         closeDatabases();
         putBackFiles();
         if (HasFatalFailure()) break;
-        {
-            dao::testing::FaultVfs vfs;
-            ASSERT_TRUE(biz::OpenDatabases());
-            ready(doc, key);
-            vfs.failOperation(n, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Sync | dao::testing::FaultVfs::Truncate |
-                                     dao::testing::FaultVfs::Delete,
-                              dao::testing::FaultVfs::Fault::IoError, 0);
-            try {
-                biz::CloseCurrentTask();
-            } catch (const platform::ProgramEnded&) {
-            } catch (const dao::DaoError&) {
-            } catch (const runtime::RuntimeError&) {
-            }
-            finished = !vfs.failed();
-            vfs.cutPower();
-            closeDatabases();
-        }
+        finished = testsupport::runCutAtWrite(
+            n,
+            [&] {
+                ASSERT_TRUE(biz::OpenDatabases());
+                ready(doc, key);
+            },
+            [&] {
+                try {
+                    biz::CloseCurrentTask();
+                } catch (const platform::ProgramEnded&) {
+                }
+            },
+            [&] { closeDatabases(); });
+        if (HasFatalFailure()) break;
 
         // The next start.
         setTask(QString());

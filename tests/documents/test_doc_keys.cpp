@@ -46,15 +46,18 @@ protected:
 
 QString key(qint64 n) { return QStringLiteral("JHD%1").arg(n, 8, 10, QLatin1Char('0')); }
 
+// Keys in a header table, in stored order, and the number expected of them.
+struct KeyCase {
+    const char* what;
+    std::vector<std::optional<QString>> rows;
+    qint64 expected;
+};
+
 }  // namespace
 
 TEST_F(KeyTest, SmallestFreeNumberTakesTheFirstGap) {
     const std::optional<QString> null;
-    struct Case {
-        const char* what;
-        std::vector<std::optional<QString>> rows;
-        qint64 expected;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"empty source", {}, 1},
         {"gap at 3", {key(1), key(2), key(4)}, 3},
         {"1 free", {key(2), key(3)}, 1},
@@ -69,7 +72,7 @@ TEST_F(KeyTest, SmallestFreeNumberTakesTheFirstGap) {
         {"Null repeats the row before", {key(2), null, key(3)}, 1},
         {"Null first counts as 1", {null, key(2)}, 3},
     };
-    for (const Case& c : cases) {
+    for (const KeyCase& c : cases) {
         data(QStringLiteral("Delete From Keys"));
         keys(c.rows);
         EXPECT_EQ(smallest(), c.expected) << c.what;
@@ -78,11 +81,7 @@ TEST_F(KeyTest, SmallestFreeNumberTakesTheFirstGap) {
 
 TEST_F(KeyTest, KeptNumbersGiveWhatTheWalkGivesForEveryShapeOfKey) {
     const std::optional<QString> null;
-    struct Case {
-        const char* what;
-        std::vector<std::optional<QString>> rows;
-        qint64 expected;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"gap at the start", {key(2), key(3), key(4)}, 1},
         {"gap in the middle", {key(1), key(2), key(5), key(3)}, 4},
         {"no gap", {key(3), key(1), key(2)}, 4},
@@ -98,7 +97,7 @@ TEST_F(KeyTest, KeptNumbersGiveWhatTheWalkGivesForEveryShapeOfKey) {
         {"only Null", {null, null}, 2},
         {"duplicates", {key(1), key(1), key(2), key(2)}, 3},
     };
-    for (const Case& c : cases) {
+    for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
         // A table made again has no kept numbers: they are made from its rows at the next search.
         data(QStringLiteral("Drop Table Keys"));

@@ -8,6 +8,7 @@
 
 #include "app/ui/task_bar_pane.h"
 #include "dao/fault_vfs.h"
+#include "tests/support/power_cut.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 
@@ -59,24 +60,19 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
     QSet<QString> outcomes;
     for (int n = 1; !finished && n < 400; ++n) {
         SCOPED_TRACE(n);
-        {
-            dao::testing::FaultVfs vfs;
-            closeDatabases();
-            ASSERT_TRUE(OpenDatabases());
-            vfs.failOperation(n, dao::testing::FaultVfs::Write | dao::testing::FaultVfs::Sync |
-                                     dao::testing::FaultVfs::Truncate | dao::testing::FaultVfs::Delete,
-                              dao::testing::FaultVfs::Fault::IoError, 0);
-            setTask(kKind);
-            try {
+        finished = testsupport::runCutAtWrite(
+            n,
+            [&] {
+                closeDatabases();
+                ASSERT_TRUE(OpenDatabases());
+            },
+            [&] {
+                setTask(kKind);
                 RunTaskStarter(kKind);
                 settle();
-            } catch (const dao::DaoError&) {
-            } catch (const runtime::RuntimeError&) {
-            }
-            finished = !vfs.failed();
-            vfs.cutPower();
-            closeDatabases();
-        }
+            },
+            [&] { closeDatabases(); });
+        if (HasFatalFailure()) break;
         setTask(QString());
         ui().clear();
         ASSERT_TRUE(OpenDatabases());
