@@ -132,7 +132,8 @@ TEST_F(Tasks, TheTaskBarMarksTheCurrentTaskThroughSwitches) {
     ASSERT_TRUE(app->startAsAdministrator());
     startPurchase();
     EXPECT_EQ(app->taskBarMarked(), purchase);
-    // 加入 is not built for these kinds yet: a line as it will put it keeps each document open.
+    // A line keeps each document open when it is left; what the line holds is not what this
+    // scenario is about, so it is written behind the program (the other scenarios type theirs).
     app->writeBehindTheProgram(QStringLiteral("Insert Into [JHD00000001](T5,T10,T70) Values('G-0815','六角螺栓',12)"));
     app->pressLineGridButton(QStringLiteral("刷新"));
 
