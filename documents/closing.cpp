@@ -30,6 +30,7 @@
 namespace biz {
 
 using posting::PostingAborted;
+using posting::quantityOf;
 using posting::retrying;
 using runtime::Variant;
 
@@ -208,9 +209,6 @@ QString overReturnText(size_t position, const QString& code, const QString& name
         .arg(QString::number(position), code, name, sourceKind, sourceNumber, message, numberText(returnedBefore),
              numberText(std::max(open, 0.0)), numberText(returned));
 }
-
-// An empty quantity (a sum over no rows) counts as nothing.
-double quantityOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 // More than is open, beyond the last bits of the doubles that the quantities were summed in.
 bool exceeds(double returned, double open) { return returned - open > 1e-9 * std::max(1.0, std::fabs(open)); }

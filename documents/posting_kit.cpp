@@ -58,13 +58,11 @@ std::optional<QString> PlaceTables::find(const QString& placeName) const {
     return *it;
 }
 
-namespace {
-
-// A stock row's quantity; an empty one (a row written by hand or by an older import) holds
-// nothing, as the column's default says.
-double heldQuantity(const runtime::Variant& quantity) {
+double quantityOf(const runtime::Variant& quantity) {
     return quantity.isNull() || quantity.isEmpty() ? 0.0 : quantity.toDouble();
 }
+
+namespace {
 
 // T55 of the goods' first row at the place becomes `change(held)`; without a row, one holding
 // `change(0)` is added when `add` says so.
@@ -78,7 +76,7 @@ void changePlaceStock(dao::Database& db, const QString& table, const QString& co
     if (!rs->Eof()) {
         retrying([&] {
             rs->Edit();
-            rs->SetValue(QStringLiteral("T55"), change(heldQuantity(rs->Value(QStringLiteral("T55")))));
+            rs->SetValue(QStringLiteral("T55"), change(quantityOf(rs->Value(QStringLiteral("T55")))));
             rs->Update();
         });
     } else if (add) {

@@ -65,6 +65,10 @@ private:
     QHash<QString, QString> tables_;
 };
 
+// A quantity read from a row or a sum; an empty one (a row written by hand or by an older import,
+// a sum over no rows) counts as nothing, as the stock column's default says.
+double quantityOf(const runtime::Variant& quantity);
+
 // Moves the stock of a goods item at a place table by `quantity`: T55 of its first row changed,
 // or a row with T5, T10 and T55 added when there is none (not for a quantity of 0 unless
 // `addWhenZero`). An empty T55 holds nothing. Negative stock is never refused. Each statement
