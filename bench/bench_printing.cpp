@@ -7,6 +7,7 @@
 // After the runs the ratios that matter are printed: 2,000 lines / 200 lines, and the first
 // page of the long spool / the page of a one-page spool.
 
+#include "app/session.h"
 #include "bench/bench_support.h"
 #include "printing/spool.h"
 #include "printing/spool_canvas.h"
@@ -127,6 +128,7 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
     std::vector<char*> args(argv, argv + argc);

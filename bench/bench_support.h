@@ -3,6 +3,7 @@
 // connections set up as the layer's, letting queued events run, and a main that runs the
 // benchmarks inside a QApplication and prints the median ratio of each layer/SQLite pair.
 
+#include "app/session.h"
 #include "app/ui/program_routines.h"
 #include "dao/dao.h"
 #include "dao/dao_internal.h"
@@ -193,6 +194,7 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
                          PairedRatioReporter* reporter = nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
     biz::installShellRoutines(&biz::programShellRoutines());

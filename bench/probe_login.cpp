@@ -1,6 +1,7 @@
 // The program as main.cpp starts it, ending as soon as its log-in window has been shown and
 // painted: a whole process timed from outside gives the start-up figure. Run it in a program
 // folder.
+#include "app/session.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/program_start.h"
 #include "data/unhandled_error.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
     biz::PrepareApplication();

@@ -1,5 +1,6 @@
 #include "data/app_state.h"
 
+#include "data/data_session.h"
 #include "data/options.h"
 
 #include <QDir>
@@ -7,10 +8,7 @@
 
 namespace biz {
 
-AppState& appState() {
-    static AppState state;
-    return state;
-}
+AppState& appState() { return currentSession().state(); }
 
 void resetAppState() {
     AppState& s = appState();

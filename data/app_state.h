@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide state: the module variables every subsystem reads. One instance, reachable
-// through appState(); tests reset it between cases.
+// Program-wide state: the module variables every subsystem reads. The session owns it
+// (data/data_session.h).
 
 #include "dao/dao.h"
 

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -11,20 +12,12 @@ namespace biz {
 
 namespace {
 
-struct LogState {
-    QString text;
-    QString lastAction;
-};
-
-LogState& logState() {
-    static LogState state;
-    return state;
-}
+OperationLogState& logState() { return currentSession().operationLog(); }
 
 }  // namespace
 
 void WriteOperationLog(const QString& action) {
-    LogState& st = logState();
+    OperationLogState& st = logState();
     if (runtime::Trim(action).isEmpty()) return;
     if (action == st.lastAction) return;
 
@@ -67,13 +60,10 @@ QString operationLogText() { return logState().text; }
 
 QString lastLoggedAction() { return logState().lastAction; }
 
-OperationLogEcho& operationLogEcho() {
-    static OperationLogEcho echo;
-    return echo;
-}
+OperationLogEcho& operationLogEcho() { return currentSession().operationLogEcho(); }
 
 void resetOperationLog() {
-    LogState& st = logState();
+    OperationLogState& st = logState();
     st.text.clear();
     st.lastAction.clear();
 }

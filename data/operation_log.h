@@ -17,6 +17,12 @@ QString operationLogText();
 // The last action that was logged in this run (empty at the start).
 QString lastLoggedAction();
 // The echo as the display pane shows it: the whole text after every new line.
+// What the log remembers between two writes: the text echoed so far and the last action.
+struct OperationLogState {
+    QString text;
+    QString lastAction;
+};
+
 class OperationLogEcho : public QObject {
     Q_OBJECT
 Q_SIGNALS:

@@ -1,5 +1,6 @@
 #include "data/options.h"
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/seeding.h"
 #include "data/settings.h"
@@ -21,15 +22,7 @@ const QString kServerFlag = QStringLiteral("OrvantaServerMain Is Run");
 const QString kDataSource = QStringLiteral("数据源");
 const QString kStockWarning = QStringLiteral("商品产生 0 库存时提示");
 
-struct Loaded {
-    Options value;
-    bool loaded = false;
-};
-
-Loaded& current() {
-    static Loaded state;
-    return state;
-}
+OptionsSlot& current() { return currentSession().optionsSlot(); }
 
 // An option set from a stored flag: 0 clears it, 1 sets it, other values leave it.
 void setFromFlag(bool& option, double flag) {
@@ -142,15 +135,12 @@ Options& options() {
 
 bool optionsLoaded() { return current().loaded; }
 
-void unloadOptions() { current() = Loaded(); }
+void unloadOptions() { current() = OptionsSlot(); }
 
-OptionsEvents& optionsEvents() {
-    static OptionsEvents events;
-    return events;
-}
+OptionsEvents& optionsEvents() { return currentSession().optionsEvents(); }
 
 void LoadOptions() {
-    Loaded& state = current();
+    OptionsSlot& state = current();
     if (!state.loaded) {
         state.value = Options();
         // The design interval holds until the settings say otherwise.

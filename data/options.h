@@ -32,6 +32,12 @@ struct Options {
     int autoSaveSeconds() const;
 };
 
+// The options as the session keeps them: `loaded` false until the first use loads them.
+struct OptionsSlot {
+    Options value;
+    bool loaded = false;
+};
+
 // The options of the run, loaded from the settings first when they are not loaded.
 Options& options();
 bool optionsLoaded();

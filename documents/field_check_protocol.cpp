@@ -1,5 +1,6 @@
 #include "documents/field_check_protocol.h"
 
+#include "documents/document_session.h"
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
 #include "data/operation_log.h"
@@ -9,10 +10,7 @@
 
 namespace biz {
 
-CheckScratch& checkScratch() {
-    static CheckScratch scratch;
-    return scratch;
-}
+CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
 
 void resetCheckScratch() { checkScratch() = CheckScratch(); }
 

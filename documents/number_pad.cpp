@@ -1,5 +1,6 @@
 #include "documents/number_pad.h"
 
+#include "documents/document_session.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -86,9 +87,6 @@ void NumberPad::finish() {
     if (LineGridView* grid = lineGridView()) grid->reread();
 }
 
-NumberPad& numberPad() {
-    static NumberPad pad;
-    return pad;
-}
+NumberPad& numberPad() { return currentDocumentSession().numberPad(); }
 
 }  // namespace biz

@@ -1,5 +1,7 @@
 #include "printing/preview_pages.h"
 
+#include "printing/printing_session.h"
+
 namespace biz {
 
 namespace {
@@ -42,10 +44,7 @@ void PreviewPages::reset() {
     setPageCount(0);
 }
 
-PreviewPages& previewPages() {
-    static PreviewPages pages;
-    return pages;
-}
+PreviewPages& previewPages() { return currentPrintingSession().previewPages(); }
 
 PreviewNeighbours* previewNeighbours() { return installedNeighbours; }
 void setPreviewNeighbours(PreviewNeighbours* neighbours) { installedNeighbours = neighbours; }

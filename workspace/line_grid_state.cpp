@@ -1,5 +1,6 @@
 #include "workspace/line_grid_state.h"
 
+#include "workspace/workspace_session.h"
 #include "data/unhandled_error.h"
 #include "runtime/functions.h"
 
@@ -113,11 +114,7 @@ void LineGridState::reset() {
     Q_EMIT textsChanged();
 }
 
-LineGridState& lineGridState() {
-    // Never destroyed: its data control may hold a recordset of a database closed at exit.
-    static LineGridState* state = new LineGridState;
-    return *state;
-}
+LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }
 
 namespace {
 LineGridView* g_view = nullptr;

@@ -1,5 +1,6 @@
 #include "workspace/property_bar.h"
 
+#include "workspace/workspace_session.h"
 #include "data/operation_log.h"
 
 namespace biz {
@@ -114,10 +115,7 @@ void PropertyBar::setGridShown(bool shown) {
     Q_EMIT gridShownChanged();
 }
 
-PropertyBar& propertyBar() {
-    static PropertyBar bar;
-    return bar;
-}
+PropertyBar& propertyBar() { return currentWorkspaceSession().propertyBar(); }
 
 void resetPropertyBar() { propertyBar().reset(); }
 

@@ -1,5 +1,7 @@
 #include "workspace/task_bar_list.h"
 
+#include "workspace/workspace_session.h"
+
 namespace biz {
 
 int TaskBarList::rowOfKey(const QString& key) const {
@@ -58,9 +60,6 @@ void TaskBarList::reset() {
     setItems({});
 }
 
-TaskBarList& taskBarList() {
-    static TaskBarList list;
-    return list;
-}
+TaskBarList& taskBarList() { return currentWorkspaceSession().taskBarList(); }
 
 }  // namespace biz

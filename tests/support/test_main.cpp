@@ -1,5 +1,6 @@
 #include "platform/scripted_services.h"
 #include "runtime/secret.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
 
 #include <QGuiApplication>
@@ -14,12 +15,15 @@ int main(int argc, char** argv) {
     static platform::ScriptedServices standing;
     standing.setWhenUnscripted(platform::ScriptedServices::WhenUnscripted::Refuse);
     platform::setStandingServices(&standing);
-    // A test that starts this binary as another copy of the program lands here.
+    // A test that starts this binary as another copy of the program lands here, with a session
+    // of its own.
+    biz::Session helperSession;
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
     runtime::setPasswordIterations(2000);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::buildFreshSessionPerTest();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/production_services.h"
 #include "runtime/secret.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/helper_process.h"
 #include "tools/ui/options_dialog.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
     // A test that installs no scripted services meets the real dialogs, as the program does.
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
-    // A test that starts this binary as another copy of the program lands here.
+    // A test that starts this binary as another copy of the program lands here, with a session
+    // of its own.
+    biz::Session helperSession;
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
@@ -24,5 +27,6 @@ int main(int argc, char** argv) {
     // leaves none behind for the next.
     testsupport::addTearDownStep(&biz::OptionsDialog::unload);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::buildFreshSessionPerTest();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The data layer's part of the program session: the run's state (program folder, databases,
+// user, current task), the workstation's options and the operation log's echo. One object of the
+// program owns it, the session that start-up builds (app/session.h); a test builds its own.
+
+#include "data/app_state.h"
+#include "data/operation_log.h"
+#include "data/options.h"
+
+namespace biz {
+
+class DataSession {
+public:
+    DataSession();
+    virtual ~DataSession();
+    DataSession(const DataSession&) = delete;
+    DataSession& operator=(const DataSession&) = delete;
+
+    AppState& state() { return state_; }
+    OptionsSlot& optionsSlot() { return options_; }
+    OptionsEvents& optionsEvents() { return optionsEvents_; }
+    OperationLogState& operationLog() { return operationLog_; }
+    OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
+
+private:
+    AppState state_;
+    OptionsSlot options_;
+    OptionsEvents optionsEvents_;
+    OperationLogState operationLog_;
+    OperationLogEcho operationLogEcho_;
+    DataSession* outer_ = nullptr;
+};
+
+// The session of this run, for the code that does not yet receive it by reference: the newest
+// session alive (a session built while another lives stands in for it until it goes). Asking
+// while none lives stops the program with a message naming it.
+DataSession& currentSession();
+
+}  // namespace biz
