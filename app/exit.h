@@ -14,7 +14,7 @@ void ExitSystem(int ask);
 // The flag is a 16-bit True (-1), not a C++ bool: ExitSystem(true) would exit without asking.
 void ExitSystem(bool) = delete;
 
-// 用其他身份登录(&R) once the login dialog's showing ended (ChongXinDengLu, app/ui/program_start.h,
+// 用其他身份登录(&R) once the login dialog's showing ended (ChongXinDengLu, app/ui/change_of_user.h,
 // shows it): after a good log-in, whose user is now current, the task that is open stays only
 // when the new user holds its right; a failed one says so and ends the program.
 void FinishChangeOfUser(bool loggedIn);

@@ -56,6 +56,8 @@ public:
     virtual void setTimer3Enabled(bool enabled) = 0;
     // The exit label from the current task (UpdateExitCaption).
     virtual void updateExitCaption() = 0;
+    // The title and the status line from the current task (UpdateMainCaption).
+    virtual void updateMainCaption() = 0;
 };
 
 // The main window of this run, or nullptr while there is none.

@@ -1,10 +1,7 @@
 #include "app/ui/dispatch_wiring.h"
 
 #include "app/dispatch.h"
-#include "app/ui/function_panel.h"
-#include "app/ui/main_window.h"
 #include "app/ui/menu_popup.h"
-#include "app/ui/pane_hook.h"
 #include "app/ui/query_menus.h"
 #include "queries/ui/display_pane.h"
 
@@ -31,23 +28,27 @@ public:
 class DispatchWindowsOfProgram : public DispatchWindows {
 public:
     void popUpQueryMenu(const QString& name, int number, bool atPointer) override {
-        FunctionPanel* panel = functionPanel();
-        std::unique_ptr<QMenu> menu = buildQueryMenu(name, panel);
+        std::unique_ptr<QMenu> menu = buildQueryMenu(name, anchor ? anchor->menuParent() : nullptr);
         if (!menu) return;
         QPoint at = QCursor::pos();
-        if (!atPointer && panel) {
-            if (const auto below = panel->queryMenuPosition(number)) at = *below;
+        if (!atPointer && anchor) {
+            if (const auto below = anchor->queryMenuPosition(number)) at = *below;
         }
         popupMenu(*menu, at);
     }
+
+    // The function panel of the run, while it lives.
+    QueryMenuAnchor* anchor = nullptr;
 };
 
-}  // namespace
-
-DispatchWindows& programDispatchWindows() {
+DispatchWindowsOfProgram& dispatchWindowsOfProgram() {
     static DispatchWindowsOfProgram windows;
     return windows;
 }
+
+}  // namespace
+
+DispatchWindows& programDispatchWindows() { return dispatchWindowsOfProgram(); }
 
 void installFunctionDispatch(bool install) {
     static DisplayPaneRoutinesOfProgram displayRoutines;
@@ -58,6 +59,16 @@ void installFunctionDispatch(bool install) {
     }
     installDisplayPaneRoutines(&displayRoutines);
     installDispatchWindows(&programDispatchWindows());
+}
+
+void installFunctionDispatch(QueryMenuAnchor& panel) {
+    dispatchWindowsOfProgram().anchor = &panel;
+    installFunctionDispatch();
+}
+
+void removeFunctionDispatch(const QueryMenuAnchor& panel) {
+    if (dispatchWindowsOfProgram().anchor == &panel) dispatchWindowsOfProgram().anchor = nullptr;
+    installFunctionDispatch(false);
 }
 
 }  // namespace biz

@@ -2,7 +2,7 @@
 
 #include "app/dispatch.h"
 #include "app/ui/dispatch_wiring.h"
-#include "app/ui/main_window.h"
+#include "workspace/main_window.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -208,7 +208,7 @@ FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
     frame2_->hide();
     connect(frame2_, &FunctionGroupFrame::mouseMoved, this, [this] { runEndingOnError([this] { Frame2_MouseMove(); }); });
 
-    installFunctionDispatch();
+    installFunctionDispatch(*this);
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
@@ -217,7 +217,7 @@ FunctionPanel::~FunctionPanel() { unload(); }
 void FunctionPanel::unload() {
     if (g_instance != this) return;
     g_instance = nullptr;
-    installFunctionDispatch(false);
+    removeFunctionDispatch(*this);
 }
 
 FunctionPanel* functionPanel() { return g_instance; }
@@ -374,7 +374,7 @@ void FunctionPanel::ToolBox() {
 void FunctionPanel::Command8_Click(int index) { RunFunction(index); }
 
 void FunctionPanel::Form_Activate() {
-    if (MainWindow* w = mainWindow()) w->UpdateDockTitles();
+    if (MainWindowView* w = mainWindowView()) w->UpdateDockTitles();
 }
 
 void FunctionPanel::Form_Deactivate() {

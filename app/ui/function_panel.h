@@ -13,6 +13,8 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
 
+#include "app/ui/dispatch_wiring.h"
+
 #include <QFrame>
 #include <QList>
 #include <QMap>
@@ -115,7 +117,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-class FunctionPanel : public QWidget {
+class FunctionPanel : public QWidget, public QueryMenuAnchor {
     Q_OBJECT
 public:
     explicit FunctionPanel(QWidget* parent = nullptr);
@@ -162,7 +164,8 @@ public:
     // Where the dispatch pops up the query menu of a pressed button: under the button, at its
     // own Left + 50 and Top + Height + 340 twips taken in the pane (as the popup took them);
     // nullopt for a button not loaded.
-    std::optional<QPoint> queryMenuPosition(int number) const;
+    std::optional<QPoint> queryMenuPosition(int number) const override;
+    QWidget* menuParent() override { return this; }
 
     // ---------------------------------------------------------------- operations
     // The groups and the open group's buttons from ToolBox (run at every resize and group click).

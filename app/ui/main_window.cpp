@@ -1,12 +1,11 @@
 #include "app/ui/main_window.h"
+#include "app/ui/change_of_user.h"
 #include "documents/reader.h"
 
-#include "app/ui/closing_wiring.h"
 #include "app/dispatch.h"
 
 #include "app/account_policy.h"
 #include "app/exit.h"
-#include "app/ui/program_start.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/about_box.h"
@@ -15,8 +14,6 @@
 #include "app/ui/splash_window.h"
 #include "app/pane_arrangement.h"
 #include "app/ui/pane_hook.h"
-#include "app/ui/program_routines.h"
-#include "app/ui/property_bar_wiring.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"
 #include "data/app_state.h"
@@ -40,14 +37,12 @@
 #include "queries/ui/display_pane.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
-#include "app/ui/functions_not_built.h"
 #include "data/options.h"
 #include "tools/ui/options_dialog.h"
 #include "documents/add_submit.h"
 #include "documents/edit_line.h"
 #include "documents/doc_values.h"
 #include "documents/field_checks.h"
-#include "app/ui/workspace_wiring.h"
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
@@ -669,6 +664,8 @@ void UpdateExitCaption() {
 
 void MainWindow::updateExitCaption() { UpdateExitCaption(); }
 
+void MainWindow::updateMainCaption() { UpdateMainCaption(); }
+
 void MainWindow::Timer2_Timer() {
     const QString caption = windowTitle();
     if (caption.size() > 1) setWindowTitle(caption.mid(1) + caption.left(1));
@@ -1142,69 +1139,5 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---- the window of the run
 
 MainWindow* mainWindow() { return g_main; }
-
-namespace {
-
-// Panning a preview page stops the display pane's banner, as the main window's panes have always
-// done.
-class MainWindowPreviewNeighbours : public PreviewNeighbours {
-public:
-    void previewPanned() override {
-        if (DisplayPane* pane = displayPane(); pane && pane->Timer1) pane->Timer1->stop();
-    }
-};
-
-MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
-    static MainWindowPreviewNeighbours neighbours;
-    return neighbours;
-}
-
-}  // namespace
-
-MainWindow* LoadMainWindow() {
-    if (g_main) return g_main;
-    // The main window's routines before the window, whose menu items are enabled by the windows
-    // they offer.
-    installMainWindowRoutines(&programMainWindowRoutines());
-    auto* window = new MainWindow;
-    installReaderHooks();
-    // The workspace routines and the document routines fill the panes' seams; they must be in
-    // place before Form_Load, which resets the workspace.
-    installWorkspaceHooks();
-    installTaskClosing();
-    installFunctionsNotBuilt();
-    installPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
-    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
-    if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
-    if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
-    if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
-    if (!dispatchWindows()) qFatal("the dispatch's windows (DispatchWindows) were not handed over");
-    if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
-    if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
-    if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
-    if (!propertyBarNeighbours()) qFatal("the property bar's neighbours (PropertyBarNeighbours) were not handed over");
-    installFieldChecks([]() -> FieldCheckEditor* {
-        PropertyBarPane* bar = propertyBarPane();
-        return bar ? &bar->checkEditor() : nullptr;
-    });
-    registerDocumentStarters(documentsForStarters());
-    setPreviewHost(&previewWindowHost());
-    installDocumentPrinter(&spoolDocumentPrinter());
-    setPreviewNeighbours(&mainWindowPreviewNeighbours());
-    window->Form_Load();
-    window->show();
-    window->activateWindow();
-    mainWindowRoutines().showStartBanner();
-    return window;
-}
-
-void UnloadMainWindow() {
-    unloadScreenCaptureWindow();
-    ClosePrintPreview();
-    setPreviewHost(nullptr);
-    removeDocumentPrinter(&spoolDocumentPrinter());
-    setPreviewNeighbours(nullptr);
-    if (g_main) g_main->unload();
-}
 
 }  // namespace biz

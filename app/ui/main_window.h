@@ -159,6 +159,7 @@ public:
     QScreen* windowScreen() const override { return screen(); }
     bool windowEnabled() const override { return isEnabled(); }
     void updateExitCaption() override;
+    void updateMainCaption() override;
 
     // ---- panes
     QWidget* pane(int number) const;
@@ -248,12 +249,6 @@ private:
 
 // The main window of this run, or nullptr before it is loaded (and in tests that need none).
 MainWindow* mainWindow();
-// Loads the main window (its Form_Load), shows it and fills the shell's hooks it answers; the
-// loaded one when it exists.
-MainWindow* LoadMainWindow();
-// Unloads the main window with its panes, as the exit does: mainWindow() is empty at once, the
-// window itself is deleted once control is back in the event loop (or as the program ends).
-void UnloadMainWindow();
 
 // Title and status line from the current task: "状态：" and the kind (or the product name), and
 // the product name with "   《kind》 -  key   " (or three blanks).

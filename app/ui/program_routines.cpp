@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/main_window.h"
+#include "app/ui/main_window_load.h"
 #include "app/ui/pane_hook.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
@@ -35,7 +36,7 @@ QString menuCaption(MenuWindow window) {
 
 class ProgramShellRoutines : public ShellRoutines {
 public:
-    void showWorkspace() override { LoadMainWindow(); }
+    void showWorkspace() override { LoadMainWindow(programMainWindowRoutines()); }
 
     void applyDisplayPaneState(double state) override {
         if (DisplayPane* pane = displayPane()) pane->applyStoredState(state);

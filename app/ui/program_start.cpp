@@ -46,13 +46,4 @@ void Main() {
     ApplyDisplayPaneState();
 }
 
-void ChongXinDengLu() {
-    LoginDialog* dialog = loadLoginDialog();
-    dialog->txtPassword->clear();
-    // Only this showing decides: a flag left from an earlier log-in does not count.
-    dialog->OK = false;
-    showLoginModal(*dialog);
-    FinishChangeOfUser(dialog->OK);
-}
-
 }  // namespace biz

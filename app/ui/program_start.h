@@ -16,8 +16,4 @@ void PrepareApplication();
 // program on the way.
 void Main();
 
-// 用其他身份登录(&R): shows the login dialog again. A good log-in makes its user current; the task
-// that is open stays only when the new user holds its right. A failed one ends the program.
-void ChongXinDengLu();
-
 }  // namespace biz

@@ -1,7 +1,6 @@
 #include "app/ui/task_bar_pane.h"
 
 #include "app/dispatch.h"
-#include "app/ui/main_window.h"
 #include "app/ui/menu_popup.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -11,6 +10,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
+#include "workspace/main_window.h"
 #include "workspace/property_bar.h"
 #include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"
@@ -318,8 +318,8 @@ void TaskBarPane::connectEvents() {
 }
 
 void TaskBarPane::showPane() {
-    MainWindow* w = mainWindow();
-    if (w && w->pane(2) == this) w->setPaneVisible(2, true);
+    MainWindowView* w = mainWindowView();
+    if (w && w->holdsPane(2, this)) w->setPaneVisible(2, true);
     else show();
 }
 
@@ -405,7 +405,7 @@ void TaskBarPane::BianHua() {
 }
 
 void TaskBarPane::Form_Activate() {
-    if (MainWindow* w = mainWindow()) w->UpdateDockTitles();
+    if (MainWindowView* w = mainWindowView()) w->UpdateDockTitles();
 }
 
 void TaskBarPane::resizeEvent(QResizeEvent* e) {
@@ -426,6 +426,18 @@ void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
 void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 
 // ---------------------------------------------------------------- task switching
+
+namespace {
+
+// The title, the status line and the exit label after a switch.
+void updateCaptions() {
+    if (MainWindowView* w = mainWindowView()) {
+        w->updateMainCaption();
+        w->updateExitCaption();
+    }
+}
+
+}  // namespace
 
 void TaskBarPane::ListView1_DblClick() {
     TaskBarList& list = taskBarList();
@@ -461,7 +473,7 @@ void TaskBarPane::ListView1_DblClick() {
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
                 if (key != CurrentTaskKey()) {
-                    MainWindow* w = mainWindow();
+                    MainWindowView* w = mainWindowView();
                     if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
                     CurrentTaskKind() = tag;
                     CurrentTaskKey() = key;
@@ -469,8 +481,7 @@ void TaskBarPane::ListView1_DblClick() {
                 }
             }
         });
-        UpdateMainCaption();
-        UpdateExitCaption();
+        updateCaptions();
     }
     if (currentKind().is(TaskKindId::Query)) {
         if (TaskBarRoutines* routines = taskBarRoutines()) routines->refreshQueryView();
@@ -590,11 +601,11 @@ void TaskBarPane::Menu_WorkDel_Click() {
     if (wasCurrent && CurrentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
         // is closed. The title, the bar's values and its "当前单据号" line go with it.
-        UpdateMainCaption();
+        if (MainWindowView* w = mainWindowView()) w->updateMainCaption();
         propertyBar().values().setAllValues(QString());
         propertyBar().setMessage(QString());
     }
-    UpdateExitCaption();
+    if (MainWindowView* w = mainWindowView()) w->updateExitCaption();
 }
 
 // ---------------------------------------------------------------- renaming

@@ -1,7 +1,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include "app/exit.h"
-#include "app/ui/program_start.h"
+#include "app/ui/change_of_user.h"
 #include "data/settings.h"
 #include "platform/platform.h"
 

@@ -5,6 +5,7 @@
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/main_window_load.h"
 #include "app/ui/splash_window.h"
 #include "data/operation_log.h"
 #include "app/startup.h"

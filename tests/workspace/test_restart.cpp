@@ -7,6 +7,7 @@
 #include "app/dispatch.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
+#include "app/ui/main_window_load.h"
 #include "app/ui/program_routines.h"
 #include "workspace/shell_routines.h"
 #include "data/field_dictionary.h"
@@ -65,7 +66,7 @@ protected:
     // the program's own shell as the start-up hands it over.
     static biz::MainWindow* start() {
         biz::installShellRoutines(&biz::programShellRoutines());
-        biz::MainWindow* window = biz::LoadMainWindow();
+        biz::MainWindow* window = biz::LoadMainWindow(biz::programMainWindowRoutines());
         settle();
         return window;
     }

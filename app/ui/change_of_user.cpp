@@ -1,0 +1,19 @@
+#include "app/ui/change_of_user.h"
+
+#include "app/exit.h"
+#include "app/ui/login_dialog.h"
+
+#include <QLineEdit>
+
+namespace biz {
+
+void ChongXinDengLu() {
+    LoginDialog* dialog = loadLoginDialog();
+    dialog->txtPassword->clear();
+    // Only this showing decides: a flag left from an earlier log-in does not count.
+    dialog->OK = false;
+    showLoginModal(*dialog);
+    FinishChangeOfUser(dialog->OK);
+}
+
+}  // namespace biz

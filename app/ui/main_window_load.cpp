@@ -1,0 +1,95 @@
+#include "app/ui/main_window_load.h"
+
+#include "app/dispatch.h"
+#include "app/ui/closing_wiring.h"
+#include "app/ui/functions_not_built.h"
+#include "app/ui/main_window.h"
+#include "app/ui/pane_hook.h"
+#include "app/ui/property_bar_wiring.h"
+#include "app/ui/screen_capture_window.h"
+#include "app/ui/task_bar_pane.h"
+#include "app/ui/workspace_wiring.h"
+#include "documents/closing.h"
+#include "documents/doc_defaults.h"
+#include "documents/field_checks.h"
+#include "documents/property_bar_neighbours.h"
+#include "documents/ui/property_bar_pane.h"
+#include "printing/preview_pages.h"
+#include "printing/print_document.h"
+#include "printing/ui/print_preview_window.h"
+#include "queries/ui/display_pane.h"
+#include "workspace/display.h"
+#include "workspace/main_window.h"
+#include "workspace/shell_routines.h"
+#include "workspace/starters_documents.h"
+#include "workspace/task_list.h"
+
+#include <QTimer>
+
+namespace biz {
+
+namespace {
+
+// Panning a preview page stops the display pane's banner, as the main window's panes have always
+// done.
+class MainWindowPreviewNeighbours : public PreviewNeighbours {
+public:
+    void previewPanned() override {
+        if (DisplayPane* pane = displayPane(); pane && pane->Timer1) pane->Timer1->stop();
+    }
+};
+
+MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
+    static MainWindowPreviewNeighbours neighbours;
+    return neighbours;
+}
+
+}  // namespace
+
+MainWindow* LoadMainWindow(MainWindowRoutines& routines) {
+    if (MainWindow* loaded = mainWindow()) return loaded;
+    // The main window's routines before the window, whose menu items are enabled by the windows
+    // they offer.
+    installMainWindowRoutines(&routines);
+    auto* window = new MainWindow;
+    installReaderHooks();
+    // The workspace routines and the document routines fill the panes' seams; they must be in
+    // place before Form_Load, which resets the workspace.
+    installWorkspaceHooks();
+    installTaskClosing();
+    installFunctionsNotBuilt();
+    installPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
+    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
+    if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
+    if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
+    if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
+    if (!dispatchWindows()) qFatal("the dispatch's windows (DispatchWindows) were not handed over");
+    if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
+    if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
+    if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
+    if (!propertyBarNeighbours()) qFatal("the property bar's neighbours (PropertyBarNeighbours) were not handed over");
+    installFieldChecks([]() -> FieldCheckEditor* {
+        PropertyBarPane* bar = propertyBarPane();
+        return bar ? &bar->checkEditor() : nullptr;
+    });
+    registerDocumentStarters(documentsForStarters());
+    setPreviewHost(&previewWindowHost());
+    installDocumentPrinter(&spoolDocumentPrinter());
+    setPreviewNeighbours(&mainWindowPreviewNeighbours());
+    window->Form_Load();
+    window->show();
+    window->activateWindow();
+    mainWindowRoutines().showStartBanner();
+    return window;
+}
+
+void UnloadMainWindow() {
+    unloadScreenCaptureWindow();
+    ClosePrintPreview();
+    setPreviewHost(nullptr);
+    removeDocumentPrinter(&spoolDocumentPrinter());
+    setPreviewNeighbours(nullptr);
+    if (MainWindow* window = mainWindow()) window->unload();
+}
+
+}  // namespace biz
