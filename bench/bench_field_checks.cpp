@@ -32,8 +32,8 @@ constexpr int kLines = 200;
 
 
 // Commits `text` in the bar's row of the caption as the bar's commit does, in the list editor or
-// the text editor; the field check's answer.
-qint16 commit(biz::PropertyBarPane& bar, const QString& caption, const QString& text, bool list) {
+// the text editor; whether the field check refused it.
+bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& text, bool list) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
@@ -41,11 +41,10 @@ qint16 commit(biz::PropertyBarPane& bar, const QString& caption, const QString& 
     bar.OpenEditorKind = list ? 2 : 1;
     if (list) bar.Combo1()->SetText(text);
     else bar.txtEdit()->setText(text);
-    qint16 reject = -1;
-    QString old;
-    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
-    return reject;
+    check.passOnError();
+    return check.refused();
 }
 
 struct Shop {
@@ -118,8 +117,8 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
     int i = 1, refused = 0;
     for (auto _ : state) {
-        refused += commit(*s.bar, codeRow, benchsupport::goodsCode(i), true) != 0;
-        refused += commit(*s.bar, barcodeRow, QStringLiteral("88%1").arg(i), false) != 0;
+        refused += commit(*s.bar, codeRow, benchsupport::goodsCode(i), true);
+        refused += commit(*s.bar, barcodeRow, QStringLiteral("88%1").arg(i), false);
         i = (i + 7919) % size + 1;  // spread over the goods
     }
     if (refused) state.SkipWithError("a commit was refused");

@@ -93,8 +93,8 @@ Till& till() {
     return t;
 }
 
-// Commits the quantity in the text editor as the bar's commit does; the check's answer.
-qint16 commitQuantity(biz::PropertyBarPane& bar, int goods) {
+// Commits the quantity in the text editor as the bar's commit does; whether the check refused it.
+bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     rows.setValue(QStringLiteral("商品编号"), benchsupport::goodsCode(goods));
     rows.setValue(QStringLiteral("计量单位"), QStringLiteral("个"));
@@ -104,11 +104,10 @@ qint16 commitQuantity(biz::PropertyBarPane& bar, int goods) {
     rows.setValue(caption, QStringLiteral("2"));
     bar.OpenEditorKind = 1;
     bar.txtEdit()->setText(QStringLiteral("2"));
-    qint16 reject = -1;
-    QString old;
-    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
-    return reject;
+    check.passOnError();
+    return check.refused();
 }
 
 void BM_RetailQuantityCommit(benchmark::State& state) {
@@ -116,7 +115,7 @@ void BM_RetailQuantityCommit(benchmark::State& state) {
     biz::options().stockWarning = state.range(0) != 0;
     int i = 1, refused = 0;
     for (auto _ : state) {
-        refused += commitQuantity(*t.bar, i) != 0;
+        refused += commitQuantity(*t.bar, i);
         i = (i + 7919) % kGoods + 1;  // spread over the goods
     }
     biz::options().stockWarning = false;

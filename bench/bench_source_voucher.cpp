@@ -132,17 +132,16 @@ Shop& shop() {
     return s;
 }
 
-// Enters the voucher's number in the bar as its commit does; the check's answer.
-qint16 enterVoucher(Shop& s) {
+// Enters the voucher's number in the bar as its commit does; whether the check refused it.
+bool enterVoucher(Shop& s) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == kNumberCaption) rows.setCurrentRow(r);
     rows.setValue(kNumberCaption, kVoucher);
     s.editor.text = kVoucher;
-    qint16 reject = -1;
-    QString old;
-    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
-    return reject;
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    check.passOnError();
+    return check.refused();
 }
 
 void BM_CopyVoucher(benchmark::State& state) {
@@ -156,7 +155,7 @@ void BM_CopyVoucher(benchmark::State& state) {
         db.Execute(QStringLiteral("Delete From ") + kKey);
         biz::propertyBar().values().setAllValues(QString());
         state.ResumeTiming();
-        wrong |= enterVoucher(s) != 0;
+        wrong |= enterVoucher(s);
         state.PauseTiming();
         auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) As n, Min(T59) As p, Min(T70) As q From ") + kKey,
                                    dao::dbOpenSnapshot);

@@ -114,19 +114,18 @@ Shop& shop() {
     return s;
 }
 
-// Commits a goods code of place 1 in the code row's list editor.
-qint16 commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
+// Commits a goods code of place 1 in the code row's list editor; whether the check refused it.
+bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     biz::PropertyValues& rows = biz::propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);
     rows.setValue(QStringLiteral("商品编号"), goods);
     bar.OpenEditorKind = 2;
     bar.Combo1()->SetText(goods);
-    qint16 reject = -1;
-    QString old;
-    biz::DispatchFieldCheck(biz::CurrentTaskKind(), reject, old);
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
-    return reject;
+    check.passOnError();
+    return check.refused();
 }
 
 void run(benchmark::State& state, biz::TaskKindId kind) {
@@ -136,7 +135,7 @@ void run(benchmark::State& state, biz::TaskKindId kind) {
     const QStringList& codes = s.placeCodes[size];
     int i = 0, refused = 0;
     for (auto _ : state) {
-        refused += commitGoods(*s.bar, codes[i]) != 0;
+        refused += commitGoods(*s.bar, codes[i]);
         i = (i + 7919) % int(codes.size());
     }
     if (refused) state.SkipWithError("a commit was refused");

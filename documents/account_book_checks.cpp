@@ -43,7 +43,7 @@ CheckStep amountRow(const char* ownCode, const char* otherCode) {
             return;
         }
         if (!CheckAccountSide(c.bar, own, s.CheckValue1)) {
-            c.reject = -1;
+            c.verdict = CheckVerdict::Refused;
             return;
         }
         c.rewriteAsNumber();
@@ -61,14 +61,14 @@ CheckStep amountRow(const char* ownCode, const char* otherCode) {
             c.accept();
             return;
         }
-        c.reject = -1;
+        c.verdict = CheckVerdict::Refused;
         c.rows().setValue(otherCaption, s.CheckValue3);
     };
 }
 
 void transferTarget(FieldCheckCall& c) {
-    listTest(c.rows(), c.editor, c.reject);
-    if (c.reject == -1) {
+    c.listTest();
+    if (c.refused()) {
         c.refuse(QStringLiteral("帐簿名称非法，请重新录入。"), true);
         return;
     }

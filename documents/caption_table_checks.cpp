@@ -52,8 +52,8 @@ CaptionTableRow byCaptions(std::initializer_list<const char*> captions, RowTreat
 }
 
 bool listedOrRefused(FieldCheckCall& call, const QString& suffix) {
-    listTest(call.rows(), call.editor, call.reject);
-    if (call.reject != -1) return true;
+    call.listTest();
+    if (!call.refused()) return true;
     call.refuse(QStringLiteral("错误！") + call.caption + suffix);
     return false;
 }
@@ -79,10 +79,10 @@ CheckStep treatmentStep(RowTreatment treatment) {
     case RowTreatment::ListedEntry:
         return checkListedRow;
     case RowTreatment::ListedQuiet:
-        return [](FieldCheckCall& c) { listTest(c.rows(), c.editor, c.reject); };
+        return [](FieldCheckCall& c) { c.listTest(); };
     case RowTreatment::Lenient:
         return [](FieldCheckCall& c) {
-            listTest(c.rows(), c.editor, c.reject);
+            c.listTest();
             c.accept();
         };
     case RowTreatment::WholeNumber:

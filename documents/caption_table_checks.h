@@ -12,7 +12,7 @@
 namespace biz {
 
 enum class RowTreatment {
-    Preset,       // nothing: reject stays as the caller preset it (dates, computed rows)
+    Preset,       // nothing: the verdict stays as the caller preset it (dates, computed rows)
     Accept,       // accepted as typed
     Listed,       // the list test; refused: "错误！" + caption + "名称非法，请重新录入。"
     ListedEntry,  // the list test; refused: "错误！" + caption + "非法，请重新录入。"

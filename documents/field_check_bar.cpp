@@ -4,9 +4,9 @@
 
 namespace biz {
 
-void listTest(const PropertyValues& rows, const FieldCheckEditor& editor, qint16& reject) {
-    if (!editor.listHasItems()) return;
-    reject = editor.listOffers(rows.valueAt(rows.currentRow())) ? 0 : -1;
+CheckVerdict listTest(const PropertyValues& rows, const FieldCheckEditor& editor, CheckVerdict emptyList) {
+    if (!editor.listHasItems()) return emptyList;
+    return editor.listOffers(rows.valueAt(rows.currentRow())) ? CheckVerdict::Accepted : CheckVerdict::Refused;
 }
 
 void readListSource(const QString& caption, QString& source) {

@@ -4,6 +4,7 @@
 // write them there; the editor that committed the edit and the grid's focus belong to the bar's
 // window, which implements FieldCheckEditor. Tests script it without a window.
 
+#include "documents/check_result.h"
 #include "workspace/property_bar.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ public:
     virtual void focusGrid() = 0;
 };
 
-// The list-membership test: 0 when the current row's value equals one of the list items
-// exactly, -1 when it equals none; an empty list leaves reject as it was.
-void listTest(const PropertyValues& rows, const FieldCheckEditor& editor, qint16& reject);
+// The list-membership test: accepted when the current row's value equals one of the list items
+// exactly, refused when it equals none; `emptyList` when the list offered nothing.
+CheckVerdict listTest(const PropertyValues& rows, const FieldCheckEditor& editor, CheckVerdict emptyList);
 
 // The list source of a row (RecordsetName of the layout row of that caption) into `source`;
 // `source` keeps what it held when no layout row has the caption.

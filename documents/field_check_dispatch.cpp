@@ -1,5 +1,8 @@
 #include "documents/field_check_dispatch.h"
 
+#include "dao/dao.h"
+#include "runtime/variant.h"
+
 #include <QHash>
 
 namespace biz {
@@ -38,18 +41,20 @@ bool registerFieldCheck(const QString& kind, FieldCheck check) {
 
 void resetFieldChecks() { installed().clear(); }
 
-bool DispatchFieldCheck(const QString& kind, qint16& reject, QString& oldValue) {
+CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue) {
     const TaskKind* k = findTaskKind(kind);
-    if (!k || k->fieldCheck.isEmpty()) return false;
+    if (!k || k->fieldCheck.isEmpty()) return {preset, oldValue, {}};
     const auto it = installed().constFind(int(k->id));
-    if (it == installed().cend()) {
-        reject = 0;
-        return true;
-    }
+    if (it == installed().cend()) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
     const FieldCheck check = *it;
-    check(reject, oldValue);
-    return true;
+    try {
+        return check(preset, oldValue);
+    } catch (const dao::DaoError&) {
+        return {preset, oldValue, std::current_exception()};
+    } catch (const runtime::RuntimeError&) {
+        return {preset, oldValue, std::current_exception()};
+    }
 }
 
 }  // namespace biz

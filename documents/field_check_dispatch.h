@@ -5,10 +5,11 @@
 //
 // The check procedures live with their subsystems and register themselves here under their
 // kind. Every check follows one contract: it finds the edited property as the property bar's
-// current row, sets reject to 0 to accept or -1 to refuse, leaves reject as preset for a caption
-// it does not handle, reports in the bar's message line, and whatever it leaves in oldValue is
-// written back on refusal.
+// current row, answers accepted or refused, answers the caller's preset for a caption it does not
+// handle, reports in the bar's message line, and the old value it answers is written back on
+// refusal.
 
+#include "documents/check_result.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
@@ -17,7 +18,7 @@
 
 namespace biz {
 
-using FieldCheck = std::function<void(qint16& reject, QString& oldValue)>;
+using FieldCheck = std::function<CheckResult(CheckVerdict preset, const QString& oldValue)>;
 
 // The kinds that have a check, in the registry's order: kind and the name of its check procedure
 // ("柜台零售" -> "JYSub_20"). Other kinds (部门维护, 科目明细, 报表维护, any other text) have no check.
@@ -36,10 +37,11 @@ bool registerFieldCheck(const QString& kind, FieldCheck check);
 // Forgets every registered check (tests).
 void resetFieldChecks();
 
-// The dispatcher: calls the check of `kind` with the two arguments and returns true. A kind
-// without a check calls nothing and leaves reject as the caller preset it. A kind with a check
-// that is not installed yet accepts the value (reject 0), so that the kinds whose checks are
-// still to come can be worked with.
-bool DispatchFieldCheck(const QString& kind, qint16& reject, QString& oldValue);
+// The dispatcher: calls the check of `kind` with the two arguments and returns its answer. A kind
+// without a check calls nothing and answers the caller's preset. A kind with a check that is not
+// installed yet accepts the value, so that the kinds whose checks are still to come can be worked
+// with. A database or runtime error that a check lets through comes back in the answer, with the
+// preset verdict.
+CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue);
 
 }  // namespace biz

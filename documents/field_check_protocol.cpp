@@ -15,7 +15,7 @@ CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
 void resetCheckScratch() { checkScratch() = CheckScratch(); }
 
 void FieldCheckCall::refuse(const QString& message, bool beep) {
-    reject = -1;
+    verdict = CheckVerdict::Refused;
     if (beep) platform::Beep();
     bar.setMessage(message);
 }
@@ -34,25 +34,26 @@ QString checkErrorLogText(const QString& kindName, const QString& caption, int e
     return QStringLiteral("字段检查中止：%1 “%2” 错误 %3").arg(kindName, caption).arg(errorNumber);
 }
 
-void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
-                   qint16& reject, QString& oldValue, const ChainForm& form) {
+CheckResult runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+                          CheckVerdict preset, const QString& oldValue, const ChainForm& form) {
     const PropertyValues& rows = bar.values();
     const QString caption = rows.captionAt(rows.currentRow());
-    FieldCheckCall call{bar, editor, reject, oldValue, form.trimCaption ? runtime::Trim(caption) : caption, checkScratch()};
+    FieldCheckCall call{bar, editor, preset, oldValue, form.trimCaption ? runtime::Trim(caption) : caption, checkScratch()};
     if (form.acceptFirst) call.accept();
     try {
         if (form.before) form.before(call);
         const CheckRule* rule = selectRule(chain, call.caption);
         if (rule && rule->step) rule->step(call);
-        if (form.afterAccepted && call.reject == 0) form.afterAccepted(call);
+        if (form.afterAccepted && !call.refused()) form.afterAccepted(call);
         if (form.after) form.after(call);
     } catch (const dao::DaoError& e) {
         WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
-        throw;
+        return {call.verdict, call.oldValue, std::current_exception()};
     } catch (const runtime::RuntimeError& e) {
         WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
-        throw;
+        return {call.verdict, call.oldValue, std::current_exception()};
     }
+    return {call.verdict, call.oldValue, {}};
 }
 
 }  // namespace biz

@@ -1,21 +1,22 @@
 #pragma once
 // The protocol every field check follows. A check runs after a committed edit of a property-bar
-// row (or a code from a reader), with two arguments by reference: reject, preset by the caller
-// (-1 after a text or list edit, 0 after a date or time edit and a reader code), and oldValue, the
-// row's text before the edit. It reads the edited row's caption, trimmed, and walks its chain: an
-// ordered list of rules, each keyed by a literal caption or by the dictionary caption of a field
-// code; the first rule whose caption equals the edited one runs and the check ends. A caption no
-// rule names, and a rule that ends without deciding, leave reject at the caller's preset.
+// row (or a code from a reader), with the caller's preset verdict (refused after a text or list
+// edit, accepted after a date or time edit and a reader code) and the row's text before the edit.
+// It reads the edited row's caption, trimmed, and walks its chain: an ordered list of rules, each
+// keyed by a literal caption or by the dictionary caption of a field code; the first rule whose
+// caption equals the edited one runs and the check ends. A caption no rule names, and a rule that
+// ends without deciding, leave the verdict at the caller's preset.
 //
-// A rule refuses with reject -1 and a message in the bar's message line (a beep only where the
-// rule says so); it accepts with reject 0 and leaves the message line alone. The caller writes
-// oldValue back when reject comes back -1.
+// A rule refuses with a message in the bar's message line (a beep only where the rule says so);
+// it accepts and leaves the message line alone. The caller writes the answer's old value back
+// when the check refused.
 //
 // A database or runtime error ends the check at the failing step: the error is written to the
 // operation log with the kind, the caption and the error number, any transaction the check
-// opened is rolled back, and the error is passed on to the caller, whose error mode decides what
-// follows (the bar's commit goes on with reject as the check had left it).
+// opened is rolled back, and the error goes back to the caller with the answer, whose error mode
+// decides what follows (the bar's commit goes on with the verdict as the check had left it).
 
+#include "documents/check_result.h"
 #include "documents/field_check_bar.h"
 #include "runtime/variant.h"
 
@@ -45,13 +46,13 @@ CheckScratch& checkScratch();
 // Back to the start values (tests).
 void resetCheckScratch();
 
-// One run of a check: the bar's state, its editors, the two arguments, the edited caption and
-// the scratch.
+// One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at
+// first), the text written back on refusal, the edited caption and the scratch.
 struct FieldCheckCall {
     PropertyBar& bar;
     FieldCheckEditor& editor;
-    qint16& reject;
-    QString& oldValue;
+    CheckVerdict verdict;
+    QString oldValue;
     QString caption;  // the edited row's caption, trimmed
     CheckScratch& scratch;
 
@@ -59,9 +60,12 @@ struct FieldCheckCall {
     // The edited row's value cell, as it stands.
     QString value() const { return rows().valueAt(rows().currentRow()); }
     QString editorText() const { return editor.editorText(); }
-    // reject := -1, a beep when asked, the message into the message line.
+    bool refused() const { return verdict == CheckVerdict::Refused; }
+    // Refused, a beep when asked, the message into the message line.
     void refuse(const QString& message, bool beep = false);
-    void accept() { reject = 0; }
+    void accept() { verdict = CheckVerdict::Accepted; }
+    // The list test over the edited row (listTest): the verdict stays when the list was empty.
+    void listTest() { verdict = biz::listTest(rows(), editor, verdict); }
     // The edited row, under its caption, rewritten as its number (NumberText of Val).
     void rewriteAsNumber();
 };
@@ -120,8 +124,8 @@ struct ChainForm {
 
 // Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.
 // `kindName` names the check in the log line of an error that ends it.
-void runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
-                   qint16& reject, QString& oldValue, const ChainForm& form = {});
+CheckResult runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+                          CheckVerdict preset, const QString& oldValue, const ChainForm& form = {});
 
 // The log line of an error that ended a check.
 QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber);

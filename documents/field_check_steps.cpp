@@ -27,8 +27,6 @@ const QString kGoodsTable = QStringLiteral("Shang1Pin3");
 // The unit formula whose factor is 1 (the start-up's upgrade gives rows without one the same).
 const QString kSmallestUnitFormula = QStringLiteral("1");
 
-bool refused(const FieldCheckCall& call) { return call.reject == -1; }
-
 // The find operation: the value of the last row with the caption into `value`, its cell into the
 // scratch; `value` keeps what it held when no row has the caption.
 void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
@@ -53,8 +51,8 @@ bool withinRange(const std::function<double()>& compute, double& value) {
 
 // The list test, then the message (and beep) when it refused. True when accepted.
 bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false) {
-    listTest(call.rows(), call.editor, call.reject);
-    if (!refused(call)) return true;
+    call.listTest();
+    if (!call.refused()) return true;
     call.refuse(message, beep);
     return false;
 }
@@ -100,8 +98,8 @@ void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
 }
 
 void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
-    listTest(call.rows(), call.editor, call.reject);
-    if (refused(call)) {
+    call.listTest();
+    if (call.refused()) {
         if (rule.message) call.bar.setMessage(QStringLiteral("错误！货位名称非法，请重新录入。"));
         if (rule.switchGoodsLists) {
             setListSource(kGoodsCode, kGoodsTable);
@@ -155,8 +153,8 @@ void checkEnteredGoods(FieldCheckCall& call, const EnteredGoodsRule& rule) {
     const bool byCode = call.caption == kGoodsCode;
     const QString companion = byCode ? kGoodsName : kGoodsCode;
     findInto(call, companion, s.CheckValue1);
-    listTest(call.rows(), call.editor, call.reject);
-    if (!refused(call)) {
+    call.listTest();
+    if (!call.refused()) {
         refillFromGoods(call);
         if (rule.taxInvoice) call.rows().setValue(QStringLiteral("税票"), QStringLiteral("增值税"));
     } else {
@@ -256,7 +254,7 @@ void computePurchaseLineAmounts(FieldCheckCall& call, const LineAmountForm& form
 
 void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule) {
     CheckScratch& s = call.scratch;
-    call.reject = -1;
+    call.verdict = CheckVerdict::Refused;
     const QString typed = rule.trimFirst ? runtime::Trim(call.editorText()) : call.editorText();
     findInto(call, rule.codeRow.caption(), s.CheckValue1);
     findInto(call, rule.nameRow.caption(), s.CheckValue2);
@@ -271,7 +269,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
     const int answer = platform::MsgBox(QStringLiteral("确定将‘") + typed + QStringLiteral("’作为此商品的最小计量单位吗？"),
                                         platform::vbYesNo + platform::vbQuestion);
     if (answer == platform::vbNo) {
-        call.reject = -1;
+        call.verdict = CheckVerdict::Refused;
         call.rows().setValueAt(call.rows().currentRow(), call.oldValue);
         return;
     }
@@ -321,7 +319,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
         transaction.commit();
     } catch (const std::exception&) {
         // Nothing of the unit was stored: the row shows the unit the goods still have.
-        call.reject = -1;
+        call.verdict = CheckVerdict::Refused;
         call.rows().setValueAt(call.rows().currentRow(), call.oldValue);
         throw;
     }
@@ -405,7 +403,7 @@ void checkStockLimitRow(FieldCheckCall& call, StockLimit limit) {
     if (conflict) {
         s.CheckVariant = Variant(platform::MsgBox(question, platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
         if (s.CheckVariant == Variant(int(platform::vbCancel))) {
-            call.reject = -1;
+            call.verdict = CheckVerdict::Refused;
             return;
         }
     }
@@ -419,7 +417,7 @@ void confirmCostPriceChange(FieldCheckCall& call) {
                                                   QStringLiteral("进行错误的修改会导致数据统计不准确。您确定要修改吗？"),
                                               platform::vbOKCancel + platform::vbExclamation, kDataSafetyTitle));
     if (s.CheckVariant == Variant(int(platform::vbOK))) acceptAsNumber(call);
-    else if (s.CheckVariant == Variant(int(platform::vbCancel))) call.reject = -1;
+    else if (s.CheckVariant == Variant(int(platform::vbCancel))) call.verdict = CheckVerdict::Refused;
     call.editor.focusGrid();
 }
 

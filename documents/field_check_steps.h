@@ -4,9 +4,9 @@
 // empties, how the smallest unit is stored); everything else a step does is the same in every
 // check that uses it.
 //
-// "The list test" below is listTest over the edited row: refused means reject is -1 after it
-// (so an empty list refuses a text or list edit, whose caller preset -1, and accepts a reader
-// code, whose caller preset 0).
+// "The list test" below is listTest over the edited row: an empty list keeps the caller's preset
+// (so it refuses a text or list edit, whose caller presets a refusal, and accepts a reader code,
+// whose caller presets an acceptance).
 
 #include "documents/field_check_protocol.h"
 

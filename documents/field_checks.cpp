@@ -19,9 +19,10 @@ namespace biz {
 
 void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
     const auto install = [&editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
-        registerFieldCheck(kind, [editor, chain = std::move(chain), form](qint16& reject, QString& oldValue) {
+        registerFieldCheck(kind, [editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
             if (FieldCheckEditor* e = editor ? editor() : nullptr)
-                runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, reject, oldValue, form);
+                return runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, preset, oldValue, form);
+            return CheckResult{preset, oldValue, {}};
         });
     };
     install(TaskKindId::PurchaseDocument, goodsEntryChain(purchaseVoucherEntry()));

@@ -8,7 +8,7 @@
 namespace biz {
 
 // Installs every field check built so far. A check works on the bar's state (propertyBar()) and
-// on the editors `editor` gives when it runs; while it gives none, a check leaves reject as the
+// on the editors `editor` gives when it runs; while it gives none, a check leaves the verdict as the
 // caller preset it. The main window's load runs it beside the other routines it installs; tests
 // may.
 void installFieldChecks(std::function<FieldCheckEditor*()> editor);

@@ -30,8 +30,8 @@ enum class Partner { GoodsCode, GoodsName, TraderCode, TraderName };
 // the goods master (and, with `zeroAmount`, the amount rows get 0); a trader refills the bar.
 CheckStep lenientPartner(Partner partner, bool zeroAmount) {
     return [partner, zeroAmount](FieldCheckCall& c) {
-        listTest(c.rows(), c.editor, c.reject);
-        const bool listed = c.reject != -1;
+        c.listTest();
+        const bool listed = !c.refused();
         c.accept();
         const char* partnerCode = partner == Partner::GoodsCode   ? "T10"
                                   : partner == Partner::GoodsName ? "T5"
@@ -122,7 +122,7 @@ void orderAmount(FieldCheckCall& c) {
 
 void orderGoods(FieldCheckCall& c) {
     checkListedGoods(c);
-    if (c.reject == -1) return;
+    if (c.refused()) return;
     for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(caption(code), QString());
 }
 
@@ -223,8 +223,8 @@ CheckChain receivablesChain() {
     CheckChain chain = partnerRules(true, true);
     chain << whenCaption(lit("部门名称"),
                          [](FieldCheckCall& c) {
-                             listTest(c.rows(), c.editor, c.reject);
-                             const bool listed = c.reject != -1;
+                             c.listTest();
+                             const bool listed = !c.refused();
                              c.accept();
                              if (listed) listDepartmentMembers(c, {kStaffName});
                          })

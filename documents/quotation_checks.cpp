@@ -34,8 +34,8 @@ QString schemeName(FieldCheckCall& c) {
 // carrying it; the row itself then gets its old text back, without a message. Only the filler
 // an added line leaves in the row is named.
 void quotationBarcode(FieldCheckCall& c) {
-    listTest(c.rows(), c.editor, c.reject);
-    if (c.reject == -1 && c.value() == QStringLiteral("\r")) {
+    c.listTest();
+    if (c.refused() && c.value() == QStringLiteral("\r")) {
         c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("非法，请重新录入。"));
         return;
     }
@@ -49,7 +49,7 @@ void schemeNameInScheme(FieldCheckCall& c) {
         c.accept();
         return;
     }
-    c.reject = -1;
+    c.verdict = CheckVerdict::Refused;
     CheckScratch& s = c.scratch;
     s.CheckVariant = runtime::Variant(platform::MsgBox(
         QStringLiteral("这个") + c.caption + QStringLiteral("已经被使用，您是要添入这个已经存在的报价单的内容吗？"),

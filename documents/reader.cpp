@@ -342,10 +342,10 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
     QString oldValue;
     makeCurrent(findRow(codeCaption, oldValue));
     rows.setValue(codeCaption, code);
-    qint16 reject = 0;
-    bar_.runFieldCheck(reject, oldValue);
-    if (reject == -1) {
-        rows.setValue(codeCaption, oldValue);
+    const CheckResult check = bar_.runFieldCheck(CheckVerdict::Accepted, oldValue);
+    check.passOnError();
+    if (check.refused()) {
+        rows.setValue(codeCaption, check.oldValue);
         return;
     }
     const QString afterCaption = caption(entry.afterField);
@@ -375,10 +375,10 @@ void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
     makeCurrent(row);
     rows.setValue(codeCaption, staffNo);
     makeCurrent(row);
-    qint16 reject = 0;
-    bar_.runFieldCheck(reject, oldValue);
-    if (reject == -1) {
-        rows.setValue(codeCaption, oldValue);
+    const CheckResult check = bar_.runFieldCheck(CheckVerdict::Accepted, oldValue);
+    check.passOnError();
+    if (check.refused()) {
+        rows.setValue(codeCaption, check.oldValue);
         return;
     }
     rows.setValue(caption(entry.afterField), duty);

@@ -8,6 +8,7 @@
 // and message through propertyBar(), the bar's editor and buttons through ReaderBarActions and
 // the port through platform::ReaderPort. The property bar pane implements the first two.
 
+#include "documents/check_result.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
@@ -97,7 +98,7 @@ class ReaderBarActions {
 public:
     virtual ~ReaderBarActions() = default;
     virtual void commitEditor() = 0;                                  // FanHui
-    virtual void runFieldCheck(qint16& reject, QString& oldValue) = 0;  // Jiao4Yan4
+    virtual CheckResult runFieldCheck(CheckVerdict preset, const QString& oldValue) = 0;  // Jiao4Yan4
     virtual void pressAdd() = 0;                                      // Command1_Click(0)
     virtual bool propertiesComplete() = 0;                            // CheckPropertiesComplete
     virtual void focusGrid() = 0;

@@ -95,13 +95,13 @@ void rescaleVoucherTotals(FieldCheckCall& call) {
 // list is open; it is pointed back at the promoter field whatever the verdict, so that the value
 // is stored into and refilled from T69.
 void checkPromoter(FieldCheckCall& call, bool beep) {
-    listTest(call.rows(), call.editor, call.reject);
+    call.listTest();
     const auto pointBack = [] {
         const QString promoter = QStringLiteral("T69");
         XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), promoter);
         XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("FieldName"), promoter);
     };
-    if (call.reject == -1) call.refuse(QStringLiteral("错误！职员名称非法，请重新录入。"), beep);
+    if (call.refused()) call.refuse(QStringLiteral("错误！职员名称非法，请重新录入。"), beep);
     pointBack();
 }
 

@@ -51,7 +51,7 @@ void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setVa
 
 void attendanceStaffName(FieldCheckCall& c) {
     checkListedRow(c);
-    if (c.reject == -1) return;
+    if (c.refused()) return;
     auto staff = staffBy("T37", c.value());
     if (staff->Eof()) return;
     const QString number = staff->Value(QStringLiteral("T20")).displayText();
@@ -61,7 +61,7 @@ void attendanceStaffName(FieldCheckCall& c) {
 
 void attendanceStaffNumber(FieldCheckCall& c) {
     checkListedRow(c);
-    if (c.reject == -1) return;
+    if (c.refused()) return;
     auto staff = staffBy("T20", c.value());
     if (!staff->Eof()) {
         c.rows().setValue(caption("T37"), staff->Value(QStringLiteral("T37")).displayText());

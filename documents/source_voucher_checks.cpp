@@ -29,12 +29,10 @@ const QString kVat = QStringLiteral("增值税");
 
 QString lineTable(TaskKindId kind) { return taskKind(kind).headerTable + QStringLiteral("_All"); }
 
-bool refused(const FieldCheckCall& call) { return call.reject == -1; }
-
 // The list test, then the message (and beep) when it refused. True when accepted.
 bool listed(FieldCheckCall& call, const QString& message, bool beep) {
-    listTest(call.rows(), call.editor, call.reject);
-    if (!refused(call)) return true;
+    call.listTest();
+    if (!call.refused()) return true;
     call.refuse(message, beep);
     return false;
 }
@@ -43,7 +41,7 @@ bool listed(FieldCheckCall& call, const QString& message, bool beep) {
 void applyLock(FieldCheckCall& call, const TiedLock& lock) {
     if (lock.beep) platform::Beep();
     call.bar.setMessage(lock.message);
-    if (lock.explicitRefusal) call.reject = -1;
+    if (lock.explicitRefusal) call.verdict = CheckVerdict::Refused;
 }
 
 // The sum of a column over the posted lines of one source line; no lines (Null) count 0.
@@ -148,8 +146,8 @@ bool isTiedLine(const SourceVoucherKind& kind, FieldCheckCall& call) {
 
 void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     const QString number = runtime::Trim(call.value());
-    listTest(call.rows(), call.editor, call.reject);
-    if (refused(call)) {
+    call.listTest();
+    if (call.refused()) {
         call.accept();
         if (k.freeStanding) k.freeStanding(call);
         selectOptionQuietly(0);
@@ -196,7 +194,7 @@ CheckChain sourceVoucherChain(const SourceVoucherKind& kind, const QList<SourceV
         chain << whenCaption(rule.key, [&kind, lock = *rule.lock, step = rule.step, after = rule.lockAfterStep](FieldCheckCall& call) {
             if (after) {
                 step(call);
-                if (!refused(call) && isTiedLine(kind, call)) applyLock(call, lock);
+                if (!call.refused() && isTiedLine(kind, call)) applyLock(call, lock);
                 return;
             }
             if (isTiedLine(kind, call)) return applyLock(call, lock);

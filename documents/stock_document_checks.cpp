@@ -28,11 +28,11 @@ QString formText(double value, DerivedForm form) {
 CheckChain stockDocumentHead(const CheckStep& afterGoods, bool afterPlaceToo) {
     const auto place = [afterGoods, afterPlaceToo](FieldCheckCall& c) {
         checkStoragePlaceRow(c, StoragePlaceRule{false, true});
-        if (afterPlaceToo && c.reject != -1) afterGoods(c);
+        if (afterPlaceToo && !c.refused()) afterGoods(c);
     };
     const auto goods = [afterGoods](FieldCheckCall& c) {
         checkListedGoods(c);
-        if (c.reject != -1) afterGoods(c);
+        if (!c.refused()) afterGoods(c);
     };
     CheckChain chain;
     chain << whenCaption(lit("开单日期")) << whenCaption(lit("职员名称"), checkStaffRow)

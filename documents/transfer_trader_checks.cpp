@@ -20,13 +20,13 @@ const QString kGoodsTable = QStringLiteral("Shang1Pin3");
 CheckStep transferGoods(const char* ownRow) {
     return [own = QString::fromUtf8(ownRow)](FieldCheckCall& c) {
         checkListedGoods(c, ListedGoodsRule{false, true});
-        if (c.reject != -1) setListSource(own, kGoodsTable);
+        if (!c.refused()) setListSource(own, kGoodsTable);
     };
 }
 
 void transferTarget(FieldCheckCall& c) {
-    listTest(c.rows(), c.editor, c.reject);
-    if (c.reject == -1) {
+    c.listTest();
+    if (c.refused()) {
         c.refuse(QStringLiteral("错误！") + c.caption + QStringLiteral("名称非法，请重新录入。"));
         return;
     }

@@ -170,15 +170,9 @@ void PropertyValues::setValue(const Variant& caption, const Variant& value) {
         if (rows_[r].caption == asked) setValueAt(r, text);
 }
 
-void PropertyValues::checkListItem(qint16& reject, const QStringList& items) const {
-    const QString current = valueAt(row_);
-    for (const QString& item : items) {
-        if (item == current) {
-            reject = 0;
-            return;
-        }
-        reject = -1;
-    }
+std::optional<bool> PropertyValues::listsCurrentValue(const QStringList& items) const {
+    if (items.isEmpty()) return std::nullopt;
+    return items.contains(valueAt(row_));
 }
 
 void PropertyValues::refillFromRecord(const QString& caption, const QString& databaseName, const QString& recordsetName) {

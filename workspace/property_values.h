@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace biz {
 
@@ -100,9 +101,8 @@ public:
     // Null value changes nothing.
     void setValue(const runtime::Variant& caption, const runtime::Variant& value);
 
-    // 0 when the current row's value is one of `items` (exactly), -1 when it is not; unchanged
-    // when there are no items.
-    void checkListItem(qint16& reject, const QStringList& items) const;
+    // Whether the current row's value is one of `items` (exactly); nothing when there are no items.
+    std::optional<bool> listsCurrentValue(const QStringList& items) const;
 
     // Refills every row's value from the record of `recordsetName` (in the database GetDatabase
     // gives for `databaseName`) whose field, the caption's field code in the current task's

@@ -896,40 +896,43 @@ void PropertyBarPane::timePickerKeyDown(int& keyCode, int) {
 
 // ---------------------------------------------------------------- commit
 
-void PropertyBarPane::Jiao4Yan4_Sub1(qint16& reject) const { listTest(rows_, checkEditor_, reject); }
+CheckVerdict PropertyBarPane::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
-void PropertyBarPane::Jiao4Yan4(qint16& reject, QString& oldValue) { DispatchFieldCheck(CurrentTaskKind(), reject, oldValue); }
+CheckResult PropertyBarPane::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
+    return DispatchFieldCheck(CurrentTaskKind(), preset, oldValue);
+}
 
 void PropertyBarPane::FanHui() {
     if (grid_->Tag() != kOpen) return;
     grid_->SetTag(QString());
-    qint16 reject = 0;
     const auto currentCaption = [this] { return rows_.captionAt(grid_->Row()); };
     const QString messageBefore = state_.message();
 
     switch (OpenEditorKind) {
     case 0:
         return;
-    case 1:
+    case 1: {
         if (txtEdit_->isHidden()) return;
         ignoringErrors([&] {
             txtEdit_->setText(Trim(txtEdit_->text()));
             rows_.setValue(currentCaption(), txtEdit_->text());
         });
-        reject = -1;
-        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
+        const CheckResult check = Jiao4Yan4(CheckVerdict::Refused, EditorOldValue);
+        ignoringErrors([&] { check.passOnError(); });
         txtEdit_->hide();
-        if (reject == -1) ignoringErrors([&] { rows_.setValue(currentCaption(), EditorOldValue); });
+        if (check.refused()) ignoringErrors([&] { rows_.setValue(currentCaption(), check.oldValue); });
         break;
-    case 2:
+    }
+    case 2: {
         if (combo1_->isHidden()) return;
         ignoringErrors([&] { rows_.setValue(currentCaption(), Trim(combo1_->Text())); });
         combo1_->SetText(Trim(combo1_->Text()));
-        reject = -1;
-        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
+        const CheckResult check = Jiao4Yan4(CheckVerdict::Refused, EditorOldValue);
+        ignoringErrors([&] { check.passOnError(); });
         combo1_->hide();
-        if (reject == -1) ignoringErrors([&] { rows_.setValue(currentCaption(), EditorOldValue); });
+        if (check.refused()) ignoringErrors([&] { rows_.setValue(currentCaption(), check.oldValue); });
         break;
+    }
     case 3:
     case 4: {
         QWidget* picker = OpenEditorKind == 3 ? static_cast<QWidget*>(dtPicker1_) : static_cast<QWidget*>(dtPicker2_);
@@ -938,8 +941,8 @@ void PropertyBarPane::FanHui() {
         showValueInCell(OpenEditorKind == 3 ? dtPicker1_->valueText() : dtPicker2_->valueText());
         picker->hide();
         grid_->setFocus(Qt::OtherFocusReason);
-        reject = 0;
-        ignoringErrors([&] { Jiao4Yan4(reject, EditorOldValue); });
+        // A date or time stands whatever the check answers.
+        ignoringErrors([&] { Jiao4Yan4(CheckVerdict::Accepted, EditorOldValue).passOnError(); });
         break;
     }
     default:

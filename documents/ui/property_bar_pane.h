@@ -90,7 +90,7 @@ public:
     void focusGrid() override;
     void rerunTabHandling() override;
     // Tests the current row's value against the list editor's items.
-    void Jiao4Yan4_Sub1(qint16& reject) const;
+    CheckVerdict Jiao4Yan4_Sub1(CheckVerdict emptyList) const;
     // The bar's editors as the field checks see them.
     FieldCheckEditor& checkEditor() { return checkEditor_; }
 
@@ -129,7 +129,7 @@ public:
     // on refusal, moves to the next row. Only the first call for one opening does anything.
     void FanHui();
     // Runs the field check of the current task kind.
-    void Jiao4Yan4(qint16& reject, QString& oldValue);
+    CheckResult Jiao4Yan4(CheckVerdict preset, const QString& oldValue);
     // The keys of the text editor: Escape abandons, Enter commits, Up and Down commit and move.
     void EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int shift);
     // Drops down the open list or date editor (after the key that asked for it is handled).

@@ -60,7 +60,7 @@ class ReaderBinding::Actions : public ReaderBarActions {
 public:
     explicit Actions(PropertyBarPane& bar) : bar_(bar) {}
     void commitEditor() override { bar_.FanHui(); }
-    void runFieldCheck(qint16& reject, QString& oldValue) override { bar_.Jiao4Yan4(reject, oldValue); }
+    CheckResult runFieldCheck(CheckVerdict preset, const QString& oldValue) override { return bar_.Jiao4Yan4(preset, oldValue); }
     // The press of "加入", through the bar's button handling (the document commands behind it).
     void pressAdd() override { bar_.Command1_Click(0); }
     bool propertiesComplete() override { return CheckPropertiesComplete(); }

@@ -134,6 +134,20 @@ protected:
         return biz::ListSourceValues(biz::CurrentTaskKind(), caption, biz::propertyLayoutEntry(caption), [goods] { return goods; });
     }
 
+    // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.
+    static biz::CheckResult dispatch(qint16 preset, const QString& oldValue) {
+        return biz::DispatchFieldCheck(biz::CurrentTaskKind(), preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted,
+                                       oldValue);
+    }
+    // A check's answer in the outcome's terms.
+    static Outcome outcomeOf(const biz::CheckResult& check) { return {qint16(check.refused() ? -1 : 0), check.oldValue}; }
+    // The check called straight: an error it ended with reaches the test.
+    static Outcome checked(qint16 preset, const QString& oldValue) {
+        const biz::CheckResult check = dispatch(preset, oldValue);
+        check.passOnError();
+        return outcomeOf(check);
+    }
+
     // Commits `text` in the row `row` as the bar does with that editor.
     Outcome commitRow(int row, const QString& text, Editor editor = Editor::Text) {
         goTo(row);
@@ -158,11 +172,7 @@ protected:
             out.reject = 0;
             break;
         }
-        try {
-            biz::DispatchFieldCheck(biz::CurrentTaskKind(), out.reject, out.oldValue);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
+        out = outcomeOf(dispatch(out.reject, out.oldValue));  // an error passed over, as the bar does
         if (out.reject == -1 && editor != Editor::Date) {
             if (editor == Editor::Reader) rows().setValueAt(row, out.oldValue);
             else put(caption, out.oldValue);
@@ -180,12 +190,7 @@ protected:
         this->editor.items = items;
         this->editor.editor = text;
         put(caption, text);
-        out.reject = preset;
-        try {
-            biz::DispatchFieldCheck(biz::CurrentTaskKind(), out.reject, out.oldValue);
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
+        out = outcomeOf(dispatch(preset, out.oldValue));  // an error passed over, as the bar does
         if (out.reject == -1) put(caption, out.oldValue);
         return out;
     }

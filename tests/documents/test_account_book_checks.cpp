@@ -56,11 +56,11 @@ protected:
     checktest::Outcome commitListed(const char* code, const QString& text, const QStringList& items) {
         const int row = rowOf(caption(code));
         goTo(row);
-        checktest::Outcome out{-1, rows().valueAt(row)};
+        const QString old = rows().valueAt(row);
         editor.items = items;
         editor.editor = text;
         rows().setValueAt(row, text);
-        DispatchFieldCheck(CurrentTaskKind(), out.reject, out.oldValue);
+        const checktest::Outcome out = checked(-1, old);
         if (out.reject == -1) rows().setValueAt(row, out.oldValue);
         return out;
     }

@@ -22,16 +22,17 @@ protected:
         startTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000042"));
         // A chain of this test's own in the place of the kind's.
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
-        registerFieldCheck(QStringLiteral("购进制单"), [this, chain](qint16& reject, QString& oldValue) {
-            runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, reject, oldValue);
+        registerFieldCheck(QStringLiteral("购进制单"), [this, chain](CheckVerdict preset, const QString& oldValue) {
+            return runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, preset, oldValue);
         });
     }
 
     // Runs a chain of this test's own on the bar's current row.
-    qint16 run(const CheckChain& chain, qint16 preset, QString oldValue = QString()) {
-        qint16 reject = preset;
-        runFieldCheck(QStringLiteral("测试"), chain, propertyBar(), editor, reject, oldValue);
-        return reject;
+    qint16 run(const CheckChain& chain, qint16 preset, const QString& oldValue = QString()) {
+        const CheckResult check = runFieldCheck(QStringLiteral("测试"), chain, propertyBar(), editor,
+                                                preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue);
+        check.passOnError();
+        return check.refused() ? -1 : 0;
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(ProtocolTest, TheFirstRuleWhoseCaptionMatchesRunsAndCodeKeysUseTheDiction
     const auto mark = [&ran](const char* name, qint16 verdict) {
         return [&ran, name, verdict](FieldCheckCall& c) {
             ran << QString::fromUtf8(name);
-            c.reject = verdict;
+            c.verdict = verdict == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted;
         };
     };
     const CheckChain chain = {{lit("税率"), mark("first", 0)},
@@ -110,10 +111,7 @@ TEST_F(ProtocolTest, ListTestAnEmptyListAndAReaderCode) {
         goTo(row);
         editor.items = c.items;
         rows().setValueAt(row, QString::fromUtf8(c.value));
-        qint16 reject = c.preset;
-        QString old;
-        DispatchFieldCheck(CurrentTaskKind(), reject, old);
-        EXPECT_EQ(reject, c.expected) << c.value << " preset " << c.preset;
+        EXPECT_EQ(checked(c.preset, QString()).reject, c.expected) << c.value << " preset " << c.preset;
         EXPECT_EQ(message(), c.message ? QStringLiteral("错误！职员名称非法，请重新录入。") : QString()) << c.value;
     }
 }
@@ -175,18 +173,17 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
                                    dao::Transaction t(docdb::business());
                                    docdb::business().Execute(QStringLiteral("Update Shang1Pin3 Set T59 = 99 Where T5 = 'G001'"));
                                    checks::StrictNumber(QString());  // 13: the rest never happens
-                                   c.reject = -1;
+                                   c.verdict = CheckVerdict::Refused;
                                    t.commit();
                                }}};
-    qint16 reject = -1;
-    QString old;
+    const CheckResult check = runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, CheckVerdict::Refused, QString());
     try {
-        runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, reject, old);
+        check.passOnError();
         ADD_FAILURE() << "the error did not reach the caller";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 13);
     }
-    EXPECT_EQ(reject, 0);  // as far as the check had set it
+    EXPECT_EQ(check.verdict, CheckVerdict::Accepted);  // as far as the check had set it
     EXPECT_EQ(checkErrorLogText(QStringLiteral("购进制单"), QStringLiteral("进价"), 13),
               QStringLiteral("字段检查中止：购进制单 “进价” 错误 13"));
     EXPECT_TRUE(loggedActions().contains(QStringLiteral("字段检查中止：购进制单 “进价” 错误 13"))) << loggedActions().join('|').toStdString();

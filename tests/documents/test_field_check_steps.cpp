@@ -36,10 +36,10 @@ protected:
         put(c, value);
         editor.editor = value;
         editor.items = items;
-        qint16 reject = preset;
-        QString old;
-        runFieldCheck(QStringLiteral("测试"), CheckChain{{CaptionKey::literal(c), step}}, propertyBar(), editor, reject, old);
-        return reject;
+        const CheckResult check = runFieldCheck(QStringLiteral("测试"), CheckChain{{CaptionKey::literal(c), step}}, propertyBar(), editor,
+                                                preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, QString());
+        check.passOnError();
+        return check.refused() ? -1 : 0;
     }
 };
 

@@ -41,18 +41,18 @@ protected:
     // before the step's own, so that a test can fail one of them by its place.
     qint16 unitStep(const Kind& k, const QString& unit) {
         goTo(rowOf(QStringLiteral("计量单位")));
-        QString old = rows().valueAt(rows().currentRow());
+        const QString old = rows().valueAt(rows().currentRow());
         editor.editor = unit;
         put(QStringLiteral("计量单位"), unit);
-        qint16 reject = -1;
         const UnitConfirmationRule rule = k.entry().unit;
         const CheckChain chain = {{lit("计量单位"), [rule](FieldCheckCall& c) { confirmSmallestUnit(c, rule); }}};
+        const CheckResult check = runFieldCheck(QString::fromUtf8(k.name), chain, propertyBar(), editor, CheckVerdict::Refused, old);
         try {
-            runFieldCheck(QString::fromUtf8(k.name), chain, propertyBar(), editor, reject, old);
+            check.passOnError();
         } catch (const dao::DaoError&) {
         }
-        if (reject == -1) put(QStringLiteral("计量单位"), old);
-        return reject;
+        if (check.refused()) put(QStringLiteral("计量单位"), check.oldValue);
+        return check.refused() ? -1 : 0;
     }
 };
 

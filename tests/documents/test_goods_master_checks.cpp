@@ -158,10 +158,7 @@ TEST_F(GoodsMasterTest, SmallestUnitComparedAsTypedAndStoredTrimmed) {
     goTo(rowOf(QStringLiteral("计量单位")));
     editor.editor = QStringLiteral(" 个");
     ui().answer(platform::vbYes);
-    qint16 reject = -1;
-    QString old = QStringLiteral("个");
-    DispatchFieldCheck(CurrentTaskKind(), reject, old);
-    EXPECT_EQ(reject, 0);
+    EXPECT_EQ(checked(-1, QStringLiteral("个")).reject, 0);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().messages()[0].text, QStringLiteral("确定将‘ 个’作为此商品的最小计量单位吗？"));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T17 From Shang1Pin3 Where T5 = 'G001'")),

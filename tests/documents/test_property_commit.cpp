@@ -8,17 +8,23 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using biz::CheckResult;
+using biz::CheckVerdict;
 using runtime::Variant;
 using namespace proptest;
 
 namespace {
 
+CheckResult answer(CheckVerdict verdict, const QString& oldValue) { return {verdict, oldValue, {}}; }
+
 // What a fake check saw and what it answers.
 struct FakeCheck {
     int calls = 0;
-    qint16 presetSeen = 99;
+    qint16 presetSeen = 99;  // -1 refused, 0 accepted
     QString oldSeen, captionSeen, valueSeen;
-    std::function<void(qint16& reject, QString& oldValue)> answer = [](qint16& reject, QString&) { reject = 0; };
+    std::function<CheckResult(CheckVerdict preset, const QString& oldValue)> answer = [](CheckVerdict, const QString& old) {
+        return ::answer(CheckVerdict::Accepted, old);
+    };
 };
 
 class CommitTest : public PropertyBarTest {
@@ -39,14 +45,14 @@ protected:
     }
 
     void install(const QString& kind) {
-        ASSERT_TRUE(biz::registerFieldCheck(kind, [this](qint16& reject, QString& oldValue) {
+        ASSERT_TRUE(biz::registerFieldCheck(kind, [this](CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
-            check.presetSeen = reject;
+            check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
             check.oldSeen = oldValue;
             const int row = grid()->Row();
             check.captionSeen = grid()->TextMatrix(row, 0);
             check.valueSeen = grid()->TextMatrix(row, 1);
-            check.answer(reject, oldValue);
+            return check.answer(preset, oldValue);
         }));
     }
 
@@ -86,14 +92,15 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
 TEST_F(CommitTest, ARefusedValueIsUndoneWithWhatTheCheckLeftAsTheOldValue) {
     struct Case {
         const char* name;
-        std::function<void(qint16&, QString&)> answer;
+        std::function<CheckResult(CheckVerdict, const QString&)> answer;
         const char* expected;
     } cases[] = {
-        {"refused", [](qint16& reject, QString&) { reject = -1; }, "15"},
-        {"caption not handled", [](qint16&, QString&) {}, "15"},
-        {"refused, old value emptied", [](qint16&, QString& old) { old.clear(); }, ""},
-        {"check fails on its own", [](qint16&, QString&) { throw runtime::RuntimeError(13, QStringLiteral("Type mismatch")); }, "15"},
-        {"accepted", [](qint16& reject, QString&) { reject = 0; }, "8"},
+        {"refused", [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Refused, old); }, "15"},
+        {"caption not handled", [](CheckVerdict preset, const QString& old) { return answer(preset, old); }, "15"},
+        {"refused, old value emptied", [](CheckVerdict preset, const QString&) { return answer(preset, QString()); }, ""},
+        {"check fails on its own",
+         [](CheckVerdict, const QString&) -> CheckResult { throw runtime::RuntimeError(13, QStringLiteral("Type mismatch")); }, "15"},
+        {"accepted", [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Accepted, old); }, "8"},
     };
     for (const Case& c : cases) {
         setValue(0, QStringLiteral("15"));
@@ -138,33 +145,32 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("产品进仓")), QStringLiteral("JYSub_25"));
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
         EXPECT_EQ(biz::fieldCheckProcedure(QString::fromUtf8(none)), QString()) << none;
-    EXPECT_FALSE(biz::registerFieldCheck(QStringLiteral("部门维护"), [](qint16&, QString&) {}));
+    EXPECT_FALSE(biz::registerFieldCheck(QStringLiteral("部门维护"), [](CheckVerdict preset, const QString& old) {
+        return answer(preset, old);
+    }));
 
     QString seen;
-    biz::registerFieldCheck(QStringLiteral("拆装"), [&](qint16& reject, QString& old) {
+    biz::registerFieldCheck(QStringLiteral("拆装"), [&](CheckVerdict, const QString&) {
         seen = QStringLiteral("拆装");
-        reject = 0;
-        old = QStringLiteral("changed");
+        return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
-    qint16 reject = -1;
-    QString old = QStringLiteral("x");
     biz::CurrentTaskKind() = QStringLiteral("拆装");
-    bar->Jiao4Yan4(reject, old);
+    CheckResult result = bar->Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
-    EXPECT_EQ(reject, 0);
-    EXPECT_EQ(old, QStringLiteral("changed"));
+    EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
+    EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
-    reject = -1;
     biz::CurrentTaskKind() = QStringLiteral("拆装 ");
-    bar->Jiao4Yan4(reject, old);
-    EXPECT_EQ(reject, -1);
+    result = bar->Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
+    EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }
 
 TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
     qint16 listAnswer = 99;
-    check.answer = [&](qint16& reject, QString&) {
-        bar->Jiao4Yan4_Sub1(reject);
-        listAnswer = reject;
+    check.answer = [&](CheckVerdict preset, const QString& old) {
+        const CheckVerdict listed = bar->Jiao4Yan4_Sub1(preset);
+        listAnswer = listed == CheckVerdict::Refused ? -1 : 0;
+        return answer(listed, old);
     };
     clickValue(1);
     ASSERT_EQ(bar->OpenEditorKind, 2);
@@ -183,7 +189,7 @@ TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
 }
 
 TEST_F(CommitTest, DatesAndTimesStandWhateverTheCheckAnswers) {
-    check.answer = [](qint16& reject, QString&) { reject = -1; };
+    check.answer = [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Refused, old); };
     clickValue(2);
     ASSERT_EQ(bar->OpenEditorKind, 3);
     EXPECT_EQ(bar->DTPicker1()->date(), QDate(2004, 2, 29));  // an empty cell opens on today

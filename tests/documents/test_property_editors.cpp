@@ -99,9 +99,9 @@ protected:
         addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
         addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
         fill();
-        biz::registerFieldCheck(QStringLiteral("购进制单"), [this](qint16& reject, QString&) {
+        biz::registerFieldCheck(QStringLiteral("购进制单"), [this](biz::CheckVerdict, const QString& old) {
             ++checks;
-            reject = 0;
+            return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });
     }
 
@@ -290,7 +290,9 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     biz::CurrentTaskKind() = QStringLiteral("批发制单");
-    biz::registerFieldCheck(QStringLiteral("批发制单"), [](qint16& reject, QString&) { reject = -1; });
+    biz::registerFieldCheck(QStringLiteral("批发制单"), [](biz::CheckVerdict, const QString& old) {
+        return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
+    });
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
     fill();
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01','箱')"));
@@ -389,11 +391,11 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
     biz::CurrentTaskKind() = QStringLiteral("柜台零售");
-    biz::registerFieldCheck(QStringLiteral("柜台零售"), [this](qint16& reject, QString&) {
+    biz::registerFieldCheck(QStringLiteral("柜台零售"), [this](biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
-        reject = refused ? -1 : 0;
         if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));
+        return biz::CheckResult{refused ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, old, {}};
     });
     const QString keyLine = QStringLiteral("当前单据号: ") + kTaskKey;
     setValue(0, QStringLiteral("15"));

@@ -146,13 +146,13 @@ TEST(PropertyRows, TheListTestComparesTheCurrentValueExactly) {
         auto rows = rowsOf({{"名称", "x"}, {"编号", c.value}});
         rows->setCurrentRow(1);
         qint16 reject = -1;
-        rows->checkListItem(reject, c.items);
+        if (const auto listed = rows->listsCurrentValue(c.items)) reject = *listed ? 0 : -1;
         EXPECT_EQ(reject, c.expected) << c.value;
     }
     // With an empty list the preset stays whatever it was.
     auto rows = rowsOf({{"名称", "x"}});
     qint16 reject = 0;
-    rows->checkListItem(reject, {});
+    if (const auto listed = rows->listsCurrentValue({})) reject = *listed ? 0 : -1;
     EXPECT_EQ(reject, 0);
 }
 

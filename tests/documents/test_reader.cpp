@@ -131,10 +131,10 @@ public:
     int commits = 0;
 
     void commitEditor() override { ++commits; }
-    void runFieldCheck(qint16& reject, QString&) override {
+    CheckResult runFieldCheck(CheckVerdict, const QString& oldValue) override {
         const QString value = propertyBar().values().value(codeCaption);
         checked << value;
-        reject = refused.contains(value) ? -1 : 0;
+        return {refused.contains(value) ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue, {}};
     }
     void pressAdd() override { adds << barLines().join(QLatin1Char('|')); }
     bool propertiesComplete() override { return complete; }

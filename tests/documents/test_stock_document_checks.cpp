@@ -233,16 +233,11 @@ TEST_F(StockDocumentTest, AssemblyDirectionAndRowsFilledFromTheGoods) {
     editor.items = texts({"组装", "拆散"});
     editor.editor = QStringLiteral("拆开");
     put(FieldCaption(QStringLiteral("T185")), QStringLiteral("拆开"));
-    qint16 reject = -1;
-    QString old;
-    DispatchFieldCheck(CurrentTaskKind(), reject, old);
-    EXPECT_EQ(reject, -1);
+    EXPECT_EQ(checked(-1, QString()).reject, -1);
     EXPECT_EQ(message(), QStringLiteral("错误！") + FieldCaption(QStringLiteral("T185")) + QStringLiteral("非法，请重新录入。"));
     editor.editor = QStringLiteral("组装");
     put(FieldCaption(QStringLiteral("T185")), QStringLiteral("组装"));
-    reject = -1;
-    DispatchFieldCheck(CurrentTaskKind(), reject, old);
-    EXPECT_EQ(reject, 0);
+    EXPECT_EQ(checked(-1, QString()).reject, 0);
     // Rows filled from the goods take a typed value back.
     putCode("T15", "15");
     EXPECT_EQ(commit("零售价", QStringLiteral("99")).reject, -1);

@@ -32,11 +32,11 @@ protected:
     checktest::Outcome target(const QString& place) {
         const int row = rowOf(FieldCaption(QStringLiteral("T296")));
         goTo(row);
-        checktest::Outcome out{-1, rows().valueAt(row)};
+        const QString old = rows().valueAt(row);
         editor.items = QStringList{QStringLiteral("一号库"), QStringLiteral("老李's 库")};
         editor.editor = place;
         rows().setValueAt(row, place);
-        DispatchFieldCheck(CurrentTaskKind(), out.reject, out.oldValue);
+        const checktest::Outcome out = checked(-1, old);
         if (out.reject == -1) rows().setValueAt(row, out.oldValue);
         return out;
     }
@@ -139,9 +139,6 @@ TEST_F(TraderTest, TheCaptionIsComparedAsTheBarHoldsIt) {
     rows().setText(row, 0, FieldCaption(QStringLiteral("T31")) + QStringLiteral(" "));
     goTo(row);
     rows().setValueAt(row, QStringLiteral("宏达公司"));
-    qint16 reject = -1;
-    QString old;
-    DispatchFieldCheck(CurrentTaskKind(), reject, old);
-    EXPECT_EQ(reject, 0);
+    EXPECT_EQ(checked(-1, QString()).reject, 0);
     EXPECT_EQ(listText(), QStringLiteral("旧名"));
 }
