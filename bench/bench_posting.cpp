@@ -193,9 +193,7 @@ void daoClose(benchmark::State& state, const QString& key, void (*submit)()) {
         biz::appState().databases.insert(biz::kDataDbKey, db);
         submit();
         state.ResumeTiming();
-        try {
-            biz::CloseCurrentTask();
-        } catch (const platform::ProgramEnded&) {
+        if (biz::CloseCurrentTask() == biz::CloseOutcome::Failed) {
             state.SkipWithError(qPrintable(s.ui.messageTexts().join(QLatin1Char('|'))));
             break;
         }

@@ -410,6 +410,8 @@ QList<double> totalSums(dao::Database& db, const AddSubmitKind& row, const QStri
 struct SubmitPress {
     std::optional<QList<double>> sums;
     std::optional<QList<PropertyLayoutEntry>> layout;
+    // The close of the records failed: the press goes no further and fails.
+    bool closeFailed = false;
 
     QList<PropertyLayoutEntry>& layoutRows() {
         if (!layout) layout = readPropertyLayout();
@@ -476,7 +478,8 @@ QString shownCaption(const QString& code) {
     return FieldCaption(code);
 }
 
-// One step of a Submit; false when it refused the Submit, which then goes no further.
+// One step of a Submit; false when it refused the Submit (or its close failed), which then goes
+// no further.
 bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     PropertyBar& bar = propertyBar();
     const QString key = CurrentTaskKey();
@@ -601,7 +604,10 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     }
     case SubmitStep::PostRecords:
-        CloseCurrentTask();
+        if (CloseCurrentTask() == CloseOutcome::Failed) {
+            press.closeFailed = true;
+            return false;
+        }
         break;
     }
     return true;
@@ -645,8 +651,7 @@ PressOutcome run(const AddSubmitKind& row, int index) {
         searchSettlements(index);
         return PressOutcome::None;
     case AddSubmitBranch::StockTransfer:
-        AddStockTransfer(index);
-        return PressOutcome::None;
+        return AddStockTransfer(index) ? PressOutcome::None : PressOutcome::Failed;
     case AddSubmitBranch::Standard:
         break;
     }
@@ -665,7 +670,10 @@ PressOutcome run(const AddSubmitKind& row, int index) {
     // Records are saved as they are: the check would only find the empty rows of the next one.
     if (hasLines && row.submitSteps.value(0) == SubmitStep::PostRecords) {
         SubmitPress press;
-        for (SubmitStep s : row.submitSteps) submitStep(row, s, press);
+        for (SubmitStep s : row.submitSteps) {
+            submitStep(row, s, press);
+            if (press.closeFailed) return PressOutcome::Failed;
+        }
         return PressOutcome::Submitted;
     }
     const bool complete = CheckPropertiesComplete();
@@ -677,7 +685,7 @@ PressOutcome run(const AddSubmitKind& row, int index) {
     if (!hasLines || row.submitSteps.isEmpty()) return PressOutcome::None;
     SubmitPress press;
     for (SubmitStep s : row.submitSteps)
-        if (!submitStep(row, s, press)) return PressOutcome::Refused;
+        if (!submitStep(row, s, press)) return press.closeFailed ? PressOutcome::Failed : PressOutcome::Refused;
     return PressOutcome::Submitted;
 }
 
@@ -720,8 +728,7 @@ PressOutcome AddOrSubmitDocument(int index) {
         number = e.number();
     }
     platform::MsgBox(kAddSubmitErrorTag + QString::number(number), platform::vbOKOnly);
-    platform::EndProgram();
-    return PressOutcome::Refused;
+    return PressOutcome::Failed;
 }
 
 }  // namespace biz

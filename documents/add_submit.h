@@ -7,7 +7,8 @@
 //
 // A press writes its business rows in one transaction: a busy database shows
 // "数据库被占用，稍候请按确定重新尝试。" and the whole write runs again; any other error shows
-// "Menu.bjfadel   " followed by its number and ends the program, nothing of the press written.
+// "Menu.bjfadel   " followed by its number and the press fails, nothing of it written: the
+// caller ends the program.
 // A value its column cannot hold (letters in a number row, no date in a date row) refuses the
 // Add with a beep and "错误！<caption>非法，请重新录入。", its row made current.
 
@@ -27,6 +28,7 @@ enum class PressOutcome {
     Added,      // a line written and the bar prepared for the next
     Submitted,  // the header shown under "确定" (the records kinds: posted at once)
     Refused,    // refused with a beep, a message or a box; nothing written
+    Failed,     // an error it cannot go on from, its number shown; the caller ends the program
 };
 
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an

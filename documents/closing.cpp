@@ -44,20 +44,21 @@ AttendancePosting* g_attendance = nullptr;
 const QString kVat = QStringLiteral("增值税");
 const QString kNonVat = QStringLiteral("非增值税");
 
-// The end of a close that met an error other than a busy one: whatever the posting wrote has been
-// rolled back when this runs. The document stays as it was, current and listed with its lines.
-[[noreturn]] void endAfterFailure(int number) {
-    platform::MsgBox(posting::kFailureTag + QString::number(number), platform::vbOKOnly);
-    platform::EndProgram();
-}
+// A close that met an error other than a busy one, on its way out of the steps to
+// CloseCurrentTask: whatever the posting wrote has been rolled back when it is thrown. The
+// document stays as it was, current and listed with its lines.
+struct CloseFailed {
+    int number = 0;
+};
+[[noreturn]] void failClose(int number) { throw CloseFailed{number}; }
 
-// Runs a step under the close's handling of errors: busy errors retried, any other ends the
-// program with the close's message.
+// Runs a step under the close's handling of errors: busy errors retried, any other fails the
+// close.
 void closingStep(const std::function<void()>& step) {
     try {
         retrying(step);
     } catch (const PostingAborted& e) {
-        endAfterFailure(e.number());
+        failClose(e.number());
     }
 }
 
@@ -73,7 +74,7 @@ void cleanupStep(const std::function<void()>& step, int alsoDone = 0) {
         retrying(step);
     } catch (const PostingAborted& e) {
         if (e.number() == kTableMissing || e.number() == kRecordDeleted || (alsoDone && e.number() == alsoDone)) return;
-        endAfterFailure(e.number());
+        failClose(e.number());
     }
 }
 
@@ -646,7 +647,7 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
         ignoringErrors([&] {
             if (db.TableDefs().Exists(key)) posting::bindLineGridTo(key);
         });
-        endAfterFailure(e.number());
+        failClose(e.number());
     }
     if (outcome == Outcome::Refused) {
         platform::MsgBox(refusal, platform::vbOKOnly | platform::vbExclamation, kind.name);
@@ -711,7 +712,7 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
         retrying([&] { hasLines = CheckTaskHasLines(); });
     } catch (const PostingAborted& e) {
         // Another station posted the document between the look above and this read.
-        if (e.number() != kTableMissing) endAfterFailure(e.number());
+        if (e.number() != kTableMissing) failClose(e.number());
         alreadyPosted(kind, key);
         return Outcome::AlreadyPosted;
     }
@@ -794,7 +795,7 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QStrin
     }
 }
 
-void CloseCurrentTask() {
+CloseOutcome CloseCurrentTask() {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     const QString closedKind = CurrentTaskKind();
     const QString closedKey = CurrentTaskKey();
@@ -802,21 +803,27 @@ void CloseCurrentTask() {
     const ClosingFamily family = kind ? kind->closing : ClosingFamily::None;
 
     bool posted = false;
-    if (family == ClosingFamily::Document || family == ClosingFamily::ServiceRecord) {
-        const Outcome outcome = closeDocument(*kind, closedKey);
-        if (outcome == Outcome::Refused) {
-            platform::SetPointer(platform::Pointer::Default);
-            return;
+    try {
+        if (family == ClosingFamily::Document || family == ClosingFamily::ServiceRecord) {
+            const Outcome outcome = closeDocument(*kind, closedKey);
+            if (outcome == Outcome::Refused) {
+                platform::SetPointer(platform::Pointer::Default);
+                return CloseOutcome::Refused;
+            }
+            posted = outcome == Outcome::Posted;
+        } else if (family == ClosingFamily::Steps) {
+            if (!kind->is(TaskKindId::Query)) removeListRow(closedKey, closedKind);
+            for (CloseStep step : kind->closeSteps) runCloseStep(step, closedKind, closedKey);
         }
-        posted = outcome == Outcome::Posted;
-    } else if (family == ClosingFamily::Steps) {
-        if (!kind->is(TaskKindId::Query)) removeListRow(closedKey, closedKind);
-        for (CloseStep step : kind->closeSteps) runCloseStep(step, closedKind, closedKey);
+    } catch (const CloseFailed& failure) {
+        platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);
+        return CloseOutcome::Failed;
     }
 
     printClosed(kind, closedKind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
     updateExitCaption();
+    return CloseOutcome::Closed;
 }
 
 }  // namespace biz

@@ -68,8 +68,17 @@ void removeAttendancePosting(AttendancePosting* posting);
 // What is shown when the attendance posting fails: its error number in the text.
 QString attendanceFailureText(int number);
 
+// What a close came to, for its caller.
+enum class CloseOutcome {
+    Closed,   // the task closed (posted, discarded, left, or found posted already)
+    Refused,  // the task stays open; the refusal said why
+    // An error the close cannot go on from: its number was shown, whatever the posting wrote was
+    // rolled back and the document stays current and listed. The caller ends the program.
+    Failed,
+};
+
 // Closes the current task.
-void CloseCurrentTask();
+CloseOutcome CloseCurrentTask();
 
 // What the print step does after a close.
 enum class PrintAction { None, Printer, Preview, Receipt };

@@ -63,7 +63,7 @@ void NumberPad::pressKey(int index) {
     text_ += padKeyCaptions().at(index);
 }
 
-void NumberPad::finish() {
+bool NumberPad::finish() {
     if (armed()) {
         if (currentKind().taskBarDrop == TaskBarDrop::StockTransfer) {
             const std::optional<double> quantity = padQuantity(text_);
@@ -79,12 +79,13 @@ void NumberPad::finish() {
                 move.target = rows.valueAt(1);
                 move.code = runtime::Trim(goodsCode_);
                 move.quantity = *quantity;
-                MoveStock(move, TransferFrontEnd::Pad);
+                if (MoveStock(move, TransferFrontEnd::Pad) == MoveResult::Failed) return false;
             }
         }
         prompt_.clear();
     }
     if (LineGridView* grid = lineGridView()) grid->reread();
+    return true;
 }
 
 NumberPad& numberPad() { return currentDocumentSession().numberPad(); }

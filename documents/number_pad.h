@@ -60,8 +60,9 @@ public:
 
     // The pad ends (right click, Enter, or the window closing). An armed pad in the
     // storage-place task moves the quantity or refuses the text (message box) or a 0 (beep and
-    // message line), then is disarmed; every end reads the line grid again.
-    void finish();
+    // message line), then is disarmed; every end reads the line grid again. False when the move
+    // failed (MoveStock), the pad left as it was: the caller ends the program.
+    bool finish();
 
 private:
     QString prompt_;

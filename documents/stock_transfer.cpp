@@ -134,15 +134,15 @@ MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
     } catch (const PostingAborted& e) {
         // Rolled back when the transaction went out of scope.
         platform::MsgBox(kTransferErrorTag + QString::number(e.number()), platform::vbOKOnly);
-        platform::EndProgram();
+        return MoveResult::Failed;
     }
     platform::Beep();
     propertyBar().setMessage(unknownPlaceMessage(unknown));
     return MoveResult::UnknownPlace;
 }
 
-void AddStockTransfer(int index) {
-    if (index != 0 || !CheckPropertiesComplete()) return;
+bool AddStockTransfer(int index) {
+    if (index != 0 || !CheckPropertiesComplete()) return true;
     const auto bar = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); };
     StockMove move;
     move.source = bar("T22");
@@ -162,13 +162,15 @@ void AddStockTransfer(int index) {
             rows.setCurrentColumn(1);
             break;
         }
-        return;
+        return true;
     }
-    if (MoveStock(move, TransferFrontEnd::Bar) != MoveResult::Moved) return;
+    const MoveResult moved = MoveStock(move, TransferFrontEnd::Bar);
+    if (moved != MoveResult::Moved) return moved != MoveResult::Failed;
     rows.setAllValues(QStringLiteral(" "));
     // The task bar shows the selected place again: its name in the 货位 row, its zero rows gone.
     propertyBar().setText2(QString());
     if (TaskListRoutines* routines = taskListRoutines()) routines->showSelectedRecord();
+    return true;
 }
 
 }  // namespace biz

@@ -35,7 +35,8 @@ public:
     // Leaves the current task through the function panel's dispatcher with index 0: state saved,
     // a master-data task closed, an open document kept or discarded.
     virtual void leaveCurrentTask() = 0;
-    // Closes the task that is still current after leaving it (CloseCurrentTask).
+    // Closes the task that is still current after leaving it (CloseCurrentTask); a close that
+    // fails ends the program.
     virtual void closeCurrentTask() = 0;
     // Rebuilds the workspace for no task (ResetWorkspace).
     virtual void resetWorkspace() = 0;

@@ -8,6 +8,7 @@
 #include "data/not_built.h"
 #include "documents/closing.h"
 #include "documents/reader.h"
+#include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
 #include "tools/ui/options_dialog.h"
@@ -57,7 +58,9 @@ public:
     void leaveCurrentTask() override {
         if (functionPanel()) RunFunction(0);
     }
-    void closeCurrentTask() override { CloseCurrentTask(); }
+    void closeCurrentTask() override {
+        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+    }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {
         if (mainWindow()) ResetWorkspace();

@@ -2,6 +2,7 @@
 
 #include "data/unhandled_error.h"
 #include "documents/number_pad.h"
+#include "platform/platform.h"
 #include "platform/ui/grid_common.h"
 #include "workspace/property_bar.h"
 
@@ -79,6 +80,11 @@ void place(QWidget* owner, QWidget* w, const QRect& twips) {
     const int top = platform::twipsToPixelsY(owner, twips.y());
     w->setGeometry(left, top, qMax(0, platform::twipsToPixelsX(owner, twips.x() + twips.width()) - left),
                    qMax(0, platform::twipsToPixelsY(owner, twips.y() + twips.height()) - top));
+}
+
+// The pad's end; a move that failed ends the program.
+void finishPad() {
+    if (!numberPad().finish()) platform::EndProgram();
 }
 
 }  // namespace
@@ -229,11 +235,11 @@ void NumberPadWindow::end() {
     {
         const QScopedValueRollback<bool> ending(ending_, true);
         releaseMouse();
-        runEndingOnError([] { numberPad().finish(); });
+        runEndingOnError(finishPad);
         g_open = false;
         hide();
         // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
-        runEndingOnError([] { numberPad().finish(); });
+        runEndingOnError(finishPad);
     }
     giveBackFocus();
 }
@@ -248,9 +254,9 @@ void NumberPadWindow::closeEvent(QCloseEvent* e) {
         {
             const QScopedValueRollback<bool> ending(ending_, true);
             releaseMouse();
-            runEndingOnError([] { numberPad().finish(); });
+            runEndingOnError(finishPad);
             g_open = false;
-            runEndingOnError([] { numberPad().finish(); });
+            runEndingOnError(finishPad);
         }
         giveBackFocus();
     }

@@ -974,7 +974,7 @@ void PropertyBarPane::Command1_Click(int index) {
     const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
-        CloseCurrentTask();
+        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
         return;
     }
     struct PointerBack {
@@ -983,6 +983,7 @@ void PropertyBarPane::Command1_Click(int index) {
 
     const PressOutcome outcome =
         state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(index) : PressOutcome::None;
+    if (outcome == PressOutcome::Failed) platform::EndProgram();
     // A refused Submit leaves the document, the bar and the refusal's message as they are: the
     // edit command would write the bar into the line loaded there and cover the message with its own.
     if (index == 1 && outcome == PressOutcome::Refused) return;

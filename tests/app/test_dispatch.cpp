@@ -4,6 +4,7 @@
 #include "app/ui/program_routines.h"
 #include "app/ui/query_menus.h"
 #include "documents/closing.h"
+#include "platform/platform.h"
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 #include "tests/support/recording_shell.h"
@@ -293,7 +294,9 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
 
 TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     logInWithRights(paneltest::allRights());
-    testsupport::recordingShell().actions[QStringLiteral("close")] = [] { CloseCurrentTask(); };
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [] {
+        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+    };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
     RunFunction(0);
     EXPECT_EQ(CurrentTaskKind(), QString());

@@ -11,6 +11,7 @@
 #include "data/upgrade.h"
 #include "documents/add_submit.h"
 #include "documents/ui/property_bar_pane.h"
+#include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -89,7 +90,10 @@ protected:
         }
         for (const Entry& e : line) rows().setValue(runtime::Variant(c(e.code)), runtime::Variant(QString::fromUtf8(e.value)));
     }
-    static void press(int index) { biz::AddOrSubmitDocument(index); }
+    // A press as the bar's button makes it: a press that fails ends the program.
+    static void press(int index) {
+        if (biz::AddOrSubmitDocument(index) == biz::PressOutcome::Failed) platform::EndProgram();
+    }
 
     QStringList captions() const {
         QStringList list;

@@ -23,6 +23,11 @@
 
 namespace closingtest {
 
+// Closes the current task as the program's commands do: a close that fails ends the program.
+inline void closeCurrentTask() {
+    if (biz::CloseCurrentTask() == biz::CloseOutcome::Failed) platform::EndProgram();
+}
+
 inline const QString kRights = QStringLiteral(
     "购进制单;商品初装;产品进仓;柜台零售;批发制单;购进退出;批发退回;应收应付登记;损益单;盘点;拆装;购进退补价;批发退补价;"
     "商品资料维护;销售订单;考勤单;投诉单;咨询单;监理纪录;");
@@ -179,7 +184,7 @@ protected:
             dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;
             try {
-                biz::CloseCurrentTask();
+                closeCurrentTask();
             } catch (const platform::ProgramEnded&) {
                 ended = true;
             }

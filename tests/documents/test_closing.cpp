@@ -30,7 +30,7 @@ protected:
     // A close that must not end the program.
     void close() {
         try {
-            biz::CloseCurrentTask();
+            closingtest::closeCurrentTask();
         } catch (const platform::ProgramEnded&) {
             ADD_FAILURE() << "the program ended: " << ui().messageTexts().join('|').toStdString();
         }
@@ -56,7 +56,7 @@ protected:
 // Runs a close that ends the program; true when it did.
 bool closeEndsProgram() {
     try {
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
     } catch (const platform::ProgramEnded&) {
         return true;
     }
@@ -67,7 +67,7 @@ TEST_F(Closing, PurchaseVoucherPostsWholeAndTheNextVoucherStarts) {
     purchaseGoods();
     const QString key = threeLineVoucher();
     ASSERT_EQ(key, QStringLiteral("JHD00000001"));
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
 
     EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
     // The header as the bar held it.
@@ -155,7 +155,7 @@ TEST_F(Closing, AverageCostTable) {
                               {QString::fromUtf8(c.tax) == QStringLiteral("增值税") ? "T58" : "T59", p}});
         }
         submit(c.kind, QString::fromUtf8(c.tax));
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
         EXPECT_NEAR(cost(code), c.expected, 1e-9);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code))), 1);
@@ -180,7 +180,7 @@ TEST_F(Closing, WithoutABranchOnlyTheTailRuns) {
     for (const char* kind : {"", "未知任务"}) {
         setTask(QString::fromUtf8(kind), QStringLiteral("X1"));
         const QString before = everything();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
         EXPECT_EQ(everything(), before);
         EXPECT_TRUE(ui().messageTexts().isEmpty());
         EXPECT_EQ(view.calls, QStringList{QStringLiteral("exitCaption")});
@@ -196,7 +196,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     const QString key = threeLineVoucher();
     biz::propertyBar().values().setValueAt(2, QString());
     const QString before = everything();
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(biz::CurrentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
@@ -207,7 +207,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     // No lines: discarded, the same number again, nothing printed.
     data(QStringLiteral("Delete From [%1]").arg(key));
     submit(TaskKindId::PurchaseDocument);
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(biz::CurrentTaskKey(), key);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 0);
     EXPECT_EQ(listed(key), 1);  // the new document under the freed number
@@ -242,7 +242,7 @@ TEST_F(Closing, PrintStepTable) {
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("1"));
     purchaseGoods();
     const QString key = threeLineVoucher();
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(printer.calls, QStringList{QStringLiteral("preview 购进制单 ") + key});
     EXPECT_NE(biz::CurrentTaskKey(), key);
     EXPECT_EQ(biz::printSwitchOf(QStringLiteral("商品初装")), 2);
@@ -253,7 +253,7 @@ TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
     const QString key = threeLineVoucher();
     addLine(key, {{"T5", "G9"}, {"T10", "丙"}, {"T22", "三号库"}, {"T70", "1"}});
     const QString before = everything();
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(everything(), before);
     ASSERT_EQ(ui().messageTexts().size(), 1);
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("三号库")));
@@ -315,7 +315,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         const QString next = threeLineVoucher();
         ui().clear();
         dao::testing::atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
         dao::testing::atStatement(0, nullptr);
         EXPECT_FALSE(ui().ended());
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = %1").arg(dao::SqlQuote(next))), 3);
@@ -367,7 +367,7 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
 TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     purchaseGoods();
     const QString key = threeLineVoucher();
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     const QString next = biz::CurrentTaskKey();
 
     // The posted key current again, as a stale task would hold it.
@@ -376,7 +376,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     submit(TaskKindId::PurchaseDocument);
     const QString business = snapshot(dataDb());
     ui().clear();
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(snapshot(dataDb()), business);
     ASSERT_EQ(ui().messageTexts().size(), 1);
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("已经过帐")));
@@ -409,7 +409,7 @@ TEST_HELPER(confirmListedVoucher) {
     platform::ScriptedServices services;
     platform::setServices(&services);
     if (!openListedVoucher(args)) return 2;
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
     biz::resetAppState();
     return 0;
@@ -478,7 +478,7 @@ TEST_HELPER(postAndDieAt) {
     platform::setServices(&services);
     if (!openListedVoucher(args)) return 2;
     dao::testing::atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     return 3;  // not killed: the posting ran fewer statements
 }
 
@@ -497,7 +497,7 @@ TEST_F(Closing, AKilledPostingLeavesTheVoucherUnpostedAndPostableAgain) {
     }
     // Posting again works.
     setTask(biz::kindName(TaskKindId::PurchaseDocument), key);
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 3);
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("G1")), QStringLiteral("20"));
 }
@@ -508,7 +508,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     const QString intake = start(TaskKindId::ProductIntake);
     addLine(intake, {{"T5", "P1"}, {"T10", "成品"}, {"T22", "二号库"}, {"T261", "10"}, {"T54", "13"}, {"T17", "件"}});
     submit(TaskKindId::ProductIntake);
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(value(QStringLiteral("Select T297 & '/' & T54 & '/' & T261 From Chan3Pin3Jin4Chang1_All")), intake + QStringLiteral("/13.0/10.0"));
     EXPECT_EQ(value(QStringLiteral("Select T96 From Chan3Pin3Jin4Chang1 Where T297 = %1").arg(dao::SqlQuote(intake))), QStringLiteral("vT96"));
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("P1")), QStringLiteral("30"));
@@ -519,7 +519,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     const QString opening = start(TaskKindId::OpeningStock);
     addLine(opening, {{"T5", "P1"}, {"T10", "成品"}, {"T22", "一号库"}, {"T208", "5"}, {"T59", "7"}, {"T58", "8"}});
     submit(TaskKindId::OpeningStock, QStringLiteral("非增值税"));
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(value(QStringLiteral("Select T158 & '/' & T208 From SPCZDJ_All")), opening + QStringLiteral("/5.0"));
     EXPECT_EQ(value(QStringLiteral("Select T101 From SPCZDJ Where T158 = %1").arg(dao::SqlQuote(opening))), QStringLiteral("非增值税"));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("P1")), QStringLiteral("5"));

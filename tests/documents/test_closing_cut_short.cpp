@@ -171,7 +171,7 @@ protected:
     // A close that must not end the program.
     void closeWhole() {
         try {
-            biz::CloseCurrentTask();
+            closingtest::closeCurrentTask();
         } catch (const platform::ProgramEnded&) {
             ADD_FAILURE() << "the program ended: " << ui().messageTexts().join('|').toStdString();
         }
@@ -214,7 +214,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
             },
             [&] {
                 try {
-                    biz::CloseCurrentTask();
+                    closingtest::closeCurrentTask();
                 } catch (const platform::ProgramEnded&) {
                 }
             },

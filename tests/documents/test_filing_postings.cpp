@@ -47,7 +47,7 @@ protected:
     void close(TaskKindId kind) {
         if (biz::taskKind(kind).closing == biz::ClosingFamily::Document) submit(kind);
         ui().clear();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
     }
 };
 

@@ -67,7 +67,7 @@ protected:
         setTask(biz::kindName(r.kind), key);
         submit(r.kind);
         ui().clear();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
     }
     double returned(const ReturnKind& r, const QString& voucher, int lineNumber) {
         return value(QStringLiteral("Select Sum(%1) From %2 Where %3 = %4 And No_S = %5")
@@ -228,7 +228,7 @@ TEST_F(ReturnPostings, AnEmptyStockQuantityCountsAsNothing) {
         addLine(key, fields + c.fields);
         submit(c.kind);
         ui().clear();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
 
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
         EXPECT_FALSE(ui().ended());

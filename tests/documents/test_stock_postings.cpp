@@ -110,7 +110,7 @@ TEST_F(StockPostings, StockTable) {
         }
         for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
         ui().clear();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
 
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
         EXPECT_EQ(placeStock(index, code), QString::fromLatin1(c.after));
@@ -138,7 +138,7 @@ TEST_F(StockPostings, TwoLinesOfOneGoodsMoveItTwice) {
     addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "箱"}, {"T51", "1"}});
     addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "件"}, {"T51", "3"}});
     submit(TaskKindId::CounterRetail);
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("15"));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
               (QList<QStringList>{{"18"}, {"15"}}));
@@ -192,7 +192,7 @@ TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
         for (const auto& [field, value] : c.header) bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
         ui().clear();
         const QString before = everything();
-        biz::CloseCurrentTask();
+        closingtest::closeCurrentTask();
         EXPECT_EQ(everything(), before);
         ASSERT_EQ(ui().messageTexts().size(), 1);
         for (const QString& part : c.shown)
@@ -223,7 +223,7 @@ TEST_F(StockPostings, TheLastCountOfAGoodsHolds) {
     addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", " 一号库"}, {"T165", "8"}});
     addLine(key, {{"T5", "A1"}, {"T10", "货"}, {"T22", "一号库"}, {"T165", "6"}});
     submit(TaskKindId::Stocktaking);
-    biz::CloseCurrentTask();
+    closingtest::closeCurrentTask();
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("6"));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
               (QList<QStringList>{{"8"}, {"6"}}));

@@ -5,6 +5,7 @@
 #include "documents/add_submit.h"
 #include "documents/number_pad.h"
 #include "documents/stock_transfer.h"
+#include "platform/platform.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/task_list_fixture.h"
@@ -66,15 +67,16 @@ protected:
         rows().setValueAt(4, quantity);
         rows().setValueAt(5, QString());
     }
-    // One move through a front end, the quantity typed as given.
+    // One move through a front end, the quantity typed as given; a move that fails ends the
+    // program, as the bar's button and the pad's window do.
     void transfer(TransferFrontEnd via, const QString& source, const QString& target, const QString& typed) {
         fillTransferBar(source, target, typed);
         if (via == TransferFrontEnd::Bar) {
-            AddOrSubmitDocument(0);
+            if (AddOrSubmitDocument(0) == PressOutcome::Failed) platform::EndProgram();
         } else {
             numberPad().arm(QStringLiteral(" G001 "));
             numberPad().setText(typed);
-            numberPad().finish();
+            if (!numberPad().finish()) platform::EndProgram();
         }
     }
 
