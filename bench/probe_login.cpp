@@ -2,16 +2,15 @@
 // painted: a whole process timed from outside gives the start-up figure. Run it in a program
 // folder.
 #include "app/session.h"
+#include "app/ui/application.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/program_start.h"
 #include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "platform/ui/production_services.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    biz::Application app(argc, argv);
     biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);

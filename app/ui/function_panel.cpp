@@ -6,7 +6,6 @@
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "data/unhandled_error.h"
 #include "platform/ui/grid_common.h"
 #include "platform/ui/pane_look.h"
 #include "runtime/variant.h"
@@ -206,7 +205,7 @@ FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
 
     frame2_ = new FunctionGroupFrame(this);
     frame2_->hide();
-    connect(frame2_, &FunctionGroupFrame::mouseMoved, this, [this] { runEndingOnError([this] { Frame2_MouseMove(); }); });
+    connect(frame2_, &FunctionGroupFrame::mouseMoved, this, [this] { Frame2_MouseMove(); });
 
     installFunctionDispatch(*this);
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
@@ -261,9 +260,9 @@ FunctionGroupFrame* FunctionPanel::LoadFrame1(int index) {
     frame->hide();
     frames_.insert(index, frame);
     setFrameGeometryTwips(index, frameTwips_.value(0));
-    connect(frame, &FunctionGroupFrame::clicked, this, [this, index] { runEndingOnError([this, index] { Frame1_Click(index); }); });
+    connect(frame, &FunctionGroupFrame::clicked, this, [this, index] { Frame1_Click(index); });
     connect(frame, &FunctionGroupFrame::mouseMoved, this,
-            [this, index] { runEndingOnError([this, index] { Frame1_MouseMove(index); }); });
+            [this, index] { Frame1_MouseMove(index); });
     return frame;
 }
 
@@ -276,7 +275,7 @@ FunctionButton* FunctionPanel::LoadCommand8(int index, int frameIndex) {
     button->hide();
     buttons_.insert(index, button);
     setButtonGeometryTwips(index, QRect(0, 0, kLargeFunctionButton, kLargeFunctionButton));
-    connect(button, &QToolButton::clicked, this, [this, index] { runEndingOnError([this, index] { Command8_Click(index); }); });
+    connect(button, &QToolButton::clicked, this, [this, index] { Command8_Click(index); });
     return button;
 }
 
@@ -428,12 +427,12 @@ void FunctionPanel::allFramesGrey() {
 
 void FunctionPanel::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    runEndingOnError([this] { Form_Resize(); });
+    Form_Resize();
 }
 
 void FunctionPanel::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) runEndingOnError([this] { Form_Deactivate(); });
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
 }
 
 void BuildFunctionPanel() {

@@ -4,7 +4,6 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/settings.h"
-#include "data/unhandled_error.h"
 #include "platform/ui/grid_common.h"
 #include "platform/ui/unload.h"
 #include "platform/platform.h"
@@ -95,7 +94,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     place(Label1[2], 2160, 1680, 1500, 255);
     place(ProgressBar1, 0, 1950, 3765, 135);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { runEndingOnError([this] { cmdOK_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 

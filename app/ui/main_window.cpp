@@ -19,7 +19,6 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
-#include "data/unhandled_error.h"
 #include "documents/doc_defaults.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/line_grid_pane.h"
@@ -246,12 +245,6 @@ protected:
     }
 };
 
-// Runs a handler of the window; an error it lets through ends the program with its message.
-template <class F>
-auto handler(F f) {
-    return [f] { runEndingOnError(f); };
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -273,13 +266,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     Timer2 = new QTimer(this);
     Timer2->setInterval(300);
-    connect(Timer2, &QTimer::timeout, this, handler([this] { Timer2_Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer3 = new QTimer(this);
     Timer3->setInterval(1000);
-    connect(Timer3, &QTimer::timeout, this, handler([this] { Timer3_Timer(); }));
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
     Timer4 = new QTimer(this);
     Timer4->setInterval(1200);
-    connect(Timer4, &QTimer::timeout, this, handler([this] { Timer4_Timer(); }));
+    connect(Timer4, &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
     buildMenus();
     buildToolStrip();
@@ -350,7 +343,7 @@ void MainWindow::buildMenus() {
         return a;
     };
     auto on = [this](QAction* a, std::function<void()> f) {
-        connect(a, &QAction::triggered, this, [f] { runEndingOnError(f); });
+        connect(a, &QAction::triggered, this, f);
     };
 
     mnuFile = bar->addMenu(QStringLiteral("文件(&F)"));
@@ -497,12 +490,12 @@ void MainWindow::buildToolStrip() {
     Command1->setAutoRaise(true);
     Command1->setCursor(Qt::PointingHandCursor);
     place(Command1, 180, 30, 345, 315);
-    connect(Command1, &QToolButton::clicked, this, handler([this] { Command1_Click(); }));
+    connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
 
     for (int i = 0; i < 2; ++i) {
         auto* label = new StripLabel(strip);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->onClick = [this, i] { runEndingOnError([this, i] { Label1_Click(i); }); };
+        label->onClick = [this, i] { Label1_Click(i); };
         Label1[i] = label;
     }
     place(Label1[0], 3390, 60, 2715, 255);

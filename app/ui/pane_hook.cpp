@@ -3,7 +3,6 @@
 #include "documents/ui/property_bar_pane.h"
 #include "documents/reader.h"
 #include "workspace/shell_routines.h"
-#include "data/unhandled_error.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -251,7 +250,7 @@ void installReaderHooks() {
         connected = true;
         QObject::connect(&readerKeySource(), &ReaderKeySource::OnReaderKey, &readerKeySource(),
                          [](qint32 keyCode, qint32 count) {
-                             if (Reader* r = reader()) runEndingOnError([&] { r->OnReaderKey(keyCode, count); });
+                             if (Reader* r = reader()) r->OnReaderKey(keyCode, count);
                          });
     }
     StartKeyboardHook();

@@ -82,7 +82,7 @@ public:
         const QString typed = line->text();
         QPointer<TaskBarPane> pane(pane_);
         QTimer::singleShot(0, pane_, [pane, typed] {
-            if (pane) runEndingOnError([&] { pane->commitLabelEdit(typed); });
+            if (pane) pane->commitLabelEdit(typed);
         });
     }
 
@@ -299,22 +299,20 @@ void TaskBarPane::buildControls() {
 
 void TaskBarPane::connectEvents() {
     for (int i = 0; i < 3; ++i)
-        connect(command1_[i], &QToolButton::clicked, this, [this, i] { runEndingOnError([&] { Command1_Click(i); }); });
-    connect(command2_, &QToolButton::clicked, this, [this] { runEndingOnError([&] { Command2_Click(); }); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { runEndingOnError([&] { ListView1_DblClick(); }); });
+        connect(command1_[i], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(command2_, &QToolButton::clicked, this, [this] { Command2_Click(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
     connect(list_, &QListWidget::itemClicked, this, [this] {
-        runEndingOnError([&] {
-            ListView1_ItemClick();
-            ListView1_Click();
-        });
+        ListView1_ItemClick();
+        ListView1_Click();
     });
-    connect(list_, &TaskListView::keyUp, this, [this](int keyCode) { runEndingOnError([&] { ListView1_KeyUp(keyCode); }); });
-    connect(list_, &TaskListView::lostFocus, this, [this] { runEndingOnError([&] { ListView1_LostFocus(); }); });
+    connect(list_, &TaskListView::keyUp, this, [this](int keyCode) { ListView1_KeyUp(keyCode); });
+    connect(list_, &TaskListView::lostFocus, this, [this] { ListView1_LostFocus(); });
     connect(list_, &TaskListView::mouseUp, this, [this](int button, const QPoint& at) {
-        runEndingOnError([&] { ListView1_MouseUp(button, at); });
+        ListView1_MouseUp(button, at);
     });
     connect(list_, &TaskListView::lineDraggedOver, this, [this](const QPoint& at) { ListView1_DragOver(at); });
-    connect(list_, &TaskListView::lineDropped, this, [this](const QPoint& at) { runEndingOnError([&] { ListView1_DragDrop(at); }); });
+    connect(list_, &TaskListView::lineDropped, this, [this](const QPoint& at) { ListView1_DragDrop(at); });
 }
 
 void TaskBarPane::showPane() {
@@ -508,7 +506,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
         }
     }
     // Opened once the drag is over, so that the pad can hold the mouse.
-    if (result.padGoodsCode) QTimer::singleShot(0, this, [] { runEndingOnError([] { NumberPadWindow::open(); }); });
+    if (result.padGoodsCode) QTimer::singleShot(0, this, [] { NumberPadWindow::open(); });
 }
 
 void TaskBarPane::ListView1_ItemClick() {
@@ -542,13 +540,11 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
         for (const QString& item : m.items) {
             QAction* action = menu.addAction(item);
             connect(action, &QAction::triggered, this, [this, name, item] {
-                runEndingOnError([&] {
-                    if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
-                    else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
-                    else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                    else if (TaskBarRoutines* routines = taskBarRoutines()) routines->recordCommand(name, item);
-                    else sayNotAvailable(item);
-                });
+                if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
+                else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
+                else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
+                else if (TaskBarRoutines* routines = taskBarRoutines()) routines->recordCommand(name, item);
+                else sayNotAvailable(item);
             });
         }
         popupMenu(menu, globalPos);
@@ -557,7 +553,7 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
     menu.setTitle(QStringLiteral("任务"));
     menu.setObjectName(QStringLiteral("WorkS"));
     QAction* discard = menu.addAction(QStringLiteral("放弃(&Q)"));
-    connect(discard, &QAction::triggered, this, [this] { runEndingOnError([&] { Menu_WorkDel_Click(); }); });
+    connect(discard, &QAction::triggered, this, [this] { Menu_WorkDel_Click(); });
     popupMenu(menu, globalPos);
 }
 

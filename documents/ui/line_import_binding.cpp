@@ -38,18 +38,16 @@ LineImportBinding::LineImportBinding(PropertyBarPane* bar) : QObject(bar), bar_(
     for (int i = 0; i < 3; ++i) {
         QComboBox* selector = bar->Combo3(i);
         selector->installEventFilter(this);
-        connect(selector, &QComboBox::editTextChanged, this, [this, i] {
-            runEndingOnError([&] {
-                Panel panel(*bar_);
-                Combo3_Change(panel, i);
-            });
-        });
+        // Also emitted when code sets the text: an error here ends the program even when the
+        // code that set it would have passed over its own errors.
+        connect(selector, &QComboBox::editTextChanged, this, endingOnError([this, i] {
+            Panel panel(*bar_);
+            Combo3_Change(panel, i);
+        }));
     }
     connect(bar->Command3(), &QPushButton::clicked, this, [this] {
-        runEndingOnError([&] {
-            Panel panel(*bar_);
-            Command3_Click(panel);
-        });
+        Panel panel(*bar_);
+        Command3_Click(panel);
     });
 }
 
@@ -57,10 +55,8 @@ bool LineImportBinding::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int i = 0; i < 3; ++i)
             if (watched == bar_->Combo3(i)) {
-                runEndingOnError([&] {
-                    Panel panel(*bar_);
-                    Combo3_GotFocus(panel, i);
-                });
+                Panel panel(*bar_);
+                Combo3_GotFocus(panel, i);
             }
     }
     return false;

@@ -1,6 +1,5 @@
 #include "documents/ui/number_pad_window.h"
 
-#include "data/unhandled_error.h"
 #include "documents/number_pad.h"
 #include "platform/platform.h"
 #include "platform/ui/grid_common.h"
@@ -235,11 +234,11 @@ void NumberPadWindow::end() {
     {
         const QScopedValueRollback<bool> ending(ending_, true);
         releaseMouse();
-        runEndingOnError(finishPad);
+        finishPad();
         g_open = false;
         hide();
         // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
-        runEndingOnError(finishPad);
+        finishPad();
     }
     giveBackFocus();
 }
@@ -254,9 +253,9 @@ void NumberPadWindow::closeEvent(QCloseEvent* e) {
         {
             const QScopedValueRollback<bool> ending(ending_, true);
             releaseMouse();
-            runEndingOnError(finishPad);
+            finishPad();
             g_open = false;
-            runEndingOnError(finishPad);
+            finishPad();
         }
         giveBackFocus();
     }

@@ -368,50 +368,45 @@ void PropertyBarPane::connectEvents() {
     connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
     connect(grid_->model(), &QAbstractItemModel::modelReset, this, rowsChanged);
 
-    // The grid.
-    connect(grid_, &platform::FlexGrid::click, this, endingOnError([this] { MSFlexGrid1_Click(); }));
-    connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { runEndingOnError([&] { gridKeyPress(ascii); }); });
+    // The grid. The events that code can cause as well (a row or cell set, an option or tab
+    // chosen, a text set) end the program on an error of theirs even when the code that caused
+    // them would have passed over its own errors; those that only the user causes reach the
+    // application's one handler.
+    connect(grid_, &platform::FlexGrid::click, this, [this] { MSFlexGrid1_Click(); });
+    connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { gridKeyPress(ascii); });
     connect(grid_, &platform::FlexGrid::mouseUp, this, [this](int, int, double, double) { EditorKey = 13; });
     connect(grid_, &platform::FlexGrid::selChange, this, endingOnError([this] { gridSelChange(); }));
-    connect(grid_, &platform::FlexGrid::gotFocus, this, endingOnError([this] { gridGotFocus(); }));
+    connect(grid_, &platform::FlexGrid::gotFocus, this, [this] { gridGotFocus(); });
     connect(grid_, &platform::FlexGrid::leaveCell, this, endingOnError([this] { gridLeaveCell(); }));
 
     // The text editor.
     connect(txtEdit_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
         if (OpenEditorKind == 1 && ascii == 13) ascii = 0;
     });
-    connect(txtEdit_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
-        runEndingOnError([&] { EditKeyCode(grid_, txtEdit_, code, shift); });
+    connect(txtEdit_->events(), &EditorEvents::keyDown, this,
+            [this](int& code, int shift) { EditKeyCode(grid_, txtEdit_, code, shift); });
+    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, [this] {
+        FanHui();
+        txtEdit_->hide();
     });
-    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, endingOnError([this] {
-                FanHui();
-                txtEdit_->hide();
-            }));
 
     // The list editor.
-    connect(combo1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
-        runEndingOnError([&] { comboKeyDown(code, shift); });
-    });
-    connect(combo1_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
-        runEndingOnError([&] { comboKeyPress(ascii); });
-    });
-    connect(combo1_->events(), &EditorEvents::dblClick, this, endingOnError([this] {
-                FanHui();
-                combo1_->hide();
-            }));
-    connect(combo1_->events(), &EditorEvents::lostFocus, this, endingOnError([this] {
-                FanHui();
-                combo1_->hide();
-            }));
+    connect(combo1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) { comboKeyDown(code, shift); });
+    connect(combo1_->events(), &EditorEvents::keyPress, this, [this](int& ascii) { comboKeyPress(ascii); });
+    const auto leaveCombo = [this] {
+        FanHui();
+        combo1_->hide();
+    };
+    connect(combo1_->events(), &EditorEvents::dblClick, this, leaveCombo);
+    connect(combo1_->events(), &EditorEvents::lostFocus, this, leaveCombo);
 
     // The date picker: the current cell follows it while it is open.
     connect(dtPicker1_->events(), &EditorEvents::gotFocus, this, [this] { showValueInCell(dtPicker1_->valueText()); });
     connect(dtPicker1_, &QDateEdit::dateChanged, this, [this] {
         if (!pickersByCode_) showValueInCell(dtPicker1_->valueText());
     });
-    connect(dtPicker1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
-        runEndingOnError([&] { datePickerKeyDown(code, shift); });
-    });
+    connect(dtPicker1_->events(), &EditorEvents::keyDown, this,
+            [this](int& code, int shift) { datePickerKeyDown(code, shift); });
     // Leaving the picker keeps a typed date that exists; one that does not leaves the old date.
     connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, [this] {
         dtPicker1_->acceptTyped();
@@ -422,21 +417,20 @@ void PropertyBarPane::connectEvents() {
     connect(dtPicker2_, &QTimeEdit::timeChanged, this, [this] {
         if (!pickersByCode_) showValueInCell(dtPicker2_->valueText());
     });
-    connect(dtPicker2_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) {
-        runEndingOnError([&] { timePickerKeyDown(code, shift); });
-    });
+    connect(dtPicker2_->events(), &EditorEvents::keyDown, this,
+            [this](int& code, int shift) { timePickerKeyDown(code, shift); });
 
     // Buttons and options. A click on an option runs its action once: the selection that the
     // click itself makes waits for the click.
     for (int i = 0; i < 2; ++i) {
-        connect(command1_[i], &QPushButton::clicked, this, endingOnError([this, i] { Command1_Click(i); }));
+        connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
         connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
         connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on) state_.setOptionChecked(i, true);
                     if (on && !optionPressed_) Option1_Click(i);
                 }));
-        connect(option1_[i], &QRadioButton::clicked, this, endingOnError([this, i] { Option1_MouseUp(i); }));
+        connect(option1_[i], &QRadioButton::clicked, this, [this, i] { Option1_MouseUp(i); });
     }
 
     // Tabs and panels.
@@ -445,7 +439,7 @@ void PropertyBarPane::connectEvents() {
                 SSTab1_Click(previous);
             }));
     for (int i = 0; i < 4; ++i)
-        connect(frame3_[i], &OptionPanel::titleClicked, this, endingOnError([this, i] { Frame3_Click(i); }));
+        connect(frame3_[i], &OptionPanel::titleClicked, this, [this, i] { Frame3_Click(i); });
     const auto scroll = [this](int value) {
         frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
     };
@@ -454,7 +448,7 @@ void PropertyBarPane::connectEvents() {
         connect(option2_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on) Option2_Click(i);
                 }));
-    connect(command2_, &QPushButton::clicked, this, endingOnError([this] { Command2_Click(); }));
+    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
 // ---------------------------------------------------------------- message line
@@ -479,11 +473,9 @@ void PropertyBarPane::setPickersToNow() {
 
 void PropertyBarPane::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    runEndingOnError([&] {
-        activate();
-        setPickersToNow();
-        if (!window()->isMinimized()) BianHua();
-    });
+    activate();
+    setPickersToNow();
+    if (!window()->isMinimized()) BianHua();
 }
 
 void PropertyBarPane::changeEvent(QEvent* e) {

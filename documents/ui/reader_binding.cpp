@@ -83,12 +83,13 @@ ReaderBinding::ReaderBinding(PropertyBarPane* bar)
     setReader(reader_.get());
     Reader* r = reader_.get();
     // A change of the box by the user or by code raises its event; the reader's own changes are
-    // made with the box's signals blocked and raise it themselves.
-    connect(bar->Check1(), &QCheckBox::toggled, this, [r] { runEndingOnError([r] { r->Check1_Click(); }); });
-    connect(bar->Combo2(), &QComboBox::editTextChanged, this, [r] { runEndingOnError([r] { r->Combo2_Change(); }); });
+    // made with the box's signals blocked and raise it themselves. Raised by code, an error of the
+    // event ends the program even when that code would have passed over its own errors.
+    connect(bar->Check1(), &QCheckBox::toggled, this, endingOnError([r] { r->Check1_Click(); }));
+    connect(bar->Combo2(), &QComboBox::editTextChanged, this, endingOnError([r] { r->Combo2_Change(); }));
     for (int i = 0; i < 3; ++i)
-        connect(bar->Text3(i), &QLineEdit::textChanged, this, [r, i] { runEndingOnError([r, i] { r->Text3_Change(i); }); });
-    connect(bar->Timer1(), &QTimer::timeout, this, [r] { runEndingOnError([r] { r->Timer1_Timer(); }); });
+        connect(bar->Text3(i), &QLineEdit::textChanged, this, endingOnError([r, i] { r->Text3_Change(i); }));
+    connect(bar->Timer1(), &QTimer::timeout, this, [r] { r->Timer1_Timer(); });
 }
 
 ReaderBinding::~ReaderBinding() {

@@ -89,13 +89,13 @@ DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, endingOnError([this] { Timer1_Timer(); }));
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(5000);
-    connect(Timer2, &QTimer::timeout, this, endingOnError([this] { Timer2_Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer3 = new QTimer(this);
     Timer3->setInterval(500);
-    connect(Timer3, &QTimer::timeout, this, endingOnError([this] { Timer3_Timer(); }));
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
 
     // The windows around reach the pane through their seams; each goes through displayPane(), so a
     // seam outliving the pane does nothing.
@@ -169,7 +169,7 @@ void DisplayPane::buildHomeTabs() {
         QMenu menu(QStringLiteral("BBS"), this);
         QAction* refresh = menu.addAction(QStringLiteral("刷新"));
         if (menu.exec(RichTextBox1->viewport()->mapToGlobal(at)) == refresh)
-            runEndingOnError([this] { BBSRefresh_Click(); });
+            BBSRefresh_Click();
     });
     boardLayout->addWidget(RichTextBox1, 1);
 
@@ -195,8 +195,8 @@ void DisplayPane::buildHomeTabs() {
     strip->addWidget(Text3, 1);
     strip->addWidget(Command1);
     boardLayout->addWidget(Frame5);
-    connect(Command1, &QPushButton::clicked, this, endingOnError([this] { Command1_Click(); }));
-    connect(Text3, &QLineEdit::returnPressed, this, endingOnError([this] { Command1_Click(); }));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Text3, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
 
     // 导航
     auto* navigationPage = new QWidget;
@@ -208,7 +208,7 @@ void DisplayPane::buildHomeTabs() {
     WebBrowser1->setOpenLinks(false);
     WebBrowser1->setOpenExternalLinks(false);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { runEndingOnError([this, url] { WebBrowser1_LinkClicked(url); }); });
+            [this](const QUrl& url) { WebBrowser1_LinkClicked(url); });
     navigationLayout->addWidget(WebBrowser1);
 
     QWidget* pages[3] = {logPage, boardPage, navigationPage};
@@ -400,31 +400,29 @@ void DisplayPane::Form_QueryUnload() {
 }
 
 void DisplayPane::closeEvent(QCloseEvent* event) {
-    runEndingOnError([this] { Form_QueryUnload(); });
+    Form_QueryUnload();
     QWidget::closeEvent(event);
 }
 
 void DisplayPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    runEndingOnError([this] {
-        const int state = windowStateNumber();
-        if (state == 1) return;
-        // The docks settle their sizes over several turns of the event loop after the banner
-        // was shown: the banner follows them. A change of the window state lays the pane out
-        // for the task, as every other layout does.
-        if (!Frame3->isHidden() && state == bannerState_) {
-            placeTwips(Image1, QRect(0, 0, qMax(widthTwips(), kMinimumPane), kImage1Height));
-            layoutBanner();
-            return;
-        }
-        BianHua();
-    });
+    const int state = windowStateNumber();
+    if (state == 1) return;
+    // The docks settle their sizes over several turns of the event loop after the banner was
+    // shown: the banner follows them. A change of the window state lays the pane out for the
+    // task, as every other layout does.
+    if (!Frame3->isHidden() && state == bannerState_) {
+        placeTwips(Image1, QRect(0, 0, qMax(widthTwips(), kMinimumPane), kImage1Height));
+        layoutBanner();
+        return;
+    }
+    BianHua();
 }
 
 bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == Picture2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        runEndingOnError([this] { Picture2_Click(); });
+        Picture2_Click();
         return true;
     }
     return QWidget::eventFilter(watched, event);

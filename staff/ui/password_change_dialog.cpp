@@ -1,6 +1,5 @@
 #include "staff/ui/password_change_dialog.h"
 
-#include "data/unhandled_error.h"
 #include "staff/password_change.h"
 
 #include <QGridLayout>
@@ -57,7 +56,7 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(text1_[1], text1_[2]);
     setTabOrder(text1_[2], text1_[3]);
 
-    connect(command1_[0], &QPushButton::clicked, this, endingOnError([this] { Command1_Click(0); }));
+    connect(command1_[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(command1_[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
 

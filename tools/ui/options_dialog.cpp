@@ -392,11 +392,9 @@ void OptionsDialog::Command4_Click(int index) {
 }
 
 void OptionsDialog::Command1_Click() {
-    runEndingOnError([] {
-        dao::DatabasePtr only = appState().onlyDb;
-        if (!only) runtime::raise(91);
-        only->Execute(QStringLiteral("Delete From 日志"));
-    });
+    dao::DatabasePtr only = appState().onlyDb;
+    if (!only) runtime::raise(91);
+    only->Execute(QStringLiteral("Delete From 日志"));
 }
 
 void OptionsDialog::Command2_Click() {

@@ -1,3 +1,4 @@
+#include "app/ui/application.h"
 #include "platform/ui/production_services.h"
 #include "runtime/secret.h"
 #include "tests/support/fresh_session.h"
@@ -5,13 +6,14 @@
 #include "tests/support/helper_process.h"
 #include "tools/ui/options_dialog.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
-// The main of the tests that show windows (tests/CMakeLists.txt says which).
+// The main of the tests that show windows (tests/CMakeLists.txt says which). The program's own
+// application object: an error that an event lets through ends the program in a test as it does
+// in the program.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    biz::Application app(argc, argv);
     // A test that installs no scripted services meets the real dialogs, as the program does.
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
