@@ -14,8 +14,8 @@ bool isBlank(const QString& s) { return runtime::Trim(s).isEmpty(); }
 
 // The first dictionary row whose `column` equals `value`; its `wanted` column, or nullopt.
 std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2  Where %1 = %2")
-                                               .arg(column, dao::SqlQuote(value)));
+    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2  Where %1 = ?").arg(column),
+                                                dao::dbOpenDynaset, 0, {value});
     if (rs->RecordCount() < 1) return std::nullopt;
     return rs->Value(wanted).displayText();
 }
@@ -51,14 +51,14 @@ void LookupFieldPair(QString& caption, QString& code) {
 
 void GetDisplayedFields(QString& fields) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select *     From SysIniS Where Index = '显示的字段' and Name = %1")
-            .arg(dao::SqlQuote(appState().taskKind)));
+        QStringLiteral("Select *     From SysIniS Where Index = '显示的字段' and Name = ?"), dao::dbOpenDynaset, 0,
+        {appState().taskKind});
     if (rs->RecordCount() >= 1) fields = rs->Value(QStringLiteral("Shape")).displayText();
 }
 
 dao::FieldDef DictionaryField(const QString& code) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)));
+        QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0, {code});
     if (rs->RecordCount() < 1) dao::raiseDao(3265, code);
     const QString typeName = runtime::Trim(rs->Value(QStringLiteral("Lei4Xeng2")).displayText());
     const int type = dao::dataTypeFromName(typeName);

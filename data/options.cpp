@@ -40,7 +40,8 @@ void chooseHomeTab(int index) {
 
 void loadInto(Options& o) {
     {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
+        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0,
+                                                    {kSmallButtons});
         if (rs->RecordCount() >= 1) {
             const QString value = rs->Value(QStringLiteral("Name")).displayText();
             if (value == QStringLiteral("0")) o.smallToolButtons = false;
@@ -107,7 +108,7 @@ void storeDataFile(const Options& o) {
 void saveFrom(const Options& o) {
     dao::Database& settings = *settingsDatabase();
     {
-        auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = %1").arg(dao::SqlQuote(kSmallButtons)));
+        auto rs = settings.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kSmallButtons});
         if (rs->RecordCount() >= 1) {
             rs->Edit();
         } else {

@@ -7,9 +7,9 @@ namespace biz {
 
 namespace {
 
-QString rowQuery(const QString& section, const QString& key) {
-    return QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2")
-        .arg(dao::SqlQuote(section), dao::SqlQuote(key));
+std::unique_ptr<dao::Recordset> openRow(dao::Database& db, const QString& section, const QString& key) {
+    return db.OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"), dao::dbOpenDynaset, 0,
+                            {section, key});
 }
 
 
@@ -20,13 +20,13 @@ double settingNumber(const QString& text) { return runtime::Val(runtime::Variant
 QString settingText(double value) { return runtime::CStr(runtime::Variant(value)); }
 
 std::optional<QString> ReadSetting(const QString& section, const QString& key) {
-    auto rs = settingsDatabase()->OpenRecordset(rowQuery(section, key));
+    auto rs = openRow(*settingsDatabase(), section, key);
     if (rs->RecordCount() < 1) return std::nullopt;
     return rs->Value(QStringLiteral("Shape")).displayText();
 }
 
 QString ReadSettingOrAdd(const QString& section, const QString& key, const QString& defaultValue) {
-    auto rs = settingsDatabase()->OpenRecordset(rowQuery(section, key));
+    auto rs = openRow(*settingsDatabase(), section, key);
     if (rs->RecordCount() >= 1) return rs->Value(QStringLiteral("Shape")).displayText();
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), section);
@@ -38,7 +38,7 @@ QString ReadSettingOrAdd(const QString& section, const QString& key, const QStri
 
 void WriteSetting(const QString& section, const QString& key, const QString& value) {
     dao::DatabasePtr db = settingsDatabase();
-    auto rs = db->OpenRecordset(rowQuery(section, key));
+    auto rs = openRow(*db, section, key);
     if (rs->RecordCount() < 1) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), section);
@@ -48,8 +48,7 @@ void WriteSetting(const QString& section, const QString& key, const QString& val
         return;
     }
     rs->Close();
-    db->Execute(QStringLiteral("Update SysInIs Set Shape = %1 Where Index = %2 And Name = %3")
-                    .arg(dao::SqlQuote(value), dao::SqlQuote(section), dao::SqlQuote(key)));
+    db->Execute(QStringLiteral("Update SysInIs Set Shape = ? Where Index = ? And Name = ?"), 0, {value, section, key});
 }
 
 }  // namespace biz

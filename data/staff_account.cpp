@@ -10,7 +10,7 @@ using runtime::Variant;
 
 std::unique_ptr<dao::Recordset> openStaffRecord(const QString& number, int options) {
     auto rs = businessDatabase()->OpenRecordset(
-        QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ") + dao::SqlQuote(number), dao::dbOpenDynaset, options);
+        QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset, options, {number});
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant t20 = rs->Value(QStringLiteral("T20"));
         if (!t20.isNull() && runtime::CStr(t20) == number) return rs;

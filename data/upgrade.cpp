@@ -65,17 +65,16 @@ void businessStep(Step&& step) {
 }
 
 bool levelReached(Database& d, const QString& table) {
-    auto rs = d.OpenRecordset(QStringLiteral("Select Shape From %1 Where Index = %2 And Name = %3")
-                                  .arg(dao::SqlName(table), dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)),
-                              dao::dbOpenSnapshot);
+    auto rs = d.OpenRecordset(QStringLiteral("Select Shape From %1 Where Index = ? And Name = ?").arg(dao::SqlName(table)),
+                              dao::dbOpenSnapshot, 0, {kLevelSection, kLevelKey});
     return !rs->Eof() && rs->Fields(0).Value().displayText().trimmed().toInt() >= kUpgradeLevel;
 }
 
 // Written after every step of the database has run through, so that a database whose upgrade was
 // cut short (an error that ended the program, a power cut) has no level and gets it all again.
 void recordLevel(Database& d, const QString& table) {
-    auto rs = d.OpenRecordset(QStringLiteral("Select * From %1 Where Index = %2 And Name = %3")
-                                  .arg(dao::SqlName(table), dao::SqlQuote(kLevelSection), dao::SqlQuote(kLevelKey)));
+    auto rs = d.OpenRecordset(QStringLiteral("Select * From %1 Where Index = ? And Name = ?").arg(dao::SqlName(table)),
+                              dao::dbOpenDynaset, 0, {kLevelSection, kLevelKey});
     if (rs->Eof()) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("Index"), kLevelSection);
@@ -98,9 +97,9 @@ Database* dataDbIfOpen() {
     return d;
 }
 
-bool finds(Database& d, const QString& sql) { return d.OpenRecordset(sql)->RecordCount() >= 1; }
-
-QString q(const QString& value) { return dao::SqlQuote(value); }
+bool finds(Database& d, const QString& sql, const QList<Variant>& parameters = {}) {
+    return d.OpenRecordset(sql, dao::dbOpenDynaset, 0, parameters)->RecordCount() >= 1;
+}
 
 // A field-dictionary row, added when no row carries its caption.
 struct DictionaryRow {
@@ -114,7 +113,7 @@ struct DictionaryRow {
 void addDictionaryRowByCaption(const DictionaryRow& row) {
     Database& d = *settingsDatabase();
     const QString caption = QString::fromUtf8(row.caption);
-    auto rs = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = %1 ").arg(q(caption)));
+    auto rs = d.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = ? "), dao::dbOpenDynaset, 0, {caption});
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), QString::fromUtf8(row.code));
@@ -160,7 +159,7 @@ void addColumns(Database& d, std::initializer_list<Column> columns) {
 // A settings row of SysInIs, added with Index, Name and Shape when missing.
 void addSettingRow(const QString& section, const QString& key, const QString& shape) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
+        QStringLiteral("Select * From SysInIs Where Index = ? And Name = ? "), dao::dbOpenDynaset, 0, {section, key});
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
     rs->SetValue(QStringLiteral("Index"), section);
@@ -173,13 +172,14 @@ void addSettingRow(const QString& section, const QString& key, const QString& sh
 // upgrade passes over a step whose shipped row is missing, so the rest of it still runs.
 std::unique_ptr<dao::Recordset> settingRow(const QString& section, const QString& key) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From SysInIs Where Index = %1 And Name = %2 ").arg(q(section), q(key)));
+        QStringLiteral("Select * From SysInIs Where Index = ? And Name = ? "), dao::dbOpenDynaset, 0, {section, key});
     if (rs->RecordCount() < 1) return nullptr;
     return rs;
 }
 
 void addRight(const QString& right) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = %1").arg(q(right)));
+    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Quan2Xian4 Where Text = ?"), dao::dbOpenDynaset, 0,
+                                                {right});
     if (rs->RecordCount() >= 1) return;
     rs->AddNew();
     rs->SetValue(QStringLiteral("Text"), right);
@@ -189,7 +189,7 @@ void addRight(const QString& right) {
 // Gives the built-in administrator group a right it lacks.
 void grantBuiltInGroup(const QString& right) {
     const QString mark = QStringLiteral("管理系统的内置帐号 ");
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =%1").arg(q(mark)));
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhu Where Miao2Shu4 =?"), dao::dbOpenDynaset, 0, {mark});
     if (rs->RecordCount() < 1) return;
     const Variant rights = rs->Value(QStringLiteral("Quan2Xian4"));
     rs->Close();
@@ -198,7 +198,7 @@ void grantBuiltInGroup(const QString& right) {
     const QString text = rights.toString();
     if (text.contains(item)) return;
     passOver([&] {
-        businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Miao2Shu4 =%2").arg(q(text + item), q(mark)));
+        businessDatabase()->Execute(QStringLiteral("Update Zhu Set Quan2Xian4 = ? Where Miao2Shu4 =?"), 0, {text + item, mark});
     });
 }
 
@@ -273,7 +273,7 @@ void step22PlaceOfOrigin() {
 void appendOriginAndRemark(const QString& kind) {
     passOver([&] {
         auto rs = settingsDatabase()->OpenRecordset(
-            QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = %1").arg(q(kind)));
+            QStringLiteral("Select * From SysInIs Where Index = '显示的字段' And Name = ?"), dao::dbOpenDynaset, 0, {kind});
         if (rs->RecordCount() < 1) return;
         const QString list = rs->Value(QStringLiteral("Shape")).displayText();
         if (list.contains(QStringLiteral(",T317,T96"))) return;
@@ -309,9 +309,8 @@ void step26PanelCaptions() {
     };
     for (const Rename& r : renames) {
         passOver([&] {
-            settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = %1 Where NameS = %2 And BoxS = %3")
-                                     .arg(q(QString::fromUtf8(r.to)), q(QString::fromUtf8(r.group)),
-                                          q(QString::fromUtf8(r.from))));
+            settingsDatabase()->Execute(QStringLiteral("Update ToolBox Set BoxS = ? Where NameS = ? And BoxS = ?"), 0,
+                                        {QString::fromUtf8(r.to), QString::fromUtf8(r.group), QString::fromUtf8(r.from)});
         });
     }
 }
@@ -388,9 +387,9 @@ void step29PanelIcons() {
         passOver([&] {
             const QString file = QString::fromUtf8(icon.file);
             const QString wanted = file.isEmpty() ? QStringLiteral(" ") : QStringLiteral("Dhtml\\") + file;
-            auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = %1 And BoxS = %2")
-                                                     .arg(q(QString::fromUtf8(icon.group)),
-                                                          q(QString::fromUtf8(icon.caption))));
+            auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From ToolBox Where NameS = ? And BoxS = ?"),
+                                                        dao::dbOpenDynaset, 0,
+                                                        {QString::fromUtf8(icon.group), QString::fromUtf8(icon.caption)});
             while (!rs->Eof()) {
                 const Variant current = rs->Value(QStringLiteral("BoxIcoPath"));
                 if (iconPathNeedsSetting(current) && current.displayText() != wanted) {
@@ -423,7 +422,7 @@ void step30GeneralPaneLayout() {
 // ------------------------------------------------------------------ steps 31 to 54
 
 void insertDictionaryRowByCode(const QString& code, const QString& insert) {
-    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(q(code)))) return;
+    if (finds(*settingsDatabase(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), {code})) return;
     settingsDatabase()->Execute(insert);
 }
 
@@ -550,8 +549,9 @@ void step48NewCaptions() {
     };
     static const Caption captions[] = {{"T252", "销售数量", "售出数量"}, {"T245", "销售批次", "销售次数"}};
     for (const Caption& c : captions) {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1 And Name = %2")
-                                                 .arg(q(QString::fromUtf8(c.code)), q(QString::fromUtf8(c.from))));
+        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ? And Name = ?"),
+                                                    dao::dbOpenDynaset, 0,
+                                                    {QString::fromUtf8(c.code), QString::fromUtf8(c.from)});
         if (rs->RecordCount() < 1) continue;
         rs->Edit();
         rs->SetValue(QStringLiteral("Name"), QString::fromUtf8(c.to));
