@@ -22,8 +22,8 @@ constexpr int kPaneCount = 6;
 
 // The rows of the current kind, kind trimmed, in table order.
 std::unique_ptr<dao::Recordset> kindRows() {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ") +
-                                       dao::SqlQuote(runtime::Trim(CurrentTaskKind())));
+    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ?"),
+                                             dao::dbOpenDynaset, 0, {runtime::Trim(CurrentTaskKind())});
 }
 
 // FormVisible as a truth value; empty, Null and texts that are no truth value count as hidden.

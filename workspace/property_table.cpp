@@ -38,8 +38,7 @@ DictionaryEntry dictionaryEntry(const QString& code) {
     std::unique_ptr<dao::Recordset> rs;
     ignoringErrors([&] {
         rs = requireDatabase(QStringLiteral("SysNC.mdb"))
-                 ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)),
-                                 dao::dbOpenSnapshot);
+                 ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
     });
     if (!rs || rs->Eof()) return e;
     const auto read = [&](runtime::Variant& into, const char* column) {
@@ -130,6 +129,7 @@ PropertyLayoutEntry entryOf(dao::Recordset& rs) {
 // The current task's layout table, updatable.
 std::unique_ptr<dao::Recordset> openLayoutTable() { return tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset); }
 
+// A Find's criteria take no "?", so the value is written into them.
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
 
 }  // namespace
@@ -179,8 +179,8 @@ void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
 
 void SetPropertyPage(const QString& caption, int state) {
     auto rs = tempDatabase()->OpenRecordset(
-        QStringLiteral("Select * From %1 Where Name = %2").arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(caption)),
-        dao::dbOpenDynaset);
+        QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(CurrentTaskKey())), dao::dbOpenDynaset, 0,
+        {caption});
     if (rs->Eof()) return;
     rs->Edit();
     rs->SetValue(QStringLiteral("NoS"), QString::number(state));
@@ -207,19 +207,21 @@ void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<Pro
         if (auto seen = first.find(layout[i].name); seen != first.end()) seen->second = true;
         else first.insert(layout[i].name, {i, false});
     }
-    QHash<QString, QStringList> once;
+    QHash<QString, QList<runtime::Variant>> once;
     QList<std::pair<qsizetype, QString>> changed;
     for (auto it = first.cbegin(); it != first.cend(); ++it) {
         const QString& state = states.value(it.key());
         if (layout[it->first].state == state) continue;
         changed << std::pair{it->first, state};
         if (it->second) SetPropertyPage(it.key(), state.toInt());
-        else once[state] << dao::SqlQuote(it.key());
+        else once[state] << runtime::Variant(it.key());
     }
-    for (auto it = once.cbegin(); it != once.cend(); ++it)
-        tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = %2 Where Name In (%3)")
-                                    .arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(it.key()), it->join(QLatin1Char(','))),
-                                dao::dbFailOnError);
+    for (auto it = once.cbegin(); it != once.cend(); ++it) {
+        QStringList marks(it->size(), QStringLiteral("?"));
+        tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = ? Where Name In (%2)")
+                                    .arg(dao::SqlName(CurrentTaskKey()), marks.join(QLatin1Char(','))),
+                                dao::dbFailOnError, QList<runtime::Variant>{runtime::Variant(it.key())} + *it);
+    }
     for (const auto& [row, state] : changed) layout[row].state = state;
 }
 

@@ -19,6 +19,7 @@ QString askedCaption(const Variant& caption) {
     return runtime::Trim(caption.displayText());
 }
 
+// A Find's criteria take no "?", so the value is written into them.
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
 
 constexpr int kColumns = 2;
@@ -186,9 +187,8 @@ void PropertyValues::refillFromRecord(const QString& caption, const QString& dat
     // Only the matching records are read, through the field's index where it has one: a goods
     // list of any size is refilled as fast as a short one. They come in the order they were
     // stored, so the first is the one a search of the whole table from its top finds.
-    auto source = sourceDb.OpenRecordset(QStringLiteral("Select * From %1 Where %2= %3")
-                                             .arg(dao::SqlName(recordsetName), code, dao::SqlQuote(found)),
-                                         dao::dbOpenDynaset, dao::dbReadOnly);
+    auto source = sourceDb.OpenRecordset(QStringLiteral("Select * From %1 Where %2= ?").arg(dao::SqlName(recordsetName), code),
+                                         dao::dbOpenDynaset, dao::dbReadOnly, {found});
     // Without the record the rows keep their values rather than take another record's.
     if (source->Eof()) return;
 

@@ -55,8 +55,7 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
     found = false;
     dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
     if (!db) runtime::raise(91);
-    auto rs = db->OpenRecordset(QStringLiteral("Select * From SysInIs Where Name =") + dao::SqlQuote(name),
-                                dao::dbOpenSnapshot);
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From SysInIs Where Name =?"), dao::dbOpenSnapshot, 0, {name});
     if (rs->Eof()) return {};
     const QString shape = rs->Value(QStringLiteral("Shape")).displayText();
     if (runtime::Trim(shape).isEmpty()) return {};

@@ -24,15 +24,14 @@ QString stored(const QString& text) {
 void storeSnapshot(dao::Database& db, const QString& key, const QString& caption) {
     const PropertyBar& bar = propertyBar();
     dao::Transaction transaction(db);
-    db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where Name = ") + dao::SqlQuote(caption) +
-               QStringLiteral(" And (Nos = '12' Or Nos = '13')"));
+    db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where Name = ? And (Nos = '12' Or Nos = '13')"), 0,
+               {caption});
 
     const PropertyValues& rows = bar.values();
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString value = rows.valueAt(r).isEmpty() ? QStringLiteral(" ") : rows.valueAt(r);
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,") +
-                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(stored(rows.captionAt(r))) +
-                   QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Name,Index,OpenFang1Shi4) Values('12' ,?,?,?)"), 0,
+                   {caption, stored(rows.captionAt(r)), value});
     }
 
     const auto truth = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };

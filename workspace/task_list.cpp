@@ -67,8 +67,8 @@ void SyncTaskList(const QString& mode) {
     if (isMasterDataKind(kind)) return;
     if (mode == QStringLiteral("Print")) {
         dao::DatabasePtr db = settingsDatabase();
-        auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = %1 and KeyS = %2")
-                                        .arg(dao::SqlQuote(kind), dao::SqlQuote(key)));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
+                                    {kind, key});
         if (!rs->Eof()) return;
         rs->AddNew();
         rs->SetValue(QStringLiteral("TagS"), kind);
@@ -88,12 +88,12 @@ namespace {
 
 bool listedTask(const QString& key) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
+        QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenSnapshot, 0, {key});
     return !rs->Eof();
 }
 
-int rowsOf(dao::Database& db, const QString& sql) {
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+int rowsOf(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters = {}) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
     return rs->Eof() ? 0 : int(rs->Fields(0).Value().toLong());
 }
 
@@ -106,8 +106,8 @@ bool taskIsWhole(const QString& key, const QString& kind) {
     if (!k || !k->isNumbered()) return true;
     dao::DatabasePtr business = businessDatabase();
     if (k->hasWorkTable && !business->TableDefs().Exists(key)) return false;
-    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
-                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField), dao::SqlQuote(key))) > 0;
+    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
+                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField)), {key}) > 0;
 }
 
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
@@ -115,7 +115,7 @@ bool taskIsWhole(const QString& key, const QString& kind) {
 void removePostedTask(const QString& key) {
     dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+        QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
     rs->Close();
     SyncTaskList(QStringLiteral("Read"));
@@ -209,13 +209,13 @@ bool IsTaskPosted(const QString& key, const QString& kind) {
     if (!k || !k->isNumbered() || !k->posting || !k->hasWorkTable) return false;
     dao::DatabasePtr business = businessDatabase();
     if (business->TableDefs().Exists(key)) return false;
-    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
-                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField), dao::SqlQuote(key))) > 0;
+    return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
+                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField)), {key}) > 0;
 }
 
 bool CheckKeyNotSuspended(const QString& key) {
     auto rs = settingsDatabase()->OpenRecordset(
-        QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)), dao::dbOpenSnapshot);
+        QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenSnapshot, 0, {key});
     if (rs->Eof()) return true;
     platform::Beep();
     platform::MsgBox(key + QStringLiteral(" 这个单据正处于挂起状态，不能查询。"), platform::vbOKOnly);
@@ -230,7 +230,7 @@ bool ResumeSuspendedTask() {
         QString key;
         {
             auto rs = settingsDatabase()->OpenRecordset(
-                QStringLiteral("Select * From WorkStatus Where TagS = %1").arg(dao::SqlQuote(kind)), dao::dbOpenSnapshot);
+                QStringLiteral("Select * From WorkStatus Where TagS = ?"), dao::dbOpenSnapshot, 0, {kind});
             for (; !rs->Eof() && key.isNull(); rs->MoveNext()) {
                 const QString listed = rs->Value(QStringLiteral("KeyS")).displayText();
                 if (!abandoned.contains(listed)) key = listed;
@@ -283,9 +283,8 @@ void AskDiscardCurrentTask() {
 
 bool IsTaskGoodsMissing(const QString& code) {
     if (runtime::Trim(code).isEmpty()) return true;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = %2")
-                                              .arg(dao::SqlName(CurrentTaskKey()), dao::SqlQuote(code)),
-                                          dao::dbOpenSnapshot);
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(CurrentTaskKey())),
+                                                dao::dbOpenSnapshot, 0, {code});
     return rs->Eof();
 }
 
@@ -303,7 +302,7 @@ void DeleteTask(QString key, QString kind) {
     QString listedKind;
     {
         auto rs = settingsDatabase()->OpenRecordset(
-            QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+            QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
         if (!rs->Eof()) {
             listedKind = rs->Value(QStringLiteral("TagS")).displayText();
             rs->Delete();
@@ -331,8 +330,9 @@ void DeleteTask(QString key, QString kind) {
             if (numbered->hasWorkTable) dropIgnoringErrors(db, key);
             // 4. The reserved header row frees the number; a query's register row stays.
             if (!numbered->keepsHeaderRow) {
-                auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
-                                                .arg(dao::SqlName(numbered->headerTable), numbered->numberField, dao::SqlQuote(key)));
+                auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?")
+                                                .arg(dao::SqlName(numbered->headerTable), numbered->numberField),
+                                            dao::dbOpenDynaset, 0, {key});
                 if (!rs->Eof()) rs->Delete();
                 rs->Close();
             }

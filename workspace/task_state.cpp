@@ -254,8 +254,8 @@ void saveGridRows(dao::Database& db, const QString& key) {
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString caption = blankIfEmpty(rows.captionAt(r));
         const QString value = blankIfEmpty(rows.valueAt(r));
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,") +
-                   dao::SqlQuote(caption) + QLatin1Char(',') + dao::SqlQuote(value) + QLatin1Char(')'));
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral("(NoS,Index,OpenFang1Shi4) Values('11' ,?,?)"), 0,
+                   {caption, value});
     }
 }
 
@@ -302,6 +302,7 @@ public:
     QString value(const QString& path) const {
         const auto it = values_.constFind(path);
         if (it == values_.constEnd())
+            // Only the text of the error: the statement it names is never run.
             dao::raiseDao(3021, QStringLiteral("Select * From ") + dao::SqlName(key_) + QStringLiteral(" Where NoS = '10' and Index = ") +
                                     dao::SqlQuote(path));
         return it.value();
