@@ -25,9 +25,8 @@ struct SettingsRow {
 // The settings rows of a section and name, in the order the table gives them.
 QList<SettingsRow> settingsRows(const QString& section, const QString& name) {
     dao::DatabasePtr sys = settingsDatabase();
-    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ") + dao::SqlQuote(section) +
-                                     QStringLiteral(" And Name = ") + dao::SqlQuote(name),
-                                 dao::dbOpenSnapshot);
+    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"), dao::dbOpenSnapshot, 0,
+                                 {section, name});
     QList<SettingsRow> rows;
     for (; !rs->Eof(); rs->MoveNext())
         rows << SettingsRow{rs->Fields(QStringLiteral("Shape")).Value(), rs->Fields(QStringLiteral("Shape2")).Value()};
@@ -181,6 +180,7 @@ PrintSources PreparePrintLines(const QString& kind, const QString& key, PrintLin
 
     buffer.add(k->printTitle);
     const PrintFieldLists lists = ReadPrintFieldLists(kind);
+    // A print source is statement text alone, handed on without values: the key is written into it.
     const QString where = QStringLiteral(" Where ") + k->numberField + QStringLiteral(" = ") + dao::SqlQuote(key);
     return {QStringLiteral("Select ") + fieldsOfTable(lists.header, k->headerTable) + QStringLiteral(" From ") +
                 k->headerTable + where,

@@ -46,12 +46,13 @@ bool SaveGridToPrintTable(const QList<QStringList>& grid) {
         work->TableDefs().Append(def);
         QStringList names;
         for (const QString& name : header) names << dao::SqlName(name);
-        const QString insert =
-            QStringLiteral("Insert Into %1 (%2) Values (").arg(dao::SqlName(kPrintSnapshotTable), names.join(QLatin1Char(',')));
+        const QString insert = QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                                   .arg(dao::SqlName(kPrintSnapshotTable), names.join(QLatin1Char(',')),
+                                        QStringList(header.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         for (qsizetype r = 1; r < grid.size(); ++r) {
-            QStringList values;
-            for (qsizetype c = 0; c < header.size(); ++c) values << dao::SqlQuote(grid.at(r).value(c));
-            work->Execute(insert + values.join(QLatin1Char(',')) + QLatin1Char(')'), dao::dbFailOnError);
+            QList<runtime::Variant> values;
+            for (qsizetype c = 0; c < header.size(); ++c) values << runtime::Variant(grid.at(r).value(c));
+            work->Execute(insert, dao::dbFailOnError, values);
         }
         transaction.commit();
         return true;

@@ -33,9 +33,8 @@ qint64 roundHalfEven(double v) { return qint64(std::nearbyint(v)); }
 QString asText(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 std::unique_ptr<dao::Recordset> settingsRow(const QString& name) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ") + dao::SqlQuote(kSection) +
-                                                 QStringLiteral(" And Name = ") + dao::SqlQuote(name),
-                                             dao::dbOpenSnapshot);
+    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
+                                             dao::dbOpenSnapshot, 0, {kSection, name});
 }
 
 QString textOf(dao::Recordset& rs, const char* field) { return asText(rs.Fields(QString::fromLatin1(field)).Value()); }

@@ -18,9 +18,8 @@ const QString kPortRow = QStringLiteral("打印端口");
 const QString kDefaultPort = QStringLiteral("LPT1");
 
 std::unique_ptr<dao::Recordset> openRow(const QString& section, const QString& name, int type = dao::dbOpenSnapshot) {
-    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = ") + dao::SqlQuote(section) +
-                                                 QStringLiteral(" And Name = ") + dao::SqlQuote(name),
-                                             type);
+    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = ? And Name = ?"), type, 0,
+                                             {section, name});
 }
 
 // The row, made with Index and Name (and `shape` when given) when missing, open for editing.

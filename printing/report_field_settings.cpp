@@ -24,12 +24,12 @@ struct RowKey {
     QString name;
 };
 
-QString rowSql(const QString& section, const QString& name) {
-    return QStringLiteral("Select * From SysInIs Where Index = ") + dao::SqlQuote(section) + QStringLiteral(" And Name = ") +
-           dao::SqlQuote(name);
+std::unique_ptr<dao::Recordset> openRow(const RowKey& key, int type) {
+    return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ? And Name = ?"), type, 0,
+                                             {key.section, key.name});
 }
 
-bool rowExists(const RowKey& key) { return !settingsDatabase()->OpenRecordset(rowSql(key.section, key.name), dao::dbOpenSnapshot)->Eof(); }
+bool rowExists(const RowKey& key) { return !openRow(key, dao::dbOpenSnapshot)->Eof(); }
 
 // The row of a mode and a name: the kind's own row first, then the query's.
 std::optional<RowKey> findRow(ReportFieldSettings::Mode mode, const QString& name) {
@@ -44,8 +44,8 @@ std::optional<RowKey> findRow(ReportFieldSettings::Mode mode, const QString& nam
 }
 
 QStringList namesOf(const QString& section) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ") + dao::SqlQuote(section),
-                                                dao::dbOpenSnapshot);
+    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenSnapshot, 0,
+                                                {section});
     QStringList names;
     for (; !rs->Eof(); rs->MoveNext()) names << rs->Fields(QStringLiteral("Name")).Value().toString();
     return names;
@@ -91,7 +91,7 @@ void ReportFieldSettings::load(Mode mode, const QString& name) {
     loaded_ = true;
     const std::optional<RowKey> key = findRow(mode, name);
     if (!key) return;
-    auto rs = settingsDatabase()->OpenRecordset(rowSql(key->section, key->name), dao::dbOpenSnapshot);
+    auto rs = openRow(*key, dao::dbOpenSnapshot);
     QString offered = textOf(rs->Fields(QStringLiteral("Shape1")).Value()).trimmed();
     QString chosen = textOf(rs->Fields(QStringLiteral("Shape2")).Value()).trimmed();
     // A row without any choice yet shows every default field as chosen.
@@ -111,7 +111,7 @@ void ReportFieldSettings::save() {
     if (!loaded_) return;
     const std::optional<RowKey> key = findRow(mode_, name_);
     if (key) {
-        auto rs = settingsDatabase()->OpenRecordset(rowSql(key->section, key->name), dao::dbOpenDynaset);
+        auto rs = openRow(*key, dao::dbOpenDynaset);
         rs->Edit();
         rs->SetValue(QStringLiteral("Shape1"), joined(available_));
         rs->SetValue(QStringLiteral("Shape2"), joined(chosen_));
