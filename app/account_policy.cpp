@@ -138,9 +138,8 @@ void countFailure(LogOnWindow& window) {
 }
 
 std::unique_ptr<dao::Recordset> openLockRows(const QString& number) {
-    return businessDatabase()->OpenRecordset(
-        QStringLiteral("Select * From SysIniS Where Index = ") + dao::SqlQuote(kLockSection) +
-        QStringLiteral(" And Name = ") + dao::SqlQuote(number));
+    return businessDatabase()->OpenRecordset(QStringLiteral("Select * From SysIniS Where Index = ? And Name = ?"),
+                                             dao::dbOpenDynaset, 0, {kLockSection, number});
 }
 
 bool isLockRowOf(dao::Recordset& rs, const QString& number) {

@@ -82,8 +82,8 @@ int RunCommandFileName(const QString& name) {
     dao::DatabasePtr settings = requireDatabase(QStringLiteral("SysNC.mdb"));
     int number = 0;
     {
-        auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ") +
-                                          dao::SqlQuote(command.caption));
+        auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ?"), dao::dbOpenDynaset, 0,
+                                          {command.caption});
         if (!rs->Eof()) number = rs->Value(QStringLiteral("NoS")).toLong();
         rs->Close();
     }

@@ -401,7 +401,7 @@ void FunctionPanel::Frame1_Click(int index) {
         // Both statements or neither: a failure between them would leave no group open.
         dao::Transaction transaction(*db);
         db->Execute(QStringLiteral(" Update ToolBox  Set ValueI = 0"), dao::dbFailOnError);
-        db->Execute(QStringLiteral("Update ToolBox Set ValueI = 1 Where NameS = ") + dao::SqlQuote(frame->caption()), dao::dbFailOnError);
+        db->Execute(QStringLiteral("Update ToolBox Set ValueI = 1 Where NameS = ?"), dao::dbFailOnError, {frame->caption()});
         transaction.commit();
     }
     ToolBox();

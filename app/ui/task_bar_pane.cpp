@@ -678,6 +678,7 @@ bool TaskBarPane::renameRecord(const QString& table, const QString& field, const
         found = false;
         // Other stations are kept from writing the table while the row changes.
         auto rs = docdb::business().OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
+        // A Find's criteria take no "?", so the key is written into them.
         rs->FindFirst(QStringLiteral("Index = ") + dao::SqlQuote(key));
         if (!rs->NoMatch()) {
             rs->Edit();
@@ -695,7 +696,7 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
     bool exists = false;
     runDatabaseStep(kRenameTag, [&] {
         auto rs = docdb::business().OpenRecordset(
-            QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(name), dao::dbOpenSnapshot);
+            QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {name});
         exists = !rs->Eof();
         rs->Close();
     });
@@ -709,8 +710,8 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
     runDatabaseStep(kRenameTag, [&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
-        db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);
-        db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = %1 Where T148 = %2").arg(dao::SqlQuote(name), dao::SqlQuote(old)), dao::dbFailOnError);
+        db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});
+        db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});
         transaction.commit();
     });
     taskBarList().setKeyAt(row, name + QStringLiteral("ID"));
