@@ -23,9 +23,8 @@ void uniqueEntryNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
     findInto(c, captionOf("T156"), s.CheckValue1);
     findInto(c, captionOf("T148"), s.CheckValue2);
-    s.CheckValue2 = QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ") + dao::SqlQuote(s.CheckValue1) +
-                    QStringLiteral(" And T148 = ") + dao::SqlQuote(s.CheckValue2);
-    auto entries = docdb::business().OpenRecordset(s.CheckValue2, dao::dbOpenSnapshot);
+    auto entries = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
+                                                   dao::dbOpenSnapshot, 0, {s.CheckValue1, s.CheckValue2});
     if (entries->Eof()) c.accept();
     else c.refuse(QStringLiteral("改凭证号数已经存在。"), true);
 }

@@ -170,13 +170,14 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<Propert
 
 // The same, the rows of the captions read first.
 void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
-    QStringList captions;
-    for (const auto& [caption, table] : lists) captions << dao::SqlQuote(caption);
+    QList<Variant> captions;
+    for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
     auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(CurrentTaskKey()) +
-                                                     QStringLiteral(" Where Name In (") + captions.join(QLatin1Char(',')) +
+                                                     QStringLiteral(" Where Name In (") +
+                                                     QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
-                                                 dao::dbOpenSnapshot);
+                                                 dao::dbOpenSnapshot, 0, captions);
     for (; !rs->Eof(); rs->MoveNext()) {
         PropertyLayoutEntry e;
         e.name = rs->Value(QStringLiteral("Name")).displayText();
@@ -197,8 +198,8 @@ bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
     bool found = false;
     step([&] {
         auto rs = docdb::business().OpenRecordset(
-            QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") + dao::SqlQuote(goodsCode),
-            dao::dbOpenSnapshot);
+            QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbOpenSnapshot, 0,
+            {goodsCode});
         found = !rs->Eof();
         rs->Close();
     });
@@ -210,8 +211,8 @@ bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
 const QString kLedgerTable = QStringLiteral("Zhang4Bu2_All");
 
 long entriesOf(dao::Database& db, const QString& book) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) As N From Zhang4Bu2_All Where T148 = ") + dao::SqlQuote(book),
-                               dao::dbOpenSnapshot);
+    auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) As N From Zhang4Bu2_All Where T148 = ?"), dao::dbOpenSnapshot, 0,
+                               {book});
     return long(rs->Value(QStringLiteral("N")).toDouble());
 }
 
@@ -237,7 +238,7 @@ QList<LineValue> counterEntry(dao::Database& db, const Transfer& t) {
                            {QStringLiteral("T147"), Variant(t.credit)},
                            {QStringLiteral("T96"), Variant(t.remark)},
                            {QStringLiteral("T144"), Variant(double(entriesOf(db, t.target) + 1))}};
-    auto account = db.OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Name = ") + dao::SqlQuote(t.source), dao::dbOpenSnapshot);
+    auto account = db.OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Name = ?"), dao::dbOpenSnapshot, 0, {t.source});
     if (!account->Eof()) {
         entry << LineValue{QStringLiteral("T155"), account->Value(QStringLiteral("Index"))}
               << LineValue{QStringLiteral("T150"), account->Value(QStringLiteral("Name"))};
@@ -251,8 +252,8 @@ QList<LineValue> counterEntry(dao::Database& db, const Transfer& t) {
     return entry;
 }
 
-void appendRow(dao::Database& db, const QString& source, const QList<LineValue>& values) {
-    auto rs = db.OpenRecordset(source, dao::dbOpenDynaset, dao::dbDenyWrite);
+void appendRow(dao::Database& db, const QString& source, const QList<Variant>& sourceValues, const QList<LineValue>& values) {
+    auto rs = db.OpenRecordset(source, dao::dbOpenDynaset, dao::dbDenyWrite, sourceValues);
     rs->AddNew();
     for (const LineValue& v : values) rs->SetValue(v.code, v.value);
     rs->Update();
@@ -329,15 +330,18 @@ bool add(const AddSubmitKind& row) {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
         if (replace)
-            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") +
-                           dao::SqlQuote(replacedGoods),
-                       dao::dbFailOnError);
+            db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbFailOnError,
+                       {replacedGoods});
         QString source = QStringLiteral("Select * From ") + dao::SqlName(table);
-        if (row.addStep == AddStep::QuotationPlanLine) source += QStringLiteral(" Where T143 = ") + dao::SqlQuote(plan);
+        QList<Variant> sourceValues;
+        if (row.addStep == AddStep::QuotationPlanLine) {
+            source += QStringLiteral(" Where T143 = ?");
+            sourceValues << Variant(plan);
+        }
         QList<LineValue> values = line;
         if (ledger) values << LineValue{QStringLiteral("T144"), Variant(double(entriesOf(db, book) + 1))};
-        appendRow(db, source, values);
-        if (transfer) appendRow(db, source, counterEntry(db, *transfer));
+        appendRow(db, source, sourceValues, values);
+        if (transfer) appendRow(db, source, sourceValues, counterEntry(db, *transfer));
         transaction.commit();
     });
 
@@ -378,8 +382,8 @@ bool add(const AddSubmitKind& row) {
     rows().setValue(Variant(caption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(place),
-                                                  dao::dbOpenSnapshot);
+        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+                                                  {place});
         if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
     });
@@ -510,9 +514,9 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             dao::Database& db = docdb::business();
             dao::Transaction transaction(db);
             for (const HeaderPreset& v : row.emptyLineValues)
-                db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code + QStringLiteral(" = ") +
-                               dao::SqlQuote(v.value) + QStringLiteral(" Where ") + v.code + QStringLiteral(" Is Null"),
-                           dao::dbFailOnError);
+                db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code +
+                               QStringLiteral(" = ? Where ") + v.code + QStringLiteral(" Is Null"),
+                           dao::dbFailOnError, {v.value});
             db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where ") + emptyLineCondition(row),
                        dao::dbFailOnError);
             press.sums = totalSums(db, row, key);

@@ -12,12 +12,10 @@ QString scheduleEndField(int weekday) { return QStringLiteral("End") + QString::
 
 runtime::Variant ScheduleMidTime(const QString& staffNo) {
     dao::Database& db = docdb::business();
-    auto staff = db.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ") + dao::SqlQuote(staffNo),
-                                  dao::dbOpenSnapshot);
+    auto staff = db.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0, {staffNo});
     if (staff->Eof()) return runtime::Variant(0);
-    auto scheme = db.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ") +
-                                       dao::SqlQuote(staff->Value(QStringLiteral("KQ")).displayText()),
-                                   dao::dbOpenSnapshot);
+    auto scheme = db.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ?"), dao::dbOpenSnapshot, 0,
+                                   {staff->Value(QStringLiteral("KQ")).displayText()});
     if (scheme->Eof()) return runtime::Variant(0);
     const int weekday = runtime::Weekday(runtime::Date());
     const runtime::Variant start = scheme->Value(scheduleStartField(weekday));

@@ -95,8 +95,8 @@ void dropLayoutTable(const QString& key) {
 // The task's row of WorkStatus (the first of the key and kind).
 void removeListRow(const QString& key, const QString& kind) {
     cleanupStep([&] {
-        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From WorkStatus Where KeyS = %1 and TagS = %2")
-                                                        .arg(dao::SqlQuote(key), dao::SqlQuote(kind)));
+        auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From WorkStatus Where KeyS = ? and TagS = ?"),
+                                                    dao::dbOpenDynaset, 0, {key, kind});
         if (!rs->Eof()) rs->Delete();
     });
     settingsDatabase()->RecordsetsRefresh();
@@ -113,7 +113,7 @@ bool hasPostedSettlements(const QString& key) {
     bool posted = false;
     closingStep([&] {
         auto rs = businessDatabase()->OpenRecordset(
-            QStringLiteral("Select NoS From Jie2Suan4_All Where T117 = ") + dao::SqlQuote(key), dao::dbOpenSnapshot);
+            QStringLiteral("Select NoS From Jie2Suan4_All Where T117 = ?"), dao::dbOpenSnapshot, 0, {key});
         posted = !rs->Eof();
     });
     return posted;
@@ -269,12 +269,12 @@ public:
 
         if (p_.writesHeader) {
             posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
-            WritePropertiesToRecord(QStringLiteral("%1 = %2").arg(kind_.numberField, dao::SqlQuote(key_)), kind_.headerTable);
+            WritePropertiesToRecord(QStringLiteral("%1 = ?").arg(kind_.numberField), kind_.headerTable, {key_});
         }
         if (p_.readBackTaxKind) readTaxKind();
-        QString stamp = QStringLiteral("Update %1 Set %2 = %3").arg(dao::SqlName(key_), kind_.numberField, dao::SqlQuote(key_));
+        QString stamp = QStringLiteral("Update %1 Set %2 = ?").arg(dao::SqlName(key_), kind_.numberField);
         if (!p_.stampFilter.isEmpty()) stamp += QStringLiteral(" Where ") + p_.stampFilter;
-        retrying([&] { db_.Execute(stamp, dao::dbFailOnError); });
+        retrying([&] { db_.Execute(stamp, dao::dbFailOnError, {key_}); });
         // Rows of earlier postings only: the new lines are not in the line table yet.
         if (!p_.earlierRows.keyField.isEmpty())
             for (const Line& line : lines) updateEarlierRows(line);
@@ -432,8 +432,8 @@ private:
     void readTaxKind() {
         retrying([&] {
             auto rs = db_.OpenRecordset(
-                QStringLiteral("Select * From %1 Where %2 = %3").arg(kind_.headerTable, kind_.numberField, dao::SqlQuote(key_)),
-                dao::dbOpenSnapshot);
+                QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(kind_.headerTable), kind_.numberField),
+                dao::dbOpenSnapshot, 0, {key_});
             // The row was made sure of before the header was written.
             if (rs->Eof()) throw PostingAborted(3021);
             taxKind_ = rs->Value(QStringLiteral("T101")).displayText();
@@ -584,9 +584,8 @@ private:
         const EarlierRowsUpdate& u = p_.earlierRows;
         std::unique_ptr<dao::Recordset> rows;
         retrying([&] {
-            rows = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3")
-                                         .arg(dao::SqlName(p_.lineTable), u.keyField, dao::SqlQuote(text(line, u.keyField))),
-                                     dao::dbOpenDynaset, dao::dbDenyWrite);
+            rows = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(p_.lineTable), u.keyField),
+                                     dao::dbOpenDynaset, dao::dbDenyWrite, {text(line, u.keyField)});
         });
         for (; !rows->Eof(); rows->MoveNext()) {
             retrying([&] {

@@ -54,7 +54,7 @@ std::optional<QString> staffField(const QString& staffNo, const QString& field) 
 // The entry number after the last entry (by T144) of the book; "1" for a book without entries.
 QString nextEntryNumber(const QString& book) {
     auto rs = docdb::business().OpenRecordset(
-        QStringLiteral("Select * From Zhang4Bu2_All Where T148 = %1 Order By T144").arg(dao::SqlQuote(book)), dao::dbOpenSnapshot);
+        QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0, {book});
     if (rs->Eof()) return QStringLiteral("1");
     rs->MoveLast();
     const double last = runtime::Val(Variant(rs->Value(QStringLiteral("T156")).displayText()));

@@ -10,9 +10,9 @@ namespace {
 
 bool isBlank(const QString& text) { return runtime::Trim(text).isEmpty(); }
 
-// Whether the query (the literal followed by the quoted argument) finds a row.
+// Whether the query (the literal followed by a "?" for the argument) finds a row.
 bool found(const QString& literal, const QString& argument) {
-    auto rs = docdb::business().OpenRecordset(literal + dao::SqlQuote(argument), dao::dbOpenSnapshot);
+    auto rs = docdb::business().OpenRecordset(literal + QLatin1Char('?'), dao::dbOpenSnapshot, 0, {argument});
     return !rs->Eof();
 }
 
@@ -49,7 +49,7 @@ bool IsQuotationMissing(const QString& name) {
 bool IsBarcodeMissing(const QString& barcode) {
     bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T16 = "), barcode);
     if (!has)
-        has = found(QStringLiteral("Select * From [%1] Where T16 = ").arg(CurrentTaskKey()), barcode);
+        has = found(QStringLiteral("Select * From %1 Where T16 = ").arg(dao::SqlName(CurrentTaskKey())), barcode);
     const QString trimmed = runtime::Trim(barcode);
     return trimmed.isEmpty() || trimmed == QStringLiteral("0") || !has;
 }

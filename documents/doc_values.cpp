@@ -93,14 +93,14 @@ void LoadLineIntoProperties() {
     }
 }
 
-void WritePropertiesToRecord(const QString& condition, const QString& table) {
+void WritePropertiesToRecord(const QString& condition, const QString& table, const QList<Variant>& conditionValues) {
     if (condition.isEmpty() || table.isEmpty()) return;
     runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = docdb::business();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + dao::SqlName(table) + QStringLiteral("    Where ") + condition,
-                                   dao::dbOpenDynaset, dao::dbDenyWrite);
+                                   dao::dbOpenDynaset, dao::dbDenyWrite, conditionValues);
         if (rs->Eof()) return;
         PropertyValues& rows = propertyBar().values();
         for (int r = 0; r < rows.rowCount(); ++r) {
@@ -121,20 +121,20 @@ void WritePropertiesToRecord(const QString& condition, const QString& table) {
 }
 
 void UpdateTraderFromProperties(const QString& traderIndex) {
-    const auto v = [](const char* code) { return dao::SqlQuote(GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code))))); };
-    const QString where = dao::SqlQuote(traderIndex);
-    const QString statements[3] = {
-        QStringLiteral("Update Ke4Shang1 Set T24 = %1,T31 = %2,T26 = %3,T25 = %4,T33 = %5,T32 = %6      Where Index = %7")
-            .arg(v("T24"), v("T31"), v("T26"), v("T25"), v("T33"), v("T32"), where),
-        QStringLiteral("Update Ke4Shang1 Set T304 = %1,T305 = %2,T306 = %3,T307 = %4,T308 = %5,T309 = %6     Where Index = %7")
-            .arg(v("T304"), v("T305"), v("T306"), v("T307"), v("T308"), v("T309"), where),
-        QStringLiteral("Update Ke4Shang1 Set T310 = %1,T311 = %2,T312 = %3,T313 = %4,T314 = %5,T315 = %6,T316 = %7,T96 = %8     Where Index = %9")
-            .arg(v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where),
+    const auto v = [](const char* code) { return Variant(GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code))))); };
+    const Variant where(traderIndex);
+    const std::pair<QString, QList<Variant>> statements[3] = {
+        {QStringLiteral("Update Ke4Shang1 Set T24 = ?,T31 = ?,T26 = ?,T25 = ?,T33 = ?,T32 = ?      Where Index = ?"),
+         {v("T24"), v("T31"), v("T26"), v("T25"), v("T33"), v("T32"), where}},
+        {QStringLiteral("Update Ke4Shang1 Set T304 = ?,T305 = ?,T306 = ?,T307 = ?,T308 = ?,T309 = ?     Where Index = ?"),
+         {v("T304"), v("T305"), v("T306"), v("T307"), v("T308"), v("T309"), where}},
+        {QStringLiteral("Update Ke4Shang1 Set T310 = ?,T311 = ?,T312 = ?,T313 = ?,T314 = ?,T315 = ?,T316 = ?,T96 = ?     Where Index = ?"),
+         {v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where}},
     };
     runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
-        for (const QString& sql : statements) db.Execute(sql);
+        for (const auto& [sql, values] : statements) db.Execute(sql, 0, values);
         transaction.commit();
     });
 }

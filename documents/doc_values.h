@@ -4,6 +4,9 @@
 // properties written into the trader's record. Rows are the property bar's (PropertyBarPane), found by the
 // field dictionary caption of their field code.
 
+#include "runtime/variant.h"
+
+#include <QList>
 #include <QString>
 
 namespace biz {
@@ -25,13 +28,13 @@ QString PropertyRowCode(int row);
 void LoadLineIntoProperties();
 
 // Writes every row of the bar into the first record of `table` (business database) that meets
-// `condition` (such as "T102 = 'JHD00000012'"), other users kept from writing the table
+// `condition` (such as "T102 = ?" with `conditionValues` {"JHD00000012"}), other users kept from writing the table
 // meanwhile; nothing when either is empty or no record meets it. A row whose value is exactly
 // empty is stored, and then shown, as a single blank; T21 is stored with at most 25 characters;
 // a row whose caption the dictionary does not know names no field and is passed over, while a
 // dictionary that cannot be read is an error. All rows are stored together or not at all. Busy errors show "数据库被占用，稍候请按确定重新尝试。" and the
 // write runs again; any other error shows "Menu.bjfadel   " and its number and ends the program.
-void WritePropertiesToRecord(const QString& condition, const QString& table);
+void WritePropertiesToRecord(const QString& condition, const QString& table, const QList<runtime::Variant>& conditionValues = {});
 
 // Writes the trader properties of the bar (T24, T31, T26, T25, T33, T32, T304 to T316, T96) into
 // the Ke4Shang1 row whose Index is `traderIndex`, in three updates run together; an index that

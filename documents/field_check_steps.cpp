@@ -57,8 +57,8 @@ bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false)
     return false;
 }
 
-std::unique_ptr<dao::Recordset> businessQuery(const QString& sql, int options = 0) {
-    return docdb::business().OpenRecordset(sql, dao::dbOpenDynaset, options);
+std::unique_ptr<dao::Recordset> businessQuery(const QString& sql, const QList<Variant>& parameters, int options = 0) {
+    return docdb::business().OpenRecordset(sql, dao::dbOpenDynaset, options, parameters);
 }
 
 // Runs the refill with the scratch's three refill values.
@@ -91,8 +91,7 @@ void checkDepartmentRows(FieldCheckCall& call, const QStringList& staffRows) {
 }
 
 void listDepartmentMembers(FieldCheckCall& call, const QStringList& staffRows) {
-    auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ") +
-                                    dao::SqlQuote(runtime::Trim(call.editorText())));
+    auto department = businessQuery(QStringLiteral("Select * From Bu4Men2  Where T21 = ?"), {runtime::Trim(call.editorText())});
     const QString members = QStringLiteral("Bu4Men2_") + department->Value(QStringLiteral("Index")).displayText();
     for (const QString& row : staffRows) setListSource(row, members);
 }
@@ -108,8 +107,7 @@ void checkStoragePlaceRow(FieldCheckCall& call, const StoragePlaceRule& rule) {
         return;
     }
     if (!rule.switchGoodsLists) return;
-    auto place = businessQuery(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") +
-                               dao::SqlQuote(runtime::Trim(call.editorText())));
+    auto place = businessQuery(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), {runtime::Trim(call.editorText())});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
     setListSource(kGoodsCode, stock);
     setListSource(kGoodsName, stock);
@@ -280,19 +278,18 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
     try {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
-        const QString goodsSql = QStringLiteral("Select *   From Shang1Pin3   Where T5 = ") + dao::SqlQuote(s.CheckValue1);
-        auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0);
+        const QString goodsSql = QStringLiteral("Select *   From Shang1Pin3   Where T5 = ?");
+        auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0, {s.CheckValue1});
         if (!goods->Eof()) {
             goods->Edit();
             goods->SetValue(QStringLiteral("T17"), unit);
             goods->Update();
             goods->Close();
-            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot)->Value(QStringLiteral("T97"));
+            packing = db.OpenRecordset(goodsSql, dao::dbOpenSnapshot, 0, {s.CheckValue1})->Value(QStringLiteral("T97"));
         } else {
             goods->Close();
-            const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ") + dao::SqlQuote(unit) +
-                                    QStringLiteral(" and T5 = ") + dao::SqlQuote(s.CheckValue1);
-            auto row = db.OpenRecordset(unitSql, dao::dbOpenDynaset);
+            const QString unitSql = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ? and T5 = ?");
+            auto row = db.OpenRecordset(unitSql, dao::dbOpenDynaset, 0, {unit, s.CheckValue1});
             if (row->Eof()) {
                 row->AddNew();
                 row->SetValue(QStringLiteral("T5"), s.CheckValue1);
@@ -305,7 +302,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
                 row->Update();
             }
             row->Close();
-            row = db.OpenRecordset(unitSql, dao::dbOpenDynaset);
+            row = db.OpenRecordset(unitSql, dao::dbOpenDynaset, 0, {unit, s.CheckValue1});
             row->Edit();
             row->SetValue(QStringLiteral("T99"), 1);
             row->SetValue(QStringLiteral("T98"), 0);
@@ -345,10 +342,10 @@ bool readSaleUnit(FieldCheckCall& call, std::unique_ptr<dao::Recordset>& unitRow
     if (!listTestOr(call, QStringLiteral("没有这个计量单位。"), true)) return false;
     CheckScratch& s = call.scratch;
     findInto(call, kGoodsCode, s.CheckValue1);
-    const QString code = dao::SqlQuote(runtime::Trim(s.CheckValue1));
-    unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") + code +
-                            QStringLiteral(" and T17 = ") + dao::SqlQuote(runtime::Trim(call.editorText())));
-    goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ") + code);
+    const QString code = runtime::Trim(s.CheckValue1);
+    unitRow = businessQuery(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+                            {code, runtime::Trim(call.editorText())});
+    goods = businessQuery(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), {code});
     if (unitRow->Eof()) {
         call.refuse(QStringLiteral("这个商品不包含此计量单位。"), true);
         return false;

@@ -33,17 +33,16 @@ const QString kPurgeTag = QStringLiteral("Menu.bjfadel   ");
 // `column` of the first goods row where `keyColumn` equals `value`; nothing without such a row.
 std::optional<QString> goodsField(const QString& keyColumn, const QString& value, const QString& column) {
     auto rs = docdb::business().OpenRecordset(
-        QStringLiteral("Select * From Shang1Pin3 Where %1 = %2").arg(keyColumn, dao::SqlQuote(value)), dao::dbOpenSnapshot);
+        QStringLiteral("Select * From Shang1Pin3 Where %1 = ?").arg(keyColumn), dao::dbOpenSnapshot, 0, {value});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(column).displayText();
 }
 
-QString unfinishedCondition(const QString& stationKey) {
-    return QStringLiteral("(T17 = ' ' Or T59 = 0 ) And DeleteKey = ") + dao::SqlQuote(stationKey);
-}
+// The station key is its one "?".
+const QString kUnfinishedCondition = QStringLiteral("(T17 = ' ' Or T59 = 0 ) And DeleteKey = ?");
 
-long rowCount(dao::Database& db, const QString& sql) {
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+long rowCount(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
     if (rs->Eof()) return 0;
     rs->MoveLast();
     return rs->RecordCount();
@@ -65,13 +64,13 @@ QStringList tablesReferringToGoods(dao::Database& db) {
 // Whether anything but this station's unfinished record itself holds the code: another goods
 // row, or a row of any table that refers to goods.
 bool goodsInUse(dao::Database& db, const QStringList& tables, const QString& code, const QString& stationKey) {
-    const QString quoted = dao::SqlQuote(code);
-    const long all = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(quoted));
-    const long ours = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where %1 And T5 = %2")
-                                       .arg(unfinishedCondition(stationKey), quoted));
+    const long all = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), {code});
+    const long ours = rowCount(db, QStringLiteral("Select * From Shang1Pin3 Where %1 And T5 = ?").arg(kUnfinishedCondition),
+                               {stationKey, code});
     if (all > ours) return true;
     for (const QString& table : tables) {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From [%1] Where T5 = %2").arg(table, quoted), dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where T5 = ?").arg(dao::SqlName(table)), dao::dbOpenSnapshot, 0,
+                                   {code});
         if (!rs->Eof()) return true;
     }
     return false;
@@ -89,8 +88,8 @@ void purge() {
     dao::Database& db = docdb::business();
     QStringList codes;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + unfinishedCondition(station),
-                                   dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + kUnfinishedCondition, dao::dbOpenSnapshot, 0,
+                                   {station});
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString code = rs->Value(QStringLiteral("T5")).displayText();
             if (!codes.contains(code)) codes << code;
@@ -101,10 +100,9 @@ void purge() {
     const QStringList tables = tablesReferringToGoods(db);
     for (const QString& code : codes) {
         if (goodsInUse(db, tables, code, station)) continue;
-        const QString quoted = dao::SqlQuote(code);
         dao::Transaction transaction(db);
-        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = %1").arg(quoted));
-        db.Execute(QStringLiteral("Delete From Shang1Pin3 Where %1 And T5 = %2").arg(unfinishedCondition(station), quoted));
+        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = ?"), 0, {code});
+        db.Execute(QStringLiteral("Delete From Shang1Pin3 Where %1 And T5 = ?").arg(kUnfinishedCondition), 0, {station, code});
         transaction.commit();
     }
 }
@@ -138,7 +136,7 @@ void SnapshotGoods(const QString& goodsCode) {
 
 Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
     auto rs = docdb::business().OpenRecordset(
-        QStringLiteral("Select * From NowCommodity Where T47 = %1").arg(dao::SqlQuote(documentKey)), dao::dbOpenSnapshot);
+        QStringLiteral("Select * From NowCommodity Where T47 = ?"), dao::dbOpenSnapshot, 0, {documentKey});
     if (rs->Eof()) return Variant(QStringLiteral("' '"));
     rs->MoveLast();
     return rs->Value(fieldName);
@@ -154,15 +152,14 @@ QString NextGoodsCode(const QString& prefix) {
         // Only the code column is read. The prefix is the user's text, matched as it stands; it
         // also bounds the codes, so that the goods code index finds them: every code that begins
         // with it sorts from the prefix up to the prefix followed by the highest character.
-        const QString like = QStringLiteral("T5 like %1").arg(dao::SqlQuote(dao::SqlLikeText(prefix) + QLatin1Char('*')));
         static const char32_t highest = 0x10FFFF;
-        const QString where = QStringLiteral("T5 >= %1 And T5 <= %2 And %3")
-                                  .arg(dao::SqlQuote(prefix), dao::SqlQuote(prefix + QString::fromUcs4(&highest, 1)), like);
-        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From Shang1Pin3 Where ") + where, dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From Shang1Pin3 Where T5 >= ? And T5 <= ? And T5 like ?"), dao::dbOpenSnapshot,
+                                   0,
+                                   {prefix, prefix + QString::fromUcs4(&highest, 1), dao::SqlLikeText(prefix) + QLatin1Char('*')});
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Fields(0).Value().displayText()));
     }
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From [%1]").arg(CurrentTaskKey()), dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(CurrentTaskKey())), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
     }
     // Counted without a cap: past 99999 the serial simply takes more digits.
@@ -172,7 +169,7 @@ QString NextGoodsCode(const QString& prefix) {
         if (!taken.contains(docdb::textKey(code))) break;
     }
     if (IsGoodsCodeMissing(code))
-        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = %1").arg(dao::SqlQuote(code)));
+        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T5 = ?"), 0, {code});
     return code;
 }
 

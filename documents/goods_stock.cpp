@@ -73,7 +73,7 @@ QStringList placeTables(dao::Database& db) {
 
 // The lookup of a goods code's quantity in a place table: the code is bound and only the
 // quantity read, one statement per place table however many goods are looked up.
-QString lookupIn(const QString& table) { return QStringLiteral("Select T55 From [%1] Where T5 = ?").arg(table); }
+QString lookupIn(const QString& table) { return QStringLiteral("Select T55 From %1 Where T5 = ?").arg(dao::SqlName(table)); }
 
 // The lookups of the places in the order of Huo4Wei4, their tables indexed. Huo4Wei4 is read
 // every time; the lookups are written again only when its rows have changed since the last
@@ -119,7 +119,7 @@ double totalOverPlaces(dao::Database& db, const QStringList& lookups, const QStr
 // An empty T55 is kept as Null, to fail only when a goods item meets it.
 void addPlace(dao::Database& db, const QString& table, QHash<QString, Variant>& totals) {
     QSet<QString> seen;
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From [%1]").arg(table), dao::dbOpenSnapshot);
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString key = docdb::textKey(rs->Fields(0).Value().displayText());
         if (seen.contains(key)) continue;
@@ -159,8 +159,8 @@ void recalcAll(dao::Database& db) {
 // users to goods rows denied meanwhile.
 void recalcGoods(dao::Database& db, const QString& goodsCode) {
     const QStringList lookups = placeLookups(db);
-    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
-                                  dao::dbOpenDynaset, dao::dbDenyWrite);
+    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
+                                  dao::dbOpenDynaset, dao::dbDenyWrite, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
@@ -175,8 +175,8 @@ void recalcGoods(dao::Database& db, const QString& goodsCode) {
 
 void recalcOne(dao::Database& db, const QString& goodsCode) {
     const QStringList lookups = placeLookups(db);
-    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
-                                  dao::dbOpenSnapshot);
+    auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
+                                  dao::dbOpenSnapshot, 0, {goodsCode});
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
@@ -202,8 +202,8 @@ double SumKnownGoodsStock(const QString& goodsCode) {
     dao::Database& db = docdb::business();
     QString stored;
     {
-        auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)),
-                                      dao::dbOpenSnapshot);
+        auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
+                                      dao::dbOpenSnapshot, 0, {goodsCode});
         if (goods->Eof()) return 0;
         stored = goods->Value(QStringLiteral("T5")).displayText();
     }
@@ -258,7 +258,7 @@ void StockWarning(const QString& goodsCode, double quantity) {
     Variant stock, upper, lower;
     {
         auto rs = docdb::business().OpenRecordset(
-            QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(goodsCode)), dao::dbOpenSnapshot);
+            QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {goodsCode});
         stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
         upper = rs->Value(QStringLiteral("T23"));
         lower = rs->Value(QStringLiteral("T42"));

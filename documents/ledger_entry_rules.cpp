@@ -26,14 +26,13 @@ void refuse(PropertyBar& bar, const QString& message) {
 // The balance the book stands at before a new entry: its last entry's, or its opening one.
 double lastBalance(const QString& book) {
     dao::Database& db = docdb::business();
-    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ") + dao::SqlQuote(book) +
-                                        QStringLiteral(" Order By T144"),
-                                    dao::dbOpenSnapshot);
+    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0,
+                                    {book});
     if (!entries->Eof()) {
         entries->MoveLast();
         return entries->Value(QStringLiteral("T149")).toDouble();
     }
-    auto books = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(book), dao::dbOpenSnapshot);
+    auto books = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {book});
     return books->Value(QStringLiteral("T154")).toDouble();
 }
 
@@ -46,8 +45,8 @@ double NextLedgerBalance(const QString& book, double debit, double credit) {
 }
 
 bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& accountNumber) {
-    auto account = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=") + dao::SqlQuote(accountNumber),
-                                                   dao::dbOpenSnapshot);
+    auto account = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=?"), dao::dbOpenSnapshot, 0,
+                                                   {accountNumber});
     if (account->Eof()) {
         platform::Beep();
         return false;

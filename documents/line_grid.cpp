@@ -40,8 +40,8 @@ void DbgrideText(GridColumnsView& columns) {
     for (int i = 0; i < columns.columnCount(); ++i) {
         const QString caption = columns.caption(i);
         if (looksLikeFieldCode(caption)) {
-            auto rs = dictionary->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1")
-                                                    .arg(dao::SqlQuote(runtime::Trim(caption))));
+            auto rs = dictionary->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0,
+                                                {runtime::Trim(caption)});
             if (rs->Eof()) {
                 columns.setVisible(i, false);
             } else {

@@ -187,27 +187,24 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
 
     // Read everything first: the source's lines and their goods records.
     const bool quotation = source == ImportSource::Quotation;
-    auto header = db->OpenRecordset(
-        quotation ? QStringLiteral("Select * From Biao4Jia4Dan1 Where T143 = ") + dao::SqlQuote(number)
-                  : QStringLiteral("Select * From XiaoShouDingDan Where T196 = ") + dao::SqlQuote(number),
-        dao::dbOpenSnapshot);
+    auto header = db->OpenRecordset(quotation ? QStringLiteral("Select * From Biao4Jia4Dan1 Where T143 = ?")
+                                              : QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
+                                    dao::dbOpenSnapshot, 0, {number});
     if (header->Eof()) {
         refuse((quotation ? QStringLiteral("没有报价单“%1”，未引入。") : QStringLiteral("没有合同号为“%1”的销售订单，未引入。")).arg(number));
         return false;
     }
     const QString key = header->Value(quotation ? QStringLiteral("T143") : QStringLiteral("T301")).displayText();
-    auto lines = db->OpenRecordset(
-        quotation ? QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = ") + dao::SqlQuote(key)
-                  : QStringLiteral("Select * From XiaoShouDingDan_All Where T301 = ") + dao::SqlQuote(key),
-        dao::dbOpenSnapshot);
+    auto lines = db->OpenRecordset(quotation ? QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = ?")
+                                             : QStringLiteral("Select * From XiaoShouDingDan_All Where T301 = ?"),
+                                   dao::dbOpenSnapshot, 0, {key});
     std::vector<std::pair<Record, Record>> rows;
     for (; !lines->Eof(); lines->MoveNext()) {
         Record l = readRecord(*lines);
         Record g;
         if (mapping->readsGoods) {
             const QString code = fieldOf(l, QStringLiteral("T5")).displayText();
-            auto goodsRs = db->OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ") + dao::SqlQuote(code),
-                                             dao::dbOpenSnapshot);
+            auto goodsRs = db->OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
             if (goodsRs->Eof()) {
                 refuse(QStringLiteral("商品“%1”不在商品资料中，未引入。").arg(code));
                 return false;

@@ -20,7 +20,7 @@ QString asIndexColumn(const QString& code) {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral("SysNC.mdb"));
         if (!sys) return QString();
         auto rs = sys->OpenRecordset(
-            QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)), dao::dbOpenSnapshot);
+            QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
         if (rs->Eof()) return QString();
         return runtime::Trim(rs->Value(QStringLiteral("AsIndex")).displayText());
     } catch (const dao::DaoError&) {
@@ -56,12 +56,13 @@ QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, 
         const TaskKind& kind = taskKind(taskKindId(kindOfTask));
         QString source = entry.recordsetName;
         QString column = entry.fieldName;
+        QList<Variant> sourceValues;
         if (kind.goodsNameList && caption == QStringLiteral("商品名称")) {
             const QString table = entry.recordsetName;
             source = table == QStringLiteral("Shang1Pin3")
                          ? QStringLiteral("Select * From Shang1Pin3")
-                         : QStringLiteral("Select Shang1Pin3.* From Shang1Pin3,") + table +
-                               QStringLiteral(" Where Shang1Pin3.T5=") + table + QStringLiteral(".T5");
+                         : QStringLiteral("Select Shang1Pin3.* From Shang1Pin3,") + dao::SqlName(table) +
+                               QStringLiteral(" Where Shang1Pin3.T5=") + dao::SqlName(table) + QStringLiteral(".T5");
         } else if (kind.promoterList && caption == QStringLiteral("促销员")) {
             // The checks keep the promoter under T69; staff names are listed from T37.
             XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("促销员"), QStringLiteral("Index"), QStringLiteral("T37"));
@@ -69,11 +70,11 @@ QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, 
                             QStringLiteral("T37"));
             column = QStringLiteral("T37");
         } else if (kind.goodsUnitList && caption == QStringLiteral("计量单位")) {
-            source = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where Ji4Liang2Gui1Ge2.T5 = ") +
-                     dao::SqlQuote(goodsCode ? goodsCode() : QString());
+            source = QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where Ji4Liang2Gui1Ge2.T5 = ?");
+            sourceValues << Variant(goodsCode ? goodsCode() : QString());
         }
 
-        auto rs = db->OpenRecordset(source, dao::dbOpenSnapshot);
+        auto rs = db->OpenRecordset(source, dao::dbOpenSnapshot, 0, sourceValues);
         if (!hasColumn(*rs, column)) {
             column = asIndexColumn(column);
             if (column.isEmpty() || !hasColumn(*rs, column)) return values;
@@ -101,9 +102,8 @@ QStringList GoodsUnitNames(const QString& goodsCode) {
     try {
         dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
         if (!db) return units;
-        auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ") +
-                                        dao::SqlQuote(runtime::Trim(goodsCode)),
-                                    dao::dbOpenSnapshot);
+        auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ?"),
+                                    dao::dbOpenSnapshot, 0, {runtime::Trim(goodsCode)});
         while (!rs->Eof()) {
             const Variant unit = rs->Value(QStringLiteral("T17"));
             if (!unit.isNull()) units << runtime::Trim(unit.displayText());

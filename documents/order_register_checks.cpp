@@ -169,9 +169,8 @@ void orderAmountEntered(FieldCheckCall& c) {
 // The unit row of a goods item: its packing T99 and price addition T98; a unit without a row
 // counts as the smallest unit (1 and 0).
 std::pair<double, double> unitPacking(const QString& goodsCode, const QString& unit) {
-    auto row = docdb::business().OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ") +
-                                                   dao::SqlQuote(goodsCode) + QStringLiteral(" and T17 = ") + dao::SqlQuote(unit),
-                                               dao::dbOpenSnapshot);
+    auto row = docdb::business().OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+                                               dao::dbOpenSnapshot, 0, {goodsCode, unit});
     if (row->Eof()) return {1, 0};
     const Variant packing = row->Value(QStringLiteral("T99"));
     const Variant addition = row->Value(QStringLiteral("T98"));
@@ -201,8 +200,8 @@ void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& 
 // A contract number that any sales order (posted, or reserved by an open one) already carries.
 void orderContract(FieldCheckCall& c) {
     const QString number = runtime::Trim(GetPropertyValue(caption("T196")));
-    auto holder = docdb::business().OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ") + dao::SqlQuote(number),
-                                                  dao::dbOpenSnapshot);
+    auto holder = docdb::business().OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
+                                                  dao::dbOpenSnapshot, 0, {number});
     if (holder->Eof()) c.accept();
     else c.refuse(QStringLiteral("在此合同号已经存在！"), true);
 }

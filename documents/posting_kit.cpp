@@ -182,8 +182,8 @@ void dropWorkTable(dao::Database& db, const QString& key) {
 
 void ensureHeaderRow(dao::Database& db, const QString& table, const QString& numberField, const QString& key) {
     retrying([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = %3").arg(dao::SqlName(table), numberField, dao::SqlQuote(key)),
-                                   dao::dbOpenDynaset);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(table), numberField),
+                                   dao::dbOpenDynaset, 0, {key});
         if (!rs->Eof()) return;
         rs->AddNew();
         rs->SetValue(numberField, key);

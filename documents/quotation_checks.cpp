@@ -110,7 +110,7 @@ CheckChain quotationEditChain() {
 ChainForm quotationEditForm() {
     ChainForm form;
     form.afterAccepted = [](FieldCheckCall&) {
-        WritePropertiesToRecord(QStringLiteral("T143 = ") + dao::SqlQuote(selectedSchemeKey()), kSchemes);
+        WritePropertiesToRecord(QStringLiteral("T143 = ?"), kSchemes, {selectedSchemeKey()});
     };
     return form;
 }
@@ -119,8 +119,7 @@ void addQuotationLines(const QString& name, const QString& targetKey) {
     if (targetKey.isEmpty()) return;
     dao::Database& db = docdb::business();
     QStringList sources;
-    auto headers = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ") + dao::SqlQuote(name),
-                                    dao::dbOpenSnapshot);
+    auto headers = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ?"), dao::dbOpenSnapshot, 0, {name});
     for (; !headers->Eof(); headers->MoveNext()) {
         const QString key = headers->Value(QStringLiteral("T143")).displayText();
         if (docdb::textKey(key) == docdb::textKey(targetKey)) return;
@@ -131,8 +130,8 @@ void addQuotationLines(const QString& name, const QString& targetKey) {
     // Read first, then add: the lines added are not read again as lines to copy.
     std::vector<std::vector<std::pair<QString, runtime::Variant>>> lines;
     for (const QString& source : sources) {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = ") + dao::SqlQuote(source),
-                                   dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = ?"), dao::dbOpenSnapshot, 0,
+                                   {source});
         const QStringList fields = rs->FieldNames();
         for (; !rs->Eof(); rs->MoveNext()) {
             std::vector<std::pair<QString, runtime::Variant>> line;

@@ -41,8 +41,7 @@ Reader* g_reader = nullptr;
 std::unique_ptr<dao::Recordset> openSettings() {
     dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
     if (!sys) return nullptr;
-    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ") + dao::SqlQuote(kReaderSection),
-                                 dao::dbOpenDynaset);
+    auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kReaderSection});
     if (rs->Eof() && rs->Bof()) {
         for (const SettingRow& row : settingRows()) {
             rs->AddNew();
@@ -58,6 +57,7 @@ std::unique_ptr<dao::Recordset> openSettings() {
 
 // The Shape of one setting; false when the section lacks its row.
 bool findSetting(dao::Recordset& rs, const QString& name, QString& shape) {
+    // A Find's criteria take no "?", so the name is written into them.
     rs.FindFirst(QStringLiteral("Name = ") + dao::SqlQuote(name));
     if (rs.NoMatch()) return false;
     shape = rs.Value(QStringLiteral("Shape")).displayText();
@@ -208,7 +208,7 @@ void Reader::ReaderSettings(const QString& mode) {
         const QStringList values = {panel_.port(), panel_.prefix(), panel_.suffix(),
                                     panel_.started() ? QStringLiteral("1") : QStringLiteral("0")};
         for (int i = 0; i < settingRows().size(); ++i) {
-            rs->FindFirst(QStringLiteral("Name = ") + dao::SqlQuote(settingRows().at(i).name));
+            rs->FindFirst(QStringLiteral("Name = ") + dao::SqlQuote(settingRows().at(i).name));  // criteria take no "?"
             if (rs->NoMatch()) continue;
             rs->Edit();
             rs->SetValue(QStringLiteral("Shape"), values.at(i));

@@ -27,13 +27,12 @@ using T = RowTreatment;
 
 QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
 
-std::unique_ptr<dao::Recordset> lookup(const QString& sql) {
-    return docdb::business().OpenRecordset(sql, dao::dbOpenSnapshot);
+std::unique_ptr<dao::Recordset> lookup(const QString& sql, const QList<Variant>& parameters) {
+    return docdb::business().OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
 }
 
 std::unique_ptr<dao::Recordset> staffBy(const char* field, const QString& value) {
-    return lookup(QStringLiteral("Select * From Zhi2Yuan2 Where ") + QString::fromLatin1(field) + QStringLiteral(" = ") +
-                  dao::SqlQuote(value));
+    return lookup(QStringLiteral("Select * From Zhi2Yuan2 Where ") + QString::fromLatin1(field) + QStringLiteral(" = ?"), {value});
 }
 
 // ---------------------------------------------------------------- attendance
@@ -89,9 +88,9 @@ void deriveStatus(FieldCheckCall& c) {
     s.CheckValue2 = scheduleEndField(weekday);
     auto staff = staffBy("T20", staffNo);
     if (staff->Eof()) return;
-    const QString scheme = QStringLiteral("Select * From KaoQinShiShu Where NameS = ") +
-                           dao::SqlQuote(staff->Value(QStringLiteral("KQ")).displayText());
-    auto day = lookup(scheme);
+    const QString scheme = QStringLiteral("Select * From KaoQinShiShu Where NameS = ?");
+    const QList<Variant> schemeName{staff->Value(QStringLiteral("KQ")).displayText()};
+    auto day = lookup(scheme, schemeName);
     if (day->Eof()) return;
     const Variant start = day->Value(s.CheckValue1);
     const Variant end = day->Value(s.CheckValue2);
@@ -102,7 +101,7 @@ void deriveStatus(FieldCheckCall& c) {
     } else {
         const QString at = runtime::Format(runtime::CDate(Variant(time)), QStringLiteral("h:mm:ss"));
         const QString bound = clockIn ? s.CheckValue1 + QStringLiteral(" >= #") : s.CheckValue2 + QStringLiteral(" <= #");
-        const bool onTime = !lookup(scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"))->Eof();
+        const bool onTime = !lookup(scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"), schemeName)->Eof();
         status = onTime ? QStringLiteral("正常 √") : (clockIn ? QStringLiteral("迟到 ◎") : QStringLiteral("早退 ⊙"));
     }
     c.rows().setValue(caption("T209"), status);
@@ -151,12 +150,12 @@ void complaintHandling(FieldCheckCall& c) {
 
 void consultationNumber(FieldCheckCall& c) {
     c.accept();
-    auto earlier = lookup(QStringLiteral("Select * From ZhiXunDan_All Where T239 = ") + dao::SqlQuote(runtime::Trim(c.value())));
+    auto earlier = lookup(QStringLiteral("Select * From ZhiXunDan_All Where T239 = ?"), {runtime::Trim(c.value())});
     if (!earlier->Eof()) c.rows().setValue(caption("T240"), earlier->Value(QStringLiteral("T240")));
 }
 
 void supervisionContract(FieldCheckCall& c) {
-    if (lookup(QStringLiteral("Select * From ZSGC Where T196 = ") + dao::SqlQuote(runtime::Trim(c.value())))->Eof())
+    if (lookup(QStringLiteral("Select * From ZSGC Where T196 = ?"), {runtime::Trim(c.value())})->Eof())
         c.refuse(QStringLiteral("对不起，不存在此合同号。"), true);
     else
         c.accept();
@@ -170,7 +169,8 @@ void supervisionNumber(FieldCheckCall& c) {
     c.rows().setValue(caption("T251"), Variant::integer(s.CheckNumber));
     const int previous = s.CheckNumber - 1;
     const bool registered = !lookup(QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
-                                    QStringLiteral(" And T196 = ") + dao::SqlQuote(GetPropertyValue(caption("T196"))))
+                                        QStringLiteral(" And T196 = ?"),
+                                    {GetPropertyValue(caption("T196"))})
                                  ->Eof();
     if (registered || s.CheckNumber == 1) return c.accept();
     if (s.CheckNumber > 1)

@@ -54,8 +54,7 @@ Settlement fromBar() {
 
 // The book of that name, made when there is none; its opening balance.
 double bookOpening(dao::Database& db, const QString& book) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ") + dao::SqlQuote(book), dao::dbOpenDynaset,
-                               dao::dbDenyWrite);
+    auto rs = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenDynaset, dao::dbDenyWrite, {book});
     if (!rs->Eof()) {
         const double opening = numberIn(rs->Value(QStringLiteral("T154")));
         rs->Close();
@@ -77,9 +76,8 @@ double bookOpening(dao::Database& db, const QString& book) {
 // The entry of the settlement in the journal row's book.
 void addEntry(dao::Database& db, const Settlement& s, const QString& book, const QString& side, const QString& document) {
     const double opening = bookOpening(db, book);
-    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ") + dao::SqlQuote(book) +
-                                        QStringLiteral(" Order By T144 "),
-                                    dao::dbOpenDynaset, dao::dbDenyWrite);
+    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144 "), dao::dbOpenDynaset,
+                                    dao::dbDenyWrite, {book});
     qint32 count = 0;
     double balance = opening;
     if (!entries->Eof()) {

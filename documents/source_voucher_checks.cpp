@@ -45,8 +45,8 @@ void applyLock(FieldCheckCall& call, const TiedLock& lock) {
 }
 
 // The sum of a column over the posted lines of one source line; no lines (Null) count 0.
-double postedSum(dao::Database& db, const QString& sql) {
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+double postedSum(dao::Database& db, const QString& sql, const QString& number) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, {number});
     if (rs->Eof()) return 0;
     const runtime::Variant sum = rs->Fields(0).Value();
     return sum.isNull() || sum.isEmpty() ? 0 : sum.toDouble();
@@ -60,7 +60,6 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
     const QString header = source.headerTable;
     const QString lines = lineTable(k.source);
     const QString field = source.numberField;
-    const QString quoted = dao::SqlQuote(number);
     const QString key = CurrentTaskKey();
 
     dao::Database& db = docdb::business();
@@ -68,9 +67,8 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
 
     std::vector<double> lineNumbers;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + lines + QStringLiteral(" Where ") + field +
-                                       QStringLiteral(" = ") + quoted,
-                                   dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + lines + QStringLiteral(" Where ") + field + QStringLiteral(" = ?"),
+                                   dao::dbOpenSnapshot, 0, {number});
         for (; !rs->Eof(); rs->MoveNext()) lineNumbers.push_back(Val(rs->Value(QStringLiteral("No_S")).displayText()));
     }
     if (lineNumbers.empty()) return false;
@@ -81,7 +79,9 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
     // A line the working table refuses fails the copy rather than being passed over: the
     // voucher is copied whole or not at all.
     for (const double no : lineNumbers) {
-        const QString line = quoted + QStringLiteral(" and No_S = ") + dao::SqlNumber(no);
+        // The voucher number is the one "?"; the line number stays a literal, as a bound double
+        // would not compare equal with a line number kept as text.
+        const QString line = QStringLiteral("? and No_S = ") + dao::SqlNumber(no);
         QStringList items;
         for (const CopiedColumn& c : k.columns) {
             switch (c.from) {
@@ -94,14 +94,16 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
             case CopiedFrom::LinePlusAdjustment: {
                 const double sum = postedSum(db, QStringLiteral("Select Sum(") + c.adjustment + QStringLiteral(") As a1D  From ") +
                                                      lineTable(k.adjustments) + QStringLiteral(" Where ") + field +
-                                                     QStringLiteral(" = ") + line);
+                                                     QStringLiteral(" = ") + line,
+                                             number);
                 items << lines + QLatin1Char('.') + c.field + QStringLiteral(" + ") + dao::SqlNumber(sum);
                 break;
             }
             case CopiedFrom::LineLessReturned: {
                 const double sum = postedSum(db, QStringLiteral("Select Sum(") + k.returnedField + QStringLiteral(") As a1d  From ") +
                                                      lineTable(k.returns) + QStringLiteral(" Where ") + field +
-                                                     QStringLiteral(" = ") + line);
+                                                     QStringLiteral(" = ") + line,
+                                             number);
                 items << lines + QLatin1Char('.') + c.field + QStringLiteral(" - ") + dao::SqlNumber(sum);
                 break;
             }
@@ -110,10 +112,9 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
         db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(key) + QStringLiteral(" (") + targets.join(QLatin1Char(',')) +
                    QStringLiteral(")   Select ") + items.join(QLatin1Char(',')) + QStringLiteral("  From ") + lines +
                    QLatin1Char(',') + header + QStringLiteral("   Where ") + lines + QLatin1Char('.') + field +
-                   QStringLiteral(" = ") + quoted + QStringLiteral(" and ") + header + QLatin1Char('.') + field +
-                   QStringLiteral(" = ") + quoted + QStringLiteral(" and ") + lines + QStringLiteral(".No_S = ") +
-                   dao::SqlNumber(no),
-                   dao::dbFailOnError);
+                   QStringLiteral(" = ? and ") + header + QLatin1Char('.') + field +
+                   QStringLiteral(" = ? and ") + lines + QStringLiteral(".No_S = ") + dao::SqlNumber(no),
+                   dao::dbFailOnError, {number, number});
     }
     transaction.commit();
     return true;
@@ -134,7 +135,7 @@ void showCopiedLines(const SourceVoucherKind& k, const QString& number) {
         // A grid that does not show the number stays on its first line.
         const QString field = taskKind(k.source).numberField;
         if (rs->FieldNames().contains(field, Qt::CaseInsensitive))
-            rs->Find(field + QStringLiteral(" = ") + dao::SqlQuote(number));
+            rs->Find(field + QStringLiteral(" = ") + dao::SqlQuote(number));  // a Find's criteria take no "?"
     }
 }
 
@@ -156,8 +157,8 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
     auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(CurrentTaskKey()) + QStringLiteral(" Where ") +
-                                                      taskKind(k.source).numberField + QStringLiteral(" = ") + dao::SqlQuote(number),
-                                                  dao::dbOpenSnapshot);
+                                                      taskKind(k.source).numberField + QStringLiteral(" = ?"),
+                                                  dao::dbOpenSnapshot, 0, {number});
     if (!copied->Eof()) {
         call.refuse(QStringLiteral("此单据已经录入！"), true);
         return;

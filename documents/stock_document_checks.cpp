@@ -106,8 +106,8 @@ void RefreshBookStock(FieldCheckCall& call) {
     s.CheckValue1 = call.rows().value(captionOf("T22"));
     s.CheckValue2 = call.rows().value(captionOf("T5"));
     dao::Database& db = docdb::business();
-    auto place = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(runtime::Trim(s.CheckValue1)),
-                                  dao::dbOpenSnapshot);
+    auto place = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+                                  {runtime::Trim(s.CheckValue1)});
     if (!place->Eof()) {
         const QString table = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
         if (const auto quantity = PlaceStock(db, table, s.CheckValue2)) {

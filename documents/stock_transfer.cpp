@@ -28,7 +28,7 @@ std::optional<QString> placeTable(dao::Database& db, const QString& place) {
     std::optional<QString> table;
     retrying([&] {
         table.reset();
-        auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(place), dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0, {place});
         if (rs->Eof()) return;
         const Variant index = rs->Value(QStringLiteral("Index"));
         if (index.isNull() || runtime::Trim(index.displayText()).isEmpty()) return;
@@ -58,11 +58,15 @@ void writeJournal(dao::Database& db, const StockMove& move) {
 // Changes the goods' stock at one place by `change`.
 void changePlace(dao::Database& db, const QString& table, const StockMove& move, double change, const TransferRules& rules,
                  const QString& masterName) {
-    QString sql = QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ") + dao::SqlQuote(move.code);
-    if (rules.matchName) sql += QStringLiteral(" And T10 = ") + dao::SqlQuote(move.name);
+    QString sql = QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?");
+    QList<Variant> values{move.code};
+    if (rules.matchName) {
+        sql += QStringLiteral(" And T10 = ?");
+        values << Variant(move.name);
+    }
     const QString name = rules.masterName ? masterName : move.name;
     retrying([&] {
-        auto rs = db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbDenyWrite);
+        auto rs = db.OpenRecordset(sql, dao::dbOpenDynaset, dao::dbDenyWrite, values);
         if (rs->Eof()) {
             rs->AddNew();
             rs->SetValue(QStringLiteral("T5"), move.code);

@@ -45,8 +45,8 @@ void addUnlessListed(const QString& table, const QString& keyField, const QList<
         if (field == keyField) key = value.displayText();
     step([&] {
         auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") +
-                                                      keyField + QStringLiteral(" = ") + dao::SqlQuote(key),
-                                                  dao::dbOpenDynaset, dao::dbDenyWrite);
+                                                      keyField + QStringLiteral(" = ?"),
+                                                  dao::dbOpenDynaset, dao::dbDenyWrite, {key});
         if (rs->Eof()) {
             rs->AddNew();
             for (const auto& [field, value] : values) rs->SetValue(field, value);

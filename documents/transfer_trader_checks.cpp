@@ -35,23 +35,21 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("请选择其他货位。"), true);
         return;
     }
-    CheckScratch& s = c.scratch;
-    s.CheckValue1 = QStringLiteral("Select * From Huo4Wei4 Where T22 = ") + dao::SqlQuote(source);
-    auto place = docdb::business().OpenRecordset(s.CheckValue1, dao::dbOpenSnapshot);
+    auto place = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+                                                 {source});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
     setListSource(QStringLiteral("商品编号"), stock);
     setListSource(QStringLiteral("商品名称"), stock);
 }
 
 // A trader name or code that another trader (or the edited one itself) holds is refused. The
-// value is quoted, so a name with an apostrophe is tested like any other.
+// value is bound, so a name with an apostrophe is tested like any other.
 CheckStep uniqueTrader(bool byName) {
     return [byName](FieldCheckCall& c) {
-        CheckScratch& s = c.scratch;
         const QString value = GetPropertyValue(captionOf(byName ? "T31" : "T24"));
-        s.CheckValue1 = byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ") + dao::SqlQuote(value)
-                               : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ") + dao::SqlQuote(value);
-        auto holder = docdb::business().OpenRecordset(s.CheckValue1, dao::dbOpenSnapshot);
+        auto holder = docdb::business().OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
+                                                             : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ?"),
+                                                      dao::dbOpenSnapshot, 0, {value});
         if (holder->Eof()) {
             if (byName) taskBarList().setSelectedText(value);
             return;

@@ -1118,9 +1118,8 @@ void PropertyBarPane::Option2_Click(int index) {
     ignoringErrors([&] {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
         if (!sys) return;
-        auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ") +
-                                         dao::SqlQuote(CurrentTaskKind()),
-                                     dao::dbOpenDynaset);
+        auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ?"), dao::dbOpenDynaset,
+                                     0, {CurrentTaskKind()});
         if (!rs->Eof()) {
             rs->Edit();
         } else {
