@@ -104,8 +104,7 @@ protected:
     // A parked task in the task list.
     void park(const QString& kind, const QString& key) {
         makeTaskTables(kind, key);
-        sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values(%1,%2,%3)")
-                .arg(dao::SqlQuote(kind), dao::SqlQuote(key), dao::SqlQuote(key + QStringLiteral("   ") + kind)));
+        sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values(?,?,?)"), QList<runtime::Variant>({kind, key, key + QStringLiteral("   ") + kind}));
     }
     QStringList parkedKeys() {
         QStringList keys;

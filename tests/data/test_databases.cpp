@@ -234,10 +234,10 @@ protected:
         data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('旧的组')"));
     }
     int groups(const QString& name) {
-        return count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = %1").arg(dao::SqlQuote(name)));
+        return count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = ?"), {name});
     }
     void request(const QString& shape = QStringLiteral("Start")) {
-        sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库',%1)").arg(dao::SqlQuote(shape)));
+        sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库',?)"), {shape});
     }
     QStringList backups() const {
         return QDir(folder()).entryList({QStringLiteral("DataVOV-备份-*.mdb")}, QDir::Files);

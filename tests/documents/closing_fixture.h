@@ -81,7 +81,7 @@ protected:
     }
 
     void addPlace(const QString& index, const QString& name) {
-        data(QStringLiteral("Insert Into Huo4Wei4 ([Index],T22) Values(%1,%2)").arg(dao::SqlQuote(index), dao::SqlQuote(name)));
+        data(QStringLiteral("Insert Into Huo4Wei4 ([Index],T22) Values(?,?)"), {index, name});
         data(QStringLiteral("Create Table Huo4Wei4_%1 (T5 Text(50), T10 Text(50), T55 Double, Visible Long, T15 Double, "
                             "T60 Double, T61 Double)")
                  .arg(index));
@@ -99,16 +99,22 @@ protected:
         return texts.contains(code);
     }
 
-    // Numbers and #dates# as they stand, other values quoted.
+    // Numbers and #dates# as they stand, other values bound as text.
     void addLine(const QString& key, const QList<std::pair<QString, QString>>& fields) {
         QStringList names, values;
+        QList<runtime::Variant> texts;
         for (const auto& [code, value] : fields) {
             names << code;
             bool number = false;
             value.toDouble(&number);
-            values << (isText(code) || !(number || value.startsWith(QLatin1Char('#'))) ? dao::SqlQuote(value) : value);
+            if (isText(code) || !(number || value.startsWith(QLatin1Char('#')))) {
+                values << QStringLiteral("?");
+                texts << runtime::Variant(value);
+            } else {
+                values << value;
+            }
         }
-        data(QStringLiteral("Insert Into [%1] (%2) Values(%3)").arg(key, names.join(','), values.join(',')));
+        data(QStringLiteral("Insert Into %1 (%2) Values(%3)").arg(dao::SqlName(key), names.join(','), values.join(',')), texts);
     }
 
     // The header rows that "提交" brings up for the kind, filled.
@@ -142,27 +148,24 @@ protected:
     }
 
     void goods(const QString& code, double cost, double purchasePrice = 0, const QString& deleteKey = QString()) {
-        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T54,T59,DeleteKey) Values(%1,'旧名',%2,%3,%4)")
-                 .arg(dao::SqlQuote(code))
-                 .arg(cost)
-                 .arg(purchasePrice)
-                 .arg(dao::SqlQuote(deleteKey.isEmpty() ? QStringLiteral(" ") : deleteKey)));
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T54,T59,DeleteKey) Values(?,'旧名',%1,%2,?)").arg(cost).arg(purchasePrice),
+             {code, deleteKey.isEmpty() ? QStringLiteral(" ") : deleteKey});
     }
     void stock(const QString& index, const QString& code, double quantity) {
-        data(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T10,T55) Values(%2,'旧名',%3)").arg(index, dao::SqlQuote(code)).arg(quantity));
+        data(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T10,T55) Values(?,'旧名',%2)").arg(index).arg(quantity), {code});
     }
-    QString value(const QString& sql) {
-        const QList<QStringList> rows = queryRows(dataDb(), sql);
+    QString value(const QString& sql, const QList<runtime::Variant>& parameters = {}) {
+        const QList<QStringList> rows = queryRows(dataDb(), sql, parameters);
         return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0);
     }
     double cost(const QString& code) {
-        return value(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code))).toDouble();
+        return value(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = ?"), {code}).toDouble();
     }
     QString placeStock(const QString& index, const QString& code) {
-        return value(QStringLiteral("Select T55 From Huo4Wei4_%1 Where T5 = %2").arg(index, dao::SqlQuote(code)));
+        return value(QStringLiteral("Select T55 From Huo4Wei4_%1 Where T5 = ?").arg(index), {code});
     }
     int listed(const QString& key) {
-        return count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+        return count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = ?"), {key});
     }
     // Everything a close may write: the business database and the task list.
     QString everything() { return snapshot(dataDb()) + snapshot(sysDb()); }

@@ -60,10 +60,9 @@ protected:
                      const QString& database = QStringLiteral(" "), const QString& source = QStringLiteral(" "),
                      const QString& field = QStringLiteral(" "), const QString& shown = QStringLiteral("1")) {
         tempDb().Execute(QStringLiteral("Insert Into %1(NoS,Index,Name,DatabaseName,RecordsetName,FieldName,OpenFang1Shi4) "
-                                        "Values(%2,%3,%4,%5,%6,%7,%8)")
-                             .arg(kTaskKey, dao::SqlQuote(shown), dao::SqlQuote(code), dao::SqlQuote(caption),
-                                  dao::SqlQuote(database), dao::SqlQuote(source), dao::SqlQuote(field),
-                                  dao::SqlQuote(editorKind)));
+                                        "Values(?,?,?,?,?,?,?)")
+                             .arg(kTaskKey),
+                         0, {shown, code, caption, database, source, field, editorKind});
     }
     // The bar's rows from the layout table, as a task start lists them.
     void fill() { biz::FillPropertyGrid(rows(), biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }

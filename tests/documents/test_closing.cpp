@@ -158,7 +158,7 @@ TEST_F(Closing, AverageCostTable) {
         closingtest::closeCurrentTask();
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
         EXPECT_NEAR(cost(code), c.expected, 1e-9);
-        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code))), 1);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), {code}), 1);
         ui().clear();
     }
 }
@@ -267,10 +267,10 @@ TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
 TEST_F(Closing, AMissingHeaderRowIsMadeAgain) {
     purchaseGoods();
     const QString key = threeLineVoucher();
-    data(QStringLiteral("Delete From Go4Jin4Dan1Ju4 Where T102 = %1").arg(dao::SqlQuote(key)));
+    data(QStringLiteral("Delete From Go4Jin4Dan1Ju4 Where T102 = ?"), {key});
     submit(TaskKindId::PurchaseDocument, QStringLiteral("非增值税"));
     close();
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T101, T24 From Go4Jin4Dan1Ju4 Where T102 = %1").arg(dao::SqlQuote(key))),
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T101, T24 From Go4Jin4Dan1Ju4 Where T102 = ?"), {key}),
               (QList<QStringList>{{"非增值税", "vT24"}}));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 3);
     EXPECT_DOUBLE_EQ(cost(QStringLiteral("G1")), 5.5);  // weighted with the price without tax
@@ -318,7 +318,7 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         closingtest::closeCurrentTask();
         dao::testing::atStatement(0, nullptr);
         EXPECT_FALSE(ui().ended());
-        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = %1").arg(dao::SqlQuote(next))), 3);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {next}), 3);
         EXPECT_FALSE(dataDb().TableDefs().Exists(next));
         EXPECT_EQ(listed(next), 0);
         for (const QString& m : ui().messageTexts()) EXPECT_EQ(m, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -372,7 +372,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 
     // The posted key current again, as a stale task would hold it.
     setTask(biz::kindName(TaskKindId::PurchaseDocument), key);
-    sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('购进制单',%1,'x')").arg(dao::SqlQuote(key)));
+    sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('购进制单',?,'x')"), {key});
     submit(TaskKindId::PurchaseDocument);
     const QString business = snapshot(dataDb());
     ui().clear();
@@ -458,13 +458,13 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
                     reached = true;
                     const bool layout = otherTemp->TableDefs().Exists(key);
                     if (layout) otherTemp->TableDefs().Delete(key);
-                    otherSettings->Execute(QStringLiteral("Delete From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key)));
+                    otherSettings->Execute(QStringLiteral("Delete From WorkStatus Where KeyS = ?"), 0, {key});
                     cleanedUp = !layout && otherSettings->RecordsAffected() == 0;
                 },
                 file);
             close();
             dao::testing::atStatement(0, nullptr);
-            EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = %1").arg(dao::SqlQuote(key))), 3);
+            EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {key}), 3);
             EXPECT_EQ(listed(key), 0);
             EXPECT_FALSE(tempDb().TableDefs().Exists(key));
             if (!reached || HasFailure()) break;
@@ -510,7 +510,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     submit(TaskKindId::ProductIntake);
     closingtest::closeCurrentTask();
     EXPECT_EQ(value(QStringLiteral("Select T297 & '/' & T54 & '/' & T261 From Chan3Pin3Jin4Chang1_All")), intake + QStringLiteral("/13.0/10.0"));
-    EXPECT_EQ(value(QStringLiteral("Select T96 From Chan3Pin3Jin4Chang1 Where T297 = %1").arg(dao::SqlQuote(intake))), QStringLiteral("vT96"));
+    EXPECT_EQ(value(QStringLiteral("Select T96 From Chan3Pin3Jin4Chang1 Where T297 = ?"), {intake}), QStringLiteral("vT96"));
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("P1")), QStringLiteral("30"));
     EXPECT_EQ(value(QStringLiteral("Select T17 & '/' & T10 From Shang1Pin3 Where T5 = 'P1'")), QStringLiteral("件/成品"));
     EXPECT_DOUBLE_EQ(cost(QStringLiteral("P1")), 11);
@@ -521,7 +521,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     submit(TaskKindId::OpeningStock, QStringLiteral("非增值税"));
     closingtest::closeCurrentTask();
     EXPECT_EQ(value(QStringLiteral("Select T158 & '/' & T208 From SPCZDJ_All")), opening + QStringLiteral("/5.0"));
-    EXPECT_EQ(value(QStringLiteral("Select T101 From SPCZDJ Where T158 = %1").arg(dao::SqlQuote(opening))), QStringLiteral("非增值税"));
+    EXPECT_EQ(value(QStringLiteral("Select T101 From SPCZDJ Where T158 = ?"), {opening}), QStringLiteral("非增值税"));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("P1")), QStringLiteral("5"));
     // Another station's goods: the line's price becomes its cost.
     EXPECT_DOUBLE_EQ(cost(QStringLiteral("P1")), 7);
@@ -567,12 +567,12 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
         SCOPED_TRACE(settled);
         const QString key = settled ? QStringLiteral("JSD00000002") : QStringLiteral("JSD00000001");
         makeTaskTables(QStringLiteral("结算"), key);
-        sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('结算',%1,'x')").arg(dao::SqlQuote(key)));
-        if (settled) data(QStringLiteral("Insert Into Jie2Suan4_All (T117) Values(%1)").arg(dao::SqlQuote(key)));
+        sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('结算',?,'x')"), {key});
+        if (settled) data(QStringLiteral("Insert Into Jie2Suan4_All (T117) Values(?)"), {key});
         setTask(QStringLiteral("结算"), key);
         close();
         EXPECT_EQ(listed(key), 0);
-        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Jie2Suan4 Where T117 = %1").arg(dao::SqlQuote(key))), settled ? 1 : 0);
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Jie2Suan4 Where T117 = ?"), {key}), settled ? 1 : 0);
         EXPECT_FALSE(tempDb().TableDefs().Exists(key));
         EXPECT_EQ(biz::CurrentTaskKind(), QString());
     }

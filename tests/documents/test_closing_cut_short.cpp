@@ -83,7 +83,7 @@ protected:
         runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         for (const char* code : {"A1", "A2"}) {
             goods(QString::fromLatin1(code), 5, 4);
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'箱','12')").arg(dao::SqlQuote(QString::fromLatin1(code))));
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {QString::fromLatin1(code)});
         }
         goods(QStringLiteral("PR"), 7);
         stock(QStringLiteral("ID1"), QStringLiteral("A1"), 30);
@@ -150,11 +150,14 @@ protected:
         QString text;
         for (const QString& name : names) {
             if (workTable.match(name).hasMatch() && name.compare(key, Qt::CaseInsensitive) != 0) continue;
-            QString sql = QStringLiteral("Select * From [%1]").arg(name);
-            if (name.compare(kind.headerTable, Qt::CaseInsensitive) == 0)
-                sql += QStringLiteral(" Where %1 = %2").arg(kind.numberField, dao::SqlQuote(key));
+            QString sql = QStringLiteral("Select * From %1").arg(dao::SqlName(name));
+            QList<runtime::Variant> values;
+            if (name.compare(kind.headerTable, Qt::CaseInsensitive) == 0) {
+                sql += QStringLiteral(" Where %1 = ?").arg(kind.numberField);
+                values << runtime::Variant(key);
+            }
             text += QStringLiteral("[%1]\n").arg(name);
-            for (const QStringList& row : queryRows(dataDb(), sql)) text += row.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+            for (const QStringList& row : queryRows(dataDb(), sql, values)) text += row.join(QStringLiteral(" | ")) + QLatin1Char('\n');
         }
         return text;
     }
@@ -163,7 +166,7 @@ protected:
     QString traces(const biz::TaskKind& kind, const QString& key) {
         return QStringLiteral("listed %1, header %2, work %3, layout %4")
             .arg(listed(key))
-            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3").arg(kind.headerTable, kind.numberField, dao::SqlQuote(key))))
+            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = ?").arg(kind.headerTable, kind.numberField), {key}))
             .arg(dataDb().TableDefs().Exists(key))
             .arg(tempDb().TableDefs().Exists(key));
     }

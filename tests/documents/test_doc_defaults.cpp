@@ -30,10 +30,10 @@ protected:
     }
 
     void department(int nos, const char* name, std::initializer_list<const char*> members) {
-        data(QStringLiteral("Insert Into Bu4Men2 (NoS,T21,Index) Values(%1,%2,'ID%1')").arg(nos).arg(dao::SqlQuote(QString::fromUtf8(name))));
+        data(QStringLiteral("Insert Into Bu4Men2 (NoS,T21,Index) Values(%1,?,'ID%1')").arg(nos), {QString::fromUtf8(name)});
         data(QStringLiteral("Create Table Bu4Men2_ID%1 (NoS Long, T20 Char(50), T37 Char(50))").arg(nos));
         for (const char* m : members)
-            data(QStringLiteral("Insert Into Bu4Men2_ID%1 (T20) Values(%2)").arg(nos).arg(dao::SqlQuote(QString::fromUtf8(m))));
+            data(QStringLiteral("Insert Into Bu4Men2_ID%1 (T20) Values(?)").arg(nos), {QString::fromUtf8(m)});
     }
 };
 

@@ -208,10 +208,9 @@ protected:
 
     // A journal row; its NoS.
     int journalRow(const char* document, const char* kind, const char* side, double due, double settled, double pending) {
-        data(QStringLiteral("Insert Into Jie2Suan4_Menu(T47,T123,T86,T118,T119,T120,T121,VisibleS) Values(%1,%2,%3,%4,%5,%6,'否',0)")
-                 .arg(dao::SqlQuote(QString::fromUtf8(document)), dao::SqlQuote(QString::fromUtf8(kind)),
-                      dao::SqlQuote(biz::FieldCaption(QString::fromLatin1(side))))
-                 .arg(QString::number(due, 'g', 17), QString::number(settled, 'g', 17), QString::number(pending, 'g', 17)));
+        data(QStringLiteral("Insert Into Jie2Suan4_Menu(T47,T123,T86,T118,T119,T120,T121,VisibleS) Values(?,?,?,%1,%2,%3,'否',0)")
+                 .arg(QString::number(due, 'g', 17), QString::number(settled, 'g', 17), QString::number(pending, 'g', 17)),
+             {QString::fromUtf8(document), QString::fromUtf8(kind), biz::FieldCaption(QString::fromLatin1(side))});
         return queryRows(dataDb(), QStringLiteral("Select Max(NoS) From Jie2Suan4_Menu")).value(0).value(0).toInt();
     }
     // Chooses the journal row, "编辑", and types what is settled now.

@@ -35,12 +35,11 @@ protected:
 
     void goods(const QString& code, const QString& name = QStringLiteral("品"), const QString& unit = QStringLiteral("个"),
                double price = 1, const QString& deleteKey = QString()) {
-        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T17,T59,DeleteKey) Values(%1,%2,%3,%4,%5)")
-                 .arg(dao::SqlQuote(code), dao::SqlQuote(name), dao::SqlQuote(unit), dao::SqlNumber(price),
-                      deleteKey.isNull() ? QStringLiteral("Null") : dao::SqlQuote(deleteKey)));
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T17,T59,DeleteKey) Values(?,?,?,%1,?)").arg(dao::SqlNumber(price)),
+             {code, name, unit, deleteKey.isNull() ? runtime::Variant::null() : runtime::Variant(deleteKey)});
     }
     void unitRow(const QString& code) {
-        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'箱','12')").arg(dao::SqlQuote(code)));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {code});
     }
     QStringList codes(const QString& table) {
         QStringList c;
@@ -118,7 +117,7 @@ TEST_F(GoodsTest, NextGoodsCodeUnderAClass) {
         data(QStringLiteral("Delete From Shang1Pin3"));
         data(QStringLiteral("Delete From JHD00000007"));
         for (const QString& code : c.goodsCodes) goods(code);
-        for (const QString& code : c.lineCodes) data(QStringLiteral("Insert Into JHD00000007 (T5) Values(%1)").arg(dao::SqlQuote(code)));
+        for (const QString& code : c.lineCodes) data(QStringLiteral("Insert Into JHD00000007 (T5) Values(?)"), {code});
         EXPECT_EQ(biz::NextGoodsCode(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.expected)) << c.what;
     }
 }
@@ -188,7 +187,7 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
     for (const char* kind : {"购进制单", "商品初装"}) {
         sys(QStringLiteral("Delete From WorkStatus"));
-        sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values(%1,'K','T')").arg(dao::SqlQuote(QString::fromUtf8(kind))));
+        sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values(?,'K','T')"), {QString::fromUtf8(kind)});
         biz::PurgeUnfinishedGoods();
         EXPECT_EQ(codes(QStringLiteral("Shang1Pin3")), QStringList{QStringLiteral("U1")}) << kind;
     }

@@ -36,15 +36,14 @@ protected:
         if (withTable) data(QStringLiteral("Create Table Huo4Wei4_ID%1 (T5 Char(50), T10 Char(50), T55 Double)").arg(n));
     }
     void stock(int n, const char* code, double quantity) {
-        data(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T55) Values(%2,%3)")
-                 .arg(n)
-                 .arg(dao::SqlQuote(QString::fromUtf8(code)), dao::SqlNumber(quantity)));
+        data(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T55) Values(?,%2)").arg(n).arg(dao::SqlNumber(quantity)),
+             {QString::fromUtf8(code)});
     }
     void goods(const char* code, double total, std::optional<double> upper = {}, std::optional<double> lower = {}) {
-        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T55,T23,T42) Values(%1,'品',%2,%3,%4)")
-                 .arg(dao::SqlQuote(QString::fromUtf8(code)), dao::SqlNumber(total),
-                      upper ? dao::SqlNumber(*upper) : QStringLiteral("Null"),
-                      lower ? dao::SqlNumber(*lower) : QStringLiteral("Null")));
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T55,T23,T42) Values(?,'品',%1,%2,%3)")
+                 .arg(dao::SqlNumber(total), upper ? dao::SqlNumber(*upper) : QStringLiteral("Null"),
+                      lower ? dao::SqlNumber(*lower) : QStringLiteral("Null")),
+             {QString::fromUtf8(code)});
     }
     QStringList totals() {
         QStringList t;

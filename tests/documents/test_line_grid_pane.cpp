@@ -116,11 +116,10 @@ protected:
 
     void defineField(const char* code, const char* name, const char* format = "", const char* type = "dbText") {
         const QString c = QString::fromUtf8(code), n = QString::fromUtf8(name);
-        sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = %1 Or Name = %2").arg(dao::SqlQuote(c), dao::SqlQuote(n)));
+        sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = ? Or Name = ?"), QList<runtime::Variant>({c, n}));
         sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,OpenFang1Shi4,Lei4Xeng2,Dia4Xiao3,Formats) "
-                           "Values(%1,%2,'1',%3,'50',%4)")
-                .arg(dao::SqlQuote(c), dao::SqlQuote(n), dao::SqlQuote(QString::fromUtf8(type)),
-                     dao::SqlQuote(QString::fromUtf8(format))));
+                           "Values(?,?,'1',?,'50',?)"),
+            {c, n, QString::fromUtf8(type), QString::fromUtf8(format)});
     }
 
     // A working table with a line number, field-code columns, a code the dictionary lacks, a
@@ -145,11 +144,11 @@ protected:
 
     void addLine(const QString& table, const char* code, const char* name, double price, double qty, const char* book) {
         data(QStringLiteral("Insert Into %1 (T5,T10,T15,T51,T104,T52,T148,T8888,VisibleS,备注说明) "
-                            "Values(%2,%3,%4,%5,0,100,%6,'x','y','z')")
-                 .arg(table, dao::SqlQuote(QString::fromUtf8(code)), dao::SqlQuote(QString::fromUtf8(name)))
+                            "Values(?,?,%2,%3,0,100,?,'x','y','z')")
+                 .arg(table)
                  .arg(price)
-                 .arg(qty)
-                 .arg(dao::SqlQuote(QString::fromUtf8(book))));
+                 .arg(qty),
+             {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(book)});
     }
 
     void bindPane(const QString& source = QStringLiteral("Select * From ") + kLines) {
@@ -534,9 +533,8 @@ TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
     const char* goods[][2] = {{"G1001", "十字螺丝刀"}, {"G1002", "活动扳手 8寸"}, {"G1003", "尖嘴钳"}, {"G1004", "卷尺 5米"}};
     double price = 9.5;
     for (const auto& g : goods) {
-        data(QStringLiteral("Insert Into %1 (T5,T10,T15,T51) Values(%2,%3,%4,2)")
-                 .arg(key, dao::SqlQuote(QString::fromUtf8(g[0])), dao::SqlQuote(QString::fromUtf8(g[1])))
-                 .arg(price));
+        data(QStringLiteral("Insert Into %1 (T5,T10,T15,T51) Values(?,?,%2,2)").arg(key).arg(price),
+             {QString::fromUtf8(g[0]), QString::fromUtf8(g[1])});
         price = price * 2 + 0.25;
     }
     bindPane(QStringLiteral(" SELECT T5,T10,T15,T51 FROM ") + key);

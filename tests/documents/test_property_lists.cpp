@@ -48,7 +48,7 @@ protected:
         def.AppendField(def.CreateField(QStringLiteral("T55"), dao::dbDouble));
         dataDb().TableDefs().Append(def);
         for (const QString& code : codes)
-            data(QStringLiteral("Insert Into %1(T5,T55) Values(%2,1)").arg(name, dao::SqlQuote(code)));
+            data(QStringLiteral("Insert Into %1(T5,T55) Values(?,1)").arg(name), {code});
     }
 };
 

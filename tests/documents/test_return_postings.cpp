@@ -44,13 +44,14 @@ protected:
     // A posted voucher line of `bought` of the goods at 一号库, which holds 100 of it; its unit
     // 个 is 1.
     void voucherLine(const ReturnKind& r, const QString& voucher, int lineNumber, const QString& code, double bought) {
-        data(QStringLiteral("Insert Into %1 (No_S,%2,T5,T10,T22,T17,%3) Values(%4,%5,%6,'货','一号库','个',%7)")
+        data(QStringLiteral("Insert Into %1 (No_S,%2,T5,T10,T22,T17,%3) Values(%4,?,?,'货','一号库','个',%5)")
                  .arg(f(r.sourceLines), f(r.numberField), f(r.boughtField))
                  .arg(lineNumber)
-                 .arg(dao::SqlQuote(voucher), dao::SqlQuote(code), n(bought)));
+                 .arg(n(bought)),
+             {voucher, code});
         if (placeStock(QStringLiteral("ID1"), code) == QStringLiteral("<none>")) {
             stock(QStringLiteral("ID1"), code, 100);
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'个','1')").arg(dao::SqlQuote(code)));
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'个','1')"), {code});
         }
     }
     // A return line as the field checks fill it from a voucher line (`voucher` empty: typed by
@@ -70,9 +71,10 @@ protected:
         closingtest::closeCurrentTask();
     }
     double returned(const ReturnKind& r, const QString& voucher, int lineNumber) {
-        return value(QStringLiteral("Select Sum(%1) From %2 Where %3 = %4 And No_S = %5")
-                         .arg(f(r.returnedField), f(r.returnLines), f(r.numberField), dao::SqlQuote(voucher))
-                         .arg(lineNumber))
+        return value(QStringLiteral("Select Sum(%1) From %2 Where %3 = ? And No_S = %4")
+                         .arg(f(r.returnedField), f(r.returnLines), f(r.numberField))
+                         .arg(lineNumber),
+                     {voucher})
             .toDouble();
     }
     // The document refused as "确定" left it: nothing written anywhere, one message that names
@@ -117,11 +119,11 @@ TEST_F(ReturnPostings, TwoReturnsOfOneVoucherLineNeverTakeBackMoreThanItHeld) {
         returnLine(c.r, second, voucher, 1, code, 10, 10);
         if (c.otherStation) {
             // What the other station's posting of a return of all 10 left in the file.
-            other->Execute(QStringLiteral("Insert Into %1 (%2,No_S,%3) Values(%4,1,10)")
-                               .arg(f(c.r.returnLines), f(c.r.numberField), f(c.r.returnedField), dao::SqlQuote(voucher)),
-                           dao::dbFailOnError);
-            other->Execute(QStringLiteral("Update Huo4Wei4_ID1 Set T55 = T55 + %1 Where T5 = %2").arg(n(10 * c.r.stockSign), dao::SqlQuote(code)),
-                           dao::dbFailOnError);
+            other->Execute(QStringLiteral("Insert Into %1 (%2,No_S,%3) Values(?,1,10)")
+                               .arg(f(c.r.returnLines), f(c.r.numberField), f(c.r.returnedField)),
+                           dao::dbFailOnError, {voucher});
+            other->Execute(QStringLiteral("Update Huo4Wei4_ID1 Set T55 = T55 + %1 Where T5 = ?").arg(n(10 * c.r.stockSign)),
+                           dao::dbFailOnError, {code});
         } else {
             confirm(c.r, first);
             EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
@@ -172,8 +174,7 @@ TEST_F(ReturnPostings, WhatIsStillOpenOnAVoucherLineMayBeReturned) {
         const QString voucher = QStringLiteral("U000000") + QString::number(&c - cases);
         voucherLine(c.r, voucher, 1, code, c.bought);
         if (c.returnedBefore > 0)
-            data(QStringLiteral("Insert Into %1 (%2,No_S,%3) Values(%4,1,%5)")
-                     .arg(f(c.r.returnLines), f(c.r.numberField), f(c.r.returnedField), dao::SqlQuote(voucher), n(c.returnedBefore)));
+            data(QStringLiteral("Insert Into %1 (%2,No_S,%3) Values(?,1,%4)").arg(f(c.r.returnLines), f(c.r.numberField), f(c.r.returnedField), n(c.returnedBefore)), {voucher});
         const QString key = start(c.r.kind);
         double total = 0;
         for (const Line& line : c.lines) {
@@ -187,7 +188,7 @@ TEST_F(ReturnPostings, WhatIsStillOpenOnAVoucherLineMayBeReturned) {
         if (c.posts) {
             EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
             EXPECT_FALSE(dataDb().TableDefs().Exists(key));
-            EXPECT_DOUBLE_EQ(value(QStringLiteral("Select T55 From Huo4Wei4_ID1 Where T5 = %1").arg(dao::SqlQuote(code))).toDouble(),
+            EXPECT_DOUBLE_EQ(value(QStringLiteral("Select T55 From Huo4Wei4_ID1 Where T5 = ?"), {code}).toDouble(),
                              100 + total * c.r.stockSign);
         } else {
             expectRefused(c.r, key, before, {f(c.named), code, voucher, biz::kindName(c.r.kind == TaskKindId::PurchaseReturn
@@ -219,9 +220,9 @@ TEST_F(ReturnPostings, AnEmptyStockQuantityCountsAsNothing) {
         SCOPED_TRACE(c.what);
         const QString code = QStringLiteral("E") + QString::number(&c - cases);
         goods(code, 3);
-        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'个','1')").arg(dao::SqlQuote(code)));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'个','1')"), {code});
         for (const char* index : {"ID1", "ID2"})
-            data(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T10,T55) Values(%2,'旧名',Null)").arg(f(index), dao::SqlQuote(code)));
+            data(QStringLiteral("Insert Into Huo4Wei4_%1 (T5,T10,T55) Values(?,'旧名',Null)").arg(f(index)), {code});
 
         const QString key = start(c.kind);
         Fields fields = {{"T5", code}, {"T10", "货"}, {"T22", "一号库"}, {"T17", "个"}};
@@ -235,9 +236,9 @@ TEST_F(ReturnPostings, AnEmptyStockQuantityCountsAsNothing) {
         EXPECT_FALSE(dataDb().TableDefs().Exists(key));
         EXPECT_EQ(placeStock(QStringLiteral("ID1"), code), f(c.after));
         EXPECT_EQ(placeStock(QStringLiteral("ID2"), code), QStringLiteral("0"));
-        EXPECT_EQ(value(QStringLiteral("Select T265 From NowCommodity Where T47 = %1 And T5 = %2").arg(dao::SqlQuote(key), dao::SqlQuote(code))),
+        EXPECT_EQ(value(QStringLiteral("Select T265 From NowCommodity Where T47 = ? And T5 = ?"), QList<runtime::Variant>({key, code})),
                   f(c.after));
-        EXPECT_EQ(value(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code))), f(c.cost));
+        EXPECT_EQ(value(QStringLiteral("Select T54 From Shang1Pin3 Where T5 = ?"), {code}), f(c.cost));
     }
 }
 

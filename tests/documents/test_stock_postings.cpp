@@ -28,21 +28,21 @@ protected:
         for (const char* code : {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "B1", "B2"}) {
             const QString c = QString::fromLatin1(code);
             goods(c, 5, 4);
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'箱','12')").arg(dao::SqlQuote(c)));
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'打','箱/12*2')").arg(dao::SqlQuote(c)));
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(%1,'坏','2*-3')").arg(dao::SqlQuote(c)));
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {c});
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'打','箱/12*2')"), {c});
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'坏','2*-3')"), {c});
         }
     }
 
     QString goodsRow(const QString& code) {
-        return value(QStringLiteral("Select T10 & '/' & T54 & '/' & T59 From Shang1Pin3 Where T5 = %1").arg(dao::SqlQuote(code)));
+        return value(QStringLiteral("Select T10 & '/' & T54 & '/' & T59 From Shang1Pin3 Where T5 = ?"), {code});
     }
     int snapshots(const QString& key, const QString& code) {
-        return count(dataDb(), QStringLiteral("Select * From NowCommodity Where T47 = %1 And T5 = %2").arg(dao::SqlQuote(key), dao::SqlQuote(code)));
+        return count(dataDb(), QStringLiteral("Select * From NowCommodity Where T47 = ? And T5 = ?"), QList<runtime::Variant>({key, code}));
     }
     int copied(TaskKindId kind, const QString& key) {
         const biz::TaskKind& k = biz::taskKind(kind);
-        return count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3").arg(k.posting->lineTable, k.numberField, dao::SqlQuote(key)));
+        return count(dataDb(), QStringLiteral("Select * From %1 Where %2 = ?").arg(k.posting->lineTable, k.numberField), {key});
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(StockPostings, StockTable) {
         EXPECT_NE(biz::CurrentTaskKey(), key);
         EXPECT_EQ(listed(key), 0);
         const biz::TaskKind& kind = biz::taskKind(c.kind);
-        EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = %3").arg(kind.headerTable, kind.numberField, dao::SqlQuote(key))),
+        EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = ?").arg(kind.headerTable, kind.numberField), {key}),
                   QStringLiteral("vT37"));
     }
 }
@@ -140,7 +140,7 @@ TEST_F(StockPostings, TwoLinesOfOneGoodsMoveItTwice) {
     submit(TaskKindId::CounterRetail);
     closingtest::closeCurrentTask();
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("15"));
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = ? Order By NoS"), {key}),
               (QList<QStringList>{{"18"}, {"15"}}));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T47, T51 From Gui4Tai2Ling2Shou4Dan1Ju4_All Order By NoS")),
               (QList<QStringList>{{key, "1"}, {key, "3"}}));
@@ -225,7 +225,7 @@ TEST_F(StockPostings, TheLastCountOfAGoodsHolds) {
     submit(TaskKindId::Stocktaking);
     closingtest::closeCurrentTask();
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("6"));
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T265 From NowCommodity Where T47 = ? Order By NoS"), {key}),
               (QList<QStringList>{{"8"}, {"6"}}));
 }
 
@@ -250,9 +250,9 @@ TEST_F(StockPostings, EveryStatementOfAnAssemblyFailingLeavesAllAsItWas) {
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("A2")), QStringLiteral("-6"));
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("PR")), QStringLiteral("3"));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("PR")), QStringLiteral("<none>"));
-    EXPECT_EQ(value(QStringLiteral("Select T5 & '/' & T22 & '/' & T183 & '/' & T185 From Jia1Gong1 Where T180 = %1").arg(dao::SqlQuote(key))),
+    EXPECT_EQ(value(QStringLiteral("Select T5 & '/' & T22 & '/' & T183 & '/' & T185 From Jia1Gong1 Where T180 = ?"), {key}),
               QStringLiteral("PR/二号库/2/组装"));
-    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T5 From NowCommodity Where T47 = %1 Order By NoS").arg(dao::SqlQuote(key))),
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T5 From NowCommodity Where T47 = ? Order By NoS"), {key}),
               (QList<QStringList>{{"A1"}, {"A2"}, {"PR"}}));
     EXPECT_EQ(copied(TaskKindId::Disassembly, key), 2);
 }

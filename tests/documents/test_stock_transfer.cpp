@@ -54,8 +54,7 @@ protected:
         data(QStringLiteral("Delete From %1").arg(QString::fromLatin1(table)));
         for (const QString& r : rowsText) {
             const QStringList f = r.split(QLatin1Char('/'));
-            data(QStringLiteral("Insert Into %1 (T5,T10,T55) Values(%2,%3,%4)")
-                     .arg(QString::fromLatin1(table), dao::SqlQuote(f[0]), dao::SqlQuote(f[1]), f[2]));
+            data(QStringLiteral("Insert Into %1 (T5,T10,T55) Values(?,?,%2)").arg(QString::fromLatin1(table), f[2]), QList<runtime::Variant>({f[0], f[1]}));
         }
     }
     // The bar as the task bar and the user left it before "移库" or the drop.

@@ -70,8 +70,7 @@ protected:
             {"环丙", "环甲"},   {"自", "(自+1)"},    {"用环", "3*环甲"},      {"括", "(盒"},
         };
         for (const Unit& u : units)
-            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G1',%1,%2)")
-                     .arg(dao::SqlQuote(QString::fromUtf8(u.name)), dao::SqlQuote(QString::fromUtf8(u.formula))));
+            data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G1',?,?)"), QList<runtime::Variant>({QString::fromUtf8(u.name), QString::fromUtf8(u.formula)}));
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G2','盒','10')"));
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17) Values('G1','无公式')"));
     }

@@ -62,8 +62,7 @@ protected:
         sys(QStringLiteral("Delete From SysInIs Where Index = '微打设置'"));
     }
     void layout(const QString& header, const QString& lines, const QString& footer) {
-        sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape, Shape1, Shape2) Values ('微打设置', '批发制单', %1, %2, %3)")
-                .arg(dao::SqlQuote(header), dao::SqlQuote(lines), dao::SqlQuote(footer)));
+        sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape, Shape1, Shape2) Values ('微打设置', '批发制单', ?, ?, ?)"), QList<runtime::Variant>({header, lines, footer}));
     }
     void port(const QString& name) { putSetting(QStringLiteral("微打设置"), QStringLiteral("打印端口"), name); }
     bool print() { return biz::PrintReceipt(QStringLiteral("批发制单"), QStringLiteral("PFD00000009")); }

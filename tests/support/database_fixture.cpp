@@ -73,9 +73,8 @@ void makeSettingsDatabase(const QString& path, const QString& password) {
         {"查询中显示的字段", "咨询情况查询", "T211,T239,T37"},
     };
     for (const auto& s : settings) {
-        db->Execute(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values(%1,%2,%3)")
-                        .arg(dao::SqlQuote(QString::fromUtf8(s[0])), dao::SqlQuote(QString::fromUtf8(s[1])),
-                             dao::SqlQuote(QString::fromUtf8(s[2]))));
+        db->Execute(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values(?,?,?)"), 0,
+                    {QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), QString::fromUtf8(s[2])});
     }
     const char* dictionary[][4] = {
         {"NoS", "序号", "0", "dbLong"},       {"T5", "商品编号", "2", "dbText"},    {"T10", "商品名称", "1", "dbText"},
@@ -88,21 +87,18 @@ void makeSettingsDatabase(const QString& path, const QString& password) {
     for (const auto& d : dictionary) {
         const QString type = QString::fromUtf8(d[3]);
         const QString size = type == QStringLiteral("dbText") ? QStringLiteral("50") : QStringLiteral("0");
-        db->Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,OpenFang1Shi4,Lei4Xeng2,Dia4Xiao3) "
-                                   "Values(%1,%2,%3,%4,%5)")
-                        .arg(dao::SqlQuote(QString::fromUtf8(d[0])), dao::SqlQuote(QString::fromUtf8(d[1])),
-                             dao::SqlQuote(QString::fromUtf8(d[2])), dao::SqlQuote(type), dao::SqlQuote(size)));
+        db->Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,OpenFang1Shi4,Lei4Xeng2,Dia4Xiao3) Values(?,?,?,?,?)"), 0,
+                    {QString::fromUtf8(d[0]), QString::fromUtf8(d[1]), QString::fromUtf8(d[2]), type, size});
     }
     for (const char* right : {"柜台零售", "查询", "用户管理器"}) {
-        db->Execute(QStringLiteral("Insert Into Quan2Xian4(Text) Values(%1)").arg(dao::SqlQuote(QString::fromUtf8(right))));
+        db->Execute(QStringLiteral("Insert Into Quan2Xian4(Text) Values(?)"), 0, {QString::fromUtf8(right)});
     }
     const char* buttons[][3] = {{"业务", "柜台零售", "Dhtml\\零售.gif"}, {"查询", "零售查询", "Dhtml\\零售查询1.gif"}};
     int number = 1;
     for (const auto& b : buttons) {
-        db->Execute(QStringLiteral("Insert Into ToolBox(NoS,NameS,BoxS,BoxIcoPath,ValueI,Visible) Values(%1,%2,%3,%4,'0',False)")
-                        .arg(number++)
-                        .arg(dao::SqlQuote(QString::fromUtf8(b[0])), dao::SqlQuote(QString::fromUtf8(b[1])),
-                             dao::SqlQuote(QString::fromUtf8(b[2]))));
+        db->Execute(QStringLiteral("Insert Into ToolBox(NoS,NameS,BoxS,BoxIcoPath,ValueI,Visible) Values(%1,?,?,?,'0',False)")
+                        .arg(number++),
+                    0, {QString::fromUtf8(b[0]), QString::fromUtf8(b[1]), QString::fromUtf8(b[2])});
     }
     for (int pane = 1; pane <= 6; ++pane) {
         db->Execute(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,"
@@ -132,9 +128,9 @@ void makeProgramDatabases(const QString& folder, const QString& password) {
     }
 }
 
-QList<QStringList> queryRows(dao::Database& db, const QString& sql) {
+QList<QStringList> queryRows(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters) {
     QList<QStringList> rows;
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
     while (!rs->Eof()) {
         QStringList row;
         for (int i = 0; i < rs->FieldCount(); ++i) {
@@ -198,20 +194,24 @@ dao::Database& DatabaseTest::onlyDb() { return *biz::appState().onlyDb; }
 
 QString DatabaseTest::setting(const QString& section, const QString& key) {
     const QList<QStringList> rows =
-        queryRows(sysDb(), QStringLiteral("Select Shape From SysInIs Where Index = %1 And Name = %2")
-                               .arg(dao::SqlQuote(section), dao::SqlQuote(key)));
+        queryRows(sysDb(), QStringLiteral("Select Shape From SysInIs Where Index = ? And Name = ?"), {section, key});
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().first();
 }
 
 void DatabaseTest::putSetting(const QString& section, const QString& key, const QString& shape) {
-    sys(QStringLiteral("Delete From SysInIs Where Index = %1 And Name = %2").arg(dao::SqlQuote(section), dao::SqlQuote(key)));
-    sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values(%1,%2,%3)")
-            .arg(dao::SqlQuote(section), dao::SqlQuote(key), dao::SqlQuote(shape)));
+    sys(QStringLiteral("Delete From SysInIs Where Index = ? And Name = ?"), {section, key});
+    sys(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values(?,?,?)"), {section, key, shape});
 }
 
-void DatabaseTest::sys(const QString& sql) { sysDb().Execute(sql, dao::dbFailOnError); }
-void DatabaseTest::data(const QString& sql) { dataDb().Execute(sql, dao::dbFailOnError); }
+void DatabaseTest::sys(const QString& sql, const QList<runtime::Variant>& parameters) {
+    sysDb().Execute(sql, dao::dbFailOnError, parameters);
+}
+void DatabaseTest::data(const QString& sql, const QList<runtime::Variant>& parameters) {
+    dataDb().Execute(sql, dao::dbFailOnError, parameters);
+}
 
-int DatabaseTest::count(dao::Database& db, const QString& sql) { return int(queryRows(db, sql).size()); }
+int DatabaseTest::count(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters) {
+    return int(queryRows(db, sql, parameters).size());
+}
 
 }  // namespace testsupport

@@ -18,8 +18,9 @@ namespace testsupport {
 // opening), protected by `password` (Only.mdb has none). Existing files are left alone.
 void makeProgramDatabases(const QString& folder, const QString& password);
 
-// Every row of a query as text (Null as "<Null>"), one list of column texts per row.
-QList<QStringList> queryRows(dao::Database& db, const QString& sql);
+// Every row of a query as text (Null as "<Null>"), one list of column texts per row; `parameters`
+// are the values of its "?".
+QList<QStringList> queryRows(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters = {});
 // Every table of a database, its columns and rows, as one text: equal texts mean equal contents.
 QString snapshot(dao::Database& db);
 
@@ -41,11 +42,11 @@ protected:
     QString setting(const QString& section, const QString& key);
     // Adds or replaces (every row of) a SysInIs row.
     void putSetting(const QString& section, const QString& key, const QString& shape);
-    // Runs a statement on SysNC.mdb or the business database.
-    void sys(const QString& sql);
-    void data(const QString& sql);
+    // Runs a statement on SysNC.mdb or the business database, with the values of its "?".
+    void sys(const QString& sql, const QList<runtime::Variant>& parameters = {});
+    void data(const QString& sql, const QList<runtime::Variant>& parameters = {});
     // Number of rows a query yields.
-    int count(dao::Database& db, const QString& sql);
+    int count(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters = {});
 };
 
 }  // namespace testsupport

@@ -46,7 +46,7 @@ protected:
     void makeTaskTables(const QString& kind, const QString& key, bool headerRow = true) {
         const biz::TaskKind* k = biz::findTaskKind(kind);
         if (k && k->isNumbered()) {
-            if (headerRow) data(QStringLiteral("Insert Into [%1]([%2]) Values(%3)").arg(k->headerTable, k->numberField, dao::SqlQuote(key)));
+            if (headerRow) data(QStringLiteral("Insert Into [%1]([%2]) Values(?)").arg(k->headerTable, k->numberField), {key});
             if (k->hasWorkTable) data(QStringLiteral("Create Table [%1] (T5 Text(50))").arg(key));
         }
         dao::Database& temp = tempDb();
@@ -58,7 +58,7 @@ protected:
 
     // Makes the current user a member of a group holding these rights ("购进制单;查询;").
     void logInWithRights(const QString& rights) {
-        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',%1)").arg(dao::SqlQuote(rights)));
+        data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',?)"), {rights});
         data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,ZHU) Values('9001','测试员','测试组')"));
         biz::appState().userNumber = QStringLiteral("9001");
     }

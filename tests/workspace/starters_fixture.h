@@ -84,16 +84,15 @@ protected:
 
     // The logged-in user's group holds only these rights from now on.
     void setRights(const QString& rights) {
-        data(QStringLiteral("Update Zhu Set Quan2Xian4 = %1 Where Zhu3Ming2 = '测试组'").arg(dao::SqlQuote(rights)));
+        data(QStringLiteral("Update Zhu Set Quan2Xian4 = ? Where Zhu3Ming2 = '测试组'"), {rights});
     }
 
     // Everything a numbered task holds, as one text.
     QString traces(const QString& kind, const QString& key) {
         const biz::TaskKind* k = biz::findTaskKind(kind);
         return QStringLiteral("listed %1, header %2, work %3, layout %4")
-            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key))))
-            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3")
-                                     .arg(k->headerTable, k->numberField, dao::SqlQuote(key))))
+            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = ?"), {key}))
+            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = ?").arg(k->headerTable, k->numberField), {key}))
             .arg(tableExists(dataDb(), key))
             .arg(tableExists(tempDb(), key));
     }
@@ -126,7 +125,7 @@ protected:
     // The editor kind the dictionary gives a code.
     QString dictionaryEditor(const QString& code) {
         const QList<QStringList> rows = queryRows(
-            sysDb(), QStringLiteral("Select OpenFang1Shi4 From Shu3Xing4Lan2 Where Index = %1").arg(dao::SqlQuote(code)));
+            sysDb(), QStringLiteral("Select OpenFang1Shi4 From Shu3Xing4Lan2 Where Index = ?"), {code});
         return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().first();
     }
 
@@ -151,17 +150,16 @@ protected:
     QString storedPaneVisibility(const QString& kind) {
         QStringList panes;
         for (const QStringList& row :
-             queryRows(sysDb(), QStringLiteral("Select FormName, FormVisible From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = %1 "
-                                               "Order By FormName")
-                                    .arg(dao::SqlQuote(kind))))
+             queryRows(sysDb(), QStringLiteral("Select FormName, FormVisible From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ? "
+                                               "Order By FormName"),
+                       {kind}))
             panes << row[0].trimmed() + (row[1] == QStringLiteral("0") ? QStringLiteral(":0") : QStringLiteral(":1"));
         return panes.join(QLatin1Char(' '));
     }
     QString paneVisibility(const QString& kind) {
         QStringList panes;
         for (const QStringList& row : queryRows(
-                 sysDb(), QStringLiteral("Select FormName From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = %1 Order By FormName")
-                              .arg(dao::SqlQuote(kind)))) {
+                 sysDb(), QStringLiteral("Select FormName From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ? Order By FormName"), {kind})) {
             const int pane = row[0].trimmed().toInt();
             panes << QString::number(pane) + (window->paneVisible(pane) ? QStringLiteral(":1") : QStringLiteral(":0"));
         }

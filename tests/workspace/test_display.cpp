@@ -47,8 +47,7 @@ protected:
     void makeTable(const QString& table, const QList<QStringList>& rows) {
         data(QStringLiteral("Create Table %1 (T5 Text(50), Name Text(50), Note Text(50))").arg(table));
         for (const QStringList& r : rows)
-            data(QStringLiteral("Insert Into %1(T5,Name,Note) Values(%2,%3,%4)")
-                     .arg(table, dao::SqlQuote(r[0]), dao::SqlQuote(r[1]), dao::SqlQuote(r[2])));
+            data(QStringLiteral("Insert Into %1(T5,Name,Note) Values(?,?,?)").arg(table), QList<runtime::Variant>({r[0], r[1], r[2]}));
     }
 
     static int fitted(std::initializer_list<QString> texts) {

@@ -65,8 +65,9 @@ protected:
 
     void addRow(const QString& formName, const QString& visible, const QString& measures) {
         sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
-                           "FormWidth) Values(%1,%2,%3,%4)")
-                .arg(dao::SqlQuote(kind), dao::SqlQuote(formName), visible, measures));
+                           "FormWidth) Values(?,?,%1,%2)")
+                .arg(visible, measures),
+            QList<runtime::Variant>({kind, formName}));
     }
 
     // The rows of the kind as "pane visible left top width height", in stored order.
@@ -74,8 +75,8 @@ protected:
         QStringList rows;
         for (const QStringList& r :
              queryRows(sysDb(), QStringLiteral("Select FormName, FormVisible, FormLeft, FormTop, FormWidth, FormHeight From "
-                                               "Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = %1 Order By NoS")
-                                    .arg(dao::SqlQuote(k))))
+                                               "Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ? Order By NoS"),
+                       {k}))
             rows << r.join(QLatin1Char(' '));
         return rows;
     }
@@ -202,8 +203,8 @@ TEST_F(PaneLayoutTest, SavedPlacesComeBackWhenApplied) {
 
 TEST_F(PaneLayoutTest, AShownRowWithoutAMeasureKeepsThePanesOwn) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormWidth) "
-                       "Values(%1,'6','-1',600,1500)")
-            .arg(dao::SqlQuote(kind)));
+                       "Values(?,'6','-1',600,1500)"),
+        {kind});
     window->setPaneGeometry(6, QRect(0, 300, 900, 2400));
     setTask(kind);
     biz::ApplyTaskLayout();

@@ -110,9 +110,8 @@ protected:
     QString traces() {
         const biz::TaskKind* k = biz::findTaskKind(kKind);
         return QStringLiteral("listed %1, header %2, work %3, layout %4")
-            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(kKey))))
-            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3")
-                                     .arg(k->headerTable, k->numberField, dao::SqlQuote(kKey))))
+            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = ?"), {kKey}))
+            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = ?").arg(k->headerTable, k->numberField), {kKey}))
             .arg(tableExists(dataDb(), kKey))
             .arg(tableExists(tempDb(), kKey));
     }

@@ -194,8 +194,7 @@ TEST_F(StarterTest, WithoutDisplayedFieldsTheGridShowsTheWorkingTablesColumns) {
 // A kind whose stored arrangement hides the property bar starts without giving it the focus.
 TEST_F(StarterTest, HiddenPropertyBarGetsNoFocus) {
     for (const char* kind : {"购进制单", "损益单"}) {
-        sys(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormVisible = 0 Where Gong1Neng2Hao4 = %1 And FormName = '1'")
-                .arg(dao::SqlQuote(QString::fromUtf8(kind))));
+        sys(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormVisible = 0 Where Gong1Neng2Hao4 = ? And FormName = '1'"), {QString::fromUtf8(kind)});
         ASSERT_TRUE(RunTaskStarter(QString::fromUtf8(kind))) << kind;
         settle();
         EXPECT_FALSE(window->paneVisible(1)) << kind;

@@ -234,13 +234,13 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
     const QString reusedElsewhere = startAndLeave();
     const QString posted = startAndLeave();
     // Killed after its tables were whole, before the task list had its row.
-    sys(QStringLiteral("Delete From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(halfMade)));
+    sys(QStringLiteral("Delete From WorkStatus Where KeyS = ?"), {halfMade});
     temp(QStringLiteral("Delete From [%1] Where NoS = '10' Or NoS = '11'").arg(halfMade));
     // The layout table of a document this station posted long ago, whose number another
     // station's open task has now (its working table in the shared database).
-    sys(QStringLiteral("Delete From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(reusedElsewhere)));
+    sys(QStringLiteral("Delete From WorkStatus Where KeyS = ?"), {reusedElsewhere});
     // Posted: no list row, no working table; the header row and the layout table stay.
-    sys(QStringLiteral("Delete From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(posted)));
+    sys(QStringLiteral("Delete From WorkStatus Where KeyS = ?"), {posted});
     dataDb().TableDefs().Delete(posted);
 
     RemoveHalfMadeTasks();

@@ -51,9 +51,8 @@ protected:
     QString traces(const QString& kind, const QString& key) {
         const TaskKind* k = findTaskKind(kind);
         return QStringLiteral("listed %1, header %2, work %3, layout %4")
-            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = %1").arg(dao::SqlQuote(key))))
-            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = %3")
-                                     .arg(k->headerTable, k->numberField, dao::SqlQuote(key))))
+            .arg(count(sysDb(), QStringLiteral("Select * From WorkStatus Where KeyS = ?"), {key}))
+            .arg(count(dataDb(), QStringLiteral("Select * From %1 Where %2 = ?").arg(k->headerTable, k->numberField), {key}))
             .arg(tableExists(dataDb(), key))
             .arg(tableExists(tempDb(), key));
     }

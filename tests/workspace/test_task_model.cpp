@@ -20,7 +20,7 @@ class TaskKeyTest : public WorkspaceTest {
 protected:
     void reserveRows(const QString& table, const QString& field, const QStringList& keys) {
         for (const QString& key : keys)
-            data(QStringLiteral("Insert Into %1(%2) Values(%3)").arg(table, field, dao::SqlQuote(key)));
+            data(QStringLiteral("Insert Into %1(%2) Values(?)").arg(table, field), {key});
     }
 };
 
@@ -83,8 +83,8 @@ TEST_F(TaskKeyTest, RowsWithoutANumberCountAsTheRowBeforeThemInStoredOrder) {
         SCOPED_TRACE(c.keys.join(QLatin1Char(',')).toStdString());
         data(QStringLiteral("Delete From Pi1Fa2Dan1Ju4"));
         for (const QString& key : c.keys)
-            data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4(T111) Values(%1)")
-                     .arg(key == QLatin1String("<null>") ? QStringLiteral("Null") : dao::SqlQuote(key)));
+            data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4(T111) Values(?)"),
+                 {key == QLatin1String("<null>") ? runtime::Variant::null() : runtime::Variant(key)});
         EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111")), c.expected);
         // A query as the source walks its rows in order and gives the same number.
         EXPECT_EQ(biz::SmallestFreeNumber(QStringLiteral("Select * From Pi1Fa2Dan1Ju4"), QStringLiteral("T111")),

@@ -57,13 +57,14 @@ protected:
 
     QString stateValue(const QString& path) {
         const QList<QStringList> rows = queryRows(
-            tempDb(), QStringLiteral("Select OpenFang1Shi4 From [%1] Where NoS = '10' And Index = %2").arg(biz::CurrentTaskKey(), dao::SqlQuote(path)));
+            tempDb(), QStringLiteral("Select OpenFang1Shi4 From %1 Where NoS = '10' And Index = ?").arg(dao::SqlName(biz::CurrentTaskKey())),
+            {path});
         return rows.isEmpty() ? QStringLiteral("<no row>") : rows.first().first();
     }
 
     void setStateValue(const QString& path, const QString& value) {
-        tempDb().Execute(QStringLiteral("Update [%1] Set OpenFang1Shi4 = %2 Where NoS = '10' And Index = %3")
-                             .arg(biz::CurrentTaskKey(), dao::SqlQuote(value), dao::SqlQuote(path)));
+        tempDb().Execute(QStringLiteral("Update %1 Set OpenFang1Shi4 = ? Where NoS = '10' And Index = ?").arg(dao::SqlName(biz::CurrentTaskKey())),
+                         0, {value, path});
     }
 
     // Selects an option as the program does, without the bar's option handler.
