@@ -44,9 +44,8 @@ struct ProgramFolder {
                                        {"T70", "购进数量", ""},  {"T104", "退出数量", ""}, {"T52", "折扣", ""},
                                        {"T22", "货位", ""},      {"T102", "购进单号", ""}};
         for (const auto& d : dictionary)
-            sys->Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,Formats) Values(%1,%2,%3)")
-                             .arg(dao::SqlQuote(QString::fromUtf8(d[0])), dao::SqlQuote(QString::fromUtf8(d[1])),
-                                  dao::SqlQuote(QString::fromUtf8(d[2]))));
+            sys->Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name,Formats) Values(?,?,?)"), 0,
+                         {QString::fromUtf8(d[0]), QString::fromUtf8(d[1]), QString::fromUtf8(d[2])});
         sys->Close();
         createDatabase(biz::programPath(QStringLiteral("Temp.mdb")), kPassword)->Close();
 

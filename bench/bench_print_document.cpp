@@ -28,9 +28,9 @@ struct PostedVouchers {
     static void post(const QString& key, int lines) {
         dao::DatabasePtr db = biz::businessDatabase();
         dao::Transaction t(*db);
-        db->Execute(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T24, T31, T21, T37) Values (%1, '华联商厦', '李四', "
-                                   "'批发部', '王五')")
-                        .arg(dao::SqlQuote(key)));
+        db->Execute(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T24, T31, T21, T37) Values (?, '华联商厦', '李四', "
+                                   "'批发部', '王五')"),
+                    0, {key});
         auto rs = db->OpenRecordset(QStringLiteral("Pi1Fa2Dan1Ju4_All"), dao::dbOpenDynaset);
         for (int i = 1; i <= lines; ++i) {
             rs->AddNew();

@@ -190,7 +190,8 @@ void newDocument(benchmark::State& state, const QString& kind) {
         biz::NewTask();
         state.PauseTiming();
         biz::businessDatabase()->Execute(
-            QStringLiteral("Delete From %1 Where %2 = %3").arg(k->headerTable, k->numberField, dao::SqlQuote(biz::CurrentTaskKey())));
+            QStringLiteral("Delete From %1 Where %2 = ?").arg(dao::SqlName(k->headerTable), k->numberField), 0,
+            {biz::CurrentTaskKey()});
         state.ResumeTiming();
     }
     state.SetLabel(biz::CurrentTaskKey().toStdString());

@@ -41,18 +41,17 @@ struct Books {
         biz::appState().userName = QStringLiteral("出纳");
 
         dao::Database& db = *biz::GetDatabase(QStringLiteral("DataVOV.mdb"));
-        const QString debit = dao::SqlQuote(biz::FieldCaption(QStringLiteral("T146")));
+        const QString debit = biz::FieldCaption(QStringLiteral("T146"));
         dao::Transaction t(db);
         for (int i = 1; i <= kJournalRows; ++i) {
             const bool settled = i <= kSettledRows;
             db.Execute(QStringLiteral("Insert Into Jie2Suan4_Menu(T47,T123,T86,T118,T119,T120,T121,VisibleS) "
-                                      "Values('JHD%1','购进制单',%2,100,%3,0,%4,%5)")
+                                      "Values('JHD%1','购进制单',?,100,%2,0,%3,%4)")
                            .arg(i, 8, 10, QLatin1Char('0'))
-                           .arg(debit)
                            .arg(settled ? 100 : 0)
                            .arg(settled ? QStringLiteral("'是'") : QStringLiteral("'否'"))
                            .arg(settled ? 1 : 0),
-                       dao::dbFailOnError);
+                       dao::dbFailOnError, {debit});
         }
         db.Execute(QStringLiteral("Insert Into Zhang4Bu2(T148,T154) Values('购进制单',0)"), dao::dbFailOnError);
         for (int i = 1; i <= kBookEntries; ++i)

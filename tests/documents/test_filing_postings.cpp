@@ -40,8 +40,9 @@ protected:
                 all += row.join('|') + '\n';
         return all;
     }
-    QList<QStringList> rows(const QString& sql) { return queryRows(dataDb(), sql); }
-    QString key(const QString& k) { return dao::SqlQuote(k); }
+    QList<QStringList> rows(const QString& sql, const QList<runtime::Variant>& parameters = {}) {
+        return queryRows(dataDb(), sql, parameters);
+    }
 
     // Closes the current record or document, its bar as "提交" left it.
     void close(TaskKindId kind) {
@@ -82,11 +83,12 @@ TEST_F(FilingPostings, PriceAdjustmentsAndSalesOrdersAreFiledOnly) {
         const QString before = stockAndGoods();
         close(c.kind);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-        EXPECT_EQ(rows(QStringLiteral("Select T5, %1 From %2 Where %3 = %4 Order By T5")
-                           .arg(QString::fromLatin1(c.copyField), kind.posting->lineTable, kind.numberField, key(number))),
+        EXPECT_EQ(rows(QStringLiteral("Select T5, %1 From %2 Where %3 = ? Order By T5")
+                           .arg(QString::fromLatin1(c.copyField), kind.posting->lineTable, kind.numberField),
+                       {number}),
                   c.copied);
         EXPECT_EQ(stockAndGoods(), before);
-        EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = %3").arg(kind.headerTable, kind.numberField, key(number))),
+        EXPECT_EQ(value(QStringLiteral("Select T37 From %1 Where %2 = ?").arg(kind.headerTable, kind.numberField), {number}),
                   QStringLiteral("vT37"));
         EXPECT_FALSE(dataDb().TableDefs().Exists(number));
         EXPECT_EQ(biz::CurrentTaskKind(), kind.name);
@@ -112,7 +114,7 @@ TEST_F(FilingPostings, GoodsMaintenanceRewritesEveryRowOfTheCode) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 = 'ZZ'")), 0);
     EXPECT_EQ(rows(QStringLiteral("Select T5, T142 From Shang1Pin3Zhi1Liao4Wei2Hu4_All Order By NoS")),
               (QList<QStringList>{{"A1", number}, {"ZZ", number}}));
-    EXPECT_EQ(rows(QStringLiteral("Select T61, T10 From NowCommodity Where T47 = %1").arg(key(number))),
+    EXPECT_EQ(rows(QStringLiteral("Select T61, T10 From NowCommodity Where T47 = ?"), {number}),
               (QList<QStringList>{{"12", "O'Brien 螺丝"}, {"12", "O'Brien 螺丝"}}));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("10"));
     EXPECT_EQ(biz::CurrentTaskKind(), QStringLiteral("商品资料维护"));
@@ -152,7 +154,7 @@ TEST_F(FilingPostings, ReceivablesEntryAddsOneWorkListRowPerLine) {
 
     expectEveryFailureLeavesAllAsItWas(TaskKindId::ReceivablesEntry, number, [&] { submit(TaskKindId::ReceivablesEntry); });
 
-    const QList<QStringList> dates = rows(QStringLiteral("Select T211 From YSYFDJ_All Where T526 = %1 Order By NoS").arg(key(number)));
+    const QList<QStringList> dates = rows(QStringLiteral("Select T211 From YSYFDJ_All Where T526 = ? Order By NoS"), {number});
     ASSERT_EQ(dates.size(), 3);
     EXPECT_EQ(rows(QStringLiteral("Select T47, T49, T24, T118, T119, T120, T121, T86, T123, T101, T5, T21, T37, T99, VisibleS "
                                   "From Jie2Suan4_Menu Order By Nos")),
@@ -160,7 +162,7 @@ TEST_F(FilingPostings, ReceivablesEntryAddsOneWorkListRowPerLine) {
                   {"应收应付登记", dates[0][0], "K'01", "100", "0", "0", "否", debit, "批发制单", "增值税", "A1", "门市", "张三", "0", "0"},
                   {"应收应付登记", dates[1][0], "K02", "-40.5", "0", "0", "否", credit, "购进制单", "增值税", "A1", "门市", "张三", "0", "0"},
                   {"应收应付登记", dates[2][0], "K03", "7", "0", "0", "否", debit, "批发制单", "增值税", "A1", "门市", "张三", "0", "0"}}));
-    EXPECT_EQ(value(QStringLiteral("Select T37 From YSYFDJ Where T526 = %1").arg(key(number))), QStringLiteral("vT37"));
+    EXPECT_EQ(value(QStringLiteral("Select T37 From YSYFDJ Where T526 = ?"), {number}), QStringLiteral("vT37"));
     EXPECT_EQ(placeStock(QStringLiteral("ID1"), QStringLiteral("A1")), QStringLiteral("10"));
 }
 
@@ -179,7 +181,7 @@ TEST_F(FilingPostings, ComplaintUpdatesEarlierRowsOfItsNumber) {
                          {"T218", v}, {"T219", v}, {"T220", "O'" + v}, {"T221", v}, {"T222", v}, {"T223", v}});
     }
     expectEveryFailureLeavesAllAsItWas(TaskKindId::Complaint, number, [] { testsupport::setBarLines({}); });
-    const QString newDate = value(QStringLiteral("Select T49 From TouShuDan_All Where T216 = '新2' And T238 = %1").arg(key(number)));
+    const QString newDate = value(QStringLiteral("Select T49 From TouShuDan_All Where T216 = '新2' And T238 = ?"), {number});
     EXPECT_EQ(rows(QStringLiteral("Select T216, T49, T33, T25, T218, T219, T220, T221, T222, T223, T238, T234 From TouShuDan_All "
                                   "Where T217 = 'C1' Order By NoS")),
               (QList<QStringList>{
