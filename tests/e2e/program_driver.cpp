@@ -1276,14 +1276,14 @@ bool ProgramDriver::tableExists(const QString& table) {
     return exists;
 }
 
-void ProgramDriver::writeBehindTheProgram(const QString& sql) {
-    withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError); });
+void ProgramDriver::writeBehindTheProgram(const QString& sql, const QList<runtime::Variant>& parameters) {
+    withDatabasesOpen([&] { biz::businessDatabase()->Execute(sql, dao::dbFailOnError, parameters); });
 }
 
 void ProgramDriver::addGoodsBehindTheProgram(const QString& code, const QString& name, const QString& barcode) {
     writeBehindTheProgram(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T16,T17,T97,T19,T59,T58,T61,T60,T15,T54) "
-                                         "Values(%1,%2,%3,'个','个、',0.13,8,9.04,12,13.56,15,7.5)")
-                              .arg(dao::SqlQuote(code), dao::SqlQuote(name), dao::SqlQuote(barcode)));
+                                         "Values(?,?,?,'个','个、',0.13,8,9.04,12,13.56,15,7.5)"),
+                          {code, name, barcode});
 }
 
 void ProgramDriver::addFirstPlaceBehindTheProgram() {

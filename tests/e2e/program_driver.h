@@ -9,6 +9,7 @@
 // name: the scenarios speak the vocabulary below (log in, press a function, type into a property
 // row, read the title), so a renamed window touches the driver alone.
 
+#include "runtime/variant.h"
 #include "tests/support/program_fixture.h"
 
 #include <QDateTime>
@@ -243,7 +244,7 @@ public:
     bool tableExists(const QString& table);
     // Writes into the business database behind the program's back: only for what the program
     // cannot do yet itself, each use saying which step it stands in for.
-    void writeBehindTheProgram(const QString& sql);
+    void writeBehindTheProgram(const QString& sql, const QList<runtime::Variant>& parameters = {});
     // Stands in for a goods item saved through the goods master: unit 个, rate 0.13, purchase
     // price 8 (9.04 with tax), sale price 12 (13.56 with tax), stock warning 15, cost 7.5.
     void addGoodsBehindTheProgram(const QString& code, const QString& name, const QString& barcode);
