@@ -104,6 +104,4 @@ void ApplyDisplayPaneState() {
     shellRoutines().applyDisplayPaneState(state);
 }
 
-void RefreshGoodsUnitText(const QString&) {}
-
 }  // namespace biz

@@ -36,8 +36,4 @@ void ApplyDisplayPaneState();
 QString singleInstanceName();
 void setSingleInstanceName(const QString& name);
 
-// The goods-entry check that has no effect: it returns at once and changes nothing. (The docked
-// windows' notifications are in workspace/pane_layout.h.)
-void RefreshGoodsUnitText(const QString& goodsCode);
-
 }  // namespace biz

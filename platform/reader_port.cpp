@@ -44,12 +44,6 @@ int readerPortErrorNumber(int serialPortError) {
     }
 }
 
-QString decodeGbk(const QByteArray& bytes) {
-    QStringDecoder decoder("GBK");
-    if (!decoder.isValid()) return QString::fromLatin1(bytes);
-    return decoder(bytes);
-}
-
 SerialReaderPort::SerialReaderPort(std::function<SerialLine(int)> lineOf) : lineOf_(std::move(lineOf)) {}
 
 SerialReaderPort::~SerialReaderPort() = default;

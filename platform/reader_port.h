@@ -65,7 +65,4 @@ private:
 // The error number of a QSerialPort error, as listed above.
 int readerPortErrorNumber(int serialPortError);
 
-// GBK bytes as text, for a whole message (no bytes kept for later).
-QString decodeGbk(const QByteArray& bytes);
-
 }  // namespace platform

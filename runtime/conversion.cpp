@@ -258,8 +258,6 @@ quint8 CByte(const Variant& v) {
 bool CBool(const Variant& v) { return v.toBool(); }
 Currency CCur(const Variant& v) { return v.toCurrency(); }
 Variant CDate(const Variant& v) { return Variant::date(v.toDate()); }
-Variant CVar(const Variant& v) { return v; }
-
 namespace {
 
 // Int, Fix, Abs keep the argument's type; texts become Double, Empty an Integer 0.

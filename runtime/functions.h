@@ -28,7 +28,6 @@ quint8 CByte(const Variant& v);           // halves to even; 6 out of range
 bool CBool(const Variant& v);
 Currency CCur(const Variant& v);
 Variant CDate(const Variant& v);          // Date variant; texts as the system writes them; 13 when not a date
-Variant CVar(const Variant& v);           // identity, kept for ported code
 
 // Numeric helpers; Null in gives Null out (as the originals do), other types are converted.
 Variant Int(const Variant& v);            // floor

@@ -106,8 +106,6 @@ void ShowSnapshotCover() {
     if (MainWindowView* window = mainWindowView()) window->coverForRebuild();
 }
 
-void OnStatisticsTableShown() {}
-
 void SetTaskBarLabelEditManual() {
     if (MainWindowView* window = mainWindowView()) window->setTaskBarLabelEditManual();
 }

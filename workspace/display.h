@@ -46,9 +46,6 @@ void UpdateDockCaptions();
 // whose tick takes the cover away and gives the window its state again.
 void ShowSnapshotCover();
 
-// The display pane's hook after its statistics grid is shown: nothing to do.
-void OnStatisticsTableShown();
-
 // The task bar's list takes label edits only when the program starts one (LabelEdit manual).
 void SetTaskBarLabelEditManual();
 

@@ -176,8 +176,4 @@ void SaveTaskLayout() {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-void DockedWindowShown(int, int) {}
-
-void DockedWindowHidden(int, int) {}
-
 }  // namespace biz

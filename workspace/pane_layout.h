@@ -59,9 +59,4 @@ void ApplyTaskLayout();
 // errors go to the caller.
 void SaveTaskLayout();
 
-// Notifications of the docked windows that have no effect: they return at once and change
-// nothing.
-void DockedWindowShown(int windowNumber, int visible);
-void DockedWindowHidden(int windowNumber, int visible);
-
 }  // namespace biz

@@ -471,11 +471,6 @@ bool isMasterDataKind(const QString& name) {
     return k && k->masterData;
 }
 
-bool isNumberedKind(const QString& name) {
-    const TaskKind* k = findTaskKind(name);
-    return k && k->isNumbered();
-}
-
 QString numberedKey(const QString& prefix, qint64 number) {
     return prefix + (QStringLiteral("00000000") + QString::number(number)).right(8);
 }

@@ -374,8 +374,6 @@ const StarterKind* findStarterKind(TaskKindId id);
 
 // 货位维护, 交易商维护, 部门维护, 报价方案, 帐簿维护 and 装饰工程单.
 bool isMasterDataKind(const QString& name);
-// A kind whose keys are numbered and reserved in a header table (it gets a WorkStatus row).
-bool isNumberedKind(const QString& name);
 
 // The numbered key: the prefix followed by the last eight characters of "00000000" joined with
 // the number ("JHD", 1 -> "JHD00000001").

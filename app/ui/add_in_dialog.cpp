@@ -19,13 +19,10 @@ AddInDialog::AddInDialog(QWidget* parent) : QDialog(parent) {
     CancelButton = new QPushButton(QStringLiteral("取消"), this);
     CancelButton->setGeometry(px(4680), py(600), px(1215), py(375));
     connect(OKButton, &QPushButton::clicked, this, &AddInDialog::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &AddInDialog::CancelButton_Click);
 }
 
 void AddInDialog::OKButton_Click() {
     platform::MsgBox(QStringLiteral("外接程序工作在：") + (host ? host->objectName() : QString()), platform::vbOKOnly);
 }
-
-void AddInDialog::CancelButton_Click() {}
 
 }  // namespace biz

@@ -18,8 +18,6 @@ public:
 
     // "外接程序工作在：" followed by the host's name (nothing while no host is set).
     void OKButton_Click();
-    // Does nothing.
-    void CancelButton_Click();
 
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -519,10 +519,7 @@ void MainWindow::buildPanes() {
                           QDockWidget::DockWidgetClosable);
         auto* title = new PaneTitleBar(dock);
         title->setToolTip(paneInfo(n).caption);
-        title->onClose = [this, n] {
-            setPaneVisible(n, false);
-            if (!appState().programExiting) DockedWindowHidden(n, 0);
-        };
+        title->onClose = [this, n] { setPaneVisible(n, false); };
         dock->setTitleBarWidget(title);
         // The tree pane has no title strip of its own.
         hosts_[n] = new PaneHost(panes_[n], n == 6 ? 0 : kPaneStripTwips);
@@ -758,9 +755,7 @@ void MainWindow::Ren4Wu4Xiang1_Click() {
     if (paneVisible(3)) {
         Ren4Wu4Xiang1->setChecked(false);
         docks_[3]->hide();
-        DockedWindowHidden(3, 0);
     } else {
-        DockedWindowShown(3, 1);
         docks_[3]->show();
         Ren4Wu4Xiang1->setChecked(true);
     }
@@ -774,9 +769,7 @@ void MainWindow::paneItem_Click(int number) {
     }
     if (paneItems_[number]->isChecked()) {
         setPaneVisible(number, false);
-        DockedWindowHidden(number, 0);
     } else {
-        DockedWindowShown(number, 1);
         setPaneVisible(number, true);
     }
 }

@@ -355,14 +355,6 @@ void DataGrid::SetAllowAddNew(bool on) {
 
 void DataGrid::SetAllowUpdate(bool on) { allowUpdate_ = on; }
 
-bool DataGrid::AllowRowResizing() const {
-    return verticalHeader()->sectionResizeMode(0) == QHeaderView::Interactive;
-}
-
-void DataGrid::SetAllowRowResizing(bool on) {
-    verticalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
-}
-
 // ---------------------------------------------------------------- current cell
 
 int DataGrid::Row() const {

@@ -59,8 +59,6 @@ public:
     void SetAllowDelete(bool on) { allowDelete_ = on; }
     bool AllowUpdate() const { return allowUpdate_; }
     void SetAllowUpdate(bool on);
-    bool AllowRowResizing() const;
-    void SetAllowRowResizing(bool on);
 
     // The current cell: Row counts among the rows shown, from the top one (0); Col is the
     // column index. Setting either moves the current record as a click does (380 out of range).

@@ -16,7 +16,6 @@ namespace {
 // Item data roles holding what the forms set on a cell, in their own values.
 constexpr int BackOleRole = Qt::UserRole + 1;
 constexpr int ForeOleRole = Qt::UserRole + 2;
-constexpr int AlignRole = Qt::UserRole + 3;
 constexpr int ReadOnlyRole = Qt::UserRole + 4;
 
 constexpr int kDefaultColWidthTwips = 975;
@@ -202,16 +201,6 @@ void FlexGrid::SetColSel(int c) {
     Q_EMIT selChange();
 }
 
-int FlexGrid::TopRow() const {
-    const int r = rowAt(0);
-    return r < 0 ? 0 : r;
-}
-
-void FlexGrid::SetTopRow(int r) {
-    checkRow(r);
-    scrollTo(model()->index(r, qMax(0, qMin(col_, columnCount() - 1))), QAbstractItemView::PositionAtTop);
-}
-
 void FlexGrid::moveTo(int r, int c) {
     if (r == row_ && c == col_) {
         if (rowSel_ != r || colSel_ != c) {
@@ -356,11 +345,6 @@ void FlexGrid::SetRowHeight(int row, int twips) {
     else rowTwips_.remove(row);
 }
 
-int FlexGrid::ColAlignment(int col) const {
-    checkCol(col);
-    return colAlign_.value(col, flexAlignGeneral);
-}
-
 void FlexGrid::SetColAlignment(int col, int alignment) {
     if (col == -1) {
         colAlign_.fill(alignment, columnCount());
@@ -399,32 +383,13 @@ void FlexGrid::SetCellBackColor(quint32 color) {
     viewport()->update();
 }
 
-quint32 FlexGrid::CellForeColor() const {
-    const QTableWidgetItem* it = item(row_, col_);
-    const QVariant v = it ? it->data(ForeOleRole) : QVariant();
-    return v.isValid() ? v.toUInt() : 0;
-}
-
 void FlexGrid::SetCellForeColor(quint32 color) {
     forFilledCells([&](QTableWidgetItem* it) { it->setData(ForeOleRole, color); });
     viewport()->update();
 }
 
-int FlexGrid::CellAlignment() const {
-    const QTableWidgetItem* it = item(row_, col_);
-    const QVariant v = it ? it->data(AlignRole) : QVariant();
-    return v.isValid() ? v.toInt() : colAlign_.value(col_, flexAlignGeneral);
-}
-
-void FlexGrid::SetCellAlignment(int alignment) {
-    forFilledCells([&](QTableWidgetItem* it) { it->setData(AlignRole, alignment); });
-    viewport()->update();
-}
-
 void FlexGrid::SetBackColor(quint32 c) { backColor_ = c; viewport()->update(); }
 void FlexGrid::SetForeColor(quint32 c) { foreColor_ = c; viewport()->update(); }
-void FlexGrid::SetBackColorFixed(quint32 c) { backColorFixed_ = c; viewport()->update(); }
-void FlexGrid::SetForeColorFixed(quint32 c) { foreColorFixed_ = c; viewport()->update(); }
 void FlexGrid::SetBackColorSel(quint32 c) { backColorSel_ = c; viewport()->update(); }
 void FlexGrid::SetForeColorSel(quint32 c) { foreColorSel_ = c; viewport()->update(); }
 void FlexGrid::SetGridColor(quint32 c) { gridColor_ = c; viewport()->update(); }
@@ -465,7 +430,6 @@ FlexGrid::CellLook FlexGrid::lookOf(int r, int c) const {
     const QTableWidgetItem* it = item(r, c);
     const QVariant back = it ? it->data(BackOleRole) : QVariant();
     const QVariant fore = it ? it->data(ForeOleRole) : QVariant();
-    const QVariant align = it ? it->data(AlignRole) : QVariant();
     const bool selected = !look.fixed && r >= qMin(row_, rowSel_) && r <= qMax(row_, rowSel_) &&
                           c >= qMin(col_, colSel_) && c <= qMax(col_, colSel_);
     if (selected) {
@@ -478,16 +442,11 @@ FlexGrid::CellLook FlexGrid::lookOf(int r, int c) const {
         look.back = colorFromOle(back.isValid() ? back.toUInt() : (look.fixed ? backColorFixed_ : backColor_));
         look.fore = colorFromOle(fore.isValid() ? fore.toUInt() : (look.fixed ? foreColorFixed_ : foreColor_));
     }
-    look.alignment = align.isValid() ? align.toInt() : colAlign_.value(c, flexAlignGeneral);
+    look.alignment = colAlign_.value(c, flexAlignGeneral);
     return look;
 }
 
 // ---------------------------------------------------------------- the rest
-
-void FlexGrid::SetRedraw(bool on) {
-    setUpdatesEnabled(on);
-    if (on) viewport()->update();
-}
 
 void FlexGrid::Refresh() { viewport()->update(); }
 

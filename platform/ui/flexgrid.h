@@ -12,7 +12,7 @@ namespace platform {
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // Cell alignment values (ColAlignment, CellAlignment).
+    // Cell alignment values (SetColAlignment).
     enum Alignment {
         flexAlignLeftTop = 0,
         flexAlignLeftCenter = 1,
@@ -51,8 +51,6 @@ public:
     void SetRowSel(int r);
     int ColSel() const { return colSel_; }
     void SetColSel(int c);
-    int TopRow() const;
-    void SetTopRow(int r);
 
     // ---- text. Rows and columns count from 0, fixed ones included; 381 out of range.
     QString TextMatrix(int row, int col) const;
@@ -70,7 +68,6 @@ public:
     void SetColWidth(int col, int twips);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
-    int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);  // col -1 = all
 
     // Position and size of the current cell inside the grid, in twips.
@@ -82,14 +79,11 @@ public:
     // ---- colours, as the forms write them (&HBBGGRR&, system colours &H800000nn&).
     quint32 CellBackColor() const;
     void SetCellBackColor(quint32 color);
-    quint32 CellForeColor() const;
     void SetCellForeColor(quint32 color);
     // A cell shown as read-only (grey text on the face colour) unless it is selected; no cell is
     // read-only until marked. The text stays as it is.
     bool CellReadOnlyLook(int row, int col) const;
     void SetCellReadOnlyLook(int row, int col, bool on);
-    int CellAlignment() const;
-    void SetCellAlignment(int alignment);
     int FillStyle() const { return fillStyle_; }
     void SetFillStyle(int style) { fillStyle_ = style; }
 
@@ -97,10 +91,6 @@ public:
     void SetBackColor(quint32 c);
     quint32 ForeColor() const { return foreColor_; }
     void SetForeColor(quint32 c);
-    quint32 BackColorFixed() const { return backColorFixed_; }
-    void SetBackColorFixed(quint32 c);
-    quint32 ForeColorFixed() const { return foreColorFixed_; }
-    void SetForeColorFixed(quint32 c);
     quint32 BackColorSel() const { return backColorSel_; }
     void SetBackColorSel(quint32 c);
     quint32 ForeColorSel() const { return foreColorSel_; }
@@ -111,8 +101,6 @@ public:
     void SetGridColor(quint32 c);
 
     // ---- the rest of the control.
-    bool Redraw() const { return updatesEnabled(); }
-    void SetRedraw(bool on);
     void Refresh();
     QString Tag() const { return tag_; }
     void SetTag(const QString& tag) { tag_ = tag; }

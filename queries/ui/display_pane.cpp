@@ -387,7 +387,6 @@ void DisplayPane::placeBannerText() {
 // ---------------------------------------------------------------- events
 
 void DisplayPane::Form_Load() {
-    DockedWindowShown(4, 1);
     Timer2->start();
     Timer3->start();
 }
@@ -396,7 +395,6 @@ void DisplayPane::Form_QueryUnload() {
     if (appState().programExiting) return;
     if (MainWindowView* main = mainWindowView())
         if (QAction* item = main->paneMenuItem(4)) item->setChecked(false);
-    DockedWindowHidden(4, 0);
 }
 
 void DisplayPane::closeEvent(QCloseEvent* event) {
