@@ -22,7 +22,6 @@ inline int runBarBenchmarks(int argc, char** argv, const std::function<std::uniq
     return runBenchmarks(
         argc, argv,
         [&bar] {
-            biz::resetFieldChecks();
             bar().reset();
             biz::resetPropertyBar();
             closeProgramFolder();

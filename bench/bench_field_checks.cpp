@@ -10,6 +10,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/field_check_dispatch.h"
+#include "documents/document_session.h"
 #include "documents/field_checks.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/property_editors.h"
@@ -68,7 +69,8 @@ struct Shop {
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
-        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
 
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));

@@ -10,6 +10,7 @@
 #include "data/databases.h"
 #include "data/options.h"
 #include "documents/field_check_dispatch.h"
+#include "documents/document_session.h"
 #include "documents/field_checks.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/goods_stock.h"
@@ -53,7 +54,8 @@ struct Till {
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
-        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
 
         const QString path = dir.filePath(QStringLiteral("data.mdb"));
         biz::CreateDataDatabase(path, biz::appState().dataPassword);

@@ -11,6 +11,7 @@
 #include "data/field_dictionary.h"
 #include "documents/field_check_bar.h"
 #include "documents/field_check_dispatch.h"
+#include "documents/document_session.h"
 #include "documents/field_checks.h"
 #include "platform/platform.h"
 #include "platform/scripted_services.h"
@@ -68,7 +69,8 @@ struct Shop {
             rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
         }
         biz::propertyBar().values().setRows(rows);
-        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &editor; });
+        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+                            [this]() -> biz::FieldCheckEditor* { return &editor; });
 
         for (int others = 0; others < 2; ++others) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(others));
@@ -176,7 +178,6 @@ int main(int argc, char** argv) {
     return benchsupport::runBenchmarks(
         argc, argv,
         [] {
-            biz::resetFieldChecks();
             biz::resetPropertyBar();
             biz::resetLineGridState();
             benchsupport::closeProgramFolder();

@@ -10,6 +10,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "documents/field_check_dispatch.h"
+#include "documents/document_session.h"
 #include "documents/field_checks.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/goods_stock.h"
@@ -102,8 +103,8 @@ struct Shop {
         bar = std::make_unique<biz::PropertyBarPane>();
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(key, kind.starter->lineFields);
-        biz::resetFieldChecks();
-        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
         biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
         bar->Combo1()->SetItems(placeCodes[size]);
     }

@@ -6,6 +6,7 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
@@ -35,11 +36,6 @@ using posting::retrying;
 using runtime::Variant;
 
 namespace {
-
-ClosingView* g_view = nullptr;
-DocumentPrinter* g_printer = nullptr;
-
-AttendancePosting* g_attendance = nullptr;
 
 const QString kVat = QStringLiteral("增值税");
 const QString kNonVat = QStringLiteral("非增值税");
@@ -102,9 +98,7 @@ void removeListRow(const QString& key, const QString& kind) {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-void updateExitCaption() {
-    if (g_view) g_view->updateExitCaption();
-}
+void updateExitCaption() { currentDocumentSession().closingView().updateExitCaption(); }
 
 // ---------------------------------------------------------------- close steps of other kinds
 
@@ -130,10 +124,10 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         }
         break;
     case CloseStep::HidePanes:
-        if (g_view) g_view->hidePanes();
+        currentDocumentSession().closingView().hidePanes();
         break;
     case CloseStep::SaveTrader:
-        UpdateTraderFromProperties(g_view ? g_view->shownTraderIndex() : QString());
+        UpdateTraderFromProperties(currentDocumentSession().closingView().shownTraderIndex());
         break;
     case CloseStep::ReleaseLineGrid:
         closingStep([] { posting::bindLineGridTo(QStringLiteral("temp")); });
@@ -158,7 +152,7 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         closingStep([] { ResetWorkspace(); });
         break;
     case CloseStep::HideDisplayResult:
-        if (g_view) g_view->hideDisplayResult();
+        currentDocumentSession().closingView().hideDisplayResult();
         break;
     }
 }
@@ -665,13 +659,12 @@ void startNext(const TaskKind& kind) {
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
 // sheet stays closed and the next one starts.
 void postAttendance() {
-    AttendancePosting* posting = g_attendance;
-    if (!posting) return;
+    AttendancePosting& posting = currentDocumentSession().attendancePosting();
     dao::Database& db = *businessDatabase();
     try {
         std::optional<dao::Transaction> transaction;
         retrying([&] { transaction.emplace(db); });
-        retrying([&] { posting->postAttendance(db); });
+        retrying([&] { posting.postAttendance(db); });
         retrying([&] { transaction->commit(); });
     } catch (const PostingAborted& e) {
         platform::MsgBox(attendanceFailureText(e.number()), platform::vbOKOnly | platform::vbExclamation);
@@ -742,30 +735,15 @@ void printClosed(const TaskKind* closed, const QString& kind, const QString& key
     if (!closed) return;
     const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(kind) : 2, CurrentTaskKind(), posted);
     if (action == PrintAction::None) return;
-    if (!g_printer) {
-        sayNotAvailable(QStringLiteral("打印单据"));
-        return;
-    }
-    if (action == PrintAction::Receipt) g_printer->printReceipt(kind, key);
-    else g_printer->printDocument(kind, key, action == PrintAction::Printer);
+    DocumentPrinter& printer = currentDocumentSession().documentPrinter();
+    if (action == PrintAction::Receipt) printer.printReceipt(kind, key);
+    else printer.printDocument(kind, key, action == PrintAction::Printer);
 }
 
 }  // namespace
 
-void installClosingView(ClosingView* view) { g_view = view; }
-void removeClosingView(ClosingView* view) {
-    if (g_view == view) g_view = nullptr;
-}
-void installAttendancePosting(AttendancePosting* posting) { g_attendance = posting; }
-void removeAttendancePosting(AttendancePosting* posting) {
-    if (g_attendance == posting) g_attendance = nullptr;
-}
 QString attendanceFailureText(int number) {
     return QStringLiteral("考勤过帐没有完成（错误 %1），打卡纪录没有改变，下次过帐时一并处理。").arg(number);
-}
-void installDocumentPrinter(DocumentPrinter* printer) { g_printer = printer; }
-void removeDocumentPrinter(DocumentPrinter* printer) {
-    if (g_printer == printer) g_printer = nullptr;
 }
 
 int printSwitchOf(const QString& kind) {

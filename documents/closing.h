@@ -20,8 +20,9 @@
 
 namespace biz {
 
-// What closing asks of the main window and its panes; the main window implements it. Without one
-// (logic tests, before the main window) these steps are left out.
+// What closing asks of the main window and its panes; the main window implements it and sets it on
+// the documents' session. Without one (logic tests, before the main window) these steps are left
+// out.
 class ClosingView {
 public:
     virtual ~ClosingView() = default;
@@ -35,7 +36,8 @@ public:
     virtual void updateExitCaption() = 0;
 };
 
-// The printing of a closed document; the printing subsystem implements it.
+// The printing of a closed document; the printing subsystem implements it. Without one a close
+// that would print says the printing is not there.
 class DocumentPrinter {
 public:
     virtual ~DocumentPrinter() = default;
@@ -50,20 +52,12 @@ public:
 // record of KQD_All not posted yet, whichever sheet it came from. Closing an attendance sheet runs
 // it after the sheet's commit (also after an empty sheet was discarded), in a transaction of its
 // own: an error in it is shown with its number and leaves KQD_All as it was, and the sheet stays
-// posted. The staff subsystem installs it; without one nothing runs.
+// posted. The staff subsystem implements it; without one nothing is posted.
 class AttendancePosting {
 public:
     virtual ~AttendancePosting() = default;
     virtual void postAttendance(dao::Database& business) = 0;
 };
-
-// Hands an implementation over (not owned); remove takes back that one only.
-void installClosingView(ClosingView* view);
-void removeClosingView(ClosingView* view);
-void installDocumentPrinter(DocumentPrinter* printer);
-void removeDocumentPrinter(DocumentPrinter* printer);
-void installAttendancePosting(AttendancePosting* posting);
-void removeAttendancePosting(AttendancePosting* posting);
 
 // What is shown when the attendance posting fails: its error number in the text.
 QString attendanceFailureText(int number);

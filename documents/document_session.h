@@ -1,21 +1,68 @@
 #pragma once
-// The documents' part of the program session: the number pad of a drop and the checks'
-// scratch values.
+// The documents' part of the program session: the number pad of a drop, the checks' scratch
+// values and registered field checks, the reader the property bar made, and what the documents
+// ask of the windows and of the subsystems built after them. Each of those collaborators is always
+// there: until the program hands its own over, a do-nothing one stands in (see the setters).
 
+#include "documents/closing.h"
+#include "documents/field_check_dispatch.h"
 #include "documents/field_check_protocol.h"
+#include "documents/ledger_balances.h"
 #include "documents/number_pad.h"
+#include "documents/property_bar_neighbours.h"
 #include "workspace/workspace_session.h"
+
+#include <memory>
 
 namespace biz {
 
+class Reader;
+
 class DocumentSession : public WorkspaceSession {
 public:
+    DocumentSession();
+    ~DocumentSession() override;
+
     NumberPad& numberPad() { return numberPad_; }
     CheckScratch& checkScratch() { return checkScratch_; }
+    FieldCheckRegistry& fieldChecks() { return fieldChecks_; }
+
+    // The collaborators; a setter hands one over (not owned), nullptr gives the do-nothing one
+    // back. Without the program's own: closing leaves the panes' steps out and sees no trader
+    // shown, a closed document's print says the printing is not there, no attendance is posted,
+    // an account book is not rebalanced and the property bar's neighbours show nothing.
+    ClosingView& closingView() { return *closingView_; }
+    void setClosingView(ClosingView* view);
+    DocumentPrinter& documentPrinter() { return *documentPrinter_; }
+    void setDocumentPrinter(DocumentPrinter* printer);
+    AttendancePosting& attendancePosting() { return *attendancePosting_; }
+    void setAttendancePosting(AttendancePosting* posting);
+    LedgerBalances& ledgerBalances() { return *ledgerBalances_; }
+    void setLedgerBalances(LedgerBalances* balances);
+    PropertyBarNeighbours& propertyBarNeighbours() { return *propertyBarNeighbours_; }
+    void setPropertyBarNeighbours(PropertyBarNeighbours* neighbours);
+
+    // The reader of the property bar while the bar lives; nullptr before it made one (and in tests
+    // that made none). Detaching takes back that reader only.
+    Reader* reader() const { return reader_; }
+    void attachReader(Reader* reader) { reader_ = reader; }
+    void detachReader(Reader* reader) {
+        if (reader_ == reader) reader_ = nullptr;
+    }
 
 private:
+    struct DoNothing;
+
     NumberPad numberPad_;
     CheckScratch checkScratch_;
+    FieldCheckRegistry fieldChecks_;
+    std::unique_ptr<DoNothing> doNothing_;
+    ClosingView* closingView_;
+    DocumentPrinter* documentPrinter_;
+    AttendancePosting* attendancePosting_;
+    LedgerBalances* ledgerBalances_;
+    PropertyBarNeighbours* propertyBarNeighbours_;
+    Reader* reader_ = nullptr;
 };
 
 // The newest document session alive, for the code that does not yet receive it by reference.

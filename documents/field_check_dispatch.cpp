@@ -1,20 +1,12 @@
 #include "documents/field_check_dispatch.h"
 
 #include "dao/dao.h"
+#include "documents/document_session.h"
 #include "runtime/variant.h"
 
 #include <QHash>
 
 namespace biz {
-
-namespace {
-
-QHash<int, FieldCheck>& installed() {
-    static QHash<int, FieldCheck> checks;
-    return checks;
-}
-
-}  // namespace
 
 QList<FieldCheckRoute> fieldCheckRoutes() {
     QList<FieldCheckRoute> routes;
@@ -28,26 +20,27 @@ QString fieldCheckProcedure(const QString& kind) {
     return k ? k->fieldCheck : QString();
 }
 
-bool registerFieldCheck(TaskKindId kind, FieldCheck check) {
+bool FieldCheckRegistry::add(TaskKindId kind, FieldCheck check) {
     if (taskKind(kind).fieldCheck.isEmpty()) return false;
-    if (check) installed().insert(int(kind), std::move(check));
-    else installed().remove(int(kind));
+    if (check) checks_.insert(int(kind), std::move(check));
+    else checks_.remove(int(kind));
     return true;
 }
 
-bool registerFieldCheck(const QString& kind, FieldCheck check) {
-    return registerFieldCheck(taskKindId(kind), std::move(check));
-}
+bool FieldCheckRegistry::add(const QString& kind, FieldCheck check) { return add(taskKindId(kind), std::move(check)); }
 
-void resetFieldChecks() { installed().clear(); }
+const FieldCheck* FieldCheckRegistry::find(TaskKindId kind) const {
+    const auto it = checks_.constFind(int(kind));
+    return it == checks_.cend() ? nullptr : &*it;
+}
 
 CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue) {
     const TaskKind* k = findTaskKind(kind);
     if (!k || k->fieldCheck.isEmpty()) return {preset, oldValue, {}};
-    const auto it = installed().constFind(int(k->id));
-    if (it == installed().cend()) return {CheckVerdict::Accepted, oldValue, {}};
+    const FieldCheck* registered = currentDocumentSession().fieldChecks().find(k->id);
+    if (!registered) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
-    const FieldCheck check = *it;
+    const FieldCheck check = *registered;
     try {
         return check(preset, oldValue);
     } catch (const dao::DaoError&) {

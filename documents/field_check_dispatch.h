@@ -12,6 +12,7 @@
 #include "documents/check_result.h"
 #include "workspace/task_kinds.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,17 +31,25 @@ QList<FieldCheckRoute> fieldCheckRoutes();
 // The check procedure's name for a kind; "" when the kind has none.
 QString fieldCheckProcedure(const QString& kind);
 
-// Installs the check of a kind that has one (an empty function removes it). Returns false, and
-// installs nothing, for a kind without a check: it would never be called.
-bool registerFieldCheck(TaskKindId kind, FieldCheck check);
-bool registerFieldCheck(const QString& kind, FieldCheck check);
-// Forgets every registered check (tests).
-void resetFieldChecks();
+// The checks registered for the kinds, a part of the documents' session: the program registers
+// the built ones when its main window loads (addFieldChecks), a test the ones it needs.
+class FieldCheckRegistry {
+public:
+    // Registers the check of a kind that has one (an empty function removes it). Returns false,
+    // and registers nothing, for a kind without a check: it would never be called.
+    bool add(TaskKindId kind, FieldCheck check);
+    bool add(const QString& kind, FieldCheck check);
+    // The check registered for the kind; nullptr when none is.
+    const FieldCheck* find(TaskKindId kind) const;
 
-// The dispatcher: calls the check of `kind` with the two arguments and returns its answer. A kind
-// without a check calls nothing and answers the caller's preset. A kind with a check that is not
-// installed yet accepts the value, so that the kinds whose checks are still to come can be worked
-// with. A database or runtime error that a check lets through comes back in the answer, with the
+private:
+    QHash<int, FieldCheck> checks_;
+};
+
+// The dispatcher: calls the check of `kind` registered in the current session with the two
+// arguments and returns its answer. A kind without a check calls nothing and answers the caller's
+// preset. A kind with a check that is not registered yet accepts the value, so that the kinds whose
+// checks are still to come can be worked with. A database or runtime error that a check lets through comes back in the answer, with the
 // preset verdict.
 CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue);
 

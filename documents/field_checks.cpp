@@ -17,9 +17,9 @@
 
 namespace biz {
 
-void installFieldChecks(std::function<FieldCheckEditor*()> editor) {
-    const auto install = [&editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
-        registerFieldCheck(kind, [editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
+void addFieldChecks(FieldCheckRegistry& checks, std::function<FieldCheckEditor*()> editor) {
+    const auto install = [&checks, &editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
+        checks.add(kind, [editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
             if (FieldCheckEditor* e = editor ? editor() : nullptr)
                 return runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, preset, oldValue, form);
             return CheckResult{preset, oldValue, {}};

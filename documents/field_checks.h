@@ -1,16 +1,16 @@
 #pragma once
-// The field checks of the task kinds, installed into the property bar's dispatcher.
+// The field checks of the task kinds, registered for the property bar's dispatcher.
 
 #include "documents/field_check_bar.h"
+#include "documents/field_check_dispatch.h"
 
 #include <functional>
 
 namespace biz {
 
-// Installs every field check built so far. A check works on the bar's state (propertyBar()) and
+// Registers every field check built so far. A check works on the bar's state (propertyBar()) and
 // on the editors `editor` gives when it runs; while it gives none, a check leaves the verdict as the
-// caller preset it. The main window's load runs it beside the other routines it installs; tests
-// may.
-void installFieldChecks(std::function<FieldCheckEditor*()> editor);
+// caller preset it. The main window's load registers them in its session; tests may in theirs.
+void addFieldChecks(FieldCheckRegistry& checks, std::function<FieldCheckEditor*()> editor);
 
 }  // namespace biz

@@ -2,8 +2,9 @@
 // What the property bar hands over to the subsystems built after the documents: the settlement
 // dialog, the chart of accounts in the tree pane, the goods-units dialog and the report settings.
 // The settlement work list itself is shown through the task list's routines
-// (TaskListRoutines::showSettlementList), as a restored settlement task shows it. The program hands its implementation over when the main window is built and
-// does not start without it; without one (tests of the bar alone) these steps are left out.
+// (TaskListRoutines::showSettlementList), as a restored settlement task shows it. The program sets
+// its implementation on the documents' session when the main window is built; without one (tests
+// of the bar alone) these steps are left out.
 
 namespace biz {
 
@@ -21,10 +22,5 @@ public:
     // The report field settings dialog (the button under the print options).
     virtual void showReportSettings() = 0;
 };
-
-// Hands the implementation over (not owned); nullptr takes it back.
-void installPropertyBarNeighbours(PropertyBarNeighbours* neighbours);
-// The implementation, nullptr before one was handed over.
-PropertyBarNeighbours* propertyBarNeighbours();
 
 }  // namespace biz

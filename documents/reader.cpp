@@ -36,8 +36,6 @@ const QList<SettingRow>& settingRows() {
     return rows;
 }
 
-Reader* g_reader = nullptr;
-
 std::unique_ptr<dao::Recordset> openSettings() {
     dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
     if (!sys) return nullptr;
@@ -185,9 +183,6 @@ const ReaderEntry* findReaderEntry(TaskKindId kind) {
 bool isReaderKind(TaskKindId kind) { return findReaderEntry(kind) != nullptr; }
 
 // ------------------------------------------------------------------ the reader
-
-Reader* reader() { return g_reader; }
-void setReader(Reader* r) { g_reader = r; }
 
 Reader::Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
     : panel_(panel), bar_(bar), port_(port) {}

@@ -152,10 +152,8 @@ private:
     bool lastKeyInCode_ = false;  // the last code ended at a CR whose LF may follow
 };
 
-// The reader of this run, once the property bar made it; nullptr before (and in tests that
-// made none).
-Reader* reader();
-void setReader(Reader* r);
+// The reader of this run is the documents' session's (DocumentSession::reader), once the property
+// bar made it.
 
 // The serial line of COM<n>: the device the settings file's key Ports/COM<n> names (default
 // /dev/ttyS<n-1>), parity Ports/COM<n>Parity (none) and stop bits Ports/COM<n>StopBits (1).

@@ -4,11 +4,6 @@
 
 namespace biz {
 
-namespace {
-PreviewHost* installedHost = nullptr;
-PreviewNeighbours* installedNeighbours = nullptr;
-}
-
 const QList<int>& PreviewPages::zoomSteps() {
     static const QList<int> steps{25, 50, 75, 100, 125, 150, 175, 200};
     return steps;
@@ -46,20 +41,14 @@ void PreviewPages::reset() {
 
 PreviewPages& previewPages() { return currentPrintingSession().previewPages(); }
 
-PreviewNeighbours* previewNeighbours() { return installedNeighbours; }
-void setPreviewNeighbours(PreviewNeighbours* neighbours) { installedNeighbours = neighbours; }
-
-PreviewHost* previewHost() { return installedHost; }
-void setPreviewHost(PreviewHost* host) { installedHost = host; }
-
 bool ShowPrintPreview() {
-    if (previewPages().pageCount() == 0 || !installedHost) return false;
-    installedHost->showPreview();
-    return true;
+    PrintingSession& session = currentPrintingSession();
+    return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
 }
 
 void ClosePrintPreview() {
-    if (installedHost && installedHost->isPreviewOpen()) installedHost->closePreview();
+    PreviewHost& host = currentPrintingSession().previewHost();
+    if (host.isPreviewOpen()) host.closePreview();
 }
 
 }  // namespace biz

@@ -5,7 +5,7 @@
 // model, the print dialog reads it.
 //
 // The window itself is reached through PreviewHost, which the window layer implements and the
-// application hands over when it builds the main window.
+// application sets on the printing's session when it builds the main window.
 
 #include <QList>
 #include <QObject>
@@ -61,8 +61,8 @@ class PreviewHost {
 public:
     virtual ~PreviewHost() = default;
     virtual bool isPreviewOpen() const = 0;
-    // Shows the preview (a new window when none is open) on the pages listed.
-    virtual void showPreview() = 0;
+    // Shows the preview (a new window when none is open) on the pages listed; true when it did.
+    virtual bool showPreview() = 0;
     // Closes the preview window. Closing it by hand starts an empty spool (TempInit); this call
     // comes from the engine, which does that itself.
     virtual void closePreview() = 0;
@@ -76,16 +76,7 @@ public:
     virtual void previewPanned() = 0;
 };
 
-// Handed over by the application with the main window; nullptr without one. Not owned.
-PreviewNeighbours* previewNeighbours();
-void setPreviewNeighbours(PreviewNeighbours* neighbours);
-
-// The window layer's implementation; nullptr until the application hands it over (logic runs
-// without any window then). Not owned.
-PreviewHost* previewHost();
-void setPreviewHost(PreviewHost* host);
-
-// Opens the preview when the spool holds pages to show; true when it did. Print jobs call it as
+// Opens the preview when the spool holds pages to show and a window shows them; true when it did. Print jobs call it as
 // they end with pages left for the user.
 bool ShowPrintPreview();
 // Closes the preview window when one is open.

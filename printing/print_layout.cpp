@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "printing/paper_size.h"
+#include "printing/printing_session.h"
 #include "printing/spool_fonts.h"
 #include "runtime/format.h"
 #include "runtime/variant.h"
@@ -128,12 +129,12 @@ void headerFromStatement(const QString& sql, double tableWidth, const Measure& m
 }
 
 void headerFromMasterRecord(const QString& codes, double tableWidth, const Measure& m, PrintLineBuffer& buffer) {
-    const QueryResultView* view = queryResultView();
-    if (!view || !view->hasMasterRecord()) return;
+    const QueryResultView& view = currentPrintingSession().queryResultView();
+    if (!view.hasMasterRecord()) return;
     QString line = QStringLiteral(" ");
     for (const QString& item : readCommaList(codes)) {
         const QString code = item.trimmed();
-        line += QStringLiteral("   ") + FieldCaption(code) + QStringLiteral("：") + plainText(view->masterValue(code));
+        line += QStringLiteral("   ") + FieldCaption(code) + QStringLiteral("：") + plainText(view.masterValue(code));
         if (m.width(line) >= tableWidth) {
             buffer.add(line + QLatin1Char(' '));
             line = QStringLiteral(" ");

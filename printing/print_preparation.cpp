@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "printing/print_snapshot.h"
+#include "printing/printing_session.h"
 #include "runtime/variant.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
@@ -12,8 +13,6 @@
 namespace biz {
 
 namespace {
-
-QueryResultView* installedView = nullptr;
 
 const QString kQueryListsSection = QStringLiteral("查询中显示的字段");
 
@@ -96,21 +95,21 @@ PrintSources prepareQuery(PrintLineBuffer& buffer) {
         return out;
     }
 
-    const QueryResultView* view = queryResultView();
-    if (!view) return out;
-    addSummaryOrName(*view, queryName, buffer);
-    const bool master = view->masterGridShown();
-    const bool detail = view->detailGridShown();
+    const QueryResultView& view = currentPrintingSession().queryResultView();
+    if (!view.resultShown()) return out;
+    addSummaryOrName(view, queryName, buffer);
+    const bool master = view.masterGridShown();
+    const bool detail = view.detailGridShown();
     if (queryName == QStringLiteral("成品入仓库存日报表")) {
-        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
     } else if (master && detail) {
-        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
         const QList<SettingsRow> main = settingsRows(kQueryListsSection, queryName);
         if (!main.isEmpty()) out.headerSource = chosenOrDefault(main.first());
     } else if (master) {
-        out.lineSql = RewriteResultSelect(view->masterStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(view.masterStatement(), columns, queryName);
     } else if (detail) {
-        out.lineSql = RewriteResultSelect(view->detailStatement(), columns, queryName);
+        out.lineSql = RewriteResultSelect(view.detailStatement(), columns, queryName);
     }
     return out;
 }
@@ -155,9 +154,6 @@ QString replaceSelectList(const QString& sql, const QString& columns) {
 PrintFieldLists ReadPrintFieldLists(const QString& kind) {
     return {printedFieldList(QStringLiteral("打印的表头字段"), kind), printedFieldList(QStringLiteral("打印的明细字段"), kind)};
 }
-
-QueryResultView* queryResultView() { return installedView; }
-void setQueryResultView(QueryResultView* view) { installedView = view; }
 
 QString RewriteResultSelect(const QString& sql, const QString& columns, const QString& queryName) {
     QString list = columns;

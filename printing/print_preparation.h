@@ -60,11 +60,14 @@ struct PrintFieldLists {
 PrintFieldLists ReadPrintFieldLists(const QString& kind);
 
 // What the display pane shows of the current query result, as printing reads it. The pane
-// implements it; the application hands it over. (The query's name and the values of its
-// conditions are read from the property bar.)
+// implements it and the application sets it on the printing's session; without one a query
+// printout holds no lines. (The query's name and the values of its conditions are read from the
+// property bar.)
 class QueryResultView {
 public:
     virtual ~QueryResultView() = default;
+    // Whether there is a query result to print from at all.
+    virtual bool resultShown() const = 0;
     // The summary label: shown or not, and its text (lines separated by CR LF).
     virtual bool summaryShown() const = 0;
     virtual QString summaryText() const = 0;
@@ -79,11 +82,6 @@ public:
     virtual bool hasMasterRecord() const = 0;
     virtual runtime::Variant masterValue(const QString& code) const = 0;
 };
-
-// The view in use; nullptr while no display pane has been handed over (a query printout then
-// holds no lines). Not owned.
-QueryResultView* queryResultView();
-void setQueryResultView(QueryResultView* view);
 
 // Restarts `buffer` with the printout's title lines and gives its data sources. A document kind
 // that prints (its registry row names a title) prints its header and line tables by the number

@@ -4,7 +4,7 @@
 #include "workspace/main_window.h"
 #include "data/app_state.h"
 #include "data/databases.h"
-#include "queries/display_pane_routines.h"
+#include "queries/queries_session.h"
 #include "runtime/functions.h"
 #include "runtime/variant.h"
 #include "workspace/task_kinds.h"
@@ -93,8 +93,7 @@ int RunCommandFileName(const QString& name) {
 }
 
 void PressFunctionButton(int number) {
-    if (DisplayPaneRoutines* routines = displayPaneRoutines())
-        routines->pressFunction(number, QStringLiteral("图标被按下"));
+    currentQueriesSession().displayPaneRoutines().pressFunction(number, QStringLiteral("图标被按下"));
 }
 
 }  // namespace biz

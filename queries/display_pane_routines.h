@@ -1,9 +1,9 @@
 #pragma once
 // What the display pane asks of the routines other subsystems own: a function-panel button
 // pressed from outside the panel, an outside address opened, and the query view laid out. The
-// program hands its implementation over while the function panel exists
-// (installDisplayPaneRoutines); the program does not start without it. Without it (tests of the
-// pane alone) the steps are left out and an outside address goes to the desktop's default handler.
+// program sets its implementation on the queries' session while the function panel exists.
+// Without it (tests of the pane alone) the steps are left out and an outside address goes to the
+// desktop's default handler.
 
 #include <QString>
 
@@ -23,7 +23,5 @@ public:
     // result frame has been placed and shown); the display pane is reached through its view.
     virtual void layoutQueryView() = 0;
 };
-void installDisplayPaneRoutines(DisplayPaneRoutines* routines);
-DisplayPaneRoutines* displayPaneRoutines();
 
 }  // namespace biz

@@ -2,6 +2,7 @@
 
 #include "app/ui/main_window.h"
 #include "documents/closing.h"
+#include "documents/document_session.h"
 #include "staff/attendance_posting.h"
 #include "workspace/display.h"
 #include "workspace/task_bar_list.h"
@@ -33,13 +34,9 @@ MainWindowClosingView& closingView() {
 }  // namespace
 
 void installTaskClosing(bool install) {
-    if (!install) {
-        removeClosingView(&closingView());
-        removeAttendancePosting(&attendancePosting());
-        return;
-    }
-    installClosingView(&closingView());
-    installAttendancePosting(&attendancePosting());
+    DocumentSession& session = currentDocumentSession();
+    session.setClosingView(install ? &closingView() : nullptr);
+    session.setAttendancePosting(install ? &attendancePosting() : nullptr);
 }
 
 }  // namespace biz

@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 #include "app/ui/menu_popup.h"
 #include "app/ui/query_menus.h"
+#include "queries/queries_session.h"
 #include "queries/ui/display_pane.h"
 
 #include <QCursor>
@@ -53,11 +54,11 @@ DispatchWindows& programDispatchWindows() { return dispatchWindowsOfProgram(); }
 void installFunctionDispatch(bool install) {
     static DisplayPaneRoutinesOfProgram displayRoutines;
     if (!install) {
-        installDisplayPaneRoutines(nullptr);
+        currentQueriesSession().setDisplayPaneRoutines(nullptr);
         installDispatchWindows(nullptr);
         return;
     }
-    installDisplayPaneRoutines(&displayRoutines);
+    currentQueriesSession().setDisplayPaneRoutines(&displayRoutines);
     installDispatchWindows(&programDispatchWindows());
 }
 

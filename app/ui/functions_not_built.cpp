@@ -3,7 +3,7 @@
 #include "app/ui/task_bar_pane.h"
 
 #include "data/not_built.h"
-#include "documents/ledger_balances.h"
+#include "documents/document_session.h"
 
 namespace biz {
 
@@ -33,7 +33,7 @@ TaskBarRoutines& taskBarRoutinesNotBuilt() {
 void installFunctionsNotBuilt() {
     installTaskBarRoutines(&taskBarRoutinesNotBuilt());
     static LedgerBalancesNotBuilt ledger;
-    installLedgerBalances(&ledger);
+    currentDocumentSession().setLedgerBalances(&ledger);
 }
 
 }  // namespace biz

@@ -12,10 +12,10 @@
 #include "documents/closing.h"
 #include "documents/doc_defaults.h"
 #include "documents/field_checks.h"
-#include "documents/property_bar_neighbours.h"
 #include "documents/ui/property_bar_pane.h"
 #include "printing/preview_pages.h"
 #include "printing/print_document.h"
+#include "printing/printing_session.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/ui/display_pane.h"
 #include "workspace/display.h"
@@ -58,24 +58,23 @@ MainWindow* LoadMainWindow(MainWindowRoutines& routines) {
     installWorkspaceHooks();
     installTaskClosing();
     installFunctionsNotBuilt();
-    installPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
+    PrintingSession& session = currentPrintingSession();
+    session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
     if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
-    if (!displayPaneRoutines()) qFatal("the display pane's routines were not handed over");
     if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
     if (!dispatchWindows()) qFatal("the dispatch's windows (DispatchWindows) were not handed over");
     if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
     if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
     if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
-    if (!propertyBarNeighbours()) qFatal("the property bar's neighbours (PropertyBarNeighbours) were not handed over");
-    installFieldChecks([]() -> FieldCheckEditor* {
+    addFieldChecks(session.fieldChecks(), []() -> FieldCheckEditor* {
         PropertyBarPane* bar = propertyBarPane();
         return bar ? &bar->checkEditor() : nullptr;
     });
     registerDocumentStarters(documentsForStarters());
-    setPreviewHost(&previewWindowHost());
-    installDocumentPrinter(&spoolDocumentPrinter());
-    setPreviewNeighbours(&mainWindowPreviewNeighbours());
+    session.usePreviewHost(&previewWindowHost());
+    session.setDocumentPrinter(&spoolDocumentPrinter());
+    session.usePreviewNeighbours(&mainWindowPreviewNeighbours());
     window->Form_Load();
     window->show();
     window->activateWindow();
@@ -86,9 +85,10 @@ MainWindow* LoadMainWindow(MainWindowRoutines& routines) {
 void UnloadMainWindow() {
     unloadScreenCaptureWindow();
     ClosePrintPreview();
-    setPreviewHost(nullptr);
-    removeDocumentPrinter(&spoolDocumentPrinter());
-    setPreviewNeighbours(nullptr);
+    PrintingSession& session = currentPrintingSession();
+    session.usePreviewHost(nullptr);
+    session.setDocumentPrinter(nullptr);
+    session.usePreviewNeighbours(nullptr);
     if (MainWindow* window = mainWindow()) window->unload();
 }
 

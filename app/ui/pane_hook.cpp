@@ -1,6 +1,7 @@
 #include "app/ui/pane_hook.h"
 
 #include "documents/ui/property_bar_pane.h"
+#include "documents/document_session.h"
 #include "documents/reader.h"
 #include "workspace/shell_routines.h"
 
@@ -206,7 +207,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         if (focus ? watched != focus : !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
             return false;
-        Reader* r = reader();
+        Reader* r = currentDocumentSession().reader();
         PropertyBarPane* pane = propertyBarPane();
         if (!r || !pane || !r->keyboardModeActive()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -250,7 +251,7 @@ void installReaderHooks() {
         connected = true;
         QObject::connect(&readerKeySource(), &ReaderKeySource::OnReaderKey, &readerKeySource(),
                          [](qint32 keyCode, qint32 count) {
-                             if (Reader* r = reader()) r->OnReaderKey(keyCode, count);
+                             if (Reader* r = currentDocumentSession().reader()) r->OnReaderKey(keyCode, count);
                          });
     }
     StartKeyboardHook();

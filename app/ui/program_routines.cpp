@@ -7,6 +7,7 @@
 #include "app/ui/pane_hook.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
+#include "documents/document_session.h"
 #include "documents/reader.h"
 #include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
@@ -67,7 +68,7 @@ public:
     }
 
     void startStopReader() override {
-        if (Reader* r = reader()) r->StartStopReader();
+        if (Reader* r = currentDocumentSession().reader()) r->StartStopReader();
     }
     void startKeyboardHook() override { StartKeyboardHook(); }
     void stopKeyboardHook() override { StopKeyboardHook(); }
@@ -80,7 +81,7 @@ public:
     void saveTaskLayout() override { SaveTaskLayout(); }
     void saveTaskState() override { SaveRestoreTaskState(QStringLiteral("Print")); }
     void readReaderSettings() override {
-        if (Reader* r = reader()) r->ReaderSettings(QStringLiteral("Read"));
+        if (Reader* r = currentDocumentSession().reader()) r->ReaderSettings(QStringLiteral("Read"));
     }
     void showStartBanner() override {
         if (DisplayPane* pane = displayPane()) pane->showStartBanner();

@@ -6,7 +6,7 @@
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "workspace/property_bar.h"
-#include "documents/ledger_balances.h"
+#include "documents/document_session.h"
 #include "documents/bar_options.h"
 #include "documents/task_bar_drop.h"
 #include "platform/ui/datagrid.h"
@@ -311,7 +311,7 @@ void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
         if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
         // Deletes without the confirmation of the grid's own deletion.
         if (rs->RecordCount() > 0 && state.allowDelete()) rs->Delete();
-        if (ledger) ledgerBalances().recompute(book);
+        if (ledger) currentDocumentSession().ledgerBalances().recompute(book);
     });
 }
 

@@ -14,7 +14,7 @@
 #include "documents/edit_line.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
-#include "documents/property_bar_neighbours.h"
+#include "documents/document_session.h"
 #include "documents/ui/property_bar_widgets.h"
 #include "documents/ui/property_editors.h"
 #include "documents/ui/line_import_binding.h"
@@ -641,7 +641,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
         const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
         const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
-            if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showGoodsUnitsDialog();
+            currentDocumentSession().propertyBarNeighbours().showGoodsUnitsDialog();
         } else {
             platform::Beep();
             state_.setMessage(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
@@ -650,7 +650,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
     }
     case ValueClick::AccountTree:
         passOver();
-        if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showAccountTree();
+        currentDocumentSession().propertyBarNeighbours().showAccountTree();
         if (isKind(kind, TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
@@ -1045,9 +1045,9 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
         }
     } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
-            PropertyBarNeighbours* neighbours = propertyBarNeighbours();
-            if (neighbours && neighbours->settlementListHasRows()) {
-                neighbours->showSettlementDialog();
+            PropertyBarNeighbours& neighbours = currentDocumentSession().propertyBarNeighbours();
+            if (neighbours.settlementListHasRows()) {
+                neighbours.showSettlementDialog();
             } else {
                 platform::Beep();
                 state_.setMessage(QStringLiteral("没有可进行结算的单据，请进行查询。"));
@@ -1133,7 +1133,7 @@ void PropertyBarPane::Option2_Click(int index) {
 }
 
 void PropertyBarPane::Command2_Click() {
-    if (PropertyBarNeighbours* neighbours = propertyBarNeighbours()) neighbours->showReportSettings();
+    currentDocumentSession().propertyBarNeighbours().showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls

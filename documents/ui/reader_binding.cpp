@@ -2,6 +2,7 @@
 
 #include "data/unhandled_error.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/property_editors.h"
 #include "platform/ui/flexgrid.h"
@@ -79,8 +80,9 @@ ReaderBinding::ReaderBinding(PropertyBarPane* bar)
       panel_(std::make_unique<Panel>(*bar)),
       actions_(std::make_unique<Actions>(*bar)),
       port_(std::make_unique<platform::SerialReaderPort>(&readerSerialLine)),
-      reader_(std::make_unique<Reader>(*panel_, *actions_, *port_)) {
-    setReader(reader_.get());
+      reader_(std::make_unique<Reader>(*panel_, *actions_, *port_)),
+      session_(currentDocumentSession()) {
+    session_.attachReader(reader_.get());
     Reader* r = reader_.get();
     // A change of the box by the user or by code raises its event; the reader's own changes are
     // made with the box's signals blocked and raise it themselves. Raised by code, an error of the
@@ -93,7 +95,7 @@ ReaderBinding::ReaderBinding(PropertyBarPane* bar)
 }
 
 ReaderBinding::~ReaderBinding() {
-    if (biz::reader() == reader_.get()) setReader(nullptr);
+    session_.detachReader(reader_.get());
     port_->close();
 }
 

@@ -15,6 +15,7 @@ class ReaderPort;
 
 namespace biz {
 
+class DocumentSession;
 class PropertyBarPane;
 
 class ReaderBinding : public QObject {
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<Actions> actions_;
     std::unique_ptr<platform::ReaderPort> port_;
     std::unique_ptr<Reader> reader_;
+    DocumentSession& session_;  // the session the reader is attached to
 };
 
 }  // namespace biz

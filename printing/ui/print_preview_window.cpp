@@ -3,6 +3,7 @@
 #include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 #include "printing/paper_size.h"
+#include "printing/printing_session.h"
 #include "printing/spool.h"
 #include "printing/spool_canvas.h"
 #include "printing/spool_readers.h"
@@ -380,7 +381,7 @@ void PrintPreviewWindow::keyPressEvent(QKeyEvent* event) {
 void PrintPreviewWindow::pictureMousePressed(QPoint twips) { move1_ = twips; }
 
 void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {
-    if (PreviewNeighbours* neighbours = previewNeighbours()) neighbours->previewPanned();
+    currentPrintingSession().previewNeighbours().previewPanned();
     move2_ = twips;
     // Both positions move; their changes must not start drawings of their own.
     QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
@@ -413,15 +414,16 @@ void PrintPreviewWindow::closeEvent(QCloseEvent* event) {
 
 bool PreviewWindowHost::isPreviewOpen() const { return window_ && !window_->isClosing(); }
 
-void PreviewWindowHost::showPreview() {
+bool PreviewWindowHost::showPreview() {
     if (!window_ || window_->isClosing()) {
         window_ = new PrintPreviewWindow;
         window_->load();
-        return;
+        return true;
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
+    return true;
 }
 
 void PreviewWindowHost::closePreview() {

@@ -130,7 +130,7 @@ private:
 class PreviewWindowHost : public PreviewHost {
 public:
     bool isPreviewOpen() const override;
-    void showPreview() override;
+    bool showPreview() override;
     void closePreview() override;
     // The open window, or nullptr.
     PrintPreviewWindow* window() const { return window_; }
@@ -139,7 +139,7 @@ private:
     QPointer<PrintPreviewWindow> window_;
 };
 
-// The program's one host; the application hands it to the engine (setPreviewHost).
+// The program's one host; the application sets it on the printing's session.
 PreviewWindowHost& previewWindowHost();
 
 }  // namespace biz

@@ -12,6 +12,7 @@
 #include "queries/banner.h"
 #include "queries/command_file_poller.h"
 #include "queries/message_board.h"
+#include "queries/queries_session.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
 #include "data/options.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,7 +324,7 @@ void DisplayPane::BianHua() {
     if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
-        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->layoutQueryView();
+        currentQueriesSession().displayPaneRoutines().layoutQueryView();
         return;
     }
     Frame4->show();
@@ -484,8 +484,7 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
     }
     const QUrl target = WebBrowser1->source().resolved(url);
     if (!target.isLocalFile() && !target.scheme().isEmpty() && target.scheme() != QStringLiteral("qrc")) {
-        if (DisplayPaneRoutines* routines = displayPaneRoutines()) routines->openExternal(target);
-        else QDesktopServices::openUrl(target);
+        currentQueriesSession().displayPaneRoutines().openExternal(target);
         return;
     }
     WebBrowser1->setSource(target);

@@ -58,7 +58,6 @@ protected:
         resetTaskSeams();
         biz::installTaskBarRoutines(nullptr);
         testsupport::installRecordingMainWindowRoutines();
-        biz::installDisplayPaneRoutines(nullptr);
         biz::installDispatchWindows(nullptr);
         biz::functionCallMarker().clear();
     }

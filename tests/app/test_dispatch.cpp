@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
 
 #include <QCursor>
@@ -402,14 +403,15 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     logInWithRights(paneltest::allRights());
     // The program's own shell leaves through the panel's dispatcher.
     installShellRoutines(&programShellRoutines());
+    const DisplayPaneRoutines* panelRoutines = nullptr;
     {
         FunctionPanel panel;
         setTask(QStringLiteral("部门维护"));
         shellRoutines().leaveCurrentTask();
         EXPECT_EQ(CurrentTaskKind(), QString());
 
-        ASSERT_TRUE(displayPaneRoutines());
-        displayPaneRoutines()->pressFunction(42, kPollerCallMarker);
+        panelRoutines = &testsupport::session().displayPaneRoutines();
+        testsupport::session().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
         EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:KFCX")});
         EXPECT_EQ(menuAt, QCursor::pos());
         EXPECT_EQ(functionCallMarker(), QString());
@@ -417,7 +419,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     setTask(QStringLiteral("部门维护"));
     shellRoutines().leaveCurrentTask();
     EXPECT_EQ(CurrentTaskKind(), QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
-    EXPECT_FALSE(displayPaneRoutines());
+    EXPECT_NE(&testsupport::session().displayPaneRoutines(), panelRoutines);
     setTask(QString());
 }
 

@@ -6,10 +6,12 @@
 #include "app/startup.h"
 #include "data/options.h"
 #include "data/settings.h"
+#include "app/ui/property_bar_wiring.h"
 #include "documents/property_bar_neighbours.h"
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
 #include "platform/settings_store.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/task_list.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/task_bar_pane.h"
@@ -548,9 +550,9 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
 
     // What the property bar and the task list hand over and this build does not have: no
     // settlement list, so the settlement stage always finds nothing to settle.
-    biz::PropertyBarNeighbours* neighbours = biz::propertyBarNeighbours();
-    ASSERT_NE(neighbours, nullptr);
-    EXPECT_FALSE(neighbours->settlementListHasRows());
+    biz::PropertyBarNeighbours& neighbours = testsupport::session().propertyBarNeighbours();
+    EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram());
+    EXPECT_FALSE(neighbours.settlementListHasRows());
     ASSERT_NE(biz::taskListRoutines(), nullptr);
     biz::taskListRoutines()->showSettlementList();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});

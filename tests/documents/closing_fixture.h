@@ -12,6 +12,7 @@
 #include "documents/goods_stock.h"
 #include "platform/platform.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 #include "tests/support/task_fixture.h"
 #include "workspace/starters.h"
@@ -67,15 +68,15 @@ protected:
         logInWithRights(kRights);
         biz::registerDocumentStarters(biz::documentsForStarters());
         grid = std::make_unique<testsupport::FakeLineGridView>();
-        biz::installDocumentPrinter(&printer);
-        biz::installClosingView(&view);
+        testsupport::session().setDocumentPrinter(&printer);
+        testsupport::session().setClosingView(&view);
         addPlace(QStringLiteral("ID1"), QStringLiteral("一号库"));
         addPlace(QStringLiteral("ID2"), QStringLiteral("二号库"));
         ui().clear();
     }
     void TearDown() override {
-        biz::removeClosingView(&view);
-        biz::removeDocumentPrinter(&printer);
+        testsupport::session().setClosingView(nullptr);
+        testsupport::session().setDocumentPrinter(nullptr);
         grid.reset();
         TaskTest::TearDown();
     }

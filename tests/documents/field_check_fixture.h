@@ -18,6 +18,7 @@
 #include "documents/list_sources.h"
 #include "runtime/functions.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
@@ -56,15 +57,14 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::resetFieldChecks();
         biz::resetCheckScratch();
         biz::resetPropertyBar();
         biz::UpgradeDatabases();  // the columns every start-up adds (the unit formula among them)
-        biz::installFieldChecks([this]() -> biz::FieldCheckEditor* { return &editor; });
+        biz::addFieldChecks(testsupport::session().fieldChecks(),
+                            [this]() -> biz::FieldCheckEditor* { return &editor; });
         seed();
     }
     void TearDown() override {
-        biz::resetFieldChecks();
         biz::resetCheckScratch();
         biz::resetPropertyBar();
         DatabaseTest::TearDown();

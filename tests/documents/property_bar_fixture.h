@@ -14,6 +14,7 @@
 #include "platform/ui/flexgrid.h"
 #include "runtime/clock.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/input_events.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
@@ -39,7 +40,6 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
-        biz::resetFieldChecks();
         biz::resetPropertyBar();
         runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
@@ -49,7 +49,6 @@ protected:
     }
     void TearDown() override {
         bar.reset();
-        biz::resetFieldChecks();
         biz::resetPropertyBar();
         runtime::resetClock();
         DatabaseTest::TearDown();

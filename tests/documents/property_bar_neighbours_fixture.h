@@ -1,18 +1,20 @@
 #pragma once
 // A stand-in for the subsystems the property bar hands over to: each request is recorded by
-// name, and the settlement list has rows when the test says so. Handed over for the test's
-// lifetime.
+// name, and the settlement list has rows when the test says so. Set on the case's session for
+// its lifetime.
 
 #include "documents/property_bar_neighbours.h"
+#include "tests/support/fresh_session.h"
 
 #include <QString>
 #include <QStringList>
 
 class RecordingPropertyBarNeighbours : public biz::PropertyBarNeighbours {
 public:
-    RecordingPropertyBarNeighbours() { biz::installPropertyBarNeighbours(this); }
+    RecordingPropertyBarNeighbours() { testsupport::session().setPropertyBarNeighbours(this); }
     ~RecordingPropertyBarNeighbours() override {
-        if (biz::propertyBarNeighbours() == this) biz::installPropertyBarNeighbours(nullptr);
+        biz::Session& session = testsupport::session();
+        if (&session.propertyBarNeighbours() == this) session.setPropertyBarNeighbours(nullptr);
     }
 
     bool settlementListHasRows() const override { return listHasRows; }

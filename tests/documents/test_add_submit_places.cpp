@@ -5,6 +5,7 @@
 #include "tests/documents/add_submit_fixture.h"
 #include "tests/documents/closing_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/task_list_fixture.h"
 
 #include <QLocale>
@@ -286,7 +287,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         startTask(kind, key);
         // The closing of the record task reports to its view at its end.
         closingtest::RecordingView closing;
-        biz::installClosingView(&closing);
+        testsupport::session().setClosingView(&closing);
 
         // "保存" without records: the completeness check only, nothing saved.
         ui().clear();
@@ -323,7 +324,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         EXPECT_EQ(closing.calls, QStringList{QStringLiteral("exitCaption")});  // posted
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
-        biz::removeClosingView(&closing);
+        testsupport::session().setClosingView(nullptr);
         biz::resetPropertyBar();
     }
     QLocale::setDefault(locale);

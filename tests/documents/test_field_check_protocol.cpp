@@ -22,7 +22,8 @@ protected:
         startTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000042"));
         // A chain of this test's own in the place of the kind's.
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
-        registerFieldCheck(QStringLiteral("购进制单"), [this, chain](CheckVerdict preset, const QString& oldValue) {
+        FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+        checks.add(QStringLiteral("购进制单"), [this, chain](CheckVerdict preset, const QString& oldValue) {
             return runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, preset, oldValue);
         });
     }

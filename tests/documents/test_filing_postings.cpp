@@ -9,6 +9,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/add_submit.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/line_grid_state.h"
 #include "platform/platform.h"
 #include "workspace/property_bar.h"
@@ -259,7 +260,7 @@ public:
 // number and undone while the sheet stays posted.
 TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     RecordingAttendance attendance;
-    biz::installAttendancePosting(&attendance);
+    testsupport::session().setAttendancePosting(&attendance);
     data(QStringLiteral("Insert Into KQD_All (T213,T210,T37) Values('KQD00000009','上班','早先')"));
 
     const QString sheet = start(TaskKindId::AttendanceSheet);
@@ -287,7 +288,7 @@ TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     EXPECT_FALSE(dataDb().TableDefs().Exists(failing));
     EXPECT_EQ(biz::CurrentTaskKind(), QStringLiteral("考勤单"));
     EXPECT_NE(biz::CurrentTaskKey(), failing);
-    biz::removeAttendancePosting(&attendance);
+    testsupport::session().setAttendancePosting(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The property bar as a window: the layout arithmetic, the message line and its log, the tabs
 // and option panels, the print switch, the command buttons and the 新建/编辑 option.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
 #include "data/field_dictionary.h"
 #include "platform/ui/grid_common.h"
@@ -296,7 +297,7 @@ protected:
     void SetUp() override {
         PropertyBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::installClosingView(&closing);
+        testsupport::session().setClosingView(&closing);
         // Stands in for the bar's pane where logic asks it (the defaults give it the focus).
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
         lineGrid.log = &calls;
@@ -309,7 +310,7 @@ protected:
     }
     void TearDown() override {
         pane.reset();
-        biz::removeClosingView(&closing);
+        testsupport::session().setClosingView(nullptr);
         biz::forgetEditedLine();
         PropertyBarPaneTest::TearDown();
     }

@@ -45,7 +45,8 @@ protected:
     }
 
     void install(const QString& kind) {
-        ASSERT_TRUE(biz::registerFieldCheck(kind, [this](CheckVerdict preset, const QString& oldValue) {
+        biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+        ASSERT_TRUE(checks.add(kind, [this](CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
             check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
             check.oldSeen = oldValue;
@@ -145,12 +146,11 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("产品进仓")), QStringLiteral("JYSub_25"));
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
         EXPECT_EQ(biz::fieldCheckProcedure(QString::fromUtf8(none)), QString()) << none;
-    EXPECT_FALSE(biz::registerFieldCheck(QStringLiteral("部门维护"), [](CheckVerdict preset, const QString& old) {
-        return answer(preset, old);
-    }));
+    biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+    EXPECT_FALSE(checks.add(QStringLiteral("部门维护"), [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
 
     QString seen;
-    biz::registerFieldCheck(QStringLiteral("拆装"), [&](CheckVerdict, const QString&) {
+    checks.add(QStringLiteral("拆装"), [&](CheckVerdict, const QString&) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });

@@ -42,10 +42,10 @@ protected:
         ini.write("[Ports]\nCOM3=" + QByteArray(name) + "\n");
         ini.close();
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
-        ASSERT_NE(reader(), nullptr);
-        reader()->ReaderSettings(u("Read"));  // as the main window's load does
+        ASSERT_NE(testsupport::session().reader(), nullptr);
+        testsupport::session().reader()->ReaderSettings(u("Read"));  // as the main window's load does
         ASSERT_EQ(bar->Text3(0)->text(), u("#"));
-        ASSERT_NE(reader(), nullptr);
+        ASSERT_NE(testsupport::session().reader(), nullptr);
     }
     void TearDown() override {
         StopKeyboardHook();
@@ -58,7 +58,7 @@ protected:
     // Polls until the buffer has been framed once (the bytes may take a moment through the pty).
     void pollUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 100 && !done(); ++i) {
-            reader()->Timer1_Timer();
+            testsupport::session().reader()->Timer1_Timer();
             if (!done()) usleep(10000);
         }
     }

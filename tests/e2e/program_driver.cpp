@@ -36,6 +36,7 @@
 #include "runtime/functions.h"
 #include "tests/printing/spool_fixture.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/ui/options_dialog.h"
@@ -182,7 +183,7 @@ void closeModal(QWidget* window) {
 
 // The preview window the main window handed to the print engine, when it is up.
 biz::PrintPreviewWindow* shownPreview() {
-    auto* host = dynamic_cast<biz::PreviewWindowHost*>(biz::previewHost());
+    auto* host = dynamic_cast<biz::PreviewWindowHost*>(&testsupport::session().previewHost());
     biz::PrintPreviewWindow* window = host ? host->window() : nullptr;
     return window && window->isVisible() && !window->isClosing() ? window : nullptr;
 }
@@ -393,7 +394,6 @@ void ProgramDriver::endOfProcess() {
     biz::OptionsDialog::unload();
     deliverPosted();
     testsupport::resetAllSeams();
-    biz::resetFieldChecks();
     biz::resetPropertyBar();
     biz::resetSpoolEngine();
     biz::resetOperationLog();

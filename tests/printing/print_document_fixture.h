@@ -5,6 +5,7 @@
 
 #include "tests/printing/spool_fixture.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 
 #include "data/field_dictionary.h"
@@ -29,6 +30,7 @@ public:
     QString detailSql;
     QHash<QString, runtime::Variant> record;  // the master grid's selected record; empty: none
 
+    bool resultShown() const override { return true; }
     bool summaryShown() const override { return summary; }
     QString summaryText() const override { return summaryLines; }
     bool masterGridShown() const override { return master; }
@@ -51,10 +53,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         biz::setSpoolFolder(folder);
         biz::setTextMeasure(&measure_);
-        biz::setQueryResultView(&pane);
+        testsupport::session().useQueryResultView(&pane);
     }
     void TearDown() override {
-        biz::setQueryResultView(nullptr);
+        testsupport::session().useQueryResultView(nullptr);
         biz::setTextMeasure(nullptr);
         biz::resetSpoolEngine();
         testsupport::setBarLines({});

@@ -3,6 +3,7 @@
 // on resize, and closing, which starts an empty spool.
 
 #include "tests/printing/spool_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/input_events.h"
 
 #include "platform/platform.h"
@@ -45,7 +46,7 @@ class PreviewWindowTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        setPreviewHost(&previewWindowHost());
+        testsupport::session().usePreviewHost(&previewWindowHost());
         TempInit();
         writePages(3);
         ASSERT_TRUE(ShowPrintPreview());
@@ -57,7 +58,7 @@ protected:
     void TearDown() override {
         if (previewWindowHost().window()) previewWindowHost().window()->close();
         settle();
-        setPreviewHost(nullptr);
+        testsupport::session().usePreviewHost(nullptr);
         SpoolTest::TearDown();
     }
     static int page() { return previewPages().currentPage(); }
@@ -222,11 +223,11 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
         int pans = 0;
         void previewPanned() override { ++pans; }
     } neighbours;
-    setPreviewNeighbours(&neighbours);
+    testsupport::session().usePreviewNeighbours(&neighbours);
     const double scale = w->Prv->scale;
     int drawings = w->drawings();
     drag(QPointF(100, 300), QPointF(100, 300 - 1000 * scale));
-    setPreviewNeighbours(nullptr);
+    testsupport::session().usePreviewNeighbours(nullptr);
     EXPECT_EQ(neighbours.pans, 1);
     EXPECT_NEAR(w->vBar->value(), 1000, 1);
     EXPECT_EQ(w->drawings(), drawings + 2);

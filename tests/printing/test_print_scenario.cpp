@@ -4,6 +4,7 @@
 // the preview and the printed pages are saved there as PNG files to be looked at.
 
 #include "tests/printing/spool_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/input_events.h"
 
 #include "platform/platform.h"
@@ -128,12 +129,12 @@ protected:
     void SetUp() override {
         SpoolTest::SetUp();
         setTextMeasure(nullptr);  // the real faces, as the user sees them
-        setPreviewHost(&previewWindowHost());
+        testsupport::session().usePreviewHost(&previewWindowHost());
     }
     void TearDown() override {
         ClosePrintPreview();
         settle();
-        setPreviewHost(nullptr);
+        testsupport::session().usePreviewHost(nullptr);
         SpoolTest::TearDown();
     }
 };

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "printing/spool_readers.h"
+#include "tests/support/fresh_session.h"
 
 #include <QImage>
 
@@ -30,7 +31,7 @@ class ClosingHost : public PreviewHost {
 public:
     bool open = true;
     bool isPreviewOpen() const override { return open; }
-    void showPreview() override { open = true; }
+    bool showPreview() override { return open = true; }
     void closePreview() override { open = false; }
 };
 
@@ -55,7 +56,7 @@ TEST_F(SpoolTest, PageListHasOneEntryPerClosedPage) {
 
 TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     ClosingHost host;
-    setPreviewHost(&host);
+    testsupport::session().usePreviewHost(&host);
     TempInit();
     host.open = true;
     BuildPageIndex();
@@ -69,7 +70,7 @@ TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     RecordingCanvas canvas;
     EXPECT_EQ(RenderPreviewPage(canvas, 1).pagesDrawn, 0);
     EXPECT_TRUE(canvas.all().isEmpty());
-    setPreviewHost(nullptr);
+    testsupport::session().usePreviewHost(nullptr);
 }
 
 TEST_F(SpoolTest, PreviewDrawsOnlyTheWantedPage) {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "printing/spool_format.h"
 #include "printing/spool_readers.h"
+#include "tests/support/fresh_session.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ public:
     bool open = true;
     int closes = 0;
     bool isPreviewOpen() const override { return open; }
-    void showPreview() override { open = true; }
+    bool showPreview() override { return open = true; }
     void closePreview() override {
         ++closes;
         open = false;
@@ -140,7 +141,7 @@ TEST_F(SpoolTest, JustifiedTextHasNoLimitOnItsWords) {
 
 TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     FakePreviewHost host;
-    setPreviewHost(&host);
+    testsupport::session().usePreviewHost(&host);
     TempInit();
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -173,7 +174,7 @@ TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     EXPECT_TRUE(spoolLines().isEmpty());
     EXPECT_EQ(host.closes, closesBefore + 1);
     EXPECT_EQ(previewPages().pageCount(), 0);
-    setPreviewHost(nullptr);
+    testsupport::session().usePreviewHost(nullptr);
 }
 
 TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {

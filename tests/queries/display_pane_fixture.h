@@ -9,6 +9,7 @@
 #include "app/ui/main_window.h"
 #include "data/settings.h"
 #include "queries/ui/display_pane.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/ui/options_dialog.h"
@@ -40,14 +41,14 @@ protected:
         if (HasFatalFailure()) return;
         logInAsAdministrator();
         testsupport::installRecordingMainWindowRoutines();
-        biz::installDisplayPaneRoutines(&routines);
+        testsupport::session().setDisplayPaneRoutines(&routines);
     }
 
     void TearDown() override {
         pane.reset();
         biz::installFunctionDispatch(false);
         biz::installDispatchRoutines(nullptr);
-        biz::installDisplayPaneRoutines(nullptr);
+        testsupport::session().setDisplayPaneRoutines(nullptr);
         testsupport::installRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();

@@ -2,6 +2,7 @@
 // The account books' rebalance as a test sees it: the books it was asked to rebalance, in order.
 
 #include "documents/ledger_balances.h"
+#include "tests/support/fresh_session.h"
 
 #include <QStringList>
 
@@ -9,8 +10,8 @@ namespace testsupport {
 
 class RecordingLedgerBalances : public biz::LedgerBalances {
 public:
-    RecordingLedgerBalances() { biz::installLedgerBalances(this); }
-    ~RecordingLedgerBalances() override { biz::installLedgerBalances(nullptr); }
+    RecordingLedgerBalances() { session().setLedgerBalances(this); }
+    ~RecordingLedgerBalances() override { session().setLedgerBalances(nullptr); }
     void recompute(const QString& book) override { books << book; }
 
     QStringList books;

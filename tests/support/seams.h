@@ -9,7 +9,6 @@
 #include "app/ui/main_window.h"
 #include "app/ui/workspace_wiring.h"
 #include "documents/line_grid.h"
-#include "documents/property_bar_neighbours.h"
 #include "queries/ui/display_pane.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
@@ -28,8 +27,6 @@ inline void resetAllSeams() {
     biz::installTaskListRoutines(nullptr);
     biz::taskBarList().reset();
     biz::installTaskBarRoutines(nullptr);
-    biz::installDisplayPaneRoutines(nullptr);
-    biz::installPropertyBarNeighbours(nullptr);
     biz::resetTaskStarters();
 }
 

@@ -5,7 +5,7 @@
 #include "data/options.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
-#include "documents/ledger_balances.h"
+#include "documents/document_session.h"
 #include "platform/platform.h"
 #include "platform/ui/unload.h"
 #include "runtime/functions.h"
@@ -403,7 +403,7 @@ void OptionsDialog::Command2_Click() {
         return;
     }
     const QString book = propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
-    ledgerBalances().recompute(book);
+    currentDocumentSession().ledgerBalances().recompute(book);
 }
 
 void OptionsDialog::Command3_Click() {

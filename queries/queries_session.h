@@ -1,0 +1,32 @@
+#pragma once
+// The queries' part of the program session: the routines the display pane asks of the other
+// subsystems. Until the program hands its own over, a stand-in leaves the function presses and
+// the query view's layout out and opens an outside address with the desktop's default handler.
+
+#include "printing/printing_session.h"
+#include "queries/display_pane_routines.h"
+
+#include <memory>
+
+namespace biz {
+
+class QueriesSession : public PrintingSession {
+public:
+    QueriesSession();
+    ~QueriesSession() override;
+
+    DisplayPaneRoutines& displayPaneRoutines() { return *displayPaneRoutines_; }
+    // Hands the routines over (not owned); nullptr gives the stand-in back.
+    void setDisplayPaneRoutines(DisplayPaneRoutines* routines);
+
+private:
+    struct DoNothing;
+
+    std::unique_ptr<DoNothing> doNothing_;
+    DisplayPaneRoutines* displayPaneRoutines_;
+};
+
+// The newest queries session alive, for the code that does not yet receive it by reference.
+QueriesSession& currentQueriesSession();
+
+}  // namespace biz
