@@ -18,9 +18,7 @@ public:
         // The property bar, the task bar, the display pane, the line grid and the tree.
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
     }
-    void hideDisplayResult() override {
-        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
-    }
+    void hideDisplayResult() override { displayPaneView().hideResult(); }
     QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
     void updateExitCaption() override { UpdateExitCaption(); }
 };
@@ -32,12 +30,7 @@ MainWindowClosingView& closingView() {
 
 }  // namespace
 
-void installTaskClosing(bool install) {
-    if (!install) {
-        removeClosingView(&closingView());
-        removeAttendancePosting(&attendancePosting());
-        return;
-    }
+void setTaskClosing(Session&) {
     installClosingView(&closingView());
     installAttendancePosting(&attendancePosting());
 }

@@ -6,6 +6,7 @@
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "workspace/property_bar.h"
+#include "workspace/workspace_session.h"
 #include "documents/ledger_balances.h"
 #include "documents/bar_options.h"
 #include "documents/task_bar_drop.h"
@@ -103,7 +104,7 @@ private:
 
 }  // namespace
 
-LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
+LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent), session_(currentWorkspaceSession()) {
     g_instance = this;
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -111,7 +112,7 @@ LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
     lineGridState().reset();
     buildControls();
     connectEvents();
-    installLineGridView(this);
+    session_.setLineGridView(this);
     Form_Load();
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
@@ -121,7 +122,7 @@ LineGridPane::~LineGridPane() { unload(); }
 void LineGridPane::unload() {
     if (g_instance != this) return;
     g_instance = nullptr;
-    removeLineGridView(this);
+    if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
 }
 
 LineGridPane* lineGridPane() { return g_instance; }

@@ -39,16 +39,13 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         logInAsAdministrator();
-        testsupport::installRecordingMainWindowRoutines();
+        testsupport::useRecordingMainWindowRoutines();
         biz::installDisplayPaneRoutines(&routines);
     }
 
     void TearDown() override {
         pane.reset();
-        biz::installFunctionDispatch(false);
-        biz::installDispatchRoutines(nullptr);
         biz::installDisplayPaneRoutines(nullptr);
-        testsupport::installRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();

@@ -5,14 +5,27 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
+#include <QtGlobal>
 #include <memory>
 
 namespace testsupport {
 
 class FreshSessionPerTest : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override { session_ = std::make_unique<biz::Session>(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { session_.reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        session_ = std::make_unique<biz::Session>();
+        running() = session_.get();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        running() = nullptr;
+        session_.reset();
+    }
+
+    // The session of the case that runs; nullptr between cases.
+    static biz::Session*& running() {
+        static biz::Session* session = nullptr;
+        return session;
+    }
 
 private:
     std::unique_ptr<biz::Session> session_;
@@ -21,6 +34,13 @@ private:
 // Adds the listener to the test program (after InitGoogleTest).
 inline void buildFreshSessionPerTest() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSessionPerTest);
+}
+
+// The session of the running test case, where a test sets its doubles.
+inline biz::Session& session() {
+    biz::Session* running = FreshSessionPerTest::running();
+    if (!running) qFatal("a test case's session was asked for outside a test case");
+    return *running;
 }
 
 }  // namespace testsupport
