@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     platform::setStandingServices(&production);
     // Built once and never destroyed: at the end of the run the program ends the process itself,
     // and the line grid's rows may belong to a database that its end has closed.
-    new biz::Session;
-    biz::PrepareApplication();
+    auto* session = new biz::Session;
+    biz::PrepareApplication(*session);
     biz::runEndingOnError([] { biz::Main(); });
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
 
+#include "app/session.h"
 #include "data/operation_log.h"
 #include "data/user_rights.h"
 #include "documents/closing.h"
@@ -99,19 +100,11 @@ bool hasParkedTask(const QString& kind) {
 
 void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
-// The window steps go through the shell, left out without it.
-void updateMainCaption() {
-    if (shellRoutinesInstalled()) shellRoutines().updateMainCaption();
-}
-void updateExitCaption() {
-    if (shellRoutinesInstalled()) shellRoutines().updateExitCaption();
-}
-void startKeyboardHook() {
-    if (shellRoutinesInstalled()) shellRoutines().startKeyboardHook();
-}
-void stopKeyboardHook() {
-    if (shellRoutinesInstalled()) shellRoutines().stopKeyboardHook();
-}
+// The window steps go through the shell.
+void updateMainCaption() { shellRoutines().updateMainCaption(); }
+void updateExitCaption() { shellRoutines().updateExitCaption(); }
+void startKeyboardHook() { shellRoutines().startKeyboardHook(); }
+void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
 
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A
 // refusal (no right to the kind) gives back the task that was current before, so the kind named
@@ -159,13 +152,12 @@ void resumeOrStart(const FunctionRow& row) {
 }
 
 void showQueryMenu(const QString& name, int number) {
-    if (DispatchWindows* windows = dispatchWindows())
-        windows->popUpQueryMenu(name, number, !functionCallMarker().isEmpty());
+    dispatchWindows().popUpQueryMenu(name, number, !functionCallMarker().isEmpty());
 }
 
 void showSupervisionOverview(const FunctionRow& row) {
-    if (DispatchRoutines* routines = dispatchRoutines(); routines && routines->hasSupervisionOverview()) {
-        routines->showSupervisionOverview();
+    if (DispatchRoutines& routines = dispatchRoutines(); routines.hasSupervisionOverview()) {
+        routines.showSupervisionOverview();
         return;
     }
     sayNotAvailable(row.target);
@@ -184,8 +176,7 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
         if (!hasTaskStarter(row.target) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
-        if (DispatchRoutines* routines = dispatchRoutines(); !routines || !routines->hasSupervisionOverview())
-            return row.target;
+        if (!dispatchRoutines().hasSupervisionOverview()) return row.target;
         break;
     case FunctionAction::Nothing:
     case FunctionAction::QueryMenu:
@@ -198,12 +189,12 @@ void prologue() {
     saveTaskState();
     PurgeUnfinishedGoods();
     propertyBar().setMessage(QString());
-    if (TreePaneView* tree = treePaneView()) tree->setMessage(QString());
+    treePaneView().setMessage(QString());
     if (!currentKind().is(TaskKindId::Query)) {
-        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
+        displayPaneView().hideResult();
     }
     propertyBar().setCurrentTab(0);
-    if (PropertyBarPaneView* bar = propertyBarPaneView()) bar->rerunTabHandling();
+    propertyBarPaneView().rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
     updateExitCaption();
@@ -212,10 +203,8 @@ void prologue() {
 void epilogue(const FunctionRow& row) {
     updateMainCaption();
     SyncTaskList(QStringLiteral("Read"));
-    if (DispatchRoutines* routines = dispatchRoutines()) {
-        routines->setupPropertyTabs();
-        routines->setupDocumentOptions();
-    }
+    dispatchRoutines().setupPropertyTabs();
+    dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();
     WriteOperationLog(CurrentTaskKind());
     functionCallMarker().clear();
@@ -276,18 +265,9 @@ void RunFunction(int number) {
     epilogue(row);
 }
 
-namespace {
-DispatchRoutines* g_routines = nullptr;
-DispatchWindows* g_windows = nullptr;
-}  // namespace
+DispatchRoutines& dispatchRoutines() { return currentAppSession().dispatchRoutines(); }
 
-void installDispatchRoutines(DispatchRoutines* routines) { g_routines = routines; }
-
-DispatchRoutines* dispatchRoutines() { return g_routines; }
-
-void installDispatchWindows(DispatchWindows* windows) { g_windows = windows; }
-
-DispatchWindows* dispatchWindows() { return g_windows; }
+DispatchWindows& dispatchWindows() { return currentAppSession().dispatchWindows(); }
 
 void closeCurrentTask() { shellRoutines().closeCurrentTask(); }
 

@@ -71,9 +71,9 @@ inline const QString kPollerCallMarker = QStringLiteral("图标被按下");
 
 // What the dispatch and the query menus ask of the routines around them: the property bar's tabs
 // and option panels for the kind now current, the supervision overview window, the query a query
-// menu's item opens. The main window hands them over when it is built (installDispatchRoutines);
-// the program does not start without them. Without them (tests of a pane alone) the bar's steps
-// are left out and the overview and the queries say that they are not available.
+// menu's item opens. The main window's load sets the program's on the session; until then (tests
+// of a pane alone) the bar's steps are left out and the overview and the queries say that they
+// are not available.
 class DispatchRoutines {
 public:
     virtual ~DispatchRoutines() = default;
@@ -91,13 +91,13 @@ public:
     // user where the query is not in this build.
     virtual void openQuery(const QString& menuItem, const QString& queryName, const QString& caption) = 0;
 };
-void installDispatchRoutines(DispatchRoutines* routines);
-DispatchRoutines* dispatchRoutines();
+// The current session's dispatch routines.
+DispatchRoutines& dispatchRoutines();
 
 // What the dispatch asks of the windows around it besides its routines and the shell's (title,
-// exit label, keyboard hook): the query menus. The function panel hands the program's over with
-// the dispatch (installFunctionDispatch, app/ui/dispatch_wiring.h); without them (tests of logic
-// alone) a query function pops up nothing.
+// exit label, keyboard hook): the query menus. The function panel's dispatch wiring sets the
+// program's on the session (app/ui/dispatch_wiring.h); until then (tests of logic alone) a query
+// function pops up nothing.
 class DispatchWindows {
 public:
     virtual ~DispatchWindows() = default;
@@ -106,8 +106,8 @@ public:
     // pointer when `atPointer` (a press with the command file's call marker) or without the panel.
     virtual void popUpQueryMenu(const QString& name, int number, bool atPointer) = 0;
 };
-void installDispatchWindows(DispatchWindows* windows);
-DispatchWindows* dispatchWindows();
+// The current session's dispatch windows.
+DispatchWindows& dispatchWindows();
 
 // Closes the task that is still current through the shell (ShellRoutines::closeCurrentTask).
 void closeCurrentTask();

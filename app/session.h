@@ -2,11 +2,61 @@
 // The program session: the one object that owns the run's state and services, each layer's part
 // declared in its own folder (data, workspace, documents, printing, queries). Start-up builds it
 // for the run (main.cpp); a test builds a fresh one for each case.
+//
+// The app's own part: the routines the function dispatch and the windows of app/ui ask of the
+// program (do-nothing ones until the program's load sets its own), and the windows of the run
+// while they live.
 
+#include "app/dispatch.h"
+#include "app/window_routines.h"
 #include "queries/queries_session.h"
+
+#include <memory>
 
 namespace biz {
 
-class Session : public QueriesSession {};
+class FunctionPanel;
+class MainWindow;
+class TaskBarPane;
+
+class Session : public QueriesSession {
+public:
+    Session();
+    ~Session() override;
+
+    // Each setter takes an implementation (not owned); nullptr gives the do-nothing one back.
+    DispatchRoutines& dispatchRoutines() { return *dispatchRoutines_; }
+    void setDispatchRoutines(DispatchRoutines* routines);
+    DispatchWindows& dispatchWindows() { return *dispatchWindows_; }
+    void setDispatchWindows(DispatchWindows* windows);
+    TaskBarRoutines& taskBarRoutines() { return *taskBarRoutines_; }
+    void setTaskBarRoutines(TaskBarRoutines* routines);
+    MenuPopup& menuPopup() { return *menuPopup_; }
+    void setMenuPopup(MenuPopup* popup);
+
+    // The windows of the run, each set by itself while it lives; nullptr before it is built and
+    // after it went.
+    MainWindow* mainWindow() const { return mainWindow_; }
+    void setMainWindow(MainWindow* window) { mainWindow_ = window; }
+    TaskBarPane* taskBarPane() const { return taskBarPane_; }
+    void setTaskBarPane(TaskBarPane* pane) { taskBarPane_ = pane; }
+    FunctionPanel* functionPanel() const { return functionPanel_; }
+    void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
+
+private:
+    struct Nothing;
+
+    std::unique_ptr<Nothing> none_;
+    DispatchRoutines* dispatchRoutines_;
+    DispatchWindows* dispatchWindows_;
+    TaskBarRoutines* taskBarRoutines_;
+    MenuPopup* menuPopup_;
+    MainWindow* mainWindow_ = nullptr;
+    TaskBarPane* taskBarPane_ = nullptr;
+    FunctionPanel* functionPanel_ = nullptr;
+};
+
+// The newest program session alive, for the code that does not yet receive it by reference.
+Session& currentAppSession();
 
 }  // namespace biz

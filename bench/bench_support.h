@@ -197,8 +197,8 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
-    biz::installShellRoutines(&biz::programShellRoutines());
-    biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
+    session.setShellRoutines(&biz::programShellRoutines());
+    session.setMainWindowRoutines(&biz::programMainWindowRoutines());
     std::vector<char*> args(argv, argv + argc);
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     biz::Session session;
     static platform::ProductionServices production;
     platform::setStandingServices(&production);
-    biz::PrepareApplication();
+    biz::PrepareApplication(session);
     biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         dialog.repaint();

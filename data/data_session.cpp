@@ -8,7 +8,18 @@ namespace {
 DataSession* g_current = nullptr;
 }
 
-DataSession::DataSession() : outer_(g_current) { g_current = this; }
+// Without a login dialog: "SetupOn" refuses, a failed attempt is not counted.
+struct DataSession::NoLogOnChecks : LogOnChecks {
+    bool admitTypedAccount() override { return false; }
+    void countFailedAttempt() override {}
+};
+
+DataSession::DataSession()
+    : noLogOnChecks_(std::make_unique<NoLogOnChecks>()), logOnChecks_(noLogOnChecks_.get()), outer_(g_current) {
+    g_current = this;
+}
+
+void DataSession::setLogOnChecks(LogOnChecks* checks) { logOnChecks_ = checks ? checks : noLogOnChecks_.get(); }
 
 DataSession::~DataSession() {
     for (auto& db : state_.databases) {

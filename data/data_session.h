@@ -6,6 +6,9 @@
 #include "data/app_state.h"
 #include "data/operation_log.h"
 #include "data/options.h"
+#include "data/user_rights.h"
+
+#include <memory>
 
 namespace biz {
 
@@ -21,13 +24,21 @@ public:
     OptionsEvents& optionsEvents() { return optionsEvents_; }
     OperationLogState& operationLog() { return operationLog_; }
     OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
+    // The login dialog's checks (not owned) while it is loaded; nullptr gives the do-nothing ones
+    // back.
+    LogOnChecks& logOnChecks() { return *logOnChecks_; }
+    void setLogOnChecks(LogOnChecks* checks);
 
 private:
+    struct NoLogOnChecks;
+
     AppState state_;
     OptionsSlot options_;
     OptionsEvents optionsEvents_;
     OperationLogState operationLog_;
     OperationLogEcho operationLogEcho_;
+    std::unique_ptr<NoLogOnChecks> noLogOnChecks_;
+    LogOnChecks* logOnChecks_;
     DataSession* outer_ = nullptr;
 };
 

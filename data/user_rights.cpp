@@ -1,6 +1,7 @@
 #include "data/user_rights.h"
 
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/staff_account.h"
 #include "platform/platform.h"
@@ -11,8 +12,6 @@ namespace biz {
 using runtime::Variant;
 
 namespace {
-
-LogOnChecks* g_logOnChecks = nullptr;
 
 // The group row of a staff member's ZHU; trailing blanks do not count, letter case does not
 // either (the database compares names that way).
@@ -44,12 +43,10 @@ bool currentUserHolds(const QString& right) {
 
 }  // namespace
 
-void setLogOnChecks(LogOnChecks* checks) { g_logOnChecks = checks; }
-
 bool CheckUserRight(const QString& text) {
-    if (text == QLatin1String("SetupOn")) return g_logOnChecks && g_logOnChecks->admitTypedAccount();
+    if (text == QLatin1String("SetupOn")) return currentSession().logOnChecks().admitTypedAccount();
     if (text == QLatin1String("SetupOff")) {
-        if (g_logOnChecks) g_logOnChecks->countFailedAttempt();
+        currentSession().logOnChecks().countFailedAttempt();
         return false;
     }
     return currentUserHolds(text);

@@ -1,13 +1,14 @@
 #pragma once
 // The gate for what a user may do: the function-right check asked by every command that is
-// subject to rights. The same entry runs the log-on checks of the login dialog, which hands them
-// over when it is loaded (LogOnChecks).
+// subject to rights. The same entry runs the log-on checks of the login dialog, which sets them on
+// the session when it is loaded (LogOnChecks).
 
 #include <QString>
 
 namespace biz {
 
-// What CheckUserRight asks of the login dialog.
+// What CheckUserRight asks of the login dialog. Without a login dialog the session's do-nothing
+// one refuses "SetupOn" and counts nothing.
 class LogOnChecks {
 public:
     virtual ~LogOnChecks() = default;
@@ -16,9 +17,6 @@ public:
     // "SetupOff": a failed attempt counted towards the lock-out.
     virtual void countFailedAttempt() = 0;
 };
-
-// Hands the log-on checks over (nullptr: no login dialog, "SetupOn" refuses).
-void setLogOnChecks(LogOnChecks* checks);
 
 // "SetupOn": after a correct password, the account checks for the number typed in the login
 // dialog (disabled, expiry, log-on hours, forced password change); false when refused.

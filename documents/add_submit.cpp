@@ -643,7 +643,7 @@ bool addAllowed(const AddSubmitKind& row) {
 // caption with the settlement kind's name.
 void searchSettlements(int index) {
     if (index != 0 || propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
-    if (TaskListRoutines* routines = taskListRoutines()) routines->showSettlementList();
+    taskListRoutines().showSettlementList();
 }
 
 PressOutcome run(const AddSubmitKind& row, int index) {

@@ -57,7 +57,7 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
 
     // Any error ends the action where it is, without a message.
     try {
-        const long records = lineGridView() ? lineGridState().recordCount() : 0;
+        const long records = lineGridView().isPresent() ? lineGridState().recordCount() : 0;
         if (records <= 0) {
             optionClick(0, accountBookTab);
             return;
@@ -77,14 +77,14 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
 
 void SetPropertyBarNewMode() {
     PropertyBar& bar = propertyBar();
-    if (lineGridView() && lineGridState().busy()) return;
+    if (lineGridView().isPresent() && lineGridState().busy()) return;
     if (bar.optionChecked(0)) return;
     // As a click: the option's action runs.
     bar.setOptionChecked(0, true);
-    PropertyBarPaneView* pane = propertyBarPaneView();
-    if (!pane) return;
+    PropertyBarPaneView& pane = propertyBarPaneView();
+    if (!pane.isPresent()) return;
     if (currentKind().is(TaskKindId::AccountBooks)) {
-        pane->rerunTabHandling();
+        pane.rerunTabHandling();
         FillDocumentDefaults();
     }
 }

@@ -90,7 +90,7 @@ void FillDocumentDefaults() {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
         }
     }
-    if (propertyBarVisible()) propertyBarPaneView()->focusGrid();
+    if (propertyBarVisible()) propertyBarPaneView().focusGrid();
 }
 
 QString StaffDepartments(const QString& staffNo) {

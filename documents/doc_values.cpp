@@ -53,7 +53,7 @@ bool CheckPropertiesComplete() {
             qint32 col = 0, row = r;
             rows.find(caption, value, col, row);
             rows.setCurrentRow(row);
-            if (PropertyBarPaneView* pane = propertyBarPaneView()) pane->focusGrid();
+            propertyBarPaneView().focusGrid();
             return false;
         }
     }
@@ -71,7 +71,7 @@ void LoadLineIntoProperties() {
     // The edit writes to the line loaded here, wherever the grid's cursor goes meanwhile.
     forgetEditedLine();
     PropertyBar& bar = propertyBar();
-    if (!lineGridView()) return;
+    if (!lineGridView().isPresent()) return;
     dao::AdoData* data = &lineGridState().data();
     if (data->ConnectionString().isEmpty()) return;
     if (bar.buttonCaption(1) == QStringLiteral("确定")) return;

@@ -141,7 +141,7 @@ void rereadLines(GridAfterEdit grid, const EditedLine& line) {
             data.moveToRow(int(rs->AbsolutePosition()));
         }
     } else if (grid == GridAfterEdit::Recaptioned) {
-        if (LineGridView* view = lineGridView()) view->reread();
+        lineGridView().reread();
     }
 }
 

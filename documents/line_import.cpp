@@ -245,7 +245,7 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
 
     dao::AdoRecordset* shown = lineGridState().data().Recordset();
     if (shown && shown->IsOpen()) shown->Requery();
-    if (LineGridView* view = lineGridView()) view->reread();
+    lineGridView().reread();
     return true;
 }
 

@@ -84,7 +84,7 @@ bool NumberPad::finish() {
         }
         prompt_.clear();
     }
-    if (LineGridView* grid = lineGridView()) grid->reread();
+    lineGridView().reread();
     return true;
 }
 

@@ -163,9 +163,7 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
 }
 
 void bindLineGridTo(const QString& recordSource) {
-    LineGridView* grid = lineGridView();
-    if (!grid) return;
-    grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void dropWorkTable(dao::Database& db, const QString& key) {

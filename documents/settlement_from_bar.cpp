@@ -219,12 +219,12 @@ void PostSettlementFromBar() {
         platform::Beep();
         bar.setMessage(settledMeanwhileText(meanwhile.settled, meanwhile.open, settlement.amount));
         runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
-        if (LineGridView* view = lineGridView()) view->reread();
+        lineGridView().reread();
         return;
     }
     bar.values().setAllValues(QString());
     runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
-    if (LineGridView* view = lineGridView()) view->reread();
+    lineGridView().reread();
 }
 
 }  // namespace biz

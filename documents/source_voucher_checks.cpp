@@ -126,7 +126,7 @@ void showCopiedLines(const SourceVoucherKind& k, const QString& number) {
     dao::AdoRecordset* rs = data.Recordset();
     if (!rs->IsOpen()) return;
     rs->Requery();
-    if (LineGridView* view = lineGridView()) view->reread();
+    lineGridView().reread();
     if (rs->RecordCount() <= 0) return;
     if (k.cursor == CopiedLineCursor::Last) {
         rs->MoveLast();

@@ -173,7 +173,7 @@ bool AddStockTransfer(int index) {
     rows.setAllValues(QStringLiteral(" "));
     // The task bar shows the selected place again: its name in the 货位 row, its zero rows gone.
     propertyBar().setText2(QString());
-    if (TaskListRoutines* routines = taskListRoutines()) routines->showSelectedRecord();
+    taskListRoutines().showSelectedRecord();
     return true;
 }
 

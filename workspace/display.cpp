@@ -6,6 +6,7 @@
 #include "workspace/line_grid_state.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "workspace/workspace_session.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_list.h"
@@ -85,56 +86,44 @@ int FittedColumnWidth(const QString& caption, const QStringList& shownTexts) {
 }
 
 void AutoFitDisplayGrid1() {
-    if (DisplayPaneView* display = displayPaneView()) display->fitResultGridColumns(1);
+    displayPaneView().fitResultGridColumns(1);
 }
 
 void AutoFitDisplayGrid2() {
-    if (DisplayPaneView* display = displayPaneView()) display->fitResultGridColumns(2);
+    displayPaneView().fitResultGridColumns(2);
 }
 
 void BindDisplayGrids() {
-    if (DisplayPaneView* display = displayPaneView())
-        display->bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                                      QStringLiteral("Select * From ") + CurrentTaskKey());
+    displayPaneView().bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                                           QStringLiteral("Select * From ") + CurrentTaskKey());
 }
 
 void UpdateDockCaptions() {
-    if (MainWindowView* window = mainWindowView()) window->UpdateDockTitles();
+    mainWindowView().UpdateDockTitles();
 }
 
 void ShowSnapshotCover() {
-    if (MainWindowView* window = mainWindowView()) window->coverForRebuild();
+    mainWindowView().coverForRebuild();
 }
 
 void SetTaskBarLabelEditManual() {
-    if (MainWindowView* window = mainWindowView()) window->setTaskBarLabelEditManual();
+    mainWindowView().setTaskBarLabelEditManual();
 }
 
 
-namespace {
-DisplayPaneView* g_displayPane = nullptr;
-}  // namespace
+DisplayPaneView& displayPaneView() { return currentWorkspaceSession().displayPaneView(); }
 
-DisplayPaneView* displayPaneView() { return g_displayPane; }
-
-void setDisplayPaneView(DisplayPaneView* view) { g_displayPane = view; }
-
-namespace {
-TreePaneView* g_treePane = nullptr;
-}  // namespace
-
-TreePaneView* treePaneView() { return g_treePane; }
-
-void setTreePaneView(TreePaneView* view) { g_treePane = view; }
+TreePaneView& treePaneView() { return currentWorkspaceSession().treePaneView(); }
 
 void ResetWorkspace() {
     ApplyTaskLayout();
-    if (DisplayPaneView* display = displayPaneView()) display->restoreTaggedWindowState();
-    if (LineGridView* lines = lineGridView()) {
+    displayPaneView().restoreTaggedWindowState();
+    // Without the pane (tests of logic alone) the grid's rows stay as they were.
+    if (LineGridView& lines = lineGridView(); lines.isPresent()) {
         lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
-        lines->repaint();
+        lines.repaint();
     }
-    if (MainWindowView* window = mainWindowView()) window->updateExitCaption();
+    mainWindowView().updateExitCaption();
 }
 
 }  // namespace biz

@@ -51,8 +51,9 @@ void SetTaskBarLabelEditManual();
 
 
 
-// What the workspace asks of the display pane. The pane hands itself over when it is built and
-// takes itself back when it goes; without it (tests of logic alone) the steps are left out.
+// What the workspace asks of the display pane. The pane sets itself on the session when it is
+// built and takes itself back when it goes; until then (tests of logic alone) the session's
+// do-nothing one answers.
 class DisplayPaneView {
 public:
     virtual ~DisplayPaneView() = default;
@@ -78,13 +79,13 @@ public:
     // The field a field list of the chart view shows (DisplayPane.Combo1(0) to DisplayPane.Combo1(2)).
     virtual QString chartFieldText(int index) const = 0;
 };
-DisplayPaneView* displayPaneView();
-void setDisplayPaneView(DisplayPaneView* view);
+// The current session's display pane.
+DisplayPaneView& displayPaneView();
 
 // What the workspace asks of the tree pane: its message line (TreePane.Label1) read and written,
-// and the goods classes loaded into its tree (LoadGoodsClassTree). The pane hands itself over
-// when it is built and takes itself back when it goes; without it (tests of logic alone) nothing
-// is read (an empty text) and nothing is done.
+// and the goods classes loaded into its tree (LoadGoodsClassTree). The pane sets itself on the
+// session when it is built and takes itself back when it goes; until then (tests of logic alone)
+// nothing is read (an empty text) and nothing is done.
 class TreePaneView {
 public:
     virtual ~TreePaneView() = default;
@@ -92,8 +93,8 @@ public:
     virtual void setMessage(const QString& text) = 0;
     virtual void loadGoodsClassTree(const QString& mode) = 0;
 };
-TreePaneView* treePaneView();
-void setTreePaneView(TreePaneView* view);
+// The current session's tree pane.
+TreePaneView& treePaneView();
 
 // ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
 // the kind is empty, which gives the arrangement without a task), the display pane given the

@@ -116,19 +116,9 @@ void LineGridState::reset() {
 
 LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }
 
-namespace {
-LineGridView* g_view = nullptr;
-}
+LineGridView& lineGridView() { return currentWorkspaceSession().lineGridView(); }
 
-void installLineGridView(LineGridView* view) { g_view = view; }
-
-void removeLineGridView(LineGridView* view) {
-    if (g_view == view) g_view = nullptr;
-}
-
-LineGridView* lineGridView() { return g_view; }
-
-bool lineGridShown() { return g_view && g_view->isShown(); }
+bool lineGridShown() { return lineGridView().isShown(); }
 
 void resetLineGridState() { lineGridState().reset(); }
 

@@ -78,6 +78,8 @@ private:
 class LineGridView {
 public:
     virtual ~LineGridView() = default;
+    // False only for the session's stand-in while the run has no line grid pane.
+    virtual bool isPresent() const { return true; }
     virtual bool isShown() const = 0;
     // Binds the state's data control to a record source of a database (the connection text of
     // GetAdoConnectionString), refreshes it and captions the grid, as the task starters do.
@@ -89,11 +91,9 @@ public:
     virtual void repaint() = 0;
 };
 
-// Hands the pane over (not owned); removeLineGridView takes back that one only.
-void installLineGridView(LineGridView* view);
-void removeLineGridView(LineGridView* view);
-// The pane; nullptr while there is none (before the main window, logic tests).
-LineGridView* lineGridView();
+// The current session's line grid pane; a do-nothing one while there is none (before the main
+// window, logic tests).
+LineGridView& lineGridView();
 // The pane is there and shown.
 bool lineGridShown();
 

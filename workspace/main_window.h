@@ -1,9 +1,9 @@
 #pragma once
 // What the layers below the main window ask of it: the places, visibility and window states of
 // the six panes, the title pictures, the cover laid over the window while the workspace is
-// rebuilt, the auto-save count. The main window implements it and hands itself over while it
-// exists; without a main window (before the log-in, in tests of logic) mainWindowView() is
-// nullptr and the callers leave their step out.
+// rebuilt, the auto-save count. The main window implements it and sets itself on the session while
+// it exists; without a main window (before the log-in, in tests of logic) the session's
+// do-nothing one answers: no pane is visible, none has a place, a tag or a menu item.
 //
 // The panes are numbered as everywhere in the system: 1 property bar, 2 task bar, 3 function
 // panel, 4 display pane, 5 line grid, 6 tree.
@@ -21,6 +21,8 @@ class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
 
+    // False only for the session's stand-in while the run has no main window.
+    virtual bool isPresent() const { return true; }
     virtual QScreen* windowScreen() const = 0;
     virtual bool windowEnabled() const = 0;
 
@@ -60,10 +62,8 @@ public:
     virtual void updateMainCaption() = 0;
 };
 
-// The main window of this run, or nullptr while there is none.
-MainWindowView* mainWindowView();
-// The main window hands itself over when it is built and takes itself back when it goes.
-void setMainWindowView(MainWindowView* view);
+// The current session's main window.
+MainWindowView& mainWindowView();
 
 // The windows the main window's menu (and the command file) open, each modal over the main window
 // unless said otherwise.
@@ -79,8 +79,8 @@ enum class MenuWindow {
 };
 
 // What the main window's menu, tool strip and load ask of routines and windows that other
-// subsystems own. The program hands its implementation over when it builds the main window and
-// does not start without one; tests hand over a double. (The exit, the task leaving and the
+// subsystems own. The program sets its implementation on the session when it builds the main
+// window; tests set a double. (The exit, the task leaving and the
 // workspace reset are the shell's: ShellRoutines.)
 class MainWindowRoutines {
 public:
@@ -108,11 +108,7 @@ public:
     virtual void showWindow(MenuWindow window) = 0;
 };
 
-// Hands the implementation over (nullptr takes it back).
-void installMainWindowRoutines(MainWindowRoutines* routines);
-bool mainWindowRoutinesInstalled();
-// The implementation handed over; asking before one was is a programming error that stops the
-// program with a message naming it.
+// The current session's main window routines.
 MainWindowRoutines& mainWindowRoutines();
 
 

@@ -77,8 +77,7 @@ LayoutScale layoutScale(float twipsPerPixelX, float twipsPerPixelY, float screen
 }
 
 LayoutScale screenLayoutScale() {
-    QScreen* screen = nullptr;
-    if (MainWindowView* window = mainWindowView()) screen = window->windowScreen();
+    QScreen* screen = mainWindowView().windowScreen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     const float tppX = float(1440.0 / screen->logicalDotsPerInchX());
@@ -112,37 +111,37 @@ int layoutPaneNumber(const runtime::Variant& formName) {
 
 void ApplyTaskLayout() {
     ShowSnapshotCover();
-    MainWindowView* window = mainWindowView();
+    MainWindowView& window = mainWindowView();
     const LayoutScale scale = screenLayoutScale();
-    if (window)
-        for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
+    for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
     auto rs = kindRows();
     for (; !rs->Eof(); rs->MoveNext()) {
         const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
-        if (pane == 0 || !window) continue;
+        if (pane == 0) continue;
         if (!rowShown(rs->Value(QStringLiteral("FormVisible")))) {
-            window->setPaneVisible(pane, false);
+            window.setPaneVisible(pane, false);
             continue;
         }
         // A measure the row lacks keeps the pane's own.
-        QRect place = window->paneGeometry(pane);
+        QRect place = window.paneGeometry(pane);
         if (const auto height = measure(*rs, "FormHeight")) place.setHeight(scaledTwips(scale.vertical, *height));
         if (const auto left = measure(*rs, "FormLeft")) place.moveLeft(scaledTwips(scale.horizontal, *left));
         if (const auto top = measure(*rs, "FormTop")) place.moveTop(scaledTwips(scale.vertical, *top));
         if (const auto width = measure(*rs, "FormWidth")) place.setWidth(scaledTwips(scale.horizontal, *width));
-        window->setPaneGeometry(pane, place);
-        window->setPaneVisible(pane, true);
+        window.setPaneGeometry(pane, place);
+        window.setPaneVisible(pane, true);
     }
     rs->Close();
     settingsDatabase()->RecordsetsRefresh();
 }
 
 void SaveTaskLayout() {
-    MainWindowView* window = mainWindowView();
-    if (!window) return;
+    // Without a main window there are no places to store.
+    MainWindowView& window = mainWindowView();
+    if (!window.isPresent()) return;
     const LayoutScale scale = screenLayoutScale();
-    for (int pane = 1; pane <= kPaneCount; ++pane) window->setPaneWindowState(pane, 0);
+    for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
     auto rs = kindRows();
     if (!rs->Eof()) {
@@ -150,7 +149,7 @@ void SaveTaskLayout() {
             const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
             if (pane == 0) continue;
             rs->Edit();
-            if (paneTicked(*window, pane)) writeMeasures(*rs, storedPanePlace(window->paneGeometry(pane), scale));
+            if (paneTicked(window, pane)) writeMeasures(*rs, storedPanePlace(window.paneGeometry(pane), scale));
             rs->Update();
         }
     }
@@ -163,8 +162,8 @@ void SaveTaskLayout() {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Gong1Neng2Hao4"), kind);
             rs->SetValue(QStringLiteral("FormName"), QString::number(pane));
-            if (paneTicked(*window, pane)) {
-                writeMeasures(*rs, storedPanePlace(window->paneGeometry(pane), scale));
+            if (paneTicked(window, pane)) {
+                writeMeasures(*rs, storedPanePlace(window.paneGeometry(pane), scale));
                 rs->SetValue(QStringLiteral("FormVisible"), -1);
             } else {
                 rs->SetValue(QStringLiteral("FormVisible"), 0);

@@ -1,15 +1,11 @@
 #include "workspace/property_bar_pane.h"
 
+#include "workspace/workspace_session.h"
+
 namespace biz {
 
-namespace {
-PropertyBarPaneView* g_view = nullptr;
-}  // namespace
+PropertyBarPaneView& propertyBarPaneView() { return currentWorkspaceSession().propertyBarPaneView(); }
 
-PropertyBarPaneView* propertyBarPaneView() { return g_view; }
-
-void setPropertyBarPaneView(PropertyBarPaneView* view) { g_view = view; }
-
-bool propertyBarVisible() { return g_view && g_view->paneShown(); }
+bool propertyBarVisible() { return propertyBarPaneView().paneShown(); }
 
 }  // namespace biz

@@ -1,8 +1,7 @@
 #pragma once
 // What start-up, log-in, the exit and the task routines ask of the windows built around them: the
 // main window, the display pane, the function panel's dispatcher and the reader. The program
-// hands its implementation over before Main (PrepareApplication) and Main does not start without
-// one; tests hand over a double.
+// sets its implementation on the session before Main (PrepareApplication); tests set a double.
 
 #include <QString>
 #include <optional>
@@ -50,11 +49,7 @@ public:
     virtual void unloadMainWindow() = 0;
 };
 
-// Hands the implementation over (nullptr takes it back).
-void installShellRoutines(ShellRoutines* routines);
-bool shellRoutinesInstalled();
-// The implementation handed over; asking before one was is a programming error that stops the
-// program with a message naming it.
+// The current session's shell routines.
 ShellRoutines& shellRoutines();
 
 }  // namespace biz

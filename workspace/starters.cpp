@@ -1,17 +1,13 @@
 #include "workspace/starters.h"
 
 #include "data/operation_log.h"
-
-#include <QHash>
+#include "workspace/workspace_session.h"
 
 namespace biz {
 
 namespace {
 
-QHash<int, TaskStarter>& registry() {
-    static QHash<int, TaskStarter> starters;
-    return starters;
-}
+QHash<int, TaskStarter>& registry() { return currentWorkspaceSession().taskStarters(); }
 
 }  // namespace
 
@@ -31,8 +27,6 @@ bool registerTaskStarter(const QString& kind, TaskStarter starter) {
 bool hasTaskStarter(TaskKindId kind) { return bool(registry().value(int(kind))); }
 
 bool hasTaskStarter(const QString& kind) { return hasTaskStarter(taskKindId(kind)); }
-
-void resetTaskStarters() { registry().clear(); }
 
 bool RunTaskStarter(TaskKindId kind) {
     const TaskStarter starter = registry().value(int(kind));

@@ -4,9 +4,9 @@
 // the resume of a suspended task and the posting of a document reach them through
 // RunTaskStarter, so none of them needs to know every starter.
 //
-// The registry lives in a static library: a starter file that registers itself from a static
-// initialiser would be left out of the program when nothing else refers to it. Register from a
-// function the program calls.
+// The registry is the session's: a starter registers from a function the program calls when it
+// builds the main window (a starter file that registered itself from a static initialiser would
+// be left out of the program when nothing else refers to it).
 
 #include "workspace/task_kinds.h"
 
@@ -23,8 +23,6 @@ void registerTaskStarter(TaskKindId kind, TaskStarter starter);
 bool registerTaskStarter(const QString& kind, TaskStarter starter);
 bool hasTaskStarter(TaskKindId kind);
 bool hasTaskStarter(const QString& kind);
-// Forgets every starter (tests).
-void resetTaskStarters();
 
 // Runs the starter of `kind` and returns true. A kind without a starter changes nothing, writes
 // "<kind>：没有这项任务的启动程序" into the operation log and returns false.

@@ -10,6 +10,7 @@
 #include "workspace/property_bar_pane.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/workspace_session.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/pane_layout.h"
@@ -41,8 +42,8 @@ struct StartGivenUp {
 // displayed-field setting for the kind the grid shows the working table's own columns, so that
 // the record source always opens.
 void bindWorkTable(const QStringList& lineFields) {
-    LineGridView* grid = lineGridView();
-    if (!grid) return;
+    LineGridView& grid = lineGridView();
+    if (!grid.isPresent()) return;
     QString fields;
     GetDisplayedFields(fields);
     if (runtime::Trim(fields).isEmpty()) {
@@ -52,17 +53,17 @@ void bindWorkTable(const QStringList& lineFields) {
         fields = columns.join(QLatin1Char(','));
     }
     // Binding also captions the columns from the field dictionary (step 6).
-    grid->bind(GetAdoConnectionString(kBusinessDatabase),
-               QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
+    grid.bind(GetAdoConnectionString(kBusinessDatabase),
+              QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
 }
 
 // The panes take the places the layout gave them now, and not at a later turn of the event loop,
 // where their resizing would undo the steps that follow (the property bar's own layout moves its
 // current cell).
 void settlePanes() {
-    MainWindowView* window = mainWindowView();
-    if (!window) return;
-    window->arrangePanes();
+    MainWindowView& window = mainWindowView();
+    if (!window.isPresent()) return;
+    window.arrangePanes();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
@@ -74,7 +75,7 @@ void setCurrentCell() {
 }
 
 void setGridPermissions(const StarterKind& kind) {
-    if (!lineGridView()) return;
+    if (!lineGridView().isPresent()) return;
     LineGridState& lines = lineGridState();
     lines.setAllowAddNew(false);
     lines.setAllowDelete(kind.allowDelete);
@@ -123,7 +124,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         SaveRestoreTaskState(QStringLiteral("Print"));
         return;
     case StarterStep::Focus:
-        if (propertyBarVisible()) propertyBarPaneView()->focusGrid();
+        if (propertyBarVisible()) propertyBarPaneView().focusGrid();
         return;
     case StarterStep::RecordCursor:
         PlaceRecordCursor(kind);
@@ -138,7 +139,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
 // as soon as it is reserved.
 void startSteps(const StarterKind& kind, QString& reservedKey) {
     // 2.
-    if (lineGridView()) lineGridState().setAllowAddNew(false);
+    if (lineGridView().isPresent()) lineGridState().setAllowAddNew(false);
     if (kind.placeholderBinding) BindLineGridPlaceholder();
 
     // The working table's columns, before a number is taken.
@@ -176,7 +177,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
 
     // 9.
     if (kind.goodsClassTree) {
-        if (TreePaneView* tree = treePaneView()) tree->loadGoodsClassTree(QString());
+        treePaneView().loadGoodsClassTree(QString());
     }
 
     // 10.
@@ -258,17 +259,10 @@ void StartStocktaking() { start(TaskKindId::Stocktaking); }
 void StartDisassembly() { start(TaskKindId::Disassembly); }
 void StartProductIntake() { start(TaskKindId::ProductIntake); }
 
-namespace {
-DocumentStarterSteps* g_documentSteps = nullptr;
-}  // namespace
-
-DocumentStarterSteps& documentStarterSteps() {
-    if (!g_documentSteps) qFatal("a document starter ran before registerDocumentStarters handed its steps over");
-    return *g_documentSteps;
-}
+DocumentStarterSteps& documentStarterSteps() { return currentWorkspaceSession().documentStarterSteps(); }
 
 void registerDocumentStarters(DocumentStarterSteps& steps) {
-    g_documentSteps = &steps;
+    currentWorkspaceSession().setDocumentStarterSteps(&steps);
     const struct {
         TaskKindId kind;
         void (*starter)();

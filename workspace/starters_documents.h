@@ -53,11 +53,10 @@ public:
 };
 
 // Registers the starter of every kind with a starter row (documents, sales and service
-// records) with the task starters (starters.h), with the steps they ask of the documents. The
-// main window's creation calls it; calling it again changes nothing.
+// records) with the current session's task starters (starters.h), with the steps they ask of the
+// documents. The main window's creation calls it; calling it again changes nothing.
 void registerDocumentStarters(DocumentStarterSteps& steps);
-// The steps handed over; a starter run before registerDocumentStarters is a programming error
-// and stops the program.
+// The steps the current session was given; do-nothing ones before registerDocumentStarters.
 DocumentStarterSteps& documentStarterSteps();
 
 }  // namespace biz

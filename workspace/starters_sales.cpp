@@ -48,7 +48,7 @@ void registerSalesStarters() {
 
 void BindLineGridPlaceholder() {
     if (!lineGridShown()) return;
-    lineGridView()->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From temp "));
+    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From temp "));
 }
 
 QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found) {

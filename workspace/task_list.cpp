@@ -6,6 +6,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
+#include "workspace/workspace_session.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/starters.h"
@@ -27,12 +28,11 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
 
 
 void bindLineGrid(const QString& recordSource) {
-    if (LineGridView* grid = lineGridView()) grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void bindDisplayGrids(const QString& recordSource) {
-    if (DisplayPaneView* display = displayPaneView())
-        display->bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    displayPaneView().bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
 void updateExitCaption() { shellRoutines().updateExitCaption(); }
@@ -41,13 +41,7 @@ void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
 
-namespace {
-TaskListRoutines* g_routines = nullptr;
-}  // namespace
-
-void installTaskListRoutines(TaskListRoutines* routines) { g_routines = routines; }
-
-TaskListRoutines* taskListRoutines() { return g_routines; }
+TaskListRoutines& taskListRoutines() { return currentWorkspaceSession().taskListRoutines(); }
 
 QList<TaskListItem> taskListItems() {
     QList<TaskListItem> items;
@@ -80,7 +74,7 @@ void SyncTaskList(const QString& mode) {
         // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
         taskBarList().selectKey(key);
-        if (TaskListRoutines* routines = taskListRoutines()) routines->showTaskBar();
+        taskListRoutines().showTaskBar();
     }
 }
 
@@ -143,7 +137,7 @@ bool TakeUpListedTask() {
     try {
         posted = IsTaskPosted(key, kind);
         if (!posted && taskIsWhole(key, kind)) {
-            if (TaskListRoutines* routines = taskListRoutines()) routines->restoreTaskState();
+            taskListRoutines().restoreTaskState();
             taskBarList().selectKey(key);
             return true;
         }
@@ -349,13 +343,12 @@ void DeleteTask(QString key, QString kind) {
         CurrentTaskKind().clear();
         if (lineGridShown()) bindLineGrid(QStringLiteral("Temp2"));
         try {
-            DisplayPaneView* display = displayPaneView();
-            if (display && display->resultShown()) bindDisplayGrids(QStringLiteral("Temp2"));
+            if (displayPaneView().resultShown()) bindDisplayGrids(QStringLiteral("Temp2"));
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
         resetWorkspace();
-        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
+        displayPaneView().hideResult();
     }
 
     // 7. The property-layout table.

@@ -16,9 +16,8 @@
 
 namespace biz {
 
-// What the task list asks of the program around it. The main window hands it over when it is
-// built (installTaskListRoutines); the program does not start without it. Without it (tests of
-// logic alone) the steps are left out.
+// What the task list asks of the program around it. The main window's load sets the program's on
+// the session; until then (tests of logic alone) the session's do-nothing one leaves the steps out.
 class TaskListRoutines {
 public:
     virtual ~TaskListRoutines() = default;
@@ -33,8 +32,8 @@ public:
     // settlement or query task's saved state is put back and as the settlement task's search asks.
     virtual void showSettlementList() = 0;
 };
-void installTaskListRoutines(TaskListRoutines* routines);
-TaskListRoutines* taskListRoutines();
+// The current session's task list routines.
+TaskListRoutines& taskListRoutines();
 
 // The rows of WorkStatus in stored order, as task-bar items.
 QList<TaskListItem> taskListItems();

@@ -66,16 +66,13 @@ QString paneName(int pane) { return QStringLiteral("Form%1").arg(pane); }
 StateProperty paneMeasure(int pane, Measure m) {
     return {paneName(pane) + QLatin1Char('.') + QLatin1String(measureName(m)),
             [pane, m] {
-                MainWindowView* w = mainWindowView();
-                if (!w) return QStringLiteral("0");
-                const QRect g = w->paneGeometry(pane);
+                const QRect g = mainWindowView().paneGeometry(pane);
                 const int v = m == Measure::Top ? g.y() : m == Measure::Left ? g.x() : m == Measure::Width ? g.width() : g.height();
                 return runtime::CStr(Variant::single(float(v)));
             },
             [pane, m](const QString& text) {
-                MainWindowView* w = mainWindowView();
-                if (!w) return;
-                QRect g = w->paneGeometry(pane);
+                MainWindowView& w = mainWindowView();
+                QRect g = w.paneGeometry(pane);
                 const int v = measureOf(text);
                 switch (m) {
                 case Measure::Top: g.moveTop(v); break;
@@ -83,36 +80,28 @@ StateProperty paneMeasure(int pane, Measure m) {
                 case Measure::Width: g.setWidth(v); break;
                 case Measure::Height: g.setHeight(v); break;
                 }
-                w->setPaneGeometry(pane, g);
+                w.setPaneGeometry(pane, g);
             }};
 }
 
 StateProperty paneVisible(int pane) {
     return {paneName(pane) + QStringLiteral(".Visible"),
             [pane] {
-                MainWindowView* w = mainWindowView();
-                return truthText(w && w->paneVisible(pane));
+                return truthText(mainWindowView().paneVisible(pane));
             },
             [pane](const QString& text) {
                 const bool shown = truthOf(text);
                 // The pane's view item (for FunctionPanel the main window's 功能) follows.
-                if (MainWindowView* w = mainWindowView()) w->setPaneVisible(pane, shown);
+                mainWindowView().setPaneVisible(pane, shown);
             }};
 }
 
-// A text of a control that may not be there; `get` and `set` receive it when it is.
+// A text of a pane's view (the session's do-nothing one gives an empty text and keeps none).
 template <class Control>
-StateProperty textOf(const QString& path, std::function<Control*()> control, std::function<QString(Control&)> get,
+StateProperty textOf(const QString& path, std::function<Control&()> control, std::function<QString(Control&)> get,
                      std::function<void(Control&, const QString&)> set = {}) {
-    StateProperty p{path, [control, get] {
-                        Control* c = control();
-                        return c ? get(*c) : QString();
-                    },
-                    {}};
-    if (set)
-        p.apply = [control, set](const QString& text) {
-            if (Control* c = control()) set(*c, text);
-        };
+    StateProperty p{path, [control, get] { return get(control()); }, {}};
+    if (set) p.apply = [control, set](const QString& text) { set(control(), text); };
     return p;
 }
 
@@ -180,12 +169,9 @@ QList<StateProperty> taskBarProperties() {
     list << paneMeasure(2, Measure::Top) << paneMeasure(2, Measure::Left) << paneMeasure(2, Measure::Width)
          << paneMeasure(2, Measure::Height);
     list << StateProperty{QStringLiteral("Form2.Tag"),
-                          [] {
-                              MainWindowView* w = mainWindowView();
-                              return w ? w->paneTag(2) : QString();
-                          },
+                          [] { return mainWindowView().paneTag(2); },
                           [](const QString& text) {
-                              if (MainWindowView* w = mainWindowView()) w->setPaneTag(2, text);
+                              mainWindowView().setPaneTag(2, text);
                           }};
     list << paneVisible(2);
     return list;
@@ -200,9 +186,9 @@ QList<StateProperty> functionPanelProperties() {
 // nothing is put back, as the pane's controls were not there.
 StateProperty lineGridText(const QString& path, std::function<QString(LineGridState&)> get,
                            std::function<void(LineGridState&, const QString&)> set) {
-    return {path, [get] { return lineGridView() ? get(lineGridState()) : QString(); },
+    return {path, [get] { return lineGridView().isPresent() ? get(lineGridState()) : QString(); },
             [set](const QString& text) {
-                if (lineGridView()) set(lineGridState(), text);
+                if (lineGridView().isPresent()) set(lineGridState(), text);
             }};
 }
 
@@ -244,7 +230,7 @@ QList<StateProperty> treeProperties() {
 }
 
 void setPaneNormal(int pane) {
-    if (MainWindowView* w = mainWindowView()) w->setPaneWindowState(pane, 0);
+    mainWindowView().setPaneWindowState(pane, 0);
 }
 
 // ---------------------------------------------------------------- save
@@ -351,7 +337,7 @@ QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) 
 
 void rebindLineGrid(const QString& key) {
     if (currentKind().showsSettlementList) {
-        if (TaskListRoutines* routines = taskListRoutines()) routines->showSettlementList();
+        taskListRoutines().showSettlementList();
         return;
     }
     QString fields;
@@ -359,24 +345,22 @@ void rebindLineGrid(const QString& key) {
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    if (LineGridView* grid = lineGridView())
-        grid->bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                   QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
+    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                        QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
 }
 
 void restoreState(const QString& key) {
     ShowSnapshotCover();
-    MainWindowView* window = mainWindowView();
-    if (window) window->setTimer3Enabled(false);
+    mainWindowView().setTimer3Enabled(false);
     // The periodic save comes back on whatever stops the restore.
     struct PeriodicSaveBack {
         ~PeriodicSaveBack() {
-            if (MainWindowView* w = mainWindowView()) w->setTimer3Enabled(true);
+            mainWindowView().setTimer3Enabled(true);
         }
     } periodicSaveBack;
 
     if (const StarterKind* starter = currentKind().starter; starter && starter->goodsClassTree)
-        if (TreePaneView* tree = treePaneView()) tree->loadGoodsClassTree(QString());
+        treePaneView().loadGoodsClassTree(QString());
 
     loadGridRows(key);
     const SavedState saved(key);

@@ -4,6 +4,166 @@
 
 namespace biz {
 
+namespace {
+
+// What the workspace finds while no window has set its own: nothing is shown, read or asked.
+
+class NoDisplayPaneView : public DisplayPaneView {
+public:
+    void restoreTaggedWindowState() override {}
+    void bindResultGrids(const QString&, const QString&) override {}
+    bool resultShown() const override { return false; }
+    void hideResult() override {}
+    void bindShownResultGrids(const QString&, const QString&) override {}
+    void fitResultGridColumns(int) override {}
+    QString resultGridTag(int) const override { return {}; }
+    void setResultGridTag(int, const QString&) override {}
+    QString summaryText() const override { return {}; }
+    void setSummaryText(const QString&) override {}
+    QString chartFieldText(int) const override { return {}; }
+};
+
+class NoTreePaneView : public TreePaneView {
+public:
+    QString message() const override { return {}; }
+    void setMessage(const QString&) override {}
+    void loadGoodsClassTree(const QString&) override {}
+};
+
+class NoLineGridView : public LineGridView {
+public:
+    bool isPresent() const override { return false; }
+    bool isShown() const override { return false; }
+    void bind(const QString&, const QString&) override {}
+    void reread() override {}
+    void repaint() override {}
+};
+
+class NoPropertyBarPaneView : public PropertyBarPaneView {
+public:
+    bool isPresent() const override { return false; }
+    bool paneShown() const override { return false; }
+    void focusGrid() override {}
+    void rerunTabHandling() override {}
+};
+
+class NoMainWindowView : public MainWindowView {
+public:
+    bool isPresent() const override { return false; }
+    QScreen* windowScreen() const override { return nullptr; }
+    bool windowEnabled() const override { return true; }
+    bool holdsPane(int, const QObject*) const override { return false; }
+    QString paneTag(int) const override { return {}; }
+    void setPaneTag(int, const QString&) override {}
+    void setTaskBarLabelEditManual() override {}
+    QAction* paneMenuItem(int) const override { return nullptr; }
+    bool paneVisible(int) const override { return false; }
+    void setPaneVisible(int, bool) override {}
+    QRect paneGeometry(int) const override { return {}; }
+    void setPaneGeometry(int, const QRect&) override {}
+    void arrangePanes() override {}
+    int paneWindowState(int) const override { return 0; }
+    void setPaneWindowState(int, int) override {}
+    void UpdateDockTitles() override {}
+    void coverForRebuild() override {}
+    void setTimer3Enabled(bool) override {}
+    void updateExitCaption() override {}
+    void updateMainCaption() override {}
+};
+
+class NoMainWindowRoutines : public MainWindowRoutines {
+public:
+    void applyTaskLayout() override {}
+    void saveTaskLayout() override {}
+    void saveTaskState() override {}
+    void readReaderSettings() override {}
+    void showStartBanner() override {}
+    void setDisplayPaneStateTag(const QString&) override {}
+    void selectNavigationTab() override {}
+    void focusFunctionPanel() override {}
+    bool hasWindow(MenuWindow) const override { return false; }
+    void showWindow(MenuWindow) override {}
+};
+
+class NoShellRoutines : public ShellRoutines {
+public:
+    void showWorkspace() override {}
+    void applyDisplayPaneState(double) override {}
+    std::optional<int> displayPaneWindowState() const override { return std::nullopt; }
+    void updateMainCaption() override {}
+    void updateExitCaption() override {}
+    QString mainWindowCaption() const override { return {}; }
+    void leaveCurrentTask() override {}
+    void closeCurrentTask() override {}
+    void resetWorkspace() override {}
+    void startStopReader() override {}
+    void startKeyboardHook() override {}
+    void stopKeyboardHook() override {}
+    void unloadMainWindow() override {}
+};
+
+class NoTaskListRoutines : public TaskListRoutines {
+public:
+    void showTaskBar() override {}
+    void showSelectedRecord() override {}
+    void restoreTaskState() override {}
+    void showSettlementList() override {}
+};
+
+class NoDocumentStarterSteps : public DocumentStarterSteps {
+public:
+    void fillDocumentDefaults() override {}
+};
+
+template <typename T, typename U>
+T* orNone(T* given, U& none) {
+    return given ? given : &none;
+}
+
+}  // namespace
+
+struct WorkspaceSession::Nothing {
+    NoDisplayPaneView displayPane;
+    NoTreePaneView treePane;
+    NoLineGridView lineGrid;
+    NoPropertyBarPaneView propertyBarPane;
+    NoMainWindowView mainWindow;
+    NoMainWindowRoutines mainWindowRoutines;
+    NoShellRoutines shell;
+    NoTaskListRoutines taskList;
+    NoDocumentStarterSteps documentSteps;
+};
+
+WorkspaceSession::WorkspaceSession()
+    : none_(std::make_unique<Nothing>()),
+      displayPane_(&none_->displayPane),
+      treePane_(&none_->treePane),
+      lineGrid_(&none_->lineGrid),
+      propertyBarPane_(&none_->propertyBarPane),
+      mainWindow_(&none_->mainWindow),
+      mainWindowRoutines_(&none_->mainWindowRoutines),
+      shell_(&none_->shell),
+      taskList_(&none_->taskList),
+      documentSteps_(&none_->documentSteps) {}
+
+WorkspaceSession::~WorkspaceSession() = default;
+
+void WorkspaceSession::setDisplayPaneView(DisplayPaneView* view) { displayPane_ = orNone(view, none_->displayPane); }
+void WorkspaceSession::setTreePaneView(TreePaneView* view) { treePane_ = orNone(view, none_->treePane); }
+void WorkspaceSession::setLineGridView(LineGridView* view) { lineGrid_ = orNone(view, none_->lineGrid); }
+void WorkspaceSession::setPropertyBarPaneView(PropertyBarPaneView* view) {
+    propertyBarPane_ = orNone(view, none_->propertyBarPane);
+}
+void WorkspaceSession::setMainWindowView(MainWindowView* view) { mainWindow_ = orNone(view, none_->mainWindow); }
+void WorkspaceSession::setMainWindowRoutines(MainWindowRoutines* routines) {
+    mainWindowRoutines_ = orNone(routines, none_->mainWindowRoutines);
+}
+void WorkspaceSession::setShellRoutines(ShellRoutines* routines) { shell_ = orNone(routines, none_->shell); }
+void WorkspaceSession::setTaskListRoutines(TaskListRoutines* routines) { taskList_ = orNone(routines, none_->taskList); }
+void WorkspaceSession::setDocumentStarterSteps(DocumentStarterSteps* steps) {
+    documentSteps_ = orNone(steps, none_->documentSteps);
+}
+
 WorkspaceSession& currentWorkspaceSession() {
     auto* session = dynamic_cast<WorkspaceSession*>(&currentSession());
     if (!session) qFatal("the program's session has no WorkspaceSession part");

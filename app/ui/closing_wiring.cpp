@@ -19,9 +19,7 @@ public:
         // The property bar, the task bar, the display pane, the line grid and the tree.
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
     }
-    void hideDisplayResult() override {
-        if (DisplayPaneView* display = displayPaneView()) display->hideResult();
-    }
+    void hideDisplayResult() override { displayPaneView().hideResult(); }
     QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
     void updateExitCaption() override { UpdateExitCaption(); }
 };
@@ -33,10 +31,9 @@ MainWindowClosingView& closingView() {
 
 }  // namespace
 
-void installTaskClosing(bool install) {
-    DocumentSession& session = currentDocumentSession();
-    session.setClosingView(install ? &closingView() : nullptr);
-    session.setAttendancePosting(install ? &attendancePosting() : nullptr);
+void setTaskClosing(Session& session) {
+    session.setClosingView(&closingView());
+    session.setAttendancePosting(&attendancePosting());
 }
 
 }  // namespace biz

@@ -5,7 +5,9 @@
 
 namespace biz {
 
-// `install` false takes the wiring back.
-void installTaskClosing(bool install = true);
+class Session;
+
+// Sets the main window's closing view and the attendance posting on the session.
+void setTaskClosing(Session& session);
 
 }  // namespace biz

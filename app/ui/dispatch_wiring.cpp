@@ -1,9 +1,8 @@
 #include "app/ui/dispatch_wiring.h"
 
-#include "app/dispatch.h"
+#include "app/session.h"
 #include "app/ui/menu_popup.h"
 #include "app/ui/query_menus.h"
-#include "queries/queries_session.h"
 #include "queries/ui/display_pane.h"
 
 #include <QCursor>
@@ -26,50 +25,33 @@ public:
     void layoutQueryView() override {}
 };
 
-class DispatchWindowsOfProgram : public DispatchWindows {
-public:
-    void popUpQueryMenu(const QString& name, int number, bool atPointer) override {
-        std::unique_ptr<QMenu> menu = buildQueryMenu(name, anchor ? anchor->menuParent() : nullptr);
-        if (!menu) return;
-        QPoint at = QCursor::pos();
-        if (!atPointer && anchor) {
-            if (const auto below = anchor->queryMenuPosition(number)) at = *below;
-        }
-        popupMenu(*menu, at);
+}  // namespace
+
+void ProgramDispatchWindows::popUpQueryMenu(const QString& name, int number, bool atPointer) {
+    std::unique_ptr<QMenu> menu = buildQueryMenu(name, anchor_ ? anchor_->menuParent() : nullptr);
+    if (!menu) return;
+    QPoint at = QCursor::pos();
+    if (!atPointer && anchor_) {
+        if (const auto below = anchor_->queryMenuPosition(number)) at = *below;
     }
+    popupMenu(*menu, at);
+}
 
-    // The function panel of the run, while it lives.
-    QueryMenuAnchor* anchor = nullptr;
-};
-
-DispatchWindowsOfProgram& dispatchWindowsOfProgram() {
-    static DispatchWindowsOfProgram windows;
+DispatchWindows& programDispatchWindows() {
+    static ProgramDispatchWindows windows;
     return windows;
 }
 
-}  // namespace
-
-DispatchWindows& programDispatchWindows() { return dispatchWindowsOfProgram(); }
-
-void installFunctionDispatch(bool install) {
+void setFunctionDispatch(Session& session, DispatchWindows* windows) {
     static DisplayPaneRoutinesOfProgram displayRoutines;
-    if (!install) {
-        currentQueriesSession().setDisplayPaneRoutines(nullptr);
-        installDispatchWindows(nullptr);
-        return;
-    }
-    currentQueriesSession().setDisplayPaneRoutines(&displayRoutines);
-    installDispatchWindows(&programDispatchWindows());
+    session.setDisplayPaneRoutines(&displayRoutines);
+    session.setDispatchWindows(windows ? windows : &programDispatchWindows());
 }
 
-void installFunctionDispatch(QueryMenuAnchor& panel) {
-    dispatchWindowsOfProgram().anchor = &panel;
-    installFunctionDispatch();
-}
-
-void removeFunctionDispatch(const QueryMenuAnchor& panel) {
-    if (dispatchWindowsOfProgram().anchor == &panel) dispatchWindowsOfProgram().anchor = nullptr;
-    installFunctionDispatch(false);
+void removeFunctionDispatch(Session& session, const DispatchWindows& windows) {
+    if (&session.dispatchWindows() != &windows) return;
+    session.setDisplayPaneRoutines(nullptr);
+    session.setDispatchWindows(nullptr);
 }
 
 }  // namespace biz

@@ -1,6 +1,7 @@
 #include "app/ui/function_panel.h"
 
 #include "app/dispatch.h"
+#include "app/session.h"
 #include "app/ui/dispatch_wiring.h"
 #include "workspace/main_window.h"
 #include "dao/dao.h"
@@ -30,8 +31,6 @@
 namespace biz {
 
 namespace {
-
-FunctionPanel* g_instance = nullptr;
 
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
@@ -185,8 +184,8 @@ void FunctionButton::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- the pane
 
-FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
-    g_instance = this;
+FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent), session_(currentAppSession()) {
+    session_.setFunctionPanel(this);
     setWindowTitle(QStringLiteral("功能"));
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -207,19 +206,19 @@ FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent) {
     frame2_->hide();
     connect(frame2_, &FunctionGroupFrame::mouseMoved, this, [this] { Frame2_MouseMove(); });
 
-    installFunctionDispatch(*this);
+    setFunctionDispatch(session_, &dispatchWindows_);
     resize(platform::twipsSizeToPixels(this, 2700, 7575));
 }
 
 FunctionPanel::~FunctionPanel() { unload(); }
 
 void FunctionPanel::unload() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
-    removeFunctionDispatch(*this);
+    if (session_.functionPanel() != this) return;
+    session_.setFunctionPanel(nullptr);
+    removeFunctionDispatch(session_, dispatchWindows_);
 }
 
-FunctionPanel* functionPanel() { return g_instance; }
+FunctionPanel* functionPanel() { return currentAppSession().functionPanel(); }
 
 void FunctionPanel::focusFirstButton() {
     const QList<int> numbers = Command8Indexes();
@@ -373,7 +372,7 @@ void FunctionPanel::ToolBox() {
 void FunctionPanel::Command8_Click(int index) { RunFunction(index); }
 
 void FunctionPanel::Form_Activate() {
-    if (MainWindowView* w = mainWindowView()) w->UpdateDockTitles();
+    mainWindowView().UpdateDockTitles();
 }
 
 void FunctionPanel::Form_Deactivate() {

@@ -29,6 +29,8 @@ class QLabel;
 
 namespace biz {
 
+class Session;
+
 // ---------------------------------------------------------------- layout arithmetic
 
 // Button size in twips: large buttons with their caption, small ones with their picture only.
@@ -191,6 +193,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The session the window set itself on.
+    Session& session_;
+    // The dispatch's query menus pop up under this panel's buttons while it lives.
+    ProgramDispatchWindows dispatchWindows_{this};
+
     void allFramesGrey();
     QRect toPixels(const QRect& twips) const;
 

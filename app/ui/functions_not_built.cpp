@@ -1,7 +1,6 @@
 #include "app/ui/functions_not_built.h"
 
-#include "app/ui/task_bar_pane.h"
-
+#include "app/session.h"
 #include "data/not_built.h"
 #include "documents/document_session.h"
 
@@ -30,8 +29,8 @@ TaskBarRoutines& taskBarRoutinesNotBuilt() {
     return routines;
 }
 
-void installFunctionsNotBuilt() {
-    installTaskBarRoutines(&taskBarRoutinesNotBuilt());
+void setFunctionsNotBuilt(Session& session) {
+    session.setTaskBarRoutines(&taskBarRoutinesNotBuilt());
     static LedgerBalancesNotBuilt ledger;
     currentDocumentSession().setLedgerBalances(&ledger);
 }

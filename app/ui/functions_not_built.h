@@ -4,11 +4,13 @@
 
 namespace biz {
 
-// Hands them over (the account books' rebalance, the task bar's record and query views and
-// record commands). The main window's load runs it.
-void installFunctionsNotBuilt();
-
+class Session;
 class TaskBarRoutines;
+
+// Sets them on the session (the account books' rebalance, the task bar's record and query views
+// and record commands). The main window's load runs it.
+void setFunctionsNotBuilt(Session& session);
+
 // The task bar's routines of this build: no record or query view yet, and a record command says
 // that it is not available.
 TaskBarRoutines& taskBarRoutinesNotBuilt();

@@ -2,6 +2,7 @@
 
 #include "app/account_policy.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/settings.h"
 #include "platform/ui/grid_common.h"
@@ -112,7 +113,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
 
 LoginDialog::~LoginDialog() {
     // The loaded dialog's checks go with it: "SetupOn" then refuses, as without a dialog.
-    if (loadedDialog() == this) setLogOnChecks(nullptr);
+    if (loadedDialog() == this) currentSession().setLogOnChecks(nullptr);
 }
 
 QString LoginDialog::typedNumber() const { return txtUserName->text(); }
@@ -276,7 +277,7 @@ LoginDialog* loginDialog() { return loadedDialog().data(); }
 
 LoginDialog* loadLoginDialog() {
     if (!loadedDialog()) loadedDialog() = new LoginDialog();
-    setLogOnChecks(&loadedDialog()->accountChecks());
+    currentSession().setLogOnChecks(&loadedDialog()->accountChecks());
     return loadedDialog().data();
 }
 
@@ -284,7 +285,7 @@ bool unloadLoginDialog() {
     LoginDialog* dialog = loadedDialog().data();
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
-    setLogOnChecks(nullptr);
+    currentSession().setLogOnChecks(nullptr);
     platform::unloadLater(loadedDialog());
     return true;
 }

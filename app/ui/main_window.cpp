@@ -6,6 +6,7 @@
 
 #include "app/account_policy.h"
 #include "app/exit.h"
+#include "app/session.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/about_box.h"
@@ -68,8 +69,6 @@
 namespace biz {
 
 namespace {
-
-MainWindow* g_main = nullptr;
 
 const QString kSettingsSection = QStringLiteral("Settings");
 // Height of a pane's own title strip, which its layout places at its top.
@@ -247,9 +246,9 @@ protected:
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    g_main = this;
-    setMainWindowView(this);
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(currentAppSession()) {
+    session_.setMainWindow(this);
+    session_.setMainWindowView(this);
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
     setDockNestingEnabled(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -311,8 +310,8 @@ void MainWindow::forgetWindow() {
         docks_[n]->toggleViewAction()->disconnect(this);
         RemoveDockedWindowProc(panes_[n]);
     }
-    if (g_main == this) g_main = nullptr;
-    if (mainWindowView() == this) setMainWindowView(nullptr);
+    if (session_.mainWindow() == this) session_.setMainWindow(nullptr);
+    if (&session_.mainWindowView() == this) session_.setMainWindowView(nullptr);
 }
 
 void MainWindow::unload() {
@@ -1124,6 +1123,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the window of the run
 
-MainWindow* mainWindow() { return g_main; }
+MainWindow* mainWindow() { return currentAppSession().mainWindow(); }
 
 }  // namespace biz

@@ -30,6 +30,7 @@ namespace biz {
 
 class MainWindowCloseGuard;
 class RepaintCover;
+class Session;
 
 class MainWindow : public QMainWindow, public MainWindowView {
     Q_OBJECT
@@ -214,6 +215,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The session the window set itself on.
+    Session& session_;
+
     void buildMenus();
     void buildToolStrip();
     void buildPanes();

@@ -1,6 +1,7 @@
 #include "app/ui/main_window_load.h"
 
 #include "app/dispatch.h"
+#include "app/session.h"
 #include "app/ui/closing_wiring.h"
 #include "app/ui/functions_not_built.h"
 #include "app/ui/main_window.h"
@@ -46,27 +47,19 @@ MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
 
 }  // namespace
 
-MainWindow* LoadMainWindow(MainWindowRoutines& routines) {
-    if (MainWindow* loaded = mainWindow()) return loaded;
+MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
+    if (MainWindow* loaded = session.mainWindow()) return loaded;
     // The main window's routines before the window, whose menu items are enabled by the windows
     // they offer.
-    installMainWindowRoutines(&routines);
+    session.setMainWindowRoutines(&routines);
     auto* window = new MainWindow;
-    installReaderHooks();
-    // The workspace routines and the document routines fill the panes' seams; they must be in
-    // place before Form_Load, which resets the workspace.
-    installWorkspaceHooks();
-    installTaskClosing();
-    installFunctionsNotBuilt();
-    PrintingSession& session = currentPrintingSession();
+    StartKeyboardHook();
+    // The workspace routines and the document routines the panes reach; they must be in place
+    // before Form_Load, which resets the workspace.
+    setWorkspaceRoutines(session);
+    setTaskClosing(session);
+    setFunctionsNotBuilt(session);
     session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
-    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
-    if (!taskBarRoutines()) qFatal("the task bar's routines were not handed over");
-    if (!dispatchRoutines()) qFatal("the dispatch routines (DispatchRoutines) were not handed over");
-    if (!dispatchWindows()) qFatal("the dispatch's windows (DispatchWindows) were not handed over");
-    if (!taskListRoutines()) qFatal("the task list's routines (TaskListRoutines) were not handed over");
-    if (!displayPaneView()) qFatal("the display pane (DisplayPaneView) was not handed over");
-    if (!treePaneView()) qFatal("the tree pane (TreePaneView) was not handed over");
     addFieldChecks(session.fieldChecks(), []() -> FieldCheckEditor* {
         PropertyBarPane* bar = propertyBarPane();
         return bar ? &bar->checkEditor() : nullptr;

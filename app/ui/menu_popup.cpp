@@ -1,5 +1,7 @@
 #include "app/ui/menu_popup.h"
 
+#include "app/session.h"
+
 #include <QMenu>
 
 namespace biz {
@@ -11,17 +13,13 @@ public:
     QAction* popup(QMenu& menu, const QPoint& globalPos) override { return menu.exec(globalPos); }
 };
 
-MenuPopup& onScreen() {
+}  // namespace
+
+MenuPopup& onScreenMenuPopup() {
     static MenuPopupOnScreen popup;
     return popup;
 }
 
-MenuPopup* g_popup = nullptr;
-
-}  // namespace
-
-void installMenuPopup(MenuPopup* popup) { g_popup = popup; }
-
-QAction* popupMenu(QMenu& menu, const QPoint& globalPos) { return (g_popup ? *g_popup : onScreen()).popup(menu, globalPos); }
+QAction* popupMenu(QMenu& menu, const QPoint& globalPos) { return currentAppSession().menuPopup().popup(menu, globalPos); }
 
 }  // namespace biz

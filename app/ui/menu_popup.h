@@ -1,7 +1,8 @@
 #pragma once
-// How the function panel's query menus and the task bar's record and task menus pop up: on screen, at a position, returning when
-// the menu is closed with the chosen item run. Tests hand over a stand-in that chooses an item
-// instead of waiting for the pointer.
+// The on-screen way of popping up a menu (the program sets it on its session at start), and the
+// popping up of a menu through the current session's MenuPopup (app/window_routines.h).
+
+#include "app/window_routines.h"
 
 class QAction;
 class QMenu;
@@ -9,17 +10,10 @@ class QPoint;
 
 namespace biz {
 
-class MenuPopup {
-public:
-    virtual ~MenuPopup() = default;
-    // Shows the menu at a screen position until it is closed; the chosen item (nullptr for none)
-    // has then run.
-    virtual QAction* popup(QMenu& menu, const QPoint& globalPos) = 0;
-};
-// nullptr gives the on-screen popup back.
-void installMenuPopup(MenuPopup* popup);
+// QMenu::exec at the position.
+MenuPopup& onScreenMenuPopup();
 
-// Pops a menu up through the popup handed over (or on screen).
+// Pops a menu up through the current session's popup.
 QAction* popupMenu(QMenu& menu, const QPoint& globalPos);
 
 }  // namespace biz

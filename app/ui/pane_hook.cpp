@@ -24,6 +24,12 @@ QEvent::Type ReaderKeyEvent::eventType() {
     return type;
 }
 
+ReaderKeySource::ReaderKeySource() {
+    connect(this, &ReaderKeySource::OnReaderKey, this, [](qint32 keyCode, qint32 count) {
+        if (Reader* r = currentDocumentSession().reader()) r->OnReaderKey(keyCode, count);
+    });
+}
+
 ReaderKeySource& readerKeySource() {
     static ReaderKeySource source;
     return source;
@@ -239,22 +245,6 @@ void StopKeyboardHook() {
     if (!keyboardFilter()) return;
     qApp->removeEventFilter(keyboardFilter());
     delete keyboardFilter();
-}
-
-}  // namespace biz
-
-namespace biz {
-
-void installReaderHooks() {
-    static bool connected = false;
-    if (!connected) {
-        connected = true;
-        QObject::connect(&readerKeySource(), &ReaderKeySource::OnReaderKey, &readerKeySource(),
-                         [](qint32 keyCode, qint32 count) {
-                             if (Reader* r = currentDocumentSession().reader()) r->OnReaderKey(keyCode, count);
-                         });
-    }
-    StartKeyboardHook();
 }
 
 }  // namespace biz

@@ -25,10 +25,12 @@ public:
     qint32 count;
 };
 
-// Where the reader messages arrive. The reader connects its key handler to OnReaderKey; until it
-// does, the messages reach nobody.
+// Where the reader messages arrive: the current session's reader hears them (OnReaderKey), or
+// nobody while the session has no reader.
 class ReaderKeySource : public QObject {
     Q_OBJECT
+public:
+    ReaderKeySource();
 Q_SIGNALS:
     void OnReaderKey(qint32 virtualKey, qint32 count);
 };
@@ -66,9 +68,5 @@ void TypeText(const QString& text);
 // Starting it twice keeps one; stopping removes it.
 void StartKeyboardHook();
 void StopKeyboardHook();
-
-// The reader's wiring into the shell: its key handler hears the panes' reader messages, the
-// shell's start/stop and keyboard-hook seams reach it, and the keyboard hook is started.
-void installReaderHooks();
 
 }  // namespace biz

@@ -1,6 +1,7 @@
 #include "app/ui/program_routines.h"
 
 #include "app/dispatch.h"
+#include "app/session.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_load.h"
@@ -38,7 +39,7 @@ QString menuCaption(MenuWindow window) {
 
 class ProgramShellRoutines : public ShellRoutines {
 public:
-    void showWorkspace() override { LoadMainWindow(programMainWindowRoutines()); }
+    void showWorkspace() override { LoadMainWindow(currentAppSession(), programMainWindowRoutines()); }
 
     void applyDisplayPaneState(double state) override {
         if (DisplayPane* pane = displayPane()) pane->applyStoredState(state);

@@ -1,8 +1,10 @@
 #include "app/ui/program_start.h"
 
 #include "app/exit.h"
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/ui/login_dialog.h"
+#include "app/ui/menu_popup.h"
 #include "app/ui/program_routines.h"
 #include "app/ui/splash_window.h"
 #include "platform/identity.h"
@@ -16,15 +18,15 @@
 
 namespace biz {
 
-void PrepareApplication() {
+void PrepareApplication(Session& session) {
     QApplication::setApplicationName(platform::identity::title());
     platform::useChineseLocale();
     QApplication::setQuitOnLastWindowClosed(false);
-    installShellRoutines(&programShellRoutines());
+    session.setShellRoutines(&programShellRoutines());
+    session.setMenuPopup(&onScreenMenuPopup());
 }
 
 void Main() {
-    if (!shellRoutinesInstalled()) qFatal("the shell's routines (ShellRoutines) were not handed over");
     OpenProgramDatabases();
 
     SplashWindow* splash = loadSplash();

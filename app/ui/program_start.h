@@ -4,11 +4,13 @@
 
 namespace biz {
 
+class Session;
+
 // What the program sets on its application before Main: the name the per-user settings are kept
 // under, Chinese for Qt's own texts and the widgets' locale, no quitting when the last window
 // closes (the program ends through its exit routine, never because a window happened to close),
-// and the program's shell routines.
-void PrepareApplication();
+// and, on the session, the program's shell routines and the on-screen popup of menus.
+void PrepareApplication(Session& session);
 
 // The program's entry point: program folder, database passwords, one copy per workstation, the
 // lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps

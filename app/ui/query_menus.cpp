@@ -182,11 +182,7 @@ std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent) {
 }
 
 void openQueryMenuItem(const QueryMenuItem& item) {
-    if (DispatchRoutines* routines = dispatchRoutines()) {
-        routines->openQuery(item.menuItem, item.queryName, item.caption);
-        return;
-    }
-    sayNotAvailable(item.caption);
+    dispatchRoutines().openQuery(item.menuItem, item.queryName, item.caption);
 }
 
 }  // namespace biz

@@ -1,6 +1,8 @@
 #include "app/ui/task_bar_pane.h"
 
 #include "app/dispatch.h"
+#include "app/session.h"
+#include "app/session.h"
 #include "app/ui/menu_popup.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -49,8 +51,6 @@
 namespace biz {
 
 namespace {
-
-TaskBarPane* g_instance = nullptr;
 
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
@@ -107,15 +107,7 @@ TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
     return out;
 }
 
-// ---------------------------------------------------------------- seams
-
-namespace {
-TaskBarRoutines* g_routines = nullptr;
-}  // namespace
-
-void installTaskBarRoutines(TaskBarRoutines* routines) { g_routines = routines; }
-
-TaskBarRoutines* taskBarRoutines() { return g_routines; }
+TaskBarRoutines& taskBarRoutines() { return currentAppSession().taskBarRoutines(); }
 
 // ---------------------------------------------------------------- the list
 
@@ -251,8 +243,8 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- the pane
 
-TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent) {
-    g_instance = this;
+TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent), session_(currentAppSession()) {
+    session_.setTaskBarPane(this);
     setWindowTitle(QStringLiteral("任务条"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     buildControls();
@@ -264,14 +256,14 @@ TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent) {
 TaskBarPane::~TaskBarPane() { unload(); }
 
 void TaskBarPane::unload() {
-    if (g_instance != this) return;
+    if (session_.taskBarPane() != this) return;
     // The unload keeps the view mode for the next run; a database already closed keeps the mode
     // stored last.
     ignoringErrors([this] { storeViewMode(); });
-    g_instance = nullptr;
+    session_.setTaskBarPane(nullptr);
 }
 
-TaskBarPane* taskBarPane() { return g_instance; }
+TaskBarPane* taskBarPane() { return currentAppSession().taskBarPane(); }
 
 QToolButton* TaskBarPane::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
 
@@ -316,8 +308,8 @@ void TaskBarPane::connectEvents() {
 }
 
 void TaskBarPane::showPane() {
-    MainWindowView* w = mainWindowView();
-    if (w && w->holdsPane(2, this)) w->setPaneVisible(2, true);
+    MainWindowView& w = mainWindowView();
+    if (w.holdsPane(2, this)) w.setPaneVisible(2, true);
     else show();
 }
 
@@ -403,7 +395,7 @@ void TaskBarPane::BianHua() {
 }
 
 void TaskBarPane::Form_Activate() {
-    if (MainWindowView* w = mainWindowView()) w->UpdateDockTitles();
+    mainWindowView().UpdateDockTitles();
 }
 
 void TaskBarPane::resizeEvent(QResizeEvent* e) {
@@ -415,7 +407,7 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
     if (list.count() == 0) return;
-    if (TaskBarRoutines* routines = taskBarRoutines()) routines->showRecord();
+    taskBarRoutines().showRecord();
     list.setShownRecordKey(list.selectedKey());
 }
 
@@ -429,10 +421,8 @@ namespace {
 
 // The title, the status line and the exit label after a switch.
 void updateCaptions() {
-    if (MainWindowView* w = mainWindowView()) {
-        w->updateMainCaption();
-        w->updateExitCaption();
-    }
+    mainWindowView().updateMainCaption();
+    mainWindowView().updateExitCaption();
 }
 
 }  // namespace
@@ -442,7 +432,7 @@ void TaskBarPane::ListView1_DblClick() {
     if (list.count() >= 1) {
         propertyBar().setMessage(QString());
         // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
-        const bool grid = lineGridView() != nullptr;
+        const bool grid = lineGridView().isPresent();
         if (grid) lineGridState().setBusy(true);
         const auto busyEnds = qScopeGuard([grid] {
             if (grid) lineGridState().setBusy(false);
@@ -471,8 +461,8 @@ void TaskBarPane::ListView1_DblClick() {
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
                 if (key != CurrentTaskKey()) {
-                    MainWindowView* w = mainWindowView();
-                    if (w && w->paneWindowState(4) == 2) w->setPaneWindowState(4, 0);
+                    MainWindowView& w = mainWindowView();
+                    if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
                     CurrentTaskKind() = tag;
                     CurrentTaskKey() = key;
                     TakeUpListedTask();
@@ -482,7 +472,7 @@ void TaskBarPane::ListView1_DblClick() {
         updateCaptions();
     }
     if (currentKind().is(TaskKindId::Query)) {
-        if (TaskBarRoutines* routines = taskBarRoutines()) routines->refreshQueryView();
+        taskBarRoutines().refreshQueryView();
     }
 }
 
@@ -543,8 +533,7 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
                 if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
                 else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
                 else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                else if (TaskBarRoutines* routines = taskBarRoutines()) routines->recordCommand(name, item);
-                else sayNotAvailable(item);
+                else taskBarRoutines().recordCommand(name, item);
             });
         }
         popupMenu(menu, globalPos);
@@ -597,11 +586,11 @@ void TaskBarPane::Menu_WorkDel_Click() {
     if (wasCurrent && CurrentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
         // is closed. The title, the bar's values and its "当前单据号" line go with it.
-        if (MainWindowView* w = mainWindowView()) w->updateMainCaption();
+        mainWindowView().updateMainCaption();
         propertyBar().values().setAllValues(QString());
         propertyBar().setMessage(QString());
     }
-    if (MainWindowView* w = mainWindowView()) w->updateExitCaption();
+    mainWindowView().updateExitCaption();
 }
 
 // ---------------------------------------------------------------- renaming

@@ -12,6 +12,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
 
+#include "app/window_routines.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_bar_list.h"
 
@@ -26,6 +27,8 @@ class QLabel;
 class QToolButton;
 
 namespace biz {
+
+class Session;
 
 // ---------------------------------------------------------------- layout arithmetic
 
@@ -50,25 +53,8 @@ enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 
 // ---------------------------------------------------------------- seams
 
-// What the task bar asks of the subsystems around it: the record view of a master-data list,
-// the display pane brought up to date for a query, and the commands of the record menus other
-// than the renames. Handed over when the main window is built (installTaskBarRoutines); the
-// program does not start without them. Without them (tests of the pane alone) the steps are left
-// out and a record command says that it is not available.
-class TaskBarRoutines {
-public:
-    virtual ~TaskBarRoutines() = default;
-    // TaskBarPane.ListView1_Click: the selected record shown in the property bar and the line grid.
-    virtual void showRecord() = 0;
-    // After a double click while a query is current: its result frame shown, the saved state
-    // restored, its grids bound and captioned.
-    virtual void refreshQueryView() = 0;
-    // A command of a master-data record menu: the menu's name (Huo4Wei4, Ke4Shang1,
-    // Bu4Men2Wei2Hu4, BJFA, ZhangBenWeiHu, ZSGCD) and the item's text.
-    virtual void recordCommand(const QString& menu, const QString& item) = 0;
-};
-void installTaskBarRoutines(TaskBarRoutines* routines);
-TaskBarRoutines* taskBarRoutines();
+// The current session's task bar routines (app/window_routines.h).
+TaskBarRoutines& taskBarRoutines();
 
 // ---------------------------------------------------------------- the list
 
@@ -193,6 +179,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The session the window set itself on.
+    Session& session_;
+
     void buildControls();
     void connectEvents();
     void Form_Load();

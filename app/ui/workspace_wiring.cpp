@@ -1,6 +1,7 @@
 #include "app/ui/workspace_wiring.h"
 
 #include "app/dispatch.h"
+#include "app/session.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
 #include "data/databases.h"
@@ -81,16 +82,11 @@ public:
 
 }  // namespace
 
-void installWorkspaceHooks(bool install) {
+void setWorkspaceRoutines(Session& session) {
     static DispatchRoutinesOfProgram dispatch;
     static TaskListRoutinesOfProgram taskList;
-    if (!install) {
-        installTaskListRoutines(nullptr);
-        installDispatchRoutines(nullptr);
-        return;
-    }
-    installTaskListRoutines(&taskList);
-    installDispatchRoutines(&dispatch);
+    session.setTaskListRoutines(&taskList);
+    session.setDispatchRoutines(&dispatch);
 }
 
 }  // namespace biz

@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
+LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent), session_(currentWorkspaceSession()) {
     g_instance = this;
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -111,7 +111,7 @@ LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent) {
     lineGridState().reset();
     buildControls();
     connectEvents();
-    installLineGridView(this);
+    session_.setLineGridView(this);
     Form_Load();
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
@@ -121,7 +121,7 @@ LineGridPane::~LineGridPane() { unload(); }
 void LineGridPane::unload() {
     if (g_instance != this) return;
     g_instance = nullptr;
-    removeLineGridView(this);
+    if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
 }
 
 LineGridPane* lineGridPane() { return g_instance; }

@@ -33,6 +33,8 @@ class DataGrid;
 
 namespace biz {
 
+class WorkspaceSession;
+
 class LineGridPane : public QWidget, public LineGridView {
     Q_OBJECT
 public:
@@ -96,6 +98,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The session the pane set itself on.
+    WorkspaceSession& session_;
+
     void buildControls();
     void connectEvents();
     // The grid follows the state's data control, permissions and texts.

@@ -31,6 +31,7 @@
 #include "workspace/property_table.h"
 #include "workspace/display.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,9 +132,10 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 // ---------------------------------------------------------------- the pane
 
-PropertyBarPane::PropertyBarPane(QWidget* parent) : QWidget(parent), state_(propertyBar()), rows_(state_.values()) {
+PropertyBarPane::PropertyBarPane(QWidget* parent)
+    : QWidget(parent), session_(currentWorkspaceSession()), state_(session_.propertyBar()), rows_(state_.values()) {
     g_instance = this;
-    setPropertyBarPaneView(this);
+    session_.setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -155,7 +157,7 @@ PropertyBarPane::~PropertyBarPane() { unload(); }
 
 void PropertyBarPane::unload() {
     if (g_instance == this) g_instance = nullptr;
-    if (propertyBarPaneView() == this) setPropertyBarPaneView(nullptr);
+    if (&session_.propertyBarPaneView() == this) session_.setPropertyBarPaneView(nullptr);
 }
 
 PropertyBarPane* propertyBarPane() { return g_instance; }
@@ -555,8 +557,7 @@ void PropertyBarPane::gridSelChange() {
 }
 
 void PropertyBarPane::gridGotFocus() {
-    MainWindowView* main = mainWindowView();
-    if (!main || main->windowEnabled()) FanHui();
+    if (mainWindowView().windowEnabled()) FanHui();
 }
 
 void PropertyBarPane::gridLeaveCell() {
@@ -988,7 +989,7 @@ void PropertyBarPane::Command1_Click(int index) {
         lineGridState().lockSubmittedLines();
 
     if (!state_.optionChecked(1))
-        if (LineGridView* grid = lineGridView()) ignoringErrors([&] { grid->reread(); });
+        ignoringErrors([&] { lineGridView().reread(); });
 }
 
 void PropertyBarPane::Option1_Click(int index) {

@@ -36,6 +36,7 @@ class FlexGrid;
 namespace biz {
 
 class DateEditor;
+class WorkspaceSession;
 class ListEditor;
 class OptionPanel;
 class PropertyTabs;
@@ -194,6 +195,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The session the pane set itself on.
+    WorkspaceSession& session_;
+
     void buildControls();
     void buildOptionPanels();
     void connectEvents();

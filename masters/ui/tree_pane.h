@@ -10,6 +10,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 class TreePane : public QWidget, public TreePaneView {
     Q_OBJECT
 public:
@@ -22,6 +24,10 @@ public:
     QString message() const override { return QString(); }
     void setMessage(const QString&) override {}
     void loadGoodsClassTree(const QString&) override {}
+
+private:
+    // The session the pane set itself on.
+    WorkspaceSession& session_;
 };
 
 // The pane of this run, or nullptr before the main window made it (and in tests that need none).

@@ -17,6 +17,7 @@
 #include "workspace/task_kinds.h"
 #include "data/options.h"
 #include "workspace/task_list.h"
+#include "workspace/workspace_session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,9 +70,9 @@ QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 // ---------------------------------------------------------------- construction
 
-DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent) {
+DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent), session_(currentWorkspaceSession()) {
     g_instance = this;
-    setDisplayPaneView(this);
+    session_.setDisplayPaneView(this);
     setObjectName(QStringLiteral("Form4"));
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -109,7 +110,7 @@ DisplayPane::~DisplayPane() { unload(); }
 
 void DisplayPane::unload() {
     if (g_instance == this) g_instance = nullptr;
-    if (displayPaneView() == this) setDisplayPaneView(nullptr);
+    if (&session_.displayPaneView() == this) session_.setDisplayPaneView(nullptr);
 }
 
 // The query view's result grids, its summary line and its chart are not in this build: there is
@@ -267,16 +268,16 @@ int DisplayPane::heightTwips() const { return platform::pixelsToTwipsY(this, hei
 // ---------------------------------------------------------------- window state
 
 int DisplayPane::windowStateNumber() const {
-    MainWindowView* main = mainWindowView();
-    if (main && main->holdsPane(4, this)) return main->paneWindowState(4);
+    MainWindowView& main = session_.mainWindowView();
+    if (main.holdsPane(4, this)) return main.paneWindowState(4);
     return standaloneState_;
 }
 
 void DisplayPane::setWindowStateNumber(int state) {
     if (state < 0 || state > 2) return;
-    MainWindowView* main = mainWindowView();
-    if (main && main->holdsPane(4, this)) {
-        main->setPaneWindowState(4, state);
+    MainWindowView& main = session_.mainWindowView();
+    if (main.holdsPane(4, this)) {
+        main.setPaneWindowState(4, state);
         return;
     }
     if (state == standaloneState_) return;
@@ -393,8 +394,7 @@ void DisplayPane::Form_Load() {
 
 void DisplayPane::Form_QueryUnload() {
     if (appState().programExiting) return;
-    if (MainWindowView* main = mainWindowView())
-        if (QAction* item = main->paneMenuItem(4)) item->setChecked(false);
+    if (QAction* item = session_.mainWindowView().paneMenuItem(4)) item->setChecked(false);
 }
 
 void DisplayPane::closeEvent(QCloseEvent* event) {

@@ -31,6 +31,8 @@ class QUrl;
 
 namespace biz {
 
+class WorkspaceSession;
+
 class DisplayPane : public QWidget, public DisplayPaneView {
     Q_OBJECT
 public:
@@ -145,6 +147,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The session the pane set itself on.
+    WorkspaceSession& session_;
+
     void buildBanner();
     void buildHomeTabs();
     void placeTwips(QWidget* w, const QRect& twips) const;

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for what the dispatch asks of the windows around it: its routines recorded, and menus
-// that pop up without waiting for the pointer. Each hands itself over while it lives.
+// that pop up without waiting for the pointer. Each sets itself on the case's session while it
+// lives.
 
 #include "app/dispatch.h"
 #include "app/ui/menu_popup.h"
@@ -40,7 +41,7 @@ public:
 
 private:
     QStringList& calls_;
-    HandedOver<biz::DispatchRoutines, biz::dispatchRoutines, biz::installDispatchRoutines> handedOver_{this};
+    HandedOver<biz::DispatchRoutines, &biz::Session::dispatchRoutines, &biz::Session::setDispatchRoutines> handedOver_{this};
 };
 
 // The query menus the dispatch pops up written into a list: "menu:LSCX 9 under the button" or
@@ -55,15 +56,17 @@ public:
     QStringList steps;
 
 private:
-    HandedOver<biz::DispatchWindows, biz::dispatchWindows, biz::installDispatchWindows> handedOver_{this};
+    HandedOver<biz::DispatchWindows, &biz::Session::dispatchWindows, &biz::Session::setDispatchWindows> handedOver_{this};
 };
 
 // Each menu popped up is recorded (its object name, title, position) and the item `choose` picks
 // is run; none when it is empty or picks nothing. `onPopup` sees the menu first.
 class ScriptedMenuPopup : public biz::MenuPopup {
 public:
-    ScriptedMenuPopup() { biz::installMenuPopup(this); }
-    ~ScriptedMenuPopup() override { biz::installMenuPopup(nullptr); }
+    ScriptedMenuPopup() : session_(session()) { session_.setMenuPopup(this); }
+    ~ScriptedMenuPopup() override {
+        if (&session_.menuPopup() == this) session_.setMenuPopup(nullptr);
+    }
 
     QAction* popup(QMenu& menu, const QPoint& globalPos) override {
         names << menu.objectName();
@@ -84,6 +87,9 @@ public:
     QMenu* shown = nullptr;
     std::function<QAction*(QMenu&)> choose;
     std::function<void(QMenu&, const QPoint&)> onPopup;
+
+private:
+    biz::Session& session_;
 };
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include "app/account_policy.h"
 #include "data/user_rights.h"
+#include "tests/support/fresh_session.h"
 
 #include <QStringList>
 #include <functional>
@@ -13,8 +14,8 @@ namespace testsupport {
 
 class RecordingLogOnWindow : public biz::LogOnWindow {
 public:
-    RecordingLogOnWindow() { biz::setLogOnChecks(&checks_); }
-    ~RecordingLogOnWindow() override { biz::setLogOnChecks(nullptr); }
+    RecordingLogOnWindow() { testsupport::session().setLogOnChecks(&checks_); }
+    ~RecordingLogOnWindow() override { testsupport::session().setLogOnChecks(nullptr); }
 
     QString typedNumber() const override { return number; }
     int attemptsWithNumber() const override { return attempts; }

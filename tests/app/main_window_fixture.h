@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
-        routines = &testsupport::installRecordingMainWindowRoutines();
-        shell = &testsupport::installRecordingShell();
+        routines = &testsupport::useRecordingMainWindowRoutines();
+        shell = &testsupport::useRecordingShell();
         logInAsAdministrator();
         window = new biz::MainWindow;
     }
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         delete window;
         window = nullptr;
-        testsupport::installRecordingMainWindowRoutines();
+        testsupport::useRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();

@@ -46,27 +46,19 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // the columns every start-up adds (the goods' station marker)
         ui().clear();
-        resetSeams();
+        testsupport::useRecordingMainWindowRoutines();
         installRecorders();
     }
     void TearDown() override {
-        resetSeams();
-        TaskTest::TearDown();
-    }
-
-    static void resetSeams() {
-        resetTaskSeams();
-        biz::installTaskBarRoutines(nullptr);
-        testsupport::installRecordingMainWindowRoutines();
-        biz::installDispatchWindows(nullptr);
         biz::functionCallMarker().clear();
+        TaskTest::TearDown();
     }
 
     // Every seam records its call in calls.
     void installRecorders() {
-        biz::installTaskListRoutines(&taskList);
+        testsupport::session().setTaskListRoutines(&taskList);
         // The program's windows, so that the query menus pop up as on screen.
-        biz::installDispatchWindows(&biz::programDispatchWindows());
+        testsupport::session().setDispatchWindows(&biz::programDispatchWindows());
         testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();

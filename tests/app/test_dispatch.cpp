@@ -352,7 +352,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
         {40, kPollerCallMarker, before + QStringList{QStringLiteral("menu:GJCX 40 at the pointer")} + after},
     };
     // The shell's window steps go into the same list as the menus, in the order they come.
-    testsupport::RecordingShell& shell = testsupport::installRecordingShell();
+    testsupport::RecordingShell& shell = testsupport::useRecordingShell();
     const auto stepsInto = [&shell](QStringList& steps) {
         for (const char* call : {"main caption", "exit caption", "keyboard on", "keyboard"})
             shell.actions[QString::fromUtf8(call)] = [&steps, name = QString::fromUtf8(call)] { steps << name; };
@@ -368,7 +368,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
         setTask(QString());
     }
     // A function whose routine is missing changes no window.
-    resetTaskStarters();
+    testsupport::session().taskStarters().clear();
     testsupport::RecordingDispatchWindows windows;
     stepsInto(windows.steps);
     RunFunction(11);
@@ -402,7 +402,7 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
 TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     logInWithRights(paneltest::allRights());
     // The program's own shell leaves through the panel's dispatcher.
-    installShellRoutines(&programShellRoutines());
+    testsupport::session().setShellRoutines(&programShellRoutines());
     const DisplayPaneRoutines* panelRoutines = nullptr;
     {
         FunctionPanel panel;

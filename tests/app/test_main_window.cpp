@@ -47,7 +47,7 @@ QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).add
 biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
     delete fixtureWindow;
     fixtureWindow = nullptr;
-    biz::installShellRoutines(&biz::programShellRoutines());
+    testsupport::session().setShellRoutines(&biz::programShellRoutines());
     biz::AfterLogin();
     return biz::mainWindow();
 }
@@ -553,8 +553,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     biz::PropertyBarNeighbours& neighbours = testsupport::session().propertyBarNeighbours();
     EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram());
     EXPECT_FALSE(neighbours.settlementListHasRows());
-    ASSERT_NE(biz::taskListRoutines(), nullptr);
-    biz::taskListRoutines()->showSettlementList();
+    biz::taskListRoutines().showSettlementList();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
 
     const QPointer<biz::MainWindow> unloaded(main);
@@ -591,17 +590,17 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         bool forgotten;
     } accessors[] = {
         {"mainWindow", biz::mainWindow() == nullptr},
-        {"mainWindowView", biz::mainWindowView() == nullptr},
+        {"mainWindowView", !dynamic_cast<biz::MainWindow*>(&biz::mainWindowView())},
         {"propertyBarPane", biz::propertyBarPane() == nullptr},
-        {"propertyBarPaneView", biz::propertyBarPaneView() == nullptr},
+        {"propertyBarPaneView", !dynamic_cast<biz::PropertyBarPane*>(&biz::propertyBarPaneView())},
         {"taskBarPane", biz::taskBarPane() == nullptr},
         {"functionPanel", biz::functionPanel() == nullptr},
         {"displayPane", biz::displayPane() == nullptr},
-        {"displayPaneView", biz::displayPaneView() == nullptr},
+        {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
         {"lineGridPane", biz::lineGridPane() == nullptr},
-        {"lineGridView", biz::lineGridView() == nullptr},
+        {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
         {"treePane", biz::treePane() == nullptr},
-        {"treePaneView", biz::treePaneView() == nullptr},
+        {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")),

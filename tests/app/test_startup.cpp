@@ -1,5 +1,6 @@
 #include "tests/support/shell_fixture.h"
 
+#include "app/session.h"
 #include "app/startup.h"
 #include "app/ui/program_start.h"
 #include "data/settings.h"
@@ -245,20 +246,22 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
     biz::unloadSplash();
 }
 
-// Routines that were not handed over are a fault of the program's wiring: it stops at once and
-// names them, rather than leaving their steps out.
-TEST(RoutinesNotHandedOver, StopTheProgramNamingThem) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            biz::installShellRoutines(nullptr);
-            biz::Main();
-        },
-        "ShellRoutines");
-    EXPECT_DEATH(
-        {
-            biz::installMainWindowRoutines(nullptr);
-            biz::mainWindowRoutines().saveTaskState();
-        },
-        "MainWindowRoutines");
+// A session whose windows set nothing answers as a run without windows: no window is offered,
+// there is no display pane to ask, a function without its routine says that it is not there yet.
+TEST_F(StartupTest, ASessionWithoutWindowsHasRoutinesThatDoNothing) {
+    biz::Session session;
+    EXPECT_FALSE(session.mainWindowRoutines().hasWindow(biz::MenuWindow::Options));
+    EXPECT_EQ(session.shellRoutines().displayPaneWindowState(), std::nullopt);
+    EXPECT_FALSE(session.mainWindowView().isPresent());
+    EXPECT_FALSE(session.lineGridView().isPresent());
+    EXPECT_FALSE(session.dispatchRoutines().hasSupervisionOverview());
+    session.dispatchRoutines().openQuery(QStringLiteral("LSJJBCX"), QStringLiteral("零售交接班查询"), QStringLiteral("零售交接班查询"));
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“零售交接班查询”在本版本中尚未提供。")});
+    // A routine set and taken back again leaves the do-nothing one.
+    testsupport::RecordingShell shell;
+    session.setShellRoutines(&shell);
+    session.shellRoutines().updateExitCaption();
+    session.setShellRoutines(nullptr);
+    session.shellRoutines().updateExitCaption();
+    EXPECT_EQ(shell.calls, QStringList{QStringLiteral("exit caption")});
 }

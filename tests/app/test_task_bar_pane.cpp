@@ -61,12 +61,11 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        installTaskBarRoutines(&routines);
+        testsupport::session().setTaskBarRoutines(&routines);
         bar = std::make_unique<TaskBarPane>();
     }
     void TearDown() override {
         bar.reset();
-        installTaskBarRoutines(nullptr);
         PanelTest::TearDown();
     }
     RecordingTaskBarRoutines routines{calls};
@@ -320,7 +319,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     EXPECT_FALSE(list().findChild<QLineEdit*>());
 
     // A record command whose subsystem is not there yet says so.
-    installTaskBarRoutines(&taskBarRoutinesNotBuilt());
+    testsupport::session().setTaskBarRoutines(&taskBarRoutinesNotBuilt());
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“增加货位”在本版本中尚未提供。")});

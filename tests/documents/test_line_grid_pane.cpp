@@ -80,7 +80,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        resetSeams();
         // The dictionary rows these tests rely on, whatever the shipped dictionary holds.
         defineField("T5", "商品编号");
         defineField("T10", "商品名称");
@@ -104,14 +103,7 @@ protected:
 
     void TearDown() override {
         pane.reset();
-        resetSeams();
         DatabaseTest::TearDown();
-    }
-
-    static void resetSeams() {
-        biz::installTaskListRoutines(nullptr);
-        biz::taskBarList().reset();
-        biz::resetPropertyBar();
     }
 
     void defineField(const char* code, const char* name, const char* format = "", const char* type = "dbText") {
@@ -486,7 +478,7 @@ TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
 }
 
 TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
-    biz::LineGridView* view = biz::lineGridView();
+    biz::LineGridView* view = &biz::lineGridView();
     ASSERT_EQ(view, static_cast<biz::LineGridView*>(pane.get()));
     view->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
     settle();
@@ -508,7 +500,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     pane->hide();
     EXPECT_FALSE(biz::lineGridShown());
     pane.reset();
-    EXPECT_EQ(biz::lineGridView(), nullptr);
+    EXPECT_FALSE(biz::lineGridView().isPresent());
 }
 
 TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {

@@ -11,6 +11,7 @@
 #include "runtime/datetime.h"
 #include "workspace/work_table.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "tests/support/fresh_session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,8 +135,8 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     bar->Check1()->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
     InstallDockedWindowProc(bar.get(), nullptr);
-    installReaderHooks();
-    installShellRoutines(&programShellRoutines());
+    StartKeyboardHook();
+    testsupport::session().setShellRoutines(&programShellRoutines());
     showBar();
     goTo(2);
     grid()->setFocus();

@@ -32,12 +32,13 @@
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/ui/display_pane.h"
+#include "documents/property_bar_neighbours.h"
+#include "app/session.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
 #include "tests/printing/spool_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/fresh_session.h"
-#include "tests/support/seams.h"
 #include "tests/support/shell_fixture.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/line_grid_state.h"
@@ -321,7 +322,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
     endOfProcess();
     ended_ = endedInModal_ = false;
     // As the executable sets up its application before it calls Main.
-    biz::PrepareApplication();
+    biz::PrepareApplication(testsupport::session());
     biz::setSingleInstanceName(instance_);
 
     whenNextModalShows([atLogIn](QWidget&) { atLogIn(); });
@@ -381,6 +382,27 @@ void ProgramDriver::programEnded() {
     endOfProcess();
 }
 
+namespace {
+
+// What a run of the program set on the session goes with its process; the next start sets its
+// own, and its task bar starts from an empty list.
+void forgetProcessRoutines() {
+    biz::Session& session = testsupport::session();
+    session.setShellRoutines(nullptr);
+    session.setMainWindowRoutines(nullptr);
+    session.setTaskListRoutines(nullptr);
+    session.setDispatchRoutines(nullptr);
+    session.setDispatchWindows(nullptr);
+    session.setTaskBarRoutines(nullptr);
+    session.setMenuPopup(nullptr);
+    session.taskStarters().clear();
+    session.taskBarList().reset();
+    biz::installDisplayPaneRoutines(nullptr);
+    biz::installPropertyBarNeighbours(nullptr);
+}
+
+}  // namespace
+
 void ProgramDriver::endOfProcess() {
     // What the process held goes with it: the windows, the lock of the log-in dialog, the open
     // databases, the single-copy lock, and every table of routines the windows filled.
@@ -393,7 +415,7 @@ void ProgramDriver::endOfProcess() {
     if (biz::mainWindow()) biz::UnloadMainWindow();
     biz::OptionsDialog::unload();
     deliverPosted();
-    testsupport::resetAllSeams();
+    forgetProcessRoutines();
     biz::resetPropertyBar();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
@@ -1325,8 +1347,8 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         list->setCurrentItem(list->findKey(index));
         biz::taskBarList().setShownRecordKey(index);
         biz::propertyBar().setText2(index);
-        biz::lineGridView()->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                                  QStringLiteral("Select * From Huo4Wei4_") + index);
+        biz::lineGridView().bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+                                 QStringLiteral("Select * From Huo4Wei4_") + index);
     });
 }
 

@@ -40,16 +40,13 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         logInAsAdministrator();
-        testsupport::installRecordingMainWindowRoutines();
+        testsupport::useRecordingMainWindowRoutines();
         testsupport::session().setDisplayPaneRoutines(&routines);
     }
 
     void TearDown() override {
         pane.reset();
-        biz::installFunctionDispatch(false);
-        biz::installDispatchRoutines(nullptr);
         testsupport::session().setDisplayPaneRoutines(nullptr);
-        testsupport::installRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
         biz::appState().taskKind.clear();
         biz::appState().taskKey.clear();

@@ -190,7 +190,7 @@ TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
 // pops up at the pointer because of the marker, which the dispatcher clears at its end.
 TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
-    biz::installFunctionDispatch();
+    biz::setFunctionDispatch(testsupport::session());
     testsupport::ScriptedMenuPopup menus;
     menus.onPopup = [](QMenu&, const QPoint&) { EXPECT_EQ(biz::functionCallMarker(), QStringLiteral("图标被按下")); };
     shelltest::addGroup(QStringLiteral("采购组"), QStringLiteral("购进;零售查询;查询;"));
@@ -213,7 +213,6 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     p.Timer3_Timer();
     EXPECT_EQ(menus.titles.size(), 1);
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
-    biz::resetTaskStarters();
 }
 
 }  // namespace

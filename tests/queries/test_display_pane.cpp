@@ -136,7 +136,7 @@ TEST_F(DisplayPaneTest, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
 
 TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
-    biz::installFunctionDispatch();
+    biz::setFunctionDispatch(testsupport::session());
     testsupport::ScriptedMenuPopup menus;
     biz::DisplayPane& p = makePane();
     p.selectTab(3);
@@ -153,11 +153,11 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
     EXPECT_EQ(laidOut, 1);
-    ASSERT_EQ(biz::displayPaneView(), &p);
-    EXPECT_TRUE(biz::displayPaneView()->resultShown());
-    biz::displayPaneView()->hideResult();
+    ASSERT_EQ(&biz::displayPaneView(), &p);
+    EXPECT_TRUE(biz::displayPaneView().resultShown());
+    biz::displayPaneView().hideResult();
     EXPECT_FALSE(p.Frame1->isVisible());
-    EXPECT_FALSE(biz::displayPaneView()->resultShown());
+    EXPECT_FALSE(biz::displayPaneView().resultShown());
 
     biz::appState().taskKind = QStringLiteral("柜台零售");
     p.BianHua();

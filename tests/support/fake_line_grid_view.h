@@ -1,10 +1,12 @@
 #pragma once
 // The line grid pane as logic sees it, for tests without windows: shown or not, its binds
 // recorded (and passed on when the test asks), its re-reads and repaints counted. The rows the
-// grid holds are the line grid state's: holdRows binds the state to a table of that many rows.
+// grid holds are the line grid state's (the case's session's): holdRows binds the state to a
+// table of that many rows. Set on the case's session while it lives.
 
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "tests/support/handed_over.h"
 #include "workspace/line_grid_state.h"
 
 #include <QStringList>
@@ -14,15 +16,7 @@ namespace testsupport {
 
 class FakeLineGridView : public biz::LineGridView {
 public:
-    // A fresh state comes and goes with the double, so no test sees another's rows.
-    explicit FakeLineGridView(bool shownAtFirst = true) : shown(shownAtFirst) {
-        biz::resetLineGridState();
-        biz::installLineGridView(this);
-    }
-    ~FakeLineGridView() override {
-        biz::removeLineGridView(this);
-        biz::resetLineGridState();
-    }
+    explicit FakeLineGridView(bool shownAtFirst = true) : shown(shownAtFirst) {}
 
     bool isShown() const override { return shown; }
     void bind(const QString& connection, const QString& recordSource) override {
@@ -51,6 +45,9 @@ public:
     // Where the calls are written: `calls`, or a test's own list.
     QStringList* log = &calls;
     std::function<void(const QString& connection, const QString& recordSource)> onBind;
+
+private:
+    HandedOver<biz::LineGridView, &biz::Session::lineGridView, &biz::Session::setLineGridView> handedOver_{this};
 };
 
 }  // namespace testsupport

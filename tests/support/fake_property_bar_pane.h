@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for the property bar's pane where logic asks it something: shown (unless the test
-// says otherwise), and what was asked of it recorded. Handed over for the double's lifetime.
+// says otherwise), and what was asked of it recorded. Set on the case's session for the double's
+// lifetime.
 
+#include "tests/support/handed_over.h"
 #include "workspace/property_bar_pane.h"
 
 #include <QStringList>
@@ -10,10 +12,6 @@ namespace testsupport {
 
 class FakePropertyBarPane : public biz::PropertyBarPaneView {
 public:
-    FakePropertyBarPane() { biz::setPropertyBarPaneView(this); }
-    ~FakePropertyBarPane() override {
-        if (biz::propertyBarPaneView() == this) biz::setPropertyBarPaneView(nullptr);
-    }
 
     bool paneShown() const override { return shown; }
     void focusGrid() override { calls << QStringLiteral("focusGrid"); }
@@ -21,6 +19,10 @@ public:
 
     bool shown = true;
     QStringList calls;
+
+private:
+    HandedOver<biz::PropertyBarPaneView, &biz::Session::propertyBarPaneView, &biz::Session::setPropertyBarPaneView>
+        handedOver_{this};
 };
 
 }  // namespace testsupport

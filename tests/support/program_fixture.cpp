@@ -66,8 +66,8 @@ void ProgramFolderTest::SetUp() {
     runtime::resetClock();
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
-    installRecordingShell();
-    installRecordingMainWindowRoutines();
+    useRecordingShell();
+    useRecordingMainWindowRoutines();
 }
 
 void ProgramFolderTest::TearDown() {
@@ -78,8 +78,8 @@ void ProgramFolderTest::TearDown() {
     platform::setSettingsFile(QString());
     platform::setServices(nullptr);
     runtime::resetClock();
-    installRecordingShell();
-    installRecordingMainWindowRoutines();
+    useRecordingShell();
+    useRecordingMainWindowRoutines();
     temp_.reset();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The main window's routines as a test sees them: every call recorded by name, in order, with
 // what a test's stand-in does on a call, and the menu's windows that the test says are there
-// (none unless it says so). Installed fresh by the fixtures that build a main window.
+// (none unless it says so). Set fresh on the case's session by the fixtures that build a main
+// window.
 
 #include "tests/support/call_recorder.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/main_window.h"
 
 #include <QSet>
@@ -55,11 +57,11 @@ inline RecordingMainWindowRoutines& recordingMainWindowRoutines() {
     return routines;
 }
 
-// Empties the double and hands it over: the fixtures call it before and after each case.
-inline RecordingMainWindowRoutines& installRecordingMainWindowRoutines() {
+// Empties the double and sets it on the case's session: the fixtures call it before each case.
+inline RecordingMainWindowRoutines& useRecordingMainWindowRoutines() {
     RecordingMainWindowRoutines& routines = recordingMainWindowRoutines();
     routines.clear();
-    biz::installMainWindowRoutines(&routines);
+    session().setMainWindowRoutines(&routines);
     return routines;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The shell as a test sees it: every call recorded by name, in order, with what a test's stand-in
 // window does on a call; the display pane's state and the main window's caption as the test sets
-// them. Installed fresh by the fixtures, it is also the workspace that is not there: a test of
+// them. Set fresh on the case's session by the fixtures, it is also the workspace that is not there: a test of
 // logic that leaves or resets the workspace goes on without one.
 
 #include "tests/support/call_recorder.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/shell_routines.h"
 
 namespace testsupport {
@@ -46,11 +47,11 @@ inline RecordingShell& recordingShell() {
     return shell;
 }
 
-// Empties the double and hands it over: the fixtures call it before and after each case.
-inline RecordingShell& installRecordingShell() {
+// Empties the double and sets it on the case's session: the fixtures call it before each case.
+inline RecordingShell& useRecordingShell() {
     RecordingShell& shell = recordingShell();
     shell.clear();
-    biz::installShellRoutines(&shell);
+    session().setShellRoutines(&shell);
     return shell;
 }
 

@@ -40,7 +40,7 @@ inline void resetShell() {
     biz::unloadSplash();
     // The unloaded windows go, as the event loop of the run would delete them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testsupport::installRecordingShell();
+    testsupport::useRecordingShell();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);
 }

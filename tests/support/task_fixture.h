@@ -1,7 +1,8 @@
 #pragma once
-// Open databases as after start-up, no task current, and the seams of the task panes, the
-// starters and the operation log emptied and the shell's recording double fresh before and after: the ground that the
-// tests of the workspace and of the function panel, dispatch and task bar share.
+// Open databases as after start-up, no task current, the operation log emptied before and after
+// and the shell's recording double set fresh on the case's session (whose task panes' routines
+// and starters are the do-nothing ones and none): the ground that the tests of the workspace and
+// of the function panel, dispatch and task bar share.
 
 #include "data/operation_log.h"
 #include "tests/support/recording_shell.h"
@@ -19,19 +20,12 @@ class TaskTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        resetTaskSeams();
+        useRecordingShell();
+        biz::resetOperationLog();
     }
     void TearDown() override {
-        resetTaskSeams();
-        DatabaseTest::TearDown();
-    }
-
-    static void resetTaskSeams() {
-        biz::installTaskListRoutines(nullptr);
-        biz::taskBarList().reset();
-        biz::resetTaskStarters();
-        installRecordingShell();
         biz::resetOperationLog();
+        DatabaseTest::TearDown();
     }
 
     static void setTask(const QString& kind, const QString& key = QString()) {

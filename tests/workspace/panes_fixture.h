@@ -1,9 +1,9 @@
 #pragma once
 // The workspace with its main window: open databases, a fresh MainWindow with its six panes per
-// test (reachable through biz::mainWindow(), propertyBarPane(), lineGridPane()), every seam of the panes and the
-// shell emptied before and after, no task current.
+// test (reachable through biz::mainWindow(), propertyBarPane(), lineGridPane()) on the case's
+// fresh session, with the recording doubles of the shell and the main window's routines, no task
+// current.
 
-#include "tests/support/seams.h"
 #include "app/dispatch.h"
 #include "app/ui/main_window.h"
 #include "app/ui/program_routines.h"
@@ -15,6 +15,8 @@
 #include "platform/ui/flexgrid.h"
 #include "queries/ui/display_pane.h"
 #include "tests/support/property_rows.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "workspace/display.h"
 #include "workspace/property_table.h"
@@ -37,18 +39,16 @@ protected:
         WorkspaceTest::SetUp();
         if (HasFatalFailure()) return;
         biz::appState().userNumber = QStringLiteral("9001");
-        resetPaneSeams();
+        testsupport::useRecordingMainWindowRoutines();
+        testsupport::useRecordingShell();
         openWindow();
     }
 
     void TearDown() override {
         closeWindow();
-        resetPaneSeams();
         setTask(QString());
         WorkspaceTest::TearDown();
     }
-
-    static void resetPaneSeams() { testsupport::resetAllSeams(); }
 
     // A new main window, shown in its normal state, with no seam filled but the panes' own.
     void openWindow() {

@@ -61,17 +61,17 @@ protected:
         biz::UpgradeDatabases();  // as every start-up: the register's header table, added columns
         runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(kAllRights);
-        biz::installWorkspaceHooks();
-        biz::installFunctionDispatch();
-        // The program's own shell and main window's routines, as the start-up hands them over.
-        biz::installShellRoutines(&biz::programShellRoutines());
-        biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
+        biz::Session& session = testsupport::session();
+        biz::setWorkspaceRoutines(session);
+        biz::setFunctionDispatch(session);
+        // The program's own shell and main window's routines, as the start-up sets them.
+        session.setShellRoutines(&biz::programShellRoutines());
+        session.setMainWindowRoutines(&biz::programMainWindowRoutines());
         biz::registerDocumentStarters(biz::documentsForStarters());
         ui().clear();
     }
 
     void TearDown() override {
-        biz::installWorkspaceHooks(false);
         runtime::resetClock();
         PanesTest::TearDown();
     }

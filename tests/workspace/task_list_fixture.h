@@ -28,7 +28,7 @@ public:
 
 private:
     QStringList& log_;
-    HandedOver<biz::TaskListRoutines, biz::taskListRoutines, biz::installTaskListRoutines> handedOver_{this};
+    HandedOver<biz::TaskListRoutines, &biz::Session::taskListRoutines, &biz::Session::setTaskListRoutines> handedOver_{this};
 };
 
 }  // namespace testsupport

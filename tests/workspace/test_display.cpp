@@ -286,10 +286,13 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
 }
 
-TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
-    biz::installWorkspaceHooks();
-    EXPECT_NE(biz::taskListRoutines(), nullptr);
-    EXPECT_NE(biz::dispatchRoutines(), nullptr);
+TEST_F(DisplayTest, TheWorkspaceSetsItsRoutinesOnTheSession) {
+    biz::Session& session = testsupport::session();
+    const biz::TaskListRoutines* noTaskList = &session.taskListRoutines();
+    const biz::DispatchRoutines* noDispatch = &session.dispatchRoutines();
+    biz::setWorkspaceRoutines(session);
+    EXPECT_NE(&session.taskListRoutines(), noTaskList);
+    EXPECT_NE(&session.dispatchRoutines(), noDispatch);
 
     // The main window's 读取视窗默认值 places the panes through the program's routines.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));
@@ -297,9 +300,6 @@ TEST_F(DisplayTest, TheWorkspaceFillsItsSeams) {
     setTask(QString());
     biz::programMainWindowRoutines().applyTaskLayout();
     EXPECT_FALSE(window->paneVisible(6));
-
-    biz::installWorkspaceHooks(false);
-    EXPECT_EQ(biz::taskListRoutines(), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // exit label keeping the document, the databases opened again and a new main window loaded; the
 // same function press brings the task back with its panes, its bar values and its line.
 
-#include "tests/support/seams.h"
 #include "app/dispatch.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
@@ -18,6 +17,8 @@
 #include "documents/line_grid.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
+#include "tests/support/recording_main_window.h"
+#include "tests/support/recording_shell.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "app/ui/workspace_wiring.h"
 #include "workspace/display.h"
@@ -40,7 +41,8 @@ protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
         if (HasFatalFailure()) return;
-        resetAllSeams();
+        testsupport::useRecordingMainWindowRoutines();
+        testsupport::useRecordingShell();
         biz::UpgradeDatabases();
         logInWithRights(QStringLiteral("购进制单;"));
     }
@@ -49,24 +51,21 @@ protected:
         if (biz::mainWindow()) biz::UnloadMainWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
-        resetAllSeams();
-        biz::installWorkspaceHooks(false);
         setTask(QString());
         biz::appState().programExiting = 0;
         WorkspaceTest::TearDown();
     }
-
-    static void resetAllSeams() { testsupport::resetAllSeams(); }
 
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 
     // The program's start after the log-in: the main window with its panes and routines, under
-    // the program's own shell as the start-up hands it over.
+    // the program's own shell as the start-up sets it.
     static biz::MainWindow* start() {
-        biz::installShellRoutines(&biz::programShellRoutines());
-        biz::MainWindow* window = biz::LoadMainWindow(biz::programMainWindowRoutines());
+        biz::Session& session = testsupport::session();
+        session.setShellRoutines(&biz::programShellRoutines());
+        biz::MainWindow* window = biz::LoadMainWindow(session, biz::programMainWindowRoutines());
         settle();
         return window;
     }
@@ -168,7 +167,6 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     ui().clear();
 
     // A new run: the databases opened again, the main window loaded, the task bar lists the task.
-    resetAllSeams();
     biz::appState().programExiting = 0;
     for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
     biz::appState().databases.clear();

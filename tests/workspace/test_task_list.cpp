@@ -17,7 +17,6 @@ class TaskListTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        installTaskListRoutines(&routines);
         selections = QObject::connect(&taskBarList(), &TaskBarList::selectionChanged,
                                       [this] { events << QStringLiteral("select ") + taskBarList().selectedKey(); });
         lineGrid.onBind = [this](const QString& connection, const QString& source) {

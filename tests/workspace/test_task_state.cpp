@@ -191,7 +191,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     closeWindow();
     reopenDatabases();
     openWindow();
-    biz::setTreePaneView(tree.get());  // in place of the new window's own
+    testsupport::session().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
     ASSERT_TRUE(window->Ren4Wu4Xiang1->isChecked());
     SaveRestoreTaskState(QStringLiteral("Read"));
@@ -321,16 +321,13 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
 }
 
 TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
-    biz::installWorkspaceHooks();
+    biz::setWorkspaceRoutines(testsupport::session());
     setBarLines({{QStringLiteral("备注"), QStringLiteral("it's 5' long")}});
     biz::programMainWindowRoutines().saveTaskState();
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("备注=it's 5' long")});
     setBarLines({});
-    ASSERT_NE(biz::taskListRoutines(), nullptr);
-    biz::taskListRoutines()->restoreTaskState();
+    biz::taskListRoutines().restoreTaskState();
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("备注=it's 5' long")});
-    biz::installWorkspaceHooks(false);
-    EXPECT_EQ(biz::taskListRoutines(), nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
 
 private:
     QStringList& log_;
-    HandedOver<biz::TreePaneView, biz::treePaneView, biz::setTreePaneView> handedOver_{this};
+    HandedOver<biz::TreePaneView, &biz::Session::treePaneView, &biz::Session::setTreePaneView> handedOver_{this};
 };
 
 }  // namespace testsupport
