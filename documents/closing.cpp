@@ -738,16 +738,16 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
     return outcome;
 }
 
-void printClosed(const TaskKind* closed, const QString& kind, const QString& key, bool posted) {
+void printClosed(const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(kind) : 2, CurrentTaskKind(), posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, CurrentTaskKind(), posted);
     if (action == PrintAction::None) return;
     if (!g_printer) {
         sayNotAvailable(QStringLiteral("打印单据"));
         return;
     }
-    if (action == PrintAction::Receipt) g_printer->printReceipt(kind, key);
-    else g_printer->printDocument(kind, key, action == PrintAction::Printer);
+    if (action == PrintAction::Receipt) g_printer->printReceipt(*closed, key);
+    else g_printer->printDocument(*closed, key, action == PrintAction::Printer);
 }
 
 }  // namespace
@@ -768,12 +768,12 @@ void removeDocumentPrinter(DocumentPrinter* printer) {
     if (g_printer == printer) g_printer = nullptr;
 }
 
-int printSwitchOf(const QString& kind) {
-    if (kind.isEmpty()) return 2;
+int printSwitchOf(const TaskKind& kind) {
+    if (kind.is(TaskKindId::None)) return 2;
     QString value;
     // A kind posted before it was ever set up gets its row now, with nothing printed; an
     // unreadable switch prints nothing.
-    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind, QStringLiteral("2")); }))
+    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind.name, QStringLiteral("2")); }))
         return 2;
     // A hand-edited row holding no mode prints nothing.
     const QString text = runtime::Trim(value);
@@ -819,7 +819,7 @@ CloseOutcome CloseCurrentTask() {
         return CloseOutcome::Failed;
     }
 
-    printClosed(kind, closedKind, closedKey, posted);
+    printClosed(kind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
     updateExitCaption();
     return CloseOutcome::Closed;
