@@ -58,7 +58,7 @@ void BM_PrintPostedWholesale(benchmark::State& state) {
     vouchers();
     const QString key = QStringLiteral("PFD%1").arg(state.range(0), 8, 10, QLatin1Char('0'));
     for (auto _ : state)
-        if (!biz::PrintDocument(QStringLiteral("批发制单"), key, biz::PrintOutput::Preview)) state.SkipWithError("not printed");
+        if (!biz::PrintDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), key, biz::PrintOutput::Preview)) state.SkipWithError("not printed");
     state.counters["pages"] = biz::spoolPageCount();
 }
 BENCHMARK(BM_PrintPostedWholesale)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -731,13 +731,13 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
     return outcome;
 }
 
-void printClosed(const TaskKind* closed, const QString& kind, const QString& key, bool posted) {
+void printClosed(const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(kind) : 2, CurrentTaskKind(), posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, CurrentTaskKind(), posted);
     if (action == PrintAction::None) return;
     DocumentPrinter& printer = currentDocumentSession().documentPrinter();
-    if (action == PrintAction::Receipt) printer.printReceipt(kind, key);
-    else printer.printDocument(kind, key, action == PrintAction::Printer);
+    if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
+    else printer.printDocument(*closed, key, action == PrintAction::Printer);
 }
 
 }  // namespace
@@ -746,12 +746,12 @@ QString attendanceFailureText(int number) {
     return QStringLiteral("考勤过帐没有完成（错误 %1），打卡纪录没有改变，下次过帐时一并处理。").arg(number);
 }
 
-int printSwitchOf(const QString& kind) {
-    if (kind.isEmpty()) return 2;
+int printSwitchOf(const TaskKind& kind) {
+    if (kind.is(TaskKindId::None)) return 2;
     QString value;
     // A kind posted before it was ever set up gets its row now, with nothing printed; an
     // unreadable switch prints nothing.
-    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind, QStringLiteral("2")); }))
+    if (!ignoringErrors([&] { value = ReadSettingOrAdd(QStringLiteral("打印开关"), kind.name, QStringLiteral("2")); }))
         return 2;
     // A hand-edited row holding no mode prints nothing.
     const QString text = runtime::Trim(value);
@@ -797,7 +797,7 @@ CloseOutcome CloseCurrentTask() {
         return CloseOutcome::Failed;
     }
 
-    printClosed(kind, closedKind, closedKey, posted);
+    printClosed(kind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
     updateExitCaption();
     return CloseOutcome::Closed;

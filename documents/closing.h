@@ -43,9 +43,9 @@ public:
     virtual ~DocumentPrinter() = default;
     // The document of that kind and key through the spool: straight to the printer, or into the
     // preview.
-    virtual void printDocument(const QString& kind, const QString& key, bool toPrinter) = 0;
+    virtual void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) = 0;
     // The document on the receipt printer.
-    virtual void printReceipt(const QString& kind, const QString& key) = 0;
+    virtual void printReceipt(const TaskKind& kind, const QString& key) = 0;
 };
 
 // The monthly attendance posting (PostAttendance) of the staff subsystem: takes up every clock
@@ -78,8 +78,8 @@ CloseOutcome CloseCurrentTask();
 enum class PrintAction { None, Printer, Preview, Receipt };
 // The print switch a kind has stored (打印开关/<kind>: 0 自动打印单据, 1 预览, 2 不打印单据,
 // 3 使用微打), its stored number rounded; a missing row is made with 2. 2 also when the row holds
-// no mode or the settings cannot be read.
-int printSwitchOf(const QString& kind);
+// no mode or the settings cannot be read, and for the None kind.
+int printSwitchOf(const TaskKind& kind);
 // The print step's choice: something is printed only when a document or record was posted
 // (`posted`), its kind offers the print options, a task is current after the close and it is
 // no query.

@@ -19,8 +19,8 @@ public:
 // Without the printing a closed document is not printed, and the user is told so.
 class NoDocumentPrinter : public DocumentPrinter {
 public:
-    void printDocument(const QString&, const QString&, bool) override { sayNotAvailable(QStringLiteral("打印单据")); }
-    void printReceipt(const QString&, const QString&) override { sayNotAvailable(QStringLiteral("打印单据")); }
+    void printDocument(const TaskKind&, const QString&, bool) override { sayNotAvailable(QStringLiteral("打印单据")); }
+    void printReceipt(const TaskKind&, const QString&) override { sayNotAvailable(QStringLiteral("打印单据")); }
 };
 
 class NoAttendancePosting : public AttendancePosting {

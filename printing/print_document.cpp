@@ -106,13 +106,11 @@ void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
     buffer.clear();
 }
 
-bool PrintDocument(const QString& kind, const QString& key, PrintOutput output) {
+bool PrintDocument(const TaskKind& kind, const QString& key, PrintOutput output) {
     return reportingPrintFailures([&] {
         const QString title = printPageTitle();
-        if (kind.trimmed().isEmpty()) return false;
-        const TaskKind* k = findTaskKind(kind);
-        const bool query = k && k->is(TaskKindId::Query);
-        if (!query && key.trimmed().isEmpty()) return false;
+        if (kind.is(TaskKindId::None)) return false;
+        if (!kind.is(TaskKindId::Query) && key.trimmed().isEmpty()) return false;
 
         const bool written = WriteSpoolJob([&] {
             PrintLineBuffer buffer;
@@ -131,11 +129,11 @@ bool PrintDocument(const QString& kind, const QString& key, PrintOutput output) 
     });
 }
 
-void SpoolDocumentPrinter::printDocument(const QString& kind, const QString& key, bool toPrinter) {
+void SpoolDocumentPrinter::printDocument(const TaskKind& kind, const QString& key, bool toPrinter) {
     PrintDocument(kind, key, toPrinter ? PrintOutput::PrintAtOnce : PrintOutput::Preview);
 }
 
-void SpoolDocumentPrinter::printReceipt(const QString& kind, const QString& key) { PrintReceipt(kind, key); }
+void SpoolDocumentPrinter::printReceipt(const TaskKind& kind, const QString& key) { PrintReceipt(kind, key); }
 
 SpoolDocumentPrinter& spoolDocumentPrinter() {
     static SpoolDocumentPrinter printer;

@@ -36,17 +36,17 @@ QString printPageLabel(int page);
 void WritePrintPages(PrintLineBuffer& buffer, const QString& title);
 
 // Prints one posted document (a document kind and its key) or, for the kind 查询, the current
-// query result. A blank kind, or a blank key of a document kind, prints nothing. True when the
+// query result. The None kind, or a blank key of a document kind, prints nothing. True when the
 // printout was written; false when nothing was printed or it failed (after a message).
-bool PrintDocument(const QString& kind, const QString& key, PrintOutput output);
+bool PrintDocument(const TaskKind& kind, const QString& key, PrintOutput output);
 
 // The printing of a closed (posted) document, as the closing of a task asks for it after reading
 // the posted kind's own print switch: through the spool to the printer or the preview, or as a
 // receipt. Failures are reported in a message; nothing reaches back into the posting.
 class SpoolDocumentPrinter : public DocumentPrinter {
 public:
-    void printDocument(const QString& kind, const QString& key, bool toPrinter) override;
-    void printReceipt(const QString& kind, const QString& key) override;
+    void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) override;
+    void printReceipt(const TaskKind& kind, const QString& key) override;
 };
 // The one printer the application hands to the closing.
 SpoolDocumentPrinter& spoolDocumentPrinter();

@@ -151,8 +151,9 @@ QString replaceSelectList(const QString& sql, const QString& columns) {
     return sql.left(select + 7) + QLatin1Char(' ') + columns + QLatin1Char(' ') + sql.mid(from);
 }
 
-PrintFieldLists ReadPrintFieldLists(const QString& kind) {
-    return {printedFieldList(QStringLiteral("打印的表头字段"), kind), printedFieldList(QStringLiteral("打印的明细字段"), kind)};
+PrintFieldLists ReadPrintFieldLists(const TaskKind& kind) {
+    return {printedFieldList(QStringLiteral("打印的表头字段"), kind.name),
+            printedFieldList(QStringLiteral("打印的明细字段"), kind.name)};
 }
 
 QString RewriteResultSelect(const QString& sql, const QString& columns, const QString& queryName) {
@@ -167,21 +168,19 @@ QString RewriteResultSelect(const QString& sql, const QString& columns, const QS
     return replaceSelectList(sql, list);
 }
 
-PrintSources PreparePrintLines(const QString& kind, const QString& key, PrintLineBuffer& buffer) {
+PrintSources PreparePrintLines(const TaskKind& kind, const QString& key, PrintLineBuffer& buffer) {
     buffer.clear();
-    const TaskKind* k = findTaskKind(kind);
-    if (!k) return {};
-    if (k->is(TaskKindId::Query)) return prepareQuery(buffer);
-    if (!k->printsDocuments()) return {};
+    if (kind.is(TaskKindId::Query)) return prepareQuery(buffer);
+    if (!kind.printsDocuments()) return {};
 
-    buffer.add(k->printTitle);
+    buffer.add(kind.printTitle);
     const PrintFieldLists lists = ReadPrintFieldLists(kind);
     // A print source is statement text alone, handed on without values: the key is written into it.
-    const QString where = QStringLiteral(" Where ") + k->numberField + QStringLiteral(" = ") + dao::SqlQuote(key);
-    return {QStringLiteral("Select ") + fieldsOfTable(lists.header, k->headerTable) + QStringLiteral(" From ") +
-                k->headerTable + where,
-            QStringLiteral("Select ") + fieldsOfTable(lists.lines, k->printLineTable()) + QStringLiteral(" From ") +
-                k->printLineTable() + where};
+    const QString where = QStringLiteral(" Where ") + kind.numberField + QStringLiteral(" = ") + dao::SqlQuote(key);
+    return {QStringLiteral("Select ") + fieldsOfTable(lists.header, kind.headerTable) + QStringLiteral(" From ") +
+                kind.headerTable + where,
+            QStringLiteral("Select ") + fieldsOfTable(lists.lines, kind.printLineTable()) + QStringLiteral(" From ") +
+                kind.printLineTable() + where};
 }
 
 }  // namespace biz

@@ -3,6 +3,8 @@
 // printout's title lines, and the two data sources of the printout worked out: the header source
 // (the one record printed as the header block) and the line SQL (the rows printed as the table).
 
+#include "workspace/task_kinds.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,7 +59,7 @@ struct PrintFieldLists {
     QString header;
     QString lines;
 };
-PrintFieldLists ReadPrintFieldLists(const QString& kind);
+PrintFieldLists ReadPrintFieldLists(const TaskKind& kind);
 
 // What the display pane shows of the current query result, as printing reads it. The pane
 // implements it and the application sets it on the printing's session; without one a query
@@ -88,7 +90,7 @@ public:
 // field equal to `key`; the kind 查询 prints the current query result; any other kind gives no
 // line and empty sources. The buffer's size is left as it is (the layout sets it). Database errors
 // pass to the caller.
-PrintSources PreparePrintLines(const QString& kind, const QString& key, PrintLineBuffer& buffer);
+PrintSources PreparePrintLines(const TaskKind& kind, const QString& key, PrintLineBuffer& buffer);
 
 // The query branch's rewrite of a grid's statement: selects the columns `columns` (and, for the
 // daily finished-goods stock report, one column per storage place, named by the place) from

@@ -12,7 +12,7 @@ void SetupDocumentOptions(DocumentOptionsView& view) {
     const bool print = kind && kind->printOptions;
     view.offerPanels(kind && kind->readerPanel, print, kind && kind->importPanel);
     // The posting reads the same row, so what the buttons show is what the next posting does.
-    if (print) view.showPrintSwitch(printSwitchOf(kind->name));
+    if (print) view.showPrintSwitch(printSwitchOf(*kind));
 }
 
 }  // namespace biz

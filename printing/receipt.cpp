@@ -58,7 +58,7 @@ ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCod
     return layout;
 }
 
-QByteArray BuildReceipt(const QString& kind, const QString& key, const ReceiptLayout& layout) {
+QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptLayout& layout) {
     PrintLineBuffer unused;
     const PrintSources sources = PreparePrintLines(kind, key, unused);
     const QString headerSql = replaceSelectList(sources.headerSource, QStringLiteral("*"));
@@ -98,10 +98,10 @@ QByteArray BuildReceipt(const QString& kind, const QString& key, const ReceiptLa
     return gbk.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-bool PrintReceipt(const QString& kind, const QString& key) {
-    if (kind.trimmed().isEmpty()) return false;
+bool PrintReceipt(const TaskKind& kind, const QString& key) {
+    if (kind.is(TaskKindId::None)) return false;
     try {
-        auto layoutRow = settingsRow(kind);
+        auto layoutRow = settingsRow(kind.name);
         if (layoutRow->Eof()) {
             showOk(kReceiptNoLayoutMessage);
             return false;

@@ -4,6 +4,8 @@
 // "caption：value" lines from the document's header, as plain text lines ended by CR LF in the
 // Chinese code page (GBK), written to the port named in the settings (微打设置/打印端口).
 
+#include "workspace/task_kinds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,12 +32,12 @@ struct ReceiptLayout {
 ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCodes, const QString& footerCodes);
 
 // The whole receipt of a posted document, in GBK. Database errors pass to the caller.
-QByteArray BuildReceipt(const QString& kind, const QString& key, const ReceiptLayout& layout);
+QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptLayout& layout);
 
-// Prints the receipt of a posted document of `kind` with the kind's layout. Without a layout row
+// Prints the receipt of a posted document of `kind` with the kind's layout; the None kind prints nothing. Without a layout row
 // or a port row it says so and prints nothing. The receipt is built completely before the port is
 // opened, so a failure of the database prints nothing; a failure (or a port name that is none of
 // the nineteen) is shown with receiptFailureMessage. True when the receipt was written.
-bool PrintReceipt(const QString& kind, const QString& key);
+bool PrintReceipt(const TaskKind& kind, const QString& key);
 
 }  // namespace biz

@@ -74,24 +74,24 @@ QStringList ReceiptLayoutSettings::kinds() {
 
 QStringList ReceiptLayoutSettings::ports() { return platform::portNames(); }
 
-void ReceiptLayoutSettings::load(const QString& kind) {
+void ReceiptLayoutSettings::load(const TaskKind& kind) {
     save();
     {
-        auto rs = editRow(kind);
+        auto rs = editRow(kind.name);
         rs->CancelUpdate();
         headerTexts = readCommaList(textOf(*rs, "Shape"));
         const QStringList columnCaptions = knownCaptions(textOf(*rs, "Shape1"));
         for (int i = 0; i < 3; ++i) columns[i] = columnCaptions.value(i);
         footer = knownCaptions(textOf(*rs, "Shape2"));
     }
-    columnChoices_ = defaultCaptions(QStringLiteral("打印的明细字段"), kind);
-    footerChoices_ = defaultCaptions(QStringLiteral("打印的表头字段"), kind);
+    columnChoices_ = defaultCaptions(QStringLiteral("打印的明细字段"), kind.name);
+    footerChoices_ = defaultCaptions(QStringLiteral("打印的表头字段"), kind.name);
     {
         auto rs = editRow(kPortRow, kDefaultPort);
         rs->CancelUpdate();
         port = textOf(*rs, "Shape");
     }
-    kind_ = kind;
+    kind_ = kind.name;
 }
 
 void ReceiptLayoutSettings::save() {

@@ -4,6 +4,8 @@
 // row 微打设置/<kind>), and the one port of the receipt printer (微打设置/打印端口). What is shown
 // is saved when another kind is loaded and when the settings close.
 
+#include "workspace/task_kinds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ public:
 
     // Saves what is shown, then shows the kind's layout (its row made when missing, and the port
     // row with "LPT1").
-    void load(const QString& kind);
+    void load(const TaskKind& kind);
     // Writes what is shown into the kind shown and empties the lists; nothing before a load. An
     // emptied header or footer list clears the stored one.
     void save();

@@ -1,8 +1,8 @@
 #include "app/ui/closing_wiring.h"
 
+#include "app/session.h"
 #include "app/ui/main_window.h"
 #include "documents/closing.h"
-#include "documents/document_session.h"
 #include "staff/attendance_posting.h"
 #include "workspace/display.h"
 #include "workspace/task_bar_list.h"

@@ -254,8 +254,12 @@ void PrintOption_1::takeBoxes() {
 
 void PrintOption_1::Combo1_Click(int index) {
     if (index != 3 || Combo1[3]->currentText().isEmpty()) return;
+    // The kinds offered are the names of settings rows; a row named after no kind has no layout
+    // to show.
+    const TaskKind* kind = findTaskKind(Combo1[3]->currentText());
+    if (!kind) return;
     takeBoxes();
-    settings_.load(Combo1[3]->currentText());
+    settings_.load(*kind);
     showKind();
 }
 

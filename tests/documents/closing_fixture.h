@@ -35,11 +35,11 @@ inline const QString kRights = QStringLiteral(
 
 class RecordingPrinter : public biz::DocumentPrinter {
 public:
-    void printDocument(const QString& kind, const QString& key, bool toPrinter) override {
-        calls << QStringLiteral("%1 %2 %3").arg(toPrinter ? QStringLiteral("printer") : QStringLiteral("preview"), kind, key);
+    void printDocument(const biz::TaskKind& kind, const QString& key, bool toPrinter) override {
+        calls << QStringLiteral("%1 %2 %3").arg(toPrinter ? QStringLiteral("printer") : QStringLiteral("preview"), kind.name, key);
     }
-    void printReceipt(const QString& kind, const QString& key) override {
-        calls << QStringLiteral("receipt %1 %2").arg(kind, key);
+    void printReceipt(const biz::TaskKind& kind, const QString& key) override {
+        calls << QStringLiteral("receipt %1 %2").arg(kind.name, key);
     }
     QStringList calls;
 };

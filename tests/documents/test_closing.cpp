@@ -245,7 +245,7 @@ TEST_F(Closing, PrintStepTable) {
     closingtest::closeCurrentTask();
     EXPECT_EQ(printer.calls, QStringList{QStringLiteral("preview 购进制单 ") + key});
     EXPECT_NE(biz::CurrentTaskKey(), key);
-    EXPECT_EQ(biz::printSwitchOf(QStringLiteral("商品初装")), 2);
+    EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::OpeningStock)), 2);
 }
 
 TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {

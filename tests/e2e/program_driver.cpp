@@ -397,8 +397,8 @@ void forgetProcessRoutines() {
     session.setMenuPopup(nullptr);
     session.taskStarters().clear();
     session.taskBarList().reset();
-    biz::installDisplayPaneRoutines(nullptr);
-    biz::installPropertyBarNeighbours(nullptr);
+    session.setDisplayPaneRoutines(nullptr);
+    session.setPropertyBarNeighbours(nullptr);
 }
 
 }  // namespace

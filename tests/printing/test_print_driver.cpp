@@ -106,12 +106,11 @@ TEST_F(PrintDocumentTest, PageLabelAndTitle) {
 }
 
 TEST_F(PrintDocumentTest, APostedVoucherGoesToThePreviewOrThePrinter) {
-    const QString wholesale = QStringLiteral("批发制单");
     postWholesale(QStringLiteral("PFD00000007"), 3);
     biz::SpoolDocumentPrinter& printer = biz::spoolDocumentPrinter();
 
     // 预览: title, header block, table and page label.
-    printer.printDocument(wholesale, QStringLiteral("PFD00000007"), false);
+    printer.printDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000007"), false);
     const QList<QStringList> pages = pageTexts();
     ASSERT_EQ(pages.size(), 1);
     const QStringList lines = body(pages[0]);
@@ -125,13 +124,13 @@ TEST_F(PrintDocumentTest, APostedVoucherGoesToThePreviewOrThePrinter) {
 
     // 自动打印单据: the page range is asked; a No prints nothing and the spool stays.
     ui().answer(platform::vbNo);
-    printer.printDocument(wholesale, QStringLiteral("PFD00000007"), true);
+    printer.printDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000007"), true);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("从页 \t1\n到页 \t1?"));
     EXPECT_EQ(biz::spoolPageCount(), 1);
 }
 
 TEST_F(PrintDocumentTest, AFailingPrintoutIsReportedAndReturns) {
-    const QString kind = QStringLiteral("批发制单");
+    const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::WholesaleDocument);
     postWholesale(QStringLiteral("PFD00000008"), 1);
     data(QStringLiteral("Drop Table Pi1Fa2Dan1Ju4_All"));
     const int before = int(ui().messages().size());
@@ -139,9 +138,9 @@ TEST_F(PrintDocumentTest, AFailingPrintoutIsReportedAndReturns) {
     ASSERT_EQ(ui().messages().size(), before + 1);
     EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("打印出错："))) << ui().lastMessage().text.toStdString();
 
-    // A blank key prints nothing, quietly; so does a blank kind. A query prints without a key.
+    // A blank key prints nothing, quietly; so does the None kind. A query prints without a key.
     EXPECT_FALSE(biz::PrintDocument(kind, QStringLiteral("  "), biz::PrintOutput::Preview));
-    EXPECT_FALSE(biz::PrintDocument(QString(), QStringLiteral("K"), biz::PrintOutput::Preview));
+    EXPECT_FALSE(biz::PrintDocument(biz::taskKind(biz::TaskKindId::None), QStringLiteral("K"), biz::PrintOutput::Preview));
     EXPECT_EQ(ui().messages().size(), before + 1);
-    EXPECT_TRUE(biz::PrintDocument(QStringLiteral("查询"), QString(), biz::PrintOutput::Preview));
+    EXPECT_TRUE(biz::PrintDocument(biz::taskKind(biz::TaskKindId::Query), QString(), biz::PrintOutput::Preview));
 }

@@ -39,7 +39,7 @@ TEST_F(PrintDocumentTest, EveryPrintedKindGivesItsTitleAndBothStatementsByTheQuo
         ++printed;
         PrintLineBuffer buffer;
         buffer.lines = {QStringLiteral("left over")};
-        const PrintSources s = biz::PreparePrintLines(k.name, QStringLiteral("O'K1"), buffer);
+        const PrintSources s = biz::PreparePrintLines(k, QStringLiteral("O'K1"), buffer);
         EXPECT_EQ(buffer.lines, QStringList{k.printTitle}) << k.name.toStdString();
         const QString where = QStringLiteral(" Where ") + k.numberField + QStringLiteral(" = 'O''K1'");
         EXPECT_TRUE(s.headerSource.endsWith(QStringLiteral(" From ") + k.headerTable + where)) << s.headerSource.toStdString();
@@ -54,13 +54,13 @@ TEST_F(PrintDocumentTest, EveryPrintedKindGivesItsTitleAndBothStatementsByTheQuo
 
     // Without rows every field prints.
     PrintLineBuffer buffer;
-    const PrintSources s = biz::PreparePrintLines(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"), buffer);
+    const PrintSources s = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::PurchaseDocument), QStringLiteral("JHD00000001"), buffer);
     EXPECT_EQ(s.headerSource, QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'"));
     EXPECT_EQ(s.lineSql, QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'"));
 }
 
 TEST_F(PrintDocumentTest, TheChosenListWinsAndTheDefaultListLosesItsRecordNumbers) {
-    const QString kind = QStringLiteral("损益单");
+    const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::LossGain);
     const auto lines = [&] {
         PrintLineBuffer buffer;
         return biz::PreparePrintLines(kind, QStringLiteral("SYD1"), buffer).lineSql;
@@ -77,12 +77,13 @@ TEST_F(PrintDocumentTest, TheChosenListWinsAndTheDefaultListLosesItsRecordNumber
 }
 
 TEST_F(PrintDocumentTest, KindsThatPrintNoDocumentGiveNothing) {
-    for (const QString& kind : {QStringLiteral("结算"), QStringLiteral("货位维护"), QString(), QStringLiteral("无此种类")}) {
+    for (biz::TaskKindId id : {biz::TaskKindId::Settlement, biz::TaskKindId::StoragePlaces, biz::TaskKindId::None}) {
+        const biz::TaskKind& kind = biz::taskKind(id);
         PrintLineBuffer buffer;
         buffer.lines = {QStringLiteral("old")};
         const PrintSources s = biz::PreparePrintLines(kind, QStringLiteral("K"), buffer);
         EXPECT_TRUE(buffer.lines.isEmpty());
-        EXPECT_TRUE(s.headerSource.isEmpty() && s.lineSql.isEmpty()) << kind.toStdString();
+        EXPECT_TRUE(s.headerSource.isEmpty() && s.lineSql.isEmpty()) << kind.name.toStdString();
     }
 }
 
@@ -92,7 +93,7 @@ TEST_F(PrintDocumentTest, AQueryPrintsItsGridsByTheDetailListOrTheMainList) {
     putSetting(QStringLiteral("查询中显示的字段"), name, QStringLiteral("T5,T10"));
     pane.masterSql = QStringLiteral("Select * From Cha2Xun2Main");
     pane.detailSql = QStringLiteral("select * from Cha2Xun2Lines where T111 = 'a'");
-    const auto prepare = [](PrintLineBuffer& buffer) { return biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer); };
+    const auto prepare = [](PrintLineBuffer& buffer) { return biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer); };
 
     PrintLineBuffer buffer;
     pane.master = true;
@@ -129,13 +130,13 @@ TEST_F(PrintDocumentTest, TheDailyStockReportAddsOneBracketedColumnPerStoragePla
     pane.detail = true;
     pane.detailSql = QStringLiteral("Select * From CPRCRB");
     PrintLineBuffer buffer;
-    const PrintSources s = biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer);
+    const PrintSources s = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
     EXPECT_EQ(s.lineSql, QStringLiteral("Select  T5,T10,[一号库],[二号 库] From CPRCRB"));
 
     // A place whose name would end the bracket is no column name: refused, not spliced.
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('3', '三号] 库')"));
     try {
-        biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer);
+        biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
         ADD_FAILURE() << "a place name with ] was spliced";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3125);

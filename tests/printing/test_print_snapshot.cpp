@@ -29,7 +29,7 @@ TEST_F(PrintSnapshot, TheReportPrintsItsOwnSnapshotByItsColumns) {
     EXPECT_EQ(snapshot(dataDb()), businessBefore);
 
     biz::PrintLineBuffer buffer;
-    const biz::PrintSources sources = biz::PreparePrintLines(QStringLiteral("查询"), QString(), buffer);
+    const biz::PrintSources sources = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
     EXPECT_EQ(sources.lineSql, QStringLiteral("Select 月份,全勤％ From PrintTempTable"));
     biz::LayoutPrintTable(sources, buffer);
     const QString printed = buffer.lines.join(QLatin1Char('\n'));

@@ -28,7 +28,7 @@ TEST_F(ReceiptLayoutSettingsTest, AKindSetUpForTheFirstTimeAndItsLayoutStoredByC
     s.save();  // nothing loaded: nothing written, not even the port
     EXPECT_EQ(row(QStringLiteral("打印端口")), QStringList{QStringLiteral("<none>")});
 
-    s.load(kind);
+    s.load(biz::taskKind(biz::TaskKindId::WholesaleDocument));
     EXPECT_EQ(row(kind), (QStringList{"<Null>", "<Null>", "<Null>"}));
     EXPECT_EQ(s.port, QStringLiteral("LPT1"));
     EXPECT_TRUE(s.columnChoices().contains(biz::FieldCaption(QStringLiteral("T5"))));
@@ -44,7 +44,7 @@ TEST_F(ReceiptLayoutSettingsTest, AKindSetUpForTheFirstTimeAndItsLayoutStoredByC
     EXPECT_EQ(row(QStringLiteral("打印端口")).value(0), QStringLiteral("COM2"));
 
     // Loaded again: the comma made two texts, the empty middle box moved up, the unknown caption gone.
-    s.load(kind);
+    s.load(biz::taskKind(biz::TaskKindId::WholesaleDocument));
     EXPECT_EQ(s.headerTexts, (QStringList{QStringLiteral("华联超市"), QStringLiteral(" 一店"), QStringLiteral("  欢迎光临")}));
     EXPECT_EQ(s.columns[1], biz::FieldCaption(QStringLiteral("T10")));
     EXPECT_EQ(s.footer, QStringList{biz::FieldCaption(QStringLiteral("T111"))});
