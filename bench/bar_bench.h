@@ -26,7 +26,6 @@ inline int runBarBenchmarks(int argc, char** argv, const std::function<std::uniq
             bar().reset();
             biz::resetPropertyBar();
             closeProgramFolder();
-            platform::setServices(nullptr);
         },
         reporter);
 }
@@ -38,7 +37,6 @@ inline int runCommandBenchmarks(int argc, char** argv) {
         biz::resetLineGridState();
         biz::resetPropertyBar();
         closeProgramFolder();
-        platform::setServices(nullptr);
     });
 }
 

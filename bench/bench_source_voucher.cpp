@@ -53,7 +53,7 @@ struct Shop {
     Shop() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
@@ -180,7 +180,6 @@ int main(int argc, char** argv) {
             biz::resetPropertyBar();
             biz::resetLineGridState();
             benchsupport::closeProgramFolder();
-            platform::setServices(nullptr);
         },
         &reporter);
 }

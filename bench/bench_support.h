@@ -90,6 +90,22 @@ inline void closeProgramFolder() {
     biz::resetAppState();
 }
 
+// Scripted answers for the session's dialogs while this lives; then the services it had before.
+class ScopedServices {
+public:
+    explicit ScopedServices(platform::Services& services)
+        : session_(biz::currentSession()), before_(&session_.services()) {
+        session_.setServices(&services);
+    }
+    ~ScopedServices() { session_.setServices(before_); }
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    biz::DataSession& session_;
+    platform::Services* before_;
+};
+
 // Lets the layouts and deferred repaints that the last step queued run.
 inline void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -196,7 +212,7 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     QApplication app(argc, argv);
     biz::Session session;
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
+    session.setStandingServices(&production);
     biz::installShellRoutines(&biz::programShellRoutines());
     biz::installMainWindowRoutines(&biz::programMainWindowRoutines());
     std::vector<char*> args(argv, argv + argc);

@@ -6,15 +6,14 @@
 #include "data/app_state.h"
 #include "data/operation_log.h"
 #include "data/options.h"
+#include "platform/platform_session.h"
 
 namespace biz {
 
-class DataSession {
+class DataSession : public platform::PlatformSession {
 public:
     DataSession();
-    virtual ~DataSession();
-    DataSession(const DataSession&) = delete;
-    DataSession& operator=(const DataSession&) = delete;
+    ~DataSession() override;
 
     AppState& state() { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
@@ -28,7 +27,6 @@ private:
     OptionsEvents optionsEvents_;
     OperationLogState operationLog_;
     OperationLogEcho operationLogEcho_;
-    DataSession* outer_ = nullptr;
 };
 
 // The session of this run, for the code that does not yet receive it by reference: the newest

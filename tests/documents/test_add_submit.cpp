@@ -363,7 +363,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     other->BeginTrans();
     other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
     WatchingServices user;
-    platform::setServices(&user);
+    biz::currentSession().setServices(&user);
     user.onMessage = [&](const QString&) {
         if (other->TransactionDepth() > 0) other->Rollback();
     };
@@ -371,7 +371,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     press(0);
     EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
-    platform::setServices(&ui());
+    biz::currentSession().setServices(&ui());
 
     // A value the engine refuses: the number under the command's tag, the end, no line.
     type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});

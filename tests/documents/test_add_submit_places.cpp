@@ -262,7 +262,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
     // A day-first locale: the attendance date stays month first.
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    runtime::setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
+    biz::currentSession().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
     const struct {
         const char* kind;
         const char* key;

@@ -7,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_load.h"
 #include "app/ui/splash_window.h"
+#include "data/data_session.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
 #include "app/ui/program_start.h"
@@ -307,7 +308,7 @@ void ProgramDriver::mapPort(const QString& port, const QString& device) {
 }
 
 void ProgramDriver::setClock(const QDateTime& now) {
-    runtime::setClock([now] { return now; });
+    biz::currentSession().setClock([now] { return now; });
 }
 
 // ---------------------------------------------------------------- the program's life
@@ -398,7 +399,6 @@ void ProgramDriver::endOfProcess() {
     biz::resetSpoolEngine();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);
-    platform::clearEndHandlers();
     biz::resetAppState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())

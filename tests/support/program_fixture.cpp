@@ -1,6 +1,7 @@
 #include "tests/support/program_fixture.h"
 
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
 #include "runtime/clock.h"
@@ -60,10 +61,8 @@ void ProgramFolderTest::SetUp() {
     biz::resetPropertyBar();
     biz::appState().programFolder = folder_;
     ui_.clear();
-    platform::setServices(&ui_);
+    biz::currentSession().setServices(&ui_);
     platform::setSettingsFile(settingsPath_);
-    platform::clearEndHandlers();
-    runtime::resetClock();
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
     installRecordingShell();
@@ -74,10 +73,7 @@ void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
     biz::resetAppState();
     biz::resetPropertyBar();
-    platform::clearEndHandlers();
     platform::setSettingsFile(QString());
-    platform::setServices(nullptr);
-    runtime::resetClock();
     installRecordingShell();
     installRecordingMainWindowRoutines();
     temp_.reset();
