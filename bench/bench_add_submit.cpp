@@ -57,7 +57,7 @@ struct Shop {
         biz::CreateWorkTable(key, starter->lineFields);
         biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
                                     QStringLiteral("Select * From [%1]").arg(key));
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         return key;
     }

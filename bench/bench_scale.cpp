@@ -248,5 +248,5 @@ BENCHMARK(BM_StockWarning)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(argc, argv, [] { biz::resetAppState(); });
+    return runBenchmarks(argc, argv);
 }

@@ -65,7 +65,7 @@ struct Books {
         const QStringList codes = QString::fromLatin1("T118,T119,T120,T121,T126,T127,T125,T124,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
         biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),

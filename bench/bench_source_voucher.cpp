@@ -177,8 +177,6 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             biz::resetFieldChecks();
-            biz::resetPropertyBar();
-            biz::resetLineGridState();
             benchsupport::closeProgramFolder();
         },
         &reporter);

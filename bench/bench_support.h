@@ -77,18 +77,14 @@ inline bool copyShippedFiles(const QString& to) {
 // Opens a program folder's databases as start-up does (the first time this makes the business
 // database), the per-user settings kept in the folder.
 inline void openProgramFolder(const QString& folder) {
-    biz::resetAppState();
+    biz::currentSession().resetState();
     biz::appState().programFolder = folder;
     platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();
 }
 
-inline void closeProgramFolder() {
-    for (const auto& db : biz::appState().databases)
-        if (db) db->Close();
-    biz::resetAppState();
-}
+inline void closeProgramFolder() { biz::currentSession().resetState(); }
 
 // Scripted answers for the session's dialogs while this lives; then the services it had before.
 class ScopedServices {

@@ -6,7 +6,15 @@ namespace biz {
 
 DataSession::DataSession() = default;
 
-DataSession::~DataSession() {
+DataSession::~DataSession() { closeDatabases(); }
+
+void DataSession::resetState() {
+    closeDatabases();
+    state_ = AppState();
+    options_ = OptionsSlot();
+}
+
+void DataSession::closeDatabases() {
     for (auto& db : state_.databases) {
         if (db) db->Close();
     }

@@ -21,7 +21,14 @@ public:
     OperationLogState& operationLog() { return operationLog_; }
     OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
 
+    // Closes the run's databases and forgets its state and loaded options, as the end of the
+    // program leaves them: a test that starts the program again within one case, a benchmark
+    // that opens another program folder.
+    void resetState();
+
 private:
+    void closeDatabases();
+
     AppState state_;
     OptionsSlot options_;
     OptionsEvents optionsEvents_;

@@ -130,8 +130,6 @@ LineGridView* lineGridView() { return g_view; }
 
 bool lineGridShown() { return g_view && g_view->isShown(); }
 
-void resetLineGridState() { lineGridState().reset(); }
-
 QString recordCountText(long count) {
     return QStringLiteral(" 记录数目:") + QString::number(count > 0 ? count : 0);
 }

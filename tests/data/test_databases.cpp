@@ -112,7 +112,6 @@ TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
 }
 
 TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
-    resetAppState();
     appState().programFolder = QStringLiteral("/prog/");
     const std::pair<const char*, const char*> cases[] = {
         {".\\DataVOV.mdb", "/prog/DataVOV.mdb"}, {"DataVOV.mdb", "/prog/DataVOV.mdb"},
@@ -121,7 +120,6 @@ TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
         {"/srv/a/../b/x.mdb", "/srv/b/x.mdb"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
-    resetAppState();
 }
 
 // ------------------------------------------------------------------ the error table

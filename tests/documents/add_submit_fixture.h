@@ -48,13 +48,9 @@ protected:
         biz::UpgradeDatabases();
         biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(QStringLiteral("购进制单;"));
-        biz::resetPropertyBar();
-        biz::resetLineGridState();
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
     }
     void TearDown() override {
-        biz::resetLineGridState();
-        biz::resetPropertyBar();
         biz::currentSession().setServices(&ui());
         TaskTest::TearDown();
     }

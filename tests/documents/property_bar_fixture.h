@@ -41,7 +41,6 @@ protected:
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
         biz::resetFieldChecks();
-        biz::resetPropertyBar();
         biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = kTaskKey;
@@ -51,7 +50,6 @@ protected:
     void TearDown() override {
         bar.reset();
         biz::resetFieldChecks();
-        biz::resetPropertyBar();
         DatabaseTest::TearDown();
     }
 

@@ -92,7 +92,7 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         if (k.totalCode) { EXPECT_EQ(rows().value(runtime::Variant(c(k.totalCode))), QString::fromUtf8(k.total)); }
         // The goods and staff lists are the whole tables again where the kind resets them.
         if (kind != QStringLiteral("损益单")) { EXPECT_EQ(listSource(QStringLiteral("商品编号")), QStringLiteral("Shang1Pin3")); }
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 }
 
@@ -324,7 +324,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
         biz::removeClosingView(&closing);
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
     QLocale::setDefault(locale);
 }

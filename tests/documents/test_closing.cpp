@@ -412,7 +412,6 @@ TEST_HELPER(confirmListedVoucher) {
     if (!openListedVoucher(args)) return 2;
     closingtest::closeCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
-    biz::resetAppState();
     return 0;
 }
 

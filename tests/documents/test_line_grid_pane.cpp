@@ -111,7 +111,6 @@ protected:
     static void resetSeams() {
         biz::installTaskListRoutines(nullptr);
         biz::taskBarList().reset();
-        biz::resetPropertyBar();
     }
 
     void defineField(const char* code, const char* name, const char* format = "", const char* type = "dbText") {

@@ -41,7 +41,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        resetPropertyBar();
         UpgradeDatabases();
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('BJ1')"));
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('B''J2')"));
@@ -62,7 +61,6 @@ protected:
         CurrentTaskKey() = kKey;
     }
     void TearDown() override {
-        resetPropertyBar();
         CurrentTaskKind().clear();
         CurrentTaskKey().clear();
         DatabaseTest::TearDown();

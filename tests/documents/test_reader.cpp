@@ -210,7 +210,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        resetPropertyBar();
         propertyBar().setTabCaption(0, kDetailTab);
         propertyBar().setTabCaption(1, u("单据属性"));
         reader = std::make_unique<Reader>(panel, bar, port);
@@ -218,7 +217,6 @@ protected:
     }
     void TearDown() override {
         reader.reset();
-        resetPropertyBar();
         CurrentTaskKind().clear();
         DatabaseTest::TearDown();
     }

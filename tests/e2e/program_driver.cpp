@@ -278,11 +278,11 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
-        biz::resetAppState();
+        biz::currentSession().resetState();
         return;
     }
     body();
-    biz::resetAppState();
+    biz::currentSession().resetState();
 }
 
 void ProgramDriver::addStaffGroup(const QString& name, const QString& rights) {
@@ -395,11 +395,11 @@ void ProgramDriver::endOfProcess() {
     deliverPosted();
     testsupport::resetAllSeams();
     biz::resetFieldChecks();
-    biz::resetPropertyBar();
+    biz::propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);
-    biz::resetAppState();
+    biz::currentSession().resetState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())
         ADD_FAILURE() << modalHandlers_.size() << " window(s) the scenario waited for never came up";

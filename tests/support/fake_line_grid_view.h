@@ -14,15 +14,8 @@ namespace testsupport {
 
 class FakeLineGridView : public biz::LineGridView {
 public:
-    // A fresh state comes and goes with the double, so no test sees another's rows.
-    explicit FakeLineGridView(bool shownAtFirst = true) : shown(shownAtFirst) {
-        biz::resetLineGridState();
-        biz::installLineGridView(this);
-    }
-    ~FakeLineGridView() override {
-        biz::removeLineGridView(this);
-        biz::resetLineGridState();
-    }
+    explicit FakeLineGridView(bool shownAtFirst = true) : shown(shownAtFirst) { biz::installLineGridView(this); }
+    ~FakeLineGridView() override { biz::removeLineGridView(this); }
 
     bool isShown() const override { return shown; }
     void bind(const QString& connection, const QString& recordSource) override {

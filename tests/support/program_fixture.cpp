@@ -1,13 +1,10 @@
 #include "tests/support/program_fixture.h"
 
 #include "data/app_state.h"
-#include "data/data_session.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
-#include "runtime/clock.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
-#include "workspace/property_bar.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,11 +54,8 @@ void ProgramFolderTest::SetUp() {
     const QString shipped = shippedDir();
     if (!shipped.isEmpty()) { ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString(); }
 
-    biz::resetAppState();
-    biz::resetPropertyBar();
     biz::appState().programFolder = folder_;
-    ui_.clear();
-    biz::currentSession().setServices(&ui_);
+    session_.setServices(&ui_);
     platform::setSettingsFile(settingsPath_);
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
@@ -71,12 +65,9 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
-    biz::resetAppState();
-    biz::resetPropertyBar();
     platform::setSettingsFile(QString());
     installRecordingShell();
     installRecordingMainWindowRoutines();
-    temp_.reset();
 }
 
 QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(relative); }

@@ -273,7 +273,6 @@ TEST_HELPER(reserveKeys) {
         biz::NewTask();
         out << biz::CurrentTaskKey() << Qt::endl;
     }
-    biz::resetAppState();
     return 0;
 }
 
