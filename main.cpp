@@ -7,10 +7,11 @@
 int main(int argc, char** argv) {
     biz::Application app(argc, argv);
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
     // Built once and never destroyed: at the end of the run the program ends the process itself,
     // and the line grid's rows may belong to a database that its end has closed.
     auto* session = new biz::Session;
+    // The real dialogs live above the layers that ask for them: the session is handed them here.
+    session->setStandingServices(&production);
     biz::PrepareApplication(*session);
     biz::runEndingOnError([] { biz::Main(); });
     return app.exec();

@@ -23,9 +23,7 @@ inline int runBarBenchmarks(int argc, char** argv, const std::function<std::uniq
         argc, argv,
         [&bar] {
             bar().reset();
-            biz::resetPropertyBar();
             closeProgramFolder();
-            platform::setServices(nullptr);
         },
         reporter);
 }
@@ -33,12 +31,7 @@ inline int runBarBenchmarks(int argc, char** argv, const std::function<std::uniq
 // Runs benchmarks that press the bar's commands on a line grid without windows, then lets go of the
 // grid's and the bar's state and the program folder.
 inline int runCommandBenchmarks(int argc, char** argv) {
-    return runBenchmarks(argc, argv, [] {
-        biz::resetLineGridState();
-        biz::resetPropertyBar();
-        closeProgramFolder();
-        platform::setServices(nullptr);
-    });
+    return runBenchmarks(argc, argv, [] { closeProgramFolder(); });
 }
 
 }  // namespace benchsupport

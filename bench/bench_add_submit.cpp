@@ -37,7 +37,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         biz::appState().userNumber = QStringLiteral("1");
     }
@@ -57,7 +57,7 @@ struct Shop {
         biz::CreateWorkTable(key, starter->lineFields);
         biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
                                     QStringLiteral("Select * From [%1]").arg(key));
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         return key;
     }

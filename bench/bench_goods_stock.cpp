@@ -139,5 +139,5 @@ BENCHMARK(BM_RecalcAllGoodsInStep)->Unit(benchmark::kMillisecond)->Iterations(3)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::runBenchmarks(argc, argv, [] { biz::resetAppState(); });
+    return benchsupport::runBenchmarks(argc, argv);
 }

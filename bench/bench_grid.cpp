@@ -66,7 +66,7 @@ BigDatabase& big(int rows) {
     auto& slot = made[rows];
     if (!slot) {
         slot = std::make_unique<BigDatabase>(rows);
-        dao::setAdoDatabaseProvider([](const QString& p, const QString&) -> dao::DatabasePtr {
+        biz::currentSession().setAdoDatabaseProvider([](const QString& p, const QString&) -> dao::DatabasePtr {
             for (const auto& [n, b] : made)
                 if (b && b->path == p) return b->db;
             return nullptr;
@@ -189,5 +189,5 @@ BENCHMARK(BM_ModelMemoryAfterFullScroll)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::runBenchmarks(argc, argv, [] { dao::setAdoDatabaseProvider(nullptr); });
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -79,7 +79,6 @@ struct ProgramFolder {
         biz::CurrentTaskKind() = QStringLiteral("购进退出");
         biz::CurrentTaskKey() = kTable;
     }
-    ~ProgramFolder() { biz::resetAppState(); }
 };
 
 ProgramFolder& folder() {

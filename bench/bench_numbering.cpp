@@ -124,7 +124,7 @@ BENCHMARK(BM_SmallestFreeNumber)->Arg(0)->Arg(40000)->Arg(100000)->Unit(benchmar
 void BM_NewPurchaseNumber(benchmark::State& state) {
     holdRows(int(state.range(0)));
     platform::ScriptedServices ui;
-    platform::setServices(&ui);
+    benchsupport::ScopedServices scripted(ui);
     PeakMemory memory;
     for (auto _ : state) {
         biz::CurrentTaskKind() = kKind;
@@ -137,7 +137,6 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
         state.ResumeTiming();
     }
     memory.report(state);
-    platform::setServices(nullptr);
 }
 BENCHMARK(BM_NewPurchaseNumber)->Arg(0)->Arg(40000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -48,7 +48,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         master = dir.filePath(QStringLiteral("master.mdb"));
         work = dir.filePath(QStringLiteral("work.mdb"));
@@ -453,8 +453,5 @@ BENCHMARK(Raw_RetailSale200)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::runBenchmarks(argc, argv, [] {
-        benchsupport::closeProgramFolder();
-        platform::setServices(nullptr);
-    });
+    return benchsupport::runBenchmarks(argc, argv, [] { benchsupport::closeProgramFolder(); });
 }

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     biz::Session session;
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
+    session.setStandingServices(&production);
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=5";
     bool given = false;

@@ -137,14 +137,13 @@ const QString& scaleFolder() {
 // The program's databases open on the scale folder for the benchmarks that run after start-up.
 struct Opened {
     platform::ScriptedServices ui;
+    ScopedServices scripted{ui};
     Opened() {
-        platform::setServices(&ui);
         openProgramFolder(scaleFolder());
         biz::UpgradeDatabases();
     }
     ~Opened() {
         closeProgramFolder();
-        platform::setServices(nullptr);
     }
 };
 
@@ -153,7 +152,7 @@ struct Opened {
 void BM_StartToLogin(benchmark::State& state) {
     const QString folder = scaleFolder();
     platform::ScriptedServices ui;
-    platform::setServices(&ui);
+    ScopedServices scripted(ui);
     biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
@@ -170,7 +169,6 @@ void BM_StartToLogin(benchmark::State& state) {
         state.ResumeTiming();
     }
     biz::setLoginModalRunner(nullptr);
-    platform::setServices(nullptr);
 }
 BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 
@@ -250,5 +248,5 @@ BENCHMARK(BM_StockWarning)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(argc, argv, [] { biz::resetAppState(); });
+    return runBenchmarks(argc, argv);
 }

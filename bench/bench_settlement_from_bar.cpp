@@ -35,7 +35,7 @@ struct Books {
     Books() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         biz::appState().userNumber = QStringLiteral("1");
         biz::appState().userName = QStringLiteral("出纳");
@@ -65,7 +65,7 @@ struct Books {
         const QStringList codes = QString::fromLatin1("T118,T119,T120,T121,T126,T127,T125,T124,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
         biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),

@@ -54,7 +54,7 @@ struct Shop {
     Shop() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
@@ -178,10 +178,7 @@ int main(int argc, char** argv) {
     return benchsupport::runBenchmarks(
         argc, argv,
         [] {
-            biz::resetPropertyBar();
-            biz::resetLineGridState();
             benchsupport::closeProgramFolder();
-            platform::setServices(nullptr);
         },
         &reporter);
 }

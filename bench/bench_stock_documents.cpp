@@ -44,7 +44,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        platform::setServices(&ui);
+        biz::currentSession().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));

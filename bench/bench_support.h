@@ -77,18 +77,30 @@ inline bool copyShippedFiles(const QString& to) {
 // Opens a program folder's databases as start-up does (the first time this makes the business
 // database), the per-user settings kept in the folder.
 inline void openProgramFolder(const QString& folder) {
-    biz::resetAppState();
+    biz::currentSession().resetState();
     biz::appState().programFolder = folder;
     platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();
 }
 
-inline void closeProgramFolder() {
-    for (const auto& db : biz::appState().databases)
-        if (db) db->Close();
-    biz::resetAppState();
-}
+inline void closeProgramFolder() { biz::currentSession().resetState(); }
+
+// Scripted answers for the session's dialogs while this lives; then the services it had before.
+class ScopedServices {
+public:
+    explicit ScopedServices(platform::Services& services)
+        : session_(biz::currentSession()), before_(&session_.services()) {
+        session_.setServices(&services);
+    }
+    ~ScopedServices() { session_.setServices(before_); }
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    biz::DataSession& session_;
+    platform::Services* before_;
+};
 
 // Lets the layouts and deferred repaints that the last step queued run.
 inline void settle() {
@@ -196,7 +208,7 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     QApplication app(argc, argv);
     biz::Session session;
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
+    session.setStandingServices(&production);
     session.setShellRoutines(&biz::programShellRoutines());
     session.setMainWindowRoutines(&biz::programMainWindowRoutines());
     std::vector<char*> args(argv, argv + argc);

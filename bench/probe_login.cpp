@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     biz::Application app(argc, argv);
     biz::Session session;
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
+    session.setStandingServices(&production);
     biz::PrepareApplication(session);
     biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();

@@ -65,11 +65,6 @@ bool isPasswordKey(const QString& key) {
 
 // ---------------------------------------------------------------- shared databases
 
-AdoDatabaseProvider& installedProvider() {
-    static AdoDatabaseProvider p;
-    return p;
-}
-
 struct SharedDb {
     QString path;
     QByteArray passwordHash;
@@ -88,8 +83,10 @@ QString canonicalPath(const QString& path) {
 }
 
 DatabasePtr databaseFor(const QString& path, const QString& password) {
-    if (installedProvider()) {
-        if (DatabasePtr db = installedProvider()(path, password)) return db;
+    if (const DaoSession* session = runtime::newestSessionWith<DaoSession>()) {
+        if (const AdoDatabaseProvider& provide = session->adoDatabaseProvider()) {
+            if (DatabasePtr db = provide(path, password)) return db;
+        }
     }
     const QString key = canonicalPath(path);
     const QByteArray hash = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
@@ -123,8 +120,6 @@ QString adoConnectionString(const QString& path, const QString& password) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path +
            QStringLiteral(";Jet OLEDB:Database Password=") + password;
 }
-
-void setAdoDatabaseProvider(AdoDatabaseProvider provider) { installedProvider() = std::move(provider); }
 
 // ---------------------------------------------------------------- keeping the position
 

@@ -3,9 +3,11 @@
 // with the behaviour of the original bound data control (full record count, a numeric bookmark
 // that is the 1-based position, edits committed when the cursor moves on, Find from the current
 // row) and a lazy table model over it for the grids. Reads and writes go through the dao
-// objects, on the same open Database as the rest of the program when it provides one.
+// objects, on the same open Database as the rest of the program when its session provides one
+// (DaoSession::setAdoDatabaseProvider).
 
 #include "dao/dao.h"
+#include "dao/dao_session.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -34,14 +36,6 @@ AdoConnectionInfo parseAdoConnectionString(const QString& text);
 // The connection string the program builds for a database file: the Jet provider, the file and
 // its password, spliced as they are. It carries the password: hand it to a data source only.
 QString adoConnectionString(const QString& path, const QString& password);
-
-// How a data source gets its Database: the program installs a provider that hands out the
-// databases it already holds, so that the grids and the code share one connection (writes seen
-// at once, no lock between the two). Return nullptr to let the data source open the file itself.
-// Without a provider, data sources share one open Database per file and password among
-// themselves. `password` is only for opening or comparing: never keep or show it.
-using AdoDatabaseProvider = std::function<DatabasePtr(const QString& path, const QString& password)>;
-void setAdoDatabaseProvider(AdoDatabaseProvider provider);
 
 // One field of the current record. Assigning a value outside AddNew starts editing the current
 // record, as the original recordset does; Update (or a move) writes it.

@@ -1,7 +1,6 @@
 #include "data/app_state.h"
 
 #include "data/data_session.h"
-#include "data/options.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -9,16 +8,6 @@
 namespace biz {
 
 AppState& appState() { return currentSession().state(); }
-
-void resetAppState() {
-    AppState& s = appState();
-    for (auto& db : s.databases) {
-        if (db) db->Close();
-    }
-    if (s.onlyDb) s.onlyDb->Close();
-    s = AppState();
-    unloadOptions();
-}
 
 QString programPath(const QString& relative) {
     QString rel = relative;

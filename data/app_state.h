@@ -59,8 +59,6 @@ struct AppState {
 };
 
 AppState& appState();
-// Closes whatever is open and clears every field, the loaded options too (tests, re-login).
-void resetAppState();
 
 // The program folder joined with a relative name ("SysNC.mdb", "Dhtml/Index.htm").
 QString programPath(const QString& relative);

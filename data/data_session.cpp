@@ -4,34 +4,35 @@
 
 namespace biz {
 
-namespace {
-DataSession* g_current = nullptr;
-}
-
 // Without a login dialog: "SetupOn" refuses, a failed attempt is not counted.
 struct DataSession::NoLogOnChecks : LogOnChecks {
     bool admitTypedAccount() override { return false; }
     void countFailedAttempt() override {}
 };
 
-DataSession::DataSession()
-    : noLogOnChecks_(std::make_unique<NoLogOnChecks>()), logOnChecks_(noLogOnChecks_.get()), outer_(g_current) {
-    g_current = this;
-}
+DataSession::DataSession() : noLogOnChecks_(std::make_unique<NoLogOnChecks>()), logOnChecks_(noLogOnChecks_.get()) {}
+
+DataSession::~DataSession() { closeDatabases(); }
 
 void DataSession::setLogOnChecks(LogOnChecks* checks) { logOnChecks_ = checks ? checks : noLogOnChecks_.get(); }
 
-DataSession::~DataSession() {
+void DataSession::resetState() {
+    closeDatabases();
+    state_ = AppState();
+    options_ = OptionsSlot();
+}
+
+void DataSession::closeDatabases() {
     for (auto& db : state_.databases) {
         if (db) db->Close();
     }
     if (state_.onlyDb) state_.onlyDb->Close();
-    if (g_current == this) g_current = outer_;
 }
 
 DataSession& currentSession() {
-    if (!g_current) qFatal("the program's session was asked for before one was built");
-    return *g_current;
+    DataSession* session = runtime::newestSessionWith<DataSession>();
+    if (!session) qFatal("the program's session was asked for before one was built");
+    return *session;
 }
 
 }  // namespace biz

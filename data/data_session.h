@@ -7,17 +7,16 @@
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/user_rights.h"
+#include "platform/platform_session.h"
 
 #include <memory>
 
 namespace biz {
 
-class DataSession {
+class DataSession : public platform::PlatformSession {
 public:
     DataSession();
-    virtual ~DataSession();
-    DataSession(const DataSession&) = delete;
-    DataSession& operator=(const DataSession&) = delete;
+    ~DataSession() override;
 
     AppState& state() { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
@@ -29,8 +28,14 @@ public:
     LogOnChecks& logOnChecks() { return *logOnChecks_; }
     void setLogOnChecks(LogOnChecks* checks);
 
+    // Closes the run's databases and forgets its state and loaded options, as the end of the
+    // program leaves them: a test that starts the program again within one case, a benchmark
+    // that opens another program folder.
+    void resetState();
+
 private:
     struct NoLogOnChecks;
+    void closeDatabases();
 
     AppState state_;
     OptionsSlot options_;
@@ -39,7 +44,6 @@ private:
     OperationLogEcho operationLogEcho_;
     std::unique_ptr<NoLogOnChecks> noLogOnChecks_;
     LogOnChecks* logOnChecks_;
-    DataSession* outer_ = nullptr;
 };
 
 // The session of this run, for the code that does not yet receive it by reference: the newest

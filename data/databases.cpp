@@ -1,6 +1,7 @@
 #include "data/databases.h"
 
 #include "dao/adodata.h"
+#include "data/data_session.h"
 #include "data/seeding.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -208,8 +209,9 @@ void recreationOperations(OpeningRun& run) {
 // source naming another file, or the right file with another password, opens it itself (and
 // has its password checked there).
 void shareDatabasesWithBoundSources() {
-    dao::setAdoDatabaseProvider([](const QString& path, const QString& password) -> dao::DatabasePtr {
-        const AppState& s = appState();
+    DataSession& session = currentSession();
+    session.setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
+        const AppState& s = session.state();
         if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
         if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
         return nullptr;

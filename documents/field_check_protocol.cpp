@@ -12,8 +12,6 @@ namespace biz {
 
 CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
 
-void resetCheckScratch() { checkScratch() = CheckScratch(); }
-
 void FieldCheckCall::refuse(const QString& message, bool beep) {
     verdict = CheckVerdict::Refused;
     if (beep) platform::Beep();

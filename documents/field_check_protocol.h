@@ -43,8 +43,6 @@ struct CheckScratch {
     qint16 CheckNumber = 0;
 };
 CheckScratch& checkScratch();
-// Back to the start values (tests).
-void resetCheckScratch();
 
 // One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at
 // first), the text written back on refusal, the edited caption and the scratch.

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/identity.h"
+#include "platform/platform_session.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,34 +9,22 @@
 
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-Services* installed = nullptr;
-Services* standing = nullptr;
-
-std::vector<std::function<void()>>& endHandlers() {
-    static std::vector<std::function<void()>> handlers;
-    return handlers;
+PlatformSession& session() {
+    PlatformSession* s = runtime::newestSessionWith<PlatformSession>();
+    if (!s) qFatal("platform::Services were asked for before the program's session was built");
+    return *s;
 }
 
 QString orTitle(const QString& title) { return title.isEmpty() ? identity::title() : title; }
 
 }  // namespace
 
-Services& services() {
-    if (installed) return *installed;
-    if (!standing)
-        qFatal("platform::Services: no implementation installed; the program installs "
-               "ProductionServices (platform/ui) with setStandingServices before it starts");
-    return *standing;
-}
-
-void setServices(Services* s) { installed = s; }
-void setStandingServices(Services* s) { standing = s; }
+Services& services() { return session().services(); }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return services().msgBox(prompt, buttons, orTitle(title));
@@ -67,24 +56,8 @@ QPagedPaintDevice* PagePrinter() { return services().pagePrinter(); }
 QString PagePrinterFile() { return services().pagePrinterFile(); }
 bool PrintSetup() { return services().printSetup(); }
 
-void addEndHandler(std::function<void()> handler) {
-    if (handler) endHandlers().push_back(std::move(handler));
-}
-
-void runEndHandlers() {
-    // Taken out first: a handler that ends the program again must not run the list twice.
-    std::vector<std::function<void()>> handlers;
-    handlers.swap(endHandlers());
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-        try {
-            (*it)();
-        } catch (...) {
-            // The remaining cleanups still matter (other databases, the lock).
-        }
-    }
-}
-
-void clearEndHandlers() { endHandlers().clear(); }
+void addEndHandler(std::function<void()> handler) { session().addEndHandler(std::move(handler)); }
+void runEndHandlers() { session().runEndHandlers(); }
 
 QList<int> msgBoxAnswers(int buttons) {
     switch (buttons & 0x0F) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the forms runtime and the operating system gave the program, behind one replaceable
-// service so that tests can script answers and observe what was shown.
+// service held by the session (platform/platform_session.h), so that tests can script answers
+// and observe what was shown.
 
 #include <QString>
 #include <QList>
@@ -81,14 +82,9 @@ public:
     virtual bool printSetup() = 0;
 };
 
-// The service in use: the one installed by setServices, else the standing one.
+// The services in use in the newest session alive (PlatformSession::services): the ones a test
+// set on its session, else the standing ones the program's main handed over.
 Services& services();
-// Installs another service (tests); nullptr restores the standing one. Not owned.
-void setServices(Services* s);
-// The service in use when none is installed: the real dialogs (ProductionServices in
-// platform/ui), handed over by the program's main and the tests' main. The windows live above
-// this layer, so this layer cannot make them itself. Not owned.
-void setStandingServices(Services* s);
 
 // Shorthands used across the system. An empty title means the program's title, as the
 // original message and input boxes did.
@@ -107,14 +103,13 @@ QPagedPaintDevice* PagePrinter();
 QString PagePrinterFile();
 bool PrintSetup();
 
-// Cleanups run by EndProgram before the process exits (close databases, release the lock).
-// They run last registered first; one that throws does not stop the others.
+// Cleanups run by EndProgram before the process exits (close databases, release the lock), kept
+// by the session (PlatformSession::addEndHandler). They run last registered first; one that
+// throws does not stop the others.
 void addEndHandler(std::function<void()> handler);
-// Runs and forgets the registered handlers (EndProgram does it; a handler that ends the program
+// Runs and forgets the session's handlers (EndProgram does it; a handler that ends the program
 // again finds none left).
 void runEndHandlers();
-// Forgets the handlers without running them (tests, between cases).
-void clearEndHandlers();
 
 // The answers a button set offers, in the order of its buttons (vbYesNoCancel: Yes, No, Cancel).
 QList<int> msgBoxAnswers(int buttons);

@@ -1,20 +1,12 @@
 #include "runtime/clock.h"
 
+#include "runtime/runtime_session.h"
+
 namespace runtime {
 
-namespace {
-std::function<QDateTime()>& installed() {
-    static std::function<QDateTime()> clock;
-    return clock;
-}
-}  // namespace
-
-void setClock(std::function<QDateTime()> clock) { installed() = std::move(clock); }
-void resetClock() { installed() = nullptr; }
-
 QDateTime currentDateTime() {
-    const auto& clock = installed();
-    return clock ? clock() : QDateTime::currentDateTime();
+    const RuntimeSession* session = RuntimeSession::newest();
+    return session ? session->now() : QDateTime::currentDateTime();
 }
 
 }  // namespace runtime

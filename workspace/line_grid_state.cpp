@@ -120,8 +120,6 @@ LineGridView& lineGridView() { return currentWorkspaceSession().lineGridView(); 
 
 bool lineGridShown() { return lineGridView().isShown(); }
 
-void resetLineGridState() { lineGridState().reset(); }
-
 QString recordCountText(long count) {
     return QStringLiteral(" 记录数目:") + QString::number(count > 0 ? count : 0);
 }

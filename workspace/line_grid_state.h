@@ -99,8 +99,6 @@ bool lineGridShown();
 
 // The line grid of this run.
 LineGridState& lineGridState();
-// lineGridState().reset() (tests).
-void resetLineGridState();
 
 // The pane's texts, as the record counter writes them.
 QString recordCountText(long count);               // " 记录数目:12"; a count below 1 shows 0

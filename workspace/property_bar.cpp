@@ -117,6 +117,4 @@ void PropertyBar::setGridShown(bool shown) {
 
 PropertyBar& propertyBar() { return currentWorkspaceSession().propertyBar(); }
 
-void resetPropertyBar() { propertyBar().reset(); }
-
 }  // namespace biz

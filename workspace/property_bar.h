@@ -110,7 +110,5 @@ private:
 
 // The property bar of this run.
 PropertyBar& propertyBar();
-// propertyBar().reset() (tests).
-void resetPropertyBar();
 
 }  // namespace biz

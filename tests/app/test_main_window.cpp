@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int saves = 0;
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     int now = 0;
-    runtime::setClock([&] { return at(now); });
+    biz::currentSession().setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
     ASSERT_EQ(biz::options().autoSaveSeconds(), 600) << "the default interval of 10 minutes";
 
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
         window->Timer3_Timer();
     }
     EXPECT_EQ(saves, 2);
-    runtime::resetClock();
+    biz::currentSession().setClock(nullptr);  // it reads this case's locals
 }
 
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     biz::options().autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
-    runtime::setClock([&] { return at(0).addMSecs(ms); });
+    biz::currentSession().setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);
     setTask(QStringLiteral("  盘点 "), QStringLiteral("PDD00000001"));
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     ms += 3000;
     window->Timer3_Timer();
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
-    runtime::resetClock();
+    biz::currentSession().setClock(nullptr);  // it reads this case's locals
 }
 
 // ---- load and window place

@@ -129,7 +129,7 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
         biz::LoadDatabasePasswords();
         ASSERT_TRUE(biz::OpenDatabases());
         biz::WriteSetting(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
-        biz::resetAppState();
+        session().resetState();
     }
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
     biz::Main();
@@ -155,7 +155,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
         EXPECT_TRUE(ui().ended());
         EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));
         EXPECT_TRUE(biz::appState().userNumber.isEmpty());
-        biz::resetAppState();  // the end of the program lets the lock database go
+        session().resetState();  // the end of the program lets the lock database go
         EXPECT_EQ(logRowCount(), 0);
         resetShell();
         platform::releaseSingleInstance(instance_);

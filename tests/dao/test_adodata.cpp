@@ -61,7 +61,7 @@ TEST_F(AdoFixture, OpeningFailuresLeaveTheRecordsetClosed) {
     data.SetRecordSource("Select * From Lines");
     EXPECT_EQ(daoErrorOf([&] { data.Refresh(); }), 3709);  // no connection yet
 
-    dao::setAdoDatabaseProvider(nullptr);  // open the file itself, so the password is checked
+    session.setAdoDatabaseProvider(nullptr);  // open the file itself, so the password is checked
     data.SetConnectionString(connectionFor(path, "wrong"));
     EXPECT_EQ(daoErrorOf([&] { data.Refresh(); }), 3031);
     EXPECT_FALSE(data.Recordset()->IsOpen());
@@ -76,7 +76,7 @@ TEST_F(AdoFixture, OpeningFailuresLeaveTheRecordsetClosed) {
 
 TEST_F(AdoFixture, DataSourcesOnOneFileShareOneDatabase) {
     addLines(2);
-    dao::setAdoDatabaseProvider(nullptr);
+    session.setAdoDatabaseProvider(nullptr);
     AdoData a, b;
     bind(a);
     bind(b, "Goods");  // a table name is a record source too

@@ -1,6 +1,7 @@
 // Opening the databases: the names GetDatabase and GetAdoConnectionString accept, the error
 // table of OpenDatabases with its fallback and its one retry, and the re-creation on request.
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "platform/identity.h"
 #include "runtime/clock.h"
@@ -111,7 +112,6 @@ TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
 }
 
 TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
-    resetAppState();
     appState().programFolder = QStringLiteral("/prog/");
     const std::pair<const char*, const char*> cases[] = {
         {".\\DataVOV.mdb", "/prog/DataVOV.mdb"}, {"DataVOV.mdb", "/prog/DataVOV.mdb"},
@@ -120,7 +120,6 @@ TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
         {"/srv/a/../b/x.mdb", "/srv/b/x.mdb"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(resolvePath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
-    resetAppState();
 }
 
 // ------------------------------------------------------------------ the error table
@@ -230,7 +229,7 @@ protected:
     void SetUp() override {
         Databases::SetUp();
         if (HasFatalFailure()) return;
-        runtime::setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
         data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('旧的组')"));
     }
     int groups(const QString& name) {

@@ -364,7 +364,6 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
     appState().taskKind = QStringLiteral("帐簿维护");
     window().Command2_Click();
     EXPECT_EQ(ledger.books, QStringList{QStringLiteral("现金帐")});
-    resetPropertyBar();
 }
 
 TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {

@@ -6,6 +6,7 @@
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
@@ -45,17 +46,12 @@ protected:
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(QStringLiteral("购进制单;"));
-        biz::resetPropertyBar();
-        biz::resetLineGridState();
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
     }
     void TearDown() override {
-        biz::resetLineGridState();
-        biz::resetPropertyBar();
-        runtime::resetClock();
-        platform::setServices(&ui());
+        biz::currentSession().setServices(&ui());
         TaskTest::TearDown();
     }
 

@@ -57,16 +57,12 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::resetCheckScratch();
-        biz::resetPropertyBar();
         biz::UpgradeDatabases();  // the columns every start-up adds (the unit formula among them)
         biz::addFieldChecks(testsupport::session().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
         seed();
     }
     void TearDown() override {
-        biz::resetCheckScratch();
-        biz::resetPropertyBar();
         DatabaseTest::TearDown();
     }
 
@@ -85,7 +81,7 @@ protected:
         biz::FillPropertyTable(propertyFields, int(propertyFields.size()), int(propertyFields.size()));
         biz::CreateWorkTable(key, lineFields);
         editor = ScriptedEditor();
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
         QList<biz::PropertyRow> lines;
         for (const QString& code : propertyFields) {
             const QString caption = biz::FieldCaption(code);

@@ -3,6 +3,7 @@
 // databases open, the operation log, the bar's state, its hooks and the field checks reset. The
 // rows are read and written in the bar's state; the pane shows them.
 
+#include "data/data_session.h"
 #include "data/operation_log.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -40,8 +41,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
-        biz::resetPropertyBar();
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = kTaskKey;
         biz::ResetPropertyTable();
@@ -49,8 +49,6 @@ protected:
     }
     void TearDown() override {
         bar.reset();
-        biz::resetPropertyBar();
-        runtime::resetClock();
         DatabaseTest::TearDown();
     }
 

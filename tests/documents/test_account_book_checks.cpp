@@ -35,10 +35,6 @@ protected:
         data(QStringLiteral("Insert Into Zhang4Bu2_All(T148,T144,T156,T146,T147,T149) Values('银行帐',1,'B1',300,0,300)"));
         startBook(QStringLiteral("现金日记账"));
     }
-    void TearDown() override {
-        resetLineGridState();
-        FieldCheckTest::TearDown();
-    }
     void startBook(const QString& book) {
         const QStringList fields = kBookFields.split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::AccountBooks), taskKind(TaskKindId::AccountBooks).fixedKey, fields, fields);

@@ -160,7 +160,7 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
         // Nothing of the documents' own tables is written.
         const biz::TaskKind* descriptor = biz::findTaskKind(kind);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From %1").arg(descriptor->headerTable)), 0);
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
     // The receivables line's record date is stored as a date.
     const auto recorded = dataDb().OpenRecordset(QStringLiteral("Select T211 From [YSF00000001]"));
@@ -209,7 +209,7 @@ TEST_F(AddSubmitTest, TotalsAreWrittenInTheirKindsNumberForm) {
             press(1);
             ASSERT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定")) << biz::propertyBar().message().toStdString();
             EXPECT_EQ(rows().value(runtime::Variant(c(kind.total))), QString::fromLatin1(kind.expected));
-            biz::resetPropertyBar();
+            biz::propertyBar().reset();
         }
     }
 }
@@ -310,7 +310,7 @@ TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
         EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
         EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
         EXPECT_EQ(biz::lineGridState().allowUpdate(), false);
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     other->BeginTrans();
     other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
     WatchingServices user;
-    platform::setServices(&user);
+    biz::currentSession().setServices(&user);
     user.onMessage = [&](const QString&) {
         if (other->TransactionDepth() > 0) other->Rollback();
     };
@@ -371,7 +371,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     press(0);
     EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
-    platform::setServices(&ui());
+    biz::currentSession().setServices(&ui());
 
     // A value the engine refuses: the number under the command's tag, the end, no line.
     type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});

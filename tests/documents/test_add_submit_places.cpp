@@ -93,7 +93,7 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         if (k.totalCode) { EXPECT_EQ(rows().value(runtime::Variant(c(k.totalCode))), QString::fromUtf8(k.total)); }
         // The goods and staff lists are the whole tables again where the kind resets them.
         if (kind != QStringLiteral("损益单")) { EXPECT_EQ(listSource(QStringLiteral("商品编号")), QStringLiteral("Shang1Pin3")); }
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
     // A day-first locale: the attendance date stays month first.
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    runtime::setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
+    biz::currentSession().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
     const struct {
         const char* kind;
         const char* key;
@@ -325,7 +325,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
         testsupport::session().setClosingView(nullptr);
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
     QLocale::setDefault(locale);
 }

@@ -169,7 +169,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
         EXPECT_FALSE(biz::lineGridState().allowUpdate());
         EXPECT_EQ(listSource(u("商品编号")), u("Shang1Pin3"));
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
             EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("提交"));
             EXPECT_EQ(gridCalls, QStringList()) << "the lines are shown as the refusal left them";
         }
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();
         }
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
     EXPECT_GT(statements, 3);
 }

@@ -6,6 +6,7 @@
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
 #include "platform/settings_store.h"
@@ -407,11 +408,10 @@ bool openListedVoucher(const QStringList& args) {
 // Another copy of the program on the same files confirms the listed voucher.
 TEST_HELPER(confirmListedVoucher) {
     platform::ScriptedServices services;
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     if (!openListedVoucher(args)) return 2;
     closingtest::closeCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
-    biz::resetAppState();
     return 0;
 }
 
@@ -475,7 +475,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
 // A copy of the program killed in the middle of a posting.
 TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     if (!openListedVoucher(args)) return 2;
     dao::testing::atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
     closingtest::closeCurrentTask();

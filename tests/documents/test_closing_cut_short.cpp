@@ -11,6 +11,7 @@
 #include "dao/fault_vfs.h"
 #include "tests/support/power_cut.h"
 #include "data/app_state.h"
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "documents/goods_stock.h"
 #include "platform/platform.h"
@@ -80,7 +81,7 @@ protected:
         ClosingTest::SetUp();
         if (HasFatalFailure()) return;
         // The snapshots and records of a posting carry the moment: the same in every run.
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         for (const char* code : {"A1", "A2"}) {
             goods(QString::fromLatin1(code), 5, 4);
             data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {QString::fromLatin1(code)});
@@ -93,7 +94,6 @@ protected:
     }
     void TearDown() override {
         dao::testing::setBusyTimeout(2000);
-        runtime::resetClock();
         ClosingTest::TearDown();
     }
 

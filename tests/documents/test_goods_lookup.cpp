@@ -2,6 +2,7 @@
 // goods records a workstation never completed.
 
 #include "dao/dao.h"
+#include "data/data_session.h"
 #include "data/upgrade.h"
 #include "documents/goods_lookup.h"
 #include "platform/identity.h"
@@ -21,13 +22,12 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // DeleteKey and the unit formulas, as every start-up makes them
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = QStringLiteral("JHD00000007");
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
     void TearDown() override {
-        runtime::resetClock();
         biz::CurrentTaskKind().clear();
         biz::CurrentTaskKey().clear();
         DatabaseTest::TearDown();

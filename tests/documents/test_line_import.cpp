@@ -2,6 +2,7 @@
 // entered: the mapping's figures for each pair of source and target kind, the refusals, the
 // selectors' events, and the copy as one transaction.
 
+#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
@@ -40,7 +41,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        resetPropertyBar();
         UpgradeDatabases();
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('BJ1')"));
         data(u("Insert Into Biao4Jia4Dan1 (T143) Values('B''J2')"));
@@ -61,7 +61,6 @@ protected:
         CurrentTaskKey() = kKey;
     }
     void TearDown() override {
-        resetPropertyBar();
         CurrentTaskKind().clear();
         CurrentTaskKey().clear();
         DatabaseTest::TearDown();
@@ -204,9 +203,9 @@ TEST_F(LineImportTest, ABusyDatabaseLeavesNoHalfCopy) {
     dao::testing::setBusyTimeout(50);
     ASSERT_EQ(sqlite3_open(dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(services.holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     const bool imported = ImportDocumentLines(ImportSource::Quotation, u("BJ1"));
-    platform::setServices(&ui());
+    biz::currentSession().setServices(&ui());
     sqlite3_close(services.holder);
     dao::testing::setBusyTimeout(2000);
     EXPECT_TRUE(imported);

@@ -236,5 +236,4 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
     EXPECT_EQ(linesOf("BJD00000001").size(), 3);
     EXPECT_EQ(lineGridState().recordCount(), 3);
-    resetLineGridState();
 }

@@ -3,6 +3,7 @@
 // its errors, the poll entering barcodes and the keyboard mode entering clock records. The bar's
 // field check and its "加入" are scripted, so each case shows what the reader hands over.
 
+#include "data/data_session.h"
 #include "data/field_dictionary.h"
 #include "documents/reader.h"
 #include "platform/reader_port.h"
@@ -209,7 +210,6 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        resetPropertyBar();
         propertyBar().setTabCaption(0, kDetailTab);
         propertyBar().setTabCaption(1, u("单据属性"));
         reader = std::make_unique<Reader>(panel, bar, port);
@@ -217,9 +217,7 @@ protected:
     }
     void TearDown() override {
         reader.reset();
-        resetPropertyBar();
         CurrentTaskKind().clear();
-        runtime::resetClock();
         DatabaseTest::TearDown();
     }
     void kind(TaskKindId id) { CurrentTaskKind() = kindName(id); }
@@ -500,7 +498,7 @@ protected:
         data(u("Insert Into KaoQinShiShu (NameS,Start2,End2) Values('标准班',#8:30:00#,#17:30:00#)"));
         data(u("Insert Into Zhi2Yuan2(T20,T37,KQ) Values('123','张三','标准班')"));
         // 14 December 2026 is a Monday: the midpoint is 13:00.
-        runtime::setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15, 0)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15, 0)); });
         kind(TaskKindId::AttendanceSheet);
         setBarLines({{cap("T211"), QString()}, {cap("T212"), QString()}, {cap("T20"), u("old")}, {cap("T210"), QString()}});
         bar.codeCaption = cap("T20");
@@ -529,7 +527,7 @@ TEST_F(ReaderKeyTest, ACardCodeBecomesAClockLine) {
     EXPECT_TRUE(buffer().isEmpty());
 
     // After the midpoint the same card clocks out.
-    runtime::setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(17, 40, 0)); });
+    biz::currentSession().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(17, 40, 0)); });
     keys({35, 49, 50, 51, 35});
     EXPECT_EQ(row("T210"), u("下班"));
     EXPECT_EQ(bar.adds.size(), 2);

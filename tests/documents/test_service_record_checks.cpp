@@ -2,6 +2,7 @@
 // a fixed clock and a scheme of 08:30 to 17:30 on weekdays (Saturday's start equal to its end),
 // the complaint stages, the consultation answer and the supervision record numbers.
 
+#include "data/data_session.h"
 #include "documents/attendance_schedule.h"
 #include "documents/service_record_checks.h"
 #include "runtime/clock.h"
@@ -29,14 +30,10 @@ protected:
         data(u("Insert Into Bu4Men2 (NoS,T21,Index) Values(7,'售后部','ID7')"));
         data(u("Create Table Bu4Men2_ID7 (NoS Long, T20 Char(50), T37 Char(50))"));
         data(u("Insert Into Bu4Men2_ID7 (T20,T37) Values('0002','李四')"));
-        runtime::setClock([] { return monday(8, 30, 0); });
-    }
-    void TearDown() override {
-        runtime::resetClock();
-        FieldCheckTest::TearDown();
+        biz::currentSession().setClock([] { return monday(8, 30, 0); });
     }
     void at(const QDateTime& moment) {
-        runtime::setClock([moment] { return moment; });
+        biz::currentSession().setClock([moment] { return moment; });
     }
     QString source(const QString& caption) {
         QString s;

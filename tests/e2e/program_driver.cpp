@@ -7,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_load.h"
 #include "app/ui/splash_window.h"
+#include "data/data_session.h"
 #include "data/operation_log.h"
 #include "app/startup.h"
 #include "app/ui/program_start.h"
@@ -279,11 +280,11 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
-        biz::resetAppState();
+        biz::currentSession().resetState();
         return;
     }
     body();
-    biz::resetAppState();
+    biz::currentSession().resetState();
 }
 
 void ProgramDriver::addStaffGroup(const QString& name, const QString& rights) {
@@ -309,7 +310,7 @@ void ProgramDriver::mapPort(const QString& port, const QString& device) {
 }
 
 void ProgramDriver::setClock(const QDateTime& now) {
-    runtime::setClock([now] { return now; });
+    biz::currentSession().setClock([now] { return now; });
 }
 
 // ---------------------------------------------------------------- the program's life
@@ -416,12 +417,11 @@ void ProgramDriver::endOfProcess() {
     biz::OptionsDialog::unload();
     deliverPosted();
     forgetProcessRoutines();
-    biz::resetPropertyBar();
+    biz::propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
     biz::setLoginModalRunner(nullptr);
-    platform::clearEndHandlers();
-    biz::resetAppState();
+    biz::currentSession().resetState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())
         ADD_FAILURE() << modalHandlers_.size() << " window(s) the scenario waited for never came up";

@@ -33,12 +33,7 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
     return nullptr;
 }
 
-class ProductionDialogs : public ::testing::Test {
-protected:
-    void SetUp() override { setServices(nullptr); }
-};
-
-TEST_F(ProductionDialogs, MessageBoxButtonsGiveTheOriginalAnswers) {
+TEST(ProductionDialogs, MessageBoxButtonsGiveTheOriginalAnswers) {
     struct Case { int style; QStringList texts; QString press; int expected; QMessageBox::Icon icon; };
     const Case cases[] = {
         {vbOKOnly, {"确定"}, "确定", vbOK, QMessageBox::NoIcon},
@@ -75,7 +70,7 @@ TEST_F(ProductionDialogs, MessageBoxButtonsGiveTheOriginalAnswers) {
     }
 }
 
-TEST_F(ProductionDialogs, EnterTakesTheDefaultButtonAndEscTheCancelOne) {
+TEST(ProductionDialogs, EnterTakesTheDefaultButtonAndEscTheCancelOne) {
     struct Case { int style; int key; int expected; };
     const Case cases[] = {
         {vbYesNo + vbDefaultButton2, Qt::Key_Return, vbNo},
@@ -91,7 +86,7 @@ TEST_F(ProductionDialogs, EnterTakesTheDefaultButtonAndEscTheCancelOne) {
     }
 }
 
-TEST_F(ProductionDialogs, EscDoesNotCloseABoxWithoutCancel) {
+TEST(ProductionDialogs, EscDoesNotCloseABoxWithoutCancel) {
     for (int style : {int(vbYesNo), int(vbAbortRetryIgnore)}) {
         bool stillOpen = false;
         OnNextDialog<QMessageBox> onBox([&](QMessageBox* box) {
@@ -106,7 +101,7 @@ TEST_F(ProductionDialogs, EscDoesNotCloseABoxWithoutCancel) {
     }
 }
 
-TEST_F(ProductionDialogs, InputBoxReturnsTheTextOrNothingWhenCancelled) {
+TEST(ProductionDialogs, InputBoxReturnsTheTextOrNothingWhenCancelled) {
     {
         QString label, title;
         OnNextDialog<QInputDialog> onInput([&](QInputDialog* d) {
@@ -136,7 +131,7 @@ TEST_F(ProductionDialogs, InputBoxReturnsTheTextOrNothingWhenCancelled) {
 
 // The printer set-up: the platform's print dialog in its set-up form on the program's one
 // printer (no range of pages, no copies; its button takes the choice and prints nothing).
-TEST_F(ProductionDialogs, PrinterSetUpIsTheSetUpFormOfThePrintDialog) {
+TEST(ProductionDialogs, PrinterSetUpIsTheSetUpFormOfThePrintDialog) {
     QTemporaryDir temp;
     const QString pdf = temp.filePath(QStringLiteral("setup.pdf"));
     const struct {
@@ -174,7 +169,7 @@ TEST_F(ProductionDialogs, PrinterSetUpIsTheSetUpFormOfThePrintDialog) {
     EXPECT_EQ(static_cast<QPrinter*>(printer)->outputFileName(), pdf);
 }
 
-TEST_F(ProductionDialogs, PointerIsSetAndRestored) {
+TEST(ProductionDialogs, PointerIsSetAndRestored) {
     struct Case { Pointer p; Qt::CursorShape shape; };
     for (const Case& c : {Case{Pointer::Busy, Qt::WaitCursor}, Case{Pointer::ArrowBusy, Qt::BusyCursor},
                           Case{Pointer::IBeam, Qt::IBeamCursor}}) {

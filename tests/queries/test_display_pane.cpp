@@ -1,6 +1,7 @@
 #include "app/ui/program_routines.h"
 #include "app/dispatch.h"
 #include "app/ui/dispatch_wiring.h"
+#include "data/data_session.h"
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/upgrade.h"
@@ -55,7 +56,6 @@ TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
     EXPECT_EQ(lines(p.Text1->toPlainText()),
               (QStringList{QStringLiteral("柜台零售|系统管理员|2024/03/05 09:08"),
                            QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")}));
-    runtime::setClock(nullptr);
 }
 
 TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {

@@ -1,3 +1,4 @@
+#include "data/data_session.h"
 #include "queries/message_board.h"
 
 #include "tests/queries/display_pane_fixture.h"
@@ -232,10 +233,10 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
         }
     } services;
     services.tick = [&] { p.Timer2_Timer(); };
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     dao::testing::failNextStatement(3008);
     p.Timer2_Timer();
-    platform::setServices(&ui());
+    biz::currentSession().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.
     EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
     EXPECT_TRUE(p.RichTextBox1->toPlainText().isEmpty());

@@ -1,5 +1,6 @@
 // Date serials, literals, construction, parts, DateAdd/DateDiff and the injectable clock.
 #include "runtime/clock.h"
+#include "runtime/runtime_session.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "runtime_test_util.h"
@@ -210,9 +211,10 @@ TEST(DateArithmetic, DateDiffCountsBoundariesCrossed) {
     EXPECT_RUNTIME_ERROR(94, DateDiff("d", Variant::null(), dt(2006, 5, 18)));
 }
 
-TEST(Clock, NowDateTimeFollowTheInstalledClock) {
+TEST(Clock, NowDateTimeFollowTheSessionsClock) {
     const QDateTime fixed(QDate(2006, 5, 17), QTime(14, 30, 5, 250));
-    setClock([fixed] { return fixed; });
+    RuntimeSession session;
+    session.setClock([fixed] { return fixed; });
     EXPECT_EQ(currentDateTime(), fixed);
     EXPECT_DOUBLE_EQ(Now().rawNumber(), serialOf(2006, 5, 17, 14, 30, 5));  // whole seconds
     EXPECT_EQ(Date(), Variant::date(38854));
@@ -222,9 +224,12 @@ TEST(Clock, NowDateTimeFollowTheInstalledClock) {
     // Two numbers of a date text take the clock's year.
     EXPECT_EQ(CDate(Variant("5-20")), dt(2006, 5, 20));
 
-    setClock(nullptr);  // an empty clock is the system clock again
+    session.setClock(nullptr);  // an empty clock is the system clock again
     EXPECT_LE(std::abs(currentDateTime().secsTo(QDateTime::currentDateTime())), 5);
-    setClock([fixed] { return fixed; });
-    resetClock();
-    EXPECT_NE(currentDateTime(), fixed);
+    session.setClock([fixed] { return fixed; });
+    {
+        RuntimeSession newer;  // the newest session's clock is the one read
+        EXPECT_NE(currentDateTime(), fixed);
+    }
+    EXPECT_EQ(currentDateTime(), fixed);
 }

@@ -3,6 +3,7 @@
 // source and the data grid tests.
 
 #include "dao/adodata.h"
+#include "dao/dao_session.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ inline QString connectionFor(const QString& path, const QString& password = kPas
 }
 
 struct AdoFixture : ::testing::Test {
+    // The data sources' part of a session, built for the case: its provider hands them the test's
+    // connection.
+    dao::DaoSession session;
     QTemporaryDir dir;
     QString path;
     dao::DatabasePtr db;
@@ -39,12 +43,10 @@ struct AdoFixture : ::testing::Test {
         other.AppendField(other.CreateField(QStringLiteral("T16"), dao::dbText, 20));
         db->TableDefs().Append(other);
         // The data sources share the test's connection, as the program shares its own.
-        dao::setAdoDatabaseProvider([this](const QString& p, const QString&) -> dao::DatabasePtr {
+        session.setAdoDatabaseProvider([this](const QString& p, const QString&) -> dao::DatabasePtr {
             return p == path ? db : nullptr;
         });
     }
-
-    void TearDown() override { dao::setAdoDatabaseProvider(nullptr); }
 
     // Rows G001.. with names 品名1.. and quantities 1.5, 2.5, ...
     void addLines(int count, int from = 1) {

@@ -36,11 +36,12 @@ inline void buildFreshSessionPerTest() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSessionPerTest);
 }
 
-// The session of the running test case, where a test sets its doubles.
+// The session of the running test case, where a test sets its doubles: the newest alive, which
+// is the fixture's own where the fixture builds one (a program folder's session goes before its
+// folder).
 inline biz::Session& session() {
-    biz::Session* running = FreshSessionPerTest::running();
-    if (!running) qFatal("a test case's session was asked for outside a test case");
-    return *running;
+    if (!FreshSessionPerTest::running()) qFatal("a test case's session was asked for outside a test case");
+    return biz::currentAppSession();
 }
 
 }  // namespace testsupport

@@ -3,10 +3,8 @@
 #include "data/app_state.h"
 #include "platform/platform.h"
 #include "platform/settings_store.h"
-#include "runtime/clock.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
-#include "workspace/property_bar.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,14 +54,9 @@ void ProgramFolderTest::SetUp() {
     const QString shipped = shippedDir();
     if (!shipped.isEmpty()) { ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString(); }
 
-    biz::resetAppState();
-    biz::resetPropertyBar();
     biz::appState().programFolder = folder_;
-    ui_.clear();
-    platform::setServices(&ui_);
+    session_.setServices(&ui_);
     platform::setSettingsFile(settingsPath_);
-    platform::clearEndHandlers();
-    runtime::resetClock();
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
     useRecordingShell();
@@ -72,15 +65,7 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
-    biz::resetAppState();
-    biz::resetPropertyBar();
-    platform::clearEndHandlers();
     platform::setSettingsFile(QString());
-    platform::setServices(nullptr);
-    runtime::resetClock();
-    useRecordingShell();
-    useRecordingMainWindowRoutines();
-    temp_.reset();
 }
 
 QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(relative); }

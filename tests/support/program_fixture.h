@@ -1,13 +1,15 @@
 #pragma once
 // A fresh program folder per test: the shipped databases and pages copied into a temporary
-// folder, the program state pointed at it, scripted platform services in place and the settings
-// store kept in a temporary file, the system clock, and no windows around the logic (the shell
-// and the main window's routines are the recording doubles of tests/support/recording_*.h).
-// Everything is undone after the test, and answers scripted but never asked for fail it.
+// folder, a session of the case's own pointed at it with scripted platform services, the
+// settings store kept in a temporary file, the system clock, and no windows around the logic (the
+// shell and the main window's routines are the recording doubles of tests/support/recording_*.h).
+// The session goes with the fixture, before the folder; answers scripted but never asked for fail
+// the test.
 //
 // Fixtures that need open databases derive from it and open them in their own SetUp after
 // calling ProgramFolderTest::SetUp().
 
+#include "app/session.h"
 #include "platform/scripted_services.h"
 
 #include <QString>
@@ -32,6 +34,10 @@ protected:
 
     // The scripted services: queue answers, read what was shown.
     platform::ScriptedServices& ui() { return ui_; }
+    // The session of the case: built with the fixture (before the members of a fixture deriving
+    // from this one, gone after them) and gone before the program folder, its databases closed
+    // while their files are still there.
+    biz::Session& session() { return session_; }
 
     // The program folder, ending with "/".
     QString folder() const { return folder_; }
@@ -51,6 +57,7 @@ private:
     QString scratch_;
     QString settingsPath_;
     platform::ScriptedServices ui_;
+    biz::Session session_;  // last: it goes first
 };
 
 }  // namespace testsupport

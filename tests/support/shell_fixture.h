@@ -6,6 +6,7 @@
 
 #include "app/ui/login_dialog.h"
 #include "app/ui/splash_window.h"
+#include "data/data_session.h"
 #include "data/operation_log.h"
 #include "tests/support/recording_shell.h"
 #include "dao/dao.h"
@@ -95,7 +96,7 @@ inline QStringList logActions() {
 }
 
 inline void fixClock(const QDateTime& at) {
-    runtime::setClock([at] { return at; });
+    biz::currentSession().setClock([at] { return at; });
 }
 
 // Logs in through the dialog's own handler, as a user typing and pressing 确定.

@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     // Logic has no real dialog to meet: a dialog that no test scripted fails the test that asks.
     static platform::ScriptedServices standing;
     standing.setWhenUnscripted(platform::ScriptedServices::WhenUnscripted::Refuse);
-    platform::setStandingServices(&standing);
     // A test that starts this binary as another copy of the program lands here, with a session
-    // of its own.
+    // of its own; each test case's session is built inside it and takes its standing services.
     biz::Session helperSession;
+    helperSession.setStandingServices(&standing);
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not

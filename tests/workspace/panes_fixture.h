@@ -64,7 +64,7 @@ protected:
         delete window;
         window = nullptr;
         settle();
-        biz::resetPropertyBar();
+        biz::propertyBar().reset();
     }
 
     // Closes every database and opens them again, as a restart of the program does.

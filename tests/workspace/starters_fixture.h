@@ -6,6 +6,7 @@
 
 #include "app/dispatch.h"
 #include "app/ui/dispatch_wiring.h"
+#include "data/data_session.h"
 #include "documents/doc_defaults.h"
 #include "app/ui/task_bar_pane.h"
 #include "dao/adodata.h"
@@ -59,7 +60,7 @@ protected:
         PanesTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // as every start-up: the register's header table, added columns
-        runtime::setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(kAllRights);
         biz::Session& session = testsupport::session();
         biz::setWorkspaceRoutines(session);
@@ -72,7 +73,6 @@ protected:
     }
 
     void TearDown() override {
-        runtime::resetClock();
         PanesTest::TearDown();
     }
 

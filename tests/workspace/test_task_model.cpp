@@ -3,6 +3,7 @@
 
 #include "tests/support/helper_process.h"
 #include "tests/workspace/workspace_fixture.h"
+#include "data/data_session.h"
 #include "data/program_settings.h"
 #include "platform/settings_store.h"
 #include "workspace/task_kinds.h"
@@ -248,9 +249,9 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
         held->Update();
         held.reset();
     };
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     const QString key = newTask(QStringLiteral("购进制单"));
-    platform::setServices(&ui());
+    biz::currentSession().setServices(&ui());
     EXPECT_EQ(key, QStringLiteral("JHD00000002"));
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(services.lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -261,7 +262,7 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
 // kind, printing each key on a line.
 TEST_HELPER(reserveKeys) {
     platform::ScriptedServices services;
-    platform::setServices(&services);
+    biz::currentSession().setServices(&services);
     biz::appState().programFolder = args.at(0);
     platform::setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
@@ -272,7 +273,6 @@ TEST_HELPER(reserveKeys) {
         biz::NewTask();
         out << biz::CurrentTaskKey() << Qt::endl;
     }
-    biz::resetAppState();
     return 0;
 }
 

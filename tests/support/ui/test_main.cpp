@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
     biz::Application app(argc, argv);
     // A test that installs no scripted services meets the real dialogs, as the program does.
     static platform::ProductionServices production;
-    platform::setStandingServices(&production);
     // A test that starts this binary as another copy of the program lands here, with a session
-    // of its own.
+    // of its own; each test case's session is built inside it and takes its standing services.
     biz::Session helperSession;
+    helperSession.setStandingServices(&production);
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not

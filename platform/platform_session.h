@@ -1,0 +1,47 @@
+#pragma once
+// The platform's part of the program session: the services its code meets (message and input
+// boxes, file dialogs, the printer, the end of the program) and the cleanups the end of the
+// program runs. The free shorthands of platform/platform.h (MsgBox, services(), ...) reach the
+// newest session alive.
+
+#include "dao/dao_session.h"
+#include "platform/platform.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class PlatformSession : public dao::DaoSession {
+public:
+    // The standing services are those of the session this one is built in, if any.
+    PlatformSession();
+    ~PlatformSession() override;
+
+    // The services in use: the ones set by setServices, else the standing ones.
+    Services& services() { return installed_ ? *installed_ : *standing_; }
+    // Other services for a while (a test's scripted answers); nullptr restores the standing ones.
+    // Not owned.
+    void setServices(Services* s) { installed_ = s; }
+    // The services in use when none other is set: the real dialogs (ProductionServices in
+    // platform/ui) that the program's main hands over, the windows living above this layer; in
+    // tests, what their main chose. nullptr: none, and a dialog asked for stops the program with
+    // a message naming the missing services. Not owned.
+    void setStandingServices(Services* s);
+
+    // Cleanups the end of the program runs (close databases, release the lock), last registered
+    // first; one that throws does not stop the others.
+    void addEndHandler(std::function<void()> handler);
+    // Runs and forgets the registered handlers (a handler that ends the program again finds none
+    // left).
+    void runEndHandlers();
+
+private:
+    std::unique_ptr<Services> none_;  // refuses every dialog
+    Services* standing_ = nullptr;
+    Services* installed_ = nullptr;
+    std::vector<std::function<void()>> endHandlers_;
+};
+
+}  // namespace platform
