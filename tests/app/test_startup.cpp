@@ -250,6 +250,7 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
 // there is no display pane to ask, a function without its routine says that it is not there yet.
 TEST_F(StartupTest, ASessionWithoutWindowsHasRoutinesThatDoNothing) {
     biz::Session session;
+    session.setServices(&ui());  // a session of its own answers with the case's scripted dialogs
     EXPECT_FALSE(session.mainWindowRoutines().hasWindow(biz::MenuWindow::Options));
     EXPECT_EQ(session.shellRoutines().displayPaneWindowState(), std::nullopt);
     EXPECT_FALSE(session.mainWindowView().isPresent());
