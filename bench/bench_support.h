@@ -12,7 +12,7 @@
 #include "data/program_settings.h"
 #include "platform/settings_store.h"
 #include "platform/ui/production_services.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "workspace/shell_routines.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 #include "workspace/task_model.h"
 
 #include <QScopedValueRollback>

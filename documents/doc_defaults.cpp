@@ -5,7 +5,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 #include "workspace/property_bar.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"

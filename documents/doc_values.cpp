@@ -9,7 +9,7 @@
 #include "documents/edit_line.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"

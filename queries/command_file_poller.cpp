@@ -1,7 +1,7 @@
 #include "queries/command_file_poller.h"
 
 #include "data/user_rights.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "queries/queries_session.h"

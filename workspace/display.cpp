@@ -1,6 +1,6 @@
 #include "workspace/display.h"
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "dao/adodata.h"
 #include "data/databases.h"
 #include "workspace/line_grid_state.h"

@@ -1,6 +1,6 @@
 #include "workspace/pane_layout.h"
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "runtime/functions.h"

@@ -2,7 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 #include "data/field_dictionary.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"

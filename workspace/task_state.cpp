@@ -1,6 +1,6 @@
 #include "workspace/task_state.h"
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
 #include "data/databases.h"

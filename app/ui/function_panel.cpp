@@ -3,7 +3,7 @@
 #include "app/dispatch.h"
 #include "app/session.h"
 #include "app/ui/dispatch_wiring.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/pane_look.h"
 #include "runtime/variant.h"
 #include "data/options.h"
-#include "workspace/function_panel.h"
+#include "workspace/tool_box.h"
 
 #include <QEvent>
 #include <QFileInfo>

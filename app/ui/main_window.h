@@ -9,7 +9,7 @@
 // "-X" picture while it is the active pane); a pane is moved by dragging its title or its free
 // area, and shown or hidden from the view menu, whose ticks follow.
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 
 #include <QDateTime>
 #include <QMainWindow>

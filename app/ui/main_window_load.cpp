@@ -20,7 +20,7 @@
 #include "printing/ui/print_preview_window.h"
 #include "queries/ui/display_pane.h"
 #include "workspace/display.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "workspace/shell_routines.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"

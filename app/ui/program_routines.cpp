@@ -15,7 +15,7 @@
 #include "queries/ui/display_pane.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "workspace/pane_layout.h"
 #include "workspace/shell_routines.h"
 #include "workspace/task_state.h"

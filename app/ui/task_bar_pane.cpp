@@ -12,7 +12,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "workspace/property_bar.h"
 #include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"

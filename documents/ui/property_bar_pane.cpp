@@ -1,6 +1,6 @@
 #include "documents/ui/property_bar_pane.h"
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"

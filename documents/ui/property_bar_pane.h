@@ -11,7 +11,7 @@
 // Measures follow the pane's own arithmetic in twips and are turned into pixels once, where a
 // control is placed (15 twips per pixel at 96 dpi).
 
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 #include "documents/ui/property_bar_check_access.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"

@@ -1,6 +1,6 @@
 #include "queries/ui/display_pane.h"
 
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "data/operation_log.h"
 #include "workspace/pane_layout.h"
 #include "data/app_state.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/grid_common.h"
 #include "tests/app/panel_fixture.h"
 #include "tools/ui/options_dialog.h"
-#include "workspace/function_panel.h"
+#include "workspace/tool_box.h"
 
 #include <QFile>
 #include <memory>

@@ -22,8 +22,8 @@
 #include "queries/ui/display_pane.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
-#include "workspace/main_window.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/main_window_view.h"
+#include "workspace/property_bar_pane_view.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,7 +7,7 @@
 #include "platform/identity.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 #include "tests/support/helper_process.h"
 
 #include <QLabel>

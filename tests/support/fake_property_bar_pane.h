@@ -4,7 +4,7 @@
 // lifetime.
 
 #include "tests/support/handed_over.h"
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 
 #include "tests/support/call_recorder.h"
 #include "tests/support/fresh_session.h"
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "workspace/function_panel.h"
+#include "workspace/tool_box.h"
 
 #include "dao/dao.h"
 #include "data/app_state.h"

@@ -1,4 +1,4 @@
-#include "workspace/property_bar_pane.h"
+#include "workspace/property_bar_pane_view.h"
 
 #include "workspace/workspace_session.h"
 

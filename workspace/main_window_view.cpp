@@ -1,4 +1,4 @@
-#include "workspace/main_window.h"
+#include "workspace/main_window_view.h"
 
 #include "workspace/workspace_session.h"
 
