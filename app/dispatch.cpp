@@ -1,6 +1,5 @@
 #include "app/dispatch.h"
 
-#include "app/session.h"
 #include "data/operation_log.h"
 #include "data/user_rights.h"
 #include "documents/closing.h"
@@ -226,11 +225,6 @@ FunctionRow functionRow(int number) {
     return nothing;
 }
 
-QString& functionCallMarker() {
-    static QString marker;
-    return marker;
-}
-
 void RunFunction(int number) {
     const FunctionRow row = functionRow(number);
     if (const auto missing = missingRoutine(row)) {
@@ -264,10 +258,6 @@ void RunFunction(int number) {
     if (row.keyboardHook) startKeyboardHook();
     epilogue(row);
 }
-
-DispatchRoutines& dispatchRoutines() { return currentAppSession().dispatchRoutines(); }
-
-DispatchWindows& dispatchWindows() { return currentAppSession().dispatchWindows(); }
 
 void closeCurrentTask() { shellRoutines().closeCurrentTask(); }
 

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/dispatch.h"
 #include "data/not_built.h"
 
 #include <QtGlobal>
@@ -36,42 +37,26 @@ public:
     QAction* popup(QMenu&, const QPoint&) override { return nullptr; }
 };
 
-template <typename T, typename U>
-T* orNone(T* given, U& none) {
-    return given ? given : &none;
-}
-
 }  // namespace
 
-struct Session::Nothing {
-    NoDispatchRoutines dispatchRoutines;
-    NoDispatchWindows dispatchWindows;
-    NoTaskBarRoutines taskBarRoutines;
-    NoMenuPopup menuPopup;
-};
-
 Session::Session()
-    : none_(std::make_unique<Nothing>()),
-      dispatchRoutines_(&none_->dispatchRoutines),
-      dispatchWindows_(&none_->dispatchWindows),
-      taskBarRoutines_(&none_->taskBarRoutines),
-      menuPopup_(&none_->menuPopup) {}
+    : dispatchRoutines_(std::in_place_type<NoDispatchRoutines>),
+      dispatchWindows_(std::in_place_type<NoDispatchWindows>),
+      taskBarRoutines_(std::in_place_type<NoTaskBarRoutines>),
+      menuPopup_(std::in_place_type<NoMenuPopup>) {}
 
 Session::~Session() = default;
-
-void Session::setDispatchRoutines(DispatchRoutines* routines) {
-    dispatchRoutines_ = orNone(routines, none_->dispatchRoutines);
-}
-void Session::setDispatchWindows(DispatchWindows* windows) { dispatchWindows_ = orNone(windows, none_->dispatchWindows); }
-void Session::setTaskBarRoutines(TaskBarRoutines* routines) {
-    taskBarRoutines_ = orNone(routines, none_->taskBarRoutines);
-}
-void Session::setMenuPopup(MenuPopup* popup) { menuPopup_ = orNone(popup, none_->menuPopup); }
 
 Session& currentAppSession() {
     auto* session = dynamic_cast<Session*>(&currentSession());
     if (!session) qFatal("the program's session is not the program's whole Session");
     return *session;
 }
+
+// The free shorthands declared beside each collaborator, for the code not yet handed the
+// session by reference; defined here so that the collaborators' own units do not need it.
+QString& functionCallMarker() { return currentAppSession().functionCallMarker(); }
+DispatchRoutines& dispatchRoutines() { return currentAppSession().dispatchRoutines(); }
+DispatchWindows& dispatchWindows() { return currentAppSession().dispatchWindows(); }
 
 }  // namespace biz

@@ -7,16 +7,24 @@
 // program (do-nothing ones until the program's load sets its own), and the windows of the run
 // while they live.
 
-#include "app/dispatch.h"
+#include "app/dispatch_routines.h"
 #include "app/window_routines.h"
 #include "queries/queries_session.h"
+#include "runtime/held.h"
 
-#include <memory>
+#include <QPointer>
+#include <QString>
+#include <functional>
 
 namespace biz {
 
 class FunctionPanel;
+class LoginDialog;
 class MainWindow;
+
+// How the login dialog is shown modally: tests put a script in the place of the user; an empty
+// runner is the modal showing.
+using LoginModalRunner = std::function<void(LoginDialog&)>;
 class TaskBarPane;
 
 class Session : public QueriesSession {
@@ -25,14 +33,26 @@ public:
     ~Session() override;
 
     // Each setter takes an implementation (not owned); nullptr gives the do-nothing one back.
-    DispatchRoutines& dispatchRoutines() { return *dispatchRoutines_; }
-    void setDispatchRoutines(DispatchRoutines* routines);
-    DispatchWindows& dispatchWindows() { return *dispatchWindows_; }
-    void setDispatchWindows(DispatchWindows* windows);
-    TaskBarRoutines& taskBarRoutines() { return *taskBarRoutines_; }
-    void setTaskBarRoutines(TaskBarRoutines* routines);
-    MenuPopup& menuPopup() { return *menuPopup_; }
-    void setMenuPopup(MenuPopup* popup);
+    DispatchRoutines& dispatchRoutines() { return dispatchRoutines_.get(); }
+    void setDispatchRoutines(DispatchRoutines* routines) { dispatchRoutines_.set(routines); }
+    DispatchWindows& dispatchWindows() { return dispatchWindows_.get(); }
+    void setDispatchWindows(DispatchWindows* windows) { dispatchWindows_.set(windows); }
+    TaskBarRoutines& taskBarRoutines() { return taskBarRoutines_.get(); }
+    void setTaskBarRoutines(TaskBarRoutines* routines) { taskBarRoutines_.set(routines); }
+    MenuPopup& menuPopup() { return menuPopup_.get(); }
+    void setMenuPopup(MenuPopup* popup) { menuPopup_.set(popup); }
+
+    // The call marker of the function dispatch (app/dispatch.h functionCallMarker).
+    QString& functionCallMarker() { return functionCallMarker_; }
+    // The name of the lock that keeps one copy of the program per user (app/startup.h); empty:
+    // the settings folder's name.
+    const QString& singleInstanceName() const { return singleInstanceName_; }
+    void setSingleInstanceName(const QString& name) { singleInstanceName_ = name; }
+
+    const LoginModalRunner& loginModalRunner() const { return loginModalRunner_; }
+    void setLoginModalRunner(LoginModalRunner runner) { loginModalRunner_ = std::move(runner); }
+    // The login dialog while it is loaded (app/ui/login_dialog.h).
+    QPointer<LoginDialog>& loginDialog() { return loginDialog_; }
 
     // The windows of the run, each set by itself while it lives; nullptr before it is built and
     // after it went.
@@ -44,16 +64,17 @@ public:
     void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
 
 private:
-    struct Nothing;
-
-    std::unique_ptr<Nothing> none_;
-    DispatchRoutines* dispatchRoutines_;
-    DispatchWindows* dispatchWindows_;
-    TaskBarRoutines* taskBarRoutines_;
-    MenuPopup* menuPopup_;
+    runtime::Held<DispatchRoutines> dispatchRoutines_;
+    runtime::Held<DispatchWindows> dispatchWindows_;
+    runtime::Held<TaskBarRoutines> taskBarRoutines_;
+    runtime::Held<MenuPopup> menuPopup_;
     MainWindow* mainWindow_ = nullptr;
     TaskBarPane* taskBarPane_ = nullptr;
     FunctionPanel* functionPanel_ = nullptr;
+    QString functionCallMarker_;
+    QString singleInstanceName_;
+    LoginModalRunner loginModalRunner_;
+    QPointer<LoginDialog> loginDialog_;
 };
 
 // The newest program session alive, for the code that does not yet receive it by reference.

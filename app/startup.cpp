@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/session.h"
+
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "data/app_state.h"
@@ -20,20 +22,16 @@ namespace biz {
 
 namespace {
 
-QString& instanceName() {
-    static QString name = platform::identity::settingsFolder();
-    return name;
-}
-
 void systemMessage(const QString& text, int icon) {
     platform::MsgBox(text, platform::vbOKOnly | icon | platform::vbSystemModal);
 }
 
 }  // namespace
 
-QString singleInstanceName() { return instanceName(); }
-
-void setSingleInstanceName(const QString& name) { instanceName() = name; }
+QString singleInstanceName() {
+    const QString& name = currentAppSession().singleInstanceName();
+    return name.isEmpty() ? platform::identity::settingsFolder() : name;
+}
 
 dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open) {
     for (;;) {

@@ -31,9 +31,9 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
 // handed to the display pane.
 void ApplyDisplayPaneState();
 
-// Name of the lock that keeps one copy of the program per user of the workstation; tests give
-// each case its own.
+// Name of the lock that keeps one copy of the program per user of the workstation: the
+// session's (Session::setSingleInstanceName; tests give each case its own), else the settings
+// folder's name.
 QString singleInstanceName();
-void setSingleInstanceName(const QString& name);
 
 }  // namespace biz

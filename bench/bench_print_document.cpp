@@ -5,6 +5,7 @@
 
 #include "bench/bench_support.h"
 #include "printing/print_document.h"
+#include "printing/printing_session.h"
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
 
@@ -20,7 +21,7 @@ struct PostedVouchers {
         const QString path = folder.path() + QLatin1Char('/');
         benchsupport::copyShippedFiles(path);
         benchsupport::openProgramFolder(path);
-        biz::setSpoolFolder(spool.path());
+        biz::currentPrintingSession().setSpoolFolder(spool.path());
         post(QStringLiteral("PFD00000200"), 200);
         post(QStringLiteral("PFD00002000"), 2000);
     }
@@ -68,7 +69,7 @@ BENCHMARK(BM_PrintPostedWholesale)->Arg(200)->Arg(2000)->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("2000", "200", "2,000 lines / 200 lines");
     return benchsupport::runBenchmarks(argc, argv, [] {
-        biz::setSpoolFolder(QString());
+        biz::currentPrintingSession().setSpoolFolder(QString());
         benchsupport::closeProgramFolder();
     }, &reporter);
 }

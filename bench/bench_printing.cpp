@@ -45,8 +45,8 @@ int writePrintout(int lines) {
 
 struct SpoolFolder {
     QTemporaryDir dir;
-    SpoolFolder() { biz::setSpoolFolder(dir.path()); }
-    ~SpoolFolder() { biz::setSpoolFolder(QString()); }
+    SpoolFolder() { biz::currentPrintingSession().setSpoolFolder(dir.path()); }
+    ~SpoolFolder() { biz::currentPrintingSession().setSpoolFolder(QString()); }
 };
 
 void BM_WritePrintout(benchmark::State& state) {

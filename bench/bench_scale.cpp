@@ -9,6 +9,7 @@
 // lookup by code, a bound grid's first screen over the archive lines, and one stock warning.
 
 #include "bench/bench_support.h"
+#include "app/session.h"
 #include "app/ui/login_dialog.h"
 #include "dao/adodata.h"
 #include "data/app_state.h"
@@ -153,7 +154,7 @@ void BM_StartToLogin(benchmark::State& state) {
     const QString folder = scaleFolder();
     platform::ScriptedServices ui;
     ScopedServices scripted(ui);
-    biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
+    biz::currentAppSession().setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
     });
@@ -168,7 +169,7 @@ void BM_StartToLogin(benchmark::State& state) {
         closeProgramFolder();
         state.ResumeTiming();
     }
-    biz::setLoginModalRunner(nullptr);
+    biz::currentAppSession().setLoginModalRunner(nullptr);
 }
 BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 

@@ -79,7 +79,7 @@ inline bool copyShippedFiles(const QString& to) {
 inline void openProgramFolder(const QString& folder) {
     biz::currentSession().resetState();
     biz::appState().programFolder = folder;
-    platform::setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
+    biz::currentSession().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();
 }

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     static platform::ProductionServices production;
     session.setStandingServices(&production);
     biz::PrepareApplication(session);
-    biz::setLoginModalRunner([](biz::LoginDialog& dialog) {
+    session.setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();

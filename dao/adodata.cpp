@@ -65,17 +65,6 @@ bool isPasswordKey(const QString& key) {
 
 // ---------------------------------------------------------------- shared databases
 
-struct SharedDb {
-    QString path;
-    QByteArray passwordHash;
-    std::weak_ptr<Database> db;
-};
-
-std::vector<SharedDb>& sharedDbs() {
-    static std::vector<SharedDb> v;
-    return v;
-}
-
 QString canonicalPath(const QString& path) {
     const QFileInfo fi(path);
     const QString c = fi.canonicalFilePath();
@@ -83,17 +72,18 @@ QString canonicalPath(const QString& path) {
 }
 
 DatabasePtr databaseFor(const QString& path, const QString& password) {
-    if (const DaoSession* session = runtime::newestSessionWith<DaoSession>()) {
-        if (const AdoDatabaseProvider& provide = session->adoDatabaseProvider()) {
-            if (DatabasePtr db = provide(path, password)) return db;
-        }
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    // Without a session there is nobody to share with.
+    if (!session) return DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
+    if (const AdoDatabaseProvider& provide = session->adoDatabaseProvider()) {
+        if (DatabasePtr db = provide(path, password)) return db;
     }
     const QString key = canonicalPath(path);
     const QByteArray hash = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
-    auto& dbs = sharedDbs();
-    dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const SharedDb& s) { return s.db.expired(); }),
+    std::vector<SharedDatabase>& dbs = session->sharedDatabases();
+    dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const SharedDatabase& s) { return s.db.expired(); }),
               dbs.end());
-    for (const SharedDb& s : dbs) {
+    for (const SharedDatabase& s : dbs) {
         if (s.path == key && s.passwordHash == hash) {
             DatabasePtr db = s.db.lock();
             if (db && db->IsOpen()) return db;

@@ -5,7 +5,13 @@
 #include "dao/dao.h"
 #include "runtime/runtime_session.h"
 
+#include <QByteArray>
+#include <QString>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace dao {
 
@@ -15,8 +21,39 @@ namespace dao {
 // only for opening or comparing: never keep or show it.
 using AdoDatabaseProvider = std::function<DatabasePtr(const QString& path, const QString& password)>;
 
+// What a test makes the statements of a session do (dao::testing in dao/dao.h): fail with the
+// numbers pending, first one first, and run an action at the n-th statement counted (of every
+// database, or of the databases of one file name).
+struct StatementFaults {
+    std::mutex mutex;
+    std::deque<int> failures;
+    int counted = 0;
+    int actionAt = 0;
+    std::function<void()> action;
+    QString countedFile;
+};
+
+// A Database the data sources of a session share: opened by one of them for a file (its
+// canonical path) and password (its hash), while any of them still holds it.
+struct SharedDatabase {
+    QString path;
+    QByteArray passwordHash;
+    std::weak_ptr<Database> db;
+};
+
 class DaoSession : public runtime::RuntimeSession {
 public:
+    // The busy timeout is that of the session this one is built in, if any.
+    DaoSession();
+
+    // How long a connection opened afterwards waits on a busy database before it reports
+    // 3008/3262/3260 (2000 ms unless a test shortened it).
+    int busyTimeoutMs() const { return busyTimeoutMs_; }
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+    StatementFaults& statementFaults() { return statementFaults_; }
+    // The databases the data sources share among themselves without a provider.
+    std::vector<SharedDatabase>& sharedDatabases() { return sharedDatabases_; }
+
     // Without a provider (an empty function), the data sources share one open Database per file
     // and password among themselves.
     void setAdoDatabaseProvider(AdoDatabaseProvider provider) { adoProvider_ = std::move(provider); }
@@ -24,6 +61,9 @@ public:
 
 private:
     AdoDatabaseProvider adoProvider_;
+    int busyTimeoutMs_ = 2000;
+    StatementFaults statementFaults_;
+    std::vector<SharedDatabase> sharedDatabases_;
 };
 
 }  // namespace dao

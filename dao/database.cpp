@@ -1,5 +1,6 @@
 // Database files, connections, Execute, transactions, compaction and repair.
 #include "dao/dao_internal.h"
+#include "dao/dao_session.h"
 
 #include "runtime/secret.h"
 
@@ -20,23 +21,20 @@ namespace dao {
 
 namespace detail {
 
+// Not state of a session: a counter that only ever grows, so that a recordset's cached block is
+// read again after any write anywhere; sharing it between sessions only costs a reread.
 std::atomic<quint64> g_writeGeneration{1};
 
 namespace {
-std::atomic<int> g_busyTimeoutMs{2000};
 const int kTranslationCacheLimit = 512;
 const size_t kStatementPoolLimit = 256;
 // Longer texts (generated lists) are seldom run twice: their statements are not kept.
 const qsizetype kPooledTextLimit = 4000;
 
-// The failures the test switch has pending, first one first.
-std::mutex g_failMutex;
-std::deque<int> g_failures;
-// The statement counter and the action at one count.
-int g_statementsCounted = 0;
-int g_actionAt = 0;
-std::function<void()> g_statementAction;
-QString g_countedFile;
+int busyTimeoutMs() {
+    const DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    return session ? session->busyTimeoutMs() : 2000;
+}
 
 QString fill(int number, const QStringList& args) {
     QString d = jetErrorDescription(number);
@@ -55,20 +53,23 @@ void raiseWith(int number, const QStringList& args, const QString& statement) {
 }
 
 int takeInjectedFailure(const QString& path) {
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    if (!session) return 0;
+    StatementFaults& f = session->statementFaults();
     std::function<void()> action;
     {
-        std::lock_guard<std::mutex> lock(g_failMutex);
-        if (g_countedFile.isEmpty() || QFileInfo(path).fileName().compare(g_countedFile, Qt::CaseInsensitive) == 0) {
-            ++g_statementsCounted;
-            if (g_statementsCounted == g_actionAt && g_statementAction) action = std::exchange(g_statementAction, nullptr);
+        std::lock_guard<std::mutex> lock(f.mutex);
+        if (f.countedFile.isEmpty() || QFileInfo(path).fileName().compare(f.countedFile, Qt::CaseInsensitive) == 0) {
+            ++f.counted;
+            if (f.counted == f.actionAt && f.action) action = std::exchange(f.action, nullptr);
         }
     }
     // Outside the lock: the action may run statements of its own, or throw.
     if (action) action();
-    std::lock_guard<std::mutex> lock(g_failMutex);
-    if (g_failures.empty()) return 0;
-    const int number = g_failures.front();
-    g_failures.pop_front();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (f.failures.empty()) return 0;
+    const int number = f.failures.front();
+    f.failures.pop_front();
     return number;
 }
 
@@ -446,7 +447,7 @@ QString passwordFrom(const QString& text, bool* present) {
 }
 
 int configureConnection(sqlite3* db) {
-    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
+    sqlite3_busy_timeout(db, busyTimeoutMs());
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -779,7 +780,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         cleanup();
         raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
     }
-    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
+    sqlite3_busy_timeout(db, busyTimeoutMs());
     const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; "
                                         "PRAGMA synchronous = FULL; BEGIN; ")
                              .arg(kApplicationId) +
@@ -854,25 +855,41 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
 }
 
 namespace testing {
+// Each works on the newest session; outside every session (a fixture's clean-up after its case)
+// there is nothing to set and nothing was counted.
 void failNextStatement(int number, int times) {
-    std::lock_guard<std::mutex> lock(g_failMutex);
-    g_failures.assign(size_t(std::max(times, 0)), number);
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    if (!session) return;
+    StatementFaults& f = session->statementFaults();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.failures.assign(size_t(std::max(times, 0)), number);
 }
 void failNextStatements(const QList<int>& numbers) {
-    std::lock_guard<std::mutex> lock(g_failMutex);
-    g_failures.assign(numbers.begin(), numbers.end());
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    if (!session) return;
+    StatementFaults& f = session->statementFaults();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.failures.assign(numbers.begin(), numbers.end());
 }
-void setBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
+void setBusyTimeout(int milliseconds) {
+    if (DaoSession* session = runtime::newestSessionWith<DaoSession>()) session->setBusyTimeout(milliseconds);
+}
 void atStatement(int n, std::function<void()> action, const QString& fileName) {
-    std::lock_guard<std::mutex> lock(g_failMutex);
-    g_statementsCounted = 0;
-    g_countedFile = fileName;
-    g_actionAt = n;
-    g_statementAction = n > 0 ? std::move(action) : nullptr;
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    if (!session) return;
+    StatementFaults& f = session->statementFaults();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.counted = 0;
+    f.countedFile = fileName;
+    f.actionAt = n;
+    f.action = n > 0 ? std::move(action) : nullptr;
 }
 int statementsCounted() {
-    std::lock_guard<std::mutex> lock(g_failMutex);
-    return g_statementsCounted;
+    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    if (!session) return 0;
+    StatementFaults& f = session->statementFaults();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    return f.counted;
 }
 }  // namespace testing
 

@@ -1,13 +1,10 @@
 #include "data/app_state.h"
 
-#include "data/data_session.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 namespace biz {
-
-AppState& appState() { return currentSession().state(); }
 
 QString programPath(const QString& relative) {
     QString rel = relative;

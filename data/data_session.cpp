@@ -1,20 +1,24 @@
 #include "data/data_session.h"
 
+#include "data/databases.h"
+
 #include <QtGlobal>
 
 namespace biz {
 
+namespace {
+
 // Without a login dialog: "SetupOn" refuses, a failed attempt is not counted.
-struct DataSession::NoLogOnChecks : LogOnChecks {
+struct NoLogOnChecks : LogOnChecks {
     bool admitTypedAccount() override { return false; }
     void countFailedAttempt() override {}
 };
 
-DataSession::DataSession() : noLogOnChecks_(std::make_unique<NoLogOnChecks>()), logOnChecks_(noLogOnChecks_.get()) {}
+}  // namespace
+
+DataSession::DataSession() : logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
 
 DataSession::~DataSession() { closeDatabases(); }
-
-void DataSession::setLogOnChecks(LogOnChecks* checks) { logOnChecks_ = checks ? checks : noLogOnChecks_.get(); }
 
 void DataSession::resetState() {
     closeDatabases();
@@ -33,6 +37,26 @@ DataSession& currentSession() {
     DataSession* session = runtime::newestSessionWith<DataSession>();
     if (!session) qFatal("the program's session was asked for before one was built");
     return *session;
+}
+
+// The free shorthands declared beside each piece of state, for the code not yet handed the
+// session by reference; defined here so that the pieces' own units do not need the session.
+AppState& appState() { return currentSession().state(); }
+OperationLogEcho& operationLogEcho() { return currentSession().operationLogEcho(); }
+OptionsEvents& optionsEvents() { return currentSession().optionsEvents(); }
+OperationLogState& operationLogState() { return currentSession().operationLog(); }
+OptionsSlot& optionsSlot() { return currentSession().optionsSlot(); }
+LogOnChecks& logOnChecks() { return currentSession().logOnChecks(); }
+const DatabaseFileRenamer& databaseFileRenamer() { return currentSession().databaseFileRenamer(); }
+
+void shareDatabasesWithBoundSources() {
+    DataSession& session = currentSession();
+    session.setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
+        const AppState& s = session.state();
+        if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
+        if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
+        return nullptr;
+    });
 }
 
 }  // namespace biz

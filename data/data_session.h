@@ -4,12 +4,13 @@
 // program owns it, the session that start-up builds (app/session.h); a test builds its own.
 
 #include "data/app_state.h"
+#include "data/databases.h"
 #include "data/operation_log.h"
 #include "data/options.h"
 #include "data/user_rights.h"
 #include "platform/platform_session.h"
+#include "runtime/held.h"
 
-#include <memory>
 
 namespace biz {
 
@@ -25,8 +26,13 @@ public:
     OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
     // The login dialog's checks (not owned) while it is loaded; nullptr gives the do-nothing ones
     // back.
-    LogOnChecks& logOnChecks() { return *logOnChecks_; }
-    void setLogOnChecks(LogOnChecks* checks);
+    LogOnChecks& logOnChecks() { return logOnChecks_.get(); }
+    void setLogOnChecks(LogOnChecks* checks) { logOnChecks_.set(checks); }
+
+    // How the re-creation of the business database moves the old file aside (tests put a failing
+    // one in); an empty function restores QFile::rename.
+    void setDatabaseFileRenamer(DatabaseFileRenamer rename) { databaseFileRenamer_ = std::move(rename); }
+    const DatabaseFileRenamer& databaseFileRenamer() const { return databaseFileRenamer_; }
 
     // Closes the run's databases and forgets its state and loaded options, as the end of the
     // program leaves them: a test that starts the program again within one case, a benchmark
@@ -34,7 +40,6 @@ public:
     void resetState();
 
 private:
-    struct NoLogOnChecks;
     void closeDatabases();
 
     AppState state_;
@@ -42,8 +47,8 @@ private:
     OptionsEvents optionsEvents_;
     OperationLogState operationLog_;
     OperationLogEcho operationLogEcho_;
-    std::unique_ptr<NoLogOnChecks> noLogOnChecks_;
-    LogOnChecks* logOnChecks_;
+    runtime::Held<LogOnChecks> logOnChecks_;
+    DatabaseFileRenamer databaseFileRenamer_;
 };
 
 // The session of this run, for the code that does not yet receive it by reference: the newest

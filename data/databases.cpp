@@ -1,7 +1,6 @@
 #include "data/databases.h"
 
 #include "dao/adodata.h"
-#include "data/data_session.h"
 #include "data/seeding.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -123,13 +122,8 @@ const QString kTriggerQuery = QStringLiteral(
 const QString kTriggerDelete = QStringLiteral(
     "Delete From SysInIs Where Index = '系统参数' and Name = '创建数据库' And Shape = 'Start' ");
 
-std::function<bool(const QString&, const QString&)>& renamerInUse() {
-    static std::function<bool(const QString&, const QString&)> rename;
-    return rename;
-}
-
-std::function<bool(const QString&, const QString&)> fileRenamer() {
-    if (renamerInUse()) return renamerInUse();
+DatabaseFileRenamer fileRenamer() {
+    if (const DatabaseFileRenamer& rename = databaseFileRenamer()) return rename;
     return [](const QString& from, const QString& to) { return QFile::rename(from, to); };
 }
 
@@ -204,20 +198,6 @@ void recreationOperations(OpeningRun& run) {
     });
 }
 
-// Bound data sources (the grids) are handed the databases held here, so that a line the program
-// writes is in a grid at its next requery and a grid's edits go through the same connection. A
-// source naming another file, or the right file with another password, opens it itself (and
-// has its password checked there).
-void shareDatabasesWithBoundSources() {
-    DataSession& session = currentSession();
-    session.setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
-        const AppState& s = session.state();
-        if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
-        if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
-        return nullptr;
-    });
-}
-
 }  // namespace
 
 bool OpenDatabases() {
@@ -266,10 +246,6 @@ dao::DatabasePtr requireDatabase(const QString& fileName) {
 
 dao::DatabasePtr settingsDatabase() { return requireDatabase(kSettingsDbKey); }
 dao::DatabasePtr businessDatabase() { return requireDatabase(kDataDbKey); }
-
-void setDatabaseFileRenamer(std::function<bool(const QString& from, const QString& to)> rename) {
-    renamerInUse() = std::move(rename);
-}
 
 bool isBusyError(int number) { return number == 3008 || number == 3262; }
 
@@ -345,6 +321,10 @@ bool removeDatabaseFile(const QString& path) {
     for (const char* suffix : kCompanionSuffixes) QFile::remove(path + QLatin1String(suffix));
     if (QFileInfo::exists(path)) QFile::remove(path);
     return !QFileInfo::exists(path);
+}
+
+void SeedDataDatabase() {
+    SeedDataDatabase(*requireDatabase(QStringLiteral(".\\DataVOV.mdb")), *requireDatabase(QStringLiteral(".\\SysNC.mdb")));
 }
 
 }  // namespace biz

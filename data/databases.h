@@ -31,9 +31,11 @@ dao::DatabasePtr requireDatabase(const QString& fileName);
 dao::DatabasePtr settingsDatabase();
 dao::DatabasePtr businessDatabase();
 
-// How the re-creation of the business database moves the old file and its companions aside
-// (QFile::rename); tests put a failing one in. An empty function restores it.
-void setDatabaseFileRenamer(std::function<bool(const QString& from, const QString& to)> rename);
+// How the re-creation of the business database moves the old file and its companions aside;
+// the session holds it (DataSession::setDatabaseFileRenamer), an empty one means QFile::rename.
+using DatabaseFileRenamer = std::function<bool(const QString& from, const QString& to)>;
+// The newest session's renamer.
+const DatabaseFileRenamer& databaseFileRenamer();
 
 // The errors of a database that another station holds for a moment (3008: a table opened
 // exclusively, 3262: a table locked). Callers show kBusyMessage and try again after OK.
@@ -58,6 +60,12 @@ QString dataFilePath();
 
 // True when two paths name the same file (links, "." and ".." and other spellings resolved).
 bool sameFile(const QString& a, const QString& b);
+
+// Bound data sources (the grids) are handed the databases held here, so that a line the program
+// writes is in a grid at its next requery and a grid's edits go through the same connection. A
+// source naming another file, or the right file with another password, opens it itself (and
+// has its password checked there).
+void shareDatabasesWithBoundSources();
 
 // True when `path` names SysNC.mdb, Temp.mdb or Only.mdb of the program folder (or the lock
 // database held open): files the program itself holds, never to become a business database.

@@ -2,7 +2,6 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
-#include "data/data_session.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
@@ -10,14 +9,8 @@
 
 namespace biz {
 
-namespace {
-
-OperationLogState& logState() { return currentSession().operationLog(); }
-
-}  // namespace
-
 void WriteOperationLog(const QString& action) {
-    OperationLogState& st = logState();
+    OperationLogState& st = operationLogState();
     if (runtime::Trim(action).isEmpty()) return;
     if (action == st.lastAction) return;
 
@@ -56,14 +49,12 @@ void WriteOperationLog(const QString& action) {
     }
 }
 
-QString operationLogText() { return logState().text; }
+QString operationLogText() { return operationLogState().text; }
 
-QString lastLoggedAction() { return logState().lastAction; }
-
-OperationLogEcho& operationLogEcho() { return currentSession().operationLogEcho(); }
+QString lastLoggedAction() { return operationLogState().lastAction; }
 
 void resetOperationLog() {
-    OperationLogState& st = logState();
+    OperationLogState& st = operationLogState();
     st.text.clear();
     st.lastAction.clear();
 }

@@ -22,6 +22,8 @@ struct OperationLogState {
     QString text;
     QString lastAction;
 };
+// The log state of the newest session.
+OperationLogState& operationLogState();
 
 class OperationLogEcho : public QObject {
     Q_OBJECT

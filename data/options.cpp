@@ -1,6 +1,5 @@
 #include "data/options.h"
 
-#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/seeding.h"
 #include "data/settings.h"
@@ -21,8 +20,6 @@ const QString kHomeTab = QStringLiteral("客显选项卡");
 const QString kServerFlag = QStringLiteral("OrvantaServerMain Is Run");
 const QString kDataSource = QStringLiteral("数据源");
 const QString kStockWarning = QStringLiteral("商品产生 0 库存时提示");
-
-OptionsSlot& current() { return currentSession().optionsSlot(); }
 
 // An option set from a stored flag: 0 clears it, 1 sets it, other values leave it.
 void setFromFlag(bool& option, double flag) {
@@ -130,18 +127,16 @@ void saveFrom(const Options& o) {
 int Options::autoSaveSeconds() const { return int(runtime::Val(runtime::Variant(autoSaveSecondsText))); }
 
 Options& options() {
-    if (!current().loaded) LoadOptions();
-    return current().value;
+    if (!optionsSlot().loaded) LoadOptions();
+    return optionsSlot().value;
 }
 
-bool optionsLoaded() { return current().loaded; }
+bool optionsLoaded() { return optionsSlot().loaded; }
 
-void unloadOptions() { current() = OptionsSlot(); }
-
-OptionsEvents& optionsEvents() { return currentSession().optionsEvents(); }
+void unloadOptions() { optionsSlot() = OptionsSlot(); }
 
 void LoadOptions() {
-    OptionsSlot& state = current();
+    OptionsSlot& state = optionsSlot();
     if (!state.loaded) {
         state.value = Options();
         // The design interval holds until the settings say otherwise.

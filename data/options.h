@@ -37,6 +37,8 @@ struct OptionsSlot {
     Options value;
     bool loaded = false;
 };
+// The options slot of the newest session.
+OptionsSlot& optionsSlot();
 
 // The options of the run, loaded from the settings first when they are not loaded.
 Options& options();

@@ -1,6 +1,6 @@
 #include "data/seeding.h"
 
-#include "data/databases.h"
+#include "dao/dao.h"
 #include "data/program_settings.h"
 #include "runtime/secret.h"
 #include "runtime/variant.h"
@@ -15,13 +15,11 @@ const QString kScheme = QStringLiteral("办公室考勤");
 
 }  // namespace
 
-void SeedDataDatabase() {
-    dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    dao::DatabasePtr settings = requireDatabase(QStringLiteral(".\\SysNC.mdb"));
+void SeedDataDatabase(dao::Database& data, dao::Database& settings) {
 
     QString rights;
     {
-        auto rs = settings->OpenRecordset(QStringLiteral("Select * From Quan2Xian4"));
+        auto rs = settings.OpenRecordset(QStringLiteral("Select * From Quan2Xian4"));
         while (!rs->Eof()) {
             rights += rs->Value(QStringLiteral("Text")).displayText() + QLatin1Char(';');
             rs->MoveNext();
@@ -29,9 +27,9 @@ void SeedDataDatabase() {
     }
 
     // A retry of a failed seeding must not find half of it written.
-    dao::Transaction tx(*data);
+    dao::Transaction tx(data);
     {
-        auto rs = data->OpenRecordset(QStringLiteral("Select * From Zhu"));
+        auto rs = data.OpenRecordset(QStringLiteral("Select * From Zhu"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("Zhu3Ming2"), kGroup);
         rs->SetValue(QStringLiteral("Miao2Shu4"), kBuiltInMark);
@@ -39,7 +37,7 @@ void SeedDataDatabase() {
         rs->Update();
     }
     {
-        auto rs = data->OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
+        auto rs = data.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("NoS"), 0);
         rs->SetValue(QStringLiteral("T37"), QStringLiteral("系统管理员"));
@@ -64,7 +62,7 @@ void SeedDataDatabase() {
         rs->Update();
     }
     {
-        auto rs = data->OpenRecordset(QStringLiteral("Select * From KaoQinShiShu"));
+        auto rs = data.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu"));
         rs->AddNew();
         rs->SetValue(QStringLiteral("NameS"), kScheme);
         rs->Update();

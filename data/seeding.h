@@ -1,6 +1,10 @@
 #pragma once
 // The rows a new business database needs before anyone can log in to it.
 
+namespace dao {
+class Database;
+}
+
 namespace biz {
 
 // Writes into the held business database the built-in group "Administrator" holding every right
@@ -8,6 +12,9 @@ namespace biz {
 // (the administrator, number 0, and the temporary user "z"; their passwords from the program
 // settings, stored as salted hashes) and the attendance scheme "办公室考勤" they refer to.
 // All or nothing: an error leaves no row behind and goes to the caller.
+void SeedDataDatabase(dao::Database& data, dao::Database& settings);
+// The same into the business and settings databases the session holds (defined with them in
+// data/databases.cpp).
 void SeedDataDatabase();
 
 }  // namespace biz

@@ -1,7 +1,6 @@
 #include "data/user_rights.h"
 
 #include "data/app_state.h"
-#include "data/data_session.h"
 #include "data/databases.h"
 #include "data/staff_account.h"
 #include "platform/platform.h"
@@ -44,9 +43,9 @@ bool currentUserHolds(const QString& right) {
 }  // namespace
 
 bool CheckUserRight(const QString& text) {
-    if (text == QLatin1String("SetupOn")) return currentSession().logOnChecks().admitTypedAccount();
+    if (text == QLatin1String("SetupOn")) return logOnChecks().admitTypedAccount();
     if (text == QLatin1String("SetupOff")) {
-        currentSession().logOnChecks().countFailedAttempt();
+        logOnChecks().countFailedAttempt();
         return false;
     }
     return currentUserHolds(text);

@@ -6,7 +6,6 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
-#include "documents/document_session.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
@@ -98,7 +97,7 @@ void removeListRow(const QString& key, const QString& kind) {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-void updateExitCaption() { currentDocumentSession().closingView().updateExitCaption(); }
+void updateExitCaption() { closingView().updateExitCaption(); }
 
 // ---------------------------------------------------------------- close steps of other kinds
 
@@ -124,10 +123,10 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         }
         break;
     case CloseStep::HidePanes:
-        currentDocumentSession().closingView().hidePanes();
+        closingView().hidePanes();
         break;
     case CloseStep::SaveTrader:
-        UpdateTraderFromProperties(currentDocumentSession().closingView().shownTraderIndex());
+        UpdateTraderFromProperties(closingView().shownTraderIndex());
         break;
     case CloseStep::ReleaseLineGrid:
         closingStep([] { posting::bindLineGridTo(QStringLiteral("temp")); });
@@ -152,7 +151,7 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         closingStep([] { ResetWorkspace(); });
         break;
     case CloseStep::HideDisplayResult:
-        currentDocumentSession().closingView().hideDisplayResult();
+        closingView().hideDisplayResult();
         break;
     }
 }
@@ -659,7 +658,7 @@ void startNext(const TaskKind& kind) {
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
 // sheet stays closed and the next one starts.
 void postAttendance() {
-    AttendancePosting& posting = currentDocumentSession().attendancePosting();
+    AttendancePosting& posting = attendancePosting();
     dao::Database& db = *businessDatabase();
     try {
         std::optional<dao::Transaction> transaction;
@@ -735,7 +734,7 @@ void printClosed(const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
     const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, CurrentTaskKind(), posted);
     if (action == PrintAction::None) return;
-    DocumentPrinter& printer = currentDocumentSession().documentPrinter();
+    DocumentPrinter& printer = documentPrinter();
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
     else printer.printDocument(*closed, key, action == PrintAction::Printer);
 }

@@ -35,6 +35,8 @@ public:
     // The exit label: "退出<<kind>>" or "退出系统".
     virtual void updateExitCaption() = 0;
 };
+// The current session's closing view.
+ClosingView& closingView();
 
 // The printing of a closed document; the printing subsystem implements it. Without one a close
 // that would print says the printing is not there.
@@ -47,6 +49,8 @@ public:
     // The document on the receipt printer.
     virtual void printReceipt(const TaskKind& kind, const QString& key) = 0;
 };
+// The current session's document printer.
+DocumentPrinter& documentPrinter();
 
 // The monthly attendance posting (PostAttendance) of the staff subsystem: takes up every clock
 // record of KQD_All not posted yet, whichever sheet it came from. Closing an attendance sheet runs
@@ -58,6 +62,8 @@ public:
     virtual ~AttendancePosting() = default;
     virtual void postAttendance(dao::Database& business) = 0;
 };
+// The current session's attendance posting.
+AttendancePosting& attendancePosting();
 
 // What is shown when the attendance posting fails: its error number in the text.
 QString attendanceFailureText(int number);

@@ -44,42 +44,32 @@ public:
 
 }  // namespace
 
-struct DocumentSession::DoNothing {
-    NoClosingView closingView;
-    NoDocumentPrinter documentPrinter;
-    NoAttendancePosting attendancePosting;
-    NoLedgerBalances ledgerBalances;
-    NoPropertyBarNeighbours propertyBarNeighbours;
-};
-
 DocumentSession::DocumentSession()
-    : doNothing_(std::make_unique<DoNothing>()),
-      closingView_(&doNothing_->closingView),
-      documentPrinter_(&doNothing_->documentPrinter),
-      attendancePosting_(&doNothing_->attendancePosting),
-      ledgerBalances_(&doNothing_->ledgerBalances),
-      propertyBarNeighbours_(&doNothing_->propertyBarNeighbours) {}
+    : closingView_(std::in_place_type<NoClosingView>),
+      documentPrinter_(std::in_place_type<NoDocumentPrinter>),
+      attendancePosting_(std::in_place_type<NoAttendancePosting>),
+      ledgerBalances_(std::in_place_type<NoLedgerBalances>),
+      propertyBarNeighbours_(std::in_place_type<NoPropertyBarNeighbours>) {}
 
 DocumentSession::~DocumentSession() = default;
-
-void DocumentSession::setClosingView(ClosingView* view) { closingView_ = view ? view : &doNothing_->closingView; }
-void DocumentSession::setDocumentPrinter(DocumentPrinter* printer) {
-    documentPrinter_ = printer ? printer : &doNothing_->documentPrinter;
-}
-void DocumentSession::setAttendancePosting(AttendancePosting* posting) {
-    attendancePosting_ = posting ? posting : &doNothing_->attendancePosting;
-}
-void DocumentSession::setLedgerBalances(LedgerBalances* balances) {
-    ledgerBalances_ = balances ? balances : &doNothing_->ledgerBalances;
-}
-void DocumentSession::setPropertyBarNeighbours(PropertyBarNeighbours* neighbours) {
-    propertyBarNeighbours_ = neighbours ? neighbours : &doNothing_->propertyBarNeighbours;
-}
 
 DocumentSession& currentDocumentSession() {
     auto* session = dynamic_cast<DocumentSession*>(&currentSession());
     if (!session) qFatal("the program's session has no DocumentSession part");
     return *session;
 }
+
+// The free shorthands declared beside each collaborator, for the code not yet handed the
+// session by reference; defined here so that the collaborators' own units do not need it.
+ClosingView& closingView() { return currentDocumentSession().closingView(); }
+DocumentPrinter& documentPrinter() { return currentDocumentSession().documentPrinter(); }
+AttendancePosting& attendancePosting() { return currentDocumentSession().attendancePosting(); }
+FieldCheckRegistry& fieldChecks() { return currentDocumentSession().fieldChecks(); }
+void rememberEditedLine() { currentDocumentSession().editedLine().remember(); }
+void forgetEditedLine() { currentDocumentSession().editedLine().forget(); }
+const EditedLine* editedLine() { return currentDocumentSession().editedLine().current(); }
+PlaceLookupCache& placeLookupCache() { return currentDocumentSession().placeLookupCache(); }
+CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
+NumberPad& numberPad() { return currentDocumentSession().numberPad(); }
 
 }  // namespace biz

@@ -5,14 +5,15 @@
 // there: until the program hands its own over, a do-nothing one stands in (see the setters).
 
 #include "documents/closing.h"
+#include "documents/edited_line.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_check_protocol.h"
+#include "documents/goods_stock.h"
 #include "documents/ledger_balances.h"
 #include "documents/number_pad.h"
 #include "documents/property_bar_neighbours.h"
+#include "runtime/held.h"
 #include "workspace/workspace_session.h"
-
-#include <memory>
 
 namespace biz {
 
@@ -25,22 +26,24 @@ public:
 
     NumberPad& numberPad() { return numberPad_; }
     CheckScratch& checkScratch() { return checkScratch_; }
+    EditedLineMemory& editedLine() { return editedLine_; }
+    PlaceLookupCache& placeLookupCache() { return placeLookupCache_; }
     FieldCheckRegistry& fieldChecks() { return fieldChecks_; }
 
     // The collaborators; a setter hands one over (not owned), nullptr gives the do-nothing one
     // back. Without the program's own: closing leaves the panes' steps out and sees no trader
     // shown, a closed document's print says the printing is not there, no attendance is posted,
     // an account book is not rebalanced and the property bar's neighbours show nothing.
-    ClosingView& closingView() { return *closingView_; }
-    void setClosingView(ClosingView* view);
-    DocumentPrinter& documentPrinter() { return *documentPrinter_; }
-    void setDocumentPrinter(DocumentPrinter* printer);
-    AttendancePosting& attendancePosting() { return *attendancePosting_; }
-    void setAttendancePosting(AttendancePosting* posting);
-    LedgerBalances& ledgerBalances() { return *ledgerBalances_; }
-    void setLedgerBalances(LedgerBalances* balances);
-    PropertyBarNeighbours& propertyBarNeighbours() { return *propertyBarNeighbours_; }
-    void setPropertyBarNeighbours(PropertyBarNeighbours* neighbours);
+    ClosingView& closingView() { return closingView_.get(); }
+    void setClosingView(ClosingView* view) { closingView_.set(view); }
+    DocumentPrinter& documentPrinter() { return documentPrinter_.get(); }
+    void setDocumentPrinter(DocumentPrinter* printer) { documentPrinter_.set(printer); }
+    AttendancePosting& attendancePosting() { return attendancePosting_.get(); }
+    void setAttendancePosting(AttendancePosting* posting) { attendancePosting_.set(posting); }
+    LedgerBalances& ledgerBalances() { return ledgerBalances_.get(); }
+    void setLedgerBalances(LedgerBalances* balances) { ledgerBalances_.set(balances); }
+    PropertyBarNeighbours& propertyBarNeighbours() { return propertyBarNeighbours_.get(); }
+    void setPropertyBarNeighbours(PropertyBarNeighbours* neighbours) { propertyBarNeighbours_.set(neighbours); }
 
     // The reader of the property bar while the bar lives; nullptr before it made one (and in tests
     // that made none). Detaching takes back that reader only.
@@ -51,17 +54,16 @@ public:
     }
 
 private:
-    struct DoNothing;
-
     NumberPad numberPad_;
     CheckScratch checkScratch_;
+    EditedLineMemory editedLine_;
+    PlaceLookupCache placeLookupCache_;
     FieldCheckRegistry fieldChecks_;
-    std::unique_ptr<DoNothing> doNothing_;
-    ClosingView* closingView_;
-    DocumentPrinter* documentPrinter_;
-    AttendancePosting* attendancePosting_;
-    LedgerBalances* ledgerBalances_;
-    PropertyBarNeighbours* propertyBarNeighbours_;
+    runtime::Held<ClosingView> closingView_;
+    runtime::Held<DocumentPrinter> documentPrinter_;
+    runtime::Held<AttendancePosting> attendancePosting_;
+    runtime::Held<LedgerBalances> ledgerBalances_;
+    runtime::Held<PropertyBarNeighbours> propertyBarNeighbours_;
     Reader* reader_ = nullptr;
 };
 

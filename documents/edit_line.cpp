@@ -18,7 +18,6 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
-#include <optional>
 
 namespace biz {
 
@@ -59,11 +58,6 @@ EditKind editKindOf(const TaskKind& kind) {
 QList<LineAmount> amountsOf(const EditKind& edit) {
     const AddSubmitKind* add = currentKind().addSubmit;
     return edit.amountsAsAdd && add ? lineAmountsFromBar(*add) : QList<LineAmount>{};
-}
-
-std::optional<EditedLine>& remembered() {
-    static std::optional<EditedLine> line;
-    return line;
 }
 
 bool isGoneRow(int number) { return number == 3159 || number == 3167 || number == 3021; }
@@ -190,27 +184,6 @@ void EditDocumentLine(int /*index*/) {
         return;
     }
     editLine(editKindOf(kind));
-}
-
-void rememberEditedLine() {
-    forgetEditedLine();
-    dao::AdoData& data = lineGridState().data();
-    dao::AdoRecordset* rs = data.Recordset();
-    if (!rs->IsOpen()) return;
-    dao::Recordset* rows = rs->daoRecordset();
-    if (!rows || rows->Eof() || rows->Bof()) return;
-    EditedLine line{CurrentTaskKey(), data.RecordSource(), rows->Bookmark(), Variant::null()};
-    for (const QString& f : rs->FieldNames())
-        if (f.compare(QStringLiteral("NoS"), Qt::CaseInsensitive) == 0) line.nos = rs->Value(f);
-    remembered() = line;
-}
-
-void forgetEditedLine() { remembered().reset(); }
-
-const EditedLine* editedLine() {
-    const std::optional<EditedLine>& line = remembered();
-    if (!line || line->taskKey != CurrentTaskKey() || line->recordSource != lineGridState().data().RecordSource()) return nullptr;
-    return &*line;
 }
 
 QString editNotSavedMessage(int errorNumber) {

@@ -1,7 +1,6 @@
 #include "documents/field_check_dispatch.h"
 
 #include "dao/dao.h"
-#include "documents/document_session.h"
 #include "runtime/variant.h"
 
 #include <QHash>
@@ -37,7 +36,7 @@ const FieldCheck* FieldCheckRegistry::find(TaskKindId kind) const {
 CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue) {
     const TaskKind* k = findTaskKind(kind);
     if (!k || k->fieldCheck.isEmpty()) return {preset, oldValue, {}};
-    const FieldCheck* registered = currentDocumentSession().fieldChecks().find(k->id);
+    const FieldCheck* registered = fieldChecks().find(k->id);
     if (!registered) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
     const FieldCheck check = *registered;

@@ -45,6 +45,8 @@ public:
 private:
     QHash<int, FieldCheck> checks_;
 };
+// The current session's registered field checks.
+FieldCheckRegistry& fieldChecks();
 
 // The dispatcher: calls the check of `kind` registered in the current session with the two
 // arguments and returns its answer. A kind without a check calls nothing and answers the caller's

@@ -1,6 +1,5 @@
 #include "documents/field_check_protocol.h"
 
-#include "documents/document_session.h"
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
 #include "data/operation_log.h"
@@ -9,8 +8,6 @@
 #include "runtime/functions.h"
 
 namespace biz {
-
-CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
 
 void FieldCheckCall::refuse(const QString& message, bool beep) {
     verdict = CheckVerdict::Refused;

@@ -38,10 +38,7 @@ QString stockTable(const QString& placeIndex) { return QStringLiteral("Huo4Wei4_
 // The stock tables given their index in this run, per database file. The table's name is taken
 // as written, which spares folding it each time; another spelling of it only asks the engine
 // once more.
-QSet<QString>& indexedTables(dao::Database& db) {
-    static QHash<QString, QSet<QString>> made;
-    return made[db.Name()];
-}
+QSet<QString>& indexedTables(dao::Database& db) { return placeLookupCache().indexedTables[db.Name()]; }
 
 // False when the index could not be made.
 bool ensureIndex(dao::Database& db, QSet<QString>& made, const QString& table) {
@@ -80,9 +77,8 @@ QString lookupIn(const QString& table) { return QStringLiteral("Select T55 From 
 // reading of that database, since a stock total reads every place for each goods item.
 QStringList placeLookups(dao::Database& db) {
     const QStringList indexes = placeIndexes(db);
-    static QString lastDatabase;
-    static QStringList lastIndexes, lastLookups;
-    if (indexes == lastIndexes && db.Name() == lastDatabase) return lastLookups;
+    PlaceLookupCache& last = placeLookupCache();
+    if (indexes == last.indexes && db.Name() == last.database) return last.lookups;
     QStringList lookups;
     QSet<QString>& indexed = indexedTables(db);
     bool allIndexed = true;
@@ -92,9 +88,9 @@ QStringList placeLookups(dao::Database& db) {
         allIndexed = ensureIndex(db, indexed, table) && allIndexed;
     }
     if (allIndexed) {
-        lastDatabase = db.Name();
-        lastIndexes = indexes;
-        lastLookups = lookups;
+        last.database = db.Name();
+        last.indexes = indexes;
+        last.lookups = lookups;
     }
     return lookups;
 }

@@ -4,7 +4,10 @@
 // total over all places in Shang1Pin3.T55. Where a place table holds several rows of one code,
 // only the first counts.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace dao {
@@ -47,5 +50,17 @@ std::optional<double> PlaceStock(dao::Database& db, const QString& table, const 
 // once per table and database in a run (the creator of a place table may call it too); failures
 // are ignored: the index only speeds the lookups up.
 void EnsureStockTableIndex(dao::Database& db, const QString& table);
+
+// What the stock lookups remember within a session: the stock tables given their index, per
+// database file (the name as written), and the place lookups last written with the database and
+// places they were written for.
+struct PlaceLookupCache {
+    QHash<QString, QSet<QString>> indexedTables;
+    QString database;
+    QStringList indexes;
+    QStringList lookups;
+};
+// The newest session's cache.
+PlaceLookupCache& placeLookupCache();
 
 }  // namespace biz

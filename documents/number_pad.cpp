@@ -1,6 +1,5 @@
 #include "documents/number_pad.h"
 
-#include "documents/document_session.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -87,7 +86,5 @@ bool NumberPad::finish() {
     lineGridView().reread();
     return true;
 }
-
-NumberPad& numberPad() { return currentDocumentSession().numberPad(); }
 
 }  // namespace biz

@@ -8,7 +8,7 @@
 #include "documents/add_submit.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
-#include "documents/edit_line.h"
+#include "documents/edited_line.h"
 #include "documents/settled_amounts.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"

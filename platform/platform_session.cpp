@@ -39,18 +39,17 @@ private:
 
 }  // namespace
 
-PlatformSession::PlatformSession() : none_(std::make_unique<NoServices>()), standing_(none_.get()) {
+PlatformSession::PlatformSession() : standing_(std::in_place_type<NoServices>) {
     for (runtime::RuntimeSession* s = outer(); s; s = s->outer()) {
         if (auto* platformOuter = dynamic_cast<PlatformSession*>(s)) {
-            if (platformOuter->standing_ != platformOuter->none_.get()) standing_ = platformOuter->standing_;
+            if (!platformOuter->standing_.holdsStandIn()) standing_.set(&platformOuter->standing_.get());
+            settingsFile_ = platformOuter->settingsFile_;
             break;
         }
     }
 }
 
 PlatformSession::~PlatformSession() = default;
-
-void PlatformSession::setStandingServices(Services* s) { standing_ = s ? s : none_.get(); }
 
 void PlatformSession::addEndHandler(std::function<void()> handler) {
     if (handler) endHandlers_.push_back(std::move(handler));

@@ -5,22 +5,23 @@
 // newest session alive.
 
 #include "dao/dao_session.h"
-#include "platform/platform.h"
+#include "platform/services.h"
+#include "runtime/held.h"
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace platform {
 
 class PlatformSession : public dao::DaoSession {
 public:
-    // The standing services are those of the session this one is built in, if any.
+    // The standing services and the settings file are those of the session this one is built in,
+    // if any.
     PlatformSession();
     ~PlatformSession() override;
 
     // The services in use: the ones set by setServices, else the standing ones.
-    Services& services() { return installed_ ? *installed_ : *standing_; }
+    Services& services() { return installed_ ? *installed_ : standing_.get(); }
     // Other services for a while (a test's scripted answers); nullptr restores the standing ones.
     // Not owned.
     void setServices(Services* s) { installed_ = s; }
@@ -28,7 +29,12 @@ public:
     // platform/ui) that the program's main hands over, the windows living above this layer; in
     // tests, what their main chose. nullptr: none, and a dialog asked for stops the program with
     // a message naming the missing services. Not owned.
-    void setStandingServices(Services* s);
+    void setStandingServices(Services* s) { standing_.set(s); }
+
+    // Keeps every application's settings (platform/settings_store.h) in one INI file instead of
+    // the user's store (tests); an empty path restores the user's store.
+    void setSettingsFile(const QString& path) { settingsFile_ = path; }
+    const QString& settingsFile() const { return settingsFile_; }
 
     // Cleanups the end of the program runs (close databases, release the lock), last registered
     // first; one that throws does not stop the others.
@@ -38,10 +44,10 @@ public:
     void runEndHandlers();
 
 private:
-    std::unique_ptr<Services> none_;  // refuses every dialog
-    Services* standing_ = nullptr;
+    runtime::Held<Services> standing_;  // without any, one that refuses every dialog
     Services* installed_ = nullptr;
     std::vector<std::function<void()>> endHandlers_;
+    QString settingsFile_;
 };
 
 }  // namespace platform

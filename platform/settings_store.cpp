@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include "platform/identity.h"
+#include "platform/platform_session.h"
 
 #include <QSettings>
 #include <memory>
@@ -9,9 +10,9 @@ namespace platform {
 
 namespace {
 
-QString& redirectedFile() {
-    static QString path;
-    return path;
+QString redirectedFile() {
+    const PlatformSession* session = runtime::newestSessionWith<PlatformSession>();
+    return session ? session->settingsFile() : QString();
 }
 
 // The store of one application, opened on its group; each call reads and writes through a fresh
@@ -65,8 +66,6 @@ QStringList GetSettingKeys(const QString& appName, const QString& section) {
     store->beginGroup(section);
     return store->childKeys();
 }
-
-void setSettingsFile(const QString& path) { redirectedFile() = path; }
 
 QString settingsFile() { return redirectedFile(); }
 

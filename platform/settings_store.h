@@ -18,10 +18,8 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 // The keys of a section, in the store's order.
 QStringList GetSettingKeys(const QString& appName, const QString& section);
 
-// Keeps every application's settings in one INI file instead of the user's store (tests); an
-// empty path restores the user's store.
-void setSettingsFile(const QString& path);
-// The file set by setSettingsFile; empty while the user's store is in use.
+// The INI file the newest session keeps every application's settings in instead of the user's
+// store (PlatformSession::setSettingsFile); empty while the user's store is in use.
 QString settingsFile();
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "printing/preview_pages.h"
 
-#include "printing/printing_session.h"
-
 namespace biz {
 
 const QList<int>& PreviewPages::zoomSteps() {
@@ -37,18 +35,6 @@ void PreviewPages::reset() {
     previewZoom_ = 1.0f;
     selectZoom(kInitialZoomIndex);
     setPageCount(0);
-}
-
-PreviewPages& previewPages() { return currentPrintingSession().previewPages(); }
-
-bool ShowPrintPreview() {
-    PrintingSession& session = currentPrintingSession();
-    return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
-}
-
-void ClosePrintPreview() {
-    PreviewHost& host = currentPrintingSession().previewHost();
-    if (host.isPreviewOpen()) host.closePreview();
 }
 
 }  // namespace biz

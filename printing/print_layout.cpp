@@ -5,7 +5,6 @@
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "printing/paper_size.h"
-#include "printing/printing_session.h"
 #include "printing/spool_fonts.h"
 #include "runtime/format.h"
 #include "runtime/variant.h"
@@ -129,7 +128,7 @@ void headerFromStatement(const QString& sql, double tableWidth, const Measure& m
 }
 
 void headerFromMasterRecord(const QString& codes, double tableWidth, const Measure& m, PrintLineBuffer& buffer) {
-    const QueryResultView& view = currentPrintingSession().queryResultView();
+    const QueryResultView& view = queryResultView();
     if (!view.hasMasterRecord()) return;
     QString line = QStringLiteral(" ");
     for (const QString& item : readCommaList(codes)) {

@@ -3,8 +3,6 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "printing/print_snapshot.h"
-#include "printing/printing_session.h"
 #include "runtime/variant.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
@@ -95,7 +93,7 @@ PrintSources prepareQuery(PrintLineBuffer& buffer) {
         return out;
     }
 
-    const QueryResultView& view = currentPrintingSession().queryResultView();
+    const QueryResultView& view = queryResultView();
     if (!view.resultShown()) return out;
     addSummaryOrName(view, queryName, buffer);
     const bool master = view.masterGridShown();

@@ -35,6 +35,9 @@ struct PrintLineBuffer {
 // shown) a comma list of field codes, read from the record selected in the master grid. The line
 // SQL is "" (no table) or a SELECT statement on the business database, or on this station's work
 // database where the lines come from a grid snapshot (print_snapshot.h).
+// The table of this station's work database that a grid snapshot is saved into.
+inline const QString kPrintSnapshotTable = QStringLiteral("PrintTempTable");
+
 struct PrintSources {
     QString headerSource;
     QString lineSql;
@@ -84,6 +87,8 @@ public:
     virtual bool hasMasterRecord() const = 0;
     virtual runtime::Variant masterValue(const QString& code) const = 0;
 };
+// The current session's query result view.
+QueryResultView& queryResultView();
 
 // Restarts `buffer` with the printout's title lines and gives its data sources. A document kind
 // that prints (its registry row names a title) prints its header and line tables by the number

@@ -8,13 +8,13 @@
 // another station never replaces the snapshot this one is about to print. Each save here replaces
 // the previous one whole.
 
+#include "printing/print_preparation.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace biz {
-
-inline const QString kPrintSnapshotTable = QStringLiteral("PrintTempTable");
 
 // Replaces the snapshot with `grid` (its first row the header texts). A header text that is
 // empty or that another column repeats (names compare without regard to case) cannot name a

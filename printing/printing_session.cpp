@@ -35,32 +35,34 @@ public:
 
 }  // namespace
 
-struct PrintingSession::DoNothing {
-    NoPreviewHost previewHost;
-    NoPreviewNeighbours previewNeighbours;
-    NoQueryResultView queryResultView;
-};
-
 PrintingSession::PrintingSession()
-    : doNothing_(std::make_unique<DoNothing>()),
-      previewHost_(&doNothing_->previewHost),
-      previewNeighbours_(&doNothing_->previewNeighbours),
-      queryResultView_(&doNothing_->queryResultView) {}
+    : textMeasure_(fontMetricsMeasure()),
+      previewHost_(std::in_place_type<NoPreviewHost>),
+      previewNeighbours_(std::in_place_type<NoPreviewNeighbours>),
+      queryResultView_(std::in_place_type<NoQueryResultView>) {}
 
 PrintingSession::~PrintingSession() = default;
-
-void PrintingSession::usePreviewHost(PreviewHost* host) { previewHost_ = host ? host : &doNothing_->previewHost; }
-void PrintingSession::usePreviewNeighbours(PreviewNeighbours* neighbours) {
-    previewNeighbours_ = neighbours ? neighbours : &doNothing_->previewNeighbours;
-}
-void PrintingSession::useQueryResultView(QueryResultView* view) {
-    queryResultView_ = view ? view : &doNothing_->queryResultView;
-}
 
 PrintingSession& currentPrintingSession() {
     auto* session = dynamic_cast<PrintingSession*>(&currentSession());
     if (!session) qFatal("the program's session has no PrintingSession part");
     return *session;
+}
+
+// The free shorthands declared beside each collaborator, for the code not yet handed the
+// session by reference; defined here so that the collaborators' own units do not need it.
+SpoolState& spoolState() { return currentPrintingSession().spoolState(); }
+TextMeasure& textMeasure() { return currentPrintingSession().textMeasure(); }
+QueryResultView& queryResultView() { return currentPrintingSession().queryResultView(); }
+PreviewPages& previewPages() { return currentPrintingSession().previewPages(); }
+bool ShowPrintPreview() {
+    PrintingSession& session = currentPrintingSession();
+    return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
+}
+
+void ClosePrintPreview() {
+    PreviewHost& host = currentPrintingSession().previewHost();
+    if (host.isPreviewOpen()) host.closePreview();
 }
 
 }  // namespace biz

@@ -8,8 +8,9 @@
 #include "documents/document_session.h"
 #include "printing/preview_pages.h"
 #include "printing/print_preparation.h"
-
-#include <memory>
+#include "printing/spool_fonts.h"
+#include "printing/spool_state.h"
+#include "runtime/held.h"
 
 namespace biz {
 
@@ -19,23 +20,29 @@ public:
     ~PrintingSession() override;
 
     PreviewPages& previewPages() { return previewPages_; }
+    SpoolState& spoolState() { return spoolState_; }
+    // Points the spool at another folder (tests); an empty text returns to the private folder.
+    void setSpoolFolder(const QString& folder) { spoolState_.setFolder(folder); }
+    // How the spool's writers measure text; a setter hands another over (tests: fixed metrics),
+    // nullptr gives the font metrics back.
+    TextMeasure& textMeasure() { return textMeasure_.get(); }
+    void setTextMeasure(TextMeasure* measure) { textMeasure_.set(measure); }
 
     // A `use` hands a window over (not owned); nullptr gives the do-nothing one back.
-    PreviewHost& previewHost() { return *previewHost_; }
-    void usePreviewHost(PreviewHost* host);
-    PreviewNeighbours& previewNeighbours() { return *previewNeighbours_; }
-    void usePreviewNeighbours(PreviewNeighbours* neighbours);
-    QueryResultView& queryResultView() { return *queryResultView_; }
-    void useQueryResultView(QueryResultView* view);
+    PreviewHost& previewHost() { return previewHost_.get(); }
+    void usePreviewHost(PreviewHost* host) { previewHost_.set(host); }
+    PreviewNeighbours& previewNeighbours() { return previewNeighbours_.get(); }
+    void usePreviewNeighbours(PreviewNeighbours* neighbours) { previewNeighbours_.set(neighbours); }
+    QueryResultView& queryResultView() { return queryResultView_.get(); }
+    void useQueryResultView(QueryResultView* view) { queryResultView_.set(view); }
 
 private:
-    struct DoNothing;
-
     PreviewPages previewPages_;
-    std::unique_ptr<DoNothing> doNothing_;
-    PreviewHost* previewHost_;
-    PreviewNeighbours* previewNeighbours_;
-    QueryResultView* queryResultView_;
+    SpoolState spoolState_;
+    runtime::Held<TextMeasure> textMeasure_;
+    runtime::Held<PreviewHost> previewHost_;
+    runtime::Held<PreviewNeighbours> previewNeighbours_;
+    runtime::Held<QueryResultView> queryResultView_;
 };
 
 // The newest printing session alive, for the code that does not yet receive it by reference.

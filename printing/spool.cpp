@@ -5,13 +5,13 @@
 #include "printing/spool_fonts.h"
 #include "printing/spool_format.h"
 #include "printing/spool_readers.h"
+#include "printing/spool_state.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -20,29 +20,10 @@ namespace biz {
 
 namespace {
 
-const QString kSpoolName = QStringLiteral("_$$_TEMP.TMP");
 const QString kSideFilePrefix = QStringLiteral("_$$_");
 
-struct SpoolEngine {
-    QString folderOverride;
-    std::unique_ptr<QTemporaryDir> privateFolder;
-    QRandomGenerator pictureNames{QRandomGenerator::securelySeeded()};
-    QSet<int> pictureNumbersUsed;
-    bool broken = false;
-    bool inTempInit = false;
-    // What this process has written to the spool since TempInit: a spool of another length has
-    // been changed behind the writers' back.
-    qint64 bytesWritten = 0;
-    quint64 generation = 0;
-};
-
-SpoolEngine& engine() {
-    static SpoolEngine e;
-    return e;
-}
-
 [[noreturn]] void spoolFailed(const QString& path) {
-    SpoolEngine& e = engine();
+    SpoolState& e = spoolState();
     e.broken = true;
     ++e.generation;
     // What was written is incomplete; gone, it cannot be mistaken for a printout.
@@ -54,7 +35,7 @@ SpoolEngine& engine() {
 }
 
 void appendToSpool(const QStringList& lines) {
-    SpoolEngine& e = engine();
+    SpoolState& e = spoolState();
     const QString path = spoolFilePath();
     if (e.broken || path.isEmpty()) throw SpoolWriteError(path);
     const QByteArray bytes = spoolLines(lines);
@@ -92,35 +73,15 @@ double measured(const QString& text, const QString& fontName, int size, int bold
 SpoolWriteError::SpoolWriteError(const QString& path)
     : runtime::RuntimeError(75, QStringLiteral("Path/File access error")), path_(path) {}
 
-QString SpoolFolder() {
-    SpoolEngine& e = engine();
-    if (!e.folderOverride.isEmpty()) return e.folderOverride;
-    if (!e.privateFolder || !e.privateFolder->isValid()) {
-        e.privateFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/spool-XXXXXX"));
-        // No folder at all: nothing is written anywhere else (least of all the current folder).
-        if (!e.privateFolder->isValid()) return QString();
-    }
-    QString folder = e.privateFolder->path();
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
+QString SpoolFolder() { return spoolState().folder(); }
 
-void setSpoolFolder(const QString& folder) {
-    QString f = folder;
-    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    engine().folderOverride = f;
-}
+QString spoolFilePath() { return spoolState().filePath(); }
 
-QString spoolFilePath() {
-    const QString folder = SpoolFolder();
-    return folder.isEmpty() ? QString() : folder + kSpoolName;
-}
-
-bool spoolIsBroken() { return engine().broken; }
-quint64 spoolGeneration() { return engine().generation; }
+bool spoolIsBroken() { return spoolState().broken; }
+quint64 spoolGeneration() { return spoolState().generation; }
 
 void resetSpoolEngine() {
-    SpoolEngine& e = engine();
+    SpoolState& e = spoolState();
     e.folderOverride.clear();
     e.pictureNumbersUsed.clear();
     e.broken = false;
@@ -131,7 +92,7 @@ void resetSpoolEngine() {
 }
 
 void TempInit() {
-    SpoolEngine& e = engine();
+    SpoolState& e = spoolState();
     // Closing the preview starts an empty spool, and this closes the preview: the nested run
     // would only do again what this one does.
     if (e.inTempInit) return;
@@ -151,7 +112,7 @@ void TempInit() {
 
     e.broken = false;
     e.bytesWritten = 0;
-    QFile spool(folder + kSpoolName);
+    QFile spool(folder + kSpoolFileName);
     if (!spool.open(QIODevice::WriteOnly | QIODevice::Truncate)) spoolFailed(spool.fileName());
     spool.close();
 
@@ -251,7 +212,7 @@ void PrintBox(float x1, float y1, float x2, float y2) {
 }
 
 void PrintImg(const QImage& picture, float x, float y, float width, float height) {
-    SpoolEngine& e = engine();
+    SpoolState& e = spoolState();
     if (e.broken) throw SpoolWriteError(spoolFilePath());
     if (picture.isNull()) return;
     // Names are drawn at random as before, but never twice in one job.

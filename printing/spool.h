@@ -29,10 +29,9 @@ private:
 };
 
 // The spool's folder, ending with "/": a temporary folder of this process (made on first use),
-// unless a test has set another; empty when no folder can be made.
+// unless a test has set another (PrintingSession::setSpoolFolder); empty when no folder can be
+// made.
 QString SpoolFolder();
-// Points the spool at another folder (tests); an empty text returns to the private folder.
-void setSpoolFolder(const QString& folder);
 // SpoolFolder followed by "_$$_TEMP.TMP"; empty without a folder.
 QString spoolFilePath();
 

@@ -61,8 +61,6 @@ private:
     QHash<Key, QFontMetricsF> metrics_;
 };
 
-TextMeasure* installed = nullptr;
-
 }  // namespace
 
 QStringList spoolFontFamilies(const QString& spoolName) {
@@ -107,12 +105,6 @@ double spoolTextAscent(const QString& name, const QFont& font, const QPaintDevic
     return metrics.ascent() * *share;
 }
 
-TextMeasure& textMeasure() {
-    if (installed) return *installed;
-    static FontMetricsMeasure metrics;
-    return metrics;
-}
-
-void setTextMeasure(TextMeasure* measure) { installed = measure; }
+std::unique_ptr<TextMeasure> fontMetricsMeasure() { return std::make_unique<FontMetricsMeasure>(); }
 
 }  // namespace biz

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <memory>
 
 class QPaintDevice;
 
@@ -41,10 +42,10 @@ public:
     virtual double width(const QString& fontName, double size, bool bold, const QString& text) = 0;
 };
 
-// The service in use: the font metrics on a 1440-dpi device (no window needed) unless a test
-// installed another.
+// The font metrics on a 1440-dpi device (no window needed): what the session measures with
+// unless it was given another (PrintingSession::setTextMeasure).
+std::unique_ptr<TextMeasure> fontMetricsMeasure();
+// The newest session's measure.
 TextMeasure& textMeasure();
-// Installs another service (tests: fixed metrics); nullptr restores the font metrics. Not owned.
-void setTextMeasure(TextMeasure* measure);
 
 }  // namespace biz

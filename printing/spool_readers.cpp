@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "printing/preview_pages.h"
-#include "printing/spool.h"
+#include "printing/spool_state.h"
 #include "printing/spool_fonts.h"
 #include "printing/spool_format.h"
 
@@ -15,22 +15,6 @@
 namespace biz {
 
 namespace {
-
-// What the page list learnt of the spool so far. The spool only grows between two TempInits, so
-// after every closed page only the new part is read; the parser keeps a record cut at the end.
-struct PageIndexCache {
-    QString path;
-    quint64 generation = ~quint64(0);
-    qint64 offset = 0;
-    SpoolParser parser;
-    int started = 0;  // "#startpage" records read
-    int pages = 0;    // the counter at the last "#endpage": the pages listed
-};
-
-PageIndexCache& indexCache() {
-    static PageIndexCache cache;
-    return cache;
-}
 
 struct ReplayState {
     double x = 0;
@@ -115,18 +99,18 @@ private:
 }  // namespace
 
 int spoolPageCount() {
-    const QString path = spoolFilePath();
-    if (path.isEmpty() || spoolIsBroken()) return 0;
+    const QString path = spoolState().filePath();
+    if (path.isEmpty() || spoolState().broken) return 0;
     if (!QFile::exists(path)) {
         QFile create(path);
         if (create.open(QIODevice::WriteOnly)) create.close();
     }
-    PageIndexCache& cache = indexCache();
+    SpoolState::PageIndex& cache = spoolState().pageIndex;
     const qint64 size = QFileInfo(path).size();
-    if (cache.path != path || cache.generation != spoolGeneration() || size < cache.offset) {
-        cache = PageIndexCache();
+    if (cache.path != path || cache.generation != spoolState().generation || size < cache.offset) {
+        cache = SpoolState::PageIndex();
         cache.path = path;
-        cache.generation = spoolGeneration();
+        cache.generation = spoolState().generation;
     }
     const qint64 end = readSpoolRecords(path, cache.offset, cache.parser, [&](const SpoolRecord& r) {
         if (r.op == SpoolOp::StartPage) ++cache.started;
@@ -154,8 +138,8 @@ double printProgressShare(int first, int last, int current) {
 
 ReplayResult replaySpool(SpoolCanvas& canvas, int first, int last, PrintJobObserver* observer) {
     ReplayResult result;
-    const QString path = spoolFilePath();
-    if (path.isEmpty() || spoolIsBroken()) return result;
+    const QString path = spoolState().filePath();
+    if (path.isEmpty() || spoolState().broken) return result;
     ReplayState state;
     int counter = 0;
     bool inRange = false;

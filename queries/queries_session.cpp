@@ -17,18 +17,10 @@ public:
 
 }  // namespace
 
-struct QueriesSession::DoNothing {
-    NoDisplayPaneRoutines displayPaneRoutines;
-};
-
 QueriesSession::QueriesSession()
-    : doNothing_(std::make_unique<DoNothing>()), displayPaneRoutines_(&doNothing_->displayPaneRoutines) {}
+    : displayPaneRoutines_(std::in_place_type<NoDisplayPaneRoutines>) {}
 
 QueriesSession::~QueriesSession() = default;
-
-void QueriesSession::setDisplayPaneRoutines(DisplayPaneRoutines* routines) {
-    displayPaneRoutines_ = routines ? routines : &doNothing_->displayPaneRoutines;
-}
 
 QueriesSession& currentQueriesSession() {
     auto* session = dynamic_cast<QueriesSession*>(&currentSession());

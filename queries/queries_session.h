@@ -5,8 +5,7 @@
 
 #include "printing/printing_session.h"
 #include "queries/display_pane_routines.h"
-
-#include <memory>
+#include "runtime/held.h"
 
 namespace biz {
 
@@ -15,15 +14,12 @@ public:
     QueriesSession();
     ~QueriesSession() override;
 
-    DisplayPaneRoutines& displayPaneRoutines() { return *displayPaneRoutines_; }
+    DisplayPaneRoutines& displayPaneRoutines() { return displayPaneRoutines_.get(); }
     // Hands the routines over (not owned); nullptr gives the stand-in back.
-    void setDisplayPaneRoutines(DisplayPaneRoutines* routines);
+    void setDisplayPaneRoutines(DisplayPaneRoutines* routines) { displayPaneRoutines_.set(routines); }
 
 private:
-    struct DoNothing;
-
-    std::unique_ptr<DoNothing> doNothing_;
-    DisplayPaneRoutines* displayPaneRoutines_;
+    runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
 };
 
 // The newest queries session alive, for the code that does not yet receive it by reference.

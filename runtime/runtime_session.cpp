@@ -1,12 +1,16 @@
 #include "runtime/runtime_session.h"
 
+#include "runtime/secret.h"
+
 namespace runtime {
 
 namespace {
 RuntimeSession* g_newest = nullptr;
 }
 
-RuntimeSession::RuntimeSession() : outer_(g_newest) { g_newest = this; }
+RuntimeSession::RuntimeSession() : outer_(g_newest), passwordIterations_(outer_ ? outer_->passwordIterations_ : 0) {
+    g_newest = this;
+}
 
 RuntimeSession::~RuntimeSession() {
     if (g_newest == this) {
@@ -23,5 +27,16 @@ RuntimeSession::~RuntimeSession() {
 }
 
 RuntimeSession* RuntimeSession::newest() { return g_newest; }
+
+void RuntimeSession::setPasswordIterations(int iterations) { passwordIterations_ = iterations > 0 ? iterations : 0; }
+
+int RuntimeSession::passwordIterations() const {
+    return passwordIterations_ > 0 ? passwordIterations_ : kPasswordIterations;
+}
+
+int passwordIterations() {
+    const RuntimeSession* session = RuntimeSession::newest();
+    return session ? session->passwordIterations() : kPasswordIterations;
+}
 
 }  // namespace runtime

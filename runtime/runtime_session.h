@@ -22,6 +22,11 @@ public:
     // The current local date and time by this session's clock.
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
+    // The iterations of a new staff password hash (runtime/secret.h); 0 restores
+    // kPasswordIterations. A session starts with the count of the one it is built in.
+    void setPasswordIterations(int iterations);
+    int passwordIterations() const;
+
     // The session built before this one and still alive; nullptr for the first.
     RuntimeSession* outer() const { return outer_; }
     // The newest session alive; nullptr while none lives.
@@ -30,6 +35,7 @@ public:
 private:
     std::function<QDateTime()> clock_;
     RuntimeSession* outer_ = nullptr;
+    int passwordIterations_ = 0;
 };
 
 // The newest session alive that has the part `Part` (a session built while another lives stands

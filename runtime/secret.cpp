@@ -63,16 +63,7 @@ QByteArray deriveFirstForm(const QByteArray& salt, const QByteArray& secret) {
     return h;
 }
 
-int& iterationsInUse() {
-    static int n = kPasswordIterations;
-    return n;
-}
-
 }  // namespace
-
-int passwordIterations() { return iterationsInUse(); }
-
-void setPasswordIterations(int iterations) { iterationsInUse() = iterations > 0 ? iterations : kPasswordIterations; }
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
     QByteArray key(length, Qt::Uninitialized);

@@ -20,11 +20,10 @@ inline constexpr int kPasswordIterations = 600000;
 // must stay cheap (a few milliseconds).
 inline constexpr int kFilePasswordIterations = 10000;
 
-// The count hashSecret and secretNeedsRehash use when given none: kPasswordIterations. Tests lower
-// it to stay fast; every hash carries its own count, so the paths they take are the same.
+// The count hashSecret and secretNeedsRehash use when given none: the newest session's
+// (RuntimeSession::setPasswordIterations), kPasswordIterations without one. Tests lower it to stay
+// fast; every hash carries its own count, so the paths they take are the same.
 int passwordIterations();
-// 0 restores kPasswordIterations.
-void setPasswordIterations(int iterations);
 
 // A new salted hash of `secret` (its UTF-8 bytes); 0 iterations: passwordIterations().
 QString hashSecret(const QString& secret, int iterations = 0);

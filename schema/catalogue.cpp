@@ -1,12 +1,8 @@
 #include "schema/catalogue.h"
 
-#include "schema/data_database.h"
-
 #include <QHash>
 
 namespace biz::schema {
-
-using biz::TableProcedure;
 
 namespace {
 
@@ -35,15 +31,6 @@ const QHash<QString, std::vector<const FieldRow*>>& rowsByTable() {
 }
 
 }  // namespace
-
-const QStringList& businessTableNames() {
-    static const QStringList names = [] {
-        QStringList n;
-        for (const TableProcedure& procedure : businessTableProcedures()) n << QString::fromUtf8(procedure.table);
-        return n;
-    }();
-    return names;
-}
 
 std::vector<const FieldRow*> tableRows(const QString& table) {
     return rowsByTable().value(tableKey(table));

@@ -201,4 +201,15 @@ bool CreateDataDatabase(const QString& path, const QString& password) {
     return false;
 }
 
+// Declared with the catalogue; the names come from the creation procedures, which this unit
+// holds, so that the catalogue does not depend on them.
+const QStringList& schema::businessTableNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const TableProcedure& procedure : businessTableProcedures()) n << QString::fromUtf8(procedure.table);
+        return n;
+    }();
+    return names;
+}
+
 }  // namespace biz

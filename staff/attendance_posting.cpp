@@ -10,9 +10,4 @@ void AttendancePostingStandIn::postAttendance(dao::Database& business) {
           qUtf8Printable(rs->Fields(0).Value().displayText()));
 }
 
-AttendancePosting& attendancePosting() {
-    static AttendancePostingStandIn posting;
-    return posting;
-}
-
 }  // namespace biz

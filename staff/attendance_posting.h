@@ -12,7 +12,4 @@ public:
     void postAttendance(dao::Database& business) override;
 };
 
-// The program's one attendance posting.
-AttendancePosting& attendancePosting();
-
 }  // namespace biz

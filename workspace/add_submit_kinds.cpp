@@ -1,6 +1,6 @@
 #include "workspace/add_submit_kinds.h"
 
-#include "workspace/task_kinds.h"
+#include "workspace/task_kind_id.h"
 
 #include <tuple>
 

@@ -6,7 +6,6 @@
 #include "workspace/line_grid_state.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
-#include "workspace/workspace_session.h"
 #include "workspace/pane_layout.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_list.h"
@@ -101,19 +100,6 @@ void BindDisplayGrids() {
 void UpdateDockCaptions() {
     mainWindowView().UpdateDockTitles();
 }
-
-void ShowSnapshotCover() {
-    mainWindowView().coverForRebuild();
-}
-
-void SetTaskBarLabelEditManual() {
-    mainWindowView().setTaskBarLabelEditManual();
-}
-
-
-DisplayPaneView& displayPaneView() { return currentWorkspaceSession().displayPaneView(); }
-
-TreePaneView& treePaneView() { return currentWorkspaceSession().treePaneView(); }
 
 void ResetWorkspace() {
     ApplyTaskLayout();

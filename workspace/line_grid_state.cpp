@@ -1,6 +1,5 @@
 #include "workspace/line_grid_state.h"
 
-#include "workspace/workspace_session.h"
 #include "data/unhandled_error.h"
 #include "runtime/functions.h"
 
@@ -113,10 +112,6 @@ void LineGridState::reset() {
     Q_EMIT permissionsChanged();
     Q_EMIT textsChanged();
 }
-
-LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }
-
-LineGridView& lineGridView() { return currentWorkspaceSession().lineGridView(); }
 
 bool lineGridShown() { return lineGridView().isShown(); }
 

@@ -4,7 +4,6 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
-#include "workspace/display.h"
 #include "workspace/task_model.h"
 
 #include <QAction>

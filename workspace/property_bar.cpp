@@ -1,7 +1,7 @@
 #include "workspace/property_bar.h"
 
-#include "workspace/workspace_session.h"
 #include "data/operation_log.h"
+#include "workspace/property_table.h"
 
 namespace biz {
 
@@ -115,6 +115,12 @@ void PropertyBar::setGridShown(bool shown) {
     Q_EMIT gridShownChanged();
 }
 
-PropertyBar& propertyBar() { return currentWorkspaceSession().propertyBar(); }
+// The shorthands on the newest session's bar, kept with the bar so that the rows and their table
+// do not depend on it.
+void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
+    FillPropertyGrid(propertyBar().values(), databaseFile, tableName);
+}
+
+QString GetPropertyValue(const runtime::Variant& caption) { return propertyBar().values().value(caption); }
 
 }  // namespace biz

@@ -4,7 +4,6 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
-#include "workspace/property_bar.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
 
@@ -17,7 +16,6 @@ namespace biz {
 namespace {
 
 dao::DatabasePtr tempDatabase() { return requireDatabase(QStringLiteral("Temp.mdb")); }
-
 
 // A text as Temp.mdb keeps it: never empty, an empty text becomes a single blank.
 runtime::Variant storedText(const runtime::Variant& value) {
@@ -171,10 +169,6 @@ void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const Q
     const QList<PropertyRow> shown = shownPropertyRows(databaseFile, tableName);
     rows.clear();
     rows.setRows(shown);
-}
-
-void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
-    FillPropertyGrid(propertyBar().values(), databaseFile, tableName);
 }
 
 void SetPropertyPage(const QString& caption, int state) {

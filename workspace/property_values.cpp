@@ -3,8 +3,6 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "runtime/functions.h"
-#include "workspace/property_bar.h"
-#include "workspace/property_table.h"
 #include "workspace/task_model.h"
 
 namespace biz {
@@ -205,7 +203,5 @@ void PropertyValues::refillFromRecord(const QString& caption, const QString& dat
         }
     }
 }
-
-QString GetPropertyValue(const Variant& caption) { return propertyBar().values().value(caption); }
 
 }  // namespace biz

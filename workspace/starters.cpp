@@ -1,20 +1,13 @@
 #include "workspace/starters.h"
 
 #include "data/operation_log.h"
-#include "workspace/workspace_session.h"
 
 namespace biz {
 
-namespace {
-
-QHash<int, TaskStarter>& registry() { return currentWorkspaceSession().taskStarters(); }
-
-}  // namespace
-
 void registerTaskStarter(TaskKindId kind, TaskStarter starter) {
     if (kind == TaskKindId::None) return;
-    if (starter) registry().insert(int(kind), std::move(starter));
-    else registry().remove(int(kind));
+    if (starter) taskStarters().insert(int(kind), std::move(starter));
+    else taskStarters().remove(int(kind));
 }
 
 bool registerTaskStarter(const QString& kind, TaskStarter starter) {
@@ -24,12 +17,12 @@ bool registerTaskStarter(const QString& kind, TaskStarter starter) {
     return true;
 }
 
-bool hasTaskStarter(TaskKindId kind) { return bool(registry().value(int(kind))); }
+bool hasTaskStarter(TaskKindId kind) { return bool(taskStarters().value(int(kind))); }
 
 bool hasTaskStarter(const QString& kind) { return hasTaskStarter(taskKindId(kind)); }
 
 bool RunTaskStarter(TaskKindId kind) {
-    const TaskStarter starter = registry().value(int(kind));
+    const TaskStarter starter = taskStarters().value(int(kind));
     if (!starter) {
         WriteOperationLog(kindName(kind) + QStringLiteral("：没有这项任务的启动程序"));
         return false;

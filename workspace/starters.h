@@ -10,12 +10,15 @@
 
 #include "workspace/task_kinds.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
 namespace biz {
 
 using TaskStarter = std::function<void()>;
+// The newest session's starters, by TaskKindId.
+QHash<int, TaskStarter>& taskStarters();
 
 // Replaces the starter of a kind (an empty function removes it).
 void registerTaskStarter(TaskKindId kind, TaskStarter starter);
@@ -28,5 +31,16 @@ bool hasTaskStarter(const QString& kind);
 // "<kind>：没有这项任务的启动程序" into the operation log and returns false.
 bool RunTaskStarter(const QString& kind);
 bool RunTaskStarter(TaskKindId kind);
+
+// What the starters ask of the documents above them: the default values of a new document
+// (FillDocumentDefaults), for the records that start with them.
+class DocumentStarterSteps {
+public:
+    virtual ~DocumentStarterSteps() = default;
+    virtual void fillDocumentDefaults() = 0;
+};
+// The steps the current session was given; do-nothing ones before registerDocumentStarters
+// (workspace/starters_documents.h).
+DocumentStarterSteps& documentStarterSteps();
 
 }  // namespace biz

@@ -259,7 +259,16 @@ void StartStocktaking() { start(TaskKindId::Stocktaking); }
 void StartDisassembly() { start(TaskKindId::Disassembly); }
 void StartProductIntake() { start(TaskKindId::ProductIntake); }
 
-DocumentStarterSteps& documentStarterSteps() { return currentWorkspaceSession().documentStarterSteps(); }
+void StartCounterRetail() { start(TaskKindId::CounterRetail); }
+void StartWholesaleDocument() { start(TaskKindId::WholesaleDocument); }
+void StartWholesaleReturn() { start(TaskKindId::WholesaleReturn); }
+void StartWholesalePriceAdjust() { start(TaskKindId::WholesalePriceAdjust); }
+void StartSalesOrder() { start(TaskKindId::SalesOrder); }
+void StartReceivablesEntry() { start(TaskKindId::ReceivablesEntry); }
+void StartAttendanceSheet() { start(TaskKindId::AttendanceSheet); }
+void StartComplaint() { start(TaskKindId::Complaint); }
+void StartConsultation() { start(TaskKindId::Consultation); }
+void StartSupervisionRecord() { start(TaskKindId::SupervisionRecord); }
 
 void registerDocumentStarters(DocumentStarterSteps& steps) {
     currentWorkspaceSession().setDocumentStarterSteps(&steps);
@@ -272,9 +281,13 @@ void registerDocumentStarters(DocumentStarterSteps& steps) {
         {TaskKindId::GoodsMaintenance, &StartGoodsMaintenance}, {TaskKindId::LossGain, &StartLossGain},
         {TaskKindId::Stocktaking, &StartStocktaking},          {TaskKindId::Disassembly, &StartDisassembly},
         {TaskKindId::ProductIntake, &StartProductIntake},
+        {TaskKindId::CounterRetail, &StartCounterRetail},   {TaskKindId::WholesaleDocument, &StartWholesaleDocument},
+        {TaskKindId::WholesaleReturn, &StartWholesaleReturn}, {TaskKindId::WholesalePriceAdjust, &StartWholesalePriceAdjust},
+        {TaskKindId::SalesOrder, &StartSalesOrder},      {TaskKindId::ReceivablesEntry, &StartReceivablesEntry},
+        {TaskKindId::AttendanceSheet, &StartAttendanceSheet},   {TaskKindId::Complaint, &StartComplaint},
+        {TaskKindId::Consultation, &StartConsultation},      {TaskKindId::SupervisionRecord, &StartSupervisionRecord},
     };
     for (const auto& s : starters) registerTaskStarter(s.kind, s.starter);
-    registerSalesStarters();
 }
 
 }  // namespace biz

@@ -21,6 +21,8 @@
 // number, the working table, the layout table and the task-list row are removed and no kind is
 // left current, before the error goes on to the caller.
 
+#include "workspace/starters.h"
+
 #include <QString>
 
 namespace biz {
@@ -43,20 +45,22 @@ void StartLossGain();             // 损益单
 void StartStocktaking();          // 盘点
 void StartDisassembly();          // 拆装
 void StartProductIntake();        // 产品进仓
-
-// What the starters ask of the documents above them: the default values of a new document
-// (FillDocumentDefaults), for the records that start with them.
-class DocumentStarterSteps {
-public:
-    virtual ~DocumentStarterSteps() = default;
-    virtual void fillDocumentDefaults() = 0;
-};
+// The sales kinds.
+void StartCounterRetail();         // 柜台零售
+void StartWholesaleDocument();     // 批发制单
+void StartWholesaleReturn();       // 批发退回
+void StartWholesalePriceAdjust();  // 批发退补价
+void StartSalesOrder();            // 销售订单
+void StartReceivablesEntry();      // 应收应付登记
+// The service records.
+void StartAttendanceSheet();    // 考勤单
+void StartComplaint();          // 投诉单
+void StartConsultation();       // 咨询单
+void StartSupervisionRecord();  // 监理纪录
 
 // Registers the starter of every kind with a starter row (documents, sales and service
 // records) with the current session's task starters (starters.h), with the steps they ask of the
 // documents. The main window's creation calls it; calling it again changes nothing.
 void registerDocumentStarters(DocumentStarterSteps& steps);
-// The steps the current session was given; do-nothing ones before registerDocumentStarters.
-DocumentStarterSteps& documentStarterSteps();
 
 }  // namespace biz

@@ -9,42 +9,8 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/starters.h"
-#include "workspace/starters_documents.h"
 
 namespace biz {
-
-namespace {
-
-void start(TaskKindId kind) {
-    if (const StarterKind* k = findStarterKind(kind)) RunDocumentStarter(*k);
-}
-
-}  // namespace
-
-void StartCounterRetail() { start(TaskKindId::CounterRetail); }
-void StartWholesaleDocument() { start(TaskKindId::WholesaleDocument); }
-void StartWholesaleReturn() { start(TaskKindId::WholesaleReturn); }
-void StartWholesalePriceAdjust() { start(TaskKindId::WholesalePriceAdjust); }
-void StartSalesOrder() { start(TaskKindId::SalesOrder); }
-void StartReceivablesEntry() { start(TaskKindId::ReceivablesEntry); }
-void StartAttendanceSheet() { start(TaskKindId::AttendanceSheet); }
-void StartComplaint() { start(TaskKindId::Complaint); }
-void StartConsultation() { start(TaskKindId::Consultation); }
-void StartSupervisionRecord() { start(TaskKindId::SupervisionRecord); }
-
-void registerSalesStarters() {
-    const struct {
-        TaskKindId kind;
-        void (*starter)();
-    } starters[] = {
-        {TaskKindId::CounterRetail, &StartCounterRetail},   {TaskKindId::WholesaleDocument, &StartWholesaleDocument},
-        {TaskKindId::WholesaleReturn, &StartWholesaleReturn}, {TaskKindId::WholesalePriceAdjust, &StartWholesalePriceAdjust},
-        {TaskKindId::SalesOrder, &StartSalesOrder},      {TaskKindId::ReceivablesEntry, &StartReceivablesEntry},
-        {TaskKindId::AttendanceSheet, &StartAttendanceSheet},   {TaskKindId::Complaint, &StartComplaint},
-        {TaskKindId::Consultation, &StartConsultation},      {TaskKindId::SupervisionRecord, &StartSupervisionRecord},
-    };
-    for (const auto& s : starters) registerTaskStarter(s.kind, s.starter);
-}
 
 void BindLineGridPlaceholder() {
     if (!lineGridShown()) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The starters of the sales kinds and the service records, and the steps of their own that the
-// starter sequence (starters_documents.h) runs for them: the counter retail's placeholder binding,
-// the supervision record's columns from the settings, and the records' cursor and default values.
+// The steps of their own that the starter sequence (starters_documents.h) runs for the sales kinds
+// and the service records: the counter retail's placeholder binding, the supervision record's
+// columns from the settings, and the records' cursor and default values.
 
 #include <QDateTime>
 #include <QString>
@@ -10,22 +10,6 @@
 namespace biz {
 
 struct StarterKind;
-
-// The sales kinds.
-void StartCounterRetail();         // 柜台零售
-void StartWholesaleDocument();     // 批发制单
-void StartWholesaleReturn();       // 批发退回
-void StartWholesalePriceAdjust();  // 批发退补价
-void StartSalesOrder();            // 销售订单
-void StartReceivablesEntry();      // 应收应付登记
-// The service records.
-void StartAttendanceSheet();    // 考勤单
-void StartComplaint();          // 投诉单
-void StartConsultation();       // 咨询单
-void StartSupervisionRecord();  // 监理纪录
-
-// Registers the ten starters above (registerDocumentStarters runs it).
-void registerSalesStarters();
 
 // While the line-grid pane is visible: the line grid shows the empty placeholder table of the
 // business database ("Select * From temp ").

@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
+#include "workspace/main_window_view.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"

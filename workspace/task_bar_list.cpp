@@ -1,7 +1,5 @@
 #include "workspace/task_bar_list.h"
 
-#include "workspace/workspace_session.h"
-
 namespace biz {
 
 int TaskBarList::rowOfKey(const QString& key) const {
@@ -59,7 +57,5 @@ void TaskBarList::reset() {
     shownRecordKey_.clear();
     setItems({});
 }
-
-TaskBarList& taskBarList() { return currentWorkspaceSession().taskBarList(); }
 
 }  // namespace biz

@@ -6,8 +6,7 @@
 #include "data/databases.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
-#include "workspace/workspace_session.h"
-#include "workspace/display.h"
+#include "workspace/display_pane_view.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/starters.h"
 #include "workspace/task_kinds.h"
@@ -26,7 +25,6 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     }
 }
 
-
 void bindLineGrid(const QString& recordSource) {
     lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
@@ -40,8 +38,6 @@ void updateExitCaption() { shellRoutines().updateExitCaption(); }
 void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
-
-TaskListRoutines& taskListRoutines() { return currentWorkspaceSession().taskListRoutines(); }
 
 QList<TaskListItem> taskListItems() {
     QList<TaskListItem> items;

@@ -8,7 +8,7 @@
 #include "workspace/line_grid_state.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
-#include "workspace/display.h"
+#include "workspace/display_pane_view.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_list.h"

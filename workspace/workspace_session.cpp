@@ -115,59 +115,41 @@ public:
     void fillDocumentDefaults() override {}
 };
 
-template <typename T, typename U>
-T* orNone(T* given, U& none) {
-    return given ? given : &none;
-}
-
 }  // namespace
 
-struct WorkspaceSession::Nothing {
-    NoDisplayPaneView displayPane;
-    NoTreePaneView treePane;
-    NoLineGridView lineGrid;
-    NoPropertyBarPaneView propertyBarPane;
-    NoMainWindowView mainWindow;
-    NoMainWindowRoutines mainWindowRoutines;
-    NoShellRoutines shell;
-    NoTaskListRoutines taskList;
-    NoDocumentStarterSteps documentSteps;
-};
-
 WorkspaceSession::WorkspaceSession()
-    : none_(std::make_unique<Nothing>()),
-      displayPane_(&none_->displayPane),
-      treePane_(&none_->treePane),
-      lineGrid_(&none_->lineGrid),
-      propertyBarPane_(&none_->propertyBarPane),
-      mainWindow_(&none_->mainWindow),
-      mainWindowRoutines_(&none_->mainWindowRoutines),
-      shell_(&none_->shell),
-      taskList_(&none_->taskList),
-      documentSteps_(&none_->documentSteps) {}
+    : displayPane_(std::in_place_type<NoDisplayPaneView>),
+      treePane_(std::in_place_type<NoTreePaneView>),
+      lineGrid_(std::in_place_type<NoLineGridView>),
+      propertyBarPane_(std::in_place_type<NoPropertyBarPaneView>),
+      mainWindow_(std::in_place_type<NoMainWindowView>),
+      mainWindowRoutines_(std::in_place_type<NoMainWindowRoutines>),
+      shell_(std::in_place_type<NoShellRoutines>),
+      taskList_(std::in_place_type<NoTaskListRoutines>),
+      documentSteps_(std::in_place_type<NoDocumentStarterSteps>) {}
 
 WorkspaceSession::~WorkspaceSession() = default;
-
-void WorkspaceSession::setDisplayPaneView(DisplayPaneView* view) { displayPane_ = orNone(view, none_->displayPane); }
-void WorkspaceSession::setTreePaneView(TreePaneView* view) { treePane_ = orNone(view, none_->treePane); }
-void WorkspaceSession::setLineGridView(LineGridView* view) { lineGrid_ = orNone(view, none_->lineGrid); }
-void WorkspaceSession::setPropertyBarPaneView(PropertyBarPaneView* view) {
-    propertyBarPane_ = orNone(view, none_->propertyBarPane);
-}
-void WorkspaceSession::setMainWindowView(MainWindowView* view) { mainWindow_ = orNone(view, none_->mainWindow); }
-void WorkspaceSession::setMainWindowRoutines(MainWindowRoutines* routines) {
-    mainWindowRoutines_ = orNone(routines, none_->mainWindowRoutines);
-}
-void WorkspaceSession::setShellRoutines(ShellRoutines* routines) { shell_ = orNone(routines, none_->shell); }
-void WorkspaceSession::setTaskListRoutines(TaskListRoutines* routines) { taskList_ = orNone(routines, none_->taskList); }
-void WorkspaceSession::setDocumentStarterSteps(DocumentStarterSteps* steps) {
-    documentSteps_ = orNone(steps, none_->documentSteps);
-}
 
 WorkspaceSession& currentWorkspaceSession() {
     auto* session = dynamic_cast<WorkspaceSession*>(&currentSession());
     if (!session) qFatal("the program's session has no WorkspaceSession part");
     return *session;
 }
+
+// The free shorthands declared beside each collaborator, for the code not yet handed the
+// session by reference; defined here so that the collaborators' own units do not need it.
+DisplayPaneView& displayPaneView() { return currentWorkspaceSession().displayPaneView(); }
+TreePaneView& treePaneView() { return currentWorkspaceSession().treePaneView(); }
+LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }
+LineGridView& lineGridView() { return currentWorkspaceSession().lineGridView(); }
+MainWindowView& mainWindowView() { return currentWorkspaceSession().mainWindowView(); }
+MainWindowRoutines& mainWindowRoutines() { return currentWorkspaceSession().mainWindowRoutines(); }
+PropertyBar& propertyBar() { return currentWorkspaceSession().propertyBar(); }
+PropertyBarPaneView& propertyBarPaneView() { return currentWorkspaceSession().propertyBarPaneView(); }
+ShellRoutines& shellRoutines() { return currentWorkspaceSession().shellRoutines(); }
+TaskBarList& taskBarList() { return currentWorkspaceSession().taskBarList(); }
+TaskListRoutines& taskListRoutines() { return currentWorkspaceSession().taskListRoutines(); }
+QHash<int, TaskStarter>& taskStarters() { return currentWorkspaceSession().taskStarters(); }
+DocumentStarterSteps& documentStarterSteps() { return currentWorkspaceSession().documentStarterSteps(); }
 
 }  // namespace biz

@@ -5,19 +5,18 @@
 // sets none); and the registry of task starters.
 
 #include "data/data_session.h"
-#include "workspace/display.h"
+#include "runtime/held.h"
+#include "workspace/display_pane_view.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/main_window_view.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_bar_pane_view.h"
 #include "workspace/shell_routines.h"
 #include "workspace/starters.h"
-#include "workspace/starters_documents.h"
 #include "workspace/task_bar_list.h"
 #include "workspace/task_list.h"
 
 #include <QHash>
-#include <memory>
 
 namespace biz {
 
@@ -32,44 +31,41 @@ public:
 
     // Each setter takes a window's or routine's implementation (not owned); nullptr gives the
     // do-nothing one back.
-    DisplayPaneView& displayPaneView() { return *displayPane_; }
-    void setDisplayPaneView(DisplayPaneView* view);
-    TreePaneView& treePaneView() { return *treePane_; }
-    void setTreePaneView(TreePaneView* view);
-    LineGridView& lineGridView() { return *lineGrid_; }
-    void setLineGridView(LineGridView* view);
-    PropertyBarPaneView& propertyBarPaneView() { return *propertyBarPane_; }
-    void setPropertyBarPaneView(PropertyBarPaneView* view);
-    MainWindowView& mainWindowView() { return *mainWindow_; }
-    void setMainWindowView(MainWindowView* view);
-    MainWindowRoutines& mainWindowRoutines() { return *mainWindowRoutines_; }
-    void setMainWindowRoutines(MainWindowRoutines* routines);
-    ShellRoutines& shellRoutines() { return *shell_; }
-    void setShellRoutines(ShellRoutines* routines);
-    TaskListRoutines& taskListRoutines() { return *taskList_; }
-    void setTaskListRoutines(TaskListRoutines* routines);
-    DocumentStarterSteps& documentStarterSteps() { return *documentSteps_; }
-    void setDocumentStarterSteps(DocumentStarterSteps* steps);
+    DisplayPaneView& displayPaneView() { return displayPane_.get(); }
+    void setDisplayPaneView(DisplayPaneView* view) { displayPane_.set(view); }
+    TreePaneView& treePaneView() { return treePane_.get(); }
+    void setTreePaneView(TreePaneView* view) { treePane_.set(view); }
+    LineGridView& lineGridView() { return lineGrid_.get(); }
+    void setLineGridView(LineGridView* view) { lineGrid_.set(view); }
+    PropertyBarPaneView& propertyBarPaneView() { return propertyBarPane_.get(); }
+    void setPropertyBarPaneView(PropertyBarPaneView* view) { propertyBarPane_.set(view); }
+    MainWindowView& mainWindowView() { return mainWindow_.get(); }
+    void setMainWindowView(MainWindowView* view) { mainWindow_.set(view); }
+    MainWindowRoutines& mainWindowRoutines() { return mainWindowRoutines_.get(); }
+    void setMainWindowRoutines(MainWindowRoutines* routines) { mainWindowRoutines_.set(routines); }
+    ShellRoutines& shellRoutines() { return shell_.get(); }
+    void setShellRoutines(ShellRoutines* routines) { shell_.set(routines); }
+    TaskListRoutines& taskListRoutines() { return taskList_.get(); }
+    void setTaskListRoutines(TaskListRoutines* routines) { taskList_.set(routines); }
+    DocumentStarterSteps& documentStarterSteps() { return documentSteps_.get(); }
+    void setDocumentStarterSteps(DocumentStarterSteps* steps) { documentSteps_.set(steps); }
 
     // The starter of each kind that has one, by TaskKindId.
     QHash<int, TaskStarter>& taskStarters() { return taskStarters_; }
 
 private:
-    struct Nothing;
-
     PropertyBar propertyBar_;
     LineGridState lineGridState_;
     TaskBarList taskBarList_;
-    std::unique_ptr<Nothing> none_;
-    DisplayPaneView* displayPane_;
-    TreePaneView* treePane_;
-    LineGridView* lineGrid_;
-    PropertyBarPaneView* propertyBarPane_;
-    MainWindowView* mainWindow_;
-    MainWindowRoutines* mainWindowRoutines_;
-    ShellRoutines* shell_;
-    TaskListRoutines* taskList_;
-    DocumentStarterSteps* documentSteps_;
+    runtime::Held<DisplayPaneView> displayPane_;
+    runtime::Held<TreePaneView> treePane_;
+    runtime::Held<LineGridView> lineGrid_;
+    runtime::Held<PropertyBarPaneView> propertyBarPane_;
+    runtime::Held<MainWindowView> mainWindow_;
+    runtime::Held<MainWindowRoutines> mainWindowRoutines_;
+    runtime::Held<ShellRoutines> shell_;
+    runtime::Held<TaskListRoutines> taskList_;
+    runtime::Held<DocumentStarterSteps> documentSteps_;
     QHash<int, TaskStarter> taskStarters_;
 };
 

@@ -24,16 +24,21 @@ public:
     void updateExitCaption() override { UpdateExitCaption(); }
 };
 
-MainWindowClosingView& closingView() {
+MainWindowClosingView& mainWindowClosingView() {
     static MainWindowClosingView view;
     return view;
+}
+
+AttendancePostingStandIn& programAttendancePosting() {
+    static AttendancePostingStandIn posting;
+    return posting;
 }
 
 }  // namespace
 
 void setTaskClosing(Session& session) {
-    session.setClosingView(&closingView());
-    session.setAttendancePosting(&attendancePosting());
+    session.setClosingView(&mainWindowClosingView());
+    session.setAttendancePosting(&programAttendancePosting());
 }
 
 }  // namespace biz

@@ -1,6 +1,7 @@
 #include "app/ui/login_dialog.h"
 
 #include "app/account_policy.h"
+#include "app/session.h"
 #include "data/app_state.h"
 #include "data/data_session.h"
 #include "data/databases.h"
@@ -30,15 +31,7 @@ using runtime::Variant;
 
 namespace {
 
-std::function<void(LoginDialog&)>& modalRunner() {
-    static std::function<void(LoginDialog&)> runner;
-    return runner;
-}
-
-QPointer<LoginDialog>& loadedDialog() {
-    static QPointer<LoginDialog> dialog;
-    return dialog;
-}
+QPointer<LoginDialog>& loadedDialog() { return currentAppSession().loginDialog(); }
 
 const QString kLastUserSection = QStringLiteral("系统临时数据");
 const QString kLastUserKey = QStringLiteral("登陆用户编号");
@@ -291,12 +284,11 @@ bool unloadLoginDialog() {
 }
 
 void showLoginModal(LoginDialog& dialog) {
-    if (modalRunner())
-        modalRunner()(dialog);
+    if (const LoginModalRunner& runner = currentAppSession().loginModalRunner())
+        runner(dialog);
     else
         dialog.exec();
 }
 
-void setLoginModalRunner(std::function<void(LoginDialog&)> runner) { modalRunner() = std::move(runner); }
 
 }  // namespace biz

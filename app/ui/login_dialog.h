@@ -95,8 +95,7 @@ LoginDialog* loadLoginDialog();
 bool unloadLoginDialog();
 
 // Shows the dialog modally and returns once the showing has ended. Tests put a script in the
-// place of the user (an empty runner restores the modal showing).
+// place of the user (Session::setLoginModalRunner).
 void showLoginModal(LoginDialog& dialog);
-void setLoginModalRunner(std::function<void(LoginDialog&)> runner);
 
 }  // namespace biz

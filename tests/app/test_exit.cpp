@@ -122,7 +122,7 @@ TEST_F(ExitTest, CloseBoxAsksThroughTheExitTimerAndAsksAgainAfterCancel) {
 class NewLogInTest : public ExitTest {
 protected:
     void scriptLogIn(const QString& number, const QString& password) {
-        biz::setLoginModalRunner([number, password](biz::LoginDialog& d) {
+        testsupport::session().setLoginModalRunner([number, password](biz::LoginDialog& d) {
             EXPECT_TRUE(d.txtPassword->text().isEmpty());  // emptied before the showing
             typeAndPressOK(d, number, password);
         });
@@ -178,7 +178,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
         ui().clear();
         calls.clear();
         biz::resetOperationLog();
-        biz::setLoginModalRunner(c.user);
+        testsupport::session().setLoginModalRunner(c.user);
         EXPECT_THROW(biz::ChongXinDengLu(), platform::ProgramEnded);
         const platform::ShownMessage failed = ui().lastMessage();
         EXPECT_EQ(failed.text, QStringLiteral("登陆失败！"));

@@ -55,7 +55,7 @@ protected:
         instance_ = QStringLiteral("tradedesk-test-%1-%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(::testing::UnitTest::GetInstance()->random_seed() + serial_++);
-        biz::setSingleInstanceName(instance_);
+        session().setSingleInstanceName(instance_);
 
         // The shell's double stands in for the main window and the display pane; it records into
         // calls.
@@ -74,7 +74,7 @@ protected:
     }
 
     void loginAs(const QString& number, const QString& password) {
-        biz::setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
+        testsupport::session().setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
             calls << QStringLiteral("login");
             EXPECT_TRUE(biz::splashWindow() && biz::splashWindow()->isVisible());
             typeAndPressOK(d, number, password);
@@ -150,7 +150,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        biz::setLoginModalRunner(c.user);
+        testsupport::session().setLoginModalRunner(c.user);
         EXPECT_THROW(biz::Main(), platform::ProgramEnded);
         EXPECT_TRUE(ui().ended());
         EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));

@@ -306,13 +306,13 @@ TEST_F(Recreation, FileThatCannotBeMovedEndsTheProgramAndKeepsTheRequest) {
     releaseDataDb();
     request();
     QStringList tried;
-    setDatabaseFileRenamer([&](const QString& from, const QString&) {
+    session().setDatabaseFileRenamer([&](const QString& from, const QString&) {
         tried << QFileInfo(from).fileName();
         return false;  // as a file another program holds on the original platform
     });
     ui().clear();
     const bool ended = openEnds();
-    setDatabaseFileRenamer(nullptr);
+    session().setDatabaseFileRenamer(nullptr);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tried, QStringList{QStringLiteral("DataVOV.mdb")});
     EXPECT_EQ(shown(), QStringList{kHeldByAnother});

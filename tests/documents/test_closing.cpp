@@ -391,7 +391,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 // do not open.
 bool openListedVoucher(const QStringList& args) {
     biz::appState().programFolder = args.at(0);
-    platform::setSettingsFile(args.at(1));
+    biz::currentSession().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(biz::documentsForStarters());

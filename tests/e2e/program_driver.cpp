@@ -324,7 +324,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
     ended_ = endedInModal_ = false;
     // As the executable sets up its application before it calls Main.
     biz::PrepareApplication(testsupport::session());
-    biz::setSingleInstanceName(instance_);
+    testsupport::session().setSingleInstanceName(instance_);
 
     whenNextModalShows([atLogIn](QWidget&) { atLogIn(); });
     try {
@@ -420,7 +420,7 @@ void ProgramDriver::endOfProcess() {
     biz::propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
-    biz::setLoginModalRunner(nullptr);
+    testsupport::session().setLoginModalRunner(nullptr);
     biz::currentSession().resetState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())

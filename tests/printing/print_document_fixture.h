@@ -51,13 +51,13 @@ protected:
         biz::resetSpoolEngine();
         const QString folder = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(folder));
-        biz::setSpoolFolder(folder);
-        biz::setTextMeasure(&measure_);
+        testsupport::session().setSpoolFolder(folder);
+        testsupport::session().setTextMeasure(&measure_);
         testsupport::session().useQueryResultView(&pane);
     }
     void TearDown() override {
         testsupport::session().useQueryResultView(nullptr);
-        biz::setTextMeasure(nullptr);
+        testsupport::session().setTextMeasure(nullptr);
         biz::resetSpoolEngine();
         testsupport::setBarLines({});
         DatabaseTest::TearDown();

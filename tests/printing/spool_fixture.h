@@ -92,11 +92,11 @@ protected:
         biz::resetSpoolEngine();
         spoolFolder_ = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(spoolFolder_));
-        biz::setSpoolFolder(spoolFolder_);
-        biz::setTextMeasure(&measure_);
+        session().setSpoolFolder(spoolFolder_);
+        session().setTextMeasure(&measure_);
     }
     void TearDown() override {
-        biz::setTextMeasure(nullptr);
+        session().setTextMeasure(nullptr);
         biz::resetSpoolEngine();
         ProgramFolderTest::TearDown();
     }

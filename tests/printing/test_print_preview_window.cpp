@@ -163,7 +163,7 @@ TEST_F(PreviewWindowTest, A4PictureAndItsScaleFollowTheZoom) {
 }
 
 TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
-    setTextMeasure(nullptr);
+    testsupport::session().setTextMeasure(nullptr);
     TempInit();
     PrintHeader(QString(), QString());
     PrintInLef(4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);

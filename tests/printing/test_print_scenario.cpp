@@ -128,7 +128,7 @@ class PrintScenarioTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        setTextMeasure(nullptr);  // the real faces, as the user sees them
+        testsupport::session().setTextMeasure(nullptr);  // the real faces, as the user sees them
         testsupport::session().usePreviewHost(&previewWindowHost());
     }
     void TearDown() override {

@@ -186,7 +186,7 @@ TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {
         f.write("someone else's");
         f.close();
     }
-    setSpoolFolder(QString());
+    testsupport::session().setSpoolFolder(QString());
     TempInit();
     writePages(1);
     EXPECT_NE(QFileInfo(SpoolFolder()).canonicalFilePath(), QFileInfo(scratch()).canonicalFilePath());
@@ -250,11 +250,11 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
              QFile::remove(spoolFilePath());
              QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
          }, false, true},
-        {"folder no one may write", [] { setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
+        {"folder no one may write", [] { testsupport::session().setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        setSpoolFolder(spoolFolder());
+        testsupport::session().setSpoolFolder(spoolFolder());
         QDir().mkpath(spoolFolder());
         TempInit();
         ui().clear();
@@ -282,7 +282,7 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
 }
 
 TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
-    setSpoolFolder(QStringLiteral("/proc/"));
+    testsupport::session().setSpoolFolder(QStringLiteral("/proc/"));
     EXPECT_THROW(TempInit(), SpoolWriteError);
     EXPECT_THROW(SpoolWriteLine(QStringLiteral("#startpage")), SpoolWriteError);
     EXPECT_EQ(spoolPageCount(), 0);
@@ -292,7 +292,7 @@ TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
 TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
     const QString folder = scratch() + QStringLiteral("readonly/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    setSpoolFolder(folder);
+    testsupport::session().setSpoolFolder(folder);
     TempInit();
     writePages(1);
     // The folder's name taken by a plain file: nothing can be made or written under it, whoever

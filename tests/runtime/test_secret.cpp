@@ -1,6 +1,8 @@
 // Salted hashes of passwords.
 #include "runtime/secret.h"
 
+#include "runtime/runtime_session.h"
+
 #include <gtest/gtest.h>
 
 using namespace runtime;
@@ -22,12 +24,14 @@ TEST(Secret, Pbkdf2MatchesThePublishedVectors) {
 }
 
 TEST(Secret, HashIsVersionedAndVerifiesOnlyTheSameSecret) {
-    const int lowered = passwordIterations();
-    setPasswordIterations(0);  // the count the program uses
-    EXPECT_EQ(passwordIterations(), kPasswordIterations);
     const QString secret = QString::fromUtf8("密码Pw1");
-    const QString stored = hashSecret(secret);
-    setPasswordIterations(lowered);
+    QString stored;
+    {
+        RuntimeSession real;
+        real.setPasswordIterations(0);  // the count the program uses
+        EXPECT_EQ(passwordIterations(), kPasswordIterations);
+        stored = hashSecret(secret);
+    }
     EXPECT_TRUE(stored.startsWith(QStringLiteral("s2$600000$"))) << stored.toStdString();
     EXPECT_TRUE(isHashedSecret(stored));
     EXPECT_FALSE(secretNeedsRehash(stored, kPasswordIterations));

@@ -56,7 +56,7 @@ void ProgramFolderTest::SetUp() {
 
     biz::appState().programFolder = folder_;
     session_.setServices(&ui_);
-    platform::setSettingsFile(settingsPath_);
+    session_.setSettingsFile(settingsPath_);
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
     useRecordingShell();
@@ -65,7 +65,6 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
     EXPECT_EQ(ui_.pendingAnswers(), 0) << "scripted answers were never asked for";
-    platform::setSettingsFile(QString());
 }
 
 QString ProgramFolderTest::path(const QString& relative) const { return biz::programPath(relative); }

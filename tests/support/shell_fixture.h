@@ -43,7 +43,7 @@ inline void resetShell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testsupport::useRecordingShell();
     biz::resetOperationLog();
-    biz::setLoginModalRunner(nullptr);
+    testsupport::session().setLoginModalRunner(nullptr);
 }
 
 inline dao::Database& dataDb() { return *biz::GetDatabase(biz::kDataDbKey); }

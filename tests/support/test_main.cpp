@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
-    runtime::setPasswordIterations(2000);
+    helperSession.setPasswordIterations(2000);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::buildFreshSessionPerTest();
     return RUN_ALL_TESTS();

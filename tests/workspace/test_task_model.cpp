@@ -264,7 +264,7 @@ TEST_HELPER(reserveKeys) {
     platform::ScriptedServices services;
     biz::currentSession().setServices(&services);
     biz::appState().programFolder = args.at(0);
-    platform::setSettingsFile(args.at(1));
+    biz::currentSession().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);

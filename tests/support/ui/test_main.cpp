@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
-    runtime::setPasswordIterations(2000);
+    helperSession.setPasswordIterations(2000);
     // The options window is loaded once and kept, as the program keeps it; a test that loaded it
     // leaves none behind for the next.
     testsupport::addTearDownStep(&biz::OptionsDialog::unload);

@@ -1,0 +1,2 @@
+#include "data/loop_far.h"
+#include "data/loop_near.h"

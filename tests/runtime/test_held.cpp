@@ -1,0 +1,53 @@
+// The holder of a session's collaborator: the stand-in until one is handed over, and again after
+// the one handed over is taken back.
+#include "runtime/held.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Greeter {
+public:
+    virtual ~Greeter() = default;
+    virtual QString greet() const = 0;
+};
+
+class SilentGreeter : public Greeter {
+public:
+    QString greet() const override { return {}; }
+};
+
+class NamedGreeter : public Greeter {
+public:
+    explicit NamedGreeter(QString name) : name_(std::move(name)) {}
+    QString greet() const override { return QStringLiteral("hello ") + name_; }
+
+private:
+    QString name_;
+};
+
+}  // namespace
+
+TEST(Held, AnswersWithTheStandInUntilOneIsHandedOverAndAfterItIsTakenBack) {
+    runtime::Held<Greeter> greeter{std::in_place_type<SilentGreeter>};
+    Greeter& standIn = greeter.get();
+    EXPECT_TRUE(greeter.holdsStandIn());
+    EXPECT_EQ(standIn.greet(), QString());
+
+    NamedGreeter window(QStringLiteral("window"));
+    greeter.set(&window);
+    EXPECT_EQ(&greeter.get(), &window);
+    EXPECT_FALSE(greeter.holdsStandIn());
+    EXPECT_EQ(greeter.get().greet(), QStringLiteral("hello window"));
+
+    greeter.set(nullptr);
+    EXPECT_EQ(&greeter.get(), &standIn);  // the same stand-in, not a new one
+    EXPECT_TRUE(greeter.holdsStandIn());
+}
+
+TEST(Held, BuildsTheStandInWithTheGivenArguments) {
+    runtime::Held<Greeter> greeter{std::in_place_type<NamedGreeter>, QStringLiteral("nobody")};
+    EXPECT_TRUE(greeter.holdsStandIn());
+    EXPECT_EQ(greeter.get().greet(), QStringLiteral("hello nobody"));
+}
