@@ -1,6 +1,5 @@
 #include "data/app_state.h"
 
-
 #include <QDir>
 #include <QRegularExpression>
 

@@ -11,7 +11,6 @@
 #include "platform/platform_session.h"
 #include "runtime/held.h"
 
-
 namespace biz {
 
 class DataSession : public platform::PlatformSession {

@@ -18,7 +18,6 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
-
 namespace biz {
 
 namespace {

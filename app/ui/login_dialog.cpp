@@ -290,5 +290,4 @@ void showLoginModal(LoginDialog& dialog) {
         dialog.exec();
 }
 
-
 }  // namespace biz
