@@ -57,7 +57,10 @@ Session::Session()
       taskBarRoutines_(&none_->taskBarRoutines),
       menuPopup_(&none_->menuPopup) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    delete splashWindow_.data();
+    delete screenCaptureWindow_.data();
+}
 
 void Session::setDispatchRoutines(DispatchRoutines* routines) {
     dispatchRoutines_ = orNone(routines, none_->dispatchRoutines);

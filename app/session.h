@@ -11,6 +11,9 @@
 #include "app/window_routines.h"
 #include "queries/queries_session.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <memory>
 
 namespace biz {
@@ -18,6 +21,7 @@ namespace biz {
 class FunctionPanel;
 class MainWindow;
 class TaskBarPane;
+class TreePane;
 
 class Session : public QueriesSession {
 public:
@@ -42,6 +46,13 @@ public:
     void setTaskBarPane(TaskBarPane* pane) { taskBarPane_ = pane; }
     FunctionPanel* functionPanel() const { return functionPanel_; }
     void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
+    // The tree pane, set by the main window that builds it and cleared at the window's unload.
+    TreePane* treePane() const { return treePane_; }
+    void setTreePane(TreePane* pane) { treePane_ = pane; }
+    // The splash and the screen capture window, each made when first shown and kept until
+    // unloaded; the session deletes what is left of them when it ends.
+    QPointer<QObject>& splashWindow() { return splashWindow_; }
+    QPointer<QObject>& screenCaptureWindow() { return screenCaptureWindow_; }
 
 private:
     struct Nothing;
@@ -54,6 +65,9 @@ private:
     MainWindow* mainWindow_ = nullptr;
     TaskBarPane* taskBarPane_ = nullptr;
     FunctionPanel* functionPanel_ = nullptr;
+    TreePane* treePane_ = nullptr;
+    QPointer<QObject> splashWindow_;
+    QPointer<QObject> screenCaptureWindow_;
 };
 
 // The newest program session alive, for the code that does not yet receive it by reference.

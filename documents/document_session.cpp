@@ -60,7 +60,7 @@ DocumentSession::DocumentSession()
       ledgerBalances_(&doNothing_->ledgerBalances),
       propertyBarNeighbours_(&doNothing_->propertyBarNeighbours) {}
 
-DocumentSession::~DocumentSession() = default;
+DocumentSession::~DocumentSession() { delete numberPadWindow_.data(); }
 
 void DocumentSession::setClosingView(ClosingView* view) { closingView_ = view ? view : &doNothing_->closingView; }
 void DocumentSession::setDocumentPrinter(DocumentPrinter* printer) {

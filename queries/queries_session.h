@@ -10,6 +10,8 @@
 
 namespace biz {
 
+class DisplayPane;
+
 class QueriesSession : public PrintingSession {
 public:
     QueriesSession();
@@ -19,11 +21,16 @@ public:
     // Hands the routines over (not owned); nullptr gives the stand-in back.
     void setDisplayPaneRoutines(DisplayPaneRoutines* routines);
 
+    // The display pane, set by itself while it lives; nullptr before it is built and after it went.
+    DisplayPane* displayPane() const { return displayPane_; }
+    void setDisplayPane(DisplayPane* pane) { displayPane_ = pane; }
+
 private:
     struct DoNothing;
 
     std::unique_ptr<DoNothing> doNothing_;
     DisplayPaneRoutines* displayPaneRoutines_;
+    DisplayPane* displayPane_ = nullptr;
 };
 
 // The newest queries session alive, for the code that does not yet receive it by reference.

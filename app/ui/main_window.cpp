@@ -246,7 +246,7 @@ protected:
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(currentAppSession()) {
+MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     session_.setMainWindow(this);
     session_.setMainWindowView(this);
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
@@ -311,6 +311,7 @@ void MainWindow::forgetWindow() {
         RemoveDockedWindowProc(panes_[n]);
     }
     if (session_.mainWindow() == this) session_.setMainWindow(nullptr);
+    if (session_.treePane() == panes_[6]) session_.setTreePane(nullptr);
     if (&session_.mainWindowView() == this) session_.setMainWindowView(nullptr);
 }
 
@@ -505,12 +506,14 @@ void MainWindow::buildToolStrip() {
 }
 
 void MainWindow::buildPanes() {
-    panes_[1] = new PropertyBarPane;
-    panes_[2] = new TaskBarPane;
-    panes_[3] = new FunctionPanel;
-    panes_[4] = new DisplayPane;
-    panes_[5] = new LineGridPane;
-    panes_[6] = new TreePane;
+    panes_[1] = new PropertyBarPane(session_);
+    panes_[2] = new TaskBarPane(session_);
+    panes_[3] = new FunctionPanel(session_);
+    panes_[4] = new DisplayPane(session_);
+    panes_[5] = new LineGridPane(session_);
+    auto* tree = new TreePane(session_);
+    panes_[6] = tree;
+    session_.setTreePane(tree);
     for (int n = 1; n <= 6; ++n) {
         auto* dock = new QDockWidget(paneInfo(n).caption, this);
         dock->setObjectName(QStringLiteral("pane%1").arg(n));

@@ -35,7 +35,7 @@ class Session;
 class MainWindow : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The unload (UnloadMainWindow). The exit runs inside the window's own handlers (its menu, its

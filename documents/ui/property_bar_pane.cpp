@@ -11,6 +11,7 @@
 #include "documents/add_submit.h"
 #include "documents/bar_options.h"
 #include "documents/closing.h"
+#include "documents/doc_values.h"
 #include "documents/edit_line.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
@@ -53,8 +54,6 @@
 namespace biz {
 
 namespace {
-
-PropertyBarPane* g_instance = nullptr;
 
 using runtime::Trim;
 using runtime::Variant;
@@ -132,9 +131,32 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 // ---------------------------------------------------------------- the pane
 
-PropertyBarPane::PropertyBarPane(QWidget* parent)
-    : QWidget(parent), session_(currentWorkspaceSession()), state_(session_.propertyBar()), rows_(state_.values()) {
-    g_instance = this;
+namespace {
+
+// The pane's side of the reader: its editor, its field check and its buttons.
+class ReaderActions : public ReaderBarActions {
+public:
+    explicit ReaderActions(PropertyBarPane& bar) : bar_(bar) {}
+    void commitEditor() override { bar_.FanHui(); }
+    CheckResult runFieldCheck(CheckVerdict preset, const QString& oldValue) override { return bar_.Jiao4Yan4(preset, oldValue); }
+    // The press of "加入", through the bar's button handling (the document commands behind it).
+    void pressAdd() override { bar_.Command1_Click(0); }
+    bool propertiesComplete() override { return CheckPropertiesComplete(); }
+    void focusGrid() override { bar_.MSFlexGrid1()->setFocus(Qt::OtherFocusReason); }
+    void hideEditors() override {
+        bar_.Combo1()->hide();
+        bar_.txtEdit()->hide();
+    }
+
+private:
+    PropertyBarPane& bar_;
+};
+
+}  // namespace
+
+PropertyBarPane::PropertyBarPane(DocumentSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), state_(session_.propertyBar()), rows_(state_.values()) {
+    session_.setPropertyBarPane(this);
     session_.setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
@@ -144,8 +166,9 @@ PropertyBarPane::PropertyBarPane(QWidget* parent)
     buildOptionPanels();
     bindToState();
     connectEvents();
-    new ReaderBinding(this);
-    new LineImportBinding(this);
+    new ReaderBinding(session_, this, ReaderControls{combo2_, {text3_[0], text3_[1], text3_[2]}, check1_, timer1_},
+                      std::make_unique<ReaderActions>(*this));
+    new LineImportBinding(this, {combo3_[0], combo3_[1], combo3_[2]}, command3_);
 
     // Load.
     txtEdit_->setText(QString());
@@ -156,11 +179,18 @@ PropertyBarPane::PropertyBarPane(QWidget* parent)
 PropertyBarPane::~PropertyBarPane() { unload(); }
 
 void PropertyBarPane::unload() {
-    if (g_instance == this) g_instance = nullptr;
+    if (session_.propertyBarPane() == this) session_.setPropertyBarPane(nullptr);
     if (&session_.propertyBarPaneView() == this) session_.setPropertyBarPaneView(nullptr);
 }
 
-PropertyBarPane* propertyBarPane() { return g_instance; }
+PropertyBarPane* propertyBarPane() { return currentDocumentSession().propertyBarPane(); }
+
+QString PropertyBarPane::CheckAccess::editorText() const {
+    return bar_.OpenEditorKind == 2 ? bar_.combo1_->Text() : bar_.txtEdit_->text();
+}
+bool PropertyBarPane::CheckAccess::listHasItems() const { return bar_.combo1_->ListCount() > 0; }
+bool PropertyBarPane::CheckAccess::listOffers(const QString& value) const { return bar_.combo1_->offers(value); }
+void PropertyBarPane::CheckAccess::focusGrid() { bar_.grid_->setFocus(Qt::OtherFocusReason); }
 
 void PropertyBarPane::focusGrid() { grid_->setFocus(); }
 
@@ -642,7 +672,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
         const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
         const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
-            currentDocumentSession().propertyBarNeighbours().showGoodsUnitsDialog();
+            session_.propertyBarNeighbours().showGoodsUnitsDialog();
         } else {
             platform::Beep();
             state_.setMessage(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
@@ -651,7 +681,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
     }
     case ValueClick::AccountTree:
         passOver();
-        currentDocumentSession().propertyBarNeighbours().showAccountTree();
+        session_.propertyBarNeighbours().showAccountTree();
         if (isKind(kind, TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
@@ -1046,7 +1076,7 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
         }
     } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
-            PropertyBarNeighbours& neighbours = currentDocumentSession().propertyBarNeighbours();
+            PropertyBarNeighbours& neighbours = session_.propertyBarNeighbours();
             if (neighbours.settlementListHasRows()) {
                 neighbours.showSettlementDialog();
             } else {
@@ -1134,7 +1164,7 @@ void PropertyBarPane::Option2_Click(int index) {
 }
 
 void PropertyBarPane::Command2_Click() {
-    currentDocumentSession().propertyBarNeighbours().showReportSettings();
+    session_.propertyBarNeighbours().showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls

@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
                 platform::SaveSetting(platform::identity::title(), QStringLiteral("Settings"), keys[i], c.stored[i]);
         }
         delete window;
-        window = new biz::MainWindow;
+        window = new biz::MainWindow(testsupport::session());
         biz::SplashWindow* splash = biz::loadSplash();
         QString splashLine;
         shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
     delete window;
     window = nullptr;
     EXPECT_TRUE(platform::GetSettingKeys(platform::identity::title(), QStringLiteral("Settings")).isEmpty());
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
 }
 
 TEST_F(MainWindowTest, NormalWindowKeepsItsMinimumSize) {
@@ -599,7 +599,7 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
         {"lineGridPane", biz::lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
-        {"treePane", biz::treePane() == nullptr},
+        {"treePane", testsupport::session().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;

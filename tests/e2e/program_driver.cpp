@@ -1425,22 +1425,22 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     });
 }
 
-bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown() != nullptr; }
+bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown(testsupport::session()) != nullptr; }
 
 QString ProgramDriver::numberPadPrompt() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     return pad ? pad->prompt()->text() : QString();
 }
 
 QString ProgramDriver::numberPadText() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     return pad ? pad->text()->text() : QString();
 }
 
 namespace {
 // The pad's key with this caption; nullptr (and the scenario failed) when the pad is not up.
 QPushButton* padKey(const QString& caption) {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     if (!pad) {
         ADD_FAILURE() << "the number pad is not up";
         return nullptr;
@@ -1499,7 +1499,7 @@ void ProgramDriver::screenshot(const QString& step) {
     const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
     QPixmap picture = window->grab();
     // The number pad floats above the main window: drawn where it stands.
-    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(); pad && window == biz::mainWindow()) {
+    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session()); pad && window == biz::mainWindow()) {
         QPainter painter(&picture);
         painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
     }

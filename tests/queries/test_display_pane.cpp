@@ -216,7 +216,7 @@ protected:
 };
 
 TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
     window->setWindowState(Qt::WindowNoState);
     window->resize(1200, 800);
     window->show();
@@ -244,7 +244,7 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
 }
 
 TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
     biz::DisplayPane* p = biz::displayPane();
     ASSERT_NE(p, nullptr);
     window->Ke4Xian3->setChecked(true);
