@@ -13,8 +13,7 @@
 #include "app/ui/browser_window.h"
 #include "app/ui/screen_capture_window.h"
 #include "app/ui/splash_window.h"
-#include "app/pane_arrangement.h"
-#include "app/ui/pane_hook.h"
+#include "app/ui/pane_docks.h"
 #include "workspace/shell_routines.h"
 #include "app/startup.h"
 #include "data/app_state.h"
@@ -71,29 +70,6 @@ namespace biz {
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Settings");
-// Height of a pane's own title strip, which its layout places at its top.
-constexpr int kPaneStripTwips = 345;
-
-// Pane numbers with their title pictures and their view-menu captions.
-struct PaneInfo {
-    const char* picture;
-    QString caption;
-};
-const PaneInfo& paneInfo(int number) {
-    static const PaneInfo info[7] = {
-        {"", QString()},
-        {"SHUXING", QStringLiteral("属性")},
-        {"RENWUTIAO", QStringLiteral("任务")},
-        {"GONGJULAN", QStringLiteral("功能")},
-        {"KEXIAN", QStringLiteral("客显")},
-        {"DANJUMINGXI", QStringLiteral("单据")},
-        {"FENLEISHU", QStringLiteral("分类树")},
-    };
-    return info[number];
-}
-
-bool validPane(int number) { return number >= 1 && number <= 6; }
-
 QString currentKindTrimmed() { return runtime::Trim(appState().taskKind); }
 
 // A stored number of the window's place; a text that is not a number counts as missing.
@@ -102,118 +78,6 @@ int storedTwips(const QString& key, int defaultValue) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? static_cast<int>(value) : defaultValue;
-}
-
-// The title picture of a pane: the picture's left part with the name, its plain middle stretched
-// and its right end with the close button kept at the right edge, whatever the dock's width.
-class PaneTitleBar : public QWidget {
-public:
-    explicit PaneTitleBar(QWidget* parent) : QWidget(parent) {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setCursor(Qt::SizeAllCursor);
-    }
-
-    void setPicture(const QPixmap& picture) {
-        picture_ = picture;
-        update();
-    }
-
-    // The close button at the right end.
-    QRect buttonRect() const { return QRect(width() - 20, 5, 14, 13); }
-
-    std::function<void()> onClose;
-
-    QSize sizeHint() const override { return QSize(275, 23); }
-    QSize minimumSizeHint() const override { return QSize(48, 23); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (picture_.isNull()) return;
-        const int h = height();
-        const int rightPart = 25;
-        const int stretchAt = picture_.width() - rightPart - 2;
-        const int leftPart = qMin(stretchAt, width() - rightPart);
-        p.drawPixmap(QRect(0, 0, leftPart, h), picture_, QRect(0, 0, leftPart, picture_.height()));
-        if (width() - rightPart > leftPart)
-            p.drawPixmap(QRect(leftPart, 0, width() - rightPart - leftPart, h), picture_,
-                         QRect(stretchAt, 0, 2, picture_.height()));
-        p.drawPixmap(QRect(width() - rightPart, 0, rightPart, h), picture_,
-                     QRect(picture_.width() - rightPart, 0, rightPart, picture_.height()));
-    }
-
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && buttonRect().adjusted(-2, -2, 2, 2).contains(e->position().toPoint())) {
-            pressedButton_ = true;
-            e->accept();
-            return;
-        }
-        e->ignore();  // the dock moves the pane
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (pressedButton_) {
-            pressedButton_ = false;
-            e->accept();
-            if (buttonRect().adjusted(-2, -2, 2, 2).contains(e->position().toPoint()) && onClose) onClose();
-            return;
-        }
-        e->ignore();
-    }
-
-private:
-    QPixmap picture_;
-    bool pressedButton_ = false;
-};
-
-// Holds a pane in its dock with the pane's own title strip (345 twips at its top) outside the
-// visible area: the dock's title bar already shows the title picture, with the drag handle and the
-// close button, so the strip would only repeat it. A maximised pane leaves its host and shows its
-// own strip, since it has no dock title then.
-class PaneHost : public QWidget {
-public:
-    PaneHost(QWidget* pane, int stripTwips) : stripTwips_(stripTwips) { adopt(pane); }
-
-    void adopt(QWidget* pane) {
-        pane_ = pane;
-        pane->setParent(this);
-        place();
-        pane->show();
-    }
-
-    QSize sizeHint() const override {
-        return pane_ ? pane_->sizeHint() - QSize(0, strip()) : QWidget::sizeHint();
-    }
-    QSize minimumSizeHint() const override {
-        if (!pane_) return QWidget::minimumSizeHint();
-        const QSize m = pane_->minimumSizeHint().expandedTo(pane_->minimumSize());
-        return QSize(m.width(), qMax(0, m.height() - strip()));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
-private:
-    int strip() const { return stripTwips_ > 0 ? platform::twipsToPixelsY(this, stripTwips_) : 0; }
-    void place() {
-        if (pane_ && pane_->parentWidget() == this) pane_->setGeometry(0, -strip(), width(), height() + strip());
-    }
-
-    QWidget* pane_ = nullptr;
-    int stripTwips_ = 0;
-};
-
-// The picture of a pane's title, or a drawn one when the file is missing.
-QPixmap titlePicture(int number, bool active) {
-    const QString name = QLatin1String(paneInfo(number).picture) + (active ? QStringLiteral("-X") : QString());
-    QPixmap picture(programPath(QStringLiteral("Dhtml/") + name + QStringLiteral(".bmp")));
-    if (!picture.isNull()) return picture;
-    picture = QPixmap(275, 23);
-    picture.fill(active ? QColor(0x0a, 0x24, 0x6a) : QColor(0x80, 0x80, 0x80));
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    p.drawText(QRect(6, 0, 240, 23), Qt::AlignVCenter | Qt::AlignLeft, paneInfo(number).caption);
-    return picture;
 }
 
 // The labels of the tool strip: a border while the pointer is over a label with a caption.
@@ -281,17 +145,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setStatusBar(sbStatusBar);
     sbStatusBar->hide();
 
-    maximizedHost_ = new QWidget(this);
-    auto* hostLayout = new QVBoxLayout(maximizedHost_);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
-    maximizedHost_->hide();
-
+    panes_ = new PaneDocks(*this, [this] { return workArea(); });
     buildPanes();
     cover_ = new RepaintCover(this);
-
-    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (const int n = paneOf(now)) setPaneActive(n);
-    });
+    panes_->setCover(cover_);
 
     lastCount_ = runtime::currentDateTime();
     Timer2->start();
@@ -305,24 +162,20 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::forgetWindow() {
-    disconnect(focusConnection_);
-    for (int n = 1; n <= 6; ++n) {
-        docks_[n]->toggleViewAction()->disconnect(this);
-        RemoveDockedWindowProc(panes_[n]);
-    }
+    panes_->forget();
     if (session_.mainWindow() == this) session_.setMainWindow(nullptr);
-    if (session_.treePane() == panes_[6]) session_.setTreePane(nullptr);
+    if (session_.treePane() == pane(6)) session_.setTreePane(nullptr);
     if (&session_.mainWindowView() == this) session_.setMainWindowView(nullptr);
 }
 
 void MainWindow::unload() {
     forgetWindow();
-    static_cast<PropertyBarPane*>(panes_[1])->unload();
-    static_cast<TaskBarPane*>(panes_[2])->unload();
-    static_cast<FunctionPanel*>(panes_[3])->unload();
-    static_cast<DisplayPane*>(panes_[4])->unload();
-    static_cast<LineGridPane*>(panes_[5])->unload();
-    static_cast<TreePane*>(panes_[6])->unload();
+    static_cast<PropertyBarPane*>(pane(1))->unload();
+    static_cast<TaskBarPane*>(pane(2))->unload();
+    static_cast<FunctionPanel*>(pane(3))->unload();
+    static_cast<DisplayPane*>(pane(4))->unload();
+    static_cast<LineGridPane*>(pane(5))->unload();
+    static_cast<TreePane*>(pane(6))->unload();
     for (QTimer* timer : findChildren<QTimer*>()) timer->stop();
     deleteLater();
 }
@@ -383,12 +236,12 @@ void MainWindow::buildMenus() {
     mnuViewToolbar = item(mnuView, QStringLiteral("工具栏(&T)"), "mnuViewToolbar");
     mnuViewStatusBar = item(mnuView, QStringLiteral("状态栏(&B)"), "mnuViewStatusBar");
     mnuView->addSeparator();
-    Ren4Wu4Zhu3 = item(mnuView, paneInfo(2).caption, "Ren4Wu4Zhu3", QKeySequence(Qt::Key_F4));
-    Ren4Wu4Xiang1 = item(mnuView, paneInfo(3).caption, "Ren4Wu4Xiang1", QKeySequence(Qt::Key_F5));
-    Shu3Xing4Lan2 = item(mnuView, paneInfo(1).caption, "Shu3Xing4Lan2", QKeySequence(Qt::Key_F6));
-    lineGridPaneMenu = item(mnuView, paneInfo(5).caption, "Form5Menu", QKeySequence(Qt::Key_F8));
-    Ke4Xian3 = item(mnuView, paneInfo(4).caption, "Ke4Xian3", QKeySequence(Qt::Key_F7));
-    treePaneMenu = item(mnuView, paneInfo(6).caption, "Form6Menu", QKeySequence(Qt::Key_F9));
+    Ren4Wu4Zhu3 = item(mnuView, paneCaption(2), "Ren4Wu4Zhu3", QKeySequence(Qt::Key_F4));
+    Ren4Wu4Xiang1 = item(mnuView, paneCaption(3), "Ren4Wu4Xiang1", QKeySequence(Qt::Key_F5));
+    Shu3Xing4Lan2 = item(mnuView, paneCaption(1), "Shu3Xing4Lan2", QKeySequence(Qt::Key_F6));
+    lineGridPaneMenu = item(mnuView, paneCaption(5), "Form5Menu", QKeySequence(Qt::Key_F8));
+    Ke4Xian3 = item(mnuView, paneCaption(4), "Ke4Xian3", QKeySequence(Qt::Key_F7));
+    treePaneMenu = item(mnuView, paneCaption(6), "Form6Menu", QKeySequence(Qt::Key_F9));
     mnuView->addSeparator();
     mnuViewRefresh = item(mnuView, QStringLiteral("刷新(&R)"), "mnuViewRefresh");
     mnuEditPaste = item(mnuView, QStringLiteral("读取视窗默认值(&G)"), "mnuEditPaste", QKeySequence(QStringLiteral("Ctrl+G")));
@@ -427,9 +280,9 @@ void MainWindow::buildMenus() {
     // Panes never shrink to icons here, so there are no icons to line up.
     mnuWindowArrangeIcons = item(mnuWindow, QStringLiteral("排列图标(&A)"), "mnuWindowArrangeIcons", {}, false);
     on(mnuWindowNewWindow, [this] { mnuEditPaste_Click(); });
-    on(mnuWindowCascade, [this] { mnuWindowCascade_Click(); });
-    on(mnuWindowTileHorizontal, [this] { mnuWindowTile(Qt::Vertical); });
-    on(mnuWindowTileVertical, [this] { mnuWindowTile(Qt::Horizontal); });
+    on(mnuWindowCascade, [this] { panes_->cascade(); });
+    on(mnuWindowTileHorizontal, [this] { panes_->tile(Qt::Vertical); });
+    on(mnuWindowTileVertical, [this] { panes_->tile(Qt::Horizontal); });
 
     Option = bar->addMenu(QStringLiteral("设置(&O)"));
     Option->setObjectName(QStringLiteral("Option"));
@@ -506,51 +359,16 @@ void MainWindow::buildToolStrip() {
 }
 
 void MainWindow::buildPanes() {
-    panes_[1] = new PropertyBarPane(session_);
-    panes_[2] = new TaskBarPane(session_);
-    panes_[3] = new FunctionPanel(session_);
-    panes_[4] = new DisplayPane(session_);
-    panes_[5] = new LineGridPane(session_);
     auto* tree = new TreePane(session_);
-    panes_[6] = tree;
+    QWidget* const panes[7] = {nullptr,
+                               new PropertyBarPane(session_),
+                               new TaskBarPane(session_),
+                               new FunctionPanel(session_),
+                               new DisplayPane(session_),
+                               new LineGridPane(session_),
+                               tree};
     session_.setTreePane(tree);
-    for (int n = 1; n <= 6; ++n) {
-        auto* dock = new QDockWidget(paneInfo(n).caption, this);
-        dock->setObjectName(QStringLiteral("pane%1").arg(n));
-        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                          QDockWidget::DockWidgetClosable);
-        auto* title = new PaneTitleBar(dock);
-        title->setToolTip(paneInfo(n).caption);
-        title->onClose = [this, n] { setPaneVisible(n, false); };
-        dock->setTitleBarWidget(title);
-        // The tree pane has no title strip of its own.
-        hosts_[n] = new PaneHost(panes_[n], n == 6 ? 0 : kPaneStripTwips);
-        dock->setWidget(hosts_[n]);
-        titles_[n] = title;
-        docks_[n] = dock;
-        InstallDockedWindowProc(panes_[n], dock);
-        dock->installEventFilter(this);
-        title->installEventFilter(this);
-        connect(dock->toggleViewAction(), &QAction::toggled, this, [this, n](bool shown) {
-            paneItems_[n]->setChecked(shown);
-            QTimer::singleShot(0, this, [this] { placeWorkAreaHost(); });
-        });
-        addDockWidget(Qt::LeftDockWidgetArea, dock);
-    }
-    defaultPanePlaces();
-    arrangePanes();
-    UpdateDockTitles();
-}
-
-// The arrangement without a task, as the shipped pane places have it: the function panel, the
-// display pane and the task bar side by side. The workspace reset replaces it from the stored
-// places when it runs.
-void MainWindow::defaultPanePlaces() {
-    const bool shown[7] = {false, false, true, true, true, false, false};
-    setPaneGeometry(3, QRect(0, 0, 2700, 7575));
-    setPaneGeometry(4, QRect(2700, 0, 6600, 7575));
-    setPaneGeometry(2, QRect(9300, 0, 2640, 7575));
-    for (int n = 1; n <= 6; ++n) docks_[n]->setVisible(shown[n]);
+    panes_->build(panes, paneItems_);
 }
 
 // ---- load
@@ -618,15 +436,14 @@ void MainWindow::BianHua() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     BianHua();
-    placeWorkAreaHost();
+    panes_->placeMaximisedPane();
     if (cover_ && cover_->isVisible()) cover_->setGeometry(rect());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (sizesPending_) QTimer::singleShot(0, this, [this] { applyDockSizes(); });
     if (windowState() & Qt::WindowMaximized) ensureFilledScreen();
-    placeWorkAreaHost();
+    panes_->windowShown();
 }
 
 // ---- title, status line, exit label
@@ -756,15 +573,15 @@ void MainWindow::Ren4Wu4Xiang1_Click() {
     }
     if (paneVisible(3)) {
         Ren4Wu4Xiang1->setChecked(false);
-        docks_[3]->hide();
+        paneDock(3)->hide();
     } else {
-        docks_[3]->show();
+        paneDock(3)->show();
         Ren4Wu4Xiang1->setChecked(true);
     }
 }
 
 void MainWindow::paneItem_Click(int number) {
-    if (!validPane(number)) return;
+    if (number < 1 || number > 6) return;
     if (number == 3) {
         Ren4Wu4Xiang1_Click();
         return;
@@ -809,14 +626,14 @@ void MainWindow::mnuViewToolbar_Click() {
     const bool show = !mnuViewToolbar->isChecked();
     CoolBar1->setVisible(show);
     mnuViewToolbar->setChecked(show);
-    placeWorkAreaHost();
+    panes_->placeMaximisedPane();
 }
 
 void MainWindow::mnuViewStatusBar_Click() {
     const bool show = !mnuViewStatusBar->isChecked();
     sbStatusBar->setVisible(show);
     mnuViewStatusBar->setChecked(show);
-    placeWorkAreaHost();
+    panes_->placeMaximisedPane();
 }
 
 void MainWindow::mnuViewRefresh_Click() {
@@ -831,34 +648,6 @@ void MainWindow::mnuEditPaste_Click() {
 
 void MainWindow::mnuEditPasteSpecial_Click() {
     mainWindowRoutines().saveTaskLayout();
-}
-
-void MainWindow::mnuWindowTile(Qt::Orientation orientation) {
-    QList<int> shown;
-    for (int n = 1; n <= 6; ++n)
-        if (paneVisible(n)) shown << n;
-    if (shown.isEmpty()) return;
-    const int size = 12000 / int(shown.size());
-    for (int i = 0; i < shown.size(); ++i)
-        setPaneGeometry(shown[i], orientation == Qt::Horizontal ? QRect(i * size, 0, size, 9000)
-                                                                : QRect(0, i * 9000 / int(shown.size()), 12000,
-                                                                        9000 / int(shown.size())));
-    arrangePanes();
-}
-
-// Panes lie one over another in a stack of tabs, each title reachable: the docks' counterpart of
-// overlapping child windows.
-void MainWindow::mnuWindowCascade_Click() {
-    QDockWidget* first = nullptr;
-    for (int n = 1; n <= 6; ++n) {
-        if (!paneVisible(n)) continue;
-        if (!first) {
-            first = docks_[n];
-            continue;
-        }
-        tabifyDockWidget(first, docks_[n]);
-    }
-    if (first) first->raise();
 }
 
 void MainWindow::UserTools_Click() {
@@ -935,7 +724,7 @@ QMenu* MainWindow::createPopupMenu() {
 
 // ---- panes
 
-QWidget* MainWindow::pane(int number) const { return validPane(number) ? panes_[number] : nullptr; }
+QWidget* MainWindow::pane(int number) const { return panes_->pane(number); }
 
 bool MainWindow::holdsPane(int number, const QObject* pane) const { return pane && this->pane(number) == pane; }
 
@@ -954,24 +743,21 @@ void MainWindow::setTaskBarLabelEditManual() {
     for (QAbstractItemView* list : taskBar->findChildren<QAbstractItemView*>())
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
-QWidget* MainWindow::paneHost(int number) const { return validPane(number) ? hosts_[number] : nullptr; }
 
-QDockWidget* MainWindow::paneDock(int number) const { return validPane(number) ? docks_[number] : nullptr; }
+QWidget* MainWindow::paneHost(int number) const { return panes_->paneHost(number); }
+QDockWidget* MainWindow::paneDock(int number) const { return panes_->paneDock(number); }
+QAction* MainWindow::paneMenuItem(int number) const { return panes_->paneMenuItem(number); }
+bool MainWindow::paneVisible(int number) const { return panes_->paneVisible(number); }
+void MainWindow::setPaneVisible(int number, bool visible) { panes_->setPaneVisible(number, visible); }
+QRect MainWindow::paneGeometry(int number) const { return panes_->paneGeometry(number); }
+void MainWindow::setPaneGeometry(int number, const QRect& twips) { panes_->setPaneGeometry(number, twips); }
+void MainWindow::arrangePanes() { panes_->arrangePanes(); }
+int MainWindow::paneWindowState(int number) const { return panes_->paneWindowState(number); }
+void MainWindow::setPaneWindowState(int number, int state) { panes_->setPaneWindowState(number, state); }
+int MainWindow::activePane() const { return panes_->activePane(); }
+void MainWindow::UpdateDockTitles() { panes_->updateTitles(); }
 
-QAction* MainWindow::paneMenuItem(int number) const { return validPane(number) ? paneItems_[number] : nullptr; }
-
-bool MainWindow::paneVisible(int number) const { return validPane(number) && !docks_[number]->isHidden(); }
-
-void MainWindow::setPaneVisible(int number, bool visible) {
-    if (!validPane(number)) return;
-    if (!visible && paneStates_[number] == 2) setPaneWindowState(number, 0);
-    docks_[number]->setVisible(visible);
-    paneItems_[number]->setChecked(visible);
-    bool any = false;
-    for (int n = 1; n <= 6; ++n) any = any || paneVisible(n);
-    centralWidget()->setMaximumSize(any ? QSize(0, 0) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-}
-
+// The work area: below the menu bar and the tool strip, above the status bar.
 QRect MainWindow::workArea() const {
     int top = 0;
     if (menuWidget() && menuWidget()->isVisible()) top = menuWidget()->geometry().bottom() + 1;
@@ -980,148 +766,6 @@ QRect MainWindow::workArea() const {
     int bottom = height();
     if (sbStatusBar->isVisible()) bottom = sbStatusBar->geometry().top();
     return QRect(0, top, width(), qMax(0, bottom - top));
-}
-
-void MainWindow::placeWorkAreaHost() {
-    if (maximizedHost_ && maximizedHost_->isVisible()) {
-        maximizedHost_->setGeometry(workArea());
-        maximizedHost_->raise();
-        if (cover_ && cover_->isVisible()) cover_->raise();
-    }
-}
-
-QRect MainWindow::paneGeometry(int number) const {
-    if (!validPane(number)) return {};
-    if (!requested_[number].isNull()) return requested_[number];
-    QDockWidget* dock = docks_[number];
-    const QPoint at = mapFromGlobal(dock->mapToGlobal(QPoint(0, 0))) - workArea().topLeft();
-    return QRect(platform::pixelsToTwipsX(this, at.x()), platform::pixelsToTwipsY(this, at.y()),
-                 platform::pixelsToTwipsX(this, dock->width()), platform::pixelsToTwipsY(this, dock->height()));
-}
-
-void MainWindow::setPaneGeometry(int number, const QRect& twips) {
-    if (!validPane(number)) return;
-    requested_[number] = twips;
-    scheduleArrange();
-}
-
-void MainWindow::scheduleArrange() {
-    if (arrangePending_) return;
-    arrangePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (arrangePending_) arrangePanes();
-    });
-}
-
-void MainWindow::arrangePanes() {
-    arrangePending_ = false;
-    QList<PanePlace> places;
-    bool shown[7] = {};
-    for (int n = 1; n <= 6; ++n) {
-        shown[n] = paneVisible(n);
-        if (shown[n]) places.append({n, QRectF(paneGeometry(n))});
-    }
-    for (QRect& r : requested_) r = QRect();
-    const PaneNode tree = biz::arrangePanes(places, 120);
-
-    for (int n = 1; n <= 6; ++n) {
-        if (docks_[n]->isFloating()) docks_[n]->setFloating(false);
-        removeDockWidget(docks_[n]);
-    }
-    dockSizes_.clear();
-    std::function<void(const PaneNode&)> build = [&](const PaneNode& node) {
-        if (node.isLeaf()) return;
-        QList<QDockWidget*> parts;
-        QList<int> sizes;
-        for (int i = 0; i < node.children.size(); ++i) {
-            const PaneNode& child = node.children[i];
-            QDockWidget* dock = docks_[child.firstPane()];
-            if (i > 0) splitDockWidget(parts.last(), dock, node.orientation);
-            parts << dock;
-            const double extent = node.orientation == Qt::Horizontal ? child.bounds.width() : child.bounds.height();
-            sizes << qMax(1, node.orientation == Qt::Horizontal ? platform::twipsToPixelsX(this, extent)
-                                                                 : platform::twipsToPixelsY(this, extent));
-        }
-        dockSizes_.append({parts, {sizes, node.orientation}});
-        for (const PaneNode& child : node.children) build(child);
-    };
-    if (tree.isLeaf() || !tree.children.isEmpty()) {
-        addDockWidget(Qt::LeftDockWidgetArea, docks_[tree.firstPane()]);
-        build(tree);
-    }
-    for (int n = 1; n <= 6; ++n) {
-        if (shown[n]) {
-            docks_[n]->show();
-            continue;
-        }
-        addDockWidget(Qt::LeftDockWidgetArea, docks_[n]);
-        docks_[n]->hide();
-    }
-    for (int n = 1; n <= 6; ++n) setPaneVisible(n, shown[n]);
-    applyDockSizes();
-    sizesPending_ = true;
-    QTimer::singleShot(0, this, [this] { applyDockSizes(); });
-    placeWorkAreaHost();
-    if (cover_ && cover_->isVisible()) cover_->raise();
-}
-
-void MainWindow::applyDockSizes() {
-    if (!isVisible()) return;
-    sizesPending_ = false;
-    for (const auto& [docks, sizing] : dockSizes_) resizeDocks(docks, sizing.first, sizing.second);
-}
-
-int MainWindow::paneWindowState(int number) const { return validPane(number) ? paneStates_[number] : 0; }
-
-void MainWindow::setPaneWindowState(int number, int state) {
-    if (!validPane(number)) return;
-    if (state == 2) {
-        for (int n = 1; n <= 6; ++n)
-            if (n != number && paneStates_[n] == 2) setPaneWindowState(n, 0);
-        if (paneStates_[number] != 2) {
-            maximizedHost_->layout()->addWidget(panes_[number]);
-            panes_[number]->show();
-        }
-        docks_[number]->setVisible(true);
-        paneItems_[number]->setChecked(true);
-        maximizedHost_->show();
-        paneStates_[number] = 2;
-        placeWorkAreaHost();
-        return;
-    }
-    if (paneStates_[number] == 2) {
-        maximizedHost_->layout()->removeWidget(panes_[number]);
-        static_cast<PaneHost*>(hosts_[number])->adopt(panes_[number]);
-        maximizedHost_->hide();
-    }
-    paneStates_[number] = state == 1 ? 1 : 0;
-}
-
-int MainWindow::paneOf(const QWidget* w) const {
-    for (; w; w = w->parentWidget()) {
-        if (w == this) return 0;
-        for (int n = 1; n <= 6; ++n)
-            if (w == panes_[n] || w == hosts_[n] || w == docks_[n]) return n;
-    }
-    return 0;
-}
-
-void MainWindow::setPaneActive(int number) {
-    if (number == activePane_) return;
-    activePane_ = number;
-    UpdateDockTitles();
-}
-
-void MainWindow::UpdateDockTitles() {
-    for (int n = 1; n <= 6; ++n)
-        static_cast<PaneTitleBar*>(titles_[n])->setPicture(titlePicture(n, n == activePane_));
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (const int n = paneOf(qobject_cast<QWidget*>(watched))) setPaneActive(n);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- the window of the run

@@ -29,6 +29,7 @@ class QToolButton;
 namespace biz {
 
 class MainWindowCloseGuard;
+class PaneDocks;
 class RepaintCover;
 class Session;
 
@@ -136,8 +137,6 @@ public:
     void mnuViewStatusBar_Click();
     void mnuViewRefresh_Click();
     void mnuEditPasteSpecial_Click();
-    void mnuWindowTile(Qt::Orientation orientation);
-    void mnuWindowCascade_Click();
     void UserTools_Click();
     void mnuViewOptions_Click();
     void HuoBi_Click();
@@ -189,7 +188,7 @@ public:
     int paneWindowState(int number) const override;
     void setPaneWindowState(int number, int state) override;
     // The active pane (the one that last had the focus or a click), 0 for none.
-    int activePane() const { return activePane_; }
+    int activePane() const;
     // Gives every pane its title picture, the active one its "-X" picture.
     void UpdateDockTitles() override;
 
@@ -211,7 +210,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -222,33 +220,16 @@ private:
     void buildToolStrip();
     void buildPanes();
     void updateMenuStates();
-    void placeWorkAreaHost();
     QRect workArea() const;
-    void scheduleArrange();
-    void applyDockSizes();
-    void setPaneActive(int number);
-    int paneOf(const QWidget* w) const;
     void focusFunctionPanel();
     void ensureFilledScreen();
-    void defaultPanePlaces();
     void forgetWindow();
 
     MainWindowCloseGuard* closeGuard_ = nullptr;
-    QDockWidget* docks_[7] = {};
-    QWidget* panes_[7] = {};
-    QWidget* hosts_[7] = {};  // what each dock holds: the pane with its own title strip hidden
-    QAction* paneItems_[7] = {};
-    QWidget* titles_[7] = {};
-    QRect requested_[7];      // places set and not yet arranged (twips); null when none
-    int paneStates_[7] = {};  // 0 normal, 1 minimised, 2 maximised
-    int activePane_ = 0;
-    QWidget* maximizedHost_ = nullptr;
+    PaneDocks* panes_ = nullptr;
+    QAction* paneItems_[7] = {};  // the view menu's pane items, by pane number
     RepaintCover* cover_ = nullptr;
-    bool arrangePending_ = false;
-    bool sizesPending_ = false;
-    QList<std::pair<QList<QDockWidget*>, std::pair<QList<int>, Qt::Orientation>>> dockSizes_;
     QDateTime lastCount_;  // the clock at the last counted second of the auto-save
-    QMetaObject::Connection focusConnection_;
 };
 
 // The main window of this run, or nullptr before it is loaded (and in tests that need none).

@@ -113,15 +113,15 @@ TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
 
 TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {
     showNormal();
-    window->mnuWindowTile(Qt::Vertical);  // 横向平铺: one above another
+    window->findChild<QAction*>(QStringLiteral("mnuWindowTileHorizontal"))->trigger();  // 横向平铺: one above another
     settle();
     EXPECT_LT(window->paneDock(2)->geometry().bottom(), window->paneDock(3)->geometry().top());
     EXPECT_LT(window->paneDock(3)->geometry().bottom(), window->paneDock(4)->geometry().top());
-    window->mnuWindowTile(Qt::Horizontal);  // 纵向平铺: side by side
+    window->findChild<QAction*>(QStringLiteral("mnuWindowTileVertical"))->trigger();  // 纵向平铺: side by side
     settle();
     EXPECT_LT(window->paneDock(2)->geometry().right(), window->paneDock(3)->geometry().left());
     EXPECT_LT(window->paneDock(3)->geometry().right(), window->paneDock(4)->geometry().left());
-    window->mnuWindowCascade_Click();
+    window->findChild<QAction*>(QStringLiteral("mnuWindowCascade"))->trigger();
     settle();
     EXPECT_EQ(window->tabifiedDockWidgets(window->paneDock(2)).size(), 2);
 }
