@@ -184,143 +184,6 @@ QTimer* MainWindow::Timer1() const { return closeGuard_->Timer1; }
 
 // ---- construction
 
-void MainWindow::buildMenus() {
-    QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const QString& text, const char* name, const QKeySequence& keys = {},
-                       bool enabled = true, bool visible = true) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty()) a->setShortcut(keys);
-        a->setEnabled(enabled);
-        a->setVisible(visible);
-        return a;
-    };
-    auto on = [this](QAction* a, std::function<void()> f) {
-        connect(a, &QAction::triggered, this, f);
-    };
-
-    mnuFile = bar->addMenu(QStringLiteral("文件(&F)"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = item(mnuFile, QStringLiteral("新建(&N)"), "mnuFileNew", QKeySequence(QStringLiteral("Ctrl+N")), false, false);
-    mnuFileOpen = item(mnuFile, QStringLiteral("打开(&O)"), "mnuFileOpen", QKeySequence(QStringLiteral("Ctrl+O")), false);
-    mnuFileClose = item(mnuFile, QStringLiteral("关闭(&C)"), "mnuFileClose", {}, false);
-    mnuFile->addSeparator();
-    mnuFileSaveAs = item(mnuFile, QStringLiteral("另存为(&A)..."), "mnuFileSaveAs", {}, false);
-    mnuFileSaveAll = item(mnuFile, QStringLiteral("全部保存(&L)"), "mnuFileSaveAll", {}, false);
-    mnuFile->addSeparator();
-    mnuFileProperties = item(mnuFile, QStringLiteral("属性(&I)"), "mnuFileProperties", {}, false);
-    mnuFile->addSeparator();
-    mnuFilePageSetup = item(mnuFile, QStringLiteral("打印设置(&U)..."), "mnuFilePageSetup");
-    mnuFilePrintPreview = item(mnuFile, QStringLiteral("打印预览(&V)"), "mnuFilePrintPreview", {}, false);
-    mnuFilePrint = item(mnuFile, QStringLiteral("打印(&P)..."), "mnuFilePrint", QKeySequence(QStringLiteral("Ctrl+P")), false);
-    mnuFile->addSeparator();
-    mnuFileSend = item(mnuFile, QStringLiteral("发送(&D)..."), "mnuFileSend", {}, false);
-    mnuFileSave = item(mnuFile, QStringLiteral("导入导出(&I)"), "mnuFileSave", QKeySequence(QStringLiteral("Ctrl+I")));
-    mnuFile->addSeparator();
-    ChongXinDengLu = item(mnuFile, QStringLiteral("用其他身份登录(&R)"), "ChongXinDengLu");
-    mnuFileExit = item(mnuFile, QStringLiteral("退出(&X)"), "mnuFileExit");
-    on(mnuFilePageSetup, [this] { mnuFilePageSetup_Click(); });
-    on(mnuFileSave, [this] { mnuFileSave_Click(); });
-    on(ChongXinDengLu, [] { biz::ChongXinDengLu(); });
-    on(mnuFileExit, [] { ExitSystem(-1); });
-
-    mnuEdit = bar->addMenu(QStringLiteral("编辑(&E)"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditUndo = item(mnuEdit, QStringLiteral("撤消(&U)"), "mnuEditUndo", QKeySequence(QStringLiteral("Ctrl+Z")), false);
-    mnuEdit->addSeparator();
-    mnuEditCut = item(mnuEdit, QStringLiteral("剪切(&T)"), "mnuEditCut", QKeySequence(QStringLiteral("Ctrl+X")), false);
-    mnuEditCopy = item(mnuEdit, QStringLiteral("复制(&C)"), "mnuEditCopy", QKeySequence(QStringLiteral("Ctrl+C")), false);
-
-    mnuView = bar->addMenu(QStringLiteral("视图(&V)"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewToolbar = item(mnuView, QStringLiteral("工具栏(&T)"), "mnuViewToolbar");
-    mnuViewStatusBar = item(mnuView, QStringLiteral("状态栏(&B)"), "mnuViewStatusBar");
-    mnuView->addSeparator();
-    Ren4Wu4Zhu3 = item(mnuView, paneCaption(2), "Ren4Wu4Zhu3", QKeySequence(Qt::Key_F4));
-    Ren4Wu4Xiang1 = item(mnuView, paneCaption(3), "Ren4Wu4Xiang1", QKeySequence(Qt::Key_F5));
-    Shu3Xing4Lan2 = item(mnuView, paneCaption(1), "Shu3Xing4Lan2", QKeySequence(Qt::Key_F6));
-    lineGridPaneMenu = item(mnuView, paneCaption(5), "Form5Menu", QKeySequence(Qt::Key_F8));
-    Ke4Xian3 = item(mnuView, paneCaption(4), "Ke4Xian3", QKeySequence(Qt::Key_F7));
-    treePaneMenu = item(mnuView, paneCaption(6), "Form6Menu", QKeySequence(Qt::Key_F9));
-    mnuView->addSeparator();
-    mnuViewRefresh = item(mnuView, QStringLiteral("刷新(&R)"), "mnuViewRefresh");
-    mnuEditPaste = item(mnuView, QStringLiteral("读取视窗默认值(&G)"), "mnuEditPaste", QKeySequence(QStringLiteral("Ctrl+G")));
-    mnuEditPasteSpecial = item(mnuView, QStringLiteral("设置视窗位置为默认值(&P)..."), "mnuEditPasteSpecial");
-    paneItems_[1] = Shu3Xing4Lan2;
-    paneItems_[2] = Ren4Wu4Zhu3;
-    paneItems_[3] = Ren4Wu4Xiang1;
-    paneItems_[4] = Ke4Xian3;
-    paneItems_[5] = lineGridPaneMenu;
-    paneItems_[6] = treePaneMenu;
-    // Checkable items run their handlers on the tick they had: the handler decides the new one.
-    auto ticked = [this, on](QAction* a, std::function<void()> f) {
-        a->setCheckable(true);
-        a->setChecked(true);
-        on(a, [a, f] {
-            a->setChecked(!a->isChecked());
-            f();
-        });
-    };
-    ticked(mnuViewToolbar, [this] { mnuViewToolbar_Click(); });
-    ticked(mnuViewStatusBar, [this] { mnuViewStatusBar_Click(); });
-    for (int n = 1; n <= 6; ++n)
-        ticked(paneItems_[n], n == 3 ? std::function<void()>([this] { Ren4Wu4Xiang1_Click(); })
-                                     : std::function<void()>([this, n] { paneItem_Click(n); }));
-    on(mnuViewRefresh, [this] { mnuViewRefresh_Click(); });
-    on(mnuEditPaste, [this] { mnuEditPaste_Click(); });
-    on(mnuEditPasteSpecial, [this] { mnuEditPasteSpecial_Click(); });
-
-    mnuWindow = bar->addMenu(QStringLiteral("排列(&P)"));
-    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    mnuWindowNewWindow = item(mnuWindow, QStringLiteral("缺省位置(&D)"), "mnuWindowNewWindow");
-    mnuWindow->addSeparator();
-    mnuWindowCascade = item(mnuWindow, QStringLiteral("层叠(&C)"), "mnuWindowCascade");
-    mnuWindowTileHorizontal = item(mnuWindow, QStringLiteral("横向平铺(&H)"), "mnuWindowTileHorizontal");
-    mnuWindowTileVertical = item(mnuWindow, QStringLiteral("纵向平铺(&V)"), "mnuWindowTileVertical");
-    // Panes never shrink to icons here, so there are no icons to line up.
-    mnuWindowArrangeIcons = item(mnuWindow, QStringLiteral("排列图标(&A)"), "mnuWindowArrangeIcons", {}, false);
-    on(mnuWindowNewWindow, [this] { mnuEditPaste_Click(); });
-    on(mnuWindowCascade, [this] { panes_->cascade(); });
-    on(mnuWindowTileHorizontal, [this] { panes_->tile(Qt::Vertical); });
-    on(mnuWindowTileVertical, [this] { panes_->tile(Qt::Horizontal); });
-
-    Option = bar->addMenu(QStringLiteral("设置(&O)"));
-    Option->setObjectName(QStringLiteral("Option"));
-    UserTools = item(Option, QStringLiteral("职员管理器(&U)..."), "UserTools");
-    Report = item(Option, QStringLiteral("报表设置(&P)..."), "Report");
-    mnuViewOptions = item(Option, QStringLiteral("参数设置(&O)..."), "mnuViewOptions");
-    HuoBi = item(Option, QStringLiteral("货币(&M)..."), "HuoBi", QKeySequence(QStringLiteral("Ctrl+M")));
-    on(UserTools, [this] { UserTools_Click(); });
-    on(Report, [this] { Report_Click(); });
-    on(mnuViewOptions, [this] { mnuViewOptions_Click(); });
-    on(HuoBi, [this] { HuoBi_Click(); });
-
-    ToolS = bar->addMenu(QStringLiteral("工具(&T)"));
-    ToolS->setObjectName(QStringLiteral("ToolS"));
-    YMJZ = item(ToolS, QStringLiteral("月末结转(&C)"), "YMJZ", {}, true, false);
-    XiuFuYaSuoMDB = item(ToolS, QStringLiteral("数据库修复、压缩(&M)..."), "XiuFuYaSuoMDB");
-    // The backup item has never done anything: it stays in its place, but cannot be chosen.
-    SJBF = item(ToolS, QStringLiteral("数据备份(&B)..."), "SJBF", {}, false);
-    SJKQK = item(ToolS, QStringLiteral("数据库清空"), "SJKQK");
-    mnuViewBrowser = item(ToolS, QStringLiteral("Web 浏览器(&W)"), "mnuViewBrowser");
-    on(XiuFuYaSuoMDB, [this] { XiuFuYaSuoMDB_Click(); });
-    on(SJKQK, [this] { SJKQK_Click(); });
-    on(mnuViewBrowser, [this] { mnuViewBrowser_Click(); });
-
-    mnuHelp = bar->addMenu(QStringLiteral("帮助(&H)"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpContents = item(mnuHelp, QStringLiteral("目录(&C)"), "mnuHelpContents");
-    mnuHelpSearch = item(mnuHelp, QStringLiteral("搜索帮助主题(&S)..."), "mnuHelpSearch");
-    mnuHelp->addSeparator();
-    mnuHelpAbout = item(mnuHelp, QStringLiteral("关于(&A)..."), "mnuHelpAbout");
-    on(mnuHelpContents, [this] { mnuHelpContents_Click(); });
-    on(mnuHelpSearch, [this] { mnuHelpSearch_Click(); });
-    on(mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
-
-    for (QMenu* menu : {mnuFile, mnuEdit, mnuView, mnuWindow, Option, ToolS, mnuHelp})
-        connect(menu, &QMenu::aboutToShow, this, [this] { updateMenuStates(); });
-}
-
 void MainWindow::buildToolStrip() {
     CoolBar1 = new QToolBar(this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
@@ -572,11 +435,11 @@ void MainWindow::Ren4Wu4Xiang1_Click() {
         }
     }
     if (paneVisible(3)) {
-        Ren4Wu4Xiang1->setChecked(false);
+        paneItems_[3]->setChecked(false);
         paneDock(3)->hide();
     } else {
         paneDock(3)->show();
-        Ren4Wu4Xiang1->setChecked(true);
+        paneItems_[3]->setChecked(true);
     }
 }
 
@@ -594,15 +457,6 @@ void MainWindow::paneItem_Click(int number) {
 }
 
 // ---- menu items
-
-void MainWindow::updateMenuStates() {
-    const MainWindowRoutines& routines = mainWindowRoutines();
-    mnuFileSave->setEnabled(routines.hasWindow(MenuWindow::ImportExport));
-    UserTools->setEnabled(routines.hasWindow(MenuWindow::StaffManager));
-    Report->setEnabled(routines.hasWindow(MenuWindow::ReportLayout));
-    HuoBi->setEnabled(routines.hasWindow(MenuWindow::CurrencyDialog));
-    XiuFuYaSuoMDB->setEnabled(routines.hasWindow(MenuWindow::RepairDialog));
-}
 
 void MainWindow::mnuFilePageSetup_Click() {
     // The program's one printer: what is chosen here serves the preview and the printing too.
@@ -623,16 +477,18 @@ void MainWindow::mnuFileSave_Click() {
 }
 
 void MainWindow::mnuViewToolbar_Click() {
-    const bool show = !mnuViewToolbar->isChecked();
+    QAction* item = menuItem(QStringLiteral("mnuViewToolbar"));
+    const bool show = !item->isChecked();
     CoolBar1->setVisible(show);
-    mnuViewToolbar->setChecked(show);
+    item->setChecked(show);
     panes_->placeMaximisedPane();
 }
 
 void MainWindow::mnuViewStatusBar_Click() {
-    const bool show = !mnuViewStatusBar->isChecked();
+    QAction* item = menuItem(QStringLiteral("mnuViewStatusBar"));
+    const bool show = !item->isChecked();
     sbStatusBar->setVisible(show);
-    mnuViewStatusBar->setChecked(show);
+    item->setChecked(show);
     panes_->placeMaximisedPane();
 }
 
@@ -709,7 +565,7 @@ void MainWindow::mnuHelpAbout_Click() { showAboutBox(this); }
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QWidget* under = childAt(event->pos());
     if (!under || under == centralWidget()) {
-        mnuWindow->popup(event->globalPos());
+        menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"))->popup(event->globalPos());
         return;
     }
     QMainWindow::contextMenuEvent(event);

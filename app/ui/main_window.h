@@ -64,58 +64,8 @@ public:
     QStatusBar* sbStatusBar = nullptr;
     QLabel* statusPanel1 = nullptr;   // the status bar's first panel
 
-    // ---- menus (named as the items)
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuEdit = nullptr;
-    QMenu* mnuView = nullptr;
-    QMenu* mnuWindow = nullptr;
-    QMenu* Option = nullptr;
-    QMenu* ToolS = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuFileNew = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuFileSaveAs = nullptr;
-    QAction* mnuFileSaveAll = nullptr;
-    QAction* mnuFileProperties = nullptr;
-    QAction* mnuFilePageSetup = nullptr;
-    QAction* mnuFilePrintPreview = nullptr;
-    QAction* mnuFilePrint = nullptr;
-    QAction* mnuFileSend = nullptr;
-    QAction* mnuFileSave = nullptr;  // 导入导出(&I)
-    QAction* ChongXinDengLu = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QAction* mnuEditUndo = nullptr;
-    QAction* mnuEditCut = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuViewToolbar = nullptr;
-    QAction* mnuViewStatusBar = nullptr;
-    QAction* Ren4Wu4Zhu3 = nullptr;    // 任务 (pane 2)
-    QAction* Ren4Wu4Xiang1 = nullptr;  // 功能 (pane 3)
-    QAction* Shu3Xing4Lan2 = nullptr;  // 属性 (pane 1)
-    QAction* lineGridPaneMenu = nullptr;      // 单据 (pane 5)
-    QAction* Ke4Xian3 = nullptr;       // 客显 (pane 4)
-    QAction* treePaneMenu = nullptr;      // 分类树 (pane 6)
-    QAction* mnuViewRefresh = nullptr;
-    QAction* mnuEditPaste = nullptr;
-    QAction* mnuEditPasteSpecial = nullptr;
-    QAction* mnuWindowNewWindow = nullptr;
-    QAction* mnuWindowCascade = nullptr;
-    QAction* mnuWindowTileHorizontal = nullptr;
-    QAction* mnuWindowTileVertical = nullptr;
-    QAction* mnuWindowArrangeIcons = nullptr;
-    QAction* UserTools = nullptr;
-    QAction* Report = nullptr;
-    QAction* mnuViewOptions = nullptr;
-    QAction* HuoBi = nullptr;
-    QAction* YMJZ = nullptr;
-    QAction* XiuFuYaSuoMDB = nullptr;
-    QAction* SJBF = nullptr;
-    QAction* SJKQK = nullptr;
-    QAction* mnuViewBrowser = nullptr;
-    QAction* mnuHelpContents = nullptr;
-    QAction* mnuHelpSearch = nullptr;
-    QAction* mnuHelpAbout = nullptr;
+    // The menu item of that object name (the names the menus were built with), nullptr for none.
+    QAction* menuItem(const QString& id) const;
 
     // ---- events
     // Minimum size in the normal window state: 7000 × 5000 twips.
@@ -228,6 +178,8 @@ private:
     MainWindowCloseGuard* closeGuard_ = nullptr;
     PaneDocks* panes_ = nullptr;
     QAction* paneItems_[7] = {};  // the view menu's pane items, by pane number
+    // The items offered only while the program has their window to show.
+    QList<std::pair<QAction*, MenuWindow>> offeredWindows_;
     RepaintCover* cover_ = nullptr;
     QDateTime lastCount_;  // the clock at the last counted second of the auto-save
 };

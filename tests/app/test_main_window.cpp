@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
 #include <QLabel>
@@ -262,23 +263,23 @@ TEST_F(MainWindowTest, MenuItemsThatDoNothingCannotBeChosen) {
         EXPECT_EQ(a->isEnabled(), item.enabled);
         EXPECT_EQ(a->isVisible(), item.visible);
     }
-    EXPECT_EQ(window->mnuEditCopy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-    EXPECT_EQ(window->HuoBi->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(window->Ren4Wu4Xiang1->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->menuItem(QStringLiteral("mnuEditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(window->menuItem(QStringLiteral("HuoBi"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes) {
-    QAction* const items[] = {window->mnuFileSave, window->UserTools, window->Report, window->HuoBi,
-                              window->XiuFuYaSuoMDB};
+    QAction* const items[] = {window->menuItem(QStringLiteral("mnuFileSave")), window->menuItem(QStringLiteral("UserTools")), window->menuItem(QStringLiteral("Report")), window->menuItem(QStringLiteral("HuoBi")),
+                              window->menuItem(QStringLiteral("XiuFuYaSuoMDB"))};
     for (QAction* a : items) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(window->mnuEditPasteSpecial->isEnabled()) << "the layout is always there to be saved";
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->isEnabled()) << "the layout is always there to be saved";
 
     routines->windows = {biz::MenuWindow::ImportExport, biz::MenuWindow::StaffManager, biz::MenuWindow::ReportLayout,
                          biz::MenuWindow::CurrencyDialog, biz::MenuWindow::RepairDialog};
-    emit window->mnuFile->aboutToShow();
+    emit window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     routines->calls.clear();
-    window->mnuEditPasteSpecial->trigger();
+    window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->trigger();
     for (QAction* a : items) a->trigger();
     EXPECT_EQ(routines->calls, (QStringList{"save layout", "show import export", "show staff", "show report",
                                             "show currency", "show repair"}));
@@ -321,28 +322,28 @@ TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
 TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
     showNormal();
     EXPECT_FALSE(window->sbStatusBar->isVisible());
-    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
-    window->mnuViewStatusBar->trigger();
-    EXPECT_FALSE(window->mnuViewStatusBar->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
     EXPECT_FALSE(window->sbStatusBar->isVisible()) << "the first choice leaves the hidden bar hidden";
-    window->mnuViewStatusBar->trigger();
-    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
+    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
     EXPECT_TRUE(window->sbStatusBar->isVisible());
 
     EXPECT_TRUE(window->CoolBar1->isVisible());
-    window->mnuViewToolbar->trigger();
+    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
     EXPECT_FALSE(window->CoolBar1->isVisible());
-    EXPECT_FALSE(window->mnuViewToolbar->isChecked());
-    window->mnuViewToolbar->trigger();
+    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
+    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
     EXPECT_TRUE(window->CoolBar1->isVisible());
-    EXPECT_TRUE(window->mnuViewToolbar->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
 }
 
 TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     biz::UpdateMainCaption();
-    window->mnuHelpContents->trigger();
-    window->mnuHelpSearch->trigger();
+    window->menuItem(QStringLiteral("mnuHelpContents"))->trigger();
+    window->menuItem(QStringLiteral("mnuHelpSearch"))->trigger();
     ASSERT_EQ(ui().messages().size(), 2);
     for (const platform::ShownMessage& m : ui().messages()) {
         EXPECT_EQ(m.text, QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"));
@@ -486,19 +487,19 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
 TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
     showNormal();
     ASSERT_TRUE(window->paneVisible(3));
-    window->Ren4Wu4Xiang1->trigger();
+    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_FALSE(window->paneVisible(3));
-    EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     window->Command1->click();  // the navigation button does the same
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 
     // With the display pane maximised the item only brings it back and focuses the panel.
     window->setPaneWindowState(4, 2);
-    window->Ren4Wu4Xiang1->trigger();
+    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_EQ(window->paneWindowState(4), 0);
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 }
 
 // ---- snapshot cover
