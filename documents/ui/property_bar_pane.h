@@ -220,6 +220,16 @@ private:
     void datePickerKeyDown(int& keyCode, int shift);
     void timePickerKeyDown(int& keyCode, int shift);
     void currentTaskKeyMessage();
+    void rowsChanged();
+    void textEditorKeyPress(int& ascii);
+    void textEditorKeyDown(int& code, int shift);
+    void textEditorLeft();
+    void listEditorLeft();
+    void pickerChanged();
+    void datePickerLeft();
+    void optionToggled(int index, bool on);
+    void tabClicked(int previousTab);
+    void scrollOptionPanels(int value);
 
     PropertyBar& state_;
     PropertyValues& rows_;
