@@ -127,23 +127,23 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     work->setMaximumSize(0, 0);
     setCentralWidget(work);
 
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(300);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(1000);
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
-    Timer4 = new QTimer(this);
-    Timer4->setInterval(1200);
-    connect(Timer4, &QTimer::timeout, this, [this] { Timer4_Timer(); });
+    titleScrollTimer_ = new QTimer(this);
+    titleScrollTimer_->setInterval(300);
+    connect(titleScrollTimer_, &QTimer::timeout, this, [this] { scrollTitle(); });
+    autoSaveTimer_ = new QTimer(this);
+    autoSaveTimer_->setInterval(1000);
+    connect(autoSaveTimer_, &QTimer::timeout, this, [this] { countAutoSave(); });
+    coverTimer_ = new QTimer(this);
+    coverTimer_->setInterval(1200);
+    connect(coverTimer_, &QTimer::timeout, this, [this] { endCover(); });
 
     buildMenus();
     buildToolStrip();
-    sbStatusBar = new QStatusBar(this);
-    statusPanel1 = new QLabel(sbStatusBar);
-    sbStatusBar->addWidget(statusPanel1, 1);
-    setStatusBar(sbStatusBar);
-    sbStatusBar->hide();
+    statusBar_ = new QStatusBar(this);
+    statusPanel_ = new QLabel(statusBar_);
+    statusBar_->addWidget(statusPanel_, 1);
+    setStatusBar(statusBar_);
+    statusBar_->hide();
 
     panes_ = new PaneDocks(*this, [this] { return workArea(); });
     buildPanes();
@@ -151,8 +151,8 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     panes_->setCover(cover_);
 
     lastCount_ = runtime::currentDateTime();
-    Timer2->start();
-    Timer3->start();
+    titleScrollTimer_->start();
+    autoSaveTimer_->start();
     updateMenuStates();
 }
 
@@ -180,17 +180,22 @@ void MainWindow::unload() {
     deleteLater();
 }
 
-QTimer* MainWindow::Timer1() const { return closeGuard_->Timer1; }
+QTimer* MainWindow::exitTimer() const { return closeGuard_->Timer1; }
+
+MainWindow::Probe MainWindow::probe() {
+    return {exitTimer(), titleScrollTimer_, autoSaveTimer_, coverTimer_, toolStrip_, navigationButton_, exitLabel_,
+            navigationLabel_, statusBar_, statusPanel_, cover_, &coverReturnState_};
+}
 
 // ---- construction
 
 void MainWindow::buildToolStrip() {
-    CoolBar1 = new QToolBar(this);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    CoolBar1->setMovable(false);
-    CoolBar1->setFloatable(false);
-    CoolBar1->toggleViewAction()->setVisible(false);
-    auto* strip = new QWidget(CoolBar1);
+    toolStrip_ = new QToolBar(this);
+    toolStrip_->setObjectName(QStringLiteral("CoolBar1"));
+    toolStrip_->setMovable(false);
+    toolStrip_->setFloatable(false);
+    toolStrip_->toggleViewAction()->setVisible(false);
+    auto* strip = new QWidget(toolStrip_);
     strip->setObjectName(QStringLiteral("Picture1"));
     const int height = platform::twipsToPixelsY(this, 375);
     strip->setFixedSize(platform::twipsToPixelsX(this, 8265), height);
@@ -199,26 +204,28 @@ void MainWindow::buildToolStrip() {
                        platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, h));
     };
 
-    Command1 = new QToolButton(strip);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    Command1->setToolTip(QStringLiteral("功能"));
-    Command1->setAutoRaise(true);
-    Command1->setCursor(Qt::PointingHandCursor);
-    place(Command1, 180, 30, 345, 315);
-    connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
+    navigationButton_ = new QToolButton(strip);
+    navigationButton_->setObjectName(QStringLiteral("Command1"));
+    navigationButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    navigationButton_->setToolTip(QStringLiteral("功能"));
+    navigationButton_->setAutoRaise(true);
+    navigationButton_->setCursor(Qt::PointingHandCursor);
+    place(navigationButton_, 180, 30, 345, 315);
+    connect(navigationButton_, &QToolButton::clicked, this, [this] { navigationButtonClicked(); });
 
-    for (int i = 0; i < 2; ++i) {
-        auto* label = new StripLabel(strip);
-        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->onClick = [this, i] { Label1_Click(i); };
-        Label1[i] = label;
-    }
-    place(Label1[0], 3390, 60, 2715, 255);
-    place(Label1[1], 6570, 60, 1095, 255);
-    Label1[1]->setText(QStringLiteral("关闭导航"));
-    CoolBar1->addWidget(strip);
-    addToolBar(Qt::TopToolBarArea, CoolBar1);
+    auto* exitLabel = new StripLabel(strip);
+    exitLabel->setObjectName(QStringLiteral("Label1_0"));
+    exitLabel->onClick = [this] { exitLabelClicked(); };
+    exitLabel_ = exitLabel;
+    auto* navigationLabel = new StripLabel(strip);
+    navigationLabel->setObjectName(QStringLiteral("Label1_1"));
+    navigationLabel->onClick = [this] { navigationLabelClicked(); };
+    navigationLabel_ = navigationLabel;
+    place(exitLabel_, 3390, 60, 2715, 255);
+    place(navigationLabel_, 6570, 60, 1095, 255);
+    navigationLabel_->setText(QStringLiteral("关闭导航"));
+    toolStrip_->addWidget(strip);
+    addToolBar(Qt::TopToolBarArea, toolStrip_);
 }
 
 void MainWindow::buildPanes() {
@@ -253,7 +260,7 @@ void MainWindow::Form_Load() {
     shellRoutines().resetWorkspace();
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
-    Tag = QStringLiteral("2");
+    coverReturnState_ = QStringLiteral("2");
     SyncTaskList(QStringLiteral("Read"));
     unloadSplash();
     mainWindowRoutines().readReaderSettings();
@@ -288,7 +295,7 @@ void MainWindow::ensureFilledScreen() {
     });
 }
 
-void MainWindow::BianHua() {
+void MainWindow::keepMinimumSize() {
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const int minWidth = platform::twipsToPixelsX(this, 7000);
     const int minHeight = platform::twipsToPixelsY(this, 5000);
@@ -298,7 +305,7 @@ void MainWindow::BianHua() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    BianHua();
+    keepMinimumSize();
     panes_->placeMaximisedPane();
     if (cover_ && cover_->isVisible()) cover_->setGeometry(rect());
 }
@@ -311,39 +318,39 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 // ---- title, status line, exit label
 
-void UpdateMainCaption() {
-    MainWindow* w = mainWindow();
-    if (!w) return;
+void MainWindow::updateMainCaption() {
     const QString product = platform::identity::productName();
     const QString kind = appState().taskKind;
     if (!kind.isEmpty()) {
-        w->statusPanel1->setText(QStringLiteral("状态：") + kind);
-        w->setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + appState().taskKey +
-                          QStringLiteral("   "));
+        statusPanel_->setText(QStringLiteral("状态：") + kind);
+        setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + appState().taskKey +
+                       QStringLiteral("   "));
     } else {
-        w->statusPanel1->setText(QStringLiteral("状态：") + product);
-        w->setWindowTitle(product + QStringLiteral("   "));
+        statusPanel_->setText(QStringLiteral("状态：") + product);
+        setWindowTitle(product + QStringLiteral("   "));
     }
 }
 
-void UpdateExitCaption() {
-    MainWindow* w = mainWindow();
-    if (!w) return;
+void MainWindow::updateExitCaption() {
     const QString kind = appState().taskKind;
-    w->Label1[0]->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
-    for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
+    exitLabel_->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
+    for (QLabel* label : {exitLabel_, navigationLabel_}) label->setFrameStyle(QFrame::NoFrame);
 }
 
-void MainWindow::updateExitCaption() { UpdateExitCaption(); }
+void UpdateMainCaption() {
+    if (MainWindow* w = mainWindow()) w->updateMainCaption();
+}
 
-void MainWindow::updateMainCaption() { UpdateMainCaption(); }
+void UpdateExitCaption() {
+    if (MainWindow* w = mainWindow()) w->updateExitCaption();
+}
 
-void MainWindow::Timer2_Timer() {
+void MainWindow::scrollTitle() {
     const QString caption = windowTitle();
     if (caption.size() > 1) setWindowTitle(caption.mid(1) + caption.left(1));
 }
 
-void MainWindow::Timer3_Timer() {
+void MainWindow::countAutoSave() {
     const QDateTime now = runtime::currentDateTime();
     if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
         lastCount_ = now;
@@ -363,16 +370,16 @@ void MainWindow::Timer3_Timer() {
 void MainWindow::setTimer3Enabled(bool enabled) {
     if (enabled) {
         lastCount_ = runtime::currentDateTime();
-        Timer3->start();
+        autoSaveTimer_->start();
     } else {
-        Timer3->stop();
+        autoSaveTimer_->stop();
     }
 }
 
-void MainWindow::Timer4_Timer() {
-    Timer4->stop();
-    if (Tag == QLatin1String("1")) Tag = QStringLiteral("2");
-    setWindowStateNumber(static_cast<int>(runtime::Val(Tag)));
+void MainWindow::endCover() {
+    coverTimer_->stop();
+    if (coverReturnState_ == QLatin1String("1")) coverReturnState_ = QStringLiteral("2");
+    setWindowStateNumber(static_cast<int>(runtime::Val(coverReturnState_)));
     cover_->hide();
 }
 
@@ -385,15 +392,15 @@ void MainWindow::coverForRebuild() {
         cover_->show();
         cover_->raise();
     }
-    Tag = QString::number(windowStateNumber());
-    Timer4->start();
+    coverReturnState_ = QString::number(windowStateNumber());
+    coverTimer_->start();
 }
 
 // ---- tool strip
 
-void MainWindow::Label1_Click(int index) {
-    if (index == 0) {
-        if (currentKindTrimmed().isEmpty() && Label1[0]->text() == QStringLiteral("退出系统")) {
+void MainWindow::exitLabelClicked() {
+    {
+        if (currentKindTrimmed().isEmpty() && exitLabel_->text() == QStringLiteral("退出系统")) {
             ExitSystem(-1);
             return;
         }
@@ -401,32 +408,34 @@ void MainWindow::Label1_Click(int index) {
         shell.leaveCurrentTask();
         if (!currentKindTrimmed().isEmpty()) shell.closeCurrentTask();
         shell.resetWorkspace();
-        return;
     }
+}
+
+void MainWindow::navigationLabelClicked() {
     MainWindowRoutines& routines = mainWindowRoutines();
     if (paneWindowState(4) == 2) {
         routines.setDisplayPaneStateTag(QStringLiteral("0"));
-        Label1[1]->setText(QStringLiteral("导航"));
+        navigationLabel_->setText(QStringLiteral("导航"));
         setPaneWindowState(4, 0);
         routines.applyTaskLayout();
     } else {
         routines.setDisplayPaneStateTag(QStringLiteral("2"));
-        Label1[1]->setText(QStringLiteral("导航"));
+        navigationLabel_->setText(QStringLiteral("导航"));
         setPaneVisible(4, true);
         routines.selectNavigationTab();
         setPaneWindowState(4, 2);
     }
 }
 
-void MainWindow::Command1_Click() {
+void MainWindow::navigationButtonClicked() {
     mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
-    Label1[1]->setText(QStringLiteral("导航"));
-    Ren4Wu4Xiang1_Click();
+    navigationLabel_->setText(QStringLiteral("导航"));
+    toggleFunctionPanel();
 }
 
 void MainWindow::focusFunctionPanel() { mainWindowRoutines().focusFunctionPanel(); }
 
-void MainWindow::Ren4Wu4Xiang1_Click() {
+void MainWindow::toggleFunctionPanel() {
     if (paneWindowState(4) == 2) {
         setPaneWindowState(4, 0);
         if (paneVisible(3)) {
@@ -443,10 +452,10 @@ void MainWindow::Ren4Wu4Xiang1_Click() {
     }
 }
 
-void MainWindow::paneItem_Click(int number) {
+void MainWindow::paneItemChosen(int number) {
     if (number < 1 || number > 6) return;
     if (number == 3) {
-        Ren4Wu4Xiang1_Click();
+        toggleFunctionPanel();
         return;
     }
     if (paneItems_[number]->isChecked()) {
@@ -458,7 +467,7 @@ void MainWindow::paneItem_Click(int number) {
 
 // ---- menu items
 
-void MainWindow::mnuFilePageSetup_Click() {
+void MainWindow::pageSetup() {
     // The program's one printer: what is chosen here serves the preview and the printing too.
     if (!platform::PrintSetup()) return;
     const int paperSize = currentPaperCode();
@@ -469,63 +478,63 @@ void MainWindow::mnuFilePageSetup_Click() {
     platform::MsgBox(text);
 }
 
-void MainWindow::mnuFileSave_Click() {
+void MainWindow::importExport() {
     MainWindowRoutines& routines = mainWindowRoutines();
     if (!routines.hasWindow(MenuWindow::ImportExport)) return;
     routines.showWindow(MenuWindow::ImportExport);
     setEnabled(false);
 }
 
-void MainWindow::mnuViewToolbar_Click() {
+void MainWindow::toggleToolStrip() {
     QAction* item = menuItem(QStringLiteral("mnuViewToolbar"));
     const bool show = !item->isChecked();
-    CoolBar1->setVisible(show);
+    toolStrip_->setVisible(show);
     item->setChecked(show);
     panes_->placeMaximisedPane();
 }
 
-void MainWindow::mnuViewStatusBar_Click() {
+void MainWindow::toggleStatusBar() {
     QAction* item = menuItem(QStringLiteral("mnuViewStatusBar"));
     const bool show = !item->isChecked();
-    sbStatusBar->setVisible(show);
+    statusBar_->setVisible(show);
     item->setChecked(show);
     panes_->placeMaximisedPane();
 }
 
-void MainWindow::mnuViewRefresh_Click() {
+void MainWindow::refreshWorkspace() {
     if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
     else mainWindowRoutines().applyTaskLayout();
 }
 
-void MainWindow::mnuEditPaste_Click() {
+void MainWindow::applyDefaultLayout() {
     mainWindowRoutines().applyTaskLayout();
     if (appState().taskKind.isEmpty()) shellRoutines().resetWorkspace();
 }
 
-void MainWindow::mnuEditPasteSpecial_Click() {
+void MainWindow::saveDefaultLayout() {
     mainWindowRoutines().saveTaskLayout();
 }
 
-void MainWindow::UserTools_Click() {
+void MainWindow::showStaffManager() {
     if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
     mainWindowRoutines().showWindow(MenuWindow::StaffManager);
 }
 
-void MainWindow::Report_Click() {
+void MainWindow::showReportLayout() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void MainWindow::mnuViewOptions_Click() { OptionsDialog::showModal(this); }
+void MainWindow::showOptions() { OptionsDialog::showModal(this); }
 
-void MainWindow::HuoBi_Click() {
+void MainWindow::showCurrencies() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
 }
 
-void MainWindow::XiuFuYaSuoMDB_Click() {
+void MainWindow::showRepair() {
     mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
 }
 
-void MainWindow::SJKQK_Click() {
+void MainWindow::emptyDatabase() {
     if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
     const QString kind = currentKindTrimmed();
     if (!kind.isEmpty()) {
@@ -550,17 +559,17 @@ void MainWindow::SJKQK_Click() {
     ExitSystem(0);
 }
 
-void MainWindow::mnuViewBrowser_Click() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
+void MainWindow::showBrowser() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }
 
-void MainWindow::mnuHelpContents_Click() {
+void MainWindow::showHelpContents() {
     // The program has no help file.
     platform::MsgBox(QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"), platform::vbOKOnly | platform::vbInformation,
                      windowTitle());
 }
 
-void MainWindow::mnuHelpSearch_Click() { mnuHelpContents_Click(); }
+void MainWindow::searchHelp() { showHelpContents(); }
 
-void MainWindow::mnuHelpAbout_Click() { showAboutBox(this); }
+void MainWindow::showAbout() { showAboutBox(this); }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QWidget* under = childAt(event->pos());
@@ -617,10 +626,10 @@ void MainWindow::UpdateDockTitles() { panes_->updateTitles(); }
 QRect MainWindow::workArea() const {
     int top = 0;
     if (menuWidget() && menuWidget()->isVisible()) top = menuWidget()->geometry().bottom() + 1;
-    if (CoolBar1->isVisible() && toolBarArea(CoolBar1) == Qt::TopToolBarArea)
-        top = qMax(top, CoolBar1->geometry().bottom() + 1);
+    if (toolStrip_->isVisible() && toolBarArea(toolStrip_) == Qt::TopToolBarArea)
+        top = qMax(top, toolStrip_->geometry().bottom() + 1);
     int bottom = height();
-    if (sbStatusBar->isVisible()) bottom = sbStatusBar->geometry().top();
+    if (statusBar_->isVisible()) bottom = statusBar_->geometry().top();
     return QRect(0, top, width(), qMax(0, bottom - top));
 }
 

@@ -47,62 +47,57 @@ public:
     void unload();
 
     // The load: the window's place from the per-user settings, "正在打开工程......" on the splash,
-    // the workspace reset, maximised with Tag "2", the open tasks listed, the splash unloaded,
+    // the workspace reset, maximised (the state the cover returns to "2"), the open tasks listed, the splash unloaded,
     // the reader settings read.
     void Form_Load();
 
-    // ---- state others read and set
-    // The window state to return to when the snapshot cover ends ("0", "1", "2").
-    QString Tag;
-    QTimer* Timer1() const;      // exit timer (10 ms), started by a close from the window's controls
-    QTimer* Timer2 = nullptr;    // title scroll, 300 ms
-    QTimer* Timer3 = nullptr;    // auto-save count, 1 s; its count is appState().autoSaveCount
-    QTimer* Timer4 = nullptr;    // end of the snapshot cover, 1200 ms
-    QToolBar* CoolBar1 = nullptr;
-    QToolButton* Command1 = nullptr;  // navigation button
-    QLabel* Label1[2] = {};           // 0 exit label, 1 navigation label
-    QStatusBar* sbStatusBar = nullptr;
-    QLabel* statusPanel1 = nullptr;   // the status bar's first panel
+    // What tests read and set of the window's controls and state.
+    struct Probe {
+        QTimer* exitTimer;         // 10 ms, started by a close from the window's controls
+        QTimer* titleScrollTimer;  // 300 ms
+        QTimer* autoSaveTimer;     // 1 s; its count is appState().autoSaveCount
+        QTimer* coverTimer;        // 1200 ms, ends the snapshot cover
+        QToolBar* toolStrip;
+        QToolButton* navigationButton;
+        QLabel* exitLabel;
+        QLabel* navigationLabel;
+        QStatusBar* statusBar;
+        QLabel* statusPanel;       // the status bar's first panel
+        RepaintCover* cover;
+        // The window state to return to when the snapshot cover ends ("0", "1", "2").
+        QString* coverReturnState;
+    };
+    Probe probe();
 
     // The menu item of that object name (the names the menus were built with), nullptr for none.
     QAction* menuItem(const QString& id) const;
 
-    // ---- events
+    // ---- commands of the tool strip and the menus
     // Minimum size in the normal window state: 7000 × 5000 twips.
-    void BianHua();
-    void Ren4Wu4Xiang1_Click();
-    void Report_Click();
-    void mnuEditPaste_Click();
-    void Timer2_Timer();
+    void keepMinimumSize();
+    // The exit label: leaves the current task (closing it when it stays current) and resets the
+    // workspace; without a task, "退出系统" exits the program.
+    void exitLabelClicked();
+    // The navigation label: the display pane maximised on its navigation tab, or back to normal.
+    void navigationLabelClicked();
+    void navigationButtonClicked();
+    void toggleFunctionPanel();
+    // A click on one of the pane items of the view menu: hides the pane when it is shown,
+    // otherwise shows it.
+    void paneItemChosen(int number);
+    void pageSetup();
+    void showStaffManager();
+    // 数据库清空: with the right, no task current and an empty task list, and after the user's OK,
+    // the next start replaces the business database with a new one; the program ends now.
+    void emptyDatabase();
+    void scrollTitle();
     // One tick of the auto-save count: while a task is current, the whole seconds the program's
     // clock moved since the last tick are counted; past the configured interval the task's state
     // is saved and the count starts again.
-    void Timer3_Timer();
-    void Timer4_Timer();
-    void Label1_Click(int index);
-    void Command1_Click();
-    void mnuFilePageSetup_Click();
-    void mnuFileSave_Click();
-    void mnuViewToolbar_Click();
-    void mnuViewStatusBar_Click();
-    void mnuViewRefresh_Click();
-    void mnuEditPasteSpecial_Click();
-    void UserTools_Click();
-    void mnuViewOptions_Click();
-    void HuoBi_Click();
-    void XiuFuYaSuoMDB_Click();
-    // 数据库清空: with the right, no task current and an empty task list, and after the user's OK,
-    // the next start replaces the business database with a new one; the program ends now.
-    void SJKQK_Click();
-    void mnuViewBrowser_Click();
-    void mnuHelpContents_Click();
-    void mnuHelpSearch_Click();
-    void mnuHelpAbout_Click();
-    // A click on one of the pane items of the view menu: hides the pane when it is shown,
-    // otherwise shows it.
-    void paneItem_Click(int number);
+    void countAutoSave();
+    void endCover();
 
-    // Switches the auto-save count on or off (Timer3.Enabled); time while it is off is not counted.
+    // Switches the auto-save count on or off; time while it is off is not counted.
     void setTimer3Enabled(bool enabled) override;
 
     // ---- what the layers below ask of the window
@@ -147,11 +142,10 @@ public:
     void setWindowStateNumber(int state);
 
     // ---- snapshot cover
-    RepaintCover* cover() const { return cover_; }
     // Lays a picture of the window over it while the workspace is rebuilt, keeps the present
-    // window state in Tag and starts Timer4, which takes the cover away again: the user sees one
-    // repaint once the rebuild is done. The window is not minimised; Timer4 gives it the state in
-    // Tag all the same.
+    // window state and starts the cover timer, which takes the cover away again: the user sees one
+    // repaint once the rebuild is done. The window is not minimised; the timer gives it the kept
+    // state all the same.
     void coverForRebuild() override;
 
     // The pane items ("Form窗口") for a right click on a pane's title or on the tool strip.
@@ -168,6 +162,20 @@ private:
 
     void buildMenus();
     void buildToolStrip();
+    void importExport();
+    void toggleToolStrip();
+    void toggleStatusBar();
+    void refreshWorkspace();
+    void applyDefaultLayout();
+    void saveDefaultLayout();
+    void showReportLayout();
+    void showOptions();
+    void showCurrencies();
+    void showRepair();
+    void showBrowser();
+    void showHelpContents();
+    void searchHelp();
+    void showAbout();
     void buildPanes();
     void updateMenuStates();
     QRect workArea() const;
@@ -175,7 +183,19 @@ private:
     void ensureFilledScreen();
     void forgetWindow();
 
+    QTimer* exitTimer() const;
+
     MainWindowCloseGuard* closeGuard_ = nullptr;
+    QTimer* titleScrollTimer_ = nullptr;
+    QTimer* autoSaveTimer_ = nullptr;
+    QTimer* coverTimer_ = nullptr;
+    QToolBar* toolStrip_ = nullptr;
+    QToolButton* navigationButton_ = nullptr;
+    QLabel* exitLabel_ = nullptr;
+    QLabel* navigationLabel_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QString coverReturnState_;
     PaneDocks* panes_ = nullptr;
     QAction* paneItems_[7] = {};  // the view menu's pane items, by pane number
     // The items offered only while the program has their window to show.

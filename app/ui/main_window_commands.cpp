@@ -54,7 +54,7 @@ void MainWindow::buildMenus() {
     const QKeySequence none;
     // The pane items: the 功能 item has its own toggle, the others show or hide their pane.
     auto paneItem = [this](const char* id, int number, Qt::Key key) {
-        return ticked(id, paneCaption(number), QKeySequence(key), [this, number] { paneItem_Click(number); });
+        return ticked(id, paneCaption(number), QKeySequence(key), [this, number] { paneItemChosen(number); });
     };
     auto keys = [](const char* text) { return QKeySequence(QLatin1String(text)); };
     const Command commands[] = {
@@ -68,12 +68,12 @@ void MainWindow::buildMenus() {
         separator(),
         idle("mnuFileProperties", QStringLiteral("属性(&I)")),
         separator(),
-        item("mnuFilePageSetup", QStringLiteral("打印设置(&U)..."), none, [this] { mnuFilePageSetup_Click(); }),
+        item("mnuFilePageSetup", QStringLiteral("打印设置(&U)..."), none, [this] { pageSetup(); }),
         idle("mnuFilePrintPreview", QStringLiteral("打印预览(&V)")),
         idle("mnuFilePrint", QStringLiteral("打印(&P)..."), keys("Ctrl+P")),
         separator(),
         idle("mnuFileSend", QStringLiteral("发送(&D)...")),
-        item("mnuFileSave", QStringLiteral("导入导出(&I)"), keys("Ctrl+I"), [this] { mnuFileSave_Click(); },
+        item("mnuFileSave", QStringLiteral("导入导出(&I)"), keys("Ctrl+I"), [this] { importExport(); },
              MenuWindow::ImportExport),
         separator(),
         item("ChongXinDengLu", QStringLiteral("用其他身份登录(&R)"), none, [] { biz::ChongXinDengLu(); }),
@@ -86,8 +86,8 @@ void MainWindow::buildMenus() {
         idle("mnuEditCopy", QStringLiteral("复制(&C)"), keys("Ctrl+C")),
 
         menu("mnuView", QStringLiteral("视图(&V)")),
-        ticked("mnuViewToolbar", QStringLiteral("工具栏(&T)"), none, [this] { mnuViewToolbar_Click(); }),
-        ticked("mnuViewStatusBar", QStringLiteral("状态栏(&B)"), none, [this] { mnuViewStatusBar_Click(); }),
+        ticked("mnuViewToolbar", QStringLiteral("工具栏(&T)"), none, [this] { toggleToolStrip(); }),
+        ticked("mnuViewStatusBar", QStringLiteral("状态栏(&B)"), none, [this] { toggleStatusBar(); }),
         separator(),
         paneItem("Ren4Wu4Zhu3", 2, Qt::Key_F4),
         paneItem("Ren4Wu4Xiang1", 3, Qt::Key_F5),
@@ -96,13 +96,13 @@ void MainWindow::buildMenus() {
         paneItem("Ke4Xian3", 4, Qt::Key_F7),
         paneItem("Form6Menu", 6, Qt::Key_F9),
         separator(),
-        item("mnuViewRefresh", QStringLiteral("刷新(&R)"), none, [this] { mnuViewRefresh_Click(); }),
-        item("mnuEditPaste", QStringLiteral("读取视窗默认值(&G)"), keys("Ctrl+G"), [this] { mnuEditPaste_Click(); }),
+        item("mnuViewRefresh", QStringLiteral("刷新(&R)"), none, [this] { refreshWorkspace(); }),
+        item("mnuEditPaste", QStringLiteral("读取视窗默认值(&G)"), keys("Ctrl+G"), [this] { applyDefaultLayout(); }),
         item("mnuEditPasteSpecial", QStringLiteral("设置视窗位置为默认值(&P)..."), none,
-             [this] { mnuEditPasteSpecial_Click(); }),
+             [this] { saveDefaultLayout(); }),
 
         menu("mnuWindow", QStringLiteral("排列(&P)")),
-        item("mnuWindowNewWindow", QStringLiteral("缺省位置(&D)"), none, [this] { mnuEditPaste_Click(); }),
+        item("mnuWindowNewWindow", QStringLiteral("缺省位置(&D)"), none, [this] { applyDefaultLayout(); }),
         separator(),
         item("mnuWindowCascade", QStringLiteral("层叠(&C)"), none, [this] { panes_->cascade(); }),
         item("mnuWindowTileHorizontal", QStringLiteral("横向平铺(&H)"), none, [this] { panes_->tile(Qt::Vertical); }),
@@ -111,25 +111,25 @@ void MainWindow::buildMenus() {
         idle("mnuWindowArrangeIcons", QStringLiteral("排列图标(&A)")),
 
         menu("Option", QStringLiteral("设置(&O)")),
-        item("UserTools", QStringLiteral("职员管理器(&U)..."), none, [this] { UserTools_Click(); }, MenuWindow::StaffManager),
-        item("Report", QStringLiteral("报表设置(&P)..."), none, [this] { Report_Click(); }, MenuWindow::ReportLayout),
-        item("mnuViewOptions", QStringLiteral("参数设置(&O)..."), none, [this] { mnuViewOptions_Click(); }),
-        item("HuoBi", QStringLiteral("货币(&M)..."), keys("Ctrl+M"), [this] { HuoBi_Click(); }, MenuWindow::CurrencyDialog),
+        item("UserTools", QStringLiteral("职员管理器(&U)..."), none, [this] { showStaffManager(); }, MenuWindow::StaffManager),
+        item("Report", QStringLiteral("报表设置(&P)..."), none, [this] { showReportLayout(); }, MenuWindow::ReportLayout),
+        item("mnuViewOptions", QStringLiteral("参数设置(&O)..."), none, [this] { showOptions(); }),
+        item("HuoBi", QStringLiteral("货币(&M)..."), keys("Ctrl+M"), [this] { showCurrencies(); }, MenuWindow::CurrencyDialog),
 
         menu("ToolS", QStringLiteral("工具(&T)")),
         idle("YMJZ", QStringLiteral("月末结转(&C)"), none, true, false),
-        item("XiuFuYaSuoMDB", QStringLiteral("数据库修复、压缩(&M)..."), none, [this] { XiuFuYaSuoMDB_Click(); },
+        item("XiuFuYaSuoMDB", QStringLiteral("数据库修复、压缩(&M)..."), none, [this] { showRepair(); },
              MenuWindow::RepairDialog),
         // The backup item has never done anything: it stays in its place, but cannot be chosen.
         idle("SJBF", QStringLiteral("数据备份(&B)...")),
-        item("SJKQK", QStringLiteral("数据库清空"), none, [this] { SJKQK_Click(); }),
-        item("mnuViewBrowser", QStringLiteral("Web 浏览器(&W)"), none, [this] { mnuViewBrowser_Click(); }),
+        item("SJKQK", QStringLiteral("数据库清空"), none, [this] { emptyDatabase(); }),
+        item("mnuViewBrowser", QStringLiteral("Web 浏览器(&W)"), none, [this] { showBrowser(); }),
 
         menu("mnuHelp", QStringLiteral("帮助(&H)")),
-        item("mnuHelpContents", QStringLiteral("目录(&C)"), none, [this] { mnuHelpContents_Click(); }),
-        item("mnuHelpSearch", QStringLiteral("搜索帮助主题(&S)..."), none, [this] { mnuHelpSearch_Click(); }),
+        item("mnuHelpContents", QStringLiteral("目录(&C)"), none, [this] { showHelpContents(); }),
+        item("mnuHelpSearch", QStringLiteral("搜索帮助主题(&S)..."), none, [this] { searchHelp(); }),
         separator(),
-        item("mnuHelpAbout", QStringLiteral("关于(&A)..."), none, [this] { mnuHelpAbout_Click(); }),
+        item("mnuHelpAbout", QStringLiteral("关于(&A)..."), none, [this] { showAbout(); }),
     };
 
     QMenuBar* bar = menuBar();

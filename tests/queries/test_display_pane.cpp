@@ -226,12 +226,12 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     EXPECT_EQ(window->pane(4), p);
     ASSERT_TRUE(window->paneVisible(4));
 
-    window->paneItem_Click(4);
+    window->paneItemChosen(4);
     EXPECT_FALSE(window->paneVisible(4));
     EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
     EXPECT_TRUE(p->Timer2->isActive());
     EXPECT_TRUE(p->Timer3->isActive());
-    window->paneItem_Click(4);
+    window->paneItemChosen(4);
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 

@@ -220,7 +220,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_EQ(restored.Data1()->RecordSource(), QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + kKey);
     EXPECT_TRUE(restored.Data1()->Recordset()->IsOpen());
-    EXPECT_TRUE(window->Timer3->isActive()) << "the periodic save is on again";
+    EXPECT_TRUE(window->probe().autoSaveTimer->isActive()) << "the periodic save is on again";
     EXPECT_EQ(events, QStringList{QStringLiteral("tree:")});
 }
 
@@ -271,7 +271,7 @@ TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
         EXPECT_EQ(e.number(), 3021);
     }
     EXPECT_TRUE(window->paneVisible(3)) << "the function panel comes after the task bar";
-    EXPECT_TRUE(window->Timer3->isActive());
+    EXPECT_TRUE(window->probe().autoSaveTimer->isActive());
 }
 
 TEST_F(TaskStateTest, ABlankKeyOrAnUnknownModeTouchesNoTable) {
