@@ -45,7 +45,10 @@ Session::Session()
       taskBarRoutines_(std::in_place_type<NoTaskBarRoutines>),
       menuPopup_(std::in_place_type<NoMenuPopup>) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    delete splashWindow_.data();
+    delete screenCaptureWindow_.data();
+}
 
 Session& currentAppSession() {
     auto* session = dynamic_cast<Session*>(&currentSession());

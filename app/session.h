@@ -12,6 +12,7 @@
 #include "queries/queries_session.h"
 #include "runtime/held.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -26,6 +27,7 @@ class MainWindow;
 // runner is the modal showing.
 using LoginModalRunner = std::function<void(LoginDialog&)>;
 class TaskBarPane;
+class TreePane;
 
 class Session : public QueriesSession {
 public:
@@ -62,6 +64,13 @@ public:
     void setTaskBarPane(TaskBarPane* pane) { taskBarPane_ = pane; }
     FunctionPanel* functionPanel() const { return functionPanel_; }
     void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
+    // The tree pane, set by the main window that builds it and cleared at the window's unload.
+    TreePane* treePane() const { return treePane_; }
+    void setTreePane(TreePane* pane) { treePane_ = pane; }
+    // The splash and the screen capture window, each made when first shown and kept until
+    // unloaded; the session deletes what is left of them when it ends.
+    QPointer<QObject>& splashWindow() { return splashWindow_; }
+    QPointer<QObject>& screenCaptureWindow() { return screenCaptureWindow_; }
 
 private:
     runtime::Held<DispatchRoutines> dispatchRoutines_;
@@ -71,6 +80,9 @@ private:
     MainWindow* mainWindow_ = nullptr;
     TaskBarPane* taskBarPane_ = nullptr;
     FunctionPanel* functionPanel_ = nullptr;
+    TreePane* treePane_ = nullptr;
+    QPointer<QObject> splashWindow_;
+    QPointer<QObject> screenCaptureWindow_;
     QString functionCallMarker_;
     QString singleInstanceName_;
     LoginModalRunner loginModalRunner_;

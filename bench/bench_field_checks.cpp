@@ -67,7 +67,7 @@ struct Shop {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::PropertyBarPane>();
+        bar = std::make_unique<biz::PropertyBarPane>(biz::currentDocumentSession());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });

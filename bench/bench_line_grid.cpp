@@ -8,6 +8,7 @@
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
+#include "documents/document_session.h"
 #include "documents/ui/line_grid_pane.h"
 #include "platform/ui/datagrid.h"
 #include "workspace/task_model.h"
@@ -91,7 +92,7 @@ QString recordSource() { return QStringLiteral(" SELECT * FROM ") + kTable; }
 
 // The pane as the main window holds it, shown and bound to the working table.
 struct ShownPane {
-    biz::LineGridPane pane;
+    biz::LineGridPane pane{biz::currentDocumentSession()};
     ShownPane() {
         folder();
         pane.resize(1000, 500);

@@ -51,7 +51,7 @@ DocumentSession::DocumentSession()
       ledgerBalances_(std::in_place_type<NoLedgerBalances>),
       propertyBarNeighbours_(std::in_place_type<NoPropertyBarNeighbours>) {}
 
-DocumentSession::~DocumentSession() = default;
+DocumentSession::~DocumentSession() { delete numberPadWindow_.data(); }
 
 DocumentSession& currentDocumentSession() {
     auto* session = dynamic_cast<DocumentSession*>(&currentSession());

@@ -15,8 +15,13 @@
 #include "runtime/held.h"
 #include "workspace/workspace_session.h"
 
+#include <QObject>
+#include <QPointer>
+
 namespace biz {
 
+class LineGridPane;
+class PropertyBarPane;
 class Reader;
 
 class DocumentSession : public WorkspaceSession {
@@ -53,6 +58,16 @@ public:
         if (reader_ == reader) reader_ = nullptr;
     }
 
+    // The documents' panes, each set by itself while it lives; nullptr before it is built and after
+    // it went (or was unloaded).
+    LineGridPane* lineGridPane() const { return lineGridPane_; }
+    void setLineGridPane(LineGridPane* pane) { lineGridPane_ = pane; }
+    PropertyBarPane* propertyBarPane() const { return propertyBarPane_; }
+    void setPropertyBarPane(PropertyBarPane* pane) { propertyBarPane_ = pane; }
+    // The window of the number pad, made at its first opening and kept for the session's later
+    // drops; the session deletes it when it ends.
+    QPointer<QObject>& numberPadWindow() { return numberPadWindow_; }
+
 private:
     NumberPad numberPad_;
     CheckScratch checkScratch_;
@@ -65,6 +80,9 @@ private:
     runtime::Held<LedgerBalances> ledgerBalances_;
     runtime::Held<PropertyBarNeighbours> propertyBarNeighbours_;
     Reader* reader_ = nullptr;
+    LineGridPane* lineGridPane_ = nullptr;
+    PropertyBarPane* propertyBarPane_ = nullptr;
+    QPointer<QObject> numberPadWindow_;
 };
 
 // The newest document session alive, for the code that does not yet receive it by reference.

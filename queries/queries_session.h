@@ -9,6 +9,8 @@
 
 namespace biz {
 
+class DisplayPane;
+
 class QueriesSession : public PrintingSession {
 public:
     QueriesSession();
@@ -18,8 +20,13 @@ public:
     // Hands the routines over (not owned); nullptr gives the stand-in back.
     void setDisplayPaneRoutines(DisplayPaneRoutines* routines) { displayPaneRoutines_.set(routines); }
 
+    // The display pane, set by itself while it lives; nullptr before it is built and after it went.
+    DisplayPane* displayPane() const { return displayPane_; }
+    void setDisplayPane(DisplayPane* pane) { displayPane_ = pane; }
+
 private:
     runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
+    DisplayPane* displayPane_ = nullptr;
 };
 
 // The newest queries session alive, for the code that does not yet receive it by reference.

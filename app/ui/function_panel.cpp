@@ -184,7 +184,7 @@ void FunctionButton::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- the pane
 
-FunctionPanel::FunctionPanel(QWidget* parent) : QWidget(parent), session_(currentAppSession()) {
+FunctionPanel::FunctionPanel(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     session_.setFunctionPanel(this);
     setWindowTitle(QStringLiteral("功能"));
     platform::setBackColor(this, kPaneColour);

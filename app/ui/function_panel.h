@@ -122,7 +122,7 @@ protected:
 class FunctionPanel : public QWidget, public QueryMenuAnchor {
     Q_OBJECT
 public:
-    explicit FunctionPanel(QWidget* parent = nullptr);
+    explicit FunctionPanel(Session& session, QWidget* parent = nullptr);
     ~FunctionPanel() override;
     // The main window's unload: the pane is forgotten now (its accessor is empty and the function dispatch
     // handed back), though it goes

@@ -29,13 +29,14 @@ class QToolButton;
 namespace biz {
 
 class MainWindowCloseGuard;
+class PaneDocks;
 class RepaintCover;
 class Session;
 
 class MainWindow : public QMainWindow, public MainWindowView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The unload (UnloadMainWindow). The exit runs inside the window's own handlers (its menu, its
@@ -46,114 +47,57 @@ public:
     void unload();
 
     // The load: the window's place from the per-user settings, "正在打开工程......" on the splash,
-    // the workspace reset, maximised with Tag "2", the open tasks listed, the splash unloaded,
+    // the workspace reset, maximised (the state the cover returns to "2"), the open tasks listed, the splash unloaded,
     // the reader settings read.
     void Form_Load();
 
-    // ---- state others read and set
-    // The window state to return to when the snapshot cover ends ("0", "1", "2").
-    QString Tag;
-    QTimer* Timer1() const;      // exit timer (10 ms), started by a close from the window's controls
-    QTimer* Timer2 = nullptr;    // title scroll, 300 ms
-    QTimer* Timer3 = nullptr;    // auto-save count, 1 s; its count is appState().autoSaveCount
-    QTimer* Timer4 = nullptr;    // end of the snapshot cover, 1200 ms
-    QToolBar* CoolBar1 = nullptr;
-    QToolButton* Command1 = nullptr;  // navigation button
-    QLabel* Label1[2] = {};           // 0 exit label, 1 navigation label
-    QStatusBar* sbStatusBar = nullptr;
-    QLabel* statusPanel1 = nullptr;   // the status bar's first panel
+    // What tests read and set of the window's controls and state.
+    struct Probe {
+        QTimer* exitTimer;         // 10 ms, started by a close from the window's controls
+        QTimer* titleScrollTimer;  // 300 ms
+        QTimer* autoSaveTimer;     // 1 s; its count is appState().autoSaveCount
+        QTimer* coverTimer;        // 1200 ms, ends the snapshot cover
+        QToolBar* toolStrip;
+        QToolButton* navigationButton;
+        QLabel* exitLabel;
+        QLabel* navigationLabel;
+        QStatusBar* statusBar;
+        QLabel* statusPanel;       // the status bar's first panel
+        RepaintCover* cover;
+        // The window state to return to when the snapshot cover ends ("0", "1", "2").
+        QString* coverReturnState;
+    };
+    Probe probe();
 
-    // ---- menus (named as the items)
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuEdit = nullptr;
-    QMenu* mnuView = nullptr;
-    QMenu* mnuWindow = nullptr;
-    QMenu* Option = nullptr;
-    QMenu* ToolS = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuFileNew = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuFileClose = nullptr;
-    QAction* mnuFileSaveAs = nullptr;
-    QAction* mnuFileSaveAll = nullptr;
-    QAction* mnuFileProperties = nullptr;
-    QAction* mnuFilePageSetup = nullptr;
-    QAction* mnuFilePrintPreview = nullptr;
-    QAction* mnuFilePrint = nullptr;
-    QAction* mnuFileSend = nullptr;
-    QAction* mnuFileSave = nullptr;  // 导入导出(&I)
-    QAction* ChongXinDengLu = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QAction* mnuEditUndo = nullptr;
-    QAction* mnuEditCut = nullptr;
-    QAction* mnuEditCopy = nullptr;
-    QAction* mnuViewToolbar = nullptr;
-    QAction* mnuViewStatusBar = nullptr;
-    QAction* Ren4Wu4Zhu3 = nullptr;    // 任务 (pane 2)
-    QAction* Ren4Wu4Xiang1 = nullptr;  // 功能 (pane 3)
-    QAction* Shu3Xing4Lan2 = nullptr;  // 属性 (pane 1)
-    QAction* lineGridPaneMenu = nullptr;      // 单据 (pane 5)
-    QAction* Ke4Xian3 = nullptr;       // 客显 (pane 4)
-    QAction* treePaneMenu = nullptr;      // 分类树 (pane 6)
-    QAction* mnuViewRefresh = nullptr;
-    QAction* mnuEditPaste = nullptr;
-    QAction* mnuEditPasteSpecial = nullptr;
-    QAction* mnuWindowNewWindow = nullptr;
-    QAction* mnuWindowCascade = nullptr;
-    QAction* mnuWindowTileHorizontal = nullptr;
-    QAction* mnuWindowTileVertical = nullptr;
-    QAction* mnuWindowArrangeIcons = nullptr;
-    QAction* UserTools = nullptr;
-    QAction* Report = nullptr;
-    QAction* mnuViewOptions = nullptr;
-    QAction* HuoBi = nullptr;
-    QAction* YMJZ = nullptr;
-    QAction* XiuFuYaSuoMDB = nullptr;
-    QAction* SJBF = nullptr;
-    QAction* SJKQK = nullptr;
-    QAction* mnuViewBrowser = nullptr;
-    QAction* mnuHelpContents = nullptr;
-    QAction* mnuHelpSearch = nullptr;
-    QAction* mnuHelpAbout = nullptr;
+    // The menu item of that object name (the names the menus were built with), nullptr for none.
+    QAction* menuItem(const QString& id) const;
 
-    // ---- events
+    // ---- commands of the tool strip and the menus
     // Minimum size in the normal window state: 7000 × 5000 twips.
-    void BianHua();
-    void Ren4Wu4Xiang1_Click();
-    void Report_Click();
-    void mnuEditPaste_Click();
-    void Timer2_Timer();
+    void keepMinimumSize();
+    // The exit label: leaves the current task (closing it when it stays current) and resets the
+    // workspace; without a task, "退出系统" exits the program.
+    void exitLabelClicked();
+    // The navigation label: the display pane maximised on its navigation tab, or back to normal.
+    void navigationLabelClicked();
+    void navigationButtonClicked();
+    void toggleFunctionPanel();
+    // A click on one of the pane items of the view menu: hides the pane when it is shown,
+    // otherwise shows it.
+    void paneItemChosen(int number);
+    void pageSetup();
+    void showStaffManager();
+    // 数据库清空: with the right, no task current and an empty task list, and after the user's OK,
+    // the next start replaces the business database with a new one; the program ends now.
+    void emptyDatabase();
+    void scrollTitle();
     // One tick of the auto-save count: while a task is current, the whole seconds the program's
     // clock moved since the last tick are counted; past the configured interval the task's state
     // is saved and the count starts again.
-    void Timer3_Timer();
-    void Timer4_Timer();
-    void Label1_Click(int index);
-    void Command1_Click();
-    void mnuFilePageSetup_Click();
-    void mnuFileSave_Click();
-    void mnuViewToolbar_Click();
-    void mnuViewStatusBar_Click();
-    void mnuViewRefresh_Click();
-    void mnuEditPasteSpecial_Click();
-    void mnuWindowTile(Qt::Orientation orientation);
-    void mnuWindowCascade_Click();
-    void UserTools_Click();
-    void mnuViewOptions_Click();
-    void HuoBi_Click();
-    void XiuFuYaSuoMDB_Click();
-    // 数据库清空: with the right, no task current and an empty task list, and after the user's OK,
-    // the next start replaces the business database with a new one; the program ends now.
-    void SJKQK_Click();
-    void mnuViewBrowser_Click();
-    void mnuHelpContents_Click();
-    void mnuHelpSearch_Click();
-    void mnuHelpAbout_Click();
-    // A click on one of the pane items of the view menu: hides the pane when it is shown,
-    // otherwise shows it.
-    void paneItem_Click(int number);
+    void countAutoSave();
+    void endCover();
 
-    // Switches the auto-save count on or off (Timer3.Enabled); time while it is off is not counted.
+    // Switches the auto-save count on or off; time while it is off is not counted.
     void setTimer3Enabled(bool enabled) override;
 
     // ---- what the layers below ask of the window
@@ -189,7 +133,7 @@ public:
     int paneWindowState(int number) const override;
     void setPaneWindowState(int number, int state) override;
     // The active pane (the one that last had the focus or a click), 0 for none.
-    int activePane() const { return activePane_; }
+    int activePane() const;
     // Gives every pane its title picture, the active one its "-X" picture.
     void UpdateDockTitles() override;
 
@@ -198,11 +142,10 @@ public:
     void setWindowStateNumber(int state);
 
     // ---- snapshot cover
-    RepaintCover* cover() const { return cover_; }
     // Lays a picture of the window over it while the workspace is rebuilt, keeps the present
-    // window state in Tag and starts Timer4, which takes the cover away again: the user sees one
-    // repaint once the rebuild is done. The window is not minimised; Timer4 gives it the state in
-    // Tag all the same.
+    // window state and starts the cover timer, which takes the cover away again: the user sees one
+    // repaint once the rebuild is done. The window is not minimised; the timer gives it the kept
+    // state all the same.
     void coverForRebuild() override;
 
     // The pane items ("Form窗口") for a right click on a pane's title or on the tool strip.
@@ -211,7 +154,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -220,35 +162,46 @@ private:
 
     void buildMenus();
     void buildToolStrip();
+    void importExport();
+    void toggleToolStrip();
+    void toggleStatusBar();
+    void refreshWorkspace();
+    void applyDefaultLayout();
+    void saveDefaultLayout();
+    void showReportLayout();
+    void showOptions();
+    void showCurrencies();
+    void showRepair();
+    void showBrowser();
+    void showHelpContents();
+    void searchHelp();
+    void showAbout();
     void buildPanes();
     void updateMenuStates();
-    void placeWorkAreaHost();
     QRect workArea() const;
-    void scheduleArrange();
-    void applyDockSizes();
-    void setPaneActive(int number);
-    int paneOf(const QWidget* w) const;
     void focusFunctionPanel();
     void ensureFilledScreen();
-    void defaultPanePlaces();
     void forgetWindow();
 
+    QTimer* exitTimer() const;
+
     MainWindowCloseGuard* closeGuard_ = nullptr;
-    QDockWidget* docks_[7] = {};
-    QWidget* panes_[7] = {};
-    QWidget* hosts_[7] = {};  // what each dock holds: the pane with its own title strip hidden
-    QAction* paneItems_[7] = {};
-    QWidget* titles_[7] = {};
-    QRect requested_[7];      // places set and not yet arranged (twips); null when none
-    int paneStates_[7] = {};  // 0 normal, 1 minimised, 2 maximised
-    int activePane_ = 0;
-    QWidget* maximizedHost_ = nullptr;
+    QTimer* titleScrollTimer_ = nullptr;
+    QTimer* autoSaveTimer_ = nullptr;
+    QTimer* coverTimer_ = nullptr;
+    QToolBar* toolStrip_ = nullptr;
+    QToolButton* navigationButton_ = nullptr;
+    QLabel* exitLabel_ = nullptr;
+    QLabel* navigationLabel_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QString coverReturnState_;
+    PaneDocks* panes_ = nullptr;
+    QAction* paneItems_[7] = {};  // the view menu's pane items, by pane number
+    // The items offered only while the program has their window to show.
+    QList<std::pair<QAction*, MenuWindow>> offeredWindows_;
     RepaintCover* cover_ = nullptr;
-    bool arrangePending_ = false;
-    bool sizesPending_ = false;
-    QList<std::pair<QList<QDockWidget*>, std::pair<QList<int>, Qt::Orientation>>> dockSizes_;
     QDateTime lastCount_;  // the clock at the last counted second of the auto-save
-    QMetaObject::Connection focusConnection_;
 };
 
 // The main window of this run, or nullptr before it is loaded (and in tests that need none).

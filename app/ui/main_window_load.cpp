@@ -52,7 +52,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     // The main window's routines before the window, whose menu items are enabled by the windows
     // they offer.
     session.setMainWindowRoutines(&routines);
-    auto* window = new MainWindow;
+    auto* window = new MainWindow(session);
     StartKeyboardHook();
     // The workspace routines and the document routines the panes reach; they must be in place
     // before Form_Load, which resets the workspace.

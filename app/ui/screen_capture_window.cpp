@@ -1,5 +1,7 @@
 #include "app/ui/screen_capture_window.h"
 
+#include "app/session.h"
+
 #include "platform/platform.h"
 #include "platform/ui/screen_capture.h"
 #include "platform/ui/unload.h"
@@ -27,15 +29,6 @@ RepaintCover::RepaintCover(QWidget* parent) : QWidget(parent) {
     Picture1->move(0, 0);
     hide();
 }
-
-namespace {
-
-QPointer<ScreenCaptureWindow>& loadedCaptureWindow() {
-    static QPointer<ScreenCaptureWindow> window;
-    return window;
-}
-
-}  // namespace
 
 ScreenCaptureWindow::ScreenCaptureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("屏幕抓取程序"));
@@ -124,10 +117,16 @@ void ScreenCaptureWindow::changeEvent(QEvent* event) {
 }
 
 ScreenCaptureWindow* screenCaptureWindow() {
-    if (!loadedCaptureWindow()) loadedCaptureWindow() = new ScreenCaptureWindow;
-    return loadedCaptureWindow();
+    QPointer<QObject>& loaded = currentAppSession().screenCaptureWindow();
+    if (!loaded) loaded = new ScreenCaptureWindow;
+    return static_cast<ScreenCaptureWindow*>(loaded.data());
 }
 
-void unloadScreenCaptureWindow() { platform::unloadLater(loadedCaptureWindow()); }
+void unloadScreenCaptureWindow() {
+    QPointer<QObject>& loaded = currentAppSession().screenCaptureWindow();
+    QPointer<ScreenCaptureWindow> window(static_cast<ScreenCaptureWindow*>(loaded.data()));
+    loaded.clear();
+    platform::unloadLater(window);
+}
 
 }  // namespace biz

@@ -1,6 +1,7 @@
 #include "app/ui/splash_window.h"
 
 #include "app/program_picture.h"
+#include "app/session.h"
 #include "platform/identity.h"
 #include "platform/ui/unload.h"
 
@@ -16,11 +17,6 @@
 namespace biz {
 
 namespace {
-
-QPointer<SplashWindow>& loadedSplash() {
-    static QPointer<SplashWindow> splash;
-    return splash;
-}
 
 // The splash picture: the boxes piled up, two below and one on top.
 QPixmap splashPicture(const QSize& size) {
@@ -101,15 +97,19 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
 
 SplashWindow::~SplashWindow() = default;
 
-SplashWindow* splashWindow() { return loadedSplash().data(); }
+SplashWindow* splashWindow() { return static_cast<SplashWindow*>(currentAppSession().splashWindow().data()); }
 
 SplashWindow* loadSplash() {
-    if (!loadedSplash()) loadedSplash() = new SplashWindow();
-    return loadedSplash().data();
+    QPointer<QObject>& loaded = currentAppSession().splashWindow();
+    if (!loaded) loaded = new SplashWindow();
+    return static_cast<SplashWindow*>(loaded.data());
 }
 
 void unloadSplash() {
-    platform::unloadLater(loadedSplash());
+    QPointer<QObject>& loaded = currentAppSession().splashWindow();
+    QPointer<SplashWindow> splash(static_cast<SplashWindow*>(loaded.data()));
+    loaded.clear();
+    platform::unloadLater(splash);
 }
 
 }  // namespace biz

@@ -243,7 +243,7 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- the pane
 
-TaskBarPane::TaskBarPane(QWidget* parent) : QWidget(parent), session_(currentAppSession()) {
+TaskBarPane::TaskBarPane(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     session_.setTaskBarPane(this);
     setWindowTitle(QStringLiteral("任务条"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -496,7 +496,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
         }
     }
     // Opened once the drag is over, so that the pad can hold the mouse.
-    if (result.padGoodsCode) QTimer::singleShot(0, this, [] { NumberPadWindow::open(); });
+    if (result.padGoodsCode) QTimer::singleShot(0, this, [this] { NumberPadWindow::open(session_); });
 }
 
 void TaskBarPane::ListView1_ItemClick() {

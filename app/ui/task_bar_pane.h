@@ -110,7 +110,7 @@ private:
 class TaskBarPane : public QWidget {
     Q_OBJECT
 public:
-    explicit TaskBarPane(QWidget* parent = nullptr);
+    explicit TaskBarPane(Session& session, QWidget* parent = nullptr);
     ~TaskBarPane() override;
     // The main window's unload: the pane is forgotten now (its accessor is empty, its view mode stored for
     // the next run), though it goes

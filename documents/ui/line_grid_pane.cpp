@@ -33,7 +33,6 @@ namespace biz {
 
 namespace {
 
-LineGridPane* g_instance = nullptr;
 
 // Sizes of the controls of the bottom row, in twips.
 constexpr int kMinimumPane = 1632;
@@ -103,8 +102,8 @@ private:
 
 }  // namespace
 
-LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent), session_(currentWorkspaceSession()) {
-    g_instance = this;
+LineGridPane::LineGridPane(DocumentSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+    session_.setLineGridPane(this);
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     // A new pane starts from a new state, as its controls did.
@@ -119,12 +118,12 @@ LineGridPane::LineGridPane(QWidget* parent) : QWidget(parent), session_(currentW
 LineGridPane::~LineGridPane() { unload(); }
 
 void LineGridPane::unload() {
-    if (g_instance != this) return;
-    g_instance = nullptr;
+    if (session_.lineGridPane() != this) return;
+    session_.setLineGridPane(nullptr);
     if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
 }
 
-LineGridPane* lineGridPane() { return g_instance; }
+LineGridPane* lineGridPane() { return currentDocumentSession().lineGridPane(); }
 
 QLabel* LineGridPane::Label1(int index) const { return index == 0 || index == 1 ? label1_[index] : nullptr; }
 
@@ -303,7 +302,7 @@ void LineGridPane::DBGrid1_BeforeDelete(bool& cancel) {
 
 void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyY || shift != kShiftCtrl) return;
-    ignoringErrors([] {
+    ignoringErrors([this] {
         LineGridState& state = lineGridState();
         dao::AdoRecordset* rs = state.data().Recordset();
         const bool ledger = currentKind().is(TaskKindId::AccountBooks);
@@ -311,7 +310,7 @@ void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
         if (ledger) book = runtime::CStr(rs->Value(QStringLiteral("T148")));
         // Deletes without the confirmation of the grid's own deletion.
         if (rs->RecordCount() > 0 && state.allowDelete()) rs->Delete();
-        if (ledger) currentDocumentSession().ledgerBalances().recompute(book);
+        if (ledger) session_.ledgerBalances().recompute(book);
     });
 }
 

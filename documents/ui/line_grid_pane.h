@@ -33,12 +33,12 @@ class DataGrid;
 
 namespace biz {
 
-class WorkspaceSession;
+class DocumentSession;
 
 class LineGridPane : public QWidget, public LineGridView {
     Q_OBJECT
 public:
-    explicit LineGridPane(QWidget* parent = nullptr);
+    explicit LineGridPane(DocumentSession& session, QWidget* parent = nullptr);
     ~LineGridPane() override;
     // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
     // with the window later. The destructor does it when nothing did before.
@@ -99,7 +99,7 @@ protected:
 
 private:
     // The session the pane set itself on.
-    WorkspaceSession& session_;
+    DocumentSession& session_;
 
     void buildControls();
     void connectEvents();

@@ -4,20 +4,24 @@
 
 #include <QObject>
 
-namespace biz {
+#include <array>
 
-class PropertyBarPane;
+class QComboBox;
+class QPushButton;
+
+namespace biz {
 
 class LineImportBinding : public QObject {
     Q_OBJECT
 public:
-    explicit LineImportBinding(PropertyBarPane* bar);
+    // The binding goes with its parent (the pane that holds the controls).
+    LineImportBinding(QObject* parent, const std::array<QComboBox*, 3>& selectors, QPushButton* confirm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PropertyBarPane* bar_;
+    std::array<QComboBox*, 3> selectors_;
 };
 
 }  // namespace biz

@@ -1,5 +1,6 @@
 #include "documents/ui/number_pad_window.h"
 
+#include "documents/document_session.h"
 #include "documents/number_pad.h"
 #include "platform/platform.h"
 #include "platform/ui/grid_common.h"
@@ -24,8 +25,6 @@ namespace biz {
 
 namespace {
 
-QPointer<NumberPadWindow> g_pad;
-bool g_open = false;
 
 // The pointer over a key: an arrow whose tip is the hot spot, and the key's symbol beside it
 // (a left-pointing arrow for "D"), drawn white on black so it shows on any background.
@@ -82,13 +81,14 @@ void place(QWidget* owner, QWidget* w, const QRect& twips) {
 }
 
 // The pad's end; a move that failed ends the program.
-void finishPad() {
-    if (!numberPad().finish()) platform::EndProgram();
+void finishPad(NumberPad& pad) {
+    if (!pad.finish()) platform::EndProgram();
 }
 
 }  // namespace
 
-NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+NumberPadWindow::NumberPadWindow(DocumentSession& session)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session_(session) {
     setWindowTitle(kPadTitle);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
@@ -110,7 +110,7 @@ NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
 
     text_ = new QLineEdit(this);
     text_->installEventFilter(this);
-    connect(text_, &QLineEdit::textEdited, this, [](const QString& typed) { numberPad().setText(typed); });
+    connect(text_, &QLineEdit::textEdited, this, [this](const QString& typed) { session_.numberPad().setText(typed); });
 
     for (int i = 0; i < kPadKeys; ++i) {
         keys_[i] = new QPushButton(padKeyCaptions().at(i), this);
@@ -118,7 +118,7 @@ NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
         keys_[i]->setCursor(keyPointer(padKeyCaptions().at(i)));
         // A click that reaches the key itself (the mouse not held by the pad) presses it too.
         connect(keys_[i], &QPushButton::clicked, this, [this, i] {
-            numberPad().pressKey(i);
+            session_.numberPad().pressKey(i);
             showState();
         });
     }
@@ -126,28 +126,33 @@ NumberPadWindow::NumberPadWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     layOut();
 }
 
-NumberPadWindow* NumberPadWindow::open() {
-    if (!g_pad) g_pad = new NumberPadWindow();
+NumberPadWindow* NumberPadWindow::open(DocumentSession& session) {
+    QPointer<QObject>& made = session.numberPadWindow();
+    if (!made) made = new NumberPadWindow(session);
+    auto* pad = static_cast<NumberPadWindow*>(made.data());
     // Each opening starts as a newly loaded pad: the bar's message line and hidden text emptied.
-    propertyBar().setMessage(QString());
-    propertyBar().setText1(QString());
-    g_open = true;
-    if (QApplication::activeWindow() != g_pad) g_pad->returnTo_ = QApplication::activeWindow();
-    g_pad->showState();
-    g_pad->show();
-    g_pad->raise();
-    g_pad->activateWindow();
-    g_pad->text_->setFocus();
-    return g_pad;
+    session.propertyBar().setMessage(QString());
+    session.propertyBar().setText1(QString());
+    pad->open_ = true;
+    if (QApplication::activeWindow() != pad) pad->returnTo_ = QApplication::activeWindow();
+    pad->showState();
+    pad->show();
+    pad->raise();
+    pad->activateWindow();
+    pad->text_->setFocus();
+    return pad;
 }
 
-NumberPadWindow* NumberPadWindow::shown() { return g_pad && g_open && g_pad->isVisible() ? g_pad.data() : nullptr; }
+NumberPadWindow* NumberPadWindow::shown(DocumentSession& session) {
+    auto* pad = static_cast<NumberPadWindow*>(session.numberPadWindow().data());
+    return pad && pad->open_ && pad->isVisible() ? pad : nullptr;
+}
 
 QPushButton* NumberPadWindow::key(int index) const { return index >= 0 && index < kPadKeys ? keys_[index] : nullptr; }
 
 void NumberPadWindow::showState() {
-    prompt_->setText(numberPad().prompt());
-    if (text_->text() != numberPad().text()) text_->setText(numberPad().text());
+    prompt_->setText(session_.numberPad().prompt());
+    if (text_->text() != session_.numberPad().text()) text_->setText(session_.numberPad().text());
 }
 
 void NumberPadWindow::layOut() {
@@ -199,7 +204,7 @@ void NumberPadWindow::mousePressEvent(QMouseEvent* e) {
     }
     if (e->button() != Qt::LeftButton) return;
     if (part >= 0) {
-        numberPad().pressKey(part);
+        session_.numberPad().pressKey(part);
         showState();
         keys_[part]->setDown(true);
         keys_[part]->setDown(false);
@@ -234,11 +239,11 @@ void NumberPadWindow::end() {
     {
         const QScopedValueRollback<bool> ending(ending_, true);
         releaseMouse();
-        finishPad();
-        g_open = false;
+        finishPad(session_.numberPad());
+        open_ = false;
         hide();
         // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
-        finishPad();
+        finishPad(session_.numberPad());
     }
     giveBackFocus();
 }
@@ -253,9 +258,9 @@ void NumberPadWindow::closeEvent(QCloseEvent* e) {
         {
             const QScopedValueRollback<bool> ending(ending_, true);
             releaseMouse();
-            finishPad();
-            g_open = false;
-            finishPad();
+            finishPad(session_.numberPad());
+            open_ = false;
+            finishPad(session_.numberPad());
         }
         giveBackFocus();
     }

@@ -15,13 +15,15 @@ class QPushButton;
 
 namespace biz {
 
+class DocumentSession;
+
 class NumberPadWindow : public QWidget {
     Q_OBJECT
 public:
-    // Shows the pad of this run (armed by the drop), creating it the first time.
-    static NumberPadWindow* open();
-    // The pad while it is open; nullptr otherwise.
-    static NumberPadWindow* shown();
+    // Shows the session's pad (armed by the drop), creating it the first time.
+    static NumberPadWindow* open(DocumentSession& session);
+    // The session's pad while it is open; nullptr otherwise.
+    static NumberPadWindow* shown(DocumentSession& session);
 
     QLabel* prompt() const { return prompt_; }
     QLineEdit* text() const { return text_; }
@@ -41,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    explicit NumberPadWindow();
+    explicit NumberPadWindow(DocumentSession& session);
     void showState();
     void end();
     void giveBackFocus();
@@ -52,6 +54,8 @@ private:
     QLabel* prompt_ = nullptr;
     QLineEdit* text_ = nullptr;
     QPushButton* keys_[13] = {};
+    DocumentSession& session_;
+    bool open_ = false;  // opened by a drop and not yet ended
     bool ending_ = false;
     QPointer<QWidget> returnTo_;
 };

@@ -11,6 +11,7 @@
 #include "documents/add_submit.h"
 #include "documents/bar_options.h"
 #include "documents/closing.h"
+#include "documents/doc_values.h"
 #include "documents/edit_line.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/list_sources.h"
@@ -53,8 +54,6 @@
 namespace biz {
 
 namespace {
-
-PropertyBarPane* g_instance = nullptr;
 
 using runtime::Trim;
 using runtime::Variant;
@@ -132,9 +131,32 @@ ValueClick valueClickRule(const QString& kind, const QString& code) {
 
 // ---------------------------------------------------------------- the pane
 
-PropertyBarPane::PropertyBarPane(QWidget* parent)
-    : QWidget(parent), session_(currentWorkspaceSession()), state_(session_.propertyBar()), rows_(state_.values()) {
-    g_instance = this;
+namespace {
+
+// The pane's side of the reader: its editor, its field check and its buttons.
+class ReaderActions : public ReaderBarActions {
+public:
+    explicit ReaderActions(PropertyBarPane& bar) : bar_(bar) {}
+    void commitEditor() override { bar_.FanHui(); }
+    CheckResult runFieldCheck(CheckVerdict preset, const QString& oldValue) override { return bar_.Jiao4Yan4(preset, oldValue); }
+    // The press of "加入", through the bar's button handling (the document commands behind it).
+    void pressAdd() override { bar_.Command1_Click(0); }
+    bool propertiesComplete() override { return CheckPropertiesComplete(); }
+    void focusGrid() override { bar_.MSFlexGrid1()->setFocus(Qt::OtherFocusReason); }
+    void hideEditors() override {
+        bar_.Combo1()->hide();
+        bar_.txtEdit()->hide();
+    }
+
+private:
+    PropertyBarPane& bar_;
+};
+
+}  // namespace
+
+PropertyBarPane::PropertyBarPane(DocumentSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), state_(session_.propertyBar()), rows_(state_.values()) {
+    session_.setPropertyBarPane(this);
     session_.setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
@@ -144,8 +166,9 @@ PropertyBarPane::PropertyBarPane(QWidget* parent)
     buildOptionPanels();
     bindToState();
     connectEvents();
-    new ReaderBinding(this);
-    new LineImportBinding(this);
+    new ReaderBinding(session_, this, ReaderControls{combo2_, {text3_[0], text3_[1], text3_[2]}, check1_, timer1_},
+                      std::make_unique<ReaderActions>(*this));
+    new LineImportBinding(this, {combo3_[0], combo3_[1], combo3_[2]}, command3_);
 
     // Load.
     txtEdit_->setText(QString());
@@ -156,11 +179,18 @@ PropertyBarPane::PropertyBarPane(QWidget* parent)
 PropertyBarPane::~PropertyBarPane() { unload(); }
 
 void PropertyBarPane::unload() {
-    if (g_instance == this) g_instance = nullptr;
+    if (session_.propertyBarPane() == this) session_.setPropertyBarPane(nullptr);
     if (&session_.propertyBarPaneView() == this) session_.setPropertyBarPaneView(nullptr);
 }
 
-PropertyBarPane* propertyBarPane() { return g_instance; }
+PropertyBarPane* propertyBarPane() { return currentDocumentSession().propertyBarPane(); }
+
+QString PropertyBarPane::CheckAccess::editorText() const {
+    return bar_.OpenEditorKind == 2 ? bar_.combo1_->Text() : bar_.txtEdit_->text();
+}
+bool PropertyBarPane::CheckAccess::listHasItems() const { return bar_.combo1_->ListCount() > 0; }
+bool PropertyBarPane::CheckAccess::listOffers(const QString& value) const { return bar_.combo1_->offers(value); }
+void PropertyBarPane::CheckAccess::focusGrid() { bar_.grid_->setFocus(Qt::OtherFocusReason); }
 
 void PropertyBarPane::focusGrid() { grid_->setFocus(); }
 
@@ -356,101 +386,110 @@ void PropertyBarPane::showRows() {
 }
 
 void PropertyBarPane::connectEvents() {
-    // The rows' captions change when a task fills the bar: their look follows once the filling
-    // is over.
-    const auto rowsChanged = [this] {
-        if (readOnlyLookPending_) return;
-        readOnlyLookPending_ = true;
-        QTimer::singleShot(0, this, [this] { markReadOnlyRows(); });
-    };
-    connect(grid_->model(), &QAbstractItemModel::dataChanged, this,
-            [rowsChanged](const QModelIndex& from, const QModelIndex&) {
-                if (from.column() == 0) rowsChanged();
-            });
-    connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
-    connect(grid_->model(), &QAbstractItemModel::modelReset, this, rowsChanged);
+    // One row per control event: the control, its event, the pane's handler. The events that code
+    // can cause as well (a row or cell set, an option or tab chosen, a text set) end the program on
+    // an error of theirs even when the code that caused them would have passed over its own errors
+    // (endingOnError); those that only the user causes reach the application's one handler.
+    QAbstractItemModel* rows = grid_->model();
+    connect(rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex&) {
+        if (from.column() == 0) rowsChanged();
+    });
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &PropertyBarPane::rowsChanged);
+    connect(rows, &QAbstractItemModel::modelReset, this, &PropertyBarPane::rowsChanged);
 
-    // The grid. The events that code can cause as well (a row or cell set, an option or tab
-    // chosen, a text set) end the program on an error of theirs even when the code that caused
-    // them would have passed over its own errors; those that only the user causes reach the
-    // application's one handler.
-    connect(grid_, &platform::FlexGrid::click, this, [this] { MSFlexGrid1_Click(); });
-    connect(grid_, &platform::FlexGrid::keyPress, this, [this](int& ascii) { gridKeyPress(ascii); });
-    connect(grid_, &platform::FlexGrid::mouseUp, this, [this](int, int, double, double) { EditorKey = 13; });
+    connect(grid_, &platform::FlexGrid::click, this, &PropertyBarPane::MSFlexGrid1_Click);
+    connect(grid_, &platform::FlexGrid::keyPress, this, &PropertyBarPane::gridKeyPress);
+    connect(grid_, &platform::FlexGrid::mouseUp, this, [this] { EditorKey = 13; });
     connect(grid_, &platform::FlexGrid::selChange, this, endingOnError([this] { gridSelChange(); }));
-    connect(grid_, &platform::FlexGrid::gotFocus, this, [this] { gridGotFocus(); });
+    connect(grid_, &platform::FlexGrid::gotFocus, this, &PropertyBarPane::gridGotFocus);
     connect(grid_, &platform::FlexGrid::leaveCell, this, endingOnError([this] { gridLeaveCell(); }));
 
-    // The text editor.
-    connect(txtEdit_->events(), &EditorEvents::keyPress, this, [this](int& ascii) {
-        if (OpenEditorKind == 1 && ascii == 13) ascii = 0;
-    });
-    connect(txtEdit_->events(), &EditorEvents::keyDown, this,
-            [this](int& code, int shift) { EditKeyCode(grid_, txtEdit_, code, shift); });
-    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, [this] {
-        FanHui();
-        txtEdit_->hide();
-    });
+    connect(txtEdit_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::textEditorKeyPress);
+    connect(txtEdit_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::textEditorKeyDown);
+    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::textEditorLeft);
 
-    // The list editor.
-    connect(combo1_->events(), &EditorEvents::keyDown, this, [this](int& code, int shift) { comboKeyDown(code, shift); });
-    connect(combo1_->events(), &EditorEvents::keyPress, this, [this](int& ascii) { comboKeyPress(ascii); });
-    const auto leaveCombo = [this] {
-        FanHui();
-        combo1_->hide();
-    };
-    connect(combo1_->events(), &EditorEvents::dblClick, this, leaveCombo);
-    connect(combo1_->events(), &EditorEvents::lostFocus, this, leaveCombo);
+    connect(combo1_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::comboKeyDown);
+    connect(combo1_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::comboKeyPress);
+    connect(combo1_->events(), &EditorEvents::dblClick, this, &PropertyBarPane::listEditorLeft);
+    connect(combo1_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::listEditorLeft);
 
-    // The date picker: the current cell follows it while it is open.
     connect(dtPicker1_->events(), &EditorEvents::gotFocus, this, [this] { showValueInCell(dtPicker1_->valueText()); });
-    connect(dtPicker1_, &QDateEdit::dateChanged, this, [this] {
-        if (!pickersByCode_) showValueInCell(dtPicker1_->valueText());
-    });
-    connect(dtPicker1_->events(), &EditorEvents::keyDown, this,
-            [this](int& code, int shift) { datePickerKeyDown(code, shift); });
-    // Leaving the picker keeps a typed date that exists; one that does not leaves the old date.
-    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, [this] {
-        dtPicker1_->acceptTyped();
-        dtPicker1_->hide();
-    });
+    connect(dtPicker1_, &QDateEdit::dateChanged, this, &PropertyBarPane::pickerChanged);
+    connect(dtPicker1_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::datePickerKeyDown);
+    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::datePickerLeft);
 
-    // The time picker.
-    connect(dtPicker2_, &QTimeEdit::timeChanged, this, [this] {
-        if (!pickersByCode_) showValueInCell(dtPicker2_->valueText());
-    });
-    connect(dtPicker2_->events(), &EditorEvents::keyDown, this,
-            [this](int& code, int shift) { timePickerKeyDown(code, shift); });
+    connect(dtPicker2_, &QTimeEdit::timeChanged, this, &PropertyBarPane::pickerChanged);
+    connect(dtPicker2_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::timePickerKeyDown);
 
-    // Buttons and options. A click on an option runs its action once: the selection that the
-    // click itself makes waits for the click.
     for (int i = 0; i < 2; ++i) {
         connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
         connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
-        connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
-                    if (on) state_.setOptionChecked(i, true);
-                    if (on && !optionPressed_) Option1_Click(i);
-                }));
+        connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) { optionToggled(i, on); }));
         connect(option1_[i], &QRadioButton::clicked, this, [this, i] { Option1_MouseUp(i); });
     }
 
-    // Tabs and panels.
-    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) {
-                state_.followCurrentTab(ssTab1_->Tab());
-                SSTab1_Click(previous);
-            }));
-    for (int i = 0; i < 4; ++i)
+    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) { tabClicked(previous); }));
+    for (int i = 0; i < 4; ++i) {
         connect(frame3_[i], &OptionPanel::titleClicked, this, [this, i] { Frame3_Click(i); });
-    const auto scroll = [this](int value) {
-        frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
-    };
-    connect(vScroll1_, &QScrollBar::valueChanged, this, scroll);
-    for (int i = 0; i < 4; ++i)
         connect(option2_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
                     if (on) Option2_Click(i);
                 }));
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    }
+    connect(vScroll1_, &QScrollBar::valueChanged, this, &PropertyBarPane::scrollOptionPanels);
+    connect(command2_, &QPushButton::clicked, this, &PropertyBarPane::Command2_Click);
+}
+
+// The rows' captions change when a task fills the bar: their look follows once the filling is over.
+void PropertyBarPane::rowsChanged() {
+    if (readOnlyLookPending_) return;
+    readOnlyLookPending_ = true;
+    QTimer::singleShot(0, this, [this] { markReadOnlyRows(); });
+}
+
+void PropertyBarPane::textEditorKeyPress(int& ascii) {
+    if (OpenEditorKind == 1 && ascii == 13) ascii = 0;
+}
+
+void PropertyBarPane::textEditorKeyDown(int& code, int shift) { EditKeyCode(grid_, txtEdit_, code, shift); }
+
+void PropertyBarPane::textEditorLeft() {
+    FanHui();
+    txtEdit_->hide();
+}
+
+void PropertyBarPane::listEditorLeft() {
+    FanHui();
+    combo1_->hide();
+}
+
+// The current cell follows an open picker, unless the bar itself set the picker's value.
+void PropertyBarPane::pickerChanged() {
+    if (pickersByCode_) return;
+    if (sender() == dtPicker1_) showValueInCell(dtPicker1_->valueText());
+    else showValueInCell(dtPicker2_->valueText());
+}
+
+// Leaving the picker keeps a typed date that exists; one that does not leaves the old date.
+void PropertyBarPane::datePickerLeft() {
+    dtPicker1_->acceptTyped();
+    dtPicker1_->hide();
+}
+
+// A click on an option runs its action once: the selection that the click itself makes waits for
+// the click.
+void PropertyBarPane::optionToggled(int index, bool on) {
+    if (on) state_.setOptionChecked(index, true);
+    if (on && !optionPressed_) Option1_Click(index);
+}
+
+void PropertyBarPane::tabClicked(int previousTab) {
+    state_.followCurrentTab(ssTab1_->Tab());
+    SSTab1_Click(previousTab);
+}
+
+void PropertyBarPane::scrollOptionPanels(int value) {
+    frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
 }
 
 // ---------------------------------------------------------------- message line
@@ -642,7 +681,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
         const QString goodsCode = rows_.lastValue(FieldCaption(QStringLiteral("T5")));
         const QString goodsName = rows_.lastValue(FieldCaption(QStringLiteral("T10")));
         if (!Trim(goodsCode).isEmpty() && !Trim(goodsName).isEmpty()) {
-            currentDocumentSession().propertyBarNeighbours().showGoodsUnitsDialog();
+            session_.propertyBarNeighbours().showGoodsUnitsDialog();
         } else {
             platform::Beep();
             state_.setMessage(QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
@@ -651,7 +690,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
     }
     case ValueClick::AccountTree:
         passOver();
-        currentDocumentSession().propertyBarNeighbours().showAccountTree();
+        session_.propertyBarNeighbours().showAccountTree();
         if (isKind(kind, TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
@@ -1046,7 +1085,7 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
         }
     } else if (kind.is(TaskKindId::Settlement)) {
         if (caption == QStringLiteral("结算操作")) {
-            PropertyBarNeighbours& neighbours = currentDocumentSession().propertyBarNeighbours();
+            PropertyBarNeighbours& neighbours = session_.propertyBarNeighbours();
             if (neighbours.settlementListHasRows()) {
                 neighbours.showSettlementDialog();
             } else {
@@ -1134,7 +1173,7 @@ void PropertyBarPane::Option2_Click(int index) {
 }
 
 void PropertyBarPane::Command2_Click() {
-    currentDocumentSession().propertyBarNeighbours().showReportSettings();
+    session_.propertyBarNeighbours().showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls

@@ -12,7 +12,7 @@
 // control is placed (15 twips per pixel at 96 dpi).
 
 #include "workspace/property_bar_pane_view.h"
-#include "documents/ui/property_bar_check_access.h"
+#include "documents/field_check_bar.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"
 
@@ -36,7 +36,7 @@ class FlexGrid;
 namespace biz {
 
 class DateEditor;
-class WorkspaceSession;
+class DocumentSession;
 class ListEditor;
 class OptionPanel;
 class PropertyTabs;
@@ -78,7 +78,7 @@ ValueClick valueClickRule(const QString& taskKind, const QString& fieldCode);
 class PropertyBarPane : public QWidget, public PropertyBarPaneView {
     Q_OBJECT
 public:
-    explicit PropertyBarPane(QWidget* parent = nullptr);
+    explicit PropertyBarPane(DocumentSession& session, QWidget* parent = nullptr);
     ~PropertyBarPane() override;
     // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
     // with the window later. The destructor does it when nothing did before.
@@ -196,7 +196,7 @@ protected:
 
 private:
     // The session the pane set itself on.
-    WorkspaceSession& session_;
+    DocumentSession& session_;
 
     void buildControls();
     void buildOptionPanels();
@@ -220,10 +220,33 @@ private:
     void datePickerKeyDown(int& keyCode, int shift);
     void timePickerKeyDown(int& keyCode, int shift);
     void currentTaskKeyMessage();
+    void rowsChanged();
+    void textEditorKeyPress(int& ascii);
+    void textEditorKeyDown(int& code, int shift);
+    void textEditorLeft();
+    void listEditorLeft();
+    void pickerChanged();
+    void datePickerLeft();
+    void optionToggled(int index, bool on);
+    void tabClicked(int previousTab);
+    void scrollOptionPanels(int value);
 
     PropertyBar& state_;
     PropertyValues& rows_;
-    PropertyBarCheckAccess checkEditor_{*this};
+    // The bar's editors as the field checks see them: the editor that committed the edit, the
+    // list editor's items and the grid's focus.
+    class CheckAccess : public FieldCheckEditor {
+    public:
+        explicit CheckAccess(PropertyBarPane& bar) : bar_(bar) {}
+        QString editorText() const override;
+        bool listHasItems() const override;
+        bool listOffers(const QString& value) const override;
+        void focusGrid() override;
+
+    private:
+        PropertyBarPane& bar_;
+    };
+    CheckAccess checkEditor_{*this};
     platform::FlexGrid* grid_ = nullptr;
     QLabel* image1_ = nullptr;
     PropertyTabs* ssTab1_ = nullptr;

@@ -7,7 +7,13 @@
 
 #include <QObject>
 
+#include <array>
 #include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTimer;
 
 namespace platform {
 class ReaderPort;
@@ -16,12 +22,22 @@ class ReaderPort;
 namespace biz {
 
 class DocumentSession;
-class PropertyBarPane;
+
+// The reader panel's controls, held by the pane.
+struct ReaderControls {
+    QComboBox* port = nullptr;
+    std::array<QLineEdit*, 3> codeBoxes{};  // the prefix, the suffix and the code read
+    QCheckBox* started = nullptr;
+    QTimer* poll = nullptr;
+};
 
 class ReaderBinding : public QObject {
     Q_OBJECT
 public:
-    explicit ReaderBinding(PropertyBarPane* bar);
+    // The binding goes with its parent (the pane that holds the controls); the pane's side of the
+    // reader is handed over with it.
+    ReaderBinding(DocumentSession& session, QObject* parent, const ReaderControls& controls,
+                  std::unique_ptr<ReaderBarActions> actions);
     ~ReaderBinding() override;
 
     Reader& reader() { return *reader_; }
@@ -29,9 +45,8 @@ public:
 
 private:
     class Panel;
-    class Actions;
     std::unique_ptr<Panel> panel_;
-    std::unique_ptr<Actions> actions_;
+    std::unique_ptr<ReaderBarActions> actions_;
     std::unique_ptr<platform::ReaderPort> port_;
     std::unique_ptr<Reader> reader_;
     DocumentSession& session_;  // the session the reader is attached to

@@ -15,7 +15,7 @@ class WorkspaceSession;
 class TreePane : public QWidget, public TreePaneView {
     Q_OBJECT
 public:
-    explicit TreePane(QWidget* parent = nullptr);
+    explicit TreePane(WorkspaceSession& session, QWidget* parent = nullptr);
     ~TreePane() override;
     // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
     // with the window later. The destructor does it when nothing did before.
@@ -29,8 +29,5 @@ private:
     // The session the pane set itself on.
     WorkspaceSession& session_;
 };
-
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-TreePane* treePane();
 
 }  // namespace biz

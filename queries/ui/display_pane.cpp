@@ -41,8 +41,6 @@ namespace biz {
 
 namespace {
 
-DisplayPane* g_instance = nullptr;
-
 constexpr int kMinimumPane = 1632;
 constexpr int kImage1Height = 345;
 constexpr quint32 kPaneColour = 0x00C0C0C0u;
@@ -70,8 +68,8 @@ QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 // ---------------------------------------------------------------- construction
 
-DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent), session_(currentWorkspaceSession()) {
-    g_instance = this;
+DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+    session_.setDisplayPane(this);
     session_.setDisplayPaneView(this);
     setObjectName(QStringLiteral("Form4"));
     platform::setBackColor(this, kPaneColour);
@@ -109,7 +107,7 @@ DisplayPane::DisplayPane(QWidget* parent) : QWidget(parent), session_(currentWor
 DisplayPane::~DisplayPane() { unload(); }
 
 void DisplayPane::unload() {
-    if (g_instance == this) g_instance = nullptr;
+    if (session_.displayPane() == this) session_.setDisplayPane(nullptr);
     if (&session_.displayPaneView() == this) session_.setDisplayPaneView(nullptr);
 }
 
@@ -325,7 +323,7 @@ void DisplayPane::BianHua() {
     if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
-        currentQueriesSession().displayPaneRoutines().layoutQueryView();
+        session_.displayPaneRoutines().layoutQueryView();
         return;
     }
     Frame4->show();
@@ -484,7 +482,7 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
     }
     const QUrl target = WebBrowser1->source().resolved(url);
     if (!target.isLocalFile() && !target.scheme().isEmpty() && target.scheme() != QStringLiteral("qrc")) {
-        currentQueriesSession().displayPaneRoutines().openExternal(target);
+        session_.displayPaneRoutines().openExternal(target);
         return;
     }
     WebBrowser1->setSource(target);
@@ -492,7 +490,7 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
 
 void DisplayPane::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
 
-DisplayPane* displayPane() { return g_instance; }
+DisplayPane* displayPane() { return currentQueriesSession().displayPane(); }
 
 void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
 

@@ -31,12 +31,12 @@ class QUrl;
 
 namespace biz {
 
-class WorkspaceSession;
+class QueriesSession;
 
 class DisplayPane : public QWidget, public DisplayPaneView {
     Q_OBJECT
 public:
-    explicit DisplayPane(QWidget* parent = nullptr);
+    explicit DisplayPane(QueriesSession& session, QWidget* parent = nullptr);
     ~DisplayPane() override;
     // The main window's unload: the pane is forgotten now (its accessor and the view it offered are empty), though it goes
     // with the window later. The destructor does it when nothing did before.
@@ -148,7 +148,7 @@ protected:
 
 private:
     // The session the pane set itself on.
-    WorkspaceSession& session_;
+    QueriesSession& session_;
 
     void buildBanner();
     void buildHomeTabs();

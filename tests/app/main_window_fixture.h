@@ -21,7 +21,7 @@ protected:
         routines = &testsupport::useRecordingMainWindowRoutines();
         shell = &testsupport::useRecordingShell();
         logInAsAdministrator();
-        window = new biz::MainWindow;
+        window = new biz::MainWindow(testsupport::session());
     }
 
     void TearDown() override {

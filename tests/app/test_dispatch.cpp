@@ -313,7 +313,7 @@ TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
 
 TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     logInWithRights(paneltest::allRights());
-    FunctionPanel panel;
+    FunctionPanel panel(testsupport::session());
     panel.resize(200, 600);
     panel.Form_Resize();
     ASSERT_TRUE(panel.Command8(9));
@@ -405,7 +405,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     testsupport::session().setShellRoutines(&programShellRoutines());
     const DisplayPaneRoutines* panelRoutines = nullptr;
     {
-        FunctionPanel panel;
+        FunctionPanel panel(testsupport::session());
         setTask(QStringLiteral("部门维护"));
         shellRoutines().leaveCurrentTask();
         EXPECT_EQ(CurrentTaskKind(), QString());

@@ -95,7 +95,7 @@ class FunctionPanelTest : public PanelTest {
 protected:
     // The panel laid out at a size in twips, as the main window's first resize does.
     std::unique_ptr<FunctionPanel> makePanel(int width = 2700, int height = 7575) {
-        auto panel = std::make_unique<FunctionPanel>();
+        auto panel = std::make_unique<FunctionPanel>(testsupport::session());
         panel->resize(platform::twipsToPixelsX(panel.get(), width), platform::twipsToPixelsY(panel.get(), height));
         panel->Form_Resize();
         return panel;

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
 #include <QLabel>
@@ -62,15 +63,15 @@ TEST_F(MainWindowTest, CaptionAndExitLabelFollowTheCurrentTask) {
     biz::UpdateMainCaption();
     biz::UpdateExitCaption();
     EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   《购进制单》 -  JHD00000001   "));
-    EXPECT_EQ(window->statusPanel1->text(), QStringLiteral("状态：购进制单"));
-    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出<<购进制单>>"));
+    EXPECT_EQ(window->probe().statusPanel->text(), QStringLiteral("状态：购进制单"));
+    EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出<<购进制单>>"));
 
     setTask(QString(), QString());
     biz::UpdateMainCaption();
     biz::UpdateExitCaption();
     EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   "));
-    EXPECT_EQ(window->statusPanel1->text(), QStringLiteral("状态：") + kProduct);
-    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    EXPECT_EQ(window->probe().statusPanel->text(), QStringLiteral("状态：") + kProduct);
+    EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
 }
 
 TEST_F(MainWindowTest, TitleScrollRotatesOneCharacterPerTickAndANewTaskStartsAgain) {
@@ -78,14 +79,14 @@ TEST_F(MainWindowTest, TitleScrollRotatesOneCharacterPerTickAndANewTaskStartsAga
     biz::UpdateMainCaption();
     const QString full = window->windowTitle();
     for (int n = 1; n <= full.size() + 2; ++n) {
-        window->Timer2_Timer();
+        window->scrollTitle();
         const int k = n % full.size();
         ASSERT_EQ(window->windowTitle(), full.mid(k) + full.left(k)) << n;
     }
     biz::UpdateMainCaption();
     EXPECT_EQ(window->windowTitle(), full);
-    EXPECT_EQ(window->Timer2->interval(), 300);
-    EXPECT_TRUE(window->Timer2->isActive());
+    EXPECT_EQ(window->probe().titleScrollTimer->interval(), 300);
+    EXPECT_TRUE(window->probe().titleScrollTimer->isActive());
 }
 
 // ---- auto-save
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     // No task: time passes, nothing is counted.
     for (int i = 0; i < 700; ++i) {
         ++now;
-        window->Timer3_Timer();
+        window->countAutoSave();
     }
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
     EXPECT_EQ(saves, 0);
@@ -109,17 +110,17 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
     for (int i = 0; i < 600; ++i) {
         ++now;
-        window->Timer3_Timer();
+        window->countAutoSave();
     }
     EXPECT_EQ(biz::appState().autoSaveCount, 600);
     EXPECT_EQ(saves, 0);
     ++now;
-    window->Timer3_Timer();
+    window->countAutoSave();
     EXPECT_EQ(saves, 1) << "saved on the 601st second counted";
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
     for (int i = 0; i < 601; ++i) {
         ++now;
-        window->Timer3_Timer();
+        window->countAutoSave();
     }
     EXPECT_EQ(saves, 2);
     biz::currentSession().setClock(nullptr);  // it reads this case's locals
@@ -148,22 +149,22 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     };
     for (const Step& s : steps) {
         ms += s.advanceMs;
-        window->Timer3_Timer();
+        window->countAutoSave();
         EXPECT_EQ(biz::appState().autoSaveCount, s.expectedCount) << s.advanceMs;
     }
     window->setTimer3Enabled(false);
-    EXPECT_FALSE(window->Timer3->isActive());
+    EXPECT_FALSE(window->probe().autoSaveTimer->isActive());
     ms += 60000;  // a restore switched the count off for a minute
     window->setTimer3Enabled(true);
     ms += 1000;
-    window->Timer3_Timer();
+    window->countAutoSave();
     EXPECT_EQ(saves, 1) << "6 seconds counted, over the 5 configured";
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
 
     // A kind of blanks only is no task.
     setTask(QStringLiteral("   "), QString());
     ms += 3000;
-    window->Timer3_Timer();
+    window->countAutoSave();
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
     biz::currentSession().setClock(nullptr);  // it reads this case's locals
 }
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
                 platform::SaveSetting(platform::identity::title(), QStringLiteral("Settings"), keys[i], c.stored[i]);
         }
         delete window;
-        window = new biz::MainWindow;
+        window = new biz::MainWindow(testsupport::session());
         biz::SplashWindow* splash = biz::loadSplash();
         QString splashLine;
         shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
@@ -203,8 +204,8 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
         EXPECT_EQ(window->size(), QSize(platform::twipsToPixelsX(window, c.twips[2]),
                                         platform::twipsToPixelsY(window, c.twips[3])));
         EXPECT_EQ(window->windowStateNumber(), 2);
-        EXPECT_EQ(window->Tag, QStringLiteral("2"));
-        EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+        EXPECT_EQ(*window->probe().coverReturnState, QStringLiteral("2"));
+        EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
     }
     EXPECT_EQ(readerReads, 3);
     // The place is read, never written.
@@ -213,7 +214,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
     delete window;
     window = nullptr;
     EXPECT_TRUE(platform::GetSettingKeys(platform::identity::title(), QStringLiteral("Settings")).isEmpty());
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
 }
 
 TEST_F(MainWindowTest, NormalWindowKeepsItsMinimumSize) {
@@ -262,23 +263,23 @@ TEST_F(MainWindowTest, MenuItemsThatDoNothingCannotBeChosen) {
         EXPECT_EQ(a->isEnabled(), item.enabled);
         EXPECT_EQ(a->isVisible(), item.visible);
     }
-    EXPECT_EQ(window->mnuEditCopy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-    EXPECT_EQ(window->HuoBi->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(window->Ren4Wu4Xiang1->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->menuItem(QStringLiteral("mnuEditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(window->menuItem(QStringLiteral("HuoBi"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes) {
-    QAction* const items[] = {window->mnuFileSave, window->UserTools, window->Report, window->HuoBi,
-                              window->XiuFuYaSuoMDB};
+    QAction* const items[] = {window->menuItem(QStringLiteral("mnuFileSave")), window->menuItem(QStringLiteral("UserTools")), window->menuItem(QStringLiteral("Report")), window->menuItem(QStringLiteral("HuoBi")),
+                              window->menuItem(QStringLiteral("XiuFuYaSuoMDB"))};
     for (QAction* a : items) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(window->mnuEditPasteSpecial->isEnabled()) << "the layout is always there to be saved";
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->isEnabled()) << "the layout is always there to be saved";
 
     routines->windows = {biz::MenuWindow::ImportExport, biz::MenuWindow::StaffManager, biz::MenuWindow::ReportLayout,
                          biz::MenuWindow::CurrencyDialog, biz::MenuWindow::RepairDialog};
-    emit window->mnuFile->aboutToShow();
+    emit window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     routines->calls.clear();
-    window->mnuEditPasteSpecial->trigger();
+    window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->trigger();
     for (QAction* a : items) a->trigger();
     EXPECT_EQ(routines->calls, (QStringList{"save layout", "show import export", "show staff", "show report",
                                             "show currency", "show repair"}));
@@ -310,39 +311,39 @@ TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
     addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
     addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));
     biz::appState().userNumber = QStringLiteral("007");
-    window->UserTools_Click();
+    window->showStaffManager();
     EXPECT_FALSE(routines->calls.contains(QStringLiteral("show staff")));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     biz::appState().userNumber = adminNumber();
-    window->UserTools_Click();
+    window->showStaffManager();
     EXPECT_EQ(routines->calls.count(QStringLiteral("show staff")), 1);
 }
 
 TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
     showNormal();
-    EXPECT_FALSE(window->sbStatusBar->isVisible());
-    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
-    window->mnuViewStatusBar->trigger();
-    EXPECT_FALSE(window->mnuViewStatusBar->isChecked());
-    EXPECT_FALSE(window->sbStatusBar->isVisible()) << "the first choice leaves the hidden bar hidden";
-    window->mnuViewStatusBar->trigger();
-    EXPECT_TRUE(window->mnuViewStatusBar->isChecked());
-    EXPECT_TRUE(window->sbStatusBar->isVisible());
+    EXPECT_FALSE(window->probe().statusBar->isVisible());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    EXPECT_FALSE(window->probe().statusBar->isVisible()) << "the first choice leaves the hidden bar hidden";
+    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    EXPECT_TRUE(window->probe().statusBar->isVisible());
 
-    EXPECT_TRUE(window->CoolBar1->isVisible());
-    window->mnuViewToolbar->trigger();
-    EXPECT_FALSE(window->CoolBar1->isVisible());
-    EXPECT_FALSE(window->mnuViewToolbar->isChecked());
-    window->mnuViewToolbar->trigger();
-    EXPECT_TRUE(window->CoolBar1->isVisible());
-    EXPECT_TRUE(window->mnuViewToolbar->isChecked());
+    EXPECT_TRUE(window->probe().toolStrip->isVisible());
+    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
+    EXPECT_FALSE(window->probe().toolStrip->isVisible());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
+    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
+    EXPECT_TRUE(window->probe().toolStrip->isVisible());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
 }
 
 TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     biz::UpdateMainCaption();
-    window->mnuHelpContents->trigger();
-    window->mnuHelpSearch->trigger();
+    window->menuItem(QStringLiteral("mnuHelpContents"))->trigger();
+    window->menuItem(QStringLiteral("mnuHelpSearch"))->trigger();
     ASSERT_EQ(ui().messages().size(), 2);
     for (const platform::ShownMessage& m : ui().messages()) {
         EXPECT_EQ(m.text, QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"));
@@ -351,7 +352,7 @@ TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     }
     ui().clear();
     ui().cancelPrintSetup();
-    window->mnuFilePageSetup_Click();
+    window->pageSetup();
     EXPECT_TRUE(ui().messages().isEmpty()) << "a cancelled printer dialog ends the action";
     // The paper of the program's one printer, which the print preview and printing use too; the
     // number comes with the name of the size it stands for.
@@ -362,7 +363,7 @@ TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     for (const auto& [paper, text] : sizes) {
         ui().clear();
         ui().answerPrintSetupToPdf(scratch() + QStringLiteral("page.pdf"), paper);
-        window->mnuFilePageSetup_Click();
+        window->pageSetup();
         EXPECT_EQ(ui().messageTexts(), QStringList{QString::fromUtf8(text)});
         EXPECT_EQ(ui().printSetups().size(), 1);
     }
@@ -409,7 +410,7 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
             biz::GetDatabase(biz::kSettingsDbKey)
                 ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
         if (c.answer) ui().answer(c.answer);
-        window->SJKQK_Click();
+        window->emptyDatabase();
         EXPECT_EQ(ui().messageTexts(), QStringList{c.message});
         if (c.answer == 0 && c.user != QLatin1String("007")) {
             EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKOnly);
@@ -423,7 +424,7 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
 TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAsking) {
     biz::GetDatabase(biz::kSettingsDbKey)->Execute(QStringLiteral("Delete From WorkStatus"));
     ui().answer(platform::vbOK);
-    EXPECT_THROW(window->SJKQK_Click(), platform::ProgramEnded);
+    EXPECT_THROW(window->emptyDatabase(), platform::ProgramEnded);
     ASSERT_EQ(ui().messages().size(), 2) << ui().messageTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages()[0].buttons, platform::vbOKCancel);
     EXPECT_EQ(ui().messages()[1].text,
@@ -445,14 +446,14 @@ TEST_F(MainWindowTest, ExitLabelLeavesTheTaskOrAsksToExit) {
 
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wei4"));
     biz::UpdateExitCaption();
-    window->Label1_Click(0);
+    window->exitLabelClicked();
     EXPECT_EQ(calls, (QStringList{"leave", "close", "reset"})) << "a task still current after leaving is closed";
     EXPECT_TRUE(ui().messages().isEmpty()) << "no exit question while a task is current";
 
     calls.clear();
     biz::UpdateExitCaption();
     ui().answer(platform::vbCancel);
-    window->Label1_Click(0);
+    window->exitLabelClicked();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
     EXPECT_TRUE(calls.isEmpty()) << calls.join(',').toStdString();
     EXPECT_FALSE(ui().ended());
@@ -462,12 +463,12 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
     QStringList& calls = routines->calls;
     showNormal();
     calls.clear();
-    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("关闭导航"));
+    EXPECT_EQ(window->probe().navigationLabel->text(), QStringLiteral("关闭导航"));
     window->setPaneVisible(4, false);
 
-    window->Label1_Click(1);
+    window->navigationLabelClicked();
     EXPECT_EQ(calls, (QStringList{"tag 2", "navigation tab"}));
-    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("导航"));
+    EXPECT_EQ(window->probe().navigationLabel->text(), QStringLiteral("导航"));
     EXPECT_EQ(window->paneWindowState(4), 2);
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_TRUE(window->paneMenuItem(4)->isChecked());
@@ -475,9 +476,9 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
     EXPECT_NE(window->pane(4)->parentWidget(), window->paneDock(4)) << "it fills the work area";
 
     calls.clear();
-    window->Label1_Click(1);
+    window->navigationLabelClicked();
     EXPECT_EQ(calls, (QStringList{"tag 0", "layout"}));
-    EXPECT_EQ(window->Label1[1]->text(), QStringLiteral("导航"));
+    EXPECT_EQ(window->probe().navigationLabel->text(), QStringLiteral("导航"));
     EXPECT_EQ(window->paneWindowState(4), 0);
     EXPECT_EQ(window->paneDock(4)->widget(), window->paneHost(4)) << "back in its dock";
     EXPECT_EQ(window->pane(4)->parentWidget(), window->paneHost(4));
@@ -486,19 +487,19 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
 TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
     showNormal();
     ASSERT_TRUE(window->paneVisible(3));
-    window->Ren4Wu4Xiang1->trigger();
+    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_FALSE(window->paneVisible(3));
-    EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked());
-    window->Command1->click();  // the navigation button does the same
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    window->probe().navigationButton->click();  // the navigation button does the same
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 
     // With the display pane maximised the item only brings it back and focuses the panel.
     window->setPaneWindowState(4, 2);
-    window->Ren4Wu4Xiang1->trigger();
+    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_EQ(window->paneWindowState(4), 0);
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 }
 
 // ---- snapshot cover
@@ -506,24 +507,24 @@ TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
 TEST_F(MainWindowTest, CoverLiesOverTheWindowUntilItsTimerEnds) {
     showNormal();
     window->coverForRebuild();
-    EXPECT_TRUE(window->cover()->isVisible());
-    EXPECT_EQ(window->cover()->geometry(), window->rect());
-    EXPECT_FALSE(window->cover()->Picture1->pixmap().isNull());
-    EXPECT_EQ(window->Tag, QStringLiteral("0"));
-    EXPECT_TRUE(window->Timer4->isActive());
-    EXPECT_EQ(window->Timer4->interval(), 1200);
+    EXPECT_TRUE(window->probe().cover->isVisible());
+    EXPECT_EQ(window->probe().cover->geometry(), window->rect());
+    EXPECT_FALSE(window->probe().cover->Picture1->pixmap().isNull());
+    EXPECT_EQ(*window->probe().coverReturnState, QStringLiteral("0"));
+    EXPECT_TRUE(window->probe().coverTimer->isActive());
+    EXPECT_EQ(window->probe().coverTimer->interval(), 1200);
     EXPECT_EQ(window->windowStateNumber(), 0) << "not minimised behind the cover";
 
-    window->Timer4_Timer();
-    EXPECT_FALSE(window->Timer4->isActive());
-    EXPECT_FALSE(window->cover()->isVisible());
+    window->endCover();
+    EXPECT_FALSE(window->probe().coverTimer->isActive());
+    EXPECT_FALSE(window->probe().cover->isVisible());
     EXPECT_EQ(window->windowStateNumber(), 0);
 
     // A state of minimised kept in Tag comes back maximised.
-    window->Tag = QStringLiteral("1");
-    window->Timer4->start();
-    window->Timer4_Timer();
-    EXPECT_EQ(window->Tag, QStringLiteral("2"));
+    *window->probe().coverReturnState = QStringLiteral("1");
+    window->probe().coverTimer->start();
+    window->endCover();
+    EXPECT_EQ(*window->probe().coverReturnState, QStringLiteral("2"));
     EXPECT_EQ(window->windowStateNumber(), 2);
 }
 
@@ -543,7 +544,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
         EXPECT_EQ(main->pane(n)->parentWidget(), main->paneHost(n));
         EXPECT_EQ(main->paneMenuItem(n)->isChecked(), main->paneVisible(n));
     }
-    EXPECT_EQ(main->Label1[0]->text(), QStringLiteral("退出系统"));
+    EXPECT_EQ(main->probe().exitLabel->text(), QStringLiteral("退出系统"));
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
@@ -599,7 +600,7 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
         {"lineGridPane", biz::lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
-        {"treePane", biz::treePane() == nullptr},
+        {"treePane", testsupport::session().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;

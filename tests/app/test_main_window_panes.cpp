@@ -67,20 +67,20 @@ TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
     ASSERT_EQ(popup->actions().size(), 5);
     popup->actions().first()->trigger();  // 任务
     EXPECT_FALSE(window->paneVisible(2));
-    EXPECT_FALSE(window->Ren4Wu4Zhu3->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
     delete popup;
-    window->Ren4Wu4Zhu3->trigger();
+    window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger();
     EXPECT_TRUE(window->paneVisible(2));
-    EXPECT_TRUE(window->Ren4Wu4Zhu3->isChecked());
-    window->lineGridPaneMenu->trigger();
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
+    window->paneMenuItem(5)->trigger();
     EXPECT_TRUE(window->paneVisible(5));
-    EXPECT_TRUE(window->lineGridPaneMenu->isChecked());
+    EXPECT_TRUE(window->paneMenuItem(5)->isChecked());
 
     // The close button at the right end of a title hides the pane; its tick goes with it.
     QWidget* title = window->paneDock(4)->titleBarWidget();
     testsupport::click(title, QPointF(title->width() - 13, 11));
     EXPECT_FALSE(window->paneVisible(4));
-    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 }
 
 TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
@@ -113,15 +113,15 @@ TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
 
 TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {
     showNormal();
-    window->mnuWindowTile(Qt::Vertical);  // 横向平铺: one above another
+    window->findChild<QAction*>(QStringLiteral("mnuWindowTileHorizontal"))->trigger();  // 横向平铺: one above another
     settle();
     EXPECT_LT(window->paneDock(2)->geometry().bottom(), window->paneDock(3)->geometry().top());
     EXPECT_LT(window->paneDock(3)->geometry().bottom(), window->paneDock(4)->geometry().top());
-    window->mnuWindowTile(Qt::Horizontal);  // 纵向平铺: side by side
+    window->findChild<QAction*>(QStringLiteral("mnuWindowTileVertical"))->trigger();  // 纵向平铺: side by side
     settle();
     EXPECT_LT(window->paneDock(2)->geometry().right(), window->paneDock(3)->geometry().left());
     EXPECT_LT(window->paneDock(3)->geometry().right(), window->paneDock(4)->geometry().left());
-    window->mnuWindowCascade_Click();
+    window->findChild<QAction*>(QStringLiteral("mnuWindowCascade"))->trigger();
     settle();
     EXPECT_EQ(window->tabifiedDockWidgets(window->paneDock(2)).size(), 2);
 }

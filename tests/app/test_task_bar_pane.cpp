@@ -62,7 +62,7 @@ protected:
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
         testsupport::session().setTaskBarRoutines(&routines);
-        bar = std::make_unique<TaskBarPane>();
+        bar = std::make_unique<TaskBarPane>(testsupport::session());
     }
     void TearDown() override {
         bar.reset();
@@ -89,7 +89,7 @@ TEST_F(TaskBarPaneTest, TheViewModeIsStoredAndComesBackAfterARestart) {
     EXPECT_EQ(bar->View(), lvwIcon);
     bar.reset();
     EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("0"));
-    bar = std::make_unique<TaskBarPane>();
+    bar = std::make_unique<TaskBarPane>(testsupport::session());
     EXPECT_EQ(bar->View(), lvwIcon);
     EXPECT_EQ(bar->ListView1()->viewMode(), QListView::IconMode);
     bar->SetViewMode(7);
@@ -114,7 +114,7 @@ TEST_F(TaskBarPaneTest, TheListShowsTheModelAndReportsTheSelection) {
     EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
 
     // A second pane over the same list shows what the list holds.
-    bar = std::make_unique<TaskBarPane>();
+    bar = std::make_unique<TaskBarPane>(testsupport::session());
     EXPECT_EQ(list().count(), 3);
     EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
     model.setItems({});

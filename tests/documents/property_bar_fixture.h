@@ -45,7 +45,7 @@ protected:
         biz::CurrentTaskKind() = QStringLiteral("购进制单");
         biz::CurrentTaskKey() = kTaskKey;
         biz::ResetPropertyTable();
-        bar = std::make_unique<biz::PropertyBarPane>();
+        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session());
     }
     void TearDown() override {
         bar.reset();

@@ -297,7 +297,7 @@ TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
         const QString key = kind == QStringLiteral("购进制单") ? QStringLiteral("JHD00000005") : QStringLiteral("SPCZ00000005");
         testsupport::FakeLineGridView grid;
         startTask(kind, key);
-        biz::PropertyBarPane bar;
+        biz::PropertyBarPane bar(testsupport::session());
         type({{"T22", "一号库"}, {"T5", "G1"}, {"T71", "10"}, {"T72", "1"}});
         bar.Command1_Click(0);
         biz::propertyBar().setOptionChecked(1, true);

@@ -65,7 +65,7 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         testsupport::FakeLineGridView grid;
         startTask(kind, key);
-        biz::PropertyBarPane bar;
+        biz::PropertyBarPane bar(testsupport::session());
         for (const Line& line : k.lines) {
             type(line);
             bar.Command1_Click(0);

@@ -151,7 +151,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         const QString key = QString::fromLatin1(k.key);
         startTask(u(k.kind), key);
         putLines(QString::fromLatin1(k.columns), k.lines);
-        biz::PropertyBarPane bar;
+        biz::PropertyBarPane bar(testsupport::session());
         biz::propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
 
@@ -217,7 +217,7 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
         // edit command does not follow, which would write the bar into a line and cover the message.
         for (const int mode : {0, 1}) {
             SCOPED_TRACE(mode == 0 ? "新建" : "编辑");
-            biz::PropertyBarPane bar;
+            biz::PropertyBarPane bar(testsupport::session());
             biz::propertyBar().suppressOptionClick = 1;
             biz::propertyBar().setOptionChecked(mode, true);
             biz::propertyBar().suppressOptionClick = 0;

@@ -88,7 +88,7 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
     data(QStringLiteral("Insert Into Lines (T5,T10,T96,T8888) Values('A2',Null,' 第二行 ','y')"));
     rows({{"T5", "旧"}, {"T10", "旧"}, {"T96", "旧"}, {"T15", "9.5"}, {"T8888", "旧"}});
     showBar();
-    biz::LineGridPane lines;
+    biz::LineGridPane lines(testsupport::session());
     const QString connection = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
 
     // The line grid with no records: nothing happens.

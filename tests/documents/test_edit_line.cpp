@@ -45,7 +45,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::appState().userName = QStringLiteral("测试员");
         grid = std::make_unique<testsupport::FakeLineGridView>();
-        bar = std::make_unique<biz::PropertyBarPane>();
+        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session());
         bar->resize(320, 480);
         bar->show();
         QApplication::processEvents();

@@ -634,8 +634,8 @@ void ProgramDriver::settle() {
     // While the workspace is rebuilt a picture of the window lies over it for a moment; the user
     // sees the new workspace once it is gone.
     biz::MainWindow* window = biz::mainWindow();
-    if (window && window->cover() &&
-        !QTest::qWaitFor([window] { return !window->cover()->isVisible(); }, kStepMs))
+    if (window && window->probe().cover &&
+        !QTest::qWaitFor([window] { return !window->probe().cover->isVisible(); }, kStepMs))
         ADD_FAILURE() << "the main window stayed covered by the picture of its rebuild";
     deliverPosted();
 }
@@ -1056,13 +1056,14 @@ void ProgramDriver::openFromTaskBar(const QString& text) {
 void ProgramDriver::clickToolStrip(const QString& caption) {
     act("clickToolStrip", [&] {
         biz::MainWindow* window = biz::mainWindow();
-        for (QLabel* label : window->Label1) {
+        const biz::MainWindow::Probe strip = window->probe();
+        for (QLabel* label : {strip.exitLabel, strip.navigationLabel}) {
             if (label->text() != caption) continue;
             userClick(label);
             return;
         }
-        if (window->Command1->toolTip() == caption) {
-            userClick(window->Command1);
+        if (window->probe().navigationButton->toolTip() == caption) {
+            userClick(window->probe().navigationButton);
             return;
         }
         ADD_FAILURE() << "clickToolStrip: the tool strip shows no “" << caption.toStdString() << "”";
@@ -1183,12 +1184,12 @@ QString ProgramDriver::title() const {
 
 QString ProgramDriver::statusLine() const {
     biz::MainWindow* window = biz::mainWindow();
-    return window ? window->statusPanel1->text() : QString();
+    return window ? window->probe().statusPanel->text() : QString();
 }
 
 QString ProgramDriver::exitLabel() const {
     biz::MainWindow* window = biz::mainWindow();
-    return window ? window->Label1[0]->text() : QString();
+    return window ? window->probe().exitLabel->text() : QString();
 }
 
 QString ProgramDriver::barMessage() const {
@@ -1425,22 +1426,22 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     });
 }
 
-bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown() != nullptr; }
+bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown(testsupport::session()) != nullptr; }
 
 QString ProgramDriver::numberPadPrompt() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     return pad ? pad->prompt()->text() : QString();
 }
 
 QString ProgramDriver::numberPadText() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     return pad ? pad->text()->text() : QString();
 }
 
 namespace {
 // The pad's key with this caption; nullptr (and the scenario failed) when the pad is not up.
 QPushButton* padKey(const QString& caption) {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown();
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
     if (!pad) {
         ADD_FAILURE() << "the number pad is not up";
         return nullptr;
@@ -1499,7 +1500,7 @@ void ProgramDriver::screenshot(const QString& step) {
     const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
     QPixmap picture = window->grab();
     // The number pad floats above the main window: drawn where it stands.
-    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(); pad && window == biz::mainWindow()) {
+    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session()); pad && window == biz::mainWindow()) {
         QPainter painter(&picture);
         painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
     }

@@ -55,7 +55,7 @@ protected:
 
     // A pane of 11000 × 8000 twips (733 × 533 pixels at 96 dpi), shown.
     biz::DisplayPane& makePane() {
-        pane = std::make_unique<biz::DisplayPane>();
+        pane = std::make_unique<biz::DisplayPane>(testsupport::session());
         pane->resize(733, 533);
         pane->show();
         settle();

@@ -216,7 +216,7 @@ protected:
 };
 
 TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
     window->setWindowState(Qt::WindowNoState);
     window->resize(1200, 800);
     window->show();
@@ -226,14 +226,14 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     EXPECT_EQ(window->pane(4), p);
     ASSERT_TRUE(window->paneVisible(4));
 
-    window->paneItem_Click(4);
+    window->paneItemChosen(4);
     EXPECT_FALSE(window->paneVisible(4));
-    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
     EXPECT_TRUE(p->Timer2->isActive());
     EXPECT_TRUE(p->Timer3->isActive());
-    window->paneItem_Click(4);
+    window->paneItemChosen(4);
     EXPECT_TRUE(window->paneVisible(4));
-    EXPECT_TRUE(window->Ke4Xian3->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 
     // The window state of the pane is the main window's.
     p->setWindowStateNumber(2);
@@ -244,16 +244,16 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
 }
 
 TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
-    window = new biz::MainWindow;
+    window = new biz::MainWindow(testsupport::session());
     biz::DisplayPane* p = biz::displayPane();
     ASSERT_NE(p, nullptr);
-    window->Ke4Xian3->setChecked(true);
+    window->menuItem(QStringLiteral("Ke4Xian3"))->setChecked(true);
     biz::appState().programExiting = 1;
     p->Form_QueryUnload();
-    EXPECT_TRUE(window->Ke4Xian3->isChecked());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
     biz::appState().programExiting = 0;
     p->Form_QueryUnload();
-    EXPECT_FALSE(window->Ke4Xian3->isChecked());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 }
 
 }  // namespace

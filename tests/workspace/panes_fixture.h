@@ -52,7 +52,7 @@ protected:
 
     // A new main window, shown in its normal state, with no seam filled but the panes' own.
     void openWindow() {
-        window = new biz::MainWindow;
+        window = new biz::MainWindow(testsupport::session());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();

@@ -246,10 +246,10 @@ TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
 }
 
 TEST_F(DisplayTest, TheCoverKeepsTheWindowStateAndStartsItsTimer) {
-    window->Timer4->stop();
+    window->probe().coverTimer->stop();
     biz::ShowSnapshotCover();
-    EXPECT_TRUE(window->Timer4->isActive());
-    EXPECT_EQ(window->Tag, QString::number(window->windowStateNumber()));
+    EXPECT_TRUE(window->probe().coverTimer->isActive());
+    EXPECT_EQ(*window->probe().coverReturnState, QString::number(window->windowStateNumber()));
 }
 
 // A label edit the user started by a double click stays possible in no task-bar list once the
@@ -283,7 +283,7 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     EXPECT_EQ(window->paneWindowState(4), 2);
     EXPECT_EQ(biz::lineGridPane()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
     EXPECT_TRUE(biz::lineGridPane()->Data1()->Recordset()->IsOpen());
-    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
 }
 
 TEST_F(DisplayTest, TheWorkspaceSetsItsRoutinesOnTheSession) {

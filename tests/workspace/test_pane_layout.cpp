@@ -115,8 +115,8 @@ TEST_F(PaneLayoutTest, ApplyingPlacesShownPanesHidesOthersAndTicksTheirItems) {
         EXPECT_EQ(ticked(pane), shown[pane]) << pane;
         EXPECT_EQ(window->paneWindowState(pane), 0) << pane;
     }
-    EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked());
-    EXPECT_TRUE(window->Timer4->isActive()) << "the cover is up while the panes move";
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    EXPECT_TRUE(window->probe().coverTimer->isActive()) << "the cover is up while the panes move";
 }
 
 TEST_F(PaneLayoutTest, AKindWithoutRowsLeavesEveryPaneWhereItIs) {

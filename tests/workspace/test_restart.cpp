@@ -149,14 +149,14 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
 
     // The exit label leaves the task (kept: No to the discard question), then exits the program.
     ui().answer(platform::vbNo);
-    window->Label1_Click(0);
+    window->exitLabelClicked();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
     EXPECT_TRUE(biz::CurrentTaskKind().isEmpty());
-    ASSERT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    ASSERT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
     ui().clear();
     ui().answer(platform::vbOK);
-    EXPECT_THROW(window->Label1_Click(0), platform::ProgramEnded);
+    EXPECT_THROW(window->exitLabelClicked(), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
     EXPECT_EQ(biz::mainWindow(), nullptr) << "the exit unloads the main window";
     // The window itself goes once the exit has returned out of its handler.

@@ -111,7 +111,7 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     // Nothing names the abandoned task any more: title, exit label, the bar's values and line.
     EXPECT_FALSE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
     EXPECT_FALSE(window->windowTitle().contains(QString::fromUtf8(c.kind)));
-    EXPECT_EQ(window->Label1[0]->text(), QStringLiteral("退出系统"));
+    EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
     for (int row = 0; row < biz::propertyBarPane()->MSFlexGrid1()->Rows(); ++row)
         EXPECT_EQ(biz::propertyBarPane()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
     EXPECT_FALSE(biz::propertyBar().message().contains(key));

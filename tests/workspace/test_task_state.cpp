@@ -193,7 +193,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     openWindow();
     testsupport::session().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
-    ASSERT_TRUE(window->Ren4Wu4Xiang1->isChecked());
+    ASSERT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     SaveRestoreTaskState(QStringLiteral("Read"));
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
@@ -209,7 +209,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_TRUE(window->paneVisible(1));
     EXPECT_FALSE(window->paneVisible(3));
-    EXPECT_FALSE(window->Ren4Wu4Xiang1->isChecked()) << "the 功能 item follows the function panel";
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked()) << "the 功能 item follows the function panel";
     EXPECT_EQ(window->pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
     biz::LineGridPane& restored = *biz::lineGridPane();
     EXPECT_EQ(restored.Label2()->text(), QStringLiteral(" "));
@@ -220,7 +220,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_EQ(restored.Data1()->RecordSource(), QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + kKey);
     EXPECT_TRUE(restored.Data1()->Recordset()->IsOpen());
-    EXPECT_TRUE(window->Timer3->isActive()) << "the periodic save is on again";
+    EXPECT_TRUE(window->probe().autoSaveTimer->isActive()) << "the periodic save is on again";
     EXPECT_EQ(events, QStringList{QStringLiteral("tree:")});
 }
 
@@ -271,7 +271,7 @@ TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
         EXPECT_EQ(e.number(), 3021);
     }
     EXPECT_TRUE(window->paneVisible(3)) << "the function panel comes after the task bar";
-    EXPECT_TRUE(window->Timer3->isActive());
+    EXPECT_TRUE(window->probe().autoSaveTimer->isActive());
 }
 
 TEST_F(TaskStateTest, ABlankKeyOrAnUnknownModeTouchesNoTable) {
