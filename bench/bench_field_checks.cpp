@@ -42,7 +42,7 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     bar.OpenEditorKind = list ? 2 : 1;
     if (list) bar.Combo1()->SetText(text);
     else bar.txtEdit()->setText(text);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::taskKindNamed(biz::CurrentTaskKind()), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();

@@ -106,7 +106,7 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     rows.setValue(caption, QStringLiteral("2"));
     bar.OpenEditorKind = 1;
     bar.txtEdit()->setText(QStringLiteral("2"));
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::taskKindNamed(biz::CurrentTaskKind()), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();

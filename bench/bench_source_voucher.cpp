@@ -141,7 +141,7 @@ bool enterVoucher(Shop& s) {
         if (rows.captionAt(r) == kNumberCaption) rows.setCurrentRow(r);
     rows.setValue(kNumberCaption, kVoucher);
     s.editor.text = kVoucher;
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::taskKindNamed(biz::CurrentTaskKind()), biz::CheckVerdict::Refused, QString());
     check.passOnError();
     return check.refused();
 }

@@ -123,7 +123,7 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     rows.setValue(QStringLiteral("商品编号"), goods);
     bar.OpenEditorKind = 2;
     bar.Combo1()->SetText(goods);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::taskKindNamed(biz::CurrentTaskKind()), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();

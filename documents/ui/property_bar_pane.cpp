@@ -690,7 +690,7 @@ void PropertyBarPane::XuanChu() {
     OpenEditorKind = entry.found ? entry.editorKind : 0;
 
     if (OpenEditorKind == 2) {
-        const QStringList values = ListSourceValues(CurrentTaskKind(), caption, entry, [this] {
+        const QStringList values = ListSourceValues(taskKindNamed(CurrentTaskKind()), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
         combo1_->Clear();
@@ -892,7 +892,7 @@ void PropertyBarPane::timePickerKeyDown(int& keyCode, int) {
 CheckVerdict PropertyBarPane::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
 CheckResult PropertyBarPane::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
-    return DispatchFieldCheck(CurrentTaskKind(), preset, oldValue);
+    return DispatchFieldCheck(taskKindNamed(CurrentTaskKind()), preset, oldValue);
 }
 
 void PropertyBarPane::FanHui() {

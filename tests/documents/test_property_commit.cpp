@@ -46,7 +46,7 @@ protected:
 
     void install(const QString& kind) {
         biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
-        ASSERT_TRUE(checks.add(kind, [this](CheckVerdict preset, const QString& oldValue) {
+        ASSERT_TRUE(checks.add(biz::taskKindId(kind), [this](CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
             check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
             check.oldSeen = oldValue;
@@ -142,15 +142,15 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     ASSERT_EQ(routes.size(), 27);
     EXPECT_EQ(routes.first().kind, QStringLiteral("柜台零售"));
     EXPECT_EQ(routes.first().procedure, QStringLiteral("JYSub_20"));
-    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("应收应付登记")), QStringLiteral("JYSub_27"));
-    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("产品进仓")), QStringLiteral("JYSub_25"));
+    EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKind(biz::TaskKindId::ReceivablesEntry)), QStringLiteral("JYSub_27"));
+    EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKind(biz::TaskKindId::ProductIntake)), QStringLiteral("JYSub_25"));
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
-        EXPECT_EQ(biz::fieldCheckProcedure(QString::fromUtf8(none)), QString()) << none;
+        EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKindNamed(QString::fromUtf8(none))), QString()) << none;
     biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
-    EXPECT_FALSE(checks.add(QStringLiteral("部门维护"), [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
+    EXPECT_FALSE(checks.add(biz::TaskKindId::Departments, [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
 
     QString seen;
-    checks.add(QStringLiteral("拆装"), [&](CheckVerdict, const QString&) {
+    checks.add(biz::TaskKindId::Disassembly, [&](CheckVerdict, const QString&) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });

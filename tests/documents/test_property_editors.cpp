@@ -99,7 +99,7 @@ protected:
         addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
         addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
         fill();
-        testsupport::session().fieldChecks().add(QStringLiteral("购进制单"), [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
             ++checks;
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });
@@ -290,7 +290,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     biz::CurrentTaskKind() = QStringLiteral("批发制单");
-    testsupport::session().fieldChecks().add(QStringLiteral("批发制单"), [](biz::CheckVerdict, const QString& old) {
+    testsupport::session().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
@@ -391,7 +391,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
     biz::CurrentTaskKind() = QStringLiteral("柜台零售");
-    testsupport::session().fieldChecks().add(QStringLiteral("柜台零售"), [this](biz::CheckVerdict, const QString& old) {
+    testsupport::session().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
         if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));
