@@ -170,10 +170,10 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
     switch (row.action) {
     case FunctionAction::StartNew:
     case FunctionAction::CloseThenStart:
-        if (!hasTaskStarter(row.target)) return row.target;
+        if (!hasTaskStarter(row.kind)) return row.target;
         break;
     case FunctionAction::ResumeOrStart:
-        if (!hasTaskStarter(row.target) && !hasParkedTask(row.target)) return row.target;
+        if (!hasTaskStarter(row.kind) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
         if (!dispatchRoutines().hasSupervisionOverview()) return row.target;

@@ -4,6 +4,7 @@
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "data/operation_log.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/workspace_session.h"
@@ -135,7 +136,7 @@ bool TakeUpListedTask() {
     const QString kind = CurrentTaskKind();
     bool posted = false;
     try {
-        posted = IsTaskPosted(key, kind);
+        posted = IsTaskPosted(key, taskKindNamed(kind));
         if (!posted && taskIsWhole(key, kind)) {
             taskListRoutines().restoreTaskState();
             taskBarList().selectKey(key);
@@ -198,13 +199,12 @@ void RemoveHalfMadeTasks() {
     }
 }
 
-bool IsTaskPosted(const QString& key, const QString& kind) {
-    const TaskKind* k = findTaskKind(kind);
-    if (!k || !k->isNumbered() || !k->posting || !k->hasWorkTable) return false;
+bool IsTaskPosted(const QString& key, const TaskKind& kind) {
+    if (!kind.isNumbered() || !kind.posting || !kind.hasWorkTable) return false;
     dao::DatabasePtr business = businessDatabase();
     if (business->TableDefs().Exists(key)) return false;
     return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
-                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField)), {key}) > 0;
+                                 .arg(dao::SqlName(kind.headerTable), dao::SqlName(kind.numberField)), {key}) > 0;
 }
 
 bool CheckKeyNotSuspended(const QString& key) {
@@ -241,7 +241,12 @@ bool ResumeSuspendedTask() {
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
     CurrentTaskKey().clear();
     CurrentTaskKind().clear();
-    return !RunTaskStarter(kind);
+    const TaskKind* starting = findTaskKind(kind);
+    if (!starting) {
+        WriteOperationLog(missingStarterLogText(kind));
+        return true;
+    }
+    return !RunTaskStarter(starting->id);
 }
 
 void AskDiscardCurrentTask() {

@@ -10,6 +10,7 @@
 // DisplayPaneView.
 
 #include "workspace/task_bar_list.h"
+#include "workspace/task_kinds.h"
 
 #include <QList>
 #include <QString>
@@ -95,7 +96,7 @@ void AskDiscardCurrentTask();
 // a working table, the working table is gone and the header row stands. The posting drops the
 // working table in the transaction that writes the document, and a start or a deletion makes or
 // removes the working table and the reserved row together, so nothing else leaves that state.
-bool IsTaskPosted(const QString& key, const QString& kind);
+bool IsTaskPosted(const QString& key, const TaskKind& kind);
 
 // True when the code is blank or on no line of the current task's working table.
 bool IsTaskGoodsMissing(const QString& code);

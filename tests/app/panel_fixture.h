@@ -70,7 +70,7 @@ protected:
     // A starter as the workspace's starters behave: the kind made current, the right tested
     // (a refusal empties the kind), a new task made and listed.
     void fakeStarter(const QString& kind) {
-        biz::registerTaskStarter(kind, [this, kind] {
+        biz::registerTaskStarter(biz::taskKindId(kind), [this, kind] {
             calls << QStringLiteral("start:") + kind;
             if (biz::CurrentTaskKind() != kind) {
                 biz::CurrentTaskKind() = kind;

@@ -168,7 +168,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     for (const FunctionRow& row : functionTable())
         if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart ||
              row.action == FunctionAction::CloseThenStart) &&
-            !hasTaskStarter(row.target))
+            !hasTaskStarter(row.kind))
             cases << std::pair{row.number, row.target};
     ASSERT_GT(cases.size(), 1);
     for (const auto& [number, name] : cases) {
@@ -196,7 +196,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
 TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     logInWithRights(paneltest::allRights());
     qsizetype messagesAtStart = -1;
-    registerTaskStarter(QStringLiteral("商品初装"), [&] {
+    registerTaskStarter(biz::TaskKindId::OpeningStock, [&] {
         messagesAtStart = ui().messages().size();
         CurrentTaskKind() = QStringLiteral("商品初装");
         NewTask();

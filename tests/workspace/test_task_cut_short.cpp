@@ -30,7 +30,7 @@ protected:
     // A new 购进制单 task made and left as the user leaves it for another function; its key.
     QString startAndLeave() {
         setTask(kKind);
-        EXPECT_TRUE(RunTaskStarter(kKind));
+        EXPECT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
         settle();
         const QString key = CurrentTaskKey();
         setTask(QString());
@@ -68,7 +68,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
             },
             [&] {
                 setTask(kKind);
-                RunTaskStarter(kKind);
+                RunTaskStarter(biz::TaskKindId::PurchaseDocument);
                 settle();
             },
             [&] { closeDatabases(); });
@@ -200,7 +200,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         data(QStringLiteral("Update Go4Jin4Dan1Ju4 Set T24 = 'K01' Where T102 = 'JHD00000001'"));
         data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
         dataDb().TableDefs().Delete(kFirst);
-        EXPECT_TRUE(IsTaskPosted(kFirst, kKind));
+        EXPECT_TRUE(IsTaskPosted(kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
         SyncTaskList(QStringLiteral("Read"));
         if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
 
@@ -252,7 +252,7 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
 
     // The next 购进制单 takes the freed number.
     setTask(kKind);
-    ASSERT_TRUE(RunTaskStarter(kKind));
+    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
     EXPECT_EQ(CurrentTaskKey(), halfMade);
 }
 

@@ -181,7 +181,7 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
         SyncTaskList(QStringLiteral("Print"));
     }
     bool started = false;
-    registerTaskStarter(QStringLiteral("柜台零售"), [&] { started = true; });
+    registerTaskStarter(biz::TaskKindId::CounterRetail, [&] { started = true; });
     setTask(QStringLiteral("柜台零售"));
     EXPECT_FALSE(ResumeSuspendedTask());
     EXPECT_FALSE(started);
@@ -192,7 +192,7 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
 TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     logInWithRights(QStringLiteral("购进制单;盘点;"));
     QString seen = QStringLiteral("not run");
-    registerTaskStarter(QStringLiteral("购进制单"), [&] { seen = CurrentTaskKind() + QLatin1Char('|') + CurrentTaskKey(); });
+    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] { seen = CurrentTaskKind() + QLatin1Char('|') + CurrentTaskKey(); });
     setTask(QStringLiteral("购进制单"), QStringLiteral("Stale"));
     EXPECT_FALSE(ResumeSuspendedTask());
     EXPECT_EQ(seen, QStringLiteral("|"));
@@ -320,7 +320,7 @@ TEST_F(TaskListTest, GoodsOnTheCurrentTask) {
 TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     logInWithRights(QStringLiteral("购进制单;"));
     int starts = 0;
-    registerTaskStarter(QStringLiteral("购进制单"), [&] {
+    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] {
         ++starts;
         openTask(QStringLiteral("购进制单"));
     });
