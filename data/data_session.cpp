@@ -29,6 +29,8 @@ void DataSession::closeDatabases() {
     if (state_.onlyDb) state_.onlyDb->Close();
 }
 
+SessionEvents& sessionEvents() { return currentSession().events(); }
+
 DataSession& currentSession() {
     DataSession* session = runtime::newestSessionWith<DataSession>();
     if (!session) qFatal("the program's session was asked for before one was built");

@@ -35,7 +35,7 @@ QString flagOf(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0");
 void chooseHomeTab(int index) {
     if (index < 1 || index > 3) return;
     appState().homeTab = index;
-    Q_EMIT optionsEvents().homeTabChosen(index);
+    Q_EMIT sessionEvents().homeTabChosen(index);
 }
 
 void loadInto(Options& o) {
@@ -138,8 +138,6 @@ bool optionsLoaded() { return current().loaded; }
 
 void unloadOptions() { current() = OptionsSlot(); }
 
-OptionsEvents& optionsEvents() { return currentSession().optionsEvents(); }
-
 void LoadOptions() {
     OptionsSlot& state = current();
     if (!state.loaded) {
@@ -149,7 +147,7 @@ void LoadOptions() {
     }
     state.loaded = true;
     runEndingOnError([&] { loadInto(state.value); });
-    Q_EMIT optionsEvents().loaded();
+    Q_EMIT sessionEvents().optionsLoaded();
 }
 
 void SaveOptions() {

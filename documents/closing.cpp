@@ -113,7 +113,7 @@ bool hasPostedSettlements(const QString& key) {
     return posted;
 }
 
-void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
+void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
         if (hasPostedSettlements(key)) {
@@ -139,8 +139,7 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         closingStep([] { SaveRestoreTaskState(QStringLiteral("Print")); });
         break;
     case CloseStep::ClearTask:
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
         break;
     case CloseStep::ClearRecordKey:
         propertyBar().setText2(QString());
@@ -650,8 +649,7 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
 
 void startNext(const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
     }
     closingStep([&] { RunTaskStarter(kind.id); });
 }
@@ -683,8 +681,7 @@ void alreadyPosted(const TaskKind& kind, const QString& key) {
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
-    CurrentTaskKey().clear();
-    CurrentTaskKind().clear();
+    clearCurrentTask();
     closingStep([] { SyncTaskList(QStringLiteral("Read")); });
     closingStep([] { ResetWorkspace(); });
 }
@@ -733,7 +730,7 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
 
 void printClosed(const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, CurrentTaskKind(), posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, currentKind(), posted);
     if (action == PrintAction::None) return;
     DocumentPrinter& printer = currentDocumentSession().documentPrinter();
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
@@ -760,10 +757,9 @@ int printSwitchOf(const TaskKind& kind) {
     return n >= 0 && n <= 3 ? int(n) : 2;
 }
 
-PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted) {
+PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted) {
     if (!posted || !closed.printOptions) return PrintAction::None;
-    const TaskKind* after = findTaskKind(kindAfter);
-    if (!after || after->is(TaskKindId::Query)) return PrintAction::None;
+    if (after.is(TaskKindId::None) || after.is(TaskKindId::Query)) return PrintAction::None;
     switch (printSwitch) {
     case 0: return PrintAction::Printer;
     case 1: return PrintAction::Preview;
@@ -774,10 +770,10 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QStrin
 
 CloseOutcome CloseCurrentTask() {
     platform::SetPointer(platform::Pointer::ArrowBusy);
-    const QString closedKind = CurrentTaskKind();
-    const QString closedKey = CurrentTaskKey();
-    const TaskKind* kind = findTaskKind(closedKind);
-    const ClosingFamily family = kind ? kind->closing : ClosingFamily::None;
+    const TaskKind& closed = currentKind();
+    const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
+    const QString closedKey = currentTaskKey();
+    const ClosingFamily family = closed.closing;
 
     bool posted = false;
     try {
@@ -789,8 +785,8 @@ CloseOutcome CloseCurrentTask() {
             }
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
-            if (!kind->is(TaskKindId::Query)) removeListRow(closedKey, closedKind);
-            for (CloseStep step : kind->closeSteps) runCloseStep(step, closedKind, closedKey);
+            if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
+            for (CloseStep step : closed.closeSteps) runCloseStep(step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
         platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);

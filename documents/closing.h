@@ -83,6 +83,6 @@ int printSwitchOf(const TaskKind& kind);
 // The print step's choice: something is printed only when a document or record was posted
 // (`posted`), its kind offers the print options, a task is current after the close and it is
 // no query.
-PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted);
+PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted);
 
 }  // namespace biz

@@ -199,7 +199,7 @@ void rememberEditedLine() {
     if (!rs->IsOpen()) return;
     dao::Recordset* rows = rs->daoRecordset();
     if (!rows || rows->Eof() || rows->Bof()) return;
-    EditedLine line{CurrentTaskKey(), data.RecordSource(), rows->Bookmark(), Variant::null()};
+    EditedLine line{currentTaskKey(), data.RecordSource(), rows->Bookmark(), Variant::null()};
     for (const QString& f : rs->FieldNames())
         if (f.compare(QStringLiteral("NoS"), Qt::CaseInsensitive) == 0) line.nos = rs->Value(f);
     remembered() = line;
@@ -209,7 +209,7 @@ void forgetEditedLine() { remembered().reset(); }
 
 const EditedLine* editedLine() {
     const std::optional<EditedLine>& line = remembered();
-    if (!line || line->taskKey != CurrentTaskKey() || line->recordSource != lineGridState().data().RecordSource()) return nullptr;
+    if (!line || line->taskKey != currentTaskKey() || line->recordSource != lineGridState().data().RecordSource()) return nullptr;
     return &*line;
 }
 

@@ -95,7 +95,7 @@ void AutoFitDisplayGrid2() {
 
 void BindDisplayGrids() {
     displayPaneView().bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                                           QStringLiteral("Select * From ") + CurrentTaskKey());
+                                           QStringLiteral("Select * From ") + currentTaskKey());
 }
 
 void UpdateDockCaptions() {

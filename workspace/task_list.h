@@ -110,10 +110,10 @@ bool CheckTaskHasLines();
 // transaction, and its property-layout table in Temp.mdb. A posted document (IsTaskPosted, looked
 // at in that transaction) keeps its header row, so its number is never handed out again. Grids
 // showing its tables are unbound first. When it was the current task, the current kind and key
-// are emptied and the workspace is reset. Key and kind are copied at
-// the call, so passing the current ones is safe. Tables and header rows are only touched for
+// are emptied and the workspace is reset. The key is copied at the call, so passing the current
+// one is safe. Tables and header rows are only touched for
 // the kinds with numbered keys: a master-data kind's fixed key names a business table that no
 // task owns.
-void DeleteTask(QString key, QString kind);
+void DeleteTask(QString key, const TaskKind& kind);
 
 }  // namespace biz

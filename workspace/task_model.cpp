@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
+#include "workspace/workspace_session.h"
 
 #include <QSet>
 #include <cmath>
@@ -47,9 +48,9 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
         // between the two, no other station may take the number.
         auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
         const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
-        CurrentTaskKey() = numberedKey(kind.prefix, number);
+        setCurrentTask(kind.id, numberedKey(kind.prefix, number));
         header->AddNew();
-        header->SetValue(kind.numberField, CurrentTaskKey());
+        header->SetValue(kind.numberField, currentTaskKey());
         header->Update();
         header->Close();
     }
@@ -125,15 +126,19 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     return candidate;
 }
 
+const CurrentTask& currentTask() { return currentWorkspaceSession().currentTask(); }
+
+void setCurrentTask(TaskKindId kind, const QString& key) { currentWorkspaceSession().setCurrentTask({kind, key}); }
+
 void NewTask() { NewTask({}); }
 
 void NewTask(const std::function<void()>& alongWithTheKey) {
-    const TaskKind* kind = findTaskKind(CurrentTaskKind());
-    if (!kind || (kind->keyForm != TaskKeyForm::Numbered && kind->keyForm != TaskKeyForm::Fixed)) {
+    const TaskKind& kind = currentKind();
+    if (kind.keyForm != TaskKeyForm::Numbered && kind.keyForm != TaskKeyForm::Fixed) {
         platform::EndProgram(0);
     }
-    if (kind->keyForm == TaskKeyForm::Fixed) {
-        CurrentTaskKey() = kind->fixedKey;
+    if (kind.keyForm == TaskKeyForm::Fixed) {
+        setCurrentTask(kind.id, kind.fixedKey);
         return;
     }
 
@@ -142,10 +147,10 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         int number = 0;
         std::exception_ptr failure;
         try {
-            reserveKey(*kind, alongWithTheKey);
+            reserveKey(kind, alongWithTheKey);
             return;
         } catch (const AlongFailed& along) {
-            CurrentTaskKey().clear();
+            setCurrentTask(kind.id, QString());
             std::rethrow_exception(along.error);
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -164,7 +169,7 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         // spells, hold the user no longer than one error that keeps coming back.
         if (++failures >= kRepeatedErrorLimit) {
             // No number was reserved: the caller must not go on under the key formed on the way.
-            CurrentTaskKey().clear();
+            setCurrentTask(kind.id, QString());
             std::rethrow_exception(failure);
         }
     }

@@ -148,6 +148,17 @@ WorkspaceSession::WorkspaceSession()
 
 WorkspaceSession::~WorkspaceSession() = default;
 
+void WorkspaceSession::setCurrentTask(CurrentTask task) {
+    if (task == currentTask_) return;
+    currentTask_ = std::move(task);
+    Q_EMIT events().currentTaskChanged();
+}
+
+void WorkspaceSession::resetState() {
+    DataSession::resetState();
+    setCurrentTask({});
+}
+
 void WorkspaceSession::setDisplayPaneView(DisplayPaneView* view) { displayPane_ = orNone(view, none_->displayPane); }
 void WorkspaceSession::setTreePaneView(TreePaneView* view) { treePane_ = orNone(view, none_->treePane); }
 void WorkspaceSession::setLineGridView(LineGridView* view) { lineGrid_ = orNone(view, none_->lineGrid); }

@@ -15,6 +15,7 @@
 #include "workspace/starters_documents.h"
 #include "workspace/task_bar_list.h"
 #include "workspace/task_list.h"
+#include "workspace/task_model.h"
 
 #include <QHash>
 #include <memory>
@@ -29,6 +30,11 @@ public:
     PropertyBar& propertyBar() { return propertyBar_; }
     LineGridState& lineGridState() { return lineGridState_; }
     TaskBarList& taskBarList() { return taskBarList_; }
+    // The current task; a change is announced (SessionEvents::currentTaskChanged).
+    const CurrentTask& currentTask() const { return currentTask_; }
+    void setCurrentTask(CurrentTask task);
+    // Forgets the current task too.
+    void resetState() override;
 
     // Each setter takes a window's or routine's implementation (not owned); nullptr gives the
     // do-nothing one back.
@@ -60,6 +66,7 @@ private:
     PropertyBar propertyBar_;
     LineGridState lineGridState_;
     TaskBarList taskBarList_;
+    CurrentTask currentTask_;
     std::unique_ptr<Nothing> none_;
     DisplayPaneView* displayPane_;
     TreePaneView* treePane_;

@@ -46,6 +46,7 @@
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
+#include "workspace/task_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -94,7 +95,7 @@ const PaneInfo& paneInfo(int number) {
 
 bool validPane(int number) { return number >= 1 && number <= 6; }
 
-QString currentKindTrimmed() { return runtime::Trim(appState().taskKind); }
+QString currentKindTrimmed() { return currentKind().name; }
 
 // A stored number of the window's place; a text that is not a number counts as missing.
 int storedTwips(const QString& key, int defaultValue) {
@@ -632,10 +633,10 @@ void UpdateMainCaption() {
     MainWindow* w = mainWindow();
     if (!w) return;
     const QString product = platform::identity::productName();
-    const QString kind = appState().taskKind;
+    const QString kind = currentKind().name;
     if (!kind.isEmpty()) {
         w->statusPanel1->setText(QStringLiteral("状态：") + kind);
-        w->setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + appState().taskKey +
+        w->setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + currentTaskKey() +
                           QStringLiteral("   "));
     } else {
         w->statusPanel1->setText(QStringLiteral("状态：") + product);
@@ -646,7 +647,7 @@ void UpdateMainCaption() {
 void UpdateExitCaption() {
     MainWindow* w = mainWindow();
     if (!w) return;
-    const QString kind = appState().taskKind;
+    const QString kind = currentKind().name;
     w->Label1[0]->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
     for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
 }
@@ -823,7 +824,7 @@ void MainWindow::mnuViewRefresh_Click() {
 
 void MainWindow::mnuEditPaste_Click() {
     mainWindowRoutines().applyTaskLayout();
-    if (appState().taskKind.isEmpty()) shellRoutines().resetWorkspace();
+    if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
 }
 
 void MainWindow::mnuEditPasteSpecial_Click() {
@@ -881,7 +882,7 @@ void MainWindow::SJKQK_Click() {
     if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
     const QString kind = currentKindTrimmed();
     if (!kind.isEmpty()) {
-        platform::MsgBox(QStringLiteral("请您先退出") + appState().taskKind + QStringLiteral("。"), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;
     }
     dao::DatabasePtr settings = GetDatabase(kSettingsDbKey);

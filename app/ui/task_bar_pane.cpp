@@ -447,9 +447,8 @@ void TaskBarPane::ListView1_DblClick() {
             } else if (kind.is(TaskKindId::Settlement)) {
                 saveState();
                 if (list.selectedRow() < 0) runtime::raise(91);
-                if (list.selectedKey() != CurrentTaskKey()) {
-                    CurrentTaskKind() = list.selectedTag();
-                    CurrentTaskKey() = list.selectedKey();
+                if (list.selectedKey() != currentTaskKey()) {
+                    setCurrentTask(taskKindId(list.selectedTag()), list.selectedKey());
                     TakeUpListedTask();
                 }
             } else {
@@ -460,11 +459,10 @@ void TaskBarPane::ListView1_DblClick() {
                 const QString tag = list.selectedTag();
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
-                if (key != CurrentTaskKey()) {
+                if (key != currentTaskKey()) {
                     MainWindowView& w = mainWindowView();
                     if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
-                    CurrentTaskKind() = tag;
-                    CurrentTaskKey() = key;
+                    setCurrentTask(taskKindId(tag), key);
                     TakeUpListedTask();
                 }
             }
@@ -576,14 +574,14 @@ void TaskBarPane::Menu_EditBM_Click() {
 void TaskBarPane::Menu_RenZB_Click() { StartLabelEdit(); }
 
 void TaskBarPane::Menu_WorkDel_Click() {
-    const QString currentKey = CurrentTaskKey();
+    const QString currentKey = currentTaskKey();
     bool wasCurrent = false;
     const TaskBarList& list = taskBarList();
     if (list.selectedRow() >= 0) {
         wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
-        DeleteTask(list.selectedKey(), list.selectedTag());
+        DeleteTask(list.selectedKey(), taskKindNamed(list.selectedTag()));
     }
-    if (wasCurrent && CurrentTaskKey().isEmpty()) {
+    if (wasCurrent && currentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
         // is closed. The title, the bar's values and its "当前单据号" line go with it.
         mainWindowView().updateMainCaption();

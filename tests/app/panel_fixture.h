@@ -72,16 +72,16 @@ protected:
     void fakeStarter(const QString& kind) {
         biz::registerTaskStarter(biz::taskKindId(kind), [this, kind] {
             calls << QStringLiteral("start:") + kind;
-            if (biz::CurrentTaskKind() != kind) {
-                biz::CurrentTaskKind() = kind;
+            if (biz::currentKind().name != kind) {
+                biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
                 if (!biz::CheckUserRight(kind)) {
-                    biz::CurrentTaskKind().clear();
+                    biz::setCurrentTask(biz::TaskKindId::None, biz::currentTaskKey());
                     return;
                 }
             }
             const biz::TaskKind* k = biz::findTaskKind(kind);
             if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
-            if (k && k->isNumbered()) makeTaskTables(kind, biz::CurrentTaskKey(), false);
+            if (k && k->isNumbered()) makeTaskTables(kind, biz::currentTaskKey(), false);
             biz::SyncTaskList(QStringLiteral("Print"));
         });
     }

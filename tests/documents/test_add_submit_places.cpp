@@ -103,7 +103,7 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     biz::ResetPropertyTable();
     biz::FillPropertyTable(codeList("T157,T122,T47,T21,T37,T31,T24,T5,T10"), 9, 9);
-    biz::FillPropertyGrid(temp(), biz::CurrentTaskKey());
+    biz::FillPropertyGrid(temp(), biz::currentTaskKey());
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
@@ -156,7 +156,7 @@ protected:
     void typeEntry(int tab, const QString& book, const char* number, const char* account, const char* debit, const char* credit,
                    const char* balance, const QString& target = QStringLiteral("银行")) {
         biz::propertyBar().followCurrentTab(tab);
-        biz::FillPropertyGrid(temp(), biz::CurrentTaskKey());
+        biz::FillPropertyGrid(temp(), biz::currentTaskKey());
         type({{"T145", "2004-3-1"}, {"T156", number}, {"T155", account}, {"T150", "科目"}, {"T146", debit}, {"T147", credit},
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));

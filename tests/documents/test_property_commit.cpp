@@ -127,7 +127,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         {"盘点", "8"},        // in the table, check still to come: accepted
     };
     for (const Case& c : cases) {
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         setValue(0, QStringLiteral("15"));
         clickValue(0);
         bar->txtEdit()->setText(QStringLiteral("8"));
@@ -154,13 +154,13 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
-    biz::CurrentTaskKind() = QStringLiteral("拆装");
+    biz::setCurrentTask(biz::TaskKindId::Disassembly, biz::currentTaskKey());
     CheckResult result = bar->Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
     EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
     EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
-    biz::CurrentTaskKind() = QStringLiteral("拆装 ");
+    biz::setCurrentTask(biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey());
     result = bar->Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
     EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }

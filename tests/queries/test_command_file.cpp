@@ -205,7 +205,7 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     p.Timer3_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(biz::appState().taskKind.isEmpty());
+    EXPECT_TRUE(biz::currentKind().name.isEmpty());
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 

@@ -20,7 +20,7 @@ public:
 
     void showTaskBar() override { shownLists << biz::taskBarList().items(); }
     void showSelectedRecord() override { log_ << QStringLiteral("record"); }
-    void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::CurrentTaskKey(); }
+    void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::currentTaskKey(); }
     void showSettlementList() override { log_ << QStringLiteral("settlement list"); }
 
     // The items the task bar was shown with, once per showing.
