@@ -101,8 +101,6 @@ bool hasParkedTask(const QString& kind) {
 void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
 // The window steps go through the shell.
-void updateMainCaption() { shellRoutines().updateMainCaption(); }
-void updateExitCaption() { shellRoutines().updateExitCaption(); }
 void startKeyboardHook() { shellRoutines().startKeyboardHook(); }
 void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
 
@@ -191,18 +189,15 @@ void prologue() {
     propertyBarPaneView().rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
-    updateExitCaption();
 }
 
 void epilogue(const FunctionRow& row) {
-    updateMainCaption();
     SyncTaskList(QStringLiteral("Read"));
     dispatchRoutines().setupPropertyTabs();
     dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();
     WriteOperationLog(currentKind().name);
     functionCallMarker().clear();
-    updateExitCaption();
 }
 
 }  // namespace

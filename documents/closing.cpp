@@ -98,8 +98,6 @@ void removeListRow(const QString& key, const QString& kind) {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-void updateExitCaption() { currentDocumentSession().closingView().updateExitCaption(); }
-
 // ---------------------------------------------------------------- close steps of other kinds
 
 // Settlements posted under the task's number keep their number: the reserved row stays.
@@ -795,7 +793,6 @@ CloseOutcome CloseCurrentTask() {
 
     printClosed(kind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
-    updateExitCaption();
     return CloseOutcome::Closed;
 }
 

@@ -32,8 +32,6 @@ public:
     virtual void hideDisplayResult() = 0;
     // The index of the trader the property bar shows while 交易商维护 is open (the task bar's tag).
     virtual QString shownTraderIndex() const = 0;
-    // The exit label: "退出<<kind>>" or "退出系统".
-    virtual void updateExitCaption() = 0;
 };
 
 // The printing of a closed document; the printing subsystem implements it. Without one a close

@@ -123,7 +123,6 @@ void ResetWorkspace() {
         lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
         lines.repaint();
     }
-    mainWindowView().updateExitCaption();
 }
 
 }  // namespace biz

@@ -5,6 +5,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/operation_log.h"
+#include "data/session_events.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/workspace_session.h"
@@ -35,8 +36,6 @@ void bindLineGrid(const QString& recordSource) {
 void bindDisplayGrids(const QString& recordSource) {
     displayPaneView().bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
-
-void updateExitCaption() { shellRoutines().updateExitCaption(); }
 
 void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
@@ -75,7 +74,7 @@ void SyncTaskList(const QString& mode) {
         // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
         taskBarList().selectKey(key);
-        taskListRoutines().showTaskBar();
+        Q_EMIT sessionEvents().taskListChanged();
     }
 }
 
@@ -157,7 +156,6 @@ bool TakeUpListedTask() {
         platform::MsgBox(QStringLiteral("任务“") + kind.name + QStringLiteral("（") + key +
                              QStringLiteral("）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。"),
                          platform::vbOKOnly | platform::vbInformation, QStringLiteral("任务提示"));
-        updateExitCaption();
         return false;
     }
     const int answer = platform::MsgBox(QStringLiteral("任务“") + kind.name + QStringLiteral("（") + key +
@@ -166,7 +164,6 @@ bool TakeUpListedTask() {
                                         platform::vbYesNo | platform::vbExclamation, QStringLiteral("任务提示"));
     if (answer == platform::vbYes) {
         DeleteTask(key, kind);
-        updateExitCaption();
     }
     return false;
 }
@@ -264,12 +261,10 @@ void AskDiscardCurrentTask() {
         if (item.key != key) continue;
         taskBarList().selectKey(item.key);
         DeleteTask(item.key, taskKindNamed(item.tag));
-        updateExitCaption();
         return;
     }
     if (kind.isNumbered() && !kind.keptOnLeaving) {
         DeleteTask(key, kind);
-        updateExitCaption();
     }
 }
 

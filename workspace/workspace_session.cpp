@@ -67,8 +67,6 @@ public:
     void UpdateDockTitles() override {}
     void coverForRebuild() override {}
     void setTimer3Enabled(bool) override {}
-    void updateExitCaption() override {}
-    void updateMainCaption() override {}
 };
 
 class NoMainWindowRoutines : public MainWindowRoutines {
@@ -90,8 +88,6 @@ public:
     void showWorkspace() override {}
     void applyDisplayPaneState(double) override {}
     std::optional<int> displayPaneWindowState() const override { return std::nullopt; }
-    void updateMainCaption() override {}
-    void updateExitCaption() override {}
     QString mainWindowCaption() const override { return {}; }
     void leaveCurrentTask() override {}
     void closeCurrentTask() override {}
@@ -104,7 +100,6 @@ public:
 
 class NoTaskListRoutines : public TaskListRoutines {
 public:
-    void showTaskBar() override {}
     void showSelectedRecord() override {}
     void restoreTaskState() override {}
     void showSettlementList() override {}

@@ -47,6 +47,7 @@
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
+#include "app/ui/state_wiring.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -250,6 +251,7 @@ protected:
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(currentAppSession()) {
     session_.setMainWindow(this);
     session_.setMainWindowView(this);
+    observeSessionState(session_.events(), *this);
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
     setDockNestingEnabled(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -651,10 +653,6 @@ void UpdateExitCaption() {
     w->Label1[0]->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
     for (QLabel* label : w->Label1) label->setFrameStyle(QFrame::NoFrame);
 }
-
-void MainWindow::updateExitCaption() { UpdateExitCaption(); }
-
-void MainWindow::updateMainCaption() { UpdateMainCaption(); }
 
 void MainWindow::Timer2_Timer() {
     const QString caption = windowTitle();

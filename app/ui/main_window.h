@@ -159,8 +159,6 @@ public:
     // ---- what the layers below ask of the window
     QScreen* windowScreen() const override { return screen(); }
     bool windowEnabled() const override { return isEnabled(); }
-    void updateExitCaption() override;
-    void updateMainCaption() override;
 
     // ---- panes
     QWidget* pane(int number) const;

@@ -417,16 +417,6 @@ void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 
 // ---------------------------------------------------------------- task switching
 
-namespace {
-
-// The title, the status line and the exit label after a switch.
-void updateCaptions() {
-    mainWindowView().updateMainCaption();
-    mainWindowView().updateExitCaption();
-}
-
-}  // namespace
-
 void TaskBarPane::ListView1_DblClick() {
     TaskBarList& list = taskBarList();
     if (list.count() >= 1) {
@@ -439,8 +429,7 @@ void TaskBarPane::ListView1_DblClick() {
         });
         const auto saveState = [] { mainWindowRoutines().saveTaskState(); };
         const TaskKind& kind = currentKind();
-        // A failing step ends the switch where it failed; the busy mark and the captions are
-        // renewed all the same.
+        // A failing step ends the switch where it failed; the busy mark is renewed all the same.
         ignoringErrors([&] {
             if (kind.taskBarRecords) {
                 // A master-data list shows records, not tasks.
@@ -467,7 +456,6 @@ void TaskBarPane::ListView1_DblClick() {
                 }
             }
         });
-        updateCaptions();
     }
     if (currentKind().is(TaskKindId::Query)) {
         taskBarRoutines().refreshQueryView();
@@ -583,12 +571,10 @@ void TaskBarPane::Menu_WorkDel_Click() {
     }
     if (wasCurrent && currentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
-        // is closed. The title, the bar's values and its "当前单据号" line go with it.
-        mainWindowView().updateMainCaption();
+        // is closed. The bar's values and its "当前单据号" line go with it.
         propertyBar().values().setAllValues(QString());
         propertyBar().setMessage(QString());
     }
-    mainWindowView().updateExitCaption();
 }
 
 // ---------------------------------------------------------------- renaming

@@ -330,16 +330,16 @@ TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     EXPECT_EQ(panel.Command8Tag(0), QString()) << "every call ends with the marker emptied";
 }
 
-// The window steps around each function: the exit label when the task is left and again at the
-// end, the title after the function ran, the reader's keyboard hook on only for a function that
-// wants it (and then not switched off by the epilogue), a query menu at the pointer only for a
-// press with the command file's marker.
+// The window steps around each function (the title and the exit label follow the current task by
+// themselves): the reader's keyboard hook on only for a function that wants it (and then not
+// switched off by the epilogue), a query menu at the pointer only for a press with the command
+// file's marker.
 TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
-    const QStringList before = {QStringLiteral("exit caption")};
-    const QStringList after = {QStringLiteral("main caption"), QStringLiteral("keyboard"), QStringLiteral("exit caption")};
-    const QStringList afterWithHook = {QStringLiteral("main caption"), QStringLiteral("exit caption")};
+    const QStringList before;
+    const QStringList after = {QStringLiteral("keyboard")};
+    const QStringList afterWithHook;
     const struct {
         int number;
         QString marker;
@@ -354,7 +354,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     // The shell's window steps go into the same list as the menus, in the order they come.
     testsupport::RecordingShell& shell = testsupport::useRecordingShell();
     const auto stepsInto = [&shell](QStringList& steps) {
-        for (const char* call : {"main caption", "exit caption", "keyboard on", "keyboard"})
+        for (const char* call : {"keyboard on", "keyboard"})
             shell.actions[QString::fromUtf8(call)] = [&steps, name = QString::fromUtf8(call)] { steps << name; };
     };
     for (const auto& c : cases) {

@@ -49,7 +49,6 @@ public:
     void hidePanes() override { calls << QStringLiteral("hidePanes"); }
     void hideDisplayResult() override { calls << QStringLiteral("hideResult"); }
     QString shownTraderIndex() const override { return traderIndex; }
-    void updateExitCaption() override { calls << QStringLiteral("exitCaption"); }
     QStringList calls;
     QString traderIndex;
 };

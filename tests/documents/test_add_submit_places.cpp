@@ -285,14 +285,13 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         SCOPED_TRACE(k.kind);
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         startTask(kind, key);
-        // The closing of the record task reports to its view at its end.
-        closingtest::RecordingView closing;
-        testsupport::session().setClosingView(&closing);
+        // The closing of the record task leaves it, so it is current no more once posted.
+        const biz::CurrentTask started = biz::currentTask();
 
         // "保存" without records: the completeness check only, nothing saved.
         ui().clear();
         press(1);
-        EXPECT_TRUE(closing.calls.isEmpty());  // not posted
+        EXPECT_EQ(biz::currentTask(), started);  // not posted
         EXPECT_EQ(ui().beeps(), 1);
 
         for (int i = 1; i <= 2; ++i) {
@@ -321,10 +320,9 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         ui().clear();
         biz::propertyBar().setMessage(QString());
         press(1);
-        EXPECT_EQ(closing.calls, QStringList{QStringLiteral("exitCaption")});  // posted
+        EXPECT_NE(biz::currentTask(), started);  // posted
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
-        testsupport::session().setClosingView(nullptr);
         biz::propertyBar().reset();
     }
     QLocale::setDefault(locale);

@@ -183,7 +183,7 @@ TEST_F(Closing, WithoutABranchOnlyTheTailRuns) {
         closingtest::closeCurrentTask();
         EXPECT_EQ(everything(), before);
         EXPECT_TRUE(ui().messageTexts().isEmpty());
-        EXPECT_EQ(view.calls, QStringList{QStringLiteral("exitCaption")});
+        EXPECT_TRUE(view.calls.isEmpty());
         EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
         view.calls.clear();
     }

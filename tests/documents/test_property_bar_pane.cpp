@@ -333,7 +333,8 @@ protected:
 
 // The commands are told apart by what each does first with a bar whose one row is empty: the
 // add and the edit of a document refuse it ("check", with a beep), the add of a query says that
-// queries are not built yet, the closing of a task that is no kind updates the exit label.
+// queries are not built yet, the closing of a task that is no kind shows the busy pointer a second
+// time, its own, before the default one comes back.
 TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
     rows(1);
     struct Case {
@@ -372,7 +373,8 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         QStringList seen;
         if (ui().messageTexts().contains(QStringLiteral("“查询”在本版本中尚未提供。"))) seen << QStringLiteral("add0");
         for (int i = 0; i < ui().beeps(); ++i) seen << QStringLiteral("check");
-        if (closing.calls.contains(QStringLiteral("exitCaption"))) seen << QStringLiteral("close");
+        const QList<platform::Pointer> closePointers = {platform::Pointer::ArrowBusy, platform::Pointer::ArrowBusy, platform::Pointer::Default};
+        if (ui().pointerHistory() == closePointers) seen << QStringLiteral("close");
         seen += calls;
         EXPECT_EQ(seen, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
     }

@@ -27,7 +27,6 @@ protected:
         display.onBind = [this](const QString&, const QString&) { events.last() += boundTableState(); };
         testsupport::RecordingShell& shell = testsupport::recordingShell();
         shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + currentKind().name; };
-        shell.actions[QStringLiteral("exit caption")] = [this] { events << QStringLiteral("exit caption"); };
     }
 
     // While a grid is rebound: whether the watched working table is still there.
@@ -213,13 +212,18 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
         lineGrid.shown = visible;
         testsupport::FakeLineGridView::holdRows(visible ? 0 : 5);  // a hidden grid counts as empty whatever it holds
         events.clear();
+        QStringList announced;
+        const QMetaObject::Connection announcing =
+            QObject::connect(&sessionEvents(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
         AskDiscardCurrentTask();
+        QObject::disconnect(announcing);
         EXPECT_TRUE(ui().messages().isEmpty());
         EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
         EXPECT_EQ(currentKind().name, QString());
         EXPECT_EQ(currentTaskKey(), QString());
         EXPECT_TRUE(events.contains(QStringLiteral("select ") + key));
-        EXPECT_EQ(events.last(), QStringLiteral("exit caption"));
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_EQ(announced.last(), QString()) << "the windows hear that no task is current";
     }
 }
 
