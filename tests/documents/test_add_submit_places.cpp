@@ -285,13 +285,12 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         SCOPED_TRACE(k.kind);
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         startTask(kind, key);
-        // The closing of the record task leaves it, so it is current no more once posted.
-        const biz::CurrentTask started = biz::currentTask();
 
         // "保存" without records: the completeness check only, nothing saved.
         ui().clear();
         press(1);
-        EXPECT_EQ(biz::currentTask(), started);  // not posted
+        // Only the close that posts shows the busy pointer.
+        EXPECT_EQ(ui().pointerHistory().count(platform::Pointer::ArrowBusy), 0);  // not posted
         EXPECT_EQ(ui().beeps(), 1);
 
         for (int i = 1; i <= 2; ++i) {
@@ -320,7 +319,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         ui().clear();
         biz::propertyBar().setMessage(QString());
         press(1);
-        EXPECT_NE(biz::currentTask(), started);  // posted
+        EXPECT_EQ(ui().pointerHistory().count(platform::Pointer::ArrowBusy), 1);  // posted
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
         biz::propertyBar().reset();
