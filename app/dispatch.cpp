@@ -100,8 +100,6 @@ bool hasParkedTask(const QString& kind) {
 void saveTaskState() { mainWindowRoutines().saveTaskState(); }
 
 // The window steps go through the shell.
-void updateMainCaption() { shellRoutines().updateMainCaption(); }
-void updateExitCaption() { shellRoutines().updateExitCaption(); }
 void startKeyboardHook() { shellRoutines().startKeyboardHook(); }
 void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
 
@@ -110,14 +108,10 @@ void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
 // in the title, the exit label and the log is never one without a task: no kind in the common
 // case, or the settlement or query that the prologue kept, with its own key.
 void resumeOrStart(const FunctionRow& row) {
-    const QString kindBefore = CurrentTaskKind();
-    const QString keyBefore = CurrentTaskKey();
-    const auto refused = [&] {
-        CurrentTaskKind() = kindBefore;
-        CurrentTaskKey() = keyBefore;
-    };
+    const CurrentTask before = currentTask();
+    const auto refused = [&] { setCurrentTask(before.kind, before.key); };
     const QString kind = kindName(row.kind);
-    CurrentTaskKind() = kind;
+    setCurrentTask(row.kind, before.key);
 
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
@@ -130,8 +124,7 @@ void resumeOrStart(const FunctionRow& row) {
             ResumeSuspendedTask();
             return;
         }
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
         platform::MsgBox(row.notice, platform::vbOKOnly, row.noticeTitle);
         startTask(row.kind);
         return;
@@ -140,14 +133,13 @@ void resumeOrStart(const FunctionRow& row) {
     if (ResumeSuspendedTask()) {
         // A new task is needed and was not started on the way: the kind's starter, or the word
         // that it is not there yet.
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
         startTask(row.kind);
         return;
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the
     // key that was current before beside the new kind.
-    if (CurrentTaskKind() == kind && CurrentTaskKey() == keyBefore) refused();
+    if (currentTask() == CurrentTask{row.kind, before.key}) refused();
 }
 
 void showQueryMenu(const QString& name, int number) {
@@ -169,10 +161,10 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
     switch (row.action) {
     case FunctionAction::StartNew:
     case FunctionAction::CloseThenStart:
-        if (!hasTaskStarter(row.target)) return row.target;
+        if (!hasTaskStarter(row.kind)) return row.target;
         break;
     case FunctionAction::ResumeOrStart:
-        if (!hasTaskStarter(row.target) && !hasParkedTask(row.target)) return row.target;
+        if (!hasTaskStarter(row.kind) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
         if (!dispatchRoutines().hasSupervisionOverview()) return row.target;
@@ -196,18 +188,15 @@ void prologue() {
     propertyBarPaneView().rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask();
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
-    updateExitCaption();
 }
 
 void epilogue(const FunctionRow& row) {
-    updateMainCaption();
     SyncTaskList(QStringLiteral("Read"));
     dispatchRoutines().setupPropertyTabs();
     dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();
-    WriteOperationLog(CurrentTaskKind());
+    WriteOperationLog(currentKind().name);
     functionCallMarker().clear();
-    updateExitCaption();
 }
 
 }  // namespace

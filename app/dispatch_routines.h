@@ -31,8 +31,8 @@ public:
 // The current session's dispatch routines.
 DispatchRoutines& dispatchRoutines();
 
-// What the dispatch asks of the windows around it besides its routines and the shell's (title,
-// exit label, keyboard hook): the query menus. The function panel's dispatch wiring sets the
+// What the dispatch asks of the windows around it besides its routines and the shell's (the
+// keyboard hook): the query menus. The function panel's dispatch wiring sets the
 // program's on the session (app/ui/dispatch_wiring.h); until then (tests of logic alone) a query
 // function pops up nothing.
 class DispatchWindows {

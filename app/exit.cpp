@@ -2,6 +2,7 @@
 
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
+#include "workspace/task_model.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
@@ -32,13 +33,12 @@ void storeDisplayPaneState() {
 
 // After another user logged in: the open task stays only when the new user may work in it.
 void keepTaskOnlyWithRight() {
-    AppState& state = appState();
-    const QString kind = runtime::Trim(state.taskKind);
+    const QString kind = currentKind().name;
     if (kind.isEmpty()) return;
     if (CheckUserRight(kind)) return;
     ShellRoutines& shell = shellRoutines();
     shell.leaveCurrentTask();
-    if (!runtime::Trim(state.taskKind).isEmpty()) shell.closeCurrentTask();
+    if (!currentKind().is(TaskKindId::None)) shell.closeCurrentTask();
     shell.resetWorkspace();
 }
 
@@ -55,8 +55,7 @@ void ExitSystem(int ask) {
     shell.leaveCurrentTask();
     AppState& state = appState();
     state.programExiting = 1;
-    state.taskKey.clear();
-    state.taskKind.clear();
+    clearCurrentTask();
     shell.startStopReader();
     shell.stopKeyboardHook();
     WriteOperationLog(QStringLiteral("--------退出系统---------"));

@@ -49,8 +49,7 @@ struct Shop {
     QString startTask(biz::TaskKindId id) {
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = biz::numberedKey(kind.prefix, ++task);
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(kind.id, key);
         const biz::StarterKind* starter = kind.starter;
         biz::ResetPropertyTable();
         biz::FillPropertyTable(starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));

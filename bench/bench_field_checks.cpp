@@ -42,7 +42,7 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     bar.OpenEditorKind = list ? 2 : 1;
     if (list) bar.Combo1()->SetText(text);
     else bar.txtEdit()->setText(text);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();
@@ -62,8 +62,7 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = kKey;
+        biz::setCurrentTask(kind.id, kKey);
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));

@@ -77,8 +77,7 @@ struct ProgramFolder {
         data->Close();
 
         biz::OpenDatabases();
-        biz::CurrentTaskKind() = QStringLiteral("购进退出");
-        biz::CurrentTaskKey() = kTable;
+        biz::setCurrentTask(biz::TaskKindId::PurchaseReturn, kTable);
     }
 };
 

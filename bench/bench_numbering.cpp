@@ -127,13 +127,13 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
     benchsupport::ScopedServices scripted(ui);
     PeakMemory memory;
     for (auto _ : state) {
-        biz::CurrentTaskKind() = kKind;
+        biz::setCurrentTask(biz::taskKindId(kKind), biz::currentTaskKey());
         memory.start();
         biz::NewTask();
         memory.stop();
         state.PauseTiming();
         biz::businessDatabase()->Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kTable, kField), 0,
-                                         {biz::CurrentTaskKey()});
+                                         {biz::currentTaskKey()});
         state.ResumeTiming();
     }
     memory.report(state);

@@ -160,8 +160,7 @@ Shop& shop() {
 }
 
 void submitted() {
-    biz::CurrentTaskKind() = biz::kindName(biz::TaskKindId::PurchaseDocument);
-    biz::CurrentTaskKey() = kKey;
+    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, kKey);
     QList<biz::PropertyRow> rows;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}) {
         const QString c = QString::fromLatin1(code);
@@ -175,8 +174,7 @@ void submitted() {
 }
 
 void saleSubmitted() {
-    biz::CurrentTaskKind() = biz::kindName(biz::TaskKindId::CounterRetail);
-    biz::CurrentTaskKey() = kSale;
+    biz::setCurrentTask(biz::TaskKindId::CounterRetail, kSale);
     QList<biz::PropertyRow> rows;
     for (const QString& c : kRetailHeader)
         rows << biz::PropertyRow{biz::FieldCaption(c), c == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1"), {}};

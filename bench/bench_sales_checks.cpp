@@ -47,8 +47,7 @@ struct Till {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::CounterRetail);
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = kKey;
+        biz::setCurrentTask(kind.id, kKey);
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
@@ -106,7 +105,7 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     rows.setValue(caption, QStringLiteral("2"));
     bar.OpenEditorKind = 1;
     bar.txtEdit()->setText(QStringLiteral("2"));
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();

@@ -185,15 +185,15 @@ void newDocument(benchmark::State& state, const QString& kind) {
     Opened opened;
     const biz::TaskKind* k = biz::findTaskKind(kind);
     for (auto _ : state) {
-        biz::CurrentTaskKind() = kind;
+        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
         biz::NewTask();
         state.PauseTiming();
         biz::businessDatabase()->Execute(
             QStringLiteral("Delete From %1 Where %2 = ?").arg(dao::SqlName(k->headerTable), k->numberField), 0,
-            {biz::CurrentTaskKey()});
+            {biz::currentTaskKey()});
         state.ResumeTiming();
     }
-    state.SetLabel(biz::CurrentTaskKey().toStdString());
+    state.SetLabel(biz::currentTaskKey().toStdString());
 }
 void BM_NewPurchaseNumber(benchmark::State& state) { newDocument(state, QStringLiteral("购进制单")); }
 void BM_NewCounterRetailNumber(benchmark::State& state) { newDocument(state, QStringLiteral("柜台零售")); }

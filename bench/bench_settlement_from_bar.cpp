@@ -60,8 +60,7 @@ struct Books {
         t.commit();
 
         const QString key = QStringLiteral("JSD00000001");
-        biz::CurrentTaskKind() = QStringLiteral("结算");
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(biz::TaskKindId::Settlement, key);
         const QStringList codes = QString::fromLatin1("T118,T119,T120,T121,T126,T127,T125,T124,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));

@@ -58,8 +58,7 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = kKey;
+        biz::setCurrentTask(kind.id, kKey);
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
@@ -141,7 +140,7 @@ bool enterVoucher(Shop& s) {
         if (rows.captionAt(r) == kNumberCaption) rows.setCurrentRow(r);
     rows.setValue(kNumberCaption, kVoucher);
     s.editor.text = kVoucher;
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     check.passOnError();
     return check.refused();
 }

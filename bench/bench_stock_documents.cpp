@@ -95,8 +95,7 @@ struct Shop {
         biz::appState().databases.insert(biz::kDataDbKey, data[size]);
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = kind.prefix + QStringLiteral("00000001");
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(kind.id, key);
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
@@ -123,7 +122,7 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     rows.setValue(QStringLiteral("商品编号"), goods);
     bar.OpenEditorKind = 2;
     bar.Combo1()->SetText(goods);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::CurrentTaskKind(), biz::CheckVerdict::Refused, QString());
+    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
     return check.refused();

@@ -42,10 +42,6 @@ struct AppState {
     QString userNumber;
     QString userName;
 
-    // Current task kind (a Chinese function name) and key (document number or fixed name).
-    QString taskKind;
-    QString taskKey;
-
     // The main window's auto-save count: seconds counted since the current task's state was
     // last saved. The options dialog sets it back to 0 whenever the interval is normalised.
     int autoSaveCount = 0;

@@ -43,7 +43,7 @@ DataSession& currentSession() {
 // session by reference; defined here so that the pieces' own units do not need the session.
 AppState& appState() { return currentSession().state(); }
 OperationLogEcho& operationLogEcho() { return currentSession().operationLogEcho(); }
-OptionsEvents& optionsEvents() { return currentSession().optionsEvents(); }
+SessionEvents& sessionEvents() { return currentSession().events(); }
 OperationLogState& operationLogState() { return currentSession().operationLog(); }
 OptionsSlot& optionsSlot() { return currentSession().optionsSlot(); }
 LogOnChecks& logOnChecks() { return currentSession().logOnChecks(); }

@@ -1,12 +1,13 @@
 #pragma once
 // The data layer's part of the program session: the run's state (program folder, databases,
-// user, current task), the workstation's options and the operation log's echo. One object of the
+// user), the workstation's options and the operation log's echo. One object of the
 // program owns it, the session that start-up builds (app/session.h); a test builds its own.
 
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/operation_log.h"
 #include "data/options.h"
+#include "data/session_events.h"
 #include "data/user_rights.h"
 #include "platform/platform_session.h"
 #include "runtime/held.h"
@@ -20,7 +21,7 @@ public:
 
     AppState& state() { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
-    OptionsEvents& optionsEvents() { return optionsEvents_; }
+    SessionEvents& events() { return events_; }
     OperationLogState& operationLog() { return operationLog_; }
     OperationLogEcho& operationLogEcho() { return operationLogEcho_; }
     // The login dialog's checks (not owned) while it is loaded; nullptr gives the do-nothing ones
@@ -36,14 +37,14 @@ public:
     // Closes the run's databases and forgets its state and loaded options, as the end of the
     // program leaves them: a test that starts the program again within one case, a benchmark
     // that opens another program folder.
-    void resetState();
+    virtual void resetState();
 
 private:
     void closeDatabases();
 
     AppState state_;
     OptionsSlot options_;
-    OptionsEvents optionsEvents_;
+    SessionEvents events_;
     OperationLogState operationLog_;
     OperationLogEcho operationLogEcho_;
     runtime::Held<LogOnChecks> logOnChecks_;

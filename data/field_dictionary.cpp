@@ -49,10 +49,10 @@ void LookupFieldPair(QString& caption, QString& code) {
     }
 }
 
-void GetDisplayedFields(QString& fields) {
+void GetDisplayedFields(const QString& kind, QString& fields) {
     auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select *     From SysIniS Where Index = '显示的字段' and Name = ?"), dao::dbOpenDynaset, 0,
-        {appState().taskKind});
+        {kind});
     if (rs->RecordCount() >= 1) fields = rs->Value(QStringLiteral("Shape")).displayText();
 }
 

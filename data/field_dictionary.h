@@ -22,9 +22,9 @@ QString FieldCode(const QString& caption);
 // code that is not blank gives the caption. No matching row, or an error, leaves both unchanged.
 void LookupFieldPair(QString& caption, QString& code);
 
-// The displayed-field list (SysInIs 显示的字段 / the current task kind) into `fields`; left
-// unchanged when the kind has no row. Errors go to the caller.
-void GetDisplayedFields(QString& fields);
+// The displayed-field list (SysInIs 显示的字段 / the kind's name) into `fields`; left unchanged
+// when the kind has no row. Errors go to the caller.
+void GetDisplayedFields(const QString& kind, QString& fields);
 
 // The column definition of a field code as the dictionary gives it: the DAO type named by
 // Lei4Xeng2 (blanks trimmed, letter case exact), the size Dia4Xiao3 when it is not 0 (the type's

@@ -2,6 +2,7 @@
 
 #include "data/databases.h"
 #include "data/seeding.h"
+#include "data/session_events.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "data/upgrade.h"
@@ -32,7 +33,7 @@ QString flagOf(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0");
 void chooseHomeTab(int index) {
     if (index < 1 || index > 3) return;
     appState().homeTab = index;
-    Q_EMIT optionsEvents().homeTabChosen(index);
+    Q_EMIT sessionEvents().homeTabChosen(index);
 }
 
 void loadInto(Options& o) {
@@ -144,7 +145,7 @@ void LoadOptions() {
     }
     state.loaded = true;
     runEndingOnError([&] { loadInto(state.value); });
-    Q_EMIT optionsEvents().loaded();
+    Q_EMIT sessionEvents().optionsLoaded();
 }
 
 void SaveOptions() {

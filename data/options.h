@@ -5,7 +5,6 @@
 // stored ("取消" keeps them for the run); the window's close box unloads them, and the next use
 // loads them from the settings again.
 
-#include <QObject>
 #include <QString>
 
 namespace biz {
@@ -45,17 +44,6 @@ Options& options();
 bool optionsLoaded();
 // The next use loads them again (the options window's close box).
 void unloadOptions();
-
-// Announces what a load of the options chose for the windows.
-class OptionsEvents : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    // The display pane's home tab (1 "日志", 2 "BBS", 3 "导航").
-    void homeTabChosen(int index);
-    // The options were loaded from the settings (a shown options window refills its controls).
-    void loaded();
-};
-OptionsEvents& optionsEvents();
 
 // Loads the options from the settings (over the loaded ones, or over a fresh value when none are
 // loaded) and chooses the remembered home tab of the display pane. Rows that are needed and

@@ -173,7 +173,7 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
     QList<Variant> captions;
     for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
-    auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(CurrentTaskKey()) +
+    auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
                                                      QStringLiteral(" Where Name In (") +
                                                      QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
@@ -263,7 +263,7 @@ void appendRow(dao::Database& db, const QString& source, const QList<Variant>& s
 // The bar ready for the next entry of the book the task bar selects (of the book just written
 // when it selects none).
 void prepareNextEntry(const QString& book) {
-    FillPropertyGrid(temp(), CurrentTaskKey());
+    FillPropertyGrid(temp(), currentTaskKey());
     if (rows().rowCount() > 2) {
         rows().setCurrentRow(2);
         rows().setCurrentColumn(1);
@@ -287,7 +287,7 @@ void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
 
 // False when the bar was refused (a value its column cannot hold, the replacement declined).
 bool add(const AddSubmitKind& row) {
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
     const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
     const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
@@ -486,7 +486,7 @@ QString shownCaption(const QString& code) {
 // no further.
 bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     PropertyBar& bar = propertyBar();
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     switch (s) {
     case SubmitStep::RefuseOverReturns: {
         // Edits in the line grid pass the bar's checks; the return is held to them here.

@@ -97,8 +97,6 @@ void removeListRow(const QString& key, const QString& kind) {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-void updateExitCaption() { closingView().updateExitCaption(); }
-
 // ---------------------------------------------------------------- close steps of other kinds
 
 // Settlements posted under the task's number keep their number: the reserved row stays.
@@ -112,7 +110,7 @@ bool hasPostedSettlements(const QString& key) {
     return posted;
 }
 
-void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
+void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
         if (hasPostedSettlements(key)) {
@@ -138,8 +136,7 @@ void runCloseStep(CloseStep step, const QString& kind, const QString& key) {
         closingStep([] { SaveRestoreTaskState(QStringLiteral("Print")); });
         break;
     case CloseStep::ClearTask:
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
         break;
     case CloseStep::ClearRecordKey:
         propertyBar().setText2(QString());
@@ -649,8 +646,7 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
 
 void startNext(const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+        clearCurrentTask();
     }
     closingStep([&] { RunTaskStarter(kind.id); });
 }
@@ -682,8 +678,7 @@ void alreadyPosted(const TaskKind& kind, const QString& key) {
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
-    CurrentTaskKey().clear();
-    CurrentTaskKind().clear();
+    clearCurrentTask();
     closingStep([] { SyncTaskList(QStringLiteral("Read")); });
     closingStep([] { ResetWorkspace(); });
 }
@@ -732,7 +727,7 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
 
 void printClosed(const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
-    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, CurrentTaskKind(), posted);
+    const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, currentKind(), posted);
     if (action == PrintAction::None) return;
     DocumentPrinter& printer = documentPrinter();
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
@@ -759,10 +754,9 @@ int printSwitchOf(const TaskKind& kind) {
     return n >= 0 && n <= 3 ? int(n) : 2;
 }
 
-PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted) {
+PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted) {
     if (!posted || !closed.printOptions) return PrintAction::None;
-    const TaskKind* after = findTaskKind(kindAfter);
-    if (!after || after->is(TaskKindId::Query)) return PrintAction::None;
+    if (after.is(TaskKindId::None) || after.is(TaskKindId::Query)) return PrintAction::None;
     switch (printSwitch) {
     case 0: return PrintAction::Printer;
     case 1: return PrintAction::Preview;
@@ -773,10 +767,10 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QStrin
 
 CloseOutcome CloseCurrentTask() {
     platform::SetPointer(platform::Pointer::ArrowBusy);
-    const QString closedKind = CurrentTaskKind();
-    const QString closedKey = CurrentTaskKey();
-    const TaskKind* kind = findTaskKind(closedKind);
-    const ClosingFamily family = kind ? kind->closing : ClosingFamily::None;
+    const TaskKind& closed = currentKind();
+    const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
+    const QString closedKey = currentTaskKey();
+    const ClosingFamily family = closed.closing;
 
     bool posted = false;
     try {
@@ -788,8 +782,8 @@ CloseOutcome CloseCurrentTask() {
             }
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
-            if (!kind->is(TaskKindId::Query)) removeListRow(closedKey, closedKind);
-            for (CloseStep step : kind->closeSteps) runCloseStep(step, closedKind, closedKey);
+            if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
+            for (CloseStep step : closed.closeSteps) runCloseStep(step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
         platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);
@@ -798,7 +792,6 @@ CloseOutcome CloseCurrentTask() {
 
     printClosed(kind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
-    updateExitCaption();
     return CloseOutcome::Closed;
 }
 

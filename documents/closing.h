@@ -32,8 +32,6 @@ public:
     virtual void hideDisplayResult() = 0;
     // The index of the trader the property bar shows while 交易商维护 is open (the task bar's tag).
     virtual QString shownTraderIndex() const = 0;
-    // The exit label: "退出<<kind>>" or "退出系统".
-    virtual void updateExitCaption() = 0;
 };
 // The current session's closing view.
 ClosingView& closingView();
@@ -89,6 +87,6 @@ int printSwitchOf(const TaskKind& kind);
 // The print step's choice: something is printed only when a document or record was posted
 // (`posted`), its kind offers the print options, a task is current after the close and it is
 // no query.
-PrintAction printActionFor(const TaskKind& closed, int printSwitch, const QString& kindAfter, bool posted);
+PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKind& after, bool posted);
 
 }  // namespace biz

@@ -87,7 +87,7 @@ void FillDocumentDefaults() {
         } else if (code == QStringLiteral("T156")) {
             if (kind.is(TaskKindId::AccountBooks)) rows.setValueAt(r, nextEntryNumber(rows.lastValue(FieldCaption(QStringLiteral("T148")))));
         } else if (code == QStringLiteral("T196")) {
-            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(CurrentTaskKey()));
+            if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(currentTaskKey()));
         }
     }
     if (propertyBarVisible()) propertyBarPaneView().focusGrid();

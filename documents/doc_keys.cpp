@@ -49,7 +49,7 @@ bool IsQuotationMissing(const QString& name) {
 bool IsBarcodeMissing(const QString& barcode) {
     bool has = found(QStringLiteral("Select *   From Shang1Pin3   Where T16 = "), barcode);
     if (!has)
-        has = found(QStringLiteral("Select * From %1 Where T16 = ").arg(dao::SqlName(CurrentTaskKey())), barcode);
+        has = found(QStringLiteral("Select * From %1 Where T16 = ").arg(dao::SqlName(currentTaskKey())), barcode);
     const QString trimmed = runtime::Trim(barcode);
     return trimmed.isEmpty() || trimmed == QStringLiteral("0") || !has;
 }

@@ -13,7 +13,6 @@ public:
     void hidePanes() override {}
     void hideDisplayResult() override {}
     QString shownTraderIndex() const override { return {}; }
-    void updateExitCaption() override {}
 };
 
 // Without the printing a closed document is not printed, and the user is told so.

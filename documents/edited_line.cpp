@@ -14,14 +14,14 @@ void EditedLineMemory::remember() {
     if (!rs->IsOpen()) return;
     dao::Recordset* rows = rs->daoRecordset();
     if (!rows || rows->Eof() || rows->Bof()) return;
-    EditedLine line{CurrentTaskKey(), data.RecordSource(), rows->Bookmark(), runtime::Variant::null()};
+    EditedLine line{currentTaskKey(), data.RecordSource(), rows->Bookmark(), runtime::Variant::null()};
     for (const QString& f : rs->FieldNames())
         if (f.compare(QStringLiteral("NoS"), Qt::CaseInsensitive) == 0) line.nos = rs->Value(f);
     line_ = line;
 }
 
 const EditedLine* EditedLineMemory::current() const {
-    if (!line_ || line_->taskKey != CurrentTaskKey() || line_->recordSource != lineGridState().data().RecordSource())
+    if (!line_ || line_->taskKey != currentTaskKey() || line_->recordSource != lineGridState().data().RecordSource())
         return nullptr;
     return &*line_;
 }

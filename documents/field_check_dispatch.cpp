@@ -14,10 +14,7 @@ QList<FieldCheckRoute> fieldCheckRoutes() {
     return routes;
 }
 
-QString fieldCheckProcedure(const QString& kind) {
-    const TaskKind* k = findTaskKind(kind);
-    return k ? k->fieldCheck : QString();
-}
+QString fieldCheckProcedure(const TaskKind& kind) { return kind.fieldCheck; }
 
 bool FieldCheckRegistry::add(TaskKindId kind, FieldCheck check) {
     if (taskKind(kind).fieldCheck.isEmpty()) return false;
@@ -26,17 +23,14 @@ bool FieldCheckRegistry::add(TaskKindId kind, FieldCheck check) {
     return true;
 }
 
-bool FieldCheckRegistry::add(const QString& kind, FieldCheck check) { return add(taskKindId(kind), std::move(check)); }
-
 const FieldCheck* FieldCheckRegistry::find(TaskKindId kind) const {
     const auto it = checks_.constFind(int(kind));
     return it == checks_.cend() ? nullptr : &*it;
 }
 
-CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue) {
-    const TaskKind* k = findTaskKind(kind);
-    if (!k || k->fieldCheck.isEmpty()) return {preset, oldValue, {}};
-    const FieldCheck* registered = fieldChecks().find(k->id);
+CheckResult DispatchFieldCheck(const TaskKind& kind, CheckVerdict preset, const QString& oldValue) {
+    if (kind.fieldCheck.isEmpty()) return {preset, oldValue, {}};
+    const FieldCheck* registered = fieldChecks().find(kind.id);
     if (!registered) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
     const FieldCheck check = *registered;

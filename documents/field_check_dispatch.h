@@ -29,7 +29,7 @@ struct FieldCheckRoute {
 };
 QList<FieldCheckRoute> fieldCheckRoutes();
 // The check procedure's name for a kind; "" when the kind has none.
-QString fieldCheckProcedure(const QString& kind);
+QString fieldCheckProcedure(const TaskKind& kind);
 
 // The checks registered for the kinds, a part of the documents' session: the program registers
 // the built ones when its main window loads (addFieldChecks), a test the ones it needs.
@@ -38,7 +38,6 @@ public:
     // Registers the check of a kind that has one (an empty function removes it). Returns false,
     // and registers nothing, for a kind without a check: it would never be called.
     bool add(TaskKindId kind, FieldCheck check);
-    bool add(const QString& kind, FieldCheck check);
     // The check registered for the kind; nullptr when none is.
     const FieldCheck* find(TaskKindId kind) const;
 
@@ -53,6 +52,6 @@ FieldCheckRegistry& fieldChecks();
 // preset. A kind with a check that is not registered yet accepts the value, so that the kinds whose
 // checks are still to come can be worked with. A database or runtime error that a check lets through comes back in the answer, with the
 // preset verdict.
-CheckResult DispatchFieldCheck(const QString& kind, CheckVerdict preset, const QString& oldValue);
+CheckResult DispatchFieldCheck(const TaskKind& kind, CheckVerdict preset, const QString& oldValue);
 
 }  // namespace biz

@@ -25,11 +25,11 @@ const CheckRule* selectRule(const CheckChain& chain, const QString& caption) {
     return nullptr;
 }
 
-QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber) {
-    return QStringLiteral("字段检查中止：%1 “%2” 错误 %3").arg(kindName, caption).arg(errorNumber);
+QString checkErrorLogText(const TaskKind& kind, const QString& caption, int errorNumber) {
+    return QStringLiteral("字段检查中止：%1 “%2” 错误 %3").arg(kind.name, caption).arg(errorNumber);
 }
 
-CheckResult runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
                           CheckVerdict preset, const QString& oldValue, const ChainForm& form) {
     const PropertyValues& rows = bar.values();
     const QString caption = rows.captionAt(rows.currentRow());
@@ -42,10 +42,10 @@ CheckResult runFieldCheck(const QString& kindName, const CheckChain& chain, Prop
         if (form.afterAccepted && !call.refused()) form.afterAccepted(call);
         if (form.after) form.after(call);
     } catch (const dao::DaoError& e) {
-        WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
+        WriteOperationLog(checkErrorLogText(kind, call.caption, e.number()));
         return {call.verdict, call.oldValue, std::current_exception()};
     } catch (const runtime::RuntimeError& e) {
-        WriteOperationLog(checkErrorLogText(kindName, call.caption, e.number()));
+        WriteOperationLog(checkErrorLogText(kind, call.caption, e.number()));
         return {call.verdict, call.oldValue, std::current_exception()};
     }
     return {call.verdict, call.oldValue, {}};

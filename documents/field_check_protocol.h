@@ -19,6 +19,7 @@
 #include "documents/check_result.h"
 #include "documents/field_check_bar.h"
 #include "runtime/variant.h"
+#include "workspace/task_kinds.h"
 
 #include <QList>
 #include <QString>
@@ -121,11 +122,11 @@ struct ChainForm {
 };
 
 // Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.
-// `kindName` names the check in the log line of an error that ends it.
-CheckResult runFieldCheck(const QString& kindName, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+// `kind` names the check in the log line of an error that ends it.
+CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
                           CheckVerdict preset, const QString& oldValue, const ChainForm& form = {});
 
 // The log line of an error that ended a check.
-QString checkErrorLogText(const QString& kindName, const QString& caption, int errorNumber);
+QString checkErrorLogText(const TaskKind& kind, const QString& caption, int errorNumber);
 
 }  // namespace biz

@@ -19,9 +19,9 @@ namespace biz {
 
 void addFieldChecks(FieldCheckRegistry& checks, std::function<FieldCheckEditor*()> editor) {
     const auto install = [&checks, &editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
-        checks.add(kind, [editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
+        checks.add(kind, [kind, editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
             if (FieldCheckEditor* e = editor ? editor() : nullptr)
-                return runFieldCheck(CurrentTaskKind(), chain, propertyBar(), *e, preset, oldValue, form);
+                return runFieldCheck(taskKind(kind), chain, propertyBar(), *e, preset, oldValue, form);
             return CheckResult{preset, oldValue, {}};
         });
     };

@@ -131,7 +131,7 @@ void SnapshotGoods(const QString& goodsCode) {
     selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
     docdb::business().Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
                                   .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
-                              0, {total, Variant(CurrentTaskKey()), today, total, Variant(goodsCode)});
+                              0, {total, Variant(currentTaskKey()), today, total, Variant(goodsCode)});
 }
 
 Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
@@ -159,7 +159,7 @@ QString NextGoodsCode(const QString& prefix) {
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Fields(0).Value().displayText()));
     }
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(CurrentTaskKey())), dao::dbOpenSnapshot);
+        auto rs = db.OpenRecordset(QStringLiteral("Select T5 From %1").arg(dao::SqlName(currentTaskKey())), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) taken.insert(docdb::textKey(rs->Value(QStringLiteral("T5")).displayText()));
     }
     // Counted without a cap: past 99999 the serial simply takes more digits.

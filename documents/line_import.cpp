@@ -183,7 +183,7 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
     }
     dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
     if (!db) return false;
-    const QString target = CurrentTaskKey();
+    const QString target = currentTaskKey();
 
     // Read everything first: the source's lines and their goods records.
     const bool quotation = source == ImportSource::Quotation;

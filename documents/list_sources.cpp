@@ -45,7 +45,7 @@ bool isProgramDatabaseName(const QString& name) {
     return false;
 }
 
-QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode) {
     QStringList values;
     if (!isProgramDatabaseName(entry.databaseName)) return values;
@@ -53,7 +53,6 @@ QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, 
         dao::DatabasePtr db = GetDatabase(entry.databaseName);
         if (!db) return values;
 
-        const TaskKind& kind = taskKind(taskKindId(kindOfTask));
         QString source = entry.recordsetName;
         QString column = entry.fieldName;
         QList<Variant> sourceValues;

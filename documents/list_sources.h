@@ -4,6 +4,7 @@
 // RecordsetName, FieldName), with the few kinds and captions that change the source first.
 
 #include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ namespace biz {
 // When the source has no column FieldName, the column the dictionary names in that code's AsIndex
 // is listed instead. A source that cannot be opened or read, or a DatabaseName that is not one of
 // the program's databases, gives the values read so far (an empty list at worst).
-QStringList ListSourceValues(const QString& kindOfTask, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode);
 
 // The unit names (T17, trimmed, duplicates and blanks kept) of the goods code's rows of

@@ -111,7 +111,7 @@ void addEntry(dao::Database& db, const Settlement& s, const QString& book, const
 void addSettlementRow(dao::Database& db, const Settlement& s, qint32 nos) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * from Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
     rs->AddNew();
-    rs->SetValue(QStringLiteral("T117"), Variant(CurrentTaskKey()));
+    rs->SetValue(QStringLiteral("T117"), Variant(currentTaskKey()));
     rs->SetValue(QStringLiteral("T49"), runtime::Date());
     rs->SetValue(QStringLiteral("T120"), Variant(s.amount));
     rs->SetValue(QStringLiteral("T121"), Variant(s.flag));

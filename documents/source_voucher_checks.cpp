@@ -60,7 +60,7 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
     const QString header = source.headerTable;
     const QString lines = lineTable(k.source);
     const QString field = source.numberField;
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
 
     dao::Database& db = docdb::business();
     dao::Transaction transaction(db);
@@ -156,7 +156,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
-    auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(CurrentTaskKey()) + QStringLiteral(" Where ") +
+    auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(currentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (!copied->Eof()) {

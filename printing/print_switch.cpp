@@ -7,12 +7,11 @@
 namespace biz {
 
 void SetupDocumentOptions(DocumentOptionsView& view) {
-    if (runtime::Trim(CurrentTaskKind()).isEmpty()) return;
-    const TaskKind* kind = findTaskKind(CurrentTaskKind());
-    const bool print = kind && kind->printOptions;
-    view.offerPanels(kind && kind->readerPanel, print, kind && kind->importPanel);
+    const TaskKind& kind = currentKind();
+    if (kind.id == TaskKindId::None) return;
+    view.offerPanels(kind.readerPanel, kind.printOptions, kind.importPanel);
     // The posting reads the same row, so what the buttons show is what the next posting does.
-    if (print) view.showPrintSwitch(printSwitchOf(*kind));
+    if (kind.printOptions) view.showPrintSwitch(printSwitchOf(kind));
 }
 
 }  // namespace biz

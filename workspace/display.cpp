@@ -94,7 +94,7 @@ void AutoFitDisplayGrid2() {
 
 void BindDisplayGrids() {
     displayPaneView().bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                                           QStringLiteral("Select * From ") + CurrentTaskKey());
+                                           QStringLiteral("Select * From ") + currentTaskKey());
 }
 
 void UpdateDockCaptions() {
@@ -109,7 +109,6 @@ void ResetWorkspace() {
         lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
         lines.repaint();
     }
-    mainWindowView().updateExitCaption();
 }
 
 }  // namespace biz

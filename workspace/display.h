@@ -43,7 +43,7 @@ void UpdateDockCaptions();
 // ResetWorkspace: the panes placed for the current kind (ApplyTaskLayout; after a task was left
 // the kind is empty, which gives the arrangement without a task), the display pane given the
 // window state its remembered tag (DisplayPane.Frame4.Tag) holds as a number, the line grid bound to the empty "Select * From Temp"
-// of the business database, and the exit label refreshed. Errors go to the caller.
+// of the business database. Errors go to the caller.
 void ResetWorkspace();
 
 }  // namespace biz

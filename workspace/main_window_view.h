@@ -56,10 +56,6 @@ public:
     virtual void coverForRebuild() = 0;
     // Switches the auto-save count on or off; time while it is off is not counted.
     virtual void setTimer3Enabled(bool enabled) = 0;
-    // The exit label from the current task (UpdateExitCaption).
-    virtual void updateExitCaption() = 0;
-    // The title and the status line from the current task (UpdateMainCaption).
-    virtual void updateMainCaption() = 0;
 };
 
 // The current session's main window.

@@ -19,10 +19,10 @@ namespace {
 constexpr int kPaneCount = 6;
 
 
-// The rows of the current kind, kind trimmed, in table order.
+// The rows of the current kind, in table order.
 std::unique_ptr<dao::Recordset> kindRows() {
     return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ?"),
-                                             dao::dbOpenDynaset, 0, {runtime::Trim(CurrentTaskKind())});
+                                             dao::dbOpenDynaset, 0, {currentKind().name});
 }
 
 // FormVisible as a truth value; empty, Null and texts that are no truth value count as hidden.
@@ -156,7 +156,7 @@ void SaveTaskLayout() {
 
     rs = kindRows();
     if (rs->Eof()) {
-        const QString kind = runtime::Trim(CurrentTaskKind());
+        const QString kind = currentKind().name;
         for (int pane = 1; pane <= kPaneCount; ++pane) {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Gong1Neng2Hao4"), kind);

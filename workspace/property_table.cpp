@@ -61,7 +61,7 @@ QStringList propertyTableColumns() {
 
 void ResetPropertyTable() {
     dao::DatabasePtr db = tempDatabase();
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     ignoringErrors([&] { db->TableDefs().Delete(key); });
     ignoringErrors([&] {
         dao::TableDef def = db->CreateTableDef(key);
@@ -75,7 +75,7 @@ void ResetPropertyTable() {
 }
 
 void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count) {
-    auto rs = tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset);
+    auto rs = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset);
     for (int i = 1; i <= count && i <= fieldCodes.size(); ++i) {
         const QString code = fieldCodes.at(i - 1);
         rs->AddNew();
@@ -125,7 +125,7 @@ PropertyLayoutEntry entryOf(dao::Recordset& rs) {
 }
 
 // The current task's layout table, updatable.
-std::unique_ptr<dao::Recordset> openLayoutTable() { return tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenDynaset); }
+std::unique_ptr<dao::Recordset> openLayoutTable() { return tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset); }
 
 // A Find's criteria take no "?", so the value is written into them.
 QString criterion(const QString& column, const QString& value) { return column + QLatin1Char('=') + dao::SqlQuote(value); }
@@ -160,7 +160,7 @@ QList<PropertyRow> shownPropertyRows(const QList<PropertyLayoutEntry>& layout) {
 
 QList<PropertyLayoutEntry> readPropertyLayout() {
     QList<PropertyLayoutEntry> layout;
-    auto rs = tempDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
+    auto rs = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) layout << entryOf(*rs);
     return layout;
 }
@@ -173,7 +173,7 @@ void FillPropertyGrid(PropertyValues& rows, const QString& databaseFile, const Q
 
 void SetPropertyPage(const QString& caption, int state) {
     auto rs = tempDatabase()->OpenRecordset(
-        QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(CurrentTaskKey())), dao::dbOpenDynaset, 0,
+        QStringLiteral("Select * From %1 Where Name = ?").arg(dao::SqlName(currentTaskKey())), dao::dbOpenDynaset, 0,
         {caption});
     if (rs->Eof()) return;
     rs->Edit();
@@ -213,7 +213,7 @@ void SetPropertyPages(const QList<std::pair<QString, int>>& codePages, QList<Pro
     for (auto it = once.cbegin(); it != once.cend(); ++it) {
         QStringList marks(it->size(), QStringLiteral("?"));
         tempDatabase()->Execute(QStringLiteral("Update %1 Set NoS = ? Where Name In (%2)")
-                                    .arg(dao::SqlName(CurrentTaskKey()), marks.join(QLatin1Char(','))),
+                                    .arg(dao::SqlName(currentTaskKey()), marks.join(QLatin1Char(','))),
                                 dao::dbFailOnError, QList<runtime::Variant>{runtime::Variant(it.key())} + *it);
     }
     for (const auto& [row, state] : changed) layout[row].state = state;

@@ -24,10 +24,6 @@ public:
     // nullopt when there is no display pane.
     virtual std::optional<int> displayPaneWindowState() const = 0;
 
-    // The main window's title and status line for the current task (UpdateMainCaption).
-    virtual void updateMainCaption() = 0;
-    // The main window's exit label (UpdateExitCaption).
-    virtual void updateExitCaption() = 0;
     // The main window's caption (title of the message of a failed new log-in).
     virtual QString mainWindowCaption() const = 0;
 

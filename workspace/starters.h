@@ -22,15 +22,13 @@ QHash<int, TaskStarter>& taskStarters();
 
 // Replaces the starter of a kind (an empty function removes it).
 void registerTaskStarter(TaskKindId kind, TaskStarter starter);
-// The same for the kind of that name; false, and nothing registered, for a name of no kind.
-bool registerTaskStarter(const QString& kind, TaskStarter starter);
 bool hasTaskStarter(TaskKindId kind);
-bool hasTaskStarter(const QString& kind);
 
 // Runs the starter of `kind` and returns true. A kind without a starter changes nothing, writes
-// "<kind>：没有这项任务的启动程序" into the operation log and returns false.
-bool RunTaskStarter(const QString& kind);
+// missingStarterLogText of its name into the operation log and returns false.
 bool RunTaskStarter(TaskKindId kind);
+// "<kind>：没有这项任务的启动程序": also what a name of no kind logs where it was to be started.
+QString missingStarterLogText(const QString& kindName);
 
 // What the starters ask of the documents above them: the default values of a new document
 // (FillDocumentDefaults), for the records that start with them.

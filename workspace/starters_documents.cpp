@@ -45,7 +45,7 @@ void bindWorkTable(const QStringList& lineFields) {
     LineGridView& grid = lineGridView();
     if (!grid.isPresent()) return;
     QString fields;
-    GetDisplayedFields(fields);
+    GetDisplayedFields(currentKind().name, fields);
     if (runtime::Trim(fields).isEmpty()) {
         QStringList columns;
         for (const QString& code : lineFields)
@@ -54,7 +54,7 @@ void bindWorkTable(const QStringList& lineFields) {
     }
     // Binding also captions the columns from the field dictionary (step 6).
     grid.bind(GetAdoConnectionString(kBusinessDatabase),
-              QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + CurrentTaskKey());
+              QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + currentTaskKey());
 }
 
 // The panes take the places the layout gave them now, and not at a later turn of the event loop,
@@ -105,7 +105,7 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         if (propertyBarVisible()) setCurrentCell();
         return;
     case StarterStep::NumberLabel:
-        propertyBar().setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(CurrentTaskKey()));
+        propertyBar().setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(currentTaskKey()));
         return;
     case StarterStep::GridPermissions:
         setGridPermissions(kind);
@@ -159,7 +159,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
     // either nothing in the business database, or a task whose every table is whole and which
     // only the task list lacks (removed at the next start-up).
     NewTask([&] {
-        const QString key = CurrentTaskKey();
+        const QString key = currentTaskKey();
         CreateWorkTable(key, lineFields, int(lineFields.size()));
         dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
         dao::Transaction layout(*temp);
@@ -169,8 +169,8 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
         layout.commit();
         temp->RecordsetsRefresh();
     });
-    reservedKey = CurrentTaskKey();
-    const QString key = CurrentTaskKey();
+    reservedKey = currentTaskKey();
+    const QString key = currentTaskKey();
 
     // 5, 6.
     bindWorkTable(lineFields);
@@ -189,20 +189,17 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
 // Removes what a failed start had made and leaves no task current. Errors on the way are passed
 // over: the start's own error (or message) is the one the user gets.
 void giveBack(TaskKindId id, const QString& reservedKey) {
-    const QString kind = kindName(id);
     try {
         if (!reservedKey.isEmpty()) {
-            CurrentTaskKind() = kind;
-            CurrentTaskKey() = reservedKey;
-            DeleteTask(reservedKey, kind);
+            setCurrentTask(id, reservedKey);
+            DeleteTask(reservedKey, taskKind(id));
         }
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (...) {
     }
-    if (!CurrentTaskKind().isEmpty() || !CurrentTaskKey().isEmpty()) {
-        CurrentTaskKind().clear();
-        CurrentTaskKey().clear();
+    if (currentTask() != CurrentTask{}) {
+        clearCurrentTask();
         try {
             shellRoutines().resetWorkspace();
         } catch (const platform::ProgramEnded&) {
@@ -220,12 +217,11 @@ void start(TaskKindId kind) {
 
 bool RunDocumentStarter(const StarterKind& kind) {
     // 1.
-    const QString name = kindName(kind.kind);
-    const bool placePanes = CurrentTaskKind() != name;
+    const bool placePanes = currentTask().kind != kind.kind;
     if (placePanes) {
-        CurrentTaskKind() = name;
-        if (!CheckUserRight(name)) {
-            CurrentTaskKind().clear();
+        setCurrentTask(kind.kind, currentTaskKey());
+        if (!CheckUserRight(kindName(kind.kind))) {
+            setCurrentTask(TaskKindId::None, currentTaskKey());
             return false;
         }
     }

@@ -61,7 +61,7 @@ void storeSnapshot(dao::Database& db, const QString& key, const QString& caption
 }  // namespace
 
 bool SaveRestoreTabState(const QString& mode, qint16 tab) {
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return false;
     dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\Temp.mdb"));
     if (mode == QStringLiteral("Print")) {

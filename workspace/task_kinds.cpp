@@ -457,6 +457,11 @@ const TaskKind* findTaskKind(const QString& name) {
     return byName().value(name, nullptr);
 }
 
+const TaskKind& taskKindNamed(const QString& name) {
+    const TaskKind* kind = findTaskKind(name);
+    return kind ? *kind : taskKind(TaskKindId::None);
+}
+
 TaskKindId taskKindId(const QString& name) {
     const TaskKind* k = findTaskKind(name);
     return k ? k->id : TaskKindId::None;

@@ -322,6 +322,9 @@ const QList<TaskKind>& taskKinds();
 const TaskKind& taskKind(TaskKindId id);
 // The descriptor of the kind of that exact name; nullptr for any other text (also for "").
 const TaskKind* findTaskKind(const QString& name);
+// The descriptor of the kind of that exact name; the None descriptor for any other text, which
+// then behaves as no kind at all.
+const TaskKind& taskKindNamed(const QString& name);
 // The id of the kind of that exact name; TaskKindId::None for any other text.
 TaskKindId taskKindId(const QString& name);
 // The kind's name as shown and stored; "" for TaskKindId::None.

@@ -4,6 +4,8 @@
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "data/operation_log.h"
+#include "data/session_events.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display_pane_view.h"
@@ -33,8 +35,6 @@ void bindDisplayGrids(const QString& recordSource) {
     displayPaneView().bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
 }
 
-void updateExitCaption() { shellRoutines().updateExitCaption(); }
-
 void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
@@ -52,9 +52,9 @@ QList<TaskListItem> taskListItems() {
 }
 
 void SyncTaskList(const QString& mode) {
-    const QString kind = CurrentTaskKind();
-    const QString key = CurrentTaskKey();
-    if (isMasterDataKind(kind)) return;
+    const QString kind = currentKind().name;
+    const QString key = currentTaskKey();
+    if (currentKind().masterData) return;
     if (mode == QStringLiteral("Print")) {
         dao::DatabasePtr db = settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
@@ -70,7 +70,7 @@ void SyncTaskList(const QString& mode) {
         // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
         taskBarList().selectKey(key);
-        taskListRoutines().showTaskBar();
+        Q_EMIT sessionEvents().taskListChanged();
     }
 }
 
@@ -88,16 +88,15 @@ int rowsOf(dao::Database& db, const QString& sql, const QList<runtime::Variant>&
 }
 
 // Whether everything a listed task of that kind holds is there (by the kind's descriptor).
-bool taskIsWhole(const QString& key, const QString& kind) {
+bool taskIsWhole(const QString& key, const TaskKind& kind) {
     dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
     if (!temp->TableDefs().Exists(key)) return false;
     if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '0' Or NoS = '1' Or NoS = '2'").arg(dao::SqlName(key))) == 0) return false;
-    const TaskKind* k = findTaskKind(kind);
-    if (!k || !k->isNumbered()) return true;
+    if (!kind.isNumbered()) return true;
     dao::DatabasePtr business = businessDatabase();
-    if (k->hasWorkTable && !business->TableDefs().Exists(key)) return false;
+    if (kind.hasWorkTable && !business->TableDefs().Exists(key)) return false;
     return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
-                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField)), {key}) > 0;
+                                 .arg(dao::SqlName(kind.headerTable), dao::SqlName(kind.numberField)), {key}) > 0;
 }
 
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
@@ -127,8 +126,8 @@ const TaskKind* numberedKindOfKey(const QString& key) {
 }  // namespace
 
 bool TakeUpListedTask() {
-    const QString key = CurrentTaskKey();
-    const QString kind = CurrentTaskKind();
+    const QString key = currentTaskKey();
+    const TaskKind& kind = currentKind();
     bool posted = false;
     try {
         posted = IsTaskPosted(key, kind);
@@ -141,8 +140,7 @@ bool TakeUpListedTask() {
     } catch (const runtime::RuntimeError&) {
     }
     // Half put back or not at all: nothing of it stays on screen as if it were current.
-    CurrentTaskKind().clear();
-    CurrentTaskKey().clear();
+    clearCurrentTask();
     resetWorkspace();
     if (posted) {
         // Its document and number belong to the posting: only what the task itself held goes.
@@ -151,19 +149,17 @@ bool TakeUpListedTask() {
         } catch (const dao::DaoError&) {
             // Stays listed; the next opening tries again.
         }
-        platform::MsgBox(QStringLiteral("任务“") + kind + QStringLiteral("（") + key +
+        platform::MsgBox(QStringLiteral("任务“") + kind.name + QStringLiteral("（") + key +
                              QStringLiteral("）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。"),
                          platform::vbOKOnly | platform::vbInformation, QStringLiteral("任务提示"));
-        updateExitCaption();
         return false;
     }
-    const int answer = platform::MsgBox(QStringLiteral("任务“") + kind + QStringLiteral("（") + key +
+    const int answer = platform::MsgBox(QStringLiteral("任务“") + kind.name + QStringLiteral("（") + key +
                                             QStringLiteral("）”没有完整保存，不能继续。\n"
                                                            "要放弃这个任务吗？放弃后，它占用的单据号和表都将删除。"),
                                         platform::vbYesNo | platform::vbExclamation, QStringLiteral("任务提示"));
     if (answer == platform::vbYes) {
         DeleteTask(key, kind);
-        updateExitCaption();
     }
     return false;
 }
@@ -184,7 +180,7 @@ void RemoveHalfMadeTasks() {
                 if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '10' Or NoS = '11'")
                                       .arg(dao::SqlName(table))) > 0)
                     continue;
-                DeleteTask(table, kind->name);
+                DeleteTask(table, *kind);
             } catch (const dao::DaoError&) {
                 // Another station holds the business database: tried again at the next start-up.
             }
@@ -194,13 +190,12 @@ void RemoveHalfMadeTasks() {
     }
 }
 
-bool IsTaskPosted(const QString& key, const QString& kind) {
-    const TaskKind* k = findTaskKind(kind);
-    if (!k || !k->isNumbered() || !k->posting || !k->hasWorkTable) return false;
+bool IsTaskPosted(const QString& key, const TaskKind& kind) {
+    if (!kind.isNumbered() || !kind.posting || !kind.hasWorkTable) return false;
     dao::DatabasePtr business = businessDatabase();
     if (business->TableDefs().Exists(key)) return false;
     return rowsOf(*business, QStringLiteral("Select Count(*) From %1 Where %2 = ?")
-                                 .arg(dao::SqlName(k->headerTable), dao::SqlName(k->numberField)), {key}) > 0;
+                                 .arg(dao::SqlName(kind.headerTable), dao::SqlName(kind.numberField)), {key}) > 0;
 }
 
 bool CheckKeyNotSuspended(const QString& key) {
@@ -213,81 +208,79 @@ bool CheckKeyNotSuspended(const QString& key) {
 }
 
 bool ResumeSuspendedTask() {
-    const QString kind = CurrentTaskKind();
-    if (!CheckUserRight(kind)) return false;
+    const TaskKind& kind = currentKind();
+    if (!CheckUserRight(kind.name)) return false;
     QSet<QString> abandoned;
     for (;;) {
         QString key;
         {
             auto rs = settingsDatabase()->OpenRecordset(
-                QStringLiteral("Select * From WorkStatus Where TagS = ?"), dao::dbOpenSnapshot, 0, {kind});
+                QStringLiteral("Select * From WorkStatus Where TagS = ?"), dao::dbOpenSnapshot, 0, {kind.name});
             for (; !rs->Eof() && key.isNull(); rs->MoveNext()) {
                 const QString listed = rs->Value(QStringLiteral("KeyS")).displayText();
                 if (!abandoned.contains(listed)) key = listed;
             }
         }
         if (key.isNull()) break;
-        CurrentTaskKind() = kind;
-        CurrentTaskKey() = key;
+        setCurrentTask(kind.id, key);
         if (TakeUpListedTask()) return false;
         // Kept in the list for the user to decide later: nothing more happens now.
         if (listedTask(key)) return false;
         abandoned.insert(key);
     }
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
-    CurrentTaskKey().clear();
-    CurrentTaskKind().clear();
-    return !RunTaskStarter(kind);
+    clearCurrentTask();
+    if (kind.is(TaskKindId::None)) {
+        WriteOperationLog(missingStarterLogText(kind.name));
+        return true;
+    }
+    return !RunTaskStarter(kind.id);
 }
 
 void AskDiscardCurrentTask() {
-    const QString key = CurrentTaskKey();
-    const QString kind = CurrentTaskKind();
+    const QString key = currentTaskKey();
+    const TaskKind& kind = currentKind();
     if (runtime::Trim(key).isEmpty()) return;
     if (lineGridShown() && lineGridState().recordCount() >= 1) {
-        const int answer = platform::MsgBox(QStringLiteral("删除") + kind + QStringLiteral("（") + key +
+        const int answer = platform::MsgBox(QStringLiteral("删除") + kind.name + QStringLiteral("（") + key +
                                                 QStringLiteral("）单据吗？"),
                                             platform::vbYesNo, QStringLiteral("任务提示"));
         if (answer != platform::vbYes) {
-            CurrentTaskKind().clear();
-            CurrentTaskKey().clear();
+            clearCurrentTask();
             return;
         }
     }
     SyncTaskList(QStringLiteral("Read"));
     // While a master-data kind is current the task bar lists that kind's records, not tasks.
-    if (isMasterDataKind(kind)) return;
+    if (kind.masterData) return;
     for (const TaskListItem& item : taskListItems()) {
         if (item.key != key) continue;
         taskBarList().selectKey(item.key);
-        DeleteTask(item.key, item.tag);
-        updateExitCaption();
+        DeleteTask(item.key, taskKindNamed(item.tag));
         return;
     }
-    const TaskKind* left = findTaskKind(kind);
-    if (left && left->isNumbered() && !left->keptOnLeaving) {
+    if (kind.isNumbered() && !kind.keptOnLeaving) {
         DeleteTask(key, kind);
-        updateExitCaption();
     }
 }
 
 bool IsTaskGoodsMissing(const QString& code) {
     if (runtime::Trim(code).isEmpty()) return true;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(CurrentTaskKey())),
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(currentTaskKey())),
                                                 dao::dbOpenSnapshot, 0, {code});
     return rs->Eof();
 }
 
 bool CheckTaskHasLines() {
     {
-        auto rs = businessDatabase()->OpenRecordset(CurrentTaskKey(), dao::dbOpenSnapshot);
+        auto rs = businessDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenSnapshot);
         if (!rs->Eof()) return true;
     }
-    DeleteTask(CurrentTaskKey(), CurrentTaskKind());
+    DeleteTask(currentTaskKey(), currentKind());
     return false;
 }
 
-void DeleteTask(QString key, QString kind) {
+void DeleteTask(QString key, const TaskKind& kind) {
     // 1. The list row; its kind tells whether the task was a query.
     QString listedKind;
     {
@@ -301,27 +294,26 @@ void DeleteTask(QString key, QString kind) {
 
     // 2. Grids that hold the working table open would keep it from being dropped.
     const bool listedQuery = isKind(listedKind, TaskKindId::Query);
-    if (kind == CurrentTaskKind() || currentKind().is(TaskKindId::Query) || listedQuery) {
-        if (key == CurrentTaskKey()) bindLineGrid(QStringLiteral("temp2"));
-        if (listedQuery && key == CurrentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
+    if (kind.id == currentTask().kind || currentKind().is(TaskKindId::Query) || listedQuery) {
+        if (key == currentTaskKey()) bindLineGrid(QStringLiteral("temp2"));
+        if (listedQuery && key == currentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
     }
 
-    const TaskKind* numbered = findTaskKind(kind);
-    if (numbered && numbered->isNumbered()) {
+    if (kind.isNumbered()) {
         dao::DatabasePtr db = businessDatabase();
         // The working table and the reserved row go together or not at all. A document that is
         // posted (here or by another station: the posting drops the working table in the
         // transaction that writes the header row) keeps its header row and so its number; that is
         // looked at holding the write lock, so that no posting comes in between.
         dao::Transaction transaction(*db);
-        const bool posted = numbered->posting && numbered->hasWorkTable && !db->TableDefs().Exists(key);
+        const bool posted = kind.posting && kind.hasWorkTable && !db->TableDefs().Exists(key);
         if (!posted) {
             // 3. The working table (a settlement has none).
-            if (numbered->hasWorkTable) dropIgnoringErrors(db, key);
+            if (kind.hasWorkTable) dropIgnoringErrors(db, key);
             // 4. The reserved header row frees the number; a query's register row stays.
-            if (!numbered->keepsHeaderRow) {
+            if (!kind.keepsHeaderRow) {
                 auto rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?")
-                                                .arg(dao::SqlName(numbered->headerTable), numbered->numberField),
+                                                .arg(dao::SqlName(kind.headerTable), kind.numberField),
                                             dao::dbOpenDynaset, 0, {key});
                 if (!rs->Eof()) rs->Delete();
                 rs->Close();
@@ -334,9 +326,8 @@ void DeleteTask(QString key, QString kind) {
     SyncTaskList(QStringLiteral("Read"));
 
     // 6. The current task is gone: nothing may show its tables any more.
-    if (key == CurrentTaskKey() && kind == CurrentTaskKind()) {
-        CurrentTaskKey().clear();
-        CurrentTaskKind().clear();
+    if (key == currentTaskKey() && kind.id == currentTask().kind) {
+        clearCurrentTask();
         if (lineGridShown()) bindLineGrid(QStringLiteral("Temp2"));
         try {
             if (displayPaneView().resultShown()) bindDisplayGrids(QStringLiteral("Temp2"));

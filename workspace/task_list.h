@@ -7,9 +7,10 @@
 // The task bar's items and selection are the model taskBarList(); what the operations ask of the
 // program around them (the task bar brought into view, the selected record shown, a task's saved
 // state put back) goes through TaskListRoutines, the display pane's result grids through
-// DisplayPaneView.
+// DisplayPaneView. Reading the open tasks into the list is announced (SessionEvents::taskListChanged).
 
 #include "workspace/task_bar_list.h"
+#include "workspace/task_kinds.h"
 
 #include <QList>
 #include <QString>
@@ -21,8 +22,6 @@ namespace biz {
 class TaskListRoutines {
 public:
     virtual ~TaskListRoutines() = default;
-    // The task bar brought into view, after its list was filled with the open tasks.
-    virtual void showTaskBar() = 0;
     // As a click on the selected task-bar item (TaskBarPane.ListView1_Click): the record it lists shown.
     virtual void showSelectedRecord() = 0;
     // The panes and the property bar put back as the current task's saved state has them
@@ -40,7 +39,8 @@ QList<TaskListItem> taskListItems();
 
 // "Print": registers the current task in WorkStatus (TagS kind, KeyS key, TextS key + three
 // blanks + kind) unless it is there already. "Read": the task bar's list gets one item per row,
-// the first selected, and the task bar is shown.
+// the first selected (the current task's when it is listed), and the change is announced (the
+// task bar comes into view).
 // Nothing while a master-data kind is current (the task bar then lists that kind's records),
 // and nothing for any other mode.
 void SyncTaskList(const QString& mode);
@@ -86,7 +86,7 @@ bool ResumeSuspendedTask();
 // Offers to discard the current document as the user leaves it. Nothing without a current key.
 // When the line grid is visible and holds rows, asks "删除<kind>（<key>）单据吗？" (Yes/No,
 // "任务提示"): any answer but Yes keeps the task suspended in the list and empties the current
-// kind and key. Otherwise the task is deleted (DeleteTask) and the exit caption refreshed. A
+// kind and key. Otherwise the task is deleted (DeleteTask). A
 // current document that is not in the list any more (posting took its row and then refused it)
 // is deleted directly, so its reserved number and working table are not left behind.
 void AskDiscardCurrentTask();
@@ -95,7 +95,7 @@ void AskDiscardCurrentTask();
 // a working table, the working table is gone and the header row stands. The posting drops the
 // working table in the transaction that writes the document, and a start or a deletion makes or
 // removes the working table and the reserved row together, so nothing else leaves that state.
-bool IsTaskPosted(const QString& key, const QString& kind);
+bool IsTaskPosted(const QString& key, const TaskKind& kind);
 
 // True when the code is blank or on no line of the current task's working table.
 bool IsTaskGoodsMissing(const QString& code);
@@ -109,10 +109,10 @@ bool CheckTaskHasLines();
 // transaction, and its property-layout table in Temp.mdb. A posted document (IsTaskPosted, looked
 // at in that transaction) keeps its header row, so its number is never handed out again. Grids
 // showing its tables are unbound first. When it was the current task, the current kind and key
-// are emptied and the workspace is reset. Key and kind are copied at
-// the call, so passing the current ones is safe. Tables and header rows are only touched for
+// are emptied and the workspace is reset. The key is copied at the call, so passing the current
+// one is safe. Tables and header rows are only touched for
 // the kinds with numbered keys: a master-data kind's fixed key names a business table that no
 // task owns.
-void DeleteTask(QString key, QString kind);
+void DeleteTask(QString key, const TaskKind& kind);
 
 }  // namespace biz

@@ -47,9 +47,9 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
         // between the two, no other station may take the number.
         auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
         const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
-        CurrentTaskKey() = numberedKey(kind.prefix, number);
+        setCurrentTask(kind.id, numberedKey(kind.prefix, number));
         header->AddNew();
-        header->SetValue(kind.numberField, CurrentTaskKey());
+        header->SetValue(kind.numberField, currentTaskKey());
         header->Update();
         header->Close();
     }
@@ -128,12 +128,12 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
 void NewTask() { NewTask({}); }
 
 void NewTask(const std::function<void()>& alongWithTheKey) {
-    const TaskKind* kind = findTaskKind(CurrentTaskKind());
-    if (!kind || (kind->keyForm != TaskKeyForm::Numbered && kind->keyForm != TaskKeyForm::Fixed)) {
+    const TaskKind& kind = currentKind();
+    if (kind.keyForm != TaskKeyForm::Numbered && kind.keyForm != TaskKeyForm::Fixed) {
         platform::EndProgram(0);
     }
-    if (kind->keyForm == TaskKeyForm::Fixed) {
-        CurrentTaskKey() = kind->fixedKey;
+    if (kind.keyForm == TaskKeyForm::Fixed) {
+        setCurrentTask(kind.id, kind.fixedKey);
         return;
     }
 
@@ -142,10 +142,10 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         int number = 0;
         std::exception_ptr failure;
         try {
-            reserveKey(*kind, alongWithTheKey);
+            reserveKey(kind, alongWithTheKey);
             return;
         } catch (const AlongFailed& along) {
-            CurrentTaskKey().clear();
+            setCurrentTask(kind.id, QString());
             std::rethrow_exception(along.error);
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -164,7 +164,7 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         // spells, hold the user no longer than one error that keeps coming back.
         if (++failures >= kRepeatedErrorLimit) {
             // No number was reserved: the caller must not go on under the key formed on the way.
-            CurrentTaskKey().clear();
+            setCurrentTask(kind.id, QString());
             std::rethrow_exception(failure);
         }
     }

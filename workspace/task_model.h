@@ -1,10 +1,9 @@
 #pragma once
-// The current task (a kind and a key, held in appState().taskKind / taskKey) and the making of
+// The current task (a kind and a key, held by the workspace's session) and the making of
 // new keys: NewTask gives the current kind its next key and, for a numbered kind, reserves the
 // number at once with a row in the kind's header table, so every station sharing the business
 // database sees it taken.
 
-#include "data/app_state.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
@@ -13,13 +12,23 @@
 
 namespace biz {
 
-// The program-wide current task, read and written directly by the operations that move tasks
-// (starters, resume, the task bar, discarding, closing). Both are empty when no task is current.
-inline QString& CurrentTaskKind() { return appState().taskKind; }
-inline QString& CurrentTaskKey() { return appState().taskKey; }
-// The descriptor of the current kind (the None descriptor while no kind, or a name of no kind,
-// is current).
-inline const TaskKind& currentKind() { return taskKind(taskKindId(CurrentTaskKind())); }
+// The task being worked on: its kind and its key (a document number or the kind's fixed name).
+// No kind and no key is no task. A kind with no key yet stands while a starter makes the key.
+struct CurrentTask {
+    TaskKindId kind = TaskKindId::None;
+    QString key;
+    bool operator==(const CurrentTask&) const = default;
+};
+
+// The current session's current task. The operations that move tasks (starters, resume, the
+// task bar, discarding, closing) change it through setCurrentTask, which announces the change.
+const CurrentTask& currentTask();
+void setCurrentTask(TaskKindId kind, const QString& key);
+// No task current.
+inline void clearCurrentTask() { setCurrentTask(TaskKindId::None, QString()); }
+// The descriptor of the current kind (the None descriptor, named "", while none is current).
+inline const TaskKind& currentKind() { return taskKind(currentTask().kind); }
+inline const QString& currentTaskKey() { return currentTask().key; }
 
 // The smallest positive whole number that no row of `source` (a table or a query of the business
 // database) uses as the number read from the last eight characters of `field`; 1 for an empty
@@ -31,7 +40,7 @@ inline const TaskKind& currentKind() { return taskKind(taskKindId(CurrentTaskKin
 // Errors of the database go to the caller.
 qint64 SmallestFreeNumber(const QString& source, const QString& field);
 
-// Gives CurrentTaskKind a new key in CurrentTaskKey. A fixed-key kind takes its fixed key and
+// Gives the current kind a new key. A fixed-key kind takes its fixed key and
 // touches no table. A numbered kind opens its header table denying writes to every other
 // connection (other stations and this one's other connections), takes the smallest free
 // number, writes the reserved row holding the key and closes the table, so two stations never
@@ -39,14 +48,14 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field);
 // "数据库被占用，稍候请按确定重新尝试。" for the busy errors 3008 and 3262, at once for a record lock
 // (3260), and after "GoSub_84  " and the number for any other error. The third error other than
 // the busy ones and the record lock in one call, the same or another, passes to the caller with
-// CurrentTaskKey emptied, so a fault that no retry can mend (a missing header table, say, or two
+// the current key emptied, so a fault that no retry can mend (a missing header table, say, or two
 // that take turns) does not hold the user in the message for ever.
 // A kind without keys of its own (or no kind) is a fault of the caller: the program ends.
 void NewTask();
-// The same, with `alongWithTheKey` run once the number is reserved (CurrentTaskKey holds it),
+// The same, with `alongWithTheKey` run once the number is reserved (the current task holds it),
 // inside the one transaction of the business database that writes the reserved row: the row and
 // whatever `alongWithTheKey` writes there are committed together, or neither is. Its errors undo
-// the reservation and pass to the caller as they are, with CurrentTaskKey emptied.
+// the reservation and pass to the caller as they are, with the current key emptied.
 void NewTask(const std::function<void()>& alongWithTheKey);
 
 }  // namespace biz

@@ -341,7 +341,7 @@ void rebindLineGrid(const QString& key) {
         return;
     }
     QString fields;
-    GetDisplayedFields(fields);
+    GetDisplayedFields(currentKind().name, fields);
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
@@ -425,7 +425,7 @@ QString connectionForRestore(const QString& saved) {
 
 void SaveRestoreTaskState(const QString& mode) {
     platform::DoEvents();
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return;
     if (mode == QStringLiteral("Print")) saveState(key);
     else if (mode == QStringLiteral("Read")) restoreState(key);

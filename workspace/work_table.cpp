@@ -20,8 +20,7 @@ dao::FieldDef lineNumberField(const QString& name, bool counter) {
 
 // The line-number columns the current task kind numbers its lines with.
 QList<dao::FieldDef> lineNumberFields() {
-    const TaskKind* kind = findTaskKind(CurrentTaskKind());
-    const LineNumbering lines = kind ? kind->lineNumbering : LineNumbering::None;
+    const LineNumbering lines = currentKind().lineNumbering;
     if (lines == LineNumbering::Sequence) return {lineNumberField(QStringLiteral("No_S"), true)};
     if (lines == LineNumbering::SourceAndSequence)
         return {lineNumberField(QStringLiteral("No_S"), false), lineNumberField(QStringLiteral("No_S1"), true)};

@@ -67,8 +67,6 @@ public:
     void UpdateDockTitles() override {}
     void coverForRebuild() override {}
     void setTimer3Enabled(bool) override {}
-    void updateExitCaption() override {}
-    void updateMainCaption() override {}
 };
 
 class NoMainWindowRoutines : public MainWindowRoutines {
@@ -90,8 +88,6 @@ public:
     void showWorkspace() override {}
     void applyDisplayPaneState(double) override {}
     std::optional<int> displayPaneWindowState() const override { return std::nullopt; }
-    void updateMainCaption() override {}
-    void updateExitCaption() override {}
     QString mainWindowCaption() const override { return {}; }
     void leaveCurrentTask() override {}
     void closeCurrentTask() override {}
@@ -104,7 +100,6 @@ public:
 
 class NoTaskListRoutines : public TaskListRoutines {
 public:
-    void showTaskBar() override {}
     void showSelectedRecord() override {}
     void restoreTaskState() override {}
     void showSettlementList() override {}
@@ -130,6 +125,17 @@ WorkspaceSession::WorkspaceSession()
 
 WorkspaceSession::~WorkspaceSession() = default;
 
+void WorkspaceSession::setCurrentTask(CurrentTask task) {
+    if (task == currentTask_) return;
+    currentTask_ = std::move(task);
+    Q_EMIT events().currentTaskChanged();
+}
+
+void WorkspaceSession::resetState() {
+    DataSession::resetState();
+    setCurrentTask({});
+}
+
 WorkspaceSession& currentWorkspaceSession() {
     auto* session = dynamic_cast<WorkspaceSession*>(&currentSession());
     if (!session) qFatal("the program's session has no WorkspaceSession part");
@@ -138,6 +144,8 @@ WorkspaceSession& currentWorkspaceSession() {
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
+const CurrentTask& currentTask() { return currentWorkspaceSession().currentTask(); }
+void setCurrentTask(TaskKindId kind, const QString& key) { currentWorkspaceSession().setCurrentTask({kind, key}); }
 DisplayPaneView& displayPaneView() { return currentWorkspaceSession().displayPaneView(); }
 TreePaneView& treePaneView() { return currentWorkspaceSession().treePaneView(); }
 LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }

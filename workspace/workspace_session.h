@@ -15,6 +15,7 @@
 #include "workspace/starters.h"
 #include "workspace/task_bar_list.h"
 #include "workspace/task_list.h"
+#include "workspace/task_model.h"
 
 #include <QHash>
 
@@ -28,6 +29,11 @@ public:
     PropertyBar& propertyBar() { return propertyBar_; }
     LineGridState& lineGridState() { return lineGridState_; }
     TaskBarList& taskBarList() { return taskBarList_; }
+    // The current task; a change is announced (SessionEvents::currentTaskChanged).
+    const CurrentTask& currentTask() const { return currentTask_; }
+    void setCurrentTask(CurrentTask task);
+    // Forgets the current task too.
+    void resetState() override;
 
     // Each setter takes a window's or routine's implementation (not owned); nullptr gives the
     // do-nothing one back.
@@ -57,6 +63,7 @@ private:
     PropertyBar propertyBar_;
     LineGridState lineGridState_;
     TaskBarList taskBarList_;
+    CurrentTask currentTask_;
     runtime::Held<DisplayPaneView> displayPane_;
     runtime::Held<TreePaneView> treePane_;
     runtime::Held<LineGridView> lineGrid_;

@@ -21,7 +21,6 @@ public:
     }
     void hideDisplayResult() override { displayPaneView().hideResult(); }
     QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
-    void updateExitCaption() override { UpdateExitCaption(); }
 };
 
 MainWindowClosingView& mainWindowClosingView() {

@@ -19,6 +19,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/program_settings.h"
+#include "data/session_events.h"
 #include "documents/doc_defaults.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/line_grid_pane.h"
@@ -45,6 +46,7 @@
 #include "workspace/display.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_list.h"
+#include "workspace/task_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -70,7 +72,7 @@ namespace biz {
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Settings");
-QString currentKindTrimmed() { return runtime::Trim(appState().taskKind); }
+QString currentKindTrimmed() { return currentKind().name; }
 
 // A stored number of the window's place; a text that is not a number counts as missing.
 int storedTwips(const QString& key, int defaultValue) {
@@ -113,6 +115,12 @@ protected:
 MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     session_.setMainWindow(this);
     session_.setMainWindowView(this);
+    // The title, the status line and the exit label follow the current task while the window
+    // lives; the logic that changes the task never asks the window to refresh.
+    connect(&session_.events(), &SessionEvents::currentTaskChanged, this, [this] {
+        updateMainCaption();
+        updateExitCaption();
+    });
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
     setDockNestingEnabled(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
@@ -320,10 +328,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::updateMainCaption() {
     const QString product = platform::identity::productName();
-    const QString kind = appState().taskKind;
+    const QString kind = currentKind().name;
     if (!kind.isEmpty()) {
         statusPanel_->setText(QStringLiteral("状态：") + kind);
-        setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + appState().taskKey +
+        setWindowTitle(product + QStringLiteral("   《") + kind + QStringLiteral("》 -  ") + currentTaskKey() +
                        QStringLiteral("   "));
     } else {
         statusPanel_->setText(QStringLiteral("状态：") + product);
@@ -332,7 +340,7 @@ void MainWindow::updateMainCaption() {
 }
 
 void MainWindow::updateExitCaption() {
-    const QString kind = appState().taskKind;
+    const QString kind = currentKind().name;
     exitLabel_->setText(kind.isEmpty() ? QStringLiteral("退出系统") : QStringLiteral("退出<<") + kind + QStringLiteral(">>"));
     for (QLabel* label : {exitLabel_, navigationLabel_}) label->setFrameStyle(QFrame::NoFrame);
 }
@@ -508,7 +516,7 @@ void MainWindow::refreshWorkspace() {
 
 void MainWindow::applyDefaultLayout() {
     mainWindowRoutines().applyTaskLayout();
-    if (appState().taskKind.isEmpty()) shellRoutines().resetWorkspace();
+    if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
 }
 
 void MainWindow::saveDefaultLayout() {
@@ -538,7 +546,7 @@ void MainWindow::emptyDatabase() {
     if (!CheckUserRight(QStringLiteral("数据库清空"))) return;
     const QString kind = currentKindTrimmed();
     if (!kind.isEmpty()) {
-        platform::MsgBox(QStringLiteral("请您先退出") + appState().taskKind + QStringLiteral("。"), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;
     }
     dao::DatabasePtr settings = GetDatabase(kSettingsDbKey);

@@ -103,8 +103,10 @@ public:
     // ---- what the layers below ask of the window
     QScreen* windowScreen() const override { return screen(); }
     bool windowEnabled() const override { return isEnabled(); }
-    void updateExitCaption() override;
-    void updateMainCaption() override;
+    // The title, the status line and the exit label from the current task; the window follows the
+    // session's announcements of it.
+    void updateMainCaption();
+    void updateExitCaption();
 
     // ---- panes
     QWidget* pane(int number) const;

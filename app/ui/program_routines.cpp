@@ -49,8 +49,6 @@ public:
         return std::nullopt;
     }
 
-    void updateMainCaption() override { UpdateMainCaption(); }
-    void updateExitCaption() override { UpdateExitCaption(); }
     QString mainWindowCaption() const override {
         MainWindow* window = mainWindow();
         return window ? window->windowTitle() : QString();

@@ -44,7 +44,6 @@ void Main() {
 
     AfterLogin();
 
-    shellRoutines().updateExitCaption();
     ApplyDisplayPaneState();
 }
 

@@ -417,16 +417,6 @@ void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 
 // ---------------------------------------------------------------- task switching
 
-namespace {
-
-// The title, the status line and the exit label after a switch.
-void updateCaptions() {
-    mainWindowView().updateMainCaption();
-    mainWindowView().updateExitCaption();
-}
-
-}  // namespace
-
 void TaskBarPane::ListView1_DblClick() {
     TaskBarList& list = taskBarList();
     if (list.count() >= 1) {
@@ -439,17 +429,15 @@ void TaskBarPane::ListView1_DblClick() {
         });
         const auto saveState = [] { mainWindowRoutines().saveTaskState(); };
         const TaskKind& kind = currentKind();
-        // A failing step ends the switch where it failed; the busy mark and the captions are
-        // renewed all the same.
+        // A failing step ends the switch where it failed; the busy mark is renewed all the same.
         ignoringErrors([&] {
             if (kind.taskBarRecords) {
                 // A master-data list shows records, not tasks.
             } else if (kind.is(TaskKindId::Settlement)) {
                 saveState();
                 if (list.selectedRow() < 0) runtime::raise(91);
-                if (list.selectedKey() != CurrentTaskKey()) {
-                    CurrentTaskKind() = list.selectedTag();
-                    CurrentTaskKey() = list.selectedKey();
+                if (list.selectedKey() != currentTaskKey()) {
+                    setCurrentTask(taskKindId(list.selectedTag()), list.selectedKey());
                     TakeUpListedTask();
                 }
             } else {
@@ -460,16 +448,14 @@ void TaskBarPane::ListView1_DblClick() {
                 const QString tag = list.selectedTag();
                 saveState();
                 if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
-                if (key != CurrentTaskKey()) {
+                if (key != currentTaskKey()) {
                     MainWindowView& w = mainWindowView();
                     if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
-                    CurrentTaskKind() = tag;
-                    CurrentTaskKey() = key;
+                    setCurrentTask(taskKindId(tag), key);
                     TakeUpListedTask();
                 }
             }
         });
-        updateCaptions();
     }
     if (currentKind().is(TaskKindId::Query)) {
         taskBarRoutines().refreshQueryView();
@@ -576,21 +562,19 @@ void TaskBarPane::Menu_EditBM_Click() {
 void TaskBarPane::Menu_RenZB_Click() { StartLabelEdit(); }
 
 void TaskBarPane::Menu_WorkDel_Click() {
-    const QString currentKey = CurrentTaskKey();
+    const QString currentKey = currentTaskKey();
     bool wasCurrent = false;
     const TaskBarList& list = taskBarList();
     if (list.selectedRow() >= 0) {
         wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
-        DeleteTask(list.selectedKey(), list.selectedTag());
+        DeleteTask(list.selectedKey(), taskKindNamed(list.selectedTag()));
     }
-    if (wasCurrent && CurrentTaskKey().isEmpty()) {
+    if (wasCurrent && currentTaskKey().isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
-        // is closed. The title, the bar's values and its "当前单据号" line go with it.
-        mainWindowView().updateMainCaption();
+        // is closed. The bar's values and its "当前单据号" line go with it.
         propertyBar().values().setAllValues(QString());
         propertyBar().setMessage(QString());
     }
-    mainWindowView().updateExitCaption();
 }
 
 // ---------------------------------------------------------------- renaming

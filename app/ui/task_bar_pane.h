@@ -170,7 +170,7 @@ public:
     void Menu_EditBM_Click();
     // 修改帐簿名称.
     void Menu_RenZB_Click();
-    // 放弃(&Q): discards the selected task (DeleteTask), then the exit label.
+    // 放弃(&Q): discards the selected task (DeleteTask).
     void Menu_WorkDel_Click();
     // Starts editing the selected item's label.
     void StartLabelEdit();

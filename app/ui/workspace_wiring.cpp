@@ -5,6 +5,7 @@
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
 #include "data/databases.h"
+#include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
 #include "documents/ui/property_bar_widgets.h"
 #include "printing/print_switch.h"
@@ -65,9 +66,6 @@ public:
 // its own print switch, as one started from the function panel does.
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
-    void showTaskBar() override {
-        if (TaskBarPane* bar = taskBarPane()) bar->showPane();
-    }
     void showSelectedRecord() override {
         if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
     }
@@ -87,6 +85,10 @@ void setWorkspaceRoutines(Session& session) {
     static TaskListRoutinesOfProgram taskList;
     session.setTaskListRoutines(&taskList);
     session.setDispatchRoutines(&dispatch);
+    // The open tasks read afresh bring the task bar into view.
+    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
+        if (TaskBarPane* bar = taskBarPane()) bar->showPane();
+    });
 }
 
 }  // namespace biz

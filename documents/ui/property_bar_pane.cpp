@@ -116,10 +116,9 @@ PropertyBarLayout propertyBarLayout(const PropertyBarLayoutInput& in) {
 
 // ---------------------------------------------------------------- click rules
 
-ValueClick valueClickRule(const QString& kind, const QString& code) {
-    const TaskKind* k = findTaskKind(kind);
-    if (!k) return ValueClick::OpenEditor;
-    const ValueClickRules& rules = k->clicks;
+ValueClick valueClickRule(const TaskKind& kind, const QString& code) {
+    if (kind.is(TaskKindId::None)) return ValueClick::OpenEditor;
+    const ValueClickRules& rules = kind.clicks;
     if (rules.noEditing) return ValueClick::Nothing;
     if (code.isEmpty()) return ValueClick::OpenEditor;
     if (rules.passOver.contains(code)) return ValueClick::PassOver;
@@ -494,7 +493,7 @@ void PropertyBarPane::scrollOptionPanels(int value) {
 
 // ---------------------------------------------------------------- message line
 
-void PropertyBarPane::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(CurrentTaskKey())); }
+void PropertyBarPane::currentTaskKeyMessage() { state_.setMessage(QStringLiteral("当前单据号: ") + Trim(currentTaskKey())); }
 
 QString PropertyBarPane::gridTag() const { return grid_->Tag(); }
 
@@ -601,7 +600,7 @@ void PropertyBarPane::gridGotFocus() {
 
 void PropertyBarPane::gridLeaveCell() {
     if (!dtPicker1_->isHidden()) dtPicker1_->hide();
-    if (!CurrentTaskKind().isEmpty()) {
+    if (!currentKind().is(TaskKindId::None)) {
         FanHui();
         DropDownOpened = 0;
     }
@@ -623,7 +622,7 @@ bool PropertyBarPane::rowIsReadOnly(int row) const {
     if (caption.isEmpty()) return false;
     QString code;
     LookupFieldPair(caption, code);
-    switch (valueClickRule(CurrentTaskKind(), code)) {
+    switch (valueClickRule(currentKind(), code)) {
     case ValueClick::Nothing:
     case ValueClick::PassOver:
         return true;
@@ -664,7 +663,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
     QString caption = Trim(rows_.captionAt(grid_->Row()));
     QString code;
     LookupFieldPair(caption, code);
-    const QString kind = CurrentTaskKind();
+    const TaskKind& kind = currentKind();
     switch (valueClickRule(kind, code)) {
     case ValueClick::Nothing:
         return;
@@ -691,7 +690,7 @@ void PropertyBarPane::MSFlexGrid1_Click() {
     case ValueClick::AccountTree:
         passOver();
         session_.propertyBarNeighbours().showAccountTree();
-        if (isKind(kind, TaskKindId::AccountBooks)) {
+        if (kind.is(TaskKindId::AccountBooks)) {
             const QString now = rows_.captionAt(grid_->Row());
             if (now == FieldCaption(QStringLiteral("T155")) || now == FieldCaption(QStringLiteral("T150"))) passOver();
         }
@@ -729,7 +728,7 @@ void PropertyBarPane::XuanChu() {
     OpenEditorKind = entry.found ? entry.editorKind : 0;
 
     if (OpenEditorKind == 2) {
-        const QStringList values = ListSourceValues(CurrentTaskKind(), caption, entry, [this] {
+        const QStringList values = ListSourceValues(currentKind(), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
         combo1_->Clear();
@@ -931,7 +930,7 @@ void PropertyBarPane::timePickerKeyDown(int& keyCode, int) {
 CheckVerdict PropertyBarPane::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
 CheckResult PropertyBarPane::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
-    return DispatchFieldCheck(CurrentTaskKind(), preset, oldValue);
+    return DispatchFieldCheck(currentKind(), preset, oldValue);
 }
 
 void PropertyBarPane::FanHui() {
@@ -1076,7 +1075,7 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
             SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
-            FillPropertyGrid(rows_, appState().programFolder + QStringLiteral("Temp.mdb"), CurrentTaskKey());
+            FillPropertyGrid(rows_, appState().programFolder + QStringLiteral("Temp.mdb"), currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
             rows_.setValue(bookCaption, book);
@@ -1159,13 +1158,13 @@ void PropertyBarPane::Option2_Click(int index) {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
         if (!sys) return;
         auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ?"), dao::dbOpenDynaset,
-                                     0, {CurrentTaskKind()});
+                                     0, {currentKind().name});
         if (!rs->Eof()) {
             rs->Edit();
         } else {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Index"), QStringLiteral("打印开关"));
-            rs->SetValue(QStringLiteral("Name"), CurrentTaskKind());
+            rs->SetValue(QStringLiteral("Name"), currentKind().name);
         }
         rs->SetValue(QStringLiteral("Shape"), QString::number(index));
         rs->Update();

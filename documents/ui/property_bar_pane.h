@@ -15,6 +15,7 @@
 #include "documents/field_check_bar.h"
 #include "runtime/variant.h"
 #include "workspace/property_bar.h"
+#include "workspace/task_kinds.h"
 
 #include <QRect>
 #include <QString>
@@ -73,7 +74,7 @@ enum class ValueClick {
     GoodsUnitsDialog,   // the goods-units dialog
     AccountTree,        // the account tree, after passing over the row
 };
-ValueClick valueClickRule(const QString& taskKind, const QString& fieldCode);
+ValueClick valueClickRule(const TaskKind& taskKind, const QString& fieldCode);
 
 class PropertyBarPane : public QWidget, public PropertyBarPaneView {
     Q_OBJECT

@@ -16,8 +16,10 @@
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
 #include "data/options.h"
+#include "data/session_events.h"
 #include "workspace/task_list.h"
 #include "workspace/workspace_session.h"
+#include "workspace/task_model.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -99,7 +101,7 @@ DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(par
     // The windows around reach the pane through their seams; each goes through displayPane(), so a
     // seam outliving the pane does nothing.
     connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
-    connect(&optionsEvents(), &OptionsEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
+    connect(&sessionEvents(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
 
     Form_Load();
 }
@@ -320,7 +322,7 @@ void DisplayPane::BianHua() {
     Frame3->hide();
     Frame4->hide();
     Timer1->stop();
-    if (isKind(runtime::Trim(appState().taskKind), TaskKindId::Query)) {
+    if (currentKind().is(TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
         session_.displayPaneRoutines().layoutQueryView();

@@ -29,8 +29,7 @@ protected:
         window = nullptr;
         testsupport::useRecordingMainWindowRoutines();
         biz::OptionsDialog::unload();
-        biz::appState().taskKind.clear();
-        biz::appState().taskKey.clear();
+        biz::clearCurrentTask();
         biz::appState().autoSaveCount = 0;
         ShellTest::TearDown();
     }
@@ -48,8 +47,7 @@ protected:
     }
 
     void setTask(const QString& kind, const QString& key) {
-        biz::appState().taskKind = kind;
-        biz::appState().taskKey = key;
+        biz::setCurrentTask(biz::taskKindId(kind), key);
     }
 
     biz::MainWindow* window = nullptr;

@@ -70,18 +70,18 @@ protected:
     // A starter as the workspace's starters behave: the kind made current, the right tested
     // (a refusal empties the kind), a new task made and listed.
     void fakeStarter(const QString& kind) {
-        biz::registerTaskStarter(kind, [this, kind] {
+        biz::registerTaskStarter(biz::taskKindId(kind), [this, kind] {
             calls << QStringLiteral("start:") + kind;
-            if (biz::CurrentTaskKind() != kind) {
-                biz::CurrentTaskKind() = kind;
+            if (biz::currentKind().name != kind) {
+                biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
                 if (!biz::CheckUserRight(kind)) {
-                    biz::CurrentTaskKind().clear();
+                    biz::setCurrentTask(biz::TaskKindId::None, biz::currentTaskKey());
                     return;
                 }
             }
             const biz::TaskKind* k = biz::findTaskKind(kind);
             if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
-            if (k && k->isNumbered()) makeTaskTables(kind, biz::CurrentTaskKey(), false);
+            if (k && k->isNumbered()) makeTaskTables(kind, biz::currentTaskKey(), false);
             biz::SyncTaskList(QStringLiteral("Print"));
         });
     }

@@ -100,7 +100,7 @@ TEST_F(DispatchTest, EachFunctionNumberRunsItsStarterMenuOrWindow) {
         EXPECT_EQ(calls.value(0), QStringLiteral("save"));
         EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{QStringLiteral("tabs"), QStringLiteral("options")}));
         if (expected.startsWith(QStringLiteral("start:"))) {
-            EXPECT_EQ(CurrentTaskKind(), expected.mid(6));
+            EXPECT_EQ(currentKind().name, expected.mid(6));
         }
     }
     EXPECT_EQ(functionRow(99).action, FunctionAction::Nothing);
@@ -114,15 +114,15 @@ TEST_F(DispatchTest, DirectStartersStartAnewWhileResumeOrStartResumesTheParkedTa
 
     RunFunction(1);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
-    EXPECT_NE(CurrentTaskKey(), QStringLiteral("LSD00000009"));
+    EXPECT_NE(currentTaskKey(), QStringLiteral("LSD00000009"));
     EXPECT_TRUE(parkedKeys().contains(QStringLiteral("LSD00000009")));
 
     calls.clear();
     RunFunction(4);
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:JHD00000007")));
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000007"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000007"));
     EXPECT_EQ(lastLoggedAction(), QStringLiteral("购进制单"));
 }
 
@@ -132,8 +132,8 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 
     RunFunction(4);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(CurrentTaskKind(), QString());
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(currentTaskKey(), QString());
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
     EXPECT_EQ(lastLoggedAction(), QString());
 
@@ -141,7 +141,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     ui().clear();
     RunFunction(14);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(currentKind().name, QString());
 
     // A settlement that the prologue kept stays current with its own key.
     ui().clear();
@@ -149,8 +149,8 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     RunFunction(6);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("结算"));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JSD00000001"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("结算"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JSD00000001"));
 }
 
 TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
@@ -159,7 +159,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     // An open purchase document with lines stays as it is: not parked, not offered for deletion.
     fakeStarter(QStringLiteral("购进制单"));
     RunFunction(4);
-    const QString document = CurrentTaskKey();
+    const QString document = currentTaskKey();
     ASSERT_FALSE(document.isEmpty());
     gridHolds(3);
     const QStringList parked = parkedKeys();
@@ -168,7 +168,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     for (const FunctionRow& row : functionTable())
         if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart ||
              row.action == FunctionAction::CloseThenStart) &&
-            !hasTaskStarter(row.target))
+            !hasTaskStarter(row.kind))
             cases << std::pair{row.number, row.target};
     ASSERT_GT(cases.size(), 1);
     for (const auto& [number, name] : cases) {
@@ -178,8 +178,8 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
         const QString logged = lastLoggedAction();
         RunFunction(number);
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
-        EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
-        EXPECT_EQ(CurrentTaskKey(), document);
+        EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
+        EXPECT_EQ(currentTaskKey(), document);
         EXPECT_TRUE(calls.isEmpty()) << calls.join(QLatin1Char(' ')).toStdString();  // no state saved, no pane touched
         EXPECT_EQ(parkedKeys(), parked);
         EXPECT_EQ(lastLoggedAction(), logged);
@@ -190,17 +190,17 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     setTask(QString());
     RunFunction(cases.first().first);
     EXPECT_EQ(ui().messages().size(), 1);
-    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(currentKind().name, QString());
 }
 
 TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     logInWithRights(paneltest::allRights());
     qsizetype messagesAtStart = -1;
-    registerTaskStarter(QStringLiteral("商品初装"), [&] {
+    registerTaskStarter(biz::TaskKindId::OpeningStock, [&] {
         messagesAtStart = ui().messages().size();
-        CurrentTaskKind() = QStringLiteral("商品初装");
+        setCurrentTask(TaskKindId::OpeningStock, currentTaskKey());
         NewTask();
-        makeTaskTables(CurrentTaskKind(), CurrentTaskKey(), false);
+        makeTaskTables(currentKind().name, currentTaskKey(), false);
         SyncTaskList(QStringLiteral("Print"));
     });
 
@@ -208,7 +208,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     ASSERT_EQ(ui().messageTexts(), QStringList{kOpeningStockNotice});
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("商品初装"));
     EXPECT_EQ(messagesAtStart, 1) << "the notice comes before the starter";
-    const QString started = CurrentTaskKey();
+    const QString started = currentTaskKey();
     EXPECT_FALSE(started.isEmpty());
 
     // Leaving it parks it (its lines are in the grid and the user keeps it); the button resumes it.
@@ -220,14 +220,14 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("删除商品初装（") + started + QStringLiteral("）单据吗？")});
     EXPECT_EQ(messagesAtStart, -1);
-    EXPECT_EQ(CurrentTaskKey(), started);
+    EXPECT_EQ(currentTaskKey(), started);
 }
 
 TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
-        calls << QStringLiteral("close:") + CurrentTaskKind();
+        calls << QStringLiteral("close:") + currentKind().name;
         setTask(QString());
     };
 
@@ -236,11 +236,11 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("hideResult"), QStringLiteral("close:货位维护"),
                                   QStringLiteral("tabs"), QStringLiteral("options")}));
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(currentKind().name, QString());
 
     // A document with lines: No parks it and the same button resumes it at once.
     RunFunction(4);
-    const QString first = CurrentTaskKey();
+    const QString first = currentTaskKey();
     gridHolds(3);
     ui().answer(platform::vbNo);
     calls.clear();
@@ -248,14 +248,14 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（") + first + QStringLiteral("）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:") + first));
-    EXPECT_EQ(CurrentTaskKey(), first);
+    EXPECT_EQ(currentTaskKey(), first);
 
     // Yes discards it: its number is free again and the new task takes it.
     ui().answer(platform::vbYes);
     calls.clear();
     RunFunction(4);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:购进制单")});
-    EXPECT_EQ(CurrentTaskKey(), first);
+    EXPECT_EQ(currentTaskKey(), first);
     EXPECT_EQ(parkedKeys(), QStringList{first});
 }
 
@@ -273,8 +273,8 @@ TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
         setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
         RunFunction(9);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << "no discard question";
-        EXPECT_EQ(CurrentTaskKind(), QString::fromUtf8(c.kind));
-        EXPECT_EQ(CurrentTaskKey(), QString::fromUtf8(c.key));
+        EXPECT_EQ(currentKind().name, QString::fromUtf8(c.kind));
+        EXPECT_EQ(currentTaskKey(), QString::fromUtf8(c.key));
         EXPECT_EQ(calls.contains(QStringLiteral("hideResult")), c.resultHidden);
         EXPECT_EQ(lastLoggedAction(), QString::fromUtf8(c.kind));
     }
@@ -284,7 +284,7 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
-        calls << QStringLiteral("close:") + CurrentTaskKind();
+        calls << QStringLiteral("close:") + currentKind().name;
         setTask(QString());
     };
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
@@ -300,14 +300,14 @@ TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
     RunFunction(0);
-    EXPECT_EQ(CurrentTaskKind(), QString());
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(currentTaskKey(), QString());
 
     // A settlement closes as its closing does: deleted from the task list.
     park(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000003"));
     closeCurrentTask();
-    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(currentKind().name, QString());
     EXPECT_TRUE(parkedKeys().isEmpty());
 }
 
@@ -330,16 +330,16 @@ TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     EXPECT_EQ(panel.Command8Tag(0), QString()) << "every call ends with the marker emptied";
 }
 
-// The window steps around each function: the exit label when the task is left and again at the
-// end, the title after the function ran, the reader's keyboard hook on only for a function that
-// wants it (and then not switched off by the epilogue), a query menu at the pointer only for a
-// press with the command file's marker.
+// The window steps around each function (the title and the exit label follow the current task by
+// themselves): the reader's keyboard hook on only for a function that wants it (and then not
+// switched off by the epilogue), a query menu at the pointer only for a press with the command
+// file's marker.
 TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     logInWithRights(paneltest::allRights());
     fakeAllStarters();
-    const QStringList before = {QStringLiteral("exit caption")};
-    const QStringList after = {QStringLiteral("main caption"), QStringLiteral("keyboard"), QStringLiteral("exit caption")};
-    const QStringList afterWithHook = {QStringLiteral("main caption"), QStringLiteral("exit caption")};
+    const QStringList before;
+    const QStringList after = {QStringLiteral("keyboard")};
+    const QStringList afterWithHook;
     const struct {
         int number;
         QString marker;
@@ -354,7 +354,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     // The shell's window steps go into the same list as the menus, in the order they come.
     testsupport::RecordingShell& shell = testsupport::useRecordingShell();
     const auto stepsInto = [&shell](QStringList& steps) {
-        for (const char* call : {"main caption", "exit caption", "keyboard on", "keyboard"})
+        for (const char* call : {"keyboard on", "keyboard"})
             shell.actions[QString::fromUtf8(call)] = [&steps, name = QString::fromUtf8(call)] { steps << name; };
     };
     for (const auto& c : cases) {
@@ -408,7 +408,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
         FunctionPanel panel(testsupport::session());
         setTask(QStringLiteral("部门维护"));
         shellRoutines().leaveCurrentTask();
-        EXPECT_EQ(CurrentTaskKind(), QString());
+        EXPECT_EQ(currentKind().name, QString());
 
         panelRoutines = &testsupport::session().displayPaneRoutines();
         testsupport::session().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
@@ -418,7 +418,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     }
     setTask(QStringLiteral("部门维护"));
     shellRoutines().leaveCurrentTask();
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
+    EXPECT_EQ(currentKind().name, QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
     EXPECT_NE(&testsupport::session().displayPaneRoutines(), panelRoutines);
     setTask(QString());
 }

@@ -28,10 +28,10 @@ protected:
         testsupport::RecordingShell& shell = testsupport::recordingShell();
         shell.paneState = 0;
         shell.actions[QStringLiteral("leave")] = [this] {
-            calls << QStringLiteral("leave %1 exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
+            calls << QStringLiteral("leave %1 exiting %2").arg(biz::currentKind().name).arg(biz::appState().programExiting);
         };
         shell.actions[QStringLiteral("reader")] = [this] {
-            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::appState().taskKind).arg(biz::appState().programExiting);
+            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::currentKind().name).arg(biz::appState().programExiting);
         };
         shell.actions[QStringLiteral("keyboard")] = [this] { calls << QStringLiteral("keyboard"); };
         shell.actions[QStringLiteral("unload")] = [this] {
@@ -73,15 +73,14 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
         calls.clear();
         biz::resetOperationLog();
         biz::appState().programExiting = 0;
-        biz::appState().taskKind = QStringLiteral("购进制单");
-        biz::appState().taskKey = QStringLiteral("JHD00000001");
+        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001"));
         paneState = 2;
         if (c.asks) ui().answer(platform::vbOK);
         EXPECT_THROW(biz::ExitSystem(c.ask), platform::ProgramEnded);
         EXPECT_EQ(ui().messages().size(), c.asks ? 1 : 0);
         EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("reader [] exiting 1"),
                                       QStringLiteral("keyboard"), QStringLiteral("unload, last log ") + kBye}));
-        EXPECT_TRUE(biz::appState().taskKey.isEmpty());
+        EXPECT_TRUE(biz::currentTaskKey().isEmpty());
         EXPECT_EQ(storedPaneState(), QStringLiteral("2"));
         EXPECT_TRUE(ui().ended());
     }
@@ -136,7 +135,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     addStaff(QStringLiteral("clerk"), QStringLiteral("c"), {}, QStringLiteral("店员 "));
     testsupport::recordingShell().actions[QStringLiteral("close")] = [this] { calls << QStringLiteral("close"); };
     testsupport::recordingShell().actions[QStringLiteral("reset")] = [this] { calls << QStringLiteral("reset"); };
-    biz::appState().taskKind = QStringLiteral("购进制单");
+    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, biz::currentTaskKey());
 
     scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));
     biz::ChongXinDengLu();

@@ -233,7 +233,7 @@ TEST_F(FunctionPanelTest, AButtonHandsItsNumberToTheDispatch) {
     auto panel = makePanel();
     panel->Command8(1)->click();
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("柜台零售"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("柜台零售"));
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     qint64 ms = 0;
     biz::currentSession().setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);
-    setTask(QStringLiteral("  盘点 "), QStringLiteral("PDD00000001"));
+    setTask(QStringLiteral("盘点"), QStringLiteral("PDD00000001"));
 
     struct Step {
         qint64 advanceMs;

@@ -108,8 +108,7 @@ TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
     biz::Main();
 
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"),
-                                  QStringLiteral("exit caption"), QStringLiteral("pane 2")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"), QStringLiteral("pane 2")}));
     EXPECT_EQ(biz::appState().programFolder, QDir::currentPath() + QLatin1Char('/'));
     EXPECT_EQ(biz::appState().userNumber, QStringLiteral("Administrator"));
     EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
@@ -261,8 +260,8 @@ TEST_F(StartupTest, ASessionWithoutWindowsHasRoutinesThatDoNothing) {
     // A routine set and taken back again leaves the do-nothing one.
     testsupport::RecordingShell shell;
     session.setShellRoutines(&shell);
-    session.shellRoutines().updateExitCaption();
+    session.shellRoutines().resetWorkspace();
     session.setShellRoutines(nullptr);
-    session.shellRoutines().updateExitCaption();
-    EXPECT_EQ(shell.calls, QStringList{QStringLiteral("exit caption")});
+    session.shellRoutines().resetWorkspace();
+    EXPECT_EQ(shell.calls, QStringList{QStringLiteral("reset")});
 }

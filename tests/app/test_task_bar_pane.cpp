@@ -253,8 +253,8 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
     ui().answer(platform::vbNo);
     bar->ListView1_DblClick();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除购进制单（JHD00000001）单据吗？")});
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("批发制单"));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("批发制单"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
     EXPECT_EQ(parkedKeys(), (QStringList{QStringLiteral("JHD00000001"), QStringLiteral("PFD00000002")}));
 
@@ -264,7 +264,7 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
     select(QStringLiteral("PFD00000002"));
     ui().answer(platform::vbYes);
     bar->ListView1_DblClick();
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(parkedKeys(), QStringList{QStringLiteral("PFD00000002")});
 }
 
@@ -272,7 +272,7 @@ TEST_F(TaskSwitchTest, DoubleClickingTheCurrentTaskRestoresItAfterNo) {
     select(QStringLiteral("JHD00000001"));
     ui().answer(platform::vbNo);
     bar->ListView1_DblClick();
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:JHD00000001")}));
 }
 
@@ -280,13 +280,13 @@ TEST_F(TaskSwitchTest, NoSwitchUnderMasterDataAndNoQuestionUnderASettlement) {
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
     select(QStringLiteral("PFD00000002"));
     bar->ListView1_DblClick();
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("货位维护"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("货位维护"));
     EXPECT_TRUE(calls.isEmpty());
 
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000005"));
     bar->ListView1_DblClick();
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("PFD00000002"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("restore:PFD00000002")}));
 }
 

@@ -70,16 +70,14 @@ TEST_F(Dictionary, PairFilledFromTheOtherWithTheCaptionFirst) {
     }
 }
 
-TEST_F(Dictionary, DisplayedFieldsOfTheCurrentKind) {
+TEST_F(Dictionary, DisplayedFieldsOfAKind) {
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("测试单"), QStringLiteral("T9001,T9002"));
-    appState().taskKind = QStringLiteral("测试单");
     QString fields = QStringLiteral("before");
-    GetDisplayedFields(fields);
+    GetDisplayedFields(QStringLiteral("测试单"), fields);
     EXPECT_EQ(fields, QStringLiteral("T9001,T9002"));
 
-    appState().taskKind = QStringLiteral("没有这种单");
     fields = QStringLiteral("before");
-    GetDisplayedFields(fields);
+    GetDisplayedFields(QStringLiteral("没有这种单"), fields);
     EXPECT_EQ(fields, QStringLiteral("before"));
 }
 

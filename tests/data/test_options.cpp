@@ -3,9 +3,11 @@
 
 #include "data/databases.h"
 #include "data/options.h"
+#include "data/session_events.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/recording_ledger_balances.h"
 #include "workspace/property_bar.h"
+#include "workspace/task_model.h"
 #include "tools/ui/options_dialog.h"
 
 #include <QCheckBox>
@@ -47,7 +49,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
                        "('客显选项卡','OrvantaServerMain Is Run','数据源','商品产生 0 库存时提示')"));
     QList<int> tabs;
     QObject receiver;
-    QObject::connect(&optionsEvents(), &OptionsEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
+    QObject::connect(&sessionEvents(), &SessionEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
     ASSERT_FALSE(optionsLoaded());
     LoadOptions();
     ASSERT_TRUE(optionsLoaded());
@@ -223,7 +225,7 @@ TEST_F(OptionsTest, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
 // ------------------------------------------------------------------ the data-file controls
 
 TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
-    appState().taskKind = QStringLiteral("柜台零售");
+    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
     window().Command4_Click(1);
     window().Command4_Click(0);
     window().Text1_GotFocus();
@@ -231,7 +233,7 @@ TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
     EXPECT_TRUE(ui().fileDialogs().isEmpty());
 
     ui().clear();
-    appState().taskKind = QStringLiteral("  ");
+    clearCurrentTask();
     sys(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
     window().Command4_Click(1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("任务条内有没有完成的任务，请您先将其结束。")});
@@ -361,7 +363,7 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("这项操作只能工作在 帐簿维护 ")});
     EXPECT_TRUE(ledger.books.isEmpty());
 
-    appState().taskKind = QStringLiteral("帐簿维护");
+    setCurrentTask(TaskKindId::AccountBooks, currentTaskKey());
     window().Command2_Click();
     EXPECT_EQ(ledger.books, QStringList{QStringLiteral("现金帐")});
 }

@@ -102,7 +102,7 @@ protected:
         return list;
     }
     // The lines of the working table, the columns joined by "|".
-    QStringList lines(const QString& columns, const QString& table = biz::CurrentTaskKey()) {
+    QStringList lines(const QString& columns, const QString& table = biz::currentTaskKey()) {
         QStringList list;
         for (const QStringList& row : queryRows(dataDb(), QStringLiteral("Select %1 From [%2]").arg(columns, table)))
             list << row.join(QLatin1Char('|'));
@@ -117,7 +117,7 @@ protected:
     // again: a Submit leaves the table as its bar.
     QStringList shownInLayout() {
         QStringList list;
-        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), biz::CurrentTaskKey())) list << row.caption;
+        for (const biz::PropertyRow& row : biz::shownPropertyRows(temp(), biz::currentTaskKey())) list << row.caption;
         return list;
     }
     static QString today() { return runtime::Format(runtime::Date(), QStringLiteral("Short Date")); }

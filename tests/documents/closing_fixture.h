@@ -49,7 +49,6 @@ public:
     void hidePanes() override { calls << QStringLiteral("hidePanes"); }
     void hideDisplayResult() override { calls << QStringLiteral("hideResult"); }
     QString shownTraderIndex() const override { return traderIndex; }
-    void updateExitCaption() override { calls << QStringLiteral("exitCaption"); }
     QStringList calls;
     QString traderIndex;
 };
@@ -92,7 +91,7 @@ protected:
     QString start(biz::TaskKindId kind) {
         setTask(QString());
         EXPECT_TRUE(biz::RunTaskStarter(kind));
-        return biz::CurrentTaskKey();
+        return biz::currentTaskKey();
     }
 
     static bool isText(const QString& code) {
@@ -182,8 +181,7 @@ protected:
         for (int n = 1; n < 400; ++n) {
             SCOPED_TRACE(n);
             submit();
-            biz::CurrentTaskKind() = biz::kindName(kind);
-            biz::CurrentTaskKey() = key;
+            biz::setCurrentTask(kind, key);
             ui().clear();
             dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;

@@ -75,8 +75,7 @@ protected:
     }
     // The same for a kind whose starter is not built yet: a layout of these property rows.
     void startLayout(const QString& kind, const QString& key, const QStringList& propertyFields, const QStringList& lineFields) {
-        biz::CurrentTaskKind() = kind;
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(biz::taskKindId(kind), key);
         biz::ResetPropertyTable();
         biz::FillPropertyTable(propertyFields, int(propertyFields.size()), int(propertyFields.size()));
         biz::CreateWorkTable(key, lineFields);
@@ -127,12 +126,12 @@ protected:
     // The items the row's list editor offers, as the bar fills it when the editor opens.
     QStringList listOf(const QString& caption) {
         const QString goods = get(QStringLiteral("商品编号"));
-        return biz::ListSourceValues(biz::CurrentTaskKind(), caption, biz::propertyLayoutEntry(caption), [goods] { return goods; });
+        return biz::ListSourceValues(biz::currentKind(), caption, biz::propertyLayoutEntry(caption), [goods] { return goods; });
     }
 
     // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.
     static biz::CheckResult dispatch(qint16 preset, const QString& oldValue) {
-        return biz::DispatchFieldCheck(biz::CurrentTaskKind(), preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted,
+        return biz::DispatchFieldCheck(biz::currentKind(), preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted,
                                        oldValue);
     }
     // A check's answer in the outcome's terms.

@@ -42,8 +42,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
         biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
-        biz::CurrentTaskKind() = QStringLiteral("购进制单");
-        biz::CurrentTaskKey() = kTaskKey;
+        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, kTaskKey);
         biz::ResetPropertyTable();
         bar = std::make_unique<biz::PropertyBarPane>(testsupport::session());
     }

@@ -103,7 +103,7 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     biz::ResetPropertyTable();
     biz::FillPropertyTable(codeList("T157,T122,T47,T21,T37,T31,T24,T5,T10"), 9, 9);
-    biz::FillPropertyGrid(temp(), biz::CurrentTaskKey());
+    biz::FillPropertyGrid(temp(), biz::currentTaskKey());
     biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
@@ -156,7 +156,7 @@ protected:
     void typeEntry(int tab, const QString& book, const char* number, const char* account, const char* debit, const char* credit,
                    const char* balance, const QString& target = QStringLiteral("银行")) {
         biz::propertyBar().followCurrentTab(tab);
-        biz::FillPropertyGrid(temp(), biz::CurrentTaskKey());
+        biz::FillPropertyGrid(temp(), biz::currentTaskKey());
         type({{"T145", "2004-3-1"}, {"T156", number}, {"T155", account}, {"T150", "科目"}, {"T146", debit}, {"T147", credit},
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));
@@ -285,14 +285,12 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         SCOPED_TRACE(k.kind);
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         startTask(kind, key);
-        // The closing of the record task reports to its view at its end.
-        closingtest::RecordingView closing;
-        testsupport::session().setClosingView(&closing);
 
         // "保存" without records: the completeness check only, nothing saved.
         ui().clear();
         press(1);
-        EXPECT_TRUE(closing.calls.isEmpty());  // not posted
+        // Only the close that posts shows the busy pointer.
+        EXPECT_EQ(ui().pointerHistory().count(platform::Pointer::ArrowBusy), 0);  // not posted
         EXPECT_EQ(ui().beeps(), 1);
 
         for (int i = 1; i <= 2; ++i) {
@@ -321,10 +319,9 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         ui().clear();
         biz::propertyBar().setMessage(QString());
         press(1);
-        EXPECT_EQ(closing.calls, QStringList{QStringLiteral("exitCaption")});  // posted
+        EXPECT_EQ(ui().pointerHistory().count(platform::Pointer::ArrowBusy), 1);  // posted
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_EQ(biz::propertyBar().message(), QString());
-        testsupport::session().setClosingView(nullptr);
         biz::propertyBar().reset();
     }
     QLocale::setDefault(locale);

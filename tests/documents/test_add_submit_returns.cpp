@@ -21,7 +21,7 @@ protected:
     // Lines as the source voucher's copy and edits in the line grid leave them, in this order.
     void putLines(const QString& columns, const QStringList& values) {
         for (const QString& v : values)
-            data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(biz::CurrentTaskKey(), columns, v));
+            data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(biz::currentTaskKey(), columns, v));
         biz::lineGridState().data().Refresh();
     }
     QString value(const char* code) { return rows().value(runtime::Variant(c(code))); }

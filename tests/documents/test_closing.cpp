@@ -48,8 +48,7 @@ protected:
     // The purchase voucher `key` current again with the bar `bar`, as before its close.
     void makeCurrentAgain(const QList<testsupport::BarLine>& bar, const QString& key) {
         testsupport::setBarLines(bar);
-        biz::CurrentTaskKind() = biz::kindName(TaskKindId::PurchaseDocument);
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(TaskKindId::PurchaseDocument, key);
         ui().clear();
     }
 };
@@ -95,7 +94,7 @@ TEST_F(Closing, PurchaseVoucherPostsWholeAndTheNextVoucherStarts) {
     EXPECT_FALSE(dataDb().TableDefs().Exists(key));
     EXPECT_FALSE(tempDb().TableDefs().Exists(key));
     EXPECT_EQ(listed(key), 0);
-    EXPECT_EQ(biz::CurrentTaskKey(), QStringLiteral("JHD00000002"));
+    EXPECT_EQ(biz::currentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(listed(QStringLiteral("JHD00000002")), 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where Jie2Suan4 <> 0")), 0);
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -184,7 +183,7 @@ TEST_F(Closing, WithoutABranchOnlyTheTailRuns) {
         closingtest::closeCurrentTask();
         EXPECT_EQ(everything(), before);
         EXPECT_TRUE(ui().messageTexts().isEmpty());
-        EXPECT_EQ(view.calls, QStringList{QStringLiteral("exitCaption")});
+        EXPECT_TRUE(view.calls.isEmpty());
         EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
         view.calls.clear();
     }
@@ -199,7 +198,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     const QString before = everything();
     closingtest::closeCurrentTask();
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(biz::CurrentTaskKey(), key);
+    EXPECT_EQ(biz::currentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
     EXPECT_TRUE(biz::propertyBar().message().startsWith(QStringLiteral("缺少常量：请添入“")));
     EXPECT_TRUE(printer.calls.isEmpty());
@@ -209,7 +208,7 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     data(QStringLiteral("Delete From [%1]").arg(key));
     submit(TaskKindId::PurchaseDocument);
     closingtest::closeCurrentTask();
-    EXPECT_EQ(biz::CurrentTaskKey(), key);
+    EXPECT_EQ(biz::currentTaskKey(), key);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All")), 0);
     EXPECT_EQ(listed(key), 1);  // the new document under the freed number
     EXPECT_TRUE(printer.calls.isEmpty());
@@ -234,7 +233,7 @@ TEST_F(Closing, PrintStepTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.closed->name.toStdString() + " " + std::to_string(c.printSwitch) + " " + c.after);
-        EXPECT_EQ(biz::printActionFor(*c.closed, c.printSwitch, QString::fromUtf8(c.after), c.posted), c.expected);
+        EXPECT_EQ(biz::printActionFor(*c.closed, c.printSwitch, biz::taskKindNamed(QString::fromUtf8(c.after)), c.posted), c.expected);
     }
 
     // Posted: the closed voucher under its own key, by its kind's own switch, while the next one
@@ -245,7 +244,7 @@ TEST_F(Closing, PrintStepTable) {
     const QString key = threeLineVoucher();
     closingtest::closeCurrentTask();
     EXPECT_EQ(printer.calls, QStringList{QStringLiteral("preview 购进制单 ") + key});
-    EXPECT_NE(biz::CurrentTaskKey(), key);
+    EXPECT_NE(biz::currentTaskKey(), key);
     EXPECT_EQ(biz::printSwitchOf(biz::taskKind(biz::TaskKindId::OpeningStock)), 2);
 }
 
@@ -259,7 +258,7 @@ TEST_F(Closing, UnknownPlaceRefusesBeforeAnyWrite) {
     ASSERT_EQ(ui().messageTexts().size(), 1);
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("三号库")));
     EXPECT_TRUE(ui().messageTexts().first().contains(QStringLiteral("G9")));
-    EXPECT_EQ(biz::CurrentTaskKey(), key);
+    EXPECT_EQ(biz::currentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
     EXPECT_TRUE(view.calls.isEmpty());
 }
@@ -369,7 +368,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
     purchaseGoods();
     const QString key = threeLineVoucher();
     closingtest::closeCurrentTask();
-    const QString next = biz::CurrentTaskKey();
+    const QString next = biz::currentTaskKey();
 
     // The posted key current again, as a stale task would hold it.
     setTask(biz::kindName(TaskKindId::PurchaseDocument), key);
@@ -396,8 +395,7 @@ bool openListedVoucher(const QStringList& args) {
     if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(biz::documentsForStarters());
     biz::appState().userNumber = QStringLiteral("9001");
-    biz::CurrentTaskKind() = QStringLiteral("购进制单");
-    biz::CurrentTaskKey() = args.at(2);
+    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, args.at(2));
     QList<testsupport::BarLine> lines;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
         lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
@@ -514,7 +512,7 @@ TEST_F(Closing, OpeningStockAndProductIntakePostIntoTheirTables) {
     EXPECT_EQ(placeStock(QStringLiteral("ID2"), QStringLiteral("P1")), QStringLiteral("30"));
     EXPECT_EQ(value(QStringLiteral("Select T17 & '/' & T10 From Shang1Pin3 Where T5 = 'P1'")), QStringLiteral("件/成品"));
     EXPECT_DOUBLE_EQ(cost(QStringLiteral("P1")), 11);
-    EXPECT_NE(biz::CurrentTaskKey(), intake);
+    EXPECT_NE(biz::currentTaskKey(), intake);
 
     const QString opening = start(TaskKindId::OpeningStock);
     addLine(opening, {{"T5", "P1"}, {"T10", "成品"}, {"T22", "一号库"}, {"T208", "5"}, {"T59", "7"}, {"T58", "8"}});
@@ -541,7 +539,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     close();
     EXPECT_EQ(value(QStringLiteral("Select T31 From Ke4Shang1 Where [Index] = 'K1'")), QStringLiteral("新名"));
     EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Ke4Shang1Wei2Hu4")));
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
     EXPECT_EQ(view.calls.first(), QStringLiteral("hidePanes"));
     EXPECT_TRUE(printer.calls.isEmpty());
 
@@ -550,7 +548,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
     close();
     EXPECT_EQ(biz::propertyBar().text2(), QString());
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
 
     // 查询: stays listed, its result frame hidden.
     sys(QStringLiteral("Insert Into WorkStatus (TagS,KeyS,TextS) Values('查询','CXD00000001','x')"));
@@ -559,7 +557,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     biz::ResetPropertyTable();
     close();
     EXPECT_EQ(listed(QStringLiteral("CXD00000001")), 1);
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
     EXPECT_TRUE(view.calls.contains(QStringLiteral("hideResult")));
 
     // 结算: deleted with its number; but one under which settlements were posted keeps its row.
@@ -574,7 +572,7 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
         EXPECT_EQ(listed(key), 0);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Jie2Suan4 Where T117 = ?"), {key}), settled ? 1 : 0);
         EXPECT_FALSE(tempDb().TableDefs().Exists(key));
-        EXPECT_EQ(biz::CurrentTaskKind(), QString());
+        EXPECT_EQ(biz::currentKind().name, QString());
     }
 
     // 报价方案: the line grid lets go of the scheme's lines, the layout table goes; 部门维护: the
@@ -585,20 +583,20 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     close();
     EXPECT_EQ(grid->calls.value(0), QStringLiteral("bind temp"));
     EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Shang1Pin3Bao4Jia4Dan1")));
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
     view.calls.clear();
     biz::propertyBar().setText2(QStringLiteral("B1"));
     setTask(QStringLiteral("部门维护"));
     close();
     EXPECT_EQ(view.calls.value(0), QStringLiteral("hidePanes"));
     EXPECT_EQ(biz::propertyBar().text2(), QString());
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
 
     // 科目明细: cleared.
     setTask(QStringLiteral("科目明细"), QStringLiteral("JHD00000009"));
     close();
-    EXPECT_EQ(biz::CurrentTaskKind(), QString());
-    EXPECT_EQ(biz::CurrentTaskKey(), QString());
+    EXPECT_EQ(biz::currentKind().name, QString());
+    EXPECT_EQ(biz::currentTaskKey(), QString());
     EXPECT_TRUE(printer.calls.isEmpty());
     EXPECT_FALSE(ui().ended());
 }

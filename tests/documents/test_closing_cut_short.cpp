@@ -196,7 +196,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
     ready(doc, key);
     closeWhole();
     ASSERT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-    ASSERT_EQ(biz::CurrentTaskKey(), next);
+    ASSERT_EQ(biz::currentTaskKey(), next);
     const QString posted = documentState(kind, key);
     ASSERT_NE(posted, unposted);
     const QString postedSaid = QStringLiteral("任务“%1（%2）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。").arg(kind.name, key);
@@ -256,15 +256,15 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         biz::ResumeSuspendedTask();
         if (isPosted) {
             for (const QString& said : ui().messageTexts()) EXPECT_EQ(said, postedSaid);
-            EXPECT_EQ(biz::CurrentTaskKey(), next);
+            EXPECT_EQ(biz::currentTaskKey(), next);
             EXPECT_EQ(traces(kind, key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         } else {
             // Still open: confirmed again, it posts once.
             EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-            ASSERT_EQ(biz::CurrentTaskKey(), key);
+            ASSERT_EQ(biz::currentTaskKey(), key);
             ready(doc, key);
             closeWhole();
-            EXPECT_EQ(biz::CurrentTaskKey(), next);
+            EXPECT_EQ(biz::currentTaskKey(), next);
         }
         EXPECT_EQ(documentState(kind, key), posted);
         // No number is held twice.

@@ -58,7 +58,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
         {"销售订单", {"旧", kTaskKey, kTaskKey}},
     };
     for (const Case& c : cases) {
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         rows(all);
         biz::FillDocumentDefaults();
         EXPECT_EQ(values(), common + c.tail) << c.kind;
@@ -66,7 +66,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
 }
 
 TEST_F(DefaultsTest, EntryNumberOfABookWithoutEntriesIsOne) {
-    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
     rows({{"T148", "新帐"}, {"T156", ""}});
     biz::FillDocumentDefaults();
     EXPECT_EQ(values(), (QStringList{"新帐", "1"}));

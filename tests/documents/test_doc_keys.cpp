@@ -21,8 +21,7 @@ protected:
         data(QStringLiteral("Create Table Keys (K Char(50))"));
     }
     void TearDown() override {
-        biz::CurrentTaskKind().clear();
-        biz::CurrentTaskKey().clear();
+        biz::clearCurrentTask();
         DatabaseTest::TearDown();
     }
 
@@ -191,7 +190,7 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1 (T90) Values('春季方案')"));
     data(QStringLiteral("Insert Into TouShuDan_All (T217) Values(' ')"));
     data(QStringLiteral("Insert Into TouShuDan_All (T217) Values('TSD00000001')"));
-    biz::CurrentTaskKey() = QStringLiteral("LSD00000009");
+    biz::setCurrentTask(biz::currentTask().kind, QStringLiteral("LSD00000009"));
     data(QStringLiteral("Create Table LSD00000009 (T5 Char(50), T16 Char(50))"));
     data(QStringLiteral("Insert Into LSD00000009 (T5,T16) Values('B1','777')"));
 
@@ -229,6 +228,6 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
 }
 
 TEST_F(KeyTest, BarcodeTestWithoutAWorkingTableIsTheCallersError) {
-    biz::CurrentTaskKey() = QStringLiteral("LSD00000010");
+    biz::setCurrentTask(biz::currentTask().kind, QStringLiteral("LSD00000010"));
     EXPECT_THROW(biz::IsBarcodeMissing(QStringLiteral("555")), dao::DaoError);
 }

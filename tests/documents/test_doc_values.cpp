@@ -57,7 +57,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
     };
     for (const Case& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
-        biz::CurrentTaskKind() = kind;
+        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
         rows(c.props);
         goTo(0);
         biz::propertyBar().setMessage(QString());

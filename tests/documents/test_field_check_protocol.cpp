@@ -23,14 +23,14 @@ protected:
         // A chain of this test's own in the place of the kind's.
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
         FieldCheckRegistry& checks = testsupport::session().fieldChecks();
-        checks.add(QStringLiteral("购进制单"), [this, chain](CheckVerdict preset, const QString& oldValue) {
-            return runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, preset, oldValue);
+        checks.add(biz::TaskKindId::PurchaseDocument, [this, chain](CheckVerdict preset, const QString& oldValue) {
+            return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, propertyBar(), editor, preset, oldValue);
         });
     }
 
     // Runs a chain of this test's own on the bar's current row.
     qint16 run(const CheckChain& chain, qint16 preset, const QString& oldValue = QString()) {
-        const CheckResult check = runFieldCheck(QStringLiteral("测试"), chain, propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), chain, propertyBar(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue);
         check.passOnError();
         return check.refused() ? -1 : 0;
@@ -177,7 +177,7 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
                                    c.verdict = CheckVerdict::Refused;
                                    t.commit();
                                }}};
-    const CheckResult check = runFieldCheck(QStringLiteral("购进制单"), chain, propertyBar(), editor, CheckVerdict::Refused, QString());
+    const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, propertyBar(), editor, CheckVerdict::Refused, QString());
     try {
         check.passOnError();
         ADD_FAILURE() << "the error did not reach the caller";
@@ -185,7 +185,7 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
         EXPECT_EQ(e.number(), 13);
     }
     EXPECT_EQ(check.verdict, CheckVerdict::Accepted);  // as far as the check had set it
-    EXPECT_EQ(checkErrorLogText(QStringLiteral("购进制单"), QStringLiteral("进价"), 13),
+    EXPECT_EQ(checkErrorLogText(biz::taskKind(biz::TaskKindId::PurchaseDocument), QStringLiteral("进价"), 13),
               QStringLiteral("字段检查中止：购进制单 “进价” 错误 13"));
     EXPECT_TRUE(loggedActions().contains(QStringLiteral("字段检查中止：购进制单 “进价” 错误 13"))) << loggedActions().join('|').toStdString();
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T59 From Shang1Pin3 Where T5 = 'G001'")),

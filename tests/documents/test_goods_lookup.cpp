@@ -23,13 +23,11 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // DeleteKey and the unit formulas, as every start-up makes them
         biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
-        biz::CurrentTaskKind() = QStringLiteral("购进制单");
-        biz::CurrentTaskKey() = QStringLiteral("JHD00000007");
+        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007"));
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
     void TearDown() override {
-        biz::CurrentTaskKind().clear();
-        biz::CurrentTaskKey().clear();
+        biz::clearCurrentTask();
         DatabaseTest::TearDown();
     }
 

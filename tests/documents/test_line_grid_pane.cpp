@@ -307,7 +307,7 @@ TEST_F(LineGridTest, PurchaseReturnCellsAreCopiedIntoThePropertyBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.field);
         testsupport::setBarLines({{"退出数量", ""}, {"折扣", ""}, {"商品名称", ""}});
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         allowEditAt(0, QString::fromUtf8(c.field));
         ASSERT_TRUE(typeIntoCurrentCell(grid(), QString::fromUtf8(c.typed)));
         EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("退出数量"))), QString::fromUtf8(c.returned));
@@ -368,7 +368,7 @@ TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorD
 }
 
 TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
-    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
     bindPane();
     grid().SetRow(1);
     settle();
@@ -402,7 +402,7 @@ TEST_F(LineGridTest, TheGridsOwnDeletionAsksOnlyInAnAccountBook) {
         addLine(kLines, "G001", "螺丝刀", 12.5, 2, "现金帐");
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         bindPane();
         biz::lineGridState().setAllowDelete(true);
         ui().clear();
@@ -518,7 +518,7 @@ TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
 // A started document: its working table made from the kind's field codes, lines in it, the grid
 // bound as the starters bind it. Set BIZ_SCREENSHOT_DIR to keep a picture of the pane.
 TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
-    biz::CurrentTaskKind() = QStringLiteral("购进制单");
+    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, biz::currentTaskKey());
     const QString key = QStringLiteral("JH00000002");
     const QStringList codes = {"T5", "T10", "T15", "T51"};
     biz::CreateWorkTable(key, codes);

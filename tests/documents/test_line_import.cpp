@@ -58,16 +58,15 @@ protected:
         data(u("Insert Into XiaoShouDingDan_All (T301,T5,T10,T99,T17,T53,T19,T73) "
                "Values('XS3','GONE','旧货',1,'个',5,0.17,5.85)"));
         data(u("Insert Into Shang1Pin3 (T5,T10,T16,T97,T100) Values('G1','可乐','6901','330ml','100')"));
-        CurrentTaskKey() = kKey;
+        setCurrentTask(currentTask().kind, kKey);
     }
     void TearDown() override {
-        CurrentTaskKind().clear();
-        CurrentTaskKey().clear();
+        clearCurrentTask();
         DatabaseTest::TearDown();
     }
     // A document of the kind with its working table and the storage place in the bar.
     void document(TaskKindId kind, const QString& place = u("一号库")) {
-        CurrentTaskKind() = kindName(kind);
+        setCurrentTask(kind, currentTaskKey());
         const StarterKind* starter = findStarterKind(kind);
         ASSERT_NE(starter, nullptr);
         CreateWorkTable(kKey, starter->lineFields);

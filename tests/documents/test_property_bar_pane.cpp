@@ -179,7 +179,7 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
 }
 
 TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
-    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
     const QStringList codes = {QStringLiteral("T148"), QStringLiteral("T156"), QStringLiteral("T145"), QStringLiteral("T150"),
                                QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
                                QStringLiteral("T154")};
@@ -213,7 +213,7 @@ TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBoo
 }
 
 TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
-    biz::CurrentTaskKind() = QStringLiteral("结算");
+    biz::setCurrentTask(biz::TaskKindId::Settlement, biz::currentTaskKey());
     addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
     biz::propertyBar().setTabCaption(0, QStringLiteral("搜索"));
@@ -275,7 +275,7 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
 }
 
 TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
-    biz::CurrentTaskKind() = QStringLiteral("批发制单");
+    biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     bar->Option2(1)->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
@@ -333,7 +333,8 @@ protected:
 
 // The commands are told apart by what each does first with a bar whose one row is empty: the
 // add and the edit of a document refuse it ("check", with a beep), the add of a query says that
-// queries are not built yet, the closing of a task that is no kind updates the exit label.
+// queries are not built yet, the closing of a task that is no kind shows the busy pointer a second
+// time, its own, before the default one comes back.
 TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
     rows(1);
     struct Case {
@@ -362,7 +363,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         ui().clear();
         biz::propertyBar().setMessage(QString());
         biz::lineGridState().setMessage(QString());
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
         biz::propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
         biz::propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
@@ -372,7 +373,8 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         QStringList seen;
         if (ui().messageTexts().contains(QStringLiteral("“查询”在本版本中尚未提供。"))) seen << QStringLiteral("add0");
         for (int i = 0; i < ui().beeps(); ++i) seen << QStringLiteral("check");
-        if (closing.calls.contains(QStringLiteral("exitCaption"))) seen << QStringLiteral("close");
+        const QList<platform::Pointer> closePointers = {platform::Pointer::ArrowBusy, platform::Pointer::ArrowBusy, platform::Pointer::Default};
+        if (ui().pointerHistory() == closePointers) seen << QStringLiteral("close");
         seen += calls;
         EXPECT_EQ(seen, c.expected) << c.index << " " << c.caption0 << "/" << c.caption1 << " " << c.kind;
     }
@@ -380,7 +382,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
 }
 
 TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
-    biz::CurrentTaskKind() = QStringLiteral("考勤单");
+    biz::setCurrentTask(biz::TaskKindId::AttendanceSheet, biz::currentTaskKey());
     addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));
     addProperty(biz::FieldCaption(QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
     addProperty(biz::FieldCaption(QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
@@ -398,7 +400,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     defaultsFilled();
     for (const char* kind : {"投诉单", "购进制单"}) {
         const bool complaint = QString::fromUtf8(kind) == QStringLiteral("投诉单");
-        biz::CurrentTaskKind() = QString::fromUtf8(kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(kind)), biz::currentTaskKey());
         for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
         bar->Option1_Click(0);
         for (int r = 0; r < 4; ++r)
@@ -436,7 +438,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     biz::forgetEditedLine();
 
     // Account books edit lines on "单据明细" only.
-    biz::CurrentTaskKind() = QStringLiteral("帐簿维护");
+    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
     biz::propertyBar().setTabCaption(0, QStringLiteral("结转"));
     bar->Option1_Click(1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
@@ -448,7 +450,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
 
 TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     showBar();
-    biz::CurrentTaskKind() = QStringLiteral("投诉单");
+    biz::setCurrentTask(biz::TaskKindId::Complaint, biz::currentTaskKey());
     testsupport::FakeLineGridView::holdRows(1);
     bar->Option1(1)->setChecked(true);
     defaultsFilled();

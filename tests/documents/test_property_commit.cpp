@@ -46,7 +46,7 @@ protected:
 
     void install(const QString& kind) {
         biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
-        ASSERT_TRUE(checks.add(kind, [this](CheckVerdict preset, const QString& oldValue) {
+        ASSERT_TRUE(checks.add(biz::taskKindId(kind), [this](CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
             check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
             check.oldSeen = oldValue;
@@ -127,7 +127,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         {"盘点", "8"},        // in the table, check still to come: accepted
     };
     for (const Case& c : cases) {
-        biz::CurrentTaskKind() = QString::fromUtf8(c.kind);
+        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         setValue(0, QStringLiteral("15"));
         clickValue(0);
         bar->txtEdit()->setText(QStringLiteral("8"));
@@ -142,25 +142,25 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     ASSERT_EQ(routes.size(), 27);
     EXPECT_EQ(routes.first().kind, QStringLiteral("柜台零售"));
     EXPECT_EQ(routes.first().procedure, QStringLiteral("JYSub_20"));
-    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("应收应付登记")), QStringLiteral("JYSub_27"));
-    EXPECT_EQ(biz::fieldCheckProcedure(QStringLiteral("产品进仓")), QStringLiteral("JYSub_25"));
+    EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKind(biz::TaskKindId::ReceivablesEntry)), QStringLiteral("JYSub_27"));
+    EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKind(biz::TaskKindId::ProductIntake)), QStringLiteral("JYSub_25"));
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
-        EXPECT_EQ(biz::fieldCheckProcedure(QString::fromUtf8(none)), QString()) << none;
+        EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKindNamed(QString::fromUtf8(none))), QString()) << none;
     biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
-    EXPECT_FALSE(checks.add(QStringLiteral("部门维护"), [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
+    EXPECT_FALSE(checks.add(biz::TaskKindId::Departments, [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
 
     QString seen;
-    checks.add(QStringLiteral("拆装"), [&](CheckVerdict, const QString&) {
+    checks.add(biz::TaskKindId::Disassembly, [&](CheckVerdict, const QString&) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
-    biz::CurrentTaskKind() = QStringLiteral("拆装");
+    biz::setCurrentTask(biz::TaskKindId::Disassembly, biz::currentTaskKey());
     CheckResult result = bar->Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
     EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
     EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
-    biz::CurrentTaskKind() = QStringLiteral("拆装 ");
+    biz::setCurrentTask(biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey());
     result = bar->Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
     EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }

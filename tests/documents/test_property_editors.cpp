@@ -56,7 +56,7 @@ TEST(PropertyClickRules, EachKindPassesOverOrTreatsItsOwnCodes) {
         {"购进制单", "", ValueClick::OpenEditor},       // a caption outside the dictionary
     };
     for (const Case& c : cases)
-        EXPECT_EQ(biz::valueClickRule(QString::fromUtf8(c.kind), QString::fromUtf8(c.code)), c.expected)
+        EXPECT_EQ(biz::valueClickRule(biz::taskKindNamed(QString::fromUtf8(c.kind)), QString::fromUtf8(c.code)), c.expected)
             << c.kind << " " << c.code;
 }
 
@@ -99,7 +99,7 @@ protected:
         addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
         addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
         fill();
-        testsupport::session().fieldChecks().add(QStringLiteral("购进制单"), [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
             ++checks;
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });
@@ -205,7 +205,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 
     // Another kind, other rules: the look follows when the rows are filled again.
     press(bar->txtEdit(), Qt::Key_Escape);
-    biz::CurrentTaskKind() = QStringLiteral("交易商维护");
+    biz::setCurrentTask(biz::TaskKindId::Traders, biz::currentTaskKey());
     fill();
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid()->CellReadOnlyLook(6, 1));
@@ -262,7 +262,7 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     EXPECT_EQ(grid()->Row(), 9);
 
     // 部门维护: clicks and keys do nothing.
-    biz::CurrentTaskKind() = QStringLiteral("部门维护");
+    biz::setCurrentTask(biz::TaskKindId::Departments, biz::currentTaskKey());
     clickValue(0);
     EXPECT_TRUE(bar->txtEdit()->isHidden());
     EXPECT_EQ(bar->gridTag(), QString());
@@ -289,8 +289,8 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 }
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
-    biz::CurrentTaskKind() = QStringLiteral("批发制单");
-    testsupport::session().fieldChecks().add(QStringLiteral("批发制单"), [](biz::CheckVerdict, const QString& old) {
+    biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
+    testsupport::session().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
@@ -380,7 +380,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     press(bar->txtEdit(), Qt::Key_Escape);
 
     // Counter retail: every selection change shows the document key.
-    biz::CurrentTaskKind() = QStringLiteral("柜台零售");
+    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
     biz::propertyBar().setMessage(QString());
     goTo(2);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
@@ -390,8 +390,8 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 // Up, Down) leaves the reason a check gave for a refusal in view.
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
-    biz::CurrentTaskKind() = QStringLiteral("柜台零售");
-    testsupport::session().fieldChecks().add(QStringLiteral("柜台零售"), [this](biz::CheckVerdict, const QString& old) {
+    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
+    testsupport::session().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
         if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));

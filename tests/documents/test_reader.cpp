@@ -217,10 +217,10 @@ protected:
     }
     void TearDown() override {
         reader.reset();
-        CurrentTaskKind().clear();
+        setCurrentTask(TaskKindId::None, currentTaskKey());
         DatabaseTest::TearDown();
     }
-    void kind(TaskKindId id) { CurrentTaskKind() = kindName(id); }
+    void kind(TaskKindId id) { setCurrentTask(id, currentTaskKey()); }
     void onTab(int index) { propertyBar().followCurrentTab(index); }
     QString buffer() const { return propertyBar().readerBuffer; }
     int readerRows() { return count(sysDb(), u("Select * From SysInIs Where Index = '条码阅读仪设置'")); }

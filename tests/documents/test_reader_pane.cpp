@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
-    CurrentTaskKind() = kindName(TaskKindId::CounterRetail);
+    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
     this->rows({{"T16", ""}, {"T21", ""}, {"T51", ""}});
     workTable("T16,T21,T51,T14");
     ASSERT_EQ(propertyBar().tabCaption(propertyBar().currentTab()), kDetailTab);
@@ -113,7 +113,7 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
 }
 
 TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
-    CurrentTaskKind() = kindName(TaskKindId::CounterRetail);
+    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
     this->rows({{"T16", ""}});
     QFile ini(programSettingsFile());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -128,7 +128,7 @@ TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
 }
 
 TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
-    CurrentTaskKind() = kindName(TaskKindId::AttendanceSheet);
+    setCurrentTask(TaskKindId::AttendanceSheet, currentTaskKey());
     this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
     workTable("T211,T212,T20,T210");
     bar->Combo2()->setEditText(u("Keyboard"));

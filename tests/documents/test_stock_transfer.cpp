@@ -235,7 +235,7 @@ TEST_F(StockTransferTest, ThePadTakesOnlyANumbersOwnText) {
     EXPECT_EQ(grid->calls.size(), 2);
 
     // In another kind an armed pad moves nothing.
-    CurrentTaskKind() = kindName(TaskKindId::Traders);
+    setCurrentTask(TaskKindId::Traders, currentTaskKey());
     numberPad().arm(QStringLiteral("G001"));
     numberPad().setText(QStringLiteral("2"));
     numberPad().finish();

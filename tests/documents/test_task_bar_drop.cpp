@@ -34,7 +34,7 @@ protected:
 
     // A task of the kind showing `shown` (its bar's first row) with these grid lines.
     void showTask(TaskKindId kind, const QString& shown, bool lines) {
-        CurrentTaskKind() = kindName(kind);
+        setCurrentTask(kind, currentTaskKey());
         rows().setRows({PropertyRow{QStringLiteral("当前"), shown, {}}, PropertyRow{QStringLiteral("目标"), QString(), {}}});
         const bool staff = kind == TaskKindId::Departments;
         const QString table = staff ? QStringLiteral("StaffLines") : QStringLiteral("GoodsLines");

@@ -1319,8 +1319,7 @@ void ProgramDriver::addFirstPlaceBehindTheProgram() {
 void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
     act("openStoragePlacesBehindTheProgram", [&] {
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::StoragePlaces);
-        biz::CurrentTaskKind() = kind.name;
-        biz::CurrentTaskKey() = kind.fixedKey;
+        biz::setCurrentTask(kind.id, kind.fixedKey);
         const QStringList fields = QString::fromLatin1("T22,T296,T5,T10,T99,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));

@@ -22,7 +22,7 @@ public:
 class PrintSwitch : public DatabaseTest {
 protected:
     QStringList setUp(const QString& kind) {
-        biz::CurrentTaskKind() = kind;
+        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
         RecordingOptions view;
         biz::SetupDocumentOptions(view);
         return view.calls;

@@ -48,8 +48,7 @@ protected:
         pane.reset();
         testsupport::session().setDisplayPaneRoutines(nullptr);
         biz::OptionsDialog::unload();
-        biz::appState().taskKind.clear();
-        biz::appState().taskKey.clear();
+        biz::clearCurrentTask();
         ShellTest::TearDown();
     }
 

@@ -113,7 +113,7 @@ TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
     EXPECT_FALSE(p.Timer1->isActive());
 
     p.showStartBanner();
-    biz::appState().taskKind = QStringLiteral("查询");
+    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
     p.BianHua();
     EXPECT_FALSE(p.Frame3->isVisible());
     EXPECT_TRUE(p.Frame1->isVisible());

@@ -199,13 +199,13 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     biz::DisplayPane& p = makePane();
     // Settlement is there (its starter would run once the right is held).
     QStringList started;
-    biz::registerTaskStarter(QStringLiteral("结算"), [&] { started << QStringLiteral("结算"); });
+    biz::registerTaskStarter(biz::TaskKindId::Settlement, [&] { started << QStringLiteral("结算"); });
 
     drop(QByteArray("收支结算"));
     p.Timer3_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(biz::appState().taskKind.isEmpty());
+    EXPECT_TRUE(biz::currentKind().name.isEmpty());
     EXPECT_TRUE(started.isEmpty());
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
 

@@ -68,7 +68,7 @@ TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
     EXPECT_EQ(queryRows(settings, QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '客显选项卡'")).size(), 1);
     // The options loader chooses through its announcement.
-    Q_EMIT biz::optionsEvents().homeTabChosen(3);
+    Q_EMIT biz::sessionEvents().homeTabChosen(3);
     EXPECT_EQ(p.selectedTab(), 3);
     EXPECT_EQ(p.selectedTabCaption(), QStringLiteral("导航"));
 }
@@ -148,7 +148,7 @@ TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
 
 TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     biz::DisplayPane& p = makePane();
-    biz::appState().taskKind = QStringLiteral("查询");
+    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
     p.BianHua();
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
@@ -159,7 +159,7 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     EXPECT_FALSE(p.Frame1->isVisible());
     EXPECT_FALSE(biz::displayPaneView().resultShown());
 
-    biz::appState().taskKind = QStringLiteral("柜台零售");
+    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
     p.BianHua();
     EXPECT_FALSE(p.Frame1->isVisible());
     EXPECT_TRUE(p.Frame4->isVisible());
@@ -170,7 +170,7 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
 
 TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
     biz::DisplayPane& p = makePane();
-    biz::appState().taskKind = QStringLiteral("查询");
+    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
     p.setWindowStateNumber(1);
     p.resize(700, 500);
     settle();

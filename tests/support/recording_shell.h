@@ -10,8 +10,7 @@
 
 namespace testsupport {
 
-// The calls: "workspace", "pane <state>" (its action is "pane"), "main caption", "exit caption",
-// "leave", "close", "reset", "reader", "keyboard on", "keyboard", "unload".
+// The calls: "workspace", "pane <state>" (its action is "pane"), "leave", "close", "reset", "reader", "keyboard on", "keyboard", "unload".
 class RecordingShell : public biz::ShellRoutines, public CallRecorder {
 public:
     // What displayPaneWindowState answers (nullopt: no display pane) and mainWindowCaption.
@@ -23,8 +22,6 @@ public:
         record(QStringLiteral("pane"), QStringLiteral("pane %1").arg(state));
     }
     std::optional<int> displayPaneWindowState() const override { return paneState; }
-    void updateMainCaption() override { record(QStringLiteral("main caption")); }
-    void updateExitCaption() override { record(QStringLiteral("exit caption")); }
     QString mainWindowCaption() const override { return caption; }
     void leaveCurrentTask() override { record(QStringLiteral("leave")); }
     void closeCurrentTask() override { record(QStringLiteral("close")); }

@@ -29,8 +29,7 @@ protected:
     }
 
     static void setTask(const QString& kind, const QString& key = QString()) {
-        biz::CurrentTaskKind() = kind;
-        biz::CurrentTaskKey() = key;
+        biz::setCurrentTask(biz::taskKindId(kind), key);
     }
 
     // The tables of an open task of a kind as its start leaves them, without its list row: the

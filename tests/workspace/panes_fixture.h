@@ -95,7 +95,7 @@ protected:
     QStringList stateRows(const QString& nos) {
         QStringList rows;
         for (const QStringList& row :
-             queryRows(tempDb(), QStringLiteral("Select Index, OpenFang1Shi4 From [%1] Where NoS = '%2'").arg(biz::CurrentTaskKey(), nos)))
+             queryRows(tempDb(), QStringLiteral("Select Index, OpenFang1Shi4 From [%1] Where NoS = '%2'").arg(biz::currentTaskKey(), nos)))
             rows << row[0] + QLatin1Char('=') + row[1];
         return rows;
     }

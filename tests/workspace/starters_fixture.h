@@ -131,7 +131,7 @@ protected:
 
     // A line added to the current task's working table, shown in the line grid.
     void addLine() {
-        const QString key = biz::CurrentTaskKey();
+        const QString key = biz::currentTaskKey();
         data(QStringLiteral("Insert Into [%1](%2) Values('1')").arg(key, columnsOf(key).first()));
         biz::lineGridPane()->Command1_Click(0);
         settle();
@@ -170,8 +170,8 @@ protected:
     void expectStarted(const KindCase& c) {
         const QString kind = QString::fromUtf8(c.kind);
         const QString key = QString::fromUtf8(c.key);
-        EXPECT_EQ(biz::CurrentTaskKind(), kind);
-        EXPECT_EQ(biz::CurrentTaskKey(), key);
+        EXPECT_EQ(biz::currentKind().name, kind);
+        EXPECT_EQ(biz::currentTaskKey(), key);
         EXPECT_EQ(traces(kind, key), allTraces());
         EXPECT_EQ(ui().messages().size(), 0) << ui().lastMessage().text.toStdString();
 

@@ -1,13 +1,15 @@
 #pragma once
-// What the task list asks of the program around it, recorded for tests without windows: the task
-// bar shown (with the items the list held then), the selected record shown, a task's saved state
-// put back. Hands itself over while it lives.
+// What the task list asks of the program around it, recorded for tests without windows: the
+// selected record shown, a task's saved state put back; and the lists it announced (with the
+// items the list held then). Hands itself over while it lives.
 
+#include "data/session_events.h"
 #include "tests/support/handed_over.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 namespace testsupport {
@@ -15,19 +17,22 @@ namespace testsupport {
 class RecordingTaskListRoutines : public biz::TaskListRoutines {
 public:
     // Calls are written into `log` ("record", "restore:<current key>", "settlement list"); each
-    // showing of the task bar only into shownLists.
-    explicit RecordingTaskListRoutines(QStringList& log) : log_(log) {}
+    // announced list only into shownLists.
+    explicit RecordingTaskListRoutines(QStringList& log) : log_(log) {
+        QObject::connect(&biz::sessionEvents(), &biz::SessionEvents::taskListChanged, &receiver_,
+                         [this] { shownLists << biz::taskBarList().items(); });
+    }
 
-    void showTaskBar() override { shownLists << biz::taskBarList().items(); }
     void showSelectedRecord() override { log_ << QStringLiteral("record"); }
-    void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::CurrentTaskKey(); }
+    void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::currentTaskKey(); }
     void showSettlementList() override { log_ << QStringLiteral("settlement list"); }
 
-    // The items the task bar was shown with, once per showing.
+    // The items the task bar's list held, once per announcement.
     QList<QList<biz::TaskListItem>> shownLists;
 
 private:
     QStringList& log_;
+    QObject receiver_;
     HandedOver<biz::TaskListRoutines, &biz::Session::taskListRoutines, &biz::Session::setTaskListRoutines> handedOver_{this};
 };
 

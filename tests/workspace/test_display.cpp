@@ -274,6 +274,8 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     window->setPaneVisible(5, true);
     biz::displayPane()->Frame4Tag = QStringLiteral("2");
     biz::lineGridPane()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
+    // The task left: the exit label has followed it.
+    setTask(QStringLiteral("购进制单"));
     setTask(QString());
 
     biz::ResetWorkspace();

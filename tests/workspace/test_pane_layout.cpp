@@ -61,7 +61,8 @@ TEST(PaneLayoutRows, PaneNumberOfAFormName) {
 
 class PaneLayoutTest : public PanesTest {
 protected:
-    const QString kind = QStringLiteral("测试布局");
+    // A kind no function starts, so that no other case's rows are its own.
+    const QString kind = biz::kindName(biz::TaskKindId::ReportMaintenance);
 
     void addRow(const QString& formName, const QString& visible, const QString& measures) {
         sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
@@ -101,7 +102,7 @@ TEST_F(PaneLayoutTest, ApplyingPlacesShownPanesHidesOthersAndTicksTheirItems) {
     window->setPaneVisible(6, true);
     window->setPaneWindowState(4, 2);
     const QRect treeBefore = window->paneGeometry(6);
-    setTask(QStringLiteral("  ") + kind + QStringLiteral(" "));
+    setTask(kind);
 
     biz::ApplyTaskLayout();
 
@@ -127,7 +128,7 @@ TEST_F(PaneLayoutTest, AKindWithoutRowsLeavesEveryPaneWhereItIs) {
         before[pane] = window->paneGeometry(pane);
         shown[pane] = window->paneVisible(pane);
     }
-    setTask(QStringLiteral("没有布局的任务"));
+    setTask(biz::kindName(biz::TaskKindId::QuotationEdit));
     biz::ApplyTaskLayout();
     for (int pane = 1; pane <= 6; ++pane) {
         // A hidden dock has no place of its own to compare.

@@ -23,7 +23,7 @@ protected:
     // The listing of the bar, as FillPropertyGrid leaves it.
     QStringList listed() {
         biz::PropertyValues rows;
-        FillPropertyGrid(rows, tempFile(), CurrentTaskKey());
+        FillPropertyGrid(rows, tempFile(), currentTaskKey());
         QStringList out;
         for (int r = 0; r < rows.rowCount(); ++r) {
             EXPECT_EQ(rows.valueAt(r), QString());
@@ -95,7 +95,7 @@ TEST_F(PropertyTableTest, TheBarsRowsCarryTheirLayoutEntries) {
     biz::PropertyValues& bar = biz::propertyBar().values();
     bar.setRows({biz::PropertyRow{QStringLiteral("旧的"), QStringLiteral("1"), {}}});
     bar.setCurrentRow(0);
-    FillPropertyGrid(tempFile(), CurrentTaskKey());
+    FillPropertyGrid(tempFile(), currentTaskKey());
     ASSERT_EQ(bar.rowCount(), 2);
     EXPECT_EQ(bar.currentRow(), 0);
     const biz::PropertyLayoutEntry code = bar.rowAt(0).entry;

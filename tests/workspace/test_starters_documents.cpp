@@ -69,7 +69,7 @@ TEST_P(DocumentStarters, StartFromTheFunctionPanelMakesTheKindsTask) {
 TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStartsOne) {
     const KindCase c = GetParam();
     pressKind(c);
-    const QString first = CurrentTaskKey();
+    const QString first = currentTaskKey();
     addLine();
     barRows().setValueAt(0, QStringLiteral("一号库"));
 
@@ -78,18 +78,18 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text,
               QStringLiteral("删除") + QString::fromUtf8(c.kind) + QStringLiteral("（") + first + QStringLiteral("）单据吗？"));
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
     ui().clear();
 
     pressKind(c);
-    EXPECT_EQ(CurrentTaskKind(), QString::fromUtf8(c.kind));
+    EXPECT_EQ(currentKind().name, QString::fromUtf8(c.kind));
     if (c.newEachPress) {
-        EXPECT_NE(CurrentTaskKey(), first);
+        EXPECT_NE(currentTaskKey(), first);
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 2);
         EXPECT_EQ(traces(QString::fromUtf8(c.kind), first), allTraces());  // the first one stays parked
-        EXPECT_EQ(traces(QString::fromUtf8(c.kind), CurrentTaskKey()), allTraces());
+        EXPECT_EQ(traces(QString::fromUtf8(c.kind), currentTaskKey()), allTraces());
     } else {
-        EXPECT_EQ(CurrentTaskKey(), first);
+        EXPECT_EQ(currentTaskKey(), first);
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(0, 1), QStringLiteral("一号库"));
@@ -101,7 +101,7 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
 TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     const KindCase c = GetParam();
     pressKind(c);
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     biz::UpdateMainCaption();
     biz::UpdateExitCaption();
     ASSERT_TRUE(window->windowTitle().contains(key));
@@ -117,8 +117,8 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_FALSE(biz::propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
-    EXPECT_TRUE(CurrentTaskKey().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(currentTaskKey().isEmpty());
     EXPECT_EQ(taskBarPane()->ListView1()->findKey(key), nullptr);
 }
 
@@ -132,8 +132,8 @@ TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {
 
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
-    EXPECT_TRUE(CurrentTaskKey().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(currentTaskKey().isEmpty());
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), QString::fromUtf8(c.key)), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(window->paneVisible(n), panesBefore[n - 1]) << "pane " << n;
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(PurchaseAndStock, DocumentStarters, ::testing::ValuesIn
 // check nor a new arrangement of the panes the user has moved.
 TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) {
     press(4);
-    ASSERT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    ASSERT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
     const bool functionPanel = window->paneVisible(3);
     window->setPaneVisible(3, !functionPanel);
     setRights(QStringLiteral("查询;"));
@@ -153,12 +153,12 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     sys(QStringLiteral("Delete From WorkStatus"));
     dataDb().TableDefs().Delete(QStringLiteral("JHD00000001"));
 
-    ASSERT_TRUE(RunTaskStarter(QStringLiteral("购进制单")));
+    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
     settle();
 
     EXPECT_TRUE(ui().messages().isEmpty());
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000002"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(window->paneVisible(3), !functionPanel);
     EXPECT_EQ(barGrid().Rows(), 20);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
@@ -169,17 +169,17 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
 // lacks) gives back the reserved number and every table it made, and leaves no task current.
 TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("购进制单"), QStringLiteral("T5,T999"));
-    EXPECT_THROW(RunTaskStarter(QStringLiteral("购进制单")), dao::DaoError);
+    EXPECT_THROW(RunTaskStarter(biz::TaskKindId::PurchaseDocument), dao::DaoError);
     settle();
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000001")), noTraces());
     EXPECT_EQ(headerRows(QStringLiteral("购进制单")), 0);
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
-    EXPECT_TRUE(CurrentTaskKey().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(currentTaskKey().isEmpty());
 
     // Mended, the same number is taken again.
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("购进制单"), QStringLiteral("T5,T10"));
-    ASSERT_TRUE(RunTaskStarter(QStringLiteral("购进制单")));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
 }
 
 // Without a displayed-field setting for its kind the line grid shows the working table's columns.
@@ -195,11 +195,11 @@ TEST_F(StarterTest, WithoutDisplayedFieldsTheGridShowsTheWorkingTablesColumns) {
 TEST_F(StarterTest, HiddenPropertyBarGetsNoFocus) {
     for (const char* kind : {"购进制单", "损益单"}) {
         sys(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormVisible = 0 Where Gong1Neng2Hao4 = ? And FormName = '1'"), {QString::fromUtf8(kind)});
-        ASSERT_TRUE(RunTaskStarter(QString::fromUtf8(kind))) << kind;
+        ASSERT_TRUE(RunTaskStarter(biz::taskKindId(QString::fromUtf8(kind)))) << kind;
         settle();
         EXPECT_FALSE(window->paneVisible(1)) << kind;
         EXPECT_FALSE(barGrid().hasFocus()) << kind;
-        EXPECT_EQ(traces(QString::fromUtf8(kind), CurrentTaskKey()), allTraces()) << kind;
+        EXPECT_EQ(traces(QString::fromUtf8(kind), currentTaskKey()), allTraces()) << kind;
         setTask(QString());
     }
 }

@@ -51,7 +51,7 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
     const KindCase c = GetParam();
     const QString kind = QString::fromUtf8(c.kind);
     press(c.function);
-    const QString first = CurrentTaskKey();
+    const QString first = currentTaskKey();
     addLine();
     barRows().setValueAt(2, QStringLiteral("第三行"));
 
@@ -59,18 +59,18 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
     press(0);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除") + kind + QStringLiteral("（") + first + QStringLiteral("）单据吗？"));
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
     ui().clear();
 
     press(c.function);
-    EXPECT_EQ(CurrentTaskKind(), kind);
+    EXPECT_EQ(currentKind().name, kind);
     if (c.newEachPress) {
-        EXPECT_NE(CurrentTaskKey(), first);
+        EXPECT_NE(currentTaskKey(), first);
         EXPECT_EQ(headerRows(kind), 2);
         EXPECT_EQ(traces(kind, first), allTraces());  // the first one stays parked
-        EXPECT_EQ(traces(kind, CurrentTaskKey()), allTraces());
+        EXPECT_EQ(traces(kind, currentTaskKey()), allTraces());
     } else {
-        EXPECT_EQ(CurrentTaskKey(), first);
+        EXPECT_EQ(currentTaskKey(), first);
         EXPECT_EQ(headerRows(kind), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(2, 1), QStringLiteral("第三行"));
@@ -82,14 +82,14 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
 TEST_P(SalesStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     const KindCase c = GetParam();
     press(c.function);
-    const QString key = CurrentTaskKey();
+    const QString key = currentTaskKey();
     ASSERT_TRUE(selectInTaskBar(key));
     taskBarPane()->Menu_WorkDel_Click();
     settle();
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
-    EXPECT_TRUE(CurrentTaskKey().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(currentTaskKey().isEmpty());
 }
 
 TEST_P(SalesStarters, WithoutTheRightTheWarningComesOnceAndNothingIsMade) {
@@ -98,7 +98,7 @@ TEST_P(SalesStarters, WithoutTheRightTheWarningComesOnceAndNothingIsMade) {
     press(c.function);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), QString::fromUtf8(c.key)), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
 }
@@ -146,8 +146,8 @@ TEST_F(StarterTest, SupervisionRecordWithoutItsSettingsRowIsGivenUpCleanly) {
     press(59);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_TRUE(ui().lastMessage().text.contains(QStringLiteral("监理纪录")));
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
-    EXPECT_TRUE(CurrentTaskKey().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
+    EXPECT_TRUE(currentTaskKey().isEmpty());
     EXPECT_EQ(traces(QStringLiteral("监理纪录"), QStringLiteral("JLD00000001")), noTraces());
     EXPECT_EQ(headerRows(QStringLiteral("监理纪录")), 0);
 }

@@ -30,9 +30,9 @@ protected:
     // A new 购进制单 task made and left as the user leaves it for another function; its key.
     QString startAndLeave() {
         setTask(kKind);
-        EXPECT_TRUE(RunTaskStarter(kKind));
+        EXPECT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
         settle();
-        const QString key = CurrentTaskKey();
+        const QString key = currentTaskKey();
         setTask(QString());
         ui().clear();
         return key;
@@ -68,7 +68,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
             },
             [&] {
                 setTask(kKind);
-                RunTaskStarter(kKind);
+                RunTaskStarter(biz::TaskKindId::PurchaseDocument);
                 settle();
             },
             [&] { closeDatabases(); });
@@ -91,10 +91,10 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
         // press ends with a 购进制单 of the first number current.
         ui().answer(platform::vbYes);
         press(4);
-        EXPECT_EQ(CurrentTaskKey(), kFirst);
+        EXPECT_EQ(currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         for (const QString& text : ui().messageTexts()) EXPECT_EQ(text, kAbandonQuestion);
-        DeleteTask(kFirst, kKind);
+        DeleteTask(kFirst, biz::taskKindNamed(kKind));
         setTask(QString());
         ui().clear();
     }
@@ -129,8 +129,8 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         ui().answer(platform::vbNo);
         press(4);
         EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-        EXPECT_TRUE(CurrentTaskKind().isEmpty());
-        EXPECT_TRUE(CurrentTaskKey().isEmpty());
+        EXPECT_TRUE(currentKind().name.isEmpty());
+        EXPECT_TRUE(currentTaskKey().isEmpty());
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         ui().clear();
 
@@ -139,13 +139,13 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         ui().answer(platform::vbYes);
         press(4);
         EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-        EXPECT_EQ(CurrentTaskKind(), kKind);
-        EXPECT_EQ(CurrentTaskKey(), kFirst);
+        EXPECT_EQ(currentKind().name, kKind);
+        EXPECT_EQ(currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(propertyBar().message(), QStringLiteral("当前单据号: ") + kFirst);
 
-        DeleteTask(kFirst, kKind);
+        DeleteTask(kFirst, biz::taskKindNamed(kKind));
         ui().clear();
     }
 }
@@ -159,7 +159,7 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     taskBarPane()->ListView1_DblClick();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
-    EXPECT_TRUE(CurrentTaskKind().isEmpty());
+    EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
     EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
 }
@@ -191,7 +191,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
              settle();
          },
          {}, ""},
-        {"deleted as the current task", [&] { DeleteTask(kFirst, kKind); }, {}, ""},
+        {"deleted as the current task", [&] { DeleteTask(kFirst, biz::taskKindNamed(kKind)); }, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -200,13 +200,13 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         data(QStringLiteral("Update Go4Jin4Dan1Ju4 Set T24 = 'K01' Where T102 = 'JHD00000001'"));
         data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
         dataDb().TableDefs().Delete(kFirst);
-        EXPECT_TRUE(IsTaskPosted(kFirst, kKind));
+        EXPECT_TRUE(IsTaskPosted(kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
         SyncTaskList(QStringLiteral("Read"));
         if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
 
         c.open();
         EXPECT_EQ(ui().messageTexts(), c.said);
-        EXPECT_EQ(CurrentTaskKey(), QString::fromLatin1(c.currentAfter));
+        EXPECT_EQ(currentTaskKey(), QString::fromLatin1(c.currentAfter));
         EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
@@ -217,10 +217,10 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         ui().clear();
         press(4);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
-        EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000002"));
+        EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
 
         // Back to no tasks and no posting for the next way.
-        DeleteTask(CurrentTaskKey(), kKind);
+        DeleteTask(currentTaskKey(), biz::taskKindNamed(kKind));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4"));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4_All"));
         setTask(QString());
@@ -252,8 +252,8 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
 
     // The next 购进制单 takes the freed number.
     setTask(kKind);
-    ASSERT_TRUE(RunTaskStarter(kKind));
-    EXPECT_EQ(CurrentTaskKey(), halfMade);
+    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+    EXPECT_EQ(currentTaskKey(), halfMade);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ protected:
         display.shown = true;
         display.onBind = [this](const QString&, const QString&) { events.last() += boundTableState(); };
         testsupport::RecordingShell& shell = testsupport::recordingShell();
-        shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + CurrentTaskKind(); };
-        shell.actions[QStringLiteral("exit caption")] = [this] { events << QStringLiteral("exit caption"); };
+        shell.actions[QStringLiteral("reset")] = [this] { events << QStringLiteral("reset ") + currentKind().name; };
     }
 
     // While a grid is rebound: whether the watched working table is still there.
@@ -167,8 +166,8 @@ TEST_F(TaskListTest, ResumingWithoutTheRightChangesNothing) {
     logInWithRights(QStringLiteral("查询;"));
     setTask(QStringLiteral("购进制单"), QStringLiteral("Earlier"));
     EXPECT_FALSE(ResumeSuspendedTask());
-    EXPECT_EQ(CurrentTaskKind(), QStringLiteral("购进制单"));
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("Earlier"));
+    EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("Earlier"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_TRUE(events.isEmpty());
 }
@@ -181,18 +180,18 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
         SyncTaskList(QStringLiteral("Print"));
     }
     bool started = false;
-    registerTaskStarter(QStringLiteral("柜台零售"), [&] { started = true; });
+    registerTaskStarter(biz::TaskKindId::CounterRetail, [&] { started = true; });
     setTask(QStringLiteral("柜台零售"));
     EXPECT_FALSE(ResumeSuspendedTask());
     EXPECT_FALSE(started);
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("LSD00000004"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("LSD00000004"));
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:LSD00000004")});
 }
 
 TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     logInWithRights(QStringLiteral("购进制单;盘点;"));
     QString seen = QStringLiteral("not run");
-    registerTaskStarter(QStringLiteral("购进制单"), [&] { seen = CurrentTaskKind() + QLatin1Char('|') + CurrentTaskKey(); });
+    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] { seen = currentKind().name + QLatin1Char('|') + currentTaskKey(); });
     setTask(QStringLiteral("购进制单"), QStringLiteral("Stale"));
     EXPECT_FALSE(ResumeSuspendedTask());
     EXPECT_EQ(seen, QStringLiteral("|"));
@@ -200,8 +199,8 @@ TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     // A kind nobody registered a starter for: nothing starts, the log says so, the caller may.
     setTask(QStringLiteral("盘点"), QStringLiteral("Stale"));
     EXPECT_TRUE(ResumeSuspendedTask());
-    EXPECT_EQ(CurrentTaskKind(), QString());
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(currentTaskKey(), QString());
     EXPECT_TRUE(lastLoggedAction().contains(QStringLiteral("盘点"))) << lastLoggedAction().toStdString();
 }
 
@@ -213,13 +212,18 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
         lineGrid.shown = visible;
         testsupport::FakeLineGridView::holdRows(visible ? 0 : 5);  // a hidden grid counts as empty whatever it holds
         events.clear();
+        QStringList announced;
+        const QMetaObject::Connection announcing =
+            QObject::connect(&sessionEvents(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
         AskDiscardCurrentTask();
+        QObject::disconnect(announcing);
         EXPECT_TRUE(ui().messages().isEmpty());
         EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-        EXPECT_EQ(CurrentTaskKind(), QString());
-        EXPECT_EQ(CurrentTaskKey(), QString());
+        EXPECT_EQ(currentKind().name, QString());
+        EXPECT_EQ(currentTaskKey(), QString());
         EXPECT_TRUE(events.contains(QStringLiteral("select ") + key));
-        EXPECT_EQ(events.last(), QStringLiteral("exit caption"));
+        ASSERT_FALSE(announced.isEmpty());
+        EXPECT_EQ(announced.last(), QString()) << "the windows hear that no task is current";
     }
 }
 
@@ -231,15 +235,15 @@ TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（JHD00000001）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo);
-    EXPECT_EQ(CurrentTaskKind(), QString());
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentKind().name, QString());
+    EXPECT_EQ(currentTaskKey(), QString());
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
 
     setTask(QStringLiteral("购进制单"), key);
     ui().answer(platform::vbYes);
     AskDiscardCurrentTask();
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentTaskKey(), QString());
 }
 
 TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
@@ -248,21 +252,21 @@ TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
     sys(QStringLiteral("Delete From WorkStatus"));
     AskDiscardCurrentTask();
     EXPECT_EQ(traces(QStringLiteral("损益单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentTaskKey(), QString());
     // A settlement or query task is never discarded that way.
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
     AskDiscardCurrentTask();
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("CXD00000001"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("CXD00000001"));
 }
 
 TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
     const QString suspended = openTask(QStringLiteral("盘点"));
     const QString current = openTask(QStringLiteral("购进制单"));
     events.clear();
-    DeleteTask(suspended, QStringLiteral("盘点"));
+    DeleteTask(suspended, taskKind(TaskKindId::Stocktaking));
     EXPECT_EQ(traces(QStringLiteral("盘点"), suspended), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), current), QStringLiteral("listed 1, header 1, work 1, layout 1"));
-    EXPECT_EQ(CurrentTaskKey(), current);
+    EXPECT_EQ(currentTaskKey(), current);
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(shownLists.last().size(), 1);
 }
@@ -271,27 +275,26 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
     const QString key = openTask(QStringLiteral("查询"));
     watched = key;
     events.clear();
-    const QString kind = CurrentTaskKind();
-    DeleteTask(CurrentTaskKey(), kind);
+    DeleteTask(currentTaskKey(), currentKind());
     EXPECT_EQ(events, (QStringList{QStringLiteral("line temp2 (table there)"), QStringLiteral("display temp2 (table there)"),
                                    QStringLiteral("line Temp2 (table gone)"),
                                    QStringLiteral("display Temp2 (table gone)"), QStringLiteral("reset "),
                                    QStringLiteral("hideResult")}));
     EXPECT_EQ(traces(QStringLiteral("查询"), key), QStringLiteral("listed 0, header 1, work 0, layout 0"));
-    EXPECT_EQ(CurrentTaskKind(), QString());
+    EXPECT_EQ(currentKind().name, QString());
 }
 
 TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
     const QString key = newTask(QStringLiteral("结算"));
     SyncTaskList(QStringLiteral("Print"));
     CreateWorkTable(key, {QStringLiteral("T5")});  // a business table of that name is not the task's
-    DeleteTask(key, QStringLiteral("结算"));
+    DeleteTask(key, taskKind(TaskKindId::Settlement));
     EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));
 }
 
 TEST_F(TaskListTest, DeletingNeverDropsTheTableAMasterDataKeyNames) {
     ASSERT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
-    DeleteTask(QStringLiteral("ZSGC_All"), QStringLiteral("装饰工程单"));
+    DeleteTask(QStringLiteral("ZSGC_All"), taskKind(TaskKindId::DecorationProjects));
     EXPECT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
 }
 
@@ -320,34 +323,34 @@ TEST_F(TaskListTest, GoodsOnTheCurrentTask) {
 TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     logInWithRights(QStringLiteral("购进制单;"));
     int starts = 0;
-    registerTaskStarter(QStringLiteral("购进制单"), [&] {
+    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] {
         ++starts;
         openTask(QStringLiteral("购进制单"));
     });
     const auto press = [] {
-        CurrentTaskKind() = QStringLiteral("购进制单");
+        setCurrentTask(TaskKindId::PurchaseDocument, currentTaskKey());
         return ResumeSuspendedTask();
     };
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
 
     testsupport::FakeLineGridView::holdRows(3);
     ui().answer(platform::vbNo);  // kept for later
     AskDiscardCurrentTask();
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentTaskKey(), QString());
 
     events.clear();
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:JHD00000001")});
 
     ui().answer(platform::vbYes);
     AskDiscardCurrentTask();
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 2);
-    EXPECT_EQ(CurrentTaskKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
     EXPECT_EQ(listedKeys(), QStringList{QStringLiteral("JHD00000001")});
 }
 

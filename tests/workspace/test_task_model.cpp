@@ -12,7 +12,7 @@
 #include <QTextStream>
 #include <memory>
 
-using biz::CurrentTaskKey;
+using biz::currentTaskKey;
 using biz::NewTask;
 
 namespace {
@@ -108,11 +108,11 @@ TEST_F(TaskKeyTest, ADiscardedDocumentFreesItsNumberButAQueryNeverDoes) {
     // Its working table beside the reserved row, as a start makes them: without it the row would
     // be a posted document's, which keeps its number.
     data(QStringLiteral("Create Table [%1] (T5 Text(50))").arg(first));
-    biz::DeleteTask(first, QStringLiteral("购进制单"));
+    biz::DeleteTask(first, biz::taskKind(biz::TaskKindId::PurchaseDocument));
     EXPECT_EQ(newTask(QStringLiteral("购进制单")), first);
 
     const QString query = newTask(QStringLiteral("查询"));
-    biz::DeleteTask(query, QStringLiteral("查询"));
+    biz::DeleteTask(query, biz::taskKind(biz::TaskKindId::Query));
     EXPECT_EQ(newTask(QStringLiteral("查询")), QStringLiteral("CXD00000002"));
     EXPECT_EQ(column(dataDb(), QStringLiteral("Cha2Xun2"), QStringLiteral("T186")),
               (QStringList{QStringLiteral("CXD00000001"), QStringLiteral("CXD00000002")}));
@@ -189,7 +189,7 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
         EXPECT_EQ(e.number(), 3078);
     }
     EXPECT_EQ(ui().messageTexts(), QStringList(3, QStringLiteral("GoSub_84  3078")));
-    EXPECT_EQ(CurrentTaskKey(), QString());
+    EXPECT_EQ(currentTaskKey(), QString());
 }
 
 TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
@@ -220,7 +220,7 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
         }
         dao::testing::failNextStatements({});
         EXPECT_EQ(ui().messageTexts(), c.messages);
-        EXPECT_EQ(CurrentTaskKey(), QString());
+        EXPECT_EQ(currentTaskKey(), QString());
     }
     EXPECT_TRUE(column(dataDb(), QStringLiteral("Sun3Yi4Dan1"), QStringLiteral("T162")).isEmpty());
 }
@@ -269,9 +269,9 @@ TEST_HELPER(reserveKeys) {
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {
-        biz::CurrentTaskKind() = args.at(2);
+        biz::setCurrentTask(biz::taskKindId(args.at(2)), biz::currentTaskKey());
         biz::NewTask();
-        out << biz::CurrentTaskKey() << Qt::endl;
+        out << biz::currentTaskKey() << Qt::endl;
     }
     return 0;
 }

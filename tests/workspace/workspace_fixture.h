@@ -18,7 +18,7 @@ protected:
     static QString newTask(const QString& kind) {
         setTask(kind);
         biz::NewTask();
-        return biz::CurrentTaskKey();
+        return biz::currentTaskKey();
     }
 
     // The values of one column of a table, in stored order.

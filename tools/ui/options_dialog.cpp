@@ -3,6 +3,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/options.h"
+#include "data/session_events.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "documents/document_session.h"
@@ -11,6 +12,7 @@
 #include "runtime/functions.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -238,7 +240,7 @@ void OptionsDialog::buildControls() {
     connect(Check3, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
     connect(Text1, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
     connect(Text2, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
-    connect(&optionsEvents(), &OptionsEvents::loaded, this, [this] { showOptions(); });
+    connect(&sessionEvents(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
@@ -290,8 +292,8 @@ void OptionsDialog::Text2_LostFocus() {
 }
 
 bool OptionsDialog::databaseChangeAllowed() {
-    const QString kind = appState().taskKind;
-    if (!runtime::Trim(kind).isEmpty()) {
+    const QString kind = currentKind().name;
+    if (!kind.isEmpty()) {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return false;
     }
@@ -398,7 +400,7 @@ void OptionsDialog::Command1_Click() {
 }
 
 void OptionsDialog::Command2_Click() {
-    if (!isKind(appState().taskKind, TaskKindId::AccountBooks)) {
+    if (!currentKind().is(TaskKindId::AccountBooks)) {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
     }
