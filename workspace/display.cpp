@@ -94,7 +94,7 @@ void AutoFitDisplayGrid2() {
 
 void BindDisplayGrids() {
     displayPaneView().bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
-                                           QStringLiteral("Select * From ") + currentTaskKey());
+                                           QStringLiteral("Select * From ") + dao::SqlName(currentTaskKey()));
 }
 
 void UpdateDockCaptions() {

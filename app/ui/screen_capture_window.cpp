@@ -117,16 +117,9 @@ void ScreenCaptureWindow::changeEvent(QEvent* event) {
 }
 
 ScreenCaptureWindow* screenCaptureWindow() {
-    QPointer<QObject>& loaded = currentAppSession().screenCaptureWindow();
-    if (!loaded) loaded = new ScreenCaptureWindow;
-    return static_cast<ScreenCaptureWindow*>(loaded.data());
+    return platform::loadedInto<ScreenCaptureWindow>(currentAppSession().screenCaptureWindow());
 }
 
-void unloadScreenCaptureWindow() {
-    QPointer<QObject>& loaded = currentAppSession().screenCaptureWindow();
-    QPointer<ScreenCaptureWindow> window(static_cast<ScreenCaptureWindow*>(loaded.data()));
-    loaded.clear();
-    platform::unloadLater(window);
-}
+void unloadScreenCaptureWindow() { platform::unloadFrom<ScreenCaptureWindow>(currentAppSession().screenCaptureWindow()); }
 
 }  // namespace biz

@@ -99,17 +99,8 @@ SplashWindow::~SplashWindow() = default;
 
 SplashWindow* splashWindow() { return static_cast<SplashWindow*>(currentAppSession().splashWindow().data()); }
 
-SplashWindow* loadSplash() {
-    QPointer<QObject>& loaded = currentAppSession().splashWindow();
-    if (!loaded) loaded = new SplashWindow();
-    return static_cast<SplashWindow*>(loaded.data());
-}
+SplashWindow* loadSplash() { return platform::loadedInto<SplashWindow>(currentAppSession().splashWindow()); }
 
-void unloadSplash() {
-    QPointer<QObject>& loaded = currentAppSession().splashWindow();
-    QPointer<SplashWindow> splash(static_cast<SplashWindow*>(loaded.data()));
-    loaded.clear();
-    platform::unloadLater(splash);
-}
+void unloadSplash() { platform::unloadFrom<SplashWindow>(currentAppSession().splashWindow()); }
 
 }  // namespace biz

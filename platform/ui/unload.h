@@ -17,4 +17,19 @@ void unloadLater(QPointer<Window>& loaded) {
     window->deleteLater();
 }
 
+// A window kept in a slot of the session's: made at the first ask and kept until unloaded.
+template <class Window>
+Window* loadedInto(QPointer<QObject>& slot) {
+    if (!slot) slot = new Window;
+    return static_cast<Window*>(slot.data());
+}
+
+// Unloads the window of such a slot as unloadLater does; the slot is empty afterwards.
+template <class Window>
+void unloadFrom(QPointer<QObject>& slot) {
+    QPointer<Window> window(static_cast<Window*>(slot.data()));
+    slot.clear();
+    unloadLater(window);
+}
+
 }  // namespace platform

@@ -222,7 +222,7 @@ TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
         biz::BindDisplayGrids();
         biz::AutoFitDisplayGrid1();
         biz::AutoFitDisplayGrid2();
-        EXPECT_EQ(asked, (QStringList{QStringLiteral("display shown Select * From CXD00000001"), QStringLiteral("fit 1"),
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("display shown Select * From [CXD00000001]"), QStringLiteral("fit 1"),
                                       QStringLiteral("fit 2")}));
         EXPECT_EQ(connection, business);
     }
