@@ -40,8 +40,8 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, text);
     bar.OpenEditorKind = list ? 2 : 1;
-    if (list) bar.Combo1()->SetText(text);
-    else bar.txtEdit()->setText(text);
+    if (list) bar.probe().list->SetText(text);
+    else bar.probe().textEditor->setText(text);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();
@@ -113,7 +113,7 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     const int size = int(state.range(0));
     biz::appState().databases.insert(biz::kDataDbKey, s.data[size]);
     // The list the code row's editor offers: every goods code.
-    s.bar->Combo1()->SetItems(s.codes[size]);
+    s.bar->probe().list->SetItems(s.codes[size]);
     const QString codeRow = QStringLiteral("商品编号");
     const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
     int i = 1, refused = 0;

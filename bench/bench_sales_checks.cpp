@@ -104,7 +104,7 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, QStringLiteral("2"));
     bar.OpenEditorKind = 1;
-    bar.txtEdit()->setText(QStringLiteral("2"));
+    bar.probe().textEditor->setText(QStringLiteral("2"));
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();

@@ -105,7 +105,7 @@ struct Shop {
         biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
         biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
-        bar->Combo1()->SetItems(placeCodes[size]);
+        bar->probe().list->SetItems(placeCodes[size]);
     }
 };
 
@@ -121,7 +121,7 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
         if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);
     rows.setValue(QStringLiteral("商品编号"), goods);
     bar.OpenEditorKind = 2;
-    bar.Combo1()->SetText(goods);
+    bar.probe().list->SetText(goods);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.OpenEditorKind = 0;
     check.passOnError();

@@ -7,7 +7,6 @@
 #include "data/databases.h"
 #include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
-#include "documents/ui/property_bar_widgets.h"
 #include "printing/print_switch.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
@@ -17,8 +16,6 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
-
-#include <QRadioButton>
 
 namespace biz {
 
@@ -30,15 +27,8 @@ namespace {
 class BarOptions : public DocumentOptionsView {
 public:
     explicit BarOptions(PropertyBarPane& bar) : bar_(bar) {}
-    void offerPanels(bool reader, bool print, bool import) override {
-        const bool offered[] = {reader, print, import};
-        for (int i = 1; i <= 3; ++i)
-            bar_.Frame3(i)->SetTag(offered[i - 1] ? QStringLiteral("True") : QStringLiteral("False"));
-        bar_.Frame3_Click(0);
-    }
-    void showPrintSwitch(int mode) override {
-        if (QRadioButton* option = bar_.Option2(mode)) option->setChecked(true);
-    }
+    void offerPanels(bool reader, bool print, bool import) override { bar_.offerOptionPanels(reader, print, import); }
+    void showPrintSwitch(int mode) override { bar_.showPrintSwitch(mode); }
 
 private:
     PropertyBarPane& bar_;

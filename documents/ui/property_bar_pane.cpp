@@ -141,11 +141,8 @@ public:
     // The press of "加入", through the bar's button handling (the document commands behind it).
     void pressAdd() override { bar_.Command1_Click(0); }
     bool propertiesComplete() override { return CheckPropertiesComplete(); }
-    void focusGrid() override { bar_.MSFlexGrid1()->setFocus(Qt::OtherFocusReason); }
-    void hideEditors() override {
-        bar_.Combo1()->hide();
-        bar_.txtEdit()->hide();
-    }
+    void focusGrid() override { bar_.focusGrid(); }
+    void hideEditors() override { bar_.hideEditors(); }
 
 private:
     PropertyBarPane& bar_;
@@ -165,13 +162,14 @@ PropertyBarPane::PropertyBarPane(DocumentSession& session, QWidget* parent)
     buildOptionPanels();
     bindToState();
     connectEvents();
-    new ReaderBinding(session_, this, ReaderControls{combo2_, {text3_[0], text3_[1], text3_[2]}, check1_, timer1_},
+    new ReaderBinding(session_, this,
+                      ReaderControls{readerPort_, {readerTexts_[0], readerTexts_[1], readerTexts_[2]}, readerSwitch_, readerTimer_},
                       std::make_unique<ReaderActions>(*this));
-    new LineImportBinding(this, {combo3_[0], combo3_[1], combo3_[2]}, command3_);
+    new LineImportBinding(this, {importKeys_[0], importKeys_[1], importKeys_[2]}, importButton_);
 
     // Load.
-    txtEdit_->setText(QString());
-    for (int i = 1; i <= 3; ++i) frame3_[i]->SetHeightTwips(OptionPanel::kCollapsedTwips);
+    textEditor_->setText(QString());
+    for (int i = 1; i <= 3; ++i) panels_[i]->SetHeightTwips(OptionPanel::kCollapsedTwips);
     resize(platform::twipsSizeToPixels(this, 4200, 6600));
 }
 
@@ -185,22 +183,22 @@ void PropertyBarPane::unload() {
 PropertyBarPane* propertyBarPane() { return currentDocumentSession().propertyBarPane(); }
 
 QString PropertyBarPane::CheckAccess::editorText() const {
-    return bar_.OpenEditorKind == 2 ? bar_.combo1_->Text() : bar_.txtEdit_->text();
+    return bar_.OpenEditorKind == 2 ? bar_.list_->Text() : bar_.textEditor_->text();
 }
-bool PropertyBarPane::CheckAccess::listHasItems() const { return bar_.combo1_->ListCount() > 0; }
-bool PropertyBarPane::CheckAccess::listOffers(const QString& value) const { return bar_.combo1_->offers(value); }
+bool PropertyBarPane::CheckAccess::listHasItems() const { return bar_.list_->ListCount() > 0; }
+bool PropertyBarPane::CheckAccess::listOffers(const QString& value) const { return bar_.list_->offers(value); }
 void PropertyBarPane::CheckAccess::focusGrid() { bar_.grid_->setFocus(Qt::OtherFocusReason); }
 
 void PropertyBarPane::focusGrid() { grid_->setFocus(); }
 
-void PropertyBarPane::rerunTabHandling() { SSTab1_Click(state_.currentTab()); }
+void PropertyBarPane::rerunTabHandling() { switchTab(state_.currentTab()); }
 
 void PropertyBarPane::buildControls() {
-    image1_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
+    title_ = platform::paneCaption(this, QStringLiteral("属性"), 0x00800000u);
 
-    ssTab1_ = new PropertyTabs(state_.tabCount(), this);
+    tabs_ = new PropertyTabs(state_.tabCount(), this);
 
-    grid_ = new platform::FlexGrid(ssTab1_);
+    grid_ = new platform::FlexGrid(tabs_);
     grid_->SetCols(2);
     grid_->SetFixedCols(0);
     grid_->SetFixedRows(0);
@@ -219,113 +217,113 @@ void PropertyBarPane::buildControls() {
         grid_->setFont(song);
     }
 
-    txtEdit_ = new TextEditor(ssTab1_);
-    combo1_ = new ListEditor(ssTab1_);
-    dtPicker1_ = new DateEditor(ssTab1_);
-    dtPicker2_ = new TimeEditor(ssTab1_);
-    for (QWidget* editor : {static_cast<QWidget*>(txtEdit_), static_cast<QWidget*>(combo1_),
-                            static_cast<QWidget*>(dtPicker1_), static_cast<QWidget*>(dtPicker2_)})
+    textEditor_ = new TextEditor(tabs_);
+    list_ = new ListEditor(tabs_);
+    datePicker_ = new DateEditor(tabs_);
+    timePicker_ = new TimeEditor(tabs_);
+    for (QWidget* editor : {static_cast<QWidget*>(textEditor_), static_cast<QWidget*>(list_),
+                            static_cast<QWidget*>(datePicker_), static_cast<QWidget*>(timePicker_)})
         editor->hide();
 
-    label1_ = new QLabel(this);
-    label1_->setFrameShape(QFrame::Box);
-    label1_->setWordWrap(true);
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setAutoFillBackground(true);
+    message_ = new QLabel(this);
+    message_->setFrameShape(QFrame::Box);
+    message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message_->setAutoFillBackground(true);
     {
-        QPalette pal = label1_->palette();
+        QPalette pal = message_->palette();
         pal.setColor(QPalette::Window, platform::colorFromOle(0x00E0E0E0u));
         pal.setColor(QPalette::WindowText, platform::colorFromOle(0x00C00000u));
-        label1_->setPalette(pal);
+        message_->setPalette(pal);
     }
 
     const char* optionCaptions[2] = {"新建", "编辑"};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
-        command1_[i] = new QPushButton(this);
-        command1_[i]->setAutoDefault(true);
-        option1_[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
-        group->addButton(option1_[i], i);
+        buttons_[i] = new QPushButton(this);
+        buttons_[i]->setAutoDefault(true);
+        modes_[i] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
+        group->addButton(modes_[i], i);
     }
 
     // The option panels' area, laid over the grid on the tab "单据属性".
-    frame1_ = new QWidget(this);
-    frame1_->setAutoFillBackground(true);
-    frame2_ = new QWidget(frame1_);
-    vScroll1_ = new QScrollBar(Qt::Vertical, frame1_);
-    vScroll1_->setSingleStep(10);
-    vScroll1_->setPageStep(100);
-    frame1_->hide();
+    optionFrame_ = new QWidget(this);
+    optionFrame_->setAutoFillBackground(true);
+    panelColumn_ = new QWidget(optionFrame_);
+    panelScroll_ = new QScrollBar(Qt::Vertical, optionFrame_);
+    panelScroll_->setSingleStep(10);
+    panelScroll_->setPageStep(100);
+    optionFrame_->hide();
 
-    timer1_ = new QTimer(this);
-    timer1_->setInterval(100);
+    readerTimer_ = new QTimer(this);
+    readerTimer_->setInterval(100);
 }
 
 void PropertyBarPane::buildOptionPanels() {
     const char* captions[4] = {"预留", "条码、磁卡阅读仪设置", "打印选项", "引入"};
-    for (int i = 0; i < 4; ++i) frame3_[i] = new OptionPanel(QString::fromUtf8(captions[i]), frame2_);
-    frame3_[0]->hide();
+    for (int i = 0; i < 4; ++i) panels_[i] = new OptionPanel(QString::fromUtf8(captions[i]), panelColumn_);
+    panels_[0]->hide();
 
     // Reader settings.
     {
-        auto* g = new QGridLayout(frame3_[1]->body());
+        auto* g = new QGridLayout(panels_[1]->body());
         g->setContentsMargins(4, 2, 4, 2);
         g->setVerticalSpacing(3);
-        combo2_ = new QComboBox;
-        combo2_->setEditable(true);
-        combo2_->addItem(QStringLiteral("Keyboard"));
-        for (int n = 1; n <= 16; ++n) combo2_->addItem(QStringLiteral("COM%1").arg(n));
-        combo2_->setEditText(QString());
-        for (int i = 0; i < 3; ++i) text3_[i] = new QLineEdit;
-        text3_[2]->setReadOnly(true);
-        QPalette pal = text3_[2]->palette();
+        readerPort_ = new QComboBox;
+        readerPort_->setEditable(true);
+        readerPort_->addItem(QStringLiteral("Keyboard"));
+        for (int n = 1; n <= 16; ++n) readerPort_->addItem(QStringLiteral("COM%1").arg(n));
+        readerPort_->setEditText(QString());
+        for (int i = 0; i < 3; ++i) readerTexts_[i] = new QLineEdit;
+        readerTexts_[2]->setReadOnly(true);
+        QPalette pal = readerTexts_[2]->palette();
         pal.setColor(QPalette::Base, platform::colorFromOle(0x80000001u));
         pal.setColor(QPalette::Text, platform::colorFromOle(0x0000FFFFu));
-        text3_[2]->setPalette(pal);
-        check1_ = new QCheckBox(QStringLiteral("启动设备"));
+        readerTexts_[2]->setPalette(pal);
+        readerSwitch_ = new QCheckBox(QStringLiteral("启动设备"));
         g->addWidget(new QLabel(QStringLiteral("端口：")), 0, 0);
-        g->addWidget(combo2_, 0, 1);
+        g->addWidget(readerPort_, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("设定前缀符：")), 1, 0);
-        g->addWidget(text3_[0], 1, 1);
+        g->addWidget(readerTexts_[0], 1, 1);
         g->addWidget(new QLabel(QStringLiteral("设定后缀符：")), 2, 0);
-        g->addWidget(text3_[1], 2, 1);
-        g->addWidget(check1_, 3, 0, 1, 2);
+        g->addWidget(readerTexts_[1], 2, 1);
+        g->addWidget(readerSwitch_, 3, 0, 1, 2);
         g->addWidget(new QLabel(QStringLiteral("设备返回内容")), 4, 0, 1, 2);
-        g->addWidget(text3_[2], 5, 0, 1, 2);
+        g->addWidget(readerTexts_[2], 5, 0, 1, 2);
         g->setRowStretch(6, 1);
     }
     // Print options.
     {
-        auto* v = new QVBoxLayout(frame3_[2]->body());
+        auto* v = new QVBoxLayout(panels_[2]->body());
         v->setContentsMargins(6, 2, 6, 2);
         v->setSpacing(2);
         const char* captions2[4] = {"自动打印单据", "预览", "不打印单据", "使用微打"};
         auto* group = new QButtonGroup(this);
         for (int i = 0; i < 4; ++i) {
-            option2_[i] = new QRadioButton(QString::fromUtf8(captions2[i]));
-            group->addButton(option2_[i], i);
-            v->addWidget(option2_[i]);
+            printOptions_[i] = new QRadioButton(QString::fromUtf8(captions2[i]));
+            group->addButton(printOptions_[i], i);
+            v->addWidget(printOptions_[i]);
         }
-        command2_ = new QPushButton(QStringLiteral("打印设置"));
-        v->addWidget(command2_);
+        printSetup_ = new QPushButton(QStringLiteral("打印设置"));
+        v->addWidget(printSetup_);
         v->addStretch(1);
     }
     // Import of quotation and order lines.
     {
-        auto* v = new QVBoxLayout(frame3_[3]->body());
+        auto* v = new QVBoxLayout(panels_[3]->body());
         v->setContentsMargins(6, 2, 6, 2);
         v->setSpacing(2);
         const char* captions3[3] = {"报价单-单据编号：", "进货订单-合同号：", "销售订单-合同号："};
         for (int i = 0; i < 3; ++i) {
             v->addWidget(new QLabel(QString::fromUtf8(captions3[i])));
-            combo3_[i] = new QComboBox;
-            combo3_[i]->setEditable(true);
-            combo3_[i]->setInsertPolicy(QComboBox::NoInsert);
-            v->addWidget(combo3_[i]);
+            importKeys_[i] = new QComboBox;
+            importKeys_[i]->setEditable(true);
+            importKeys_[i]->setInsertPolicy(QComboBox::NoInsert);
+            v->addWidget(importKeys_[i]);
         }
-        combo3_[1]->setEnabled(false);
-        command3_ = new QPushButton(QStringLiteral("确 定"));
-        v->addWidget(command3_);
+        importKeys_[1]->setEnabled(false);
+        importButton_ = new QPushButton(QStringLiteral("确 定"));
+        v->addWidget(importButton_);
         v->addStretch(1);
     }
 }
@@ -336,14 +334,14 @@ void PropertyBarPane::buildOptionPanels() {
 // tab handling; an option selected runs its action, as a click does.
 void PropertyBarPane::bindToState() {
     showRows();
-    for (int i = 0; i < state_.tabCount(); ++i) ssTab1_->SetTabCaption(i, state_.tabCaption(i));
-    ssTab1_->SetTab(state_.currentTab());
-    label1_->setText(state_.message());
+    for (int i = 0; i < state_.tabCount(); ++i) tabs_->SetTabCaption(i, state_.tabCaption(i));
+    tabs_->SetTab(state_.currentTab());
+    message_->setText(state_.message());
     for (int i = 0; i < 2; ++i) {
-        command1_[i]->setText(state_.buttonCaption(i));
-        command1_[i]->setEnabled(state_.buttonEnabled(i));
-        option1_[i]->setChecked(state_.optionChecked(i));
-        option1_[i]->setEnabled(state_.optionEnabled(i));
+        buttons_[i]->setText(state_.buttonCaption(i));
+        buttons_[i]->setEnabled(state_.buttonEnabled(i));
+        modes_[i]->setChecked(state_.optionChecked(i));
+        modes_[i]->setEnabled(state_.optionEnabled(i));
     }
     grid_->setVisible(state_.gridShown());
     if (rows_.rowCount() > 0) {
@@ -359,17 +357,17 @@ void PropertyBarPane::bindToState() {
         if (grid_->Col() != column) grid_->SetCol(column);
     });
     connect(grid_, &platform::FlexGrid::rowColChange, this, [this] { rows_.followCurrentCell(grid_->Row(), grid_->Col()); });
-    connect(&state_, &PropertyBar::messageChanged, this, [this] { label1_->setText(state_.message()); });
+    connect(&state_, &PropertyBar::messageChanged, this, [this] { message_->setText(state_.message()); });
     connect(&state_, &PropertyBar::buttonChanged, this, [this](int i) {
-        command1_[i]->setText(state_.buttonCaption(i));
-        command1_[i]->setEnabled(state_.buttonEnabled(i));
+        buttons_[i]->setText(state_.buttonCaption(i));
+        buttons_[i]->setEnabled(state_.buttonEnabled(i));
     });
     connect(&state_, &PropertyBar::optionChanged, this, [this](int i) {
-        option1_[i]->setEnabled(state_.optionEnabled(i));
-        if (state_.optionChecked(i)) option1_[i]->setChecked(true);
+        modes_[i]->setEnabled(state_.optionEnabled(i));
+        if (state_.optionChecked(i)) modes_[i]->setChecked(true);
     });
-    connect(&state_, &PropertyBar::tabCaptionChanged, this, [this](int i) { ssTab1_->SetTabCaption(i, state_.tabCaption(i)); });
-    connect(&state_, &PropertyBar::currentTabChanged, this, [this] { ssTab1_->SetTab(state_.currentTab()); });
+    connect(&state_, &PropertyBar::tabCaptionChanged, this, [this](int i) { tabs_->SetTabCaption(i, state_.tabCaption(i)); });
+    connect(&state_, &PropertyBar::currentTabChanged, this, [this] { tabs_->SetTab(state_.currentTab()); });
     connect(&state_, &PropertyBar::gridShownChanged, this, [this] { grid_->setVisible(state_.gridShown()); });
 }
 
@@ -403,40 +401,40 @@ void PropertyBarPane::connectEvents() {
     connect(grid_, &platform::FlexGrid::gotFocus, this, &PropertyBarPane::gridGotFocus);
     connect(grid_, &platform::FlexGrid::leaveCell, this, endingOnError([this] { gridLeaveCell(); }));
 
-    connect(txtEdit_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::textEditorKeyPress);
-    connect(txtEdit_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::textEditorKeyDown);
-    connect(txtEdit_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::textEditorLeft);
+    connect(textEditor_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::textEditorKeyPress);
+    connect(textEditor_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::textEditorKeyDown);
+    connect(textEditor_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::textEditorLeft);
 
-    connect(combo1_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::comboKeyDown);
-    connect(combo1_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::comboKeyPress);
-    connect(combo1_->events(), &EditorEvents::dblClick, this, &PropertyBarPane::listEditorLeft);
-    connect(combo1_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::listEditorLeft);
+    connect(list_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::comboKeyDown);
+    connect(list_->events(), &EditorEvents::keyPress, this, &PropertyBarPane::comboKeyPress);
+    connect(list_->events(), &EditorEvents::dblClick, this, &PropertyBarPane::listEditorLeft);
+    connect(list_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::listEditorLeft);
 
-    connect(dtPicker1_->events(), &EditorEvents::gotFocus, this, [this] { showValueInCell(dtPicker1_->valueText()); });
-    connect(dtPicker1_, &QDateEdit::dateChanged, this, &PropertyBarPane::pickerChanged);
-    connect(dtPicker1_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::datePickerKeyDown);
-    connect(dtPicker1_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::datePickerLeft);
+    connect(datePicker_->events(), &EditorEvents::gotFocus, this, [this] { showValueInCell(datePicker_->valueText()); });
+    connect(datePicker_, &QDateEdit::dateChanged, this, &PropertyBarPane::pickerChanged);
+    connect(datePicker_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::datePickerKeyDown);
+    connect(datePicker_->events(), &EditorEvents::lostFocus, this, &PropertyBarPane::datePickerLeft);
 
-    connect(dtPicker2_, &QTimeEdit::timeChanged, this, &PropertyBarPane::pickerChanged);
-    connect(dtPicker2_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::timePickerKeyDown);
+    connect(timePicker_, &QTimeEdit::timeChanged, this, &PropertyBarPane::pickerChanged);
+    connect(timePicker_->events(), &EditorEvents::keyDown, this, &PropertyBarPane::timePickerKeyDown);
 
     for (int i = 0; i < 2; ++i) {
-        connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-        connect(option1_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
-        connect(option1_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
-        connect(option1_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) { optionToggled(i, on); }));
-        connect(option1_[i], &QRadioButton::clicked, this, [this, i] { Option1_MouseUp(i); });
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(modes_[i], &QRadioButton::pressed, this, [this] { optionPressed_ = true; });
+        connect(modes_[i], &QRadioButton::released, this, [this] { optionPressed_ = false; });
+        connect(modes_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) { optionToggled(i, on); }));
+        connect(modes_[i], &QRadioButton::clicked, this, [this, i] { Option1_MouseUp(i); });
     }
 
-    connect(ssTab1_, &PropertyTabs::click, this, endingOnError([this](int previous) { tabClicked(previous); }));
+    connect(tabs_, &PropertyTabs::click, this, endingOnError([this](int previous) { tabClicked(previous); }));
     for (int i = 0; i < 4; ++i) {
-        connect(frame3_[i], &OptionPanel::titleClicked, this, [this, i] { Frame3_Click(i); });
-        connect(option2_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
-                    if (on) Option2_Click(i);
+        connect(panels_[i], &OptionPanel::titleClicked, this, [this, i] { Frame3_Click(i); });
+        connect(printOptions_[i], &QRadioButton::toggled, this, endingOnError([this, i](bool on) {
+                    if (on) printOptionClicked(i);
                 }));
     }
-    connect(vScroll1_, &QScrollBar::valueChanged, this, &PropertyBarPane::scrollOptionPanels);
-    connect(command2_, &QPushButton::clicked, this, &PropertyBarPane::Command2_Click);
+    connect(panelScroll_, &QScrollBar::valueChanged, this, &PropertyBarPane::scrollOptionPanels);
+    connect(printSetup_, &QPushButton::clicked, this, &PropertyBarPane::printSetupClicked);
 }
 
 // The rows' captions change when a task fills the bar: their look follows once the filling is over.
@@ -450,29 +448,29 @@ void PropertyBarPane::textEditorKeyPress(int& ascii) {
     if (OpenEditorKind == 1 && ascii == 13) ascii = 0;
 }
 
-void PropertyBarPane::textEditorKeyDown(int& code, int shift) { EditKeyCode(grid_, txtEdit_, code, shift); }
+void PropertyBarPane::textEditorKeyDown(int& code, int shift) { editorKeys(grid_, textEditor_, code, shift); }
 
 void PropertyBarPane::textEditorLeft() {
     FanHui();
-    txtEdit_->hide();
+    textEditor_->hide();
 }
 
 void PropertyBarPane::listEditorLeft() {
     FanHui();
-    combo1_->hide();
+    list_->hide();
 }
 
 // The current cell follows an open picker, unless the bar itself set the picker's value.
 void PropertyBarPane::pickerChanged() {
     if (pickersByCode_) return;
-    if (sender() == dtPicker1_) showValueInCell(dtPicker1_->valueText());
-    else showValueInCell(dtPicker2_->valueText());
+    if (sender() == datePicker_) showValueInCell(datePicker_->valueText());
+    else showValueInCell(timePicker_->valueText());
 }
 
 // Leaving the picker keeps a typed date that exists; one that does not leaves the old date.
 void PropertyBarPane::datePickerLeft() {
-    dtPicker1_->acceptTyped();
-    dtPicker1_->hide();
+    datePicker_->acceptTyped();
+    datePicker_->hide();
 }
 
 // A click on an option runs its action once: the selection that the click itself makes waits for
@@ -483,12 +481,12 @@ void PropertyBarPane::optionToggled(int index, bool on) {
 }
 
 void PropertyBarPane::tabClicked(int previousTab) {
-    state_.followCurrentTab(ssTab1_->Tab());
-    SSTab1_Click(previousTab);
+    state_.followCurrentTab(tabs_->Tab());
+    switchTab(previousTab);
 }
 
 void PropertyBarPane::scrollOptionPanels(int value) {
-    frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
+    panelColumn_->move(panelColumn_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * value)));
 }
 
 // ---------------------------------------------------------------- message line
@@ -500,15 +498,15 @@ QString PropertyBarPane::gridTag() const { return grid_->Tag(); }
 // ---------------------------------------------------------------- pane events
 
 void PropertyBarPane::activate() {
-    ssTab1_->setPalette(palette());
+    tabs_->setPalette(palette());
     UpdateDockCaptions();
 }
 
 void PropertyBarPane::setPickersToNow() {
     // A picker being worked in keeps the user's value: the layout that follows commits it.
     const QScopedValueRollback<bool> byCode(pickersByCode_, true);
-    if (dtPicker1_->isHidden()) dtPicker1_->setDate(today());
-    if (dtPicker2_->isHidden()) dtPicker2_->setTime(timeNow());
+    if (datePicker_->isHidden()) datePicker_->setDate(today());
+    if (timePicker_->isHidden()) timePicker_->setTime(timeNow());
 }
 
 void PropertyBarPane::resizeEvent(QResizeEvent* e) {
@@ -549,16 +547,16 @@ void PropertyBarPane::BianHua() {
     if (l.width != in.width || l.height != in.height)
         resize(platform::twipsSizeToPixels(this, l.width, l.height));
 
-    placeInTwips(image1_, l.image1.x(), l.image1.y(), qMax(l.image1.width(), l.width), l.image1.height());
-    placeInTwips(ssTab1_, l.ssTab.x(), l.ssTab.y(), l.ssTab.width(), l.ssTab.height());
+    placeInTwips(title_, l.image1.x(), l.image1.y(), qMax(l.image1.width(), l.width), l.image1.height());
+    placeInTwips(tabs_, l.ssTab.x(), l.ssTab.y(), l.ssTab.width(), l.ssTab.height());
     placeInTwips(grid_, l.grid.x(), l.grid.y(), l.grid.width(), l.grid.height());
-    placeInTwips(frame1_, l.frame1.x(), l.frame1.y(), l.frame1.width(), l.frame1.height());
-    frame1_->raise();
-    placeInTwips(label1_, l.label1.x(), l.label1.y(), l.label1.width(), l.label1.height());
-    placeInTwips(command1_[0], l.command0.x(), l.command0.y(), l.command0.width(), l.command0.height());
-    placeInTwips(command1_[1], l.command1.x(), l.command1.y(), l.command1.width(), l.command1.height());
-    placeInTwips(option1_[0], l.option0.x(), l.option0.y(), l.option0.width(), l.option0.height());
-    placeInTwips(option1_[1], l.option1.x(), l.option1.y(), l.option1.width(), l.option1.height());
+    placeInTwips(optionFrame_, l.frame1.x(), l.frame1.y(), l.frame1.width(), l.frame1.height());
+    optionFrame_->raise();
+    placeInTwips(message_, l.label1.x(), l.label1.y(), l.label1.width(), l.label1.height());
+    placeInTwips(buttons_[0], l.command0.x(), l.command0.y(), l.command0.width(), l.command0.height());
+    placeInTwips(buttons_[1], l.command1.x(), l.command1.y(), l.command1.width(), l.command1.height());
+    placeInTwips(modes_[0], l.option0.x(), l.option0.y(), l.option0.width(), l.option0.height());
+    placeInTwips(modes_[1], l.option1.x(), l.option1.y(), l.option1.width(), l.option1.height());
 
     if (l.narrow) {
         grid_->SetColWidth(-1, l.captionColumn);
@@ -599,7 +597,7 @@ void PropertyBarPane::gridGotFocus() {
 }
 
 void PropertyBarPane::gridLeaveCell() {
-    if (!dtPicker1_->isHidden()) dtPicker1_->hide();
+    if (!datePicker_->isHidden()) datePicker_->hide();
     if (!currentKind().is(TaskKindId::None)) {
         FanHui();
         DropDownOpened = 0;
@@ -703,16 +701,16 @@ void PropertyBarPane::openUnitList() {
     LookupFieldPair(caption, code);
     const QString goodsCode = rows_.lastValue(caption);
     const QStringList units = GoodsUnitNames(goodsCode);
-    combo1_->Clear();
+    list_->Clear();
     if (!units.isEmpty()) {
-        combo1_->SetItems(units);
-        combo1_->SetText(combo1_->List(0));
+        list_->SetItems(units);
+        list_->SetText(list_->List(0));
     }
     const QString cell = rows_.valueAt(grid_->Row());
-    if (!cell.isEmpty()) combo1_->SetText(cell);
-    EditorOldValue = combo1_->Text();
+    if (!cell.isEmpty()) list_->SetText(cell);
+    EditorOldValue = list_->Text();
     OpenEditorKind = 2;
-    MSFlexGridEdit(combo1_, EditorKey);
+    placeEditor(list_, EditorKey);
     grid_->SetTag(kOpen);
 }
 
@@ -731,8 +729,8 @@ void PropertyBarPane::XuanChu() {
         const QStringList values = ListSourceValues(currentKind(), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
-        combo1_->Clear();
-        combo1_->SetItems(values);
+        list_->Clear();
+        list_->SetItems(values);
     }
 
     const QString cell = rows_.valueAt(row);
@@ -742,29 +740,29 @@ void PropertyBarPane::XuanChu() {
         break;
     case 1:
         EditorOldValue = cell;
-        MSFlexGridEdit(txtEdit_, EditorKey);
+        placeEditor(textEditor_, EditorKey);
         break;
     case 2:
-        if (!cell.isEmpty()) combo1_->SetText(cell);
-        EditorOldValue = combo1_->Text();
-        MSFlexGridEdit(combo1_, EditorKey);
+        if (!cell.isEmpty()) list_->SetText(cell);
+        EditorOldValue = list_->Text();
+        placeEditor(list_, EditorKey);
         break;
     case 3: {
         const QDate d = Trim(cell).isEmpty() ? QDate() : dateFromText(cell);
         {
             const QScopedValueRollback<bool> byCode(pickersByCode_, true);
-            dtPicker1_->setDate(d.isValid() ? d : today());
+            datePicker_->setDate(d.isValid() ? d : today());
         }
-        MSFlexGridEdit(dtPicker1_, EditorKey);
+        placeEditor(datePicker_, EditorKey);
         break;
     }
     case 4: {
         const QTime t = Trim(cell).isEmpty() ? QTime() : timeFromText(cell);
         {
             const QScopedValueRollback<bool> byCode(pickersByCode_, true);
-            dtPicker2_->setTime(t.isValid() ? t : timeNow());
+            timePicker_->setTime(t.isValid() ? t : timeNow());
         }
-        MSFlexGridEdit(dtPicker2_, EditorKey);
+        placeEditor(timePicker_, EditorKey);
         break;
     }
     default:
@@ -773,7 +771,7 @@ void PropertyBarPane::XuanChu() {
     currentTaskKeyMessage();
 }
 
-void PropertyBarPane::MSFlexGridEdit(QWidget* editor, int key) {
+void PropertyBarPane::placeEditor(QWidget* editor, int key) {
     if (OpenEditorKind == 1 || OpenEditorKind == 2) {
         const bool typed = key < 0 || key > 32;
         const QString text = typed ? QString(QChar(char16_t(key))) : Trim(rows_.valueAt(grid_->Row()));
@@ -782,14 +780,14 @@ void PropertyBarPane::MSFlexGridEdit(QWidget* editor, int key) {
         LookupFieldPair(caption, code);
         const int limit = valueSizeLimit(code);
         const int maxLength = limit > 0 ? qMax(limit, int(text.size())) : 32767;
-        txtEdit_->setMaxLength(maxLength);
-        if (QLineEdit* line = combo1_->lineEdit()) line->setMaxLength(maxLength);
+        textEditor_->setMaxLength(maxLength);
+        if (QLineEdit* line = list_->lineEdit()) line->setMaxLength(maxLength);
         if (OpenEditorKind == 1) {
-            txtEdit_->setText(text);
-            txtEdit_->setCursorPosition(typed ? 1 : int(text.size()));
+            textEditor_->setText(text);
+            textEditor_->setCursorPosition(typed ? 1 : int(text.size()));
         } else {
-            combo1_->SetText(text);
-            if (QLineEdit* line = combo1_->lineEdit()) line->setCursorPosition(typed ? 1 : int(text.size()));
+            list_->SetText(text);
+            if (QLineEdit* line = list_->lineEdit()) line->setCursorPosition(typed ? 1 : int(text.size()));
         }
     }
     const int left = grid_->CellLeft() + 25;
@@ -811,7 +809,7 @@ void PropertyBarPane::comboKeyDown(int& keyCode, int) {
     if (keyCode == 27) {
         DropDownOpened = 0;
     } else if ((keyCode == 38 || keyCode == 40) && DropDownOpened != 1) {
-        MyMouseMove();
+        dropDownOpenEditor();
         DropDownOpened = 1;
     }
 }
@@ -826,21 +824,26 @@ void PropertyBarPane::comboKeyPress(int& keyAscii) {
     }
 }
 
-void PropertyBarPane::MyMouseMove() {
+void PropertyBarPane::dropDownOpenEditor() {
     // The drop-down opens once the key that asked for it has been handled, as a click would.
     if (OpenEditorKind == 2)
-        QTimer::singleShot(0, combo1_, [c = combo1_] {
+        QTimer::singleShot(0, list_, [c = list_] {
             if (!c->isHidden()) c->openDropDown();
         });
     else if (OpenEditorKind == 3)
-        QTimer::singleShot(0, dtPicker1_, [d = dtPicker1_] {
+        QTimer::singleShot(0, datePicker_, [d = datePicker_] {
             if (!d->isHidden()) d->openDropDown();
         });
 }
 
+void PropertyBarPane::hideEditors() {
+    list_->hide();
+    textEditor_->hide();
+}
+
 // ---------------------------------------------------------------- text and picker keys
 
-void PropertyBarPane::EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int) {
+void PropertyBarPane::editorKeys(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int) {
     switch (keyCode) {
     case 27:
         editor->hide();
@@ -876,32 +879,32 @@ void PropertyBarPane::datePickerKeyDown(int& keyCode, int) {
     case 38:
     case 40:
         if (DropDownOpened != 1) {
-            MyMouseMove();
+            dropDownOpenEditor();
             DropDownOpened = 1;
         }
         break;
     case 13:
     case 27:
-        if (dtPicker1_->emptied()) {
+        if (datePicker_->emptied()) {
             // Emptied by Delete and no date typed after it: the row stays empty, unchecked.
-            dtPicker1_->hide();
+            datePicker_->hide();
             grid_->setFocus(Qt::OtherFocusReason);
             break;
         }
-        if (!dtPicker1_->acceptTyped()) {
+        if (!datePicker_->acceptTyped()) {
             // The picker stays open on the old date (empty after Delete) for the user to type again.
             keyCode = 0;
             platform::MsgBox(QStringLiteral("错误！输入的日期不存在，请重新录入。"), platform::vbExclamation);
             break;
         }
         FanHui();
-        dtPicker1_->hide();
+        datePicker_->hide();
         break;
     case 46:
         // The row is emptied without a check, and the picker stays open for a date typed in its
         // place, as a user clears a box before typing.
         showValueInCell(QString());
-        dtPicker1_->clearForTyping();
+        datePicker_->clearForTyping();
         keyCode = 0;
         break;
     default:
@@ -918,7 +921,7 @@ void PropertyBarPane::timePickerKeyDown(int& keyCode, int) {
     case 13:
     case 27:
         FanHui();
-        dtPicker2_->hide();
+        timePicker_->hide();
         break;
     default:
         break;
@@ -943,33 +946,33 @@ void PropertyBarPane::FanHui() {
     case 0:
         return;
     case 1: {
-        if (txtEdit_->isHidden()) return;
+        if (textEditor_->isHidden()) return;
         ignoringErrors([&] {
-            txtEdit_->setText(Trim(txtEdit_->text()));
-            rows_.setValue(currentCaption(), txtEdit_->text());
+            textEditor_->setText(Trim(textEditor_->text()));
+            rows_.setValue(currentCaption(), textEditor_->text());
         });
         const CheckResult check = Jiao4Yan4(CheckVerdict::Refused, EditorOldValue);
         ignoringErrors([&] { check.passOnError(); });
-        txtEdit_->hide();
+        textEditor_->hide();
         if (check.refused()) ignoringErrors([&] { rows_.setValue(currentCaption(), check.oldValue); });
         break;
     }
     case 2: {
-        if (combo1_->isHidden()) return;
-        ignoringErrors([&] { rows_.setValue(currentCaption(), Trim(combo1_->Text())); });
-        combo1_->SetText(Trim(combo1_->Text()));
+        if (list_->isHidden()) return;
+        ignoringErrors([&] { rows_.setValue(currentCaption(), Trim(list_->Text())); });
+        list_->SetText(Trim(list_->Text()));
         const CheckResult check = Jiao4Yan4(CheckVerdict::Refused, EditorOldValue);
         ignoringErrors([&] { check.passOnError(); });
-        combo1_->hide();
+        list_->hide();
         if (check.refused()) ignoringErrors([&] { rows_.setValue(currentCaption(), check.oldValue); });
         break;
     }
     case 3:
     case 4: {
-        QWidget* picker = OpenEditorKind == 3 ? static_cast<QWidget*>(dtPicker1_) : static_cast<QWidget*>(dtPicker2_);
+        QWidget* picker = OpenEditorKind == 3 ? static_cast<QWidget*>(datePicker_) : static_cast<QWidget*>(timePicker_);
         if (picker->isHidden()) return;
-        if (OpenEditorKind == 3) dtPicker1_->acceptTyped();
-        showValueInCell(OpenEditorKind == 3 ? dtPicker1_->valueText() : dtPicker2_->valueText());
+        if (OpenEditorKind == 3) datePicker_->acceptTyped();
+        showValueInCell(OpenEditorKind == 3 ? datePicker_->valueText() : timePicker_->valueText());
         picker->hide();
         grid_->setFocus(Qt::OtherFocusReason);
         // A date or time stands whatever the check answers.
@@ -983,8 +986,8 @@ void PropertyBarPane::FanHui() {
     OpenEditorKind = 0;
     checkSpoke_ = state_.message() != messageBefore;
     if (grid_->Rows() == grid_->Row() + 1) {
-        if (command1_[0]->isEnabled()) command1_[0]->setFocus(Qt::OtherFocusReason);
-        else if (command1_[1]->isEnabled()) command1_[1]->setFocus(Qt::OtherFocusReason);
+        if (buttons_[0]->isEnabled()) buttons_[0]->setFocus(Qt::OtherFocusReason);
+        else if (buttons_[1]->isEnabled()) buttons_[1]->setFocus(Qt::OtherFocusReason);
     } else {
         const QScopedValueRollback<bool> moving(keepCheckMessage_, checkSpoke_);
         ignoringErrors([&] { grid_->SetRow(grid_->Row() + 1); });
@@ -994,8 +997,6 @@ void PropertyBarPane::FanHui() {
 
 // ---------------------------------------------------------------- buttons and options
 
-QPushButton* PropertyBarPane::Command1(int index) const { return index >= 0 && index < 2 ? command1_[index] : nullptr; }
-QRadioButton* PropertyBarPane::Option1(int index) const { return index >= 0 && index < 2 ? option1_[index] : nullptr; }
 
 void PropertyBarPane::Command1_Click(int index) {
     if (index < 0 || index > 1) return;
@@ -1031,7 +1032,7 @@ void PropertyBarPane::Command1_Click(int index) {
 }
 
 void PropertyBarPane::Option1_Click(int index) {
-    optionClick(index, [this] { SSTab1_Click(ssTab1_->Tab()); });
+    optionClick(index, [this] { switchTab(tabs_->Tab()); });
 }
 
 // ---------------------------------------------------------------- tabs
@@ -1043,7 +1044,7 @@ void PropertyBarPane::setTabEnabledStates(bool byTags) {
     }
 }
 
-void PropertyBarPane::SSTab1_Click(int previousTab) {
+void PropertyBarPane::switchTab(int previousTab) {
     // The pane's resize steps: the bar lays itself out again.
     activate();
     setPickersToNow();
@@ -1054,11 +1055,11 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
     const QString caption = state_.tabCaption(state_.currentTab());
     if (caption == kPropertiesTab) {
         state_.setGridShown(false);
-        frame1_->show();
+        optionFrame_->show();
         setTabEnabledStates(false);
     } else {
         state_.setGridShown(true);
-        frame1_->hide();
+        optionFrame_->hide();
         setTabEnabledStates(true);
     }
 
@@ -1109,23 +1110,28 @@ void PropertyBarPane::SSTab1_Click(int previousTab) {
 
 // ---------------------------------------------------------------- option panels
 
-OptionPanel* PropertyBarPane::Frame3(int index) const { return index >= 0 && index < 4 ? frame3_[index] : nullptr; }
+void PropertyBarPane::offerOptionPanels(bool reader, bool print, bool import) {
+    const bool offered[] = {reader, print, import};
+    for (int i = 1; i <= 3; ++i) panels_[i]->SetTag(offered[i - 1] ? QStringLiteral("True") : QStringLiteral("False"));
+    Frame3_Click(0);
+}
+
 
 void PropertyBarPane::Frame3_Click(int index) {
-    if (frame1_->isHidden()) return;
+    if (optionFrame_->isHidden()) return;
     if (index >= 1 && index <= 3) {
-        OptionPanel* panel = frame3_[index];
+        OptionPanel* panel = panels_[index];
         panel->SetHeightTwips(panel->HeightTwips() == OptionPanel::kCollapsedTwips ? kExpandedTwips[index]
                                                                                     : OptionPanel::kCollapsedTwips);
     }
-    const int frame1Width = platform::pixelsToTwipsX(this, frame1_->width());
-    const int frame1Height = platform::pixelsToTwipsY(this, frame1_->height());
-    const int scrollWidth = platform::pixelsToTwipsX(this, vScroll1_->sizeHint().width());
+    const int frame1Width = platform::pixelsToTwipsX(this, optionFrame_->width());
+    const int frame1Height = platform::pixelsToTwipsY(this, optionFrame_->height());
+    const int scrollWidth = platform::pixelsToTwipsX(this, panelScroll_->sizeHint().width());
     const int panelWidth = qMax(0, frame1Width - scrollWidth - 50 - 40 - 40);
 
     int y = 0;
     for (int i = 1; i <= 3; ++i) {
-        OptionPanel* panel = frame3_[i];
+        OptionPanel* panel = panels_[i];
         if (panel->Tag().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
             panel->setGeometry(0, platform::twipsToPixelsY(this, y + 100), platform::twipsToPixelsX(this, panelWidth),
                                platform::twipsToPixelsY(this, panel->HeightTwips()));
@@ -1135,24 +1141,26 @@ void PropertyBarPane::Frame3_Click(int index) {
             panel->hide();
         }
     }
-    frame2_->setGeometry(platform::twipsToPixelsX(this, 40), frame2_->y(), platform::twipsToPixelsX(this, panelWidth),
+    panelColumn_->setGeometry(platform::twipsToPixelsX(this, 40), panelColumn_->y(), platform::twipsToPixelsX(this, panelWidth),
                          platform::twipsToPixelsY(this, y));
-    placeInTwips(vScroll1_, frame1Width - scrollWidth - 50, 0, scrollWidth, frame1Height);
-    vScroll1_->setRange(10, int(y / 10));
-    frame2_->move(frame2_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * vScroll1_->value())));
+    placeInTwips(panelScroll_, frame1Width - scrollWidth - 50, 0, scrollWidth, frame1Height);
+    panelScroll_->setRange(10, int(y / 10));
+    panelColumn_->move(panelColumn_->x(), platform::twipsToPixelsY(this, qint16(120 - 10 * panelScroll_->value())));
 }
 
 // ---------------------------------------------------------------- print switch
 
-QRadioButton* PropertyBarPane::Option2(int index) const { return index >= 0 && index < 4 ? option2_[index] : nullptr; }
+void PropertyBarPane::showPrintSwitch(int mode) {
+    if (mode >= 0 && mode < 4) printOptions_[mode]->setChecked(true);
+}
 
 int PropertyBarPane::selectedPrintOption() const {
     for (int i = 0; i < 4; ++i)
-        if (option2_[i]->isChecked()) return i;
+        if (printOptions_[i]->isChecked()) return i;
     return -1;
 }
 
-void PropertyBarPane::Option2_Click(int index) {
+void PropertyBarPane::printOptionClicked(int index) {
     // Nothing is said of a settings database that cannot be written: the switch stays as shown.
     ignoringErrors([&] {
         dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
@@ -1171,13 +1179,35 @@ void PropertyBarPane::Option2_Click(int index) {
     });
 }
 
-void PropertyBarPane::Command2_Click() {
+void PropertyBarPane::printSetupClicked() {
     session_.propertyBarNeighbours().showReportSettings();
 }
 
 // ---------------------------------------------------------------- reader and import controls
 
-QLineEdit* PropertyBarPane::Text3(int index) const { return index >= 0 && index < 3 ? text3_[index] : nullptr; }
-QComboBox* PropertyBarPane::Combo3(int index) const { return index >= 0 && index < 3 ? combo3_[index] : nullptr; }
+PropertyBarPane::Probe PropertyBarPane::probe() {
+    return {grid_,
+            textEditor_,
+            list_,
+            datePicker_,
+            timePicker_,
+            message_,
+            title_,
+            tabs_,
+            {buttons_[0], buttons_[1]},
+            {modes_[0], modes_[1]},
+            optionFrame_,
+            panelColumn_,
+            panelScroll_,
+            {panels_[0], panels_[1], panels_[2], panels_[3]},
+            {printOptions_[0], printOptions_[1], printOptions_[2], printOptions_[3]},
+            printSetup_,
+            readerPort_,
+            {readerTexts_[0], readerTexts_[1], readerTexts_[2]},
+            readerSwitch_,
+            readerTimer_,
+            {importKeys_[0], importKeys_[1], importKeys_[2]},
+            importButton_};
+}
 
 }  // namespace biz

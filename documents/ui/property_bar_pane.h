@@ -2,7 +2,7 @@
 // Docked pane: the property bar. One instance per run, created by the main window.
 //
 // The bar shows the state of propertyBar() (workspace/property_bar.h): the current task's
-// properties as rows of caption and value in a two-column grid (MSFlexGrid1), the message line,
+// properties as rows of caption and value in a two-column grid, the message line,
 // the two command buttons, the 新建/编辑 option pair and the property tabs; it opens an in-place
 // editor over a value cell by the row's editor kind, hands each committed value to the field
 // check of the current task kind, and carries the collapsible option panels. Logic reads and
@@ -20,6 +20,8 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -86,8 +88,6 @@ public:
     void unload();
 
     // ---------------------------------------------------------------- rows
-    // The grid showing propertyBar().values().
-    platform::FlexGrid* MSFlexGrid1() const { return grid_; }
     bool paneShown() const override { return isVisible(); }
     void focusGrid() override;
     void rerunTabHandling() override;
@@ -123,8 +123,6 @@ public:
     static int valueSizeLimit(const QString& fieldCode);
     // Opens the editor of the current row by its layout entry.
     void XuanChu();
-    // Gives an editor its starting text, lays it over the current cell, shows and focuses it.
-    void MSFlexGridEdit(QWidget* editor, int key);
     // Opens the list editor with the units of the bar's goods.
     void openUnitList();
     // Commits the open editor: writes the value, runs the field check, restores the old value
@@ -132,58 +130,56 @@ public:
     void FanHui();
     // Runs the field check of the current task kind.
     CheckResult Jiao4Yan4(CheckVerdict preset, const QString& oldValue);
-    // The keys of the text editor: Escape abandons, Enter commits, Up and Down commit and move.
-    void EditKeyCode(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int shift);
-    // Drops down the open list or date editor (after the key that asked for it is handled).
-    void MyMouseMove();
-
-    TextEditor* txtEdit() const { return txtEdit_; }
-    ListEditor* Combo1() const { return combo1_; }
-    DateEditor* DTPicker1() const { return dtPicker1_; }
-    TimeEditor* DTPicker2() const { return dtPicker2_; }
-
-    // ---------------------------------------------------------------- message line
-    // The label showing propertyBar().message().
-    QLabel* Label1() const { return label1_; }
+    // Hides the text and list editors without committing them (a card read takes the row over).
+    void hideEditors();
 
     // ---------------------------------------------------------------- layout
     void BianHua();
-    QLabel* Image1() const { return image1_; }
 
     // ---------------------------------------------------------------- buttons and options
-    QPushButton* Command1(int index) const;
-    QRadioButton* Option1(int index) const;
     void Command1_Click(int index);
     void Option1_Click(int index);
     void Option1_MouseUp(int index) { Option1_Click(index); }
 
     // ---------------------------------------------------------------- tabs and option panels
-    PropertyTabs* SSTab1() const { return ssTab1_; }
-    void SSTab1_Click(int previousTab);
-    QWidget* Frame1() const { return frame1_; }
-    QWidget* Frame2() const { return frame2_; }
-    QScrollBar* VScroll1() const { return vScroll1_; }
-    // 0 reserved, 1 reader settings, 2 print options, 3 import.
-    OptionPanel* Frame3(int index) const;
     void Frame3_Click(int index);
-    // Print switch: 0 print directly, 1 preview, 2 no printing, 3 receipt printer.
-    QRadioButton* Option2(int index) const;
+    // Marks the option panels the current task offers (reader settings, print options, import)
+    // and lays the panels out again.
+    void offerOptionPanels(bool reader, bool print, bool import);
+    // Selects print option `mode` (see Probe::printOptions); nothing for another value.
+    void showPrintSwitch(int mode);
     // The index of the selected print option, -1 when none is selected.
     int selectedPrintOption() const;
-    void Option2_Click(int index);
-    QPushButton* Command2() const { return command2_; }
-    void Command2_Click();
 
-    // ---------------------------------------------------------------- reader and import panels
-    // Controls only: their events belong to the reader and the import.
-    QComboBox* Combo2() const { return combo2_; }
-    QLineEdit* Text3(int index) const;
-    QCheckBox* Check1() const { return check1_; }
-    QTimer* Timer1() const { return timer1_; }
-    QString Timer1Tag() const { return timer1Tag_; }
-    void SetTimer1Tag(const QString& tag) { timer1Tag_ = tag; }
-    QComboBox* Combo3(int index) const;
-    QPushButton* Command3() const { return command3_; }
+    // What tests read and set of the pane's controls. The reader and import controls have no
+    // events here: those belong to the reader and the import.
+    struct Probe {
+        platform::FlexGrid* grid;      // shows propertyBar().values()
+        TextEditor* textEditor;
+        ListEditor* list;
+        DateEditor* datePicker;
+        TimeEditor* timePicker;
+        QLabel* message;               // shows propertyBar().message()
+        QLabel* title;
+        PropertyTabs* tabs;
+        std::array<QPushButton*, 2> buttons;
+        std::array<QRadioButton*, 2> modes;         // 新建, 编辑
+        QWidget* optionFrame;          // over the grid while the option panels show
+        QWidget* panelColumn;          // the panels, scrolled inside optionFrame
+        QScrollBar* panelScroll;
+        // 0 reserved, 1 reader settings, 2 print options, 3 import.
+        std::array<OptionPanel*, 4> panels;
+        // 0 print directly, 1 preview, 2 no printing, 3 receipt printer.
+        std::array<QRadioButton*, 4> printOptions;
+        QPushButton* printSetup;
+        QComboBox* readerPort;
+        std::array<QLineEdit*, 3> readerTexts;      // prefix, suffix, what the device returned
+        QCheckBox* readerSwitch;
+        QTimer* readerTimer;
+        std::array<QComboBox*, 3> importKeys;       // quotation, purchase order, sales order
+        QPushButton* importButton;
+    };
+    Probe probe();
 
 Q_SIGNALS:
     // The pane's close box was used (not the program's exit): the window menu's "属性" item
@@ -210,6 +206,15 @@ private:
     void showRows();
     void setPickersToNow();
     void setTabEnabledStates(bool byTags);
+    // Gives an editor its starting text, lays it over the current cell, shows and focuses it.
+    void placeEditor(QWidget* editor, int key);
+    // The keys of the text editor: Escape abandons, Enter commits, Up and Down commit and move.
+    void editorKeys(platform::FlexGrid* grid, QWidget* editor, int& keyCode, int shift);
+    // Drops down the open list or date editor (after the key that asked for it is handled).
+    void dropDownOpenEditor();
+    void switchTab(int previousTab);
+    void printOptionClicked(int index);
+    void printSetupClicked();
 
     // grid and editor events
     void gridKeyPress(int& keyAscii);
@@ -249,28 +254,27 @@ private:
     };
     CheckAccess checkEditor_{*this};
     platform::FlexGrid* grid_ = nullptr;
-    QLabel* image1_ = nullptr;
-    PropertyTabs* ssTab1_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QPushButton* command1_[2] = {};
-    QRadioButton* option1_[2] = {};
-    TextEditor* txtEdit_ = nullptr;
-    ListEditor* combo1_ = nullptr;
-    DateEditor* dtPicker1_ = nullptr;
-    TimeEditor* dtPicker2_ = nullptr;
-    QWidget* frame1_ = nullptr;
-    QWidget* frame2_ = nullptr;
-    QScrollBar* vScroll1_ = nullptr;
-    OptionPanel* frame3_[4] = {};
-    QRadioButton* option2_[4] = {};
-    QPushButton* command2_ = nullptr;
-    QComboBox* combo2_ = nullptr;
-    QLineEdit* text3_[3] = {};
-    QCheckBox* check1_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QString timer1Tag_ = QStringLiteral("0");
-    QComboBox* combo3_[3] = {};
-    QPushButton* command3_ = nullptr;
+    QLabel* title_ = nullptr;
+    PropertyTabs* tabs_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* buttons_[2] = {};
+    QRadioButton* modes_[2] = {};
+    TextEditor* textEditor_ = nullptr;
+    ListEditor* list_ = nullptr;
+    DateEditor* datePicker_ = nullptr;
+    TimeEditor* timePicker_ = nullptr;
+    QWidget* optionFrame_ = nullptr;
+    QWidget* panelColumn_ = nullptr;
+    QScrollBar* panelScroll_ = nullptr;
+    OptionPanel* panels_[4] = {};
+    QRadioButton* printOptions_[4] = {};
+    QPushButton* printSetup_ = nullptr;
+    QComboBox* readerPort_ = nullptr;
+    QLineEdit* readerTexts_[3] = {};
+    QCheckBox* readerSwitch_ = nullptr;
+    QTimer* readerTimer_ = nullptr;
+    QComboBox* importKeys_[3] = {};
+    QPushButton* importButton_ = nullptr;
 
     bool pickersByCode_ = false;   // the pickers' values are being set by the bar, not the user
     bool readOnlyLookPending_ = false;  // the rows changed; their look follows at the next turn

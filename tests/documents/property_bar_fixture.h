@@ -93,7 +93,7 @@ protected:
     }
 
     static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
-    platform::FlexGrid* grid() const { return bar->MSFlexGrid1(); }
+    platform::FlexGrid* grid() const { return bar->probe().grid; }
     static QString value(int row) { return rows().valueAt(row); }
     static void setValue(int row, const QString& text) { rows().setValueAt(row, text); }
     // Makes a value cell current, as the bar leaves it after a commit (no editor opens).

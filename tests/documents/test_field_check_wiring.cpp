@@ -35,7 +35,7 @@ protected:
     void typeInto(int row, const QString& text) {
         clickValue(row);
         ASSERT_EQ(bar->OpenEditorKind, 1);
-        bar->txtEdit()->setText(text);
+        bar->probe().textEditor->setText(text);
         bar->FanHui();
     }
 };
@@ -45,7 +45,7 @@ protected:
 TEST_F(WiringTest, ACommitInTheBarRunsTheCheckOfTheKindOnTheBarsRows) {
     clickValue(0);
     ASSERT_EQ(bar->OpenEditorKind, 2);
-    bar->Combo1()->SetText(QStringLiteral("G001"));
+    bar->probe().list->SetText(QStringLiteral("G001"));
     bar->FanHui();
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
     EXPECT_EQ(value(2), QStringLiteral("0.17"));
@@ -72,14 +72,14 @@ TEST_F(WiringTest, AnErrorThatEndsACheckIsLoggedAndTheCommitGoesOn) {
 
 TEST_F(WiringTest, ANewSmallestUnitTypedIntoTheUnitRowsListEditor) {
     clickValue(0);
-    bar->Combo1()->SetText(QStringLiteral("G001"));
+    bar->probe().list->SetText(QStringLiteral("G001"));
     bar->FanHui();
     // The unit row's own editor (the kinds' click rules pass over it; the goods-units dialog
     // chooses the unit there).
     goTo(5);
     bar->XuanChu();
     ASSERT_EQ(bar->OpenEditorKind, 2);
-    bar->Combo1()->SetText(QStringLiteral(" 箱 "));
+    bar->probe().list->SetText(QStringLiteral(" 箱 "));
     ui().answer(platform::vbYes);
     bar->FanHui();
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确定将‘箱’作为此商品的最小计量单位吗？"));

@@ -121,11 +121,11 @@ TEST_F(PropertyBarPaneTest, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
     fill();
     showBar();
     clickValue(0);
-    ASSERT_FALSE(bar->DTPicker1()->isHidden());
-    bar->DTPicker1()->setDate(QDate(2003, 12, 5));
+    ASSERT_FALSE(bar->probe().datePicker->isHidden());
+    bar->probe().datePicker->setDate(QDate(2003, 12, 5));
     bar->resize(bar->width() + 30, bar->height());
     QApplication::processEvents();
-    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_TRUE(bar->probe().datePicker->isHidden());
     EXPECT_EQ(value(0), QStringLiteral("2003-12-5"));
 }
 
@@ -141,9 +141,9 @@ TEST_F(PropertyBarPaneTest, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
 
 TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsToThePreviousOne) {
     rows(3);
-    EXPECT_EQ(bar->SSTab1()->TabCaption(0), QStringLiteral("单据明细"));
-    EXPECT_EQ(bar->SSTab1()->TabCaption(1), QStringLiteral("单据属性"));
-    EXPECT_EQ(bar->SSTab1()->TabCaption(2), QStringLiteral("     "));
+    EXPECT_EQ(bar->probe().tabs->TabCaption(0), QStringLiteral("单据明细"));
+    EXPECT_EQ(bar->probe().tabs->TabCaption(1), QStringLiteral("单据属性"));
+    EXPECT_EQ(bar->probe().tabs->TabCaption(2), QStringLiteral("     "));
     int readerRuns = 0;
     testsupport::recordingShell().actions[QStringLiteral("reader")] = [&] { ++readerRuns; };
     // 编辑 selected: the tab handling returns the bar to 新建.
@@ -157,25 +157,25 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
 
     biz::propertyBar().setCurrentTab(1);
     EXPECT_TRUE(grid()->isHidden());
-    EXPECT_FALSE(bar->Frame1()->isHidden());
+    EXPECT_FALSE(bar->probe().optionFrame->isHidden());
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(bar->Command1(i)->isEnabled());
-        EXPECT_FALSE(bar->Option1(i)->isEnabled());
+        EXPECT_FALSE(bar->probe().buttons[i]->isEnabled());
+        EXPECT_FALSE(bar->probe().modes[i]->isEnabled());
     }
     EXPECT_EQ(readerRuns, 1);
     EXPECT_TRUE(biz::propertyBar().optionChecked(0));
 
     biz::propertyBar().setCurrentTab(2);  // blank: back to "单据属性"
-    EXPECT_EQ(bar->SSTab1()->Tab(), 1);
+    EXPECT_EQ(bar->probe().tabs->Tab(), 1);
     biz::propertyBar().setCurrentTab(0);
     EXPECT_FALSE(grid()->isHidden());
-    EXPECT_TRUE(bar->Frame1()->isHidden());
-    EXPECT_TRUE(bar->Command1(0)->isEnabled());
-    EXPECT_FALSE(bar->Command1(1)->isEnabled());
-    EXPECT_TRUE(bar->Option1(0)->isEnabled());
-    EXPECT_FALSE(bar->Option1(1)->isEnabled());
+    EXPECT_TRUE(bar->probe().optionFrame->isHidden());
+    EXPECT_TRUE(bar->probe().buttons[0]->isEnabled());
+    EXPECT_FALSE(bar->probe().buttons[1]->isEnabled());
+    EXPECT_TRUE(bar->probe().modes[0]->isEnabled());
+    EXPECT_FALSE(bar->probe().modes[1]->isEnabled());
     biz::propertyBar().setCurrentTab(2);
-    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+    EXPECT_EQ(bar->probe().tabs->Tab(), 0);
 }
 
 TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
@@ -223,26 +223,26 @@ TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearc
     RecordingPropertyBarNeighbours neighbours;
 
     biz::propertyBar().setCurrentTab(1);
-    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+    EXPECT_EQ(bar->probe().tabs->Tab(), 0);
     EXPECT_TRUE(neighbours.calls.isEmpty());
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
     EXPECT_EQ(value(0), QStringLiteral("2004-2-29"));  // every tab change sets today
-    EXPECT_FALSE(bar->Option1(0)->isEnabled());
-    EXPECT_FALSE(bar->Option1(1)->isEnabled());
+    EXPECT_FALSE(bar->probe().modes[0]->isEnabled());
+    EXPECT_FALSE(bar->probe().modes[1]->isEnabled());
 
     neighbours.listHasRows = true;
     biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("settlement dialog")});
-    EXPECT_EQ(bar->SSTab1()->Tab(), 0);
+    EXPECT_EQ(bar->probe().tabs->Tab(), 0);
 }
 
 TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     bar->resize(twipsX(4250), twipsY(8000));
     bar->BianHua();
-    biz::OptionPanel* reader = bar->Frame3(1);
-    biz::OptionPanel* print = bar->Frame3(2);
-    biz::OptionPanel* import = bar->Frame3(3);
+    biz::OptionPanel* reader = bar->probe().panels[1];
+    biz::OptionPanel* print = bar->probe().panels[2];
+    biz::OptionPanel* import = bar->probe().panels[3];
     EXPECT_EQ(reader->HeightTwips(), 255);
     bar->Frame3_Click(1);  // the panel area is hidden: ignored
     EXPECT_EQ(reader->HeightTwips(), 255);
@@ -254,8 +254,8 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     EXPECT_EQ(reader->HeightTwips(), 3075);
     EXPECT_EQ(reader->geometry().top(), twipsY(100));
     EXPECT_EQ(print->geometry().top(), twipsY(3275));
-    EXPECT_EQ(bar->VScroll1()->minimum(), 10);
-    EXPECT_EQ(bar->VScroll1()->maximum(), (100 + 3075 + 100 + 255 + 100 + 255) / 10);
+    EXPECT_EQ(bar->probe().panelScroll->minimum(), 10);
+    EXPECT_EQ(bar->probe().panelScroll->maximum(), (100 + 3075 + 100 + 255 + 100 + 255) / 10);
 
     // A panel not offered for the kind takes no room.
     print->SetTag(QStringLiteral("False"));
@@ -267,26 +267,26 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     EXPECT_EQ(reader->HeightTwips(), 255);
     EXPECT_EQ(import->geometry().top(), twipsY(455));
 
-    bar->VScroll1()->setValue(10);
-    EXPECT_EQ(bar->Frame2()->y(), twipsY(20));
+    bar->probe().panelScroll->setValue(10);
+    EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(20));
     bar->Frame3_Click(1);
-    bar->VScroll1()->setValue(30);
-    EXPECT_EQ(bar->Frame2()->y(), twipsY(-180));
+    bar->probe().panelScroll->setValue(30);
+    EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(-180));
 }
 
 TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
     biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
-    bar->Option2(1)->setChecked(true);
+    bar->probe().printOptions[1]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
     EXPECT_EQ(bar->selectedPrintOption(), 1);
-    bar->Option2(3)->setChecked(true);
+    bar->probe().printOptions[3]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("3"));
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '批发制单'")), 1);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("购进制单")), QStringLiteral("0"));
 
     RecordingPropertyBarNeighbours neighbours;
-    bar->Command2()->click();
+    bar->probe().printSetup->click();
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("report settings")});
 }
 
@@ -367,7 +367,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
         biz::propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
         biz::propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
-        bar->Option1(c.editMode ? 1 : 0)->setChecked(true);
+        bar->probe().modes[c.editMode ? 1 : 0]->setChecked(true);
         biz::propertyBar().suppressOptionClick = 0;
         bar->Command1_Click(c.index);
         QStringList seen;
@@ -422,14 +422,14 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     testsupport::FakeLineGridView::holdRows(0);
 
     setValue(0, QStringLiteral("x"));
-    bar->Option1(1)->setChecked(true);  // an empty line grid: back to 新建, values cleared
-    EXPECT_TRUE(bar->Option1(0)->isChecked());
+    bar->probe().modes[1]->setChecked(true);  // an empty line grid: back to 新建, values cleared
+    EXPECT_TRUE(bar->probe().modes[0]->isChecked());
     EXPECT_EQ(value(0), QString());
     EXPECT_FALSE(loaded());
 
     testsupport::FakeLineGridView::holdRows(3);
-    bar->Option1(1)->setChecked(true);
-    EXPECT_TRUE(bar->Option1(1)->isChecked());
+    bar->probe().modes[1]->setChecked(true);
+    EXPECT_TRUE(bar->probe().modes[1]->isChecked());
     EXPECT_TRUE(loaded());
     EXPECT_EQ(biz::lineGridState().counterText(0), QStringLiteral(" 记录数目:3"));
     biz::forgetEditedLine();
@@ -444,7 +444,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));
     EXPECT_EQ(ui().lastMessage().buttons, int(platform::vbExclamation));
-    EXPECT_TRUE(bar->Option1(0)->isChecked());
+    EXPECT_TRUE(bar->probe().modes[0]->isChecked());
     EXPECT_FALSE(loaded());
 }
 
@@ -452,10 +452,10 @@ TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     showBar();
     biz::setCurrentTask(biz::TaskKindId::Complaint, biz::currentTaskKey());
     testsupport::FakeLineGridView::holdRows(1);
-    bar->Option1(1)->setChecked(true);
+    bar->probe().modes[1]->setChecked(true);
     defaultsFilled();
 
-    QRadioButton* option = bar->Option1(0);
+    QRadioButton* option = bar->probe().modes[0];
     testsupport::click(option, option->rect().center());
     EXPECT_TRUE(option->isChecked());
     EXPECT_EQ(defaultsFilled(), 1);

@@ -68,7 +68,7 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     clickValue(0);
     ASSERT_EQ(bar->OpenEditorKind, 1);
     EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
-    bar->txtEdit()->setText(QStringLiteral(" 12 "));
+    bar->probe().textEditor->setText(QStringLiteral(" 12 "));
 
     bar->FanHui();
     EXPECT_EQ(check.calls, 1);
@@ -78,11 +78,11 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     EXPECT_EQ(check.valueSeen, QStringLiteral("12"));
     EXPECT_EQ(value(0), QStringLiteral("12"));
     EXPECT_EQ(value(4), QStringLiteral("12"));  // every row with the caption
-    EXPECT_TRUE(bar->txtEdit()->isHidden());
+    EXPECT_TRUE(bar->probe().textEditor->isHidden());
     EXPECT_EQ(bar->OpenEditorKind, 0);
     EXPECT_EQ(bar->gridTag(), QString());
     EXPECT_EQ(grid()->Row(), 1);  // no editor opens on it
-    EXPECT_TRUE(bar->Combo1()->isHidden());
+    EXPECT_TRUE(bar->probe().list->isHidden());
 
     // Any further commit call of the same user action does nothing.
     bar->FanHui();
@@ -108,11 +108,11 @@ TEST_F(CommitTest, ARefusedValueIsUndoneWithWhatTheCheckLeftAsTheOldValue) {
         setValue(4, QStringLiteral("15"));
         check.answer = c.answer;
         clickValue(0);
-        bar->txtEdit()->setText(QStringLiteral("8"));
+        bar->probe().textEditor->setText(QStringLiteral("8"));
         bar->FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(value(4), QString::fromUtf8(c.expected)) << c.name;
-        EXPECT_TRUE(bar->txtEdit()->isHidden()) << c.name;
+        EXPECT_TRUE(bar->probe().textEditor->isHidden()) << c.name;
         EXPECT_EQ(grid()->Row(), 1) << c.name;  // the row advances whatever the answer
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         setValue(0, QStringLiteral("15"));
         clickValue(0);
-        bar->txtEdit()->setText(QStringLiteral("8"));
+        bar->probe().textEditor->setText(QStringLiteral("8"));
         bar->FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.kind;
     }
@@ -174,46 +174,46 @@ TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
     };
     clickValue(1);
     ASSERT_EQ(bar->OpenEditorKind, 2);
-    EXPECT_EQ(bar->Combo1()->items(), QStringList{QStringLiteral("螺丝钉")});
-    bar->Combo1()->SetText(QStringLiteral(" 螺丝钉 "));
+    EXPECT_EQ(bar->probe().list->items(), QStringList{QStringLiteral("螺丝钉")});
+    bar->probe().list->SetText(QStringLiteral(" 螺丝钉 "));
     bar->FanHui();
     EXPECT_EQ(listAnswer, 0);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
 
     clickValue(1);
-    bar->Combo1()->SetText(QStringLiteral("螺丝"));
+    bar->probe().list->SetText(QStringLiteral("螺丝"));
     bar->FanHui();
     EXPECT_EQ(listAnswer, -1);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
-    EXPECT_TRUE(bar->Combo1()->isHidden());
+    EXPECT_TRUE(bar->probe().list->isHidden());
 }
 
 TEST_F(CommitTest, DatesAndTimesStandWhateverTheCheckAnswers) {
     check.answer = [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Refused, old); };
     clickValue(2);
     ASSERT_EQ(bar->OpenEditorKind, 3);
-    EXPECT_EQ(bar->DTPicker1()->date(), QDate(2004, 2, 29));  // an empty cell opens on today
-    bar->DTPicker1()->setDate(QDate(2003, 12, 5));
+    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2004, 2, 29));  // an empty cell opens on today
+    bar->probe().datePicker->setDate(QDate(2003, 12, 5));
     bar->FanHui();
     EXPECT_EQ(check.presetSeen, 0);
     EXPECT_EQ(value(2), QStringLiteral("2003-12-5"));
-    EXPECT_TRUE(bar->DTPicker1()->isHidden());
+    EXPECT_TRUE(bar->probe().datePicker->isHidden());
     EXPECT_EQ(grid()->Row(), 3);
 
     clickValue(3);
     ASSERT_EQ(bar->OpenEditorKind, 4);
-    EXPECT_EQ(bar->DTPicker2()->time(), QTime(9, 30, 15));
-    bar->DTPicker2()->setTime(QTime(14, 5, 0));
+    EXPECT_EQ(bar->probe().timePicker->time(), QTime(9, 30, 15));
+    bar->probe().timePicker->setTime(QTime(14, 5, 0));
     bar->FanHui();
     EXPECT_EQ(value(3), QStringLiteral("14:05:00"));
     EXPECT_EQ(check.calls, 2);
 
     // The committed texts open the pickers on the same values again.
     clickValue(2);
-    EXPECT_EQ(bar->DTPicker1()->date(), QDate(2003, 12, 5));
+    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2003, 12, 5));
     bar->FanHui();
     clickValue(3);
-    EXPECT_EQ(bar->DTPicker2()->time(), QTime(14, 5, 0));
+    EXPECT_EQ(bar->probe().timePicker->time(), QTime(14, 5, 0));
 }
 
 TEST_F(CommitTest, ACommitWithoutAnOpenEditorChangesNothing) {
@@ -227,8 +227,8 @@ TEST_F(CommitTest, ACommitWithoutAnOpenEditorChangesNothing) {
     // An abandoned edit (editor hidden without a commit): the next call only clears the tag.
     setValue(0, QStringLiteral("15"));
     clickValue(0);
-    bar->txtEdit()->setText(QStringLiteral("99"));
-    bar->txtEdit()->hide();
+    bar->probe().textEditor->setText(QStringLiteral("99"));
+    bar->probe().textEditor->hide();
     bar->FanHui();
     EXPECT_EQ(bar->gridTag(), QString());
     EXPECT_EQ(value(0), QStringLiteral("15"));
@@ -246,13 +246,13 @@ TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
         biz::propertyBar().setButtonEnabled(0, c.addEnabled);
         biz::propertyBar().setButtonEnabled(1, c.submitEnabled);
         clickValue(5);
-        bar->txtEdit()->setText(QStringLiteral("末行"));
+        bar->probe().textEditor->setText(QStringLiteral("末行"));
         bar->FanHui();
         QApplication::processEvents();
         EXPECT_EQ(grid()->Row(), 5);
         EXPECT_EQ(value(5), QStringLiteral("末行"));
-        if (c.focused >= 0) EXPECT_TRUE(bar->Command1(c.focused)->hasFocus()) << c.focused;
-        else EXPECT_FALSE(bar->Command1(0)->hasFocus() || bar->Command1(1)->hasFocus());
+        if (c.focused >= 0) EXPECT_TRUE(bar->probe().buttons[c.focused]->hasFocus()) << c.focused;
+        else EXPECT_FALSE(bar->probe().buttons[0]->hasFocus() || bar->probe().buttons[1]->hasFocus());
         grid()->setFocus();
     }
 }

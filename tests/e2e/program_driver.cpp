@@ -704,7 +704,7 @@ void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane*
                                          const QString& text, bool closes) {
     deliverPosted();
     QWidget* editor = QApplication::focusWidget();
-    if (!editor || editor == bar->MSFlexGrid1() || !bar->isAncestorOf(editor)) {
+    if (!editor || editor == bar->probe().grid || !bar->isAncestorOf(editor)) {
         ADD_FAILURE() << step << ": no editor opened on “" << caption.toStdString() << "”";
         return;
     }
@@ -731,7 +731,7 @@ void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, con
         ADD_FAILURE() << step << "(" << caption.toStdString() << "): the property bar is not shown";
         return;
     }
-    platform::FlexGrid* grid = bar->MSFlexGrid1();
+    platform::FlexGrid* grid = bar->probe().grid;
     int row = -1;
     for (int r = 0; r < grid->Rows() && row < 0; ++r)
         if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) row = r;
@@ -741,7 +741,7 @@ void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, con
     }
     // The picker of a refused date stays open on its row, over the cell: the user types into it
     // again.
-    const biz::DateEditor* picker = bar->DTPicker1();
+    const biz::DateEditor* picker = bar->probe().datePicker;
     const bool openOnRow = grid->Row() == row && picker->isVisible() && picker->hasFocus();
     if (!openOnRow) {
         const QModelIndex cell = grid->model()->index(row, 1);
@@ -819,7 +819,7 @@ void ProgramDriver::openBarTab(const QString& caption) {
     act("openBarTab", [&] {
         biz::PropertyBarPane* bar = shownBar("openBarTab");
         if (!bar) return;
-        QTabBar* tabs = bar->SSTab1()->tabBar();
+        QTabBar* tabs = bar->probe().tabs->tabBar();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) != caption) continue;
             userClick(tabs, tabs->tabRect(i).center());
@@ -834,7 +834,7 @@ void ProgramDriver::openOptionPanel(const QString& caption) {
         biz::PropertyBarPane* bar = shownBar("openOptionPanel");
         if (!bar) return;
         for (int i = 1; i <= 3; ++i) {
-            biz::OptionPanel* panel = bar->Frame3(i);
+            biz::OptionPanel* panel = bar->probe().panels[i];
             if (panel->Caption() != caption) continue;
             if (!seen(panel)) {
                 ADD_FAILURE() << "openOptionPanel: the panel “" << caption.toStdString() << "” is not shown";
@@ -883,7 +883,7 @@ void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& tex
             QTest::keyClick(edit, Qt::Key_Delete);
             typeText(edit, text);
             // The user moves on: the box loses the focus.
-            bar->SSTab1()->tabBar()->setFocus(Qt::TabFocusReason);
+            bar->probe().tabs->tabBar()->setFocus(Qt::TabFocusReason);
             return;
         }
         ADD_FAILURE() << "typeIntoOptionPanel: no open panel shows a box beside “" << label.toStdString() << "”";
@@ -894,14 +894,14 @@ QStringList ProgramDriver::optionPanels() const {
     QStringList out;
     if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 1; i <= 3; ++i)
-            if (bar->Frame3(i)->Tag() == QLatin1String("True")) out << bar->Frame3(i)->Caption();
+            if (bar->probe().panels[i]->Tag() == QLatin1String("True")) out << bar->probe().panels[i]->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
     if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 0; i < 4; ++i)
-            if (bar->Option2(i)->isChecked()) return bar->Option2(i)->text();
+            if (bar->probe().printOptions[i]->isChecked()) return bar->probe().printOptions[i]->text();
     return QString();
 }
 
@@ -1024,8 +1024,8 @@ void ProgramDriver::chooseBarMode(const QString& caption) {
             return;
         }
         for (int i = 0; i < 2; ++i)
-            if (plainCaption(bar->Option1(i)->text()) == caption) {
-                userClick(bar->Option1(i), QPoint(6, bar->Option1(i)->height() / 2));
+            if (plainCaption(bar->probe().modes[i]->text()) == caption) {
+                userClick(bar->probe().modes[i], QPoint(6, bar->probe().modes[i]->height() / 2));
                 return;
             }
         ADD_FAILURE() << "chooseBarMode: the property bar has no option “" << caption.toStdString() << "”";
@@ -1194,19 +1194,19 @@ QString ProgramDriver::exitLabel() const {
 
 QString ProgramDriver::barMessage() const {
     biz::PropertyBarPane* bar = biz::propertyBarPane();
-    return bar ? bar->Label1()->text() : QString();
+    return bar ? bar->probe().message->text() : QString();
 }
 
 QStringList ProgramDriver::barCaptions() const {
     QStringList captions;
     if (biz::PropertyBarPane* bar = biz::propertyBarPane())
-        for (int r = 0; r < bar->MSFlexGrid1()->Rows(); ++r) captions << runtime::Trim(bar->MSFlexGrid1()->TextMatrix(r, 0));
+        for (int r = 0; r < bar->probe().grid->Rows(); ++r) captions << runtime::Trim(bar->probe().grid->TextMatrix(r, 0));
     return captions;
 }
 
 QString ProgramDriver::barValue(const QString& caption) const {
     if (biz::PropertyBarPane* bar = biz::propertyBarPane()) {
-        platform::FlexGrid* grid = bar->MSFlexGrid1();
+        platform::FlexGrid* grid = bar->probe().grid;
         for (int r = 0; r < grid->Rows(); ++r)
             if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
     }
@@ -1216,7 +1216,7 @@ QString ProgramDriver::barValue(const QString& caption) const {
 QString ProgramDriver::barMode() const {
     if (biz::PropertyBarPane* bar = biz::propertyBarPane())
         for (int i = 0; i < 2; ++i)
-            if (bar->Option1(i)->isChecked()) return bar->Option1(i)->text();
+            if (bar->probe().modes[i]->isChecked()) return bar->probe().modes[i]->text();
     return QString();
 }
 
@@ -1249,7 +1249,7 @@ QStringList ProgramDriver::barButtons() const {
     biz::PropertyBarPane* bar = biz::propertyBarPane();
     if (!bar || !bar->isVisible()) return captions;
     for (int i = 0; i < 2; ++i) {
-        QPushButton* b = bar->Command1(i);
+        QPushButton* b = bar->probe().buttons[i];
         if (b && b->isVisible() && b->isEnabled() && !plainCaption(b->text()).isEmpty()) captions << plainCaption(b->text());
     }
     return captions;

@@ -79,7 +79,7 @@ protected:
     }
 
     static biz::PropertyBarPane& bar() { return *biz::propertyBarPane(); }
-    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->MSFlexGrid1(); }
+    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->probe().grid; }
     // The property bar's state, which the pane shows.
     static biz::PropertyBar& barState() { return biz::propertyBar(); }
     static biz::PropertyValues& barRows() { return biz::propertyBar().values(); }

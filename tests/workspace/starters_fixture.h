@@ -201,10 +201,11 @@ protected:
         for (int r = 0; r < barGrid().Rows(); ++r) captions << barGrid().TextMatrix(r, 0);
         EXPECT_EQ(captions, expectedCaptions);
         EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
-        EXPECT_EQ(bar().Command1(0)->text(), QStringLiteral("加入"));
-        EXPECT_EQ(bar().Command1(1)->text(), QString::fromUtf8(c.secondButton));
-        EXPECT_TRUE(workspacetest::controlEnabled(bar().Command1(0)) && workspacetest::controlEnabled(bar().Command1(1)));
-        EXPECT_TRUE(workspacetest::controlEnabled(bar().Option1(0)) && workspacetest::controlEnabled(bar().Option1(1)));
+        const biz::PropertyBarPane::Probe controls = bar().probe();
+        EXPECT_EQ(controls.buttons[0]->text(), QStringLiteral("加入"));
+        EXPECT_EQ(controls.buttons[1]->text(), QString::fromUtf8(c.secondButton));
+        EXPECT_TRUE(workspacetest::controlEnabled(controls.buttons[0]) && workspacetest::controlEnabled(controls.buttons[1]));
+        EXPECT_TRUE(workspacetest::controlEnabled(controls.modes[0]) && workspacetest::controlEnabled(controls.modes[1]));
 
         // The line grid shows the new, empty working table with the kind's permissions, in the
         // columns the shipped settings list for the kind.

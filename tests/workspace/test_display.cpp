@@ -78,7 +78,7 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
         barState().setGridShown(false);
         biz::SetupPropertyTabs();
         QStringList shown;
-        for (int i = 0; i < bar().SSTab1()->Tabs(); ++i) shown << bar().SSTab1()->TabCaption(i);
+        for (int i = 0; i < bar().probe().tabs->Tabs(); ++i) shown << bar().probe().tabs->TabCaption(i);
         EXPECT_EQ(shown, captions) << kind;
         EXPECT_FALSE(barGrid().isHidden()) << kind;
         EXPECT_EQ(biz::propertyBar().buttonTag(0) + biz::propertyBar().buttonTag(1) + biz::propertyBar().optionTag(0) + biz::propertyBar().optionTag(1),
@@ -87,7 +87,7 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
     }
     barState().setCurrentTab(1);
     biz::SetupPropertyTabs();
-    EXPECT_EQ(bar().SSTab1()->Tab(), 0);
+    EXPECT_EQ(bar().probe().tabs->Tab(), 0);
 }
 
 TEST_F(DisplayTest, MeasuringAValue) {
@@ -172,19 +172,19 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
     ++biz::propertyBar().suppressOptionClick;
-    bar().Option1(1)->setChecked(true);
+    bar().probe().modes[1]->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
 
     biz::lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
     biz::SetPropertyBarNewMode();
-    EXPECT_TRUE(bar().Option1(1)->isChecked());
+    EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 
     // As a click on 新建: the bar's handler empties the values.
     biz::lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
     biz::SetPropertyBarNewMode();
-    EXPECT_TRUE(bar().Option1(0)->isChecked());
-    EXPECT_FALSE(bar().Option1(1)->isChecked());
+    EXPECT_TRUE(bar().probe().modes[0]->isChecked());
+    EXPECT_FALSE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=")});
 
     setBarLines({{QStringLiteral("数量"), QStringLiteral("6")}});
@@ -200,10 +200,10 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     const QString dateCaption = biz::FieldCaption(QStringLiteral("T145"));
     setBarLines({{dateCaption, QString()}});
     ++biz::propertyBar().suppressOptionClick;
-    bar().Option1(1)->setChecked(true);
+    bar().probe().modes[1]->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
     biz::SetPropertyBarNewMode();
-    EXPECT_TRUE(bar().Option1(0)->isChecked());
+    EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{dateCaption + QLatin1Char('=') + runtime::Format(runtime::Date(), QStringLiteral("Short Date"))});
 }
 

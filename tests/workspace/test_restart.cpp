@@ -75,7 +75,7 @@ protected:
         settle();
     }
 
-    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->MSFlexGrid1(); }
+    static platform::FlexGrid& barGrid() { return *biz::propertyBarPane()->probe().grid; }
 
     static int barRow(const QString& code) {
         const QString caption = biz::FieldCaption(code);
@@ -98,10 +98,10 @@ protected:
         barGrid().SetRow(row);
         barGrid().setFocus();
         for (int i = 0; i < digits.size(); ++i) {
-            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : biz::propertyBarPane()->txtEdit();
+            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : biz::propertyBarPane()->probe().textEditor;
             key(target, Qt::Key(Qt::Key_0 + digits.at(i).digitValue()), digits.mid(i, 1));
         }
-        key(biz::propertyBarPane()->txtEdit(), Qt::Key_Return, QStringLiteral("\r"));
+        key(biz::propertyBarPane()->probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
         settle();
     }
 

@@ -112,8 +112,8 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_FALSE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
     EXPECT_FALSE(window->windowTitle().contains(QString::fromUtf8(c.kind)));
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
-    for (int row = 0; row < biz::propertyBarPane()->MSFlexGrid1()->Rows(); ++row)
-        EXPECT_EQ(biz::propertyBarPane()->MSFlexGrid1()->TextMatrix(row, 1), QString()) << "row " << row;
+    for (int row = 0; row < biz::propertyBarPane()->probe().grid->Rows(); ++row)
+        EXPECT_EQ(biz::propertyBarPane()->probe().grid->TextMatrix(row, 1), QString()) << "row " << row;
     EXPECT_FALSE(biz::propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);

@@ -69,11 +69,11 @@ TEST_F(TabStateTest, StoringATabAgainReplacesOnlyItsOwnSnapshot) {
     biz::SaveRestoreTabState(QStringLiteral("Print"), 1);
     setBarLines({});
     ++biz::propertyBar().suppressOptionClick;
-    bar().Option1(1)->setChecked(true);
+    bar().probe().modes[1]->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
     biz::SaveRestoreTabState(QStringLiteral("Print"), 1);
 
-    const QString first = bar().SSTab1()->TabCaption(0);
+    const QString first = bar().probe().tabs->TabCaption(0);
     QStringList expected = otherRows;
     expected << QStringLiteral("12|%1|单据号|1").arg(first);
     expected << controlRows(first, QStringLiteral("加入"), QStringLiteral("True"), QStringLiteral("-1"), QStringLiteral("0"));

@@ -70,7 +70,7 @@ protected:
     // Selects an option as the program does, without the bar's option handler.
     static void selectOption(int index) {
         ++biz::propertyBar().suppressOptionClick;
-        bar().Option1(index)->setChecked(true);
+        bar().probe().modes[index]->setChecked(true);
         --biz::propertyBar().suppressOptionClick;
     }
 };
@@ -200,12 +200,12 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
                                        QStringLiteral("It's=\"quoted\"")}));
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
     EXPECT_EQ(biz::propertyBar().tag(), QStringLiteral("bar tag"));
-    EXPECT_EQ(bar().Command1(1)->text(), QStringLiteral("确定"));
-    EXPECT_FALSE(workspacetest::controlEnabled(bar().Command1(0)));
-    EXPECT_TRUE(workspacetest::controlEnabled(bar().Command1(1)));
-    EXPECT_TRUE(bar().Option1(0)->isChecked());
-    EXPECT_FALSE(workspacetest::controlEnabled(bar().Option1(1)));
-    EXPECT_EQ(bar().SSTab1()->TabCaption(2), QStringLiteral("第三页"));
+    EXPECT_EQ(bar().probe().buttons[1]->text(), QStringLiteral("确定"));
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().buttons[0]));
+    EXPECT_TRUE(workspacetest::controlEnabled(bar().probe().buttons[1]));
+    EXPECT_TRUE(bar().probe().modes[0]->isChecked());
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().modes[1]));
+    EXPECT_EQ(bar().probe().tabs->TabCaption(2), QStringLiteral("第三页"));
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_TRUE(window->paneVisible(1));
     EXPECT_FALSE(window->paneVisible(3));
@@ -235,8 +235,8 @@ TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
     biz::lineGridState().setBusy(true);
     SaveRestoreTaskState(QStringLiteral("Read"));
     biz::lineGridState().setBusy(false);
-    EXPECT_TRUE(bar().Option1(1)->isChecked());
-    EXPECT_FALSE(bar().Option1(0)->isChecked());
+    EXPECT_TRUE(bar().probe().modes[1]->isChecked());
+    EXPECT_FALSE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 }
 
@@ -246,8 +246,8 @@ TEST_F(TaskStateTest, OnlyMinusOneSelectsAnOption) {
     setStateValue(QStringLiteral("Form1.Option1(1).Value"), QStringLiteral("1"));
     setStateValue(QStringLiteral("Form1.Option1(0).Enabled"), QStringLiteral("1"));
     SaveRestoreTaskState(QStringLiteral("Read"));
-    EXPECT_FALSE(bar().Option1(1)->isChecked());
-    EXPECT_FALSE(workspacetest::controlEnabled(bar().Option1(0)));
+    EXPECT_FALSE(bar().probe().modes[1]->isChecked());
+    EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().modes[0]));
 }
 
 TEST_F(TaskStateTest, ARestoreWithoutBarLinesKeepsTheLinesShown) {
