@@ -8,6 +8,7 @@
 
 #include "documents/closing.h"
 #include "printing/print_preparation.h"
+#include "runtime/runtime_session.h"
 
 #include <QString>
 
@@ -49,6 +50,6 @@ public:
     void printReceipt(const TaskKind& kind, const QString& key) override;
 };
 // The one printer the application hands to the closing.
-SpoolDocumentPrinter& spoolDocumentPrinter();
+SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session);
 
 }  // namespace biz

@@ -9,6 +9,7 @@
 // coordinates are twips of the page.
 
 #include "printing/preview_pages.h"
+#include "runtime/runtime_session.h"
 
 #include <QImage>
 #include <QList>
@@ -140,6 +141,6 @@ private:
 };
 
 // The program's one host; the application sets it on the printing's session.
-PreviewWindowHost& previewWindowHost();
+PreviewWindowHost& previewWindowHost(runtime::RuntimeSession& session);
 
 }  // namespace biz
