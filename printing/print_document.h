@@ -49,7 +49,7 @@ public:
     void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) override;
     void printReceipt(const TaskKind& kind, const QString& key) override;
 };
-// The one printer the application hands to the closing.
+// The session's own printer, which the application hands to its closing.
 SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session);
 
 }  // namespace biz

@@ -430,6 +430,6 @@ void PreviewWindowHost::closePreview() {
     if (isPreviewOpen()) window_->close();
 }
 
-PreviewWindowHost& previewWindowHost(runtime::RuntimeSession& session) { return session.own<PreviewWindowHost>(); }
+PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.own<PreviewWindowHost>(); }
 
 }  // namespace biz

@@ -9,7 +9,6 @@
 // coordinates are twips of the page.
 
 #include "printing/preview_pages.h"
-#include "runtime/runtime_session.h"
 
 #include <QImage>
 #include <QList>
@@ -23,6 +22,8 @@ class QScrollBar;
 class QToolButton;
 
 namespace biz {
+
+class PrintingSession;
 
 class PrintPreviewWindow;
 
@@ -140,7 +141,7 @@ private:
     QPointer<PrintPreviewWindow> window_;
 };
 
-// The program's one host; the application sets it on the printing's session.
-PreviewWindowHost& previewWindowHost(runtime::RuntimeSession& session);
+// The session's own host, which the application sets on that session.
+PreviewWindowHost& previewWindowHost(PrintingSession& session);
 
 }  // namespace biz
