@@ -209,8 +209,8 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     biz::Session session;
     static platform::ProductionServices production;
     session.setStandingServices(&production);
-    session.setShellRoutines(&biz::programShellRoutines());
-    session.setMainWindowRoutines(&biz::programMainWindowRoutines());
+    session.setShellRoutines(&biz::programShellRoutines(session));
+    session.setMainWindowRoutines(&biz::programMainWindowRoutines(session));
     std::vector<char*> args(argv, argv + argc);
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)

@@ -108,9 +108,6 @@ public:
 
 }  // namespace
 
-DocumentStarterSteps& documentsForStarters() {
-    static DocumentsForStarters steps;
-    return steps;
-}
+DocumentStarterSteps& documentsForStarters(runtime::RuntimeSession& session) { return session.own<DocumentsForStarters>(); }
 
 }  // namespace biz

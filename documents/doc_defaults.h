@@ -4,6 +4,7 @@
 // a sales order.
 
 #include "workspace/starters_documents.h"
+#include "runtime/runtime_session.h"
 
 #include <QString>
 
@@ -24,6 +25,6 @@ QString StaffDepartments(const QString& staffNo);
 
 // The steps the starters ask of the documents (FillDocumentDefaults), handed over to
 // registerDocumentStarters.
-DocumentStarterSteps& documentsForStarters();
+DocumentStarterSteps& documentsForStarters(runtime::RuntimeSession& session);
 
 }  // namespace biz

@@ -135,9 +135,6 @@ void SpoolDocumentPrinter::printDocument(const TaskKind& kind, const QString& ke
 
 void SpoolDocumentPrinter::printReceipt(const TaskKind& kind, const QString& key) { PrintReceipt(kind, key); }
 
-SpoolDocumentPrinter& spoolDocumentPrinter() {
-    static SpoolDocumentPrinter printer;
-    return printer;
-}
+SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session) { return session.own<SpoolDocumentPrinter>(); }
 
 }  // namespace biz

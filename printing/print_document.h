@@ -8,6 +8,7 @@
 
 #include "documents/closing.h"
 #include "printing/print_preparation.h"
+#include "runtime/runtime_session.h"
 
 #include <QString>
 
@@ -48,7 +49,7 @@ public:
     void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) override;
     void printReceipt(const TaskKind& kind, const QString& key) override;
 };
-// The one printer the application hands to the closing.
-SpoolDocumentPrinter& spoolDocumentPrinter();
+// The session's own printer, which the application hands to its closing.
+SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session);
 
 }  // namespace biz

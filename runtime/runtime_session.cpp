@@ -13,6 +13,7 @@ RuntimeSession::RuntimeSession() : outer_(g_newest), passwordIterations_(outer_ 
 }
 
 RuntimeSession::~RuntimeSession() {
+    while (!owned_.empty()) owned_.pop_back();
     if (g_newest == this) {
         g_newest = outer_;
         return;

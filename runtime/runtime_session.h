@@ -6,6 +6,11 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -32,7 +37,28 @@ public:
     // The newest session alive; nullptr while none lives.
     static RuntimeSession* newest();
 
+    // This session's own object of type T, built from `args` on the first ask and the same one
+    // on every later ask: the adapters a program's windows hand to the session live as long as
+    // the session that holds them, and a second session gets its own. They go last, the newest
+    // first, once every part above has gone and can no longer ask them.
+    template <class T, class... Args>
+    T& own(Args&&... args) {
+        const std::type_index type(typeid(T));
+        for (const Owned& o : owned_) {
+            if (o.type == type) return *static_cast<T*>(o.object.get());
+        }
+        auto made = std::make_shared<T>(std::forward<Args>(args)...);
+        T& result = *made;
+        owned_.push_back({type, std::move(made)});
+        return result;
+    }
+
 private:
+    struct Owned {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Owned> owned_;
     std::function<QDateTime()> clock_;
     RuntimeSession* outer_ = nullptr;
     int passwordIterations_ = 0;

@@ -23,21 +23,11 @@ public:
     QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
 };
 
-MainWindowClosingView& mainWindowClosingView() {
-    static MainWindowClosingView view;
-    return view;
-}
-
-AttendancePostingStandIn& programAttendancePosting() {
-    static AttendancePostingStandIn posting;
-    return posting;
-}
-
 }  // namespace
 
 void setTaskClosing(Session& session) {
-    session.setClosingView(&mainWindowClosingView());
-    session.setAttendancePosting(&programAttendancePosting());
+    session.setClosingView(&session.own<MainWindowClosingView>());
+    session.setAttendancePosting(&session.own<AttendancePostingStandIn>());
 }
 
 }  // namespace biz

@@ -37,15 +37,11 @@ void ProgramDispatchWindows::popUpQueryMenu(const QString& name, int number, boo
     popupMenu(*menu, at);
 }
 
-DispatchWindows& programDispatchWindows() {
-    static ProgramDispatchWindows windows;
-    return windows;
-}
+DispatchWindows& programDispatchWindows(Session& session) { return session.own<ProgramDispatchWindows>(); }
 
 void setFunctionDispatch(Session& session, DispatchWindows* windows) {
-    static DisplayPaneRoutinesOfProgram displayRoutines;
-    session.setDisplayPaneRoutines(&displayRoutines);
-    session.setDispatchWindows(windows ? windows : &programDispatchWindows());
+    session.setDisplayPaneRoutines(&session.own<DisplayPaneRoutinesOfProgram>());
+    session.setDispatchWindows(windows ? windows : &programDispatchWindows(session));
 }
 
 void removeFunctionDispatch(Session& session, const DispatchWindows& windows) {

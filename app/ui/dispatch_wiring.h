@@ -45,6 +45,6 @@ void setFunctionDispatch(Session& session, DispatchWindows* windows = nullptr);
 void removeFunctionDispatch(Session& session, const DispatchWindows& windows);
 
 // The program's windows without a function panel.
-DispatchWindows& programDispatchWindows();
+DispatchWindows& programDispatchWindows(Session& session);
 
 }  // namespace biz

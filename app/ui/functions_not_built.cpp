@@ -24,15 +24,11 @@ public:
 
 }  // namespace
 
-TaskBarRoutines& taskBarRoutinesNotBuilt() {
-    static TaskBarRoutinesNotBuilt routines;
-    return routines;
-}
+TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<TaskBarRoutinesNotBuilt>(); }
 
 void setFunctionsNotBuilt(Session& session) {
-    session.setTaskBarRoutines(&taskBarRoutinesNotBuilt());
-    static LedgerBalancesNotBuilt ledger;
-    currentDocumentSession().setLedgerBalances(&ledger);
+    session.setTaskBarRoutines(&taskBarRoutinesNotBuilt(session));
+    session.setLedgerBalances(&session.own<LedgerBalancesNotBuilt>());
 }
 
 }  // namespace biz

@@ -13,6 +13,6 @@ void setFunctionsNotBuilt(Session& session);
 
 // The task bar's routines of this build: no record or query view yet, and a record command says
 // that it is not available.
-TaskBarRoutines& taskBarRoutinesNotBuilt();
+TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session);
 
 }  // namespace biz

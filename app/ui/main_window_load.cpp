@@ -40,11 +40,6 @@ public:
     }
 };
 
-MainWindowPreviewNeighbours& mainWindowPreviewNeighbours() {
-    static MainWindowPreviewNeighbours neighbours;
-    return neighbours;
-}
-
 }  // namespace
 
 MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
@@ -53,21 +48,21 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     // they offer.
     session.setMainWindowRoutines(&routines);
     auto* window = new MainWindow(session);
-    StartKeyboardHook();
+    StartKeyboardHook(session);
     // The workspace routines and the document routines the panes reach; they must be in place
     // before Form_Load, which resets the workspace.
     setWorkspaceRoutines(session);
     setTaskClosing(session);
     setFunctionsNotBuilt(session);
-    session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram());
+    session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
     addFieldChecks(session.fieldChecks(), []() -> FieldCheckEditor* {
         PropertyBarPane* bar = propertyBarPane();
         return bar ? &bar->checkEditor() : nullptr;
     });
-    registerDocumentStarters(documentsForStarters());
-    session.usePreviewHost(&previewWindowHost());
-    session.setDocumentPrinter(&spoolDocumentPrinter());
-    session.usePreviewNeighbours(&mainWindowPreviewNeighbours());
+    registerDocumentStarters(documentsForStarters(session));
+    session.usePreviewHost(&previewWindowHost(session));
+    session.setDocumentPrinter(&spoolDocumentPrinter(session));
+    session.usePreviewNeighbours(&session.own<MainWindowPreviewNeighbours>());
     window->Form_Load();
     window->show();
     window->activateWindow();

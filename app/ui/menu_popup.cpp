@@ -15,10 +15,7 @@ public:
 
 }  // namespace
 
-MenuPopup& onScreenMenuPopup() {
-    static MenuPopupOnScreen popup;
-    return popup;
-}
+MenuPopup& onScreenMenuPopup(Session& session) { return session.own<MenuPopupOnScreen>(); }
 
 QAction* popupMenu(QMenu& menu, const QPoint& globalPos) { return currentAppSession().menuPopup().popup(menu, globalPos); }
 

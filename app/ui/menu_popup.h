@@ -10,8 +10,10 @@ class QPoint;
 
 namespace biz {
 
+class Session;
+
 // QMenu::exec at the position.
-MenuPopup& onScreenMenuPopup();
+MenuPopup& onScreenMenuPopup(Session& session);
 
 // Pops a menu up through the current session's popup.
 QAction* popupMenu(QMenu& menu, const QPoint& globalPos);

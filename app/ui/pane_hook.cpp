@@ -24,16 +24,13 @@ QEvent::Type ReaderKeyEvent::eventType() {
     return type;
 }
 
-ReaderKeySource::ReaderKeySource() {
-    connect(this, &ReaderKeySource::OnReaderKey, this, [](qint32 keyCode, qint32 count) {
-        if (Reader* r = currentDocumentSession().reader()) r->OnReaderKey(keyCode, count);
+ReaderKeySource::ReaderKeySource(DocumentSession& session) {
+    connect(this, &ReaderKeySource::OnReaderKey, this, [&session](qint32 keyCode, qint32 count) {
+        if (Reader* r = session.reader()) r->OnReaderKey(keyCode, count);
     });
 }
 
-ReaderKeySource& readerKeySource() {
-    static ReaderKeySource source;
-    return source;
-}
+ReaderKeySource& readerKeySource(DocumentSession& session) { return session.own<ReaderKeySource>(session); }
 
 namespace {
 
@@ -57,7 +54,7 @@ protected:
             // The pane answers first; its answer stands, the reader only hears of the key.
             static_cast<QObject*>(pane_.data())->event(event);
             auto* key = static_cast<ReaderKeyEvent*>(event);
-            Q_EMIT readerKeySource().OnReaderKey(key->virtualKey, key->count);
+            Q_EMIT readerKeySource(currentDocumentSession()).OnReaderKey(key->virtualKey, key->count);
             return true;
         }
         if (watched != dock_ || !dock_) return false;
@@ -205,6 +202,9 @@ namespace {
 // The key goes on to the focused control unless it became part of a card code that the bar is
 // taking, so a card read types nothing into the bar.
 class ReaderKeyboardFilter : public QObject {
+public:
+    explicit ReaderKeyboardFilter(DocumentSession& session) : session_(session) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
@@ -213,7 +213,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         if (focus ? watched != focus : !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
             return false;
-        Reader* r = currentDocumentSession().reader();
+        Reader* r = session_.reader();
         PropertyBarPane* pane = propertyBarPane();
         if (!r || !pane || !r->keyboardModeActive()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -225,26 +225,39 @@ protected:
         QCoreApplication::sendEvent(pane, &message);
         return r->lastKeyInCode();
     }
+
+private:
+    DocumentSession& session_;
 };
 
-QPointer<ReaderKeyboardFilter>& keyboardFilter() {
-    static QPointer<ReaderKeyboardFilter> filter;
-    return filter;
-}
+// A session's hook: the filter while it is on, taken off the application when the session goes.
+class KeyboardHook {
+public:
+    KeyboardHook() = default;
+    KeyboardHook(const KeyboardHook&) = delete;
+    KeyboardHook& operator=(const KeyboardHook&) = delete;
+    ~KeyboardHook() { stop(); }
+
+    void start(DocumentSession& session) {
+        if (filter_ || !qApp) return;
+        filter_ = new ReaderKeyboardFilter(session);
+        filter_->setParent(qApp);
+        qApp->installEventFilter(filter_);
+    }
+    void stop() {
+        if (!filter_) return;
+        if (qApp) qApp->removeEventFilter(filter_);
+        delete filter_;
+    }
+
+private:
+    QPointer<ReaderKeyboardFilter> filter_;
+};
 
 }  // namespace
 
-void StartKeyboardHook() {
-    if (keyboardFilter() || !qApp) return;
-    keyboardFilter() = new ReaderKeyboardFilter;
-    keyboardFilter()->setParent(qApp);
-    qApp->installEventFilter(keyboardFilter());
-}
+void StartKeyboardHook(DocumentSession& session) { session.own<KeyboardHook>().start(session); }
 
-void StopKeyboardHook() {
-    if (!keyboardFilter()) return;
-    qApp->removeEventFilter(keyboardFilter());
-    delete keyboardFilter();
-}
+void StopKeyboardHook(DocumentSession& session) { session.own<KeyboardHook>().stop(); }
 
 }  // namespace biz

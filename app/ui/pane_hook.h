@@ -15,6 +15,8 @@ class QWidget;
 
 namespace biz {
 
+class DocumentSession;
+
 // The message the reader's keyboard mode sends to a pane: a virtual key code and a count.
 class ReaderKeyEvent : public QEvent {
 public:
@@ -25,16 +27,17 @@ public:
     qint32 count;
 };
 
-// Where the reader messages arrive: the current session's reader hears them (OnReaderKey), or
-// nobody while the session has no reader.
+// Where the reader messages arrive: the reader of the session it was built for hears them
+// (OnReaderKey), or nobody while that session has no reader.
 class ReaderKeySource : public QObject {
     Q_OBJECT
 public:
-    ReaderKeySource();
+    explicit ReaderKeySource(DocumentSession& session);
 Q_SIGNALS:
     void OnReaderKey(qint32 virtualKey, qint32 count);
 };
-ReaderKeySource& readerKeySource();
+// The session's own source.
+ReaderKeySource& readerKeySource(DocumentSession& session);
 
 // Puts the docked-pane behaviour on `pane`, the content of `dock` (DockedWindowProc). Installing
 // it twice on one pane keeps one. The pane answers its own events first: only presses that no
@@ -65,8 +68,9 @@ void TypeText(const QString& text);
 
 // The reader's keyboard hook: an application event filter that, while the reader is in keyboard
 // mode for a reader kind, sends each typed key to the property bar pane as a reader message.
-// Starting it twice keeps one; stopping removes it.
-void StartKeyboardHook();
-void StopKeyboardHook();
+// Each session has its own, which reads that session's reader and goes with it. Starting it twice
+// keeps one; stopping removes it.
+void StartKeyboardHook(DocumentSession& session);
+void StopKeyboardHook(DocumentSession& session);
 
 }  // namespace biz

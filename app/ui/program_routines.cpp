@@ -39,7 +39,9 @@ QString menuCaption(MenuWindow window) {
 
 class ProgramShellRoutines : public ShellRoutines {
 public:
-    void showWorkspace() override { LoadMainWindow(currentAppSession(), programMainWindowRoutines()); }
+    explicit ProgramShellRoutines(Session& session) : session_(session) {}
+
+    void showWorkspace() override { LoadMainWindow(session_, programMainWindowRoutines(session_)); }
 
     void applyDisplayPaneState(double state) override {
         if (DisplayPane* pane = displayPane()) pane->applyStoredState(state);
@@ -67,20 +69,25 @@ public:
     }
 
     void startStopReader() override {
-        if (Reader* r = currentDocumentSession().reader()) r->StartStopReader();
+        if (Reader* r = session_.reader()) r->StartStopReader();
     }
-    void startKeyboardHook() override { StartKeyboardHook(); }
-    void stopKeyboardHook() override { StopKeyboardHook(); }
+    void startKeyboardHook() override { StartKeyboardHook(session_); }
+    void stopKeyboardHook() override { StopKeyboardHook(session_); }
     void unloadMainWindow() override { UnloadMainWindow(); }
+
+private:
+    Session& session_;
 };
 
 class ProgramMainWindowRoutines : public MainWindowRoutines {
 public:
+    explicit ProgramMainWindowRoutines(Session& session) : session_(session) {}
+
     void applyTaskLayout() override { ApplyTaskLayout(); }
     void saveTaskLayout() override { SaveTaskLayout(); }
     void saveTaskState() override { SaveRestoreTaskState(QStringLiteral("Print")); }
     void readReaderSettings() override {
-        if (Reader* r = currentDocumentSession().reader()) r->ReaderSettings(QStringLiteral("Read"));
+        if (Reader* r = session_.reader()) r->ReaderSettings(QStringLiteral("Read"));
     }
     void showStartBanner() override {
         if (DisplayPane* pane = displayPane()) pane->showStartBanner();
@@ -103,18 +110,15 @@ public:
         else if (window == MenuWindow::Options) OptionsDialog::showModal(mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
-ShellRoutines& programShellRoutines() {
-    static ProgramShellRoutines routines;
-    return routines;
-}
+ShellRoutines& programShellRoutines(Session& session) { return session.own<ProgramShellRoutines>(session); }
 
-MainWindowRoutines& programMainWindowRoutines() {
-    static ProgramMainWindowRoutines routines;
-    return routines;
-}
+MainWindowRoutines& programMainWindowRoutines(Session& session) { return session.own<ProgramMainWindowRoutines>(session); }
 
 }  // namespace biz

@@ -6,10 +6,12 @@
 
 namespace biz {
 
+class Session;
+
 class MainWindowRoutines;
 class ShellRoutines;
 
-ShellRoutines& programShellRoutines();
-MainWindowRoutines& programMainWindowRoutines();
+ShellRoutines& programShellRoutines(Session& session);
+MainWindowRoutines& programMainWindowRoutines(Session& session);
 
 }  // namespace biz

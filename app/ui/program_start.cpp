@@ -22,8 +22,8 @@ void PrepareApplication(Session& session) {
     QApplication::setApplicationName(platform::identity::title());
     platform::useChineseLocale();
     QApplication::setQuitOnLastWindowClosed(false);
-    session.setShellRoutines(&programShellRoutines());
-    session.setMenuPopup(&onScreenMenuPopup());
+    session.setShellRoutines(&programShellRoutines(session));
+    session.setMenuPopup(&onScreenMenuPopup(session));
 }
 
 void Main() {

@@ -1,5 +1,6 @@
 #include "app/ui/property_bar_wiring.h"
 
+#include "app/session.h"
 #include "app/ui/main_window.h"
 #include "data/not_built.h"
 #include "documents/property_bar_neighbours.h"
@@ -23,9 +24,8 @@ public:
 
 }  // namespace
 
-PropertyBarNeighbours& propertyBarNeighboursOfProgram() {
-    static PropertyBarNeighboursOfProgram neighbours;
-    return neighbours;
+PropertyBarNeighbours& propertyBarNeighboursOfProgram(Session& session) {
+    return session.own<PropertyBarNeighboursOfProgram>();
 }
 
 }  // namespace biz

@@ -5,9 +5,11 @@
 
 namespace biz {
 
+class Session;
+
 class PropertyBarNeighbours;
 
 // The implementation the main window hands over.
-PropertyBarNeighbours& propertyBarNeighboursOfProgram();
+PropertyBarNeighbours& propertyBarNeighboursOfProgram(Session& session);
 
 }  // namespace biz

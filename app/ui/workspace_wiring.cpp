@@ -71,10 +71,8 @@ public:
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    static DispatchRoutinesOfProgram dispatch;
-    static TaskListRoutinesOfProgram taskList;
-    session.setTaskListRoutines(&taskList);
-    session.setDispatchRoutines(&dispatch);
+    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
+    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>());
     // The open tasks read afresh bring the task bar into view.
     QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
         if (TaskBarPane* bar = taskBarPane()) bar->showPane();

@@ -430,9 +430,6 @@ void PreviewWindowHost::closePreview() {
     if (isPreviewOpen()) window_->close();
 }
 
-PreviewWindowHost& previewWindowHost() {
-    static PreviewWindowHost host;
-    return host;
-}
+PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.own<PreviewWindowHost>(); }
 
 }  // namespace biz

@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace biz {
 
+class PrintingSession;
+
 class PrintPreviewWindow;
 
 // The page picture: keeps what was drawn on it and passes mouse presses and releases on the
@@ -139,7 +141,7 @@ private:
     QPointer<PrintPreviewWindow> window_;
 };
 
-// The program's one host; the application sets it on the printing's session.
-PreviewWindowHost& previewWindowHost();
+// The session's own host, which the application sets on that session.
+PreviewWindowHost& previewWindowHost(PrintingSession& session);
 
 }  // namespace biz

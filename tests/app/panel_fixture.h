@@ -58,7 +58,7 @@ protected:
     void installRecorders() {
         testsupport::session().setTaskListRoutines(&taskList);
         // The program's windows, so that the query menus pop up as on screen.
-        testsupport::session().setDispatchWindows(&biz::programDispatchWindows());
+        testsupport::session().setDispatchWindows(&biz::programDispatchWindows(testsupport::session()));
         testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();

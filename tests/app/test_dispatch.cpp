@@ -402,7 +402,7 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
 TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     logInWithRights(paneltest::allRights());
     // The program's own shell leaves through the panel's dispatcher.
-    testsupport::session().setShellRoutines(&programShellRoutines());
+    testsupport::session().setShellRoutines(&programShellRoutines(testsupport::session()));
     const DisplayPaneRoutines* panelRoutines = nullptr;
     {
         FunctionPanel panel(testsupport::session());

@@ -48,7 +48,7 @@ QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).add
 biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
     delete fixtureWindow;
     fixtureWindow = nullptr;
-    testsupport::session().setShellRoutines(&biz::programShellRoutines());
+    testsupport::session().setShellRoutines(&biz::programShellRoutines(testsupport::session()));
     biz::AfterLogin();
     return biz::mainWindow();
 }
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes
 // The program's own routines: the windows this build lacks keep their items disabled and, where
 // they are still asked for (the command file), say that they are not available.
 TEST_F(MainWindowTest, TheProgramsMenuWindowsNotBuiltSaySo) {
-    biz::MainWindowRoutines& program = biz::programMainWindowRoutines();
+    biz::MainWindowRoutines& program = biz::programMainWindowRoutines(testsupport::session());
     EXPECT_TRUE(program.hasWindow(biz::MenuWindow::ReportLayout));
     EXPECT_TRUE(program.hasWindow(biz::MenuWindow::Options));
     const std::pair<biz::MenuWindow, QString> notBuilt[] = {
@@ -552,7 +552,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     // What the property bar and the task list hand over and this build does not have: no
     // settlement list, so the settlement stage always finds nothing to settle.
     biz::PropertyBarNeighbours& neighbours = testsupport::session().propertyBarNeighbours();
-    EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram());
+    EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram(testsupport::session()));
     EXPECT_FALSE(neighbours.settlementListHasRows());
     biz::taskListRoutines().showSettlementList();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});

@@ -1,4 +1,5 @@
 #include "app/ui/pane_hook.h"
+#include "tests/support/fresh_session.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -43,7 +44,7 @@ TEST(PaneHook, ReaderMessagesReachTheReaderAfterThePane) {
     biz::InstallDockedWindowProc(other, otherDock);
     biz::InstallDockedWindowProc(pane, dock);  // a second install keeps one
     QList<std::pair<qint32, qint32>> keys;
-    auto connection = QObject::connect(&biz::readerKeySource(), &biz::ReaderKeySource::OnReaderKey,
+    auto connection = QObject::connect(&biz::readerKeySource(testsupport::session()), &biz::ReaderKeySource::OnReaderKey,
                                        [&](qint32 key, qint32 count) {
                                            seen << QStringLiteral("reader");
                                            keys.append({key, count});
@@ -156,8 +157,8 @@ TEST(PaneHook, TypeTextTypesIntoTheFocusedControl) {
     biz::TypeText(QStringLiteral("Ab1"));
     EXPECT_EQ(pressed, (QStringList{"press a", "release a", "press b", "release b", "press 1", "release 1"}));
     EXPECT_EQ(edit.text(), QStringLiteral("ab1"));
-    biz::StartKeyboardHook();
-    biz::StopKeyboardHook();
+    biz::StartKeyboardHook(testsupport::session());
+    biz::StopKeyboardHook(testsupport::session());
     biz::TypeText(QStringLiteral("货"));
     EXPECT_EQ(edit.text(), QStringLiteral("ab1货"));
 }

@@ -319,7 +319,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     EXPECT_FALSE(list().findChild<QLineEdit*>());
 
     // A record command whose subsystem is not there yet says so.
-    testsupport::session().setTaskBarRoutines(&taskBarRoutinesNotBuilt());
+    testsupport::session().setTaskBarRoutines(&taskBarRoutinesNotBuilt(testsupport::session()));
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“增加货位”在本版本中尚未提供。")});

@@ -65,7 +65,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
         logInWithRights(kRights);
-        biz::registerDocumentStarters(biz::documentsForStarters());
+        biz::registerDocumentStarters(biz::documentsForStarters(testsupport::session()));
         grid = std::make_unique<testsupport::FakeLineGridView>();
         testsupport::session().setDocumentPrinter(&printer);
         testsupport::session().setClosingView(&view);

@@ -393,7 +393,7 @@ bool openListedVoucher(const QStringList& args) {
     biz::currentSession().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
-    biz::registerDocumentStarters(biz::documentsForStarters());
+    biz::registerDocumentStarters(biz::documentsForStarters(biz::currentSession()));
     biz::appState().userNumber = QStringLiteral("9001");
     biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, args.at(2));
     QList<testsupport::BarLine> lines;

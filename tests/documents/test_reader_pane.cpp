@@ -49,7 +49,7 @@ protected:
         ASSERT_NE(testsupport::session().reader(), nullptr);
     }
     void TearDown() override {
-        StopKeyboardHook();
+        StopKeyboardHook(testsupport::session());
         bar.reset();
         if (master >= 0) ::close(master);
         if (slave >= 0) ::close(slave);
@@ -135,8 +135,8 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     bar->probe().readerSwitch->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
     InstallDockedWindowProc(bar.get(), nullptr);
-    StartKeyboardHook();
-    testsupport::session().setShellRoutines(&programShellRoutines());
+    StartKeyboardHook(testsupport::session());
+    testsupport::session().setShellRoutines(&programShellRoutines(testsupport::session()));
     showBar();
     goTo(2);
     grid()->setFocus();
@@ -157,7 +157,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     EXPECT_EQ(bar->OpenEditorKind, 0);
 
     // Stopped, the hook leaves keys alone.
-    StopKeyboardHook();
+    StopKeyboardHook(testsupport::session());
     propertyBar().readerBuffer.clear();
     QTest::keyClicks(grid(), u("#9#"));
     EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());

@@ -46,17 +46,17 @@ class PreviewWindowTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        testsupport::session().usePreviewHost(&previewWindowHost());
+        testsupport::session().usePreviewHost(&previewWindowHost(testsupport::session()));
         TempInit();
         writePages(3);
         ASSERT_TRUE(ShowPrintPreview());
-        w = previewWindowHost().window();
+        w = previewWindowHost(testsupport::session()).window();
         ASSERT_NE(w, nullptr);
         settle();
         w->MostraPagina();
     }
     void TearDown() override {
-        if (previewWindowHost().window()) previewWindowHost().window()->close();
+        if (previewWindowHost(testsupport::session()).window()) previewWindowHost(testsupport::session()).window()->close();
         settle();
         testsupport::session().usePreviewHost(nullptr);
         SpoolTest::TearDown();
@@ -169,7 +169,7 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     PrintInLef(4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
     PrintFooter(QString(), QString());
     ASSERT_TRUE(ShowPrintPreview());
-    w = previewWindowHost().window();
+    w = previewWindowHost(testsupport::session()).window();
     settle();
     double scale100 = 0;
     const auto extentAt = [this, &scale100](int zoomIndex) {
@@ -332,7 +332,7 @@ TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
     EXPECT_EQ(w->ePag->currentText(), QStringLiteral("1"));
     TempInit();
     settle();
-    EXPECT_EQ(previewWindowHost().window(), nullptr);
+    EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
 }
 
 TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
@@ -343,14 +343,14 @@ TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!previewWindowHost().window()) {
+        if (!previewWindowHost(testsupport::session()).window()) {
             writePages(2);
             ASSERT_TRUE(ShowPrintPreview());
             settle();
         }
-        c.close(previewWindowHost().window());
+        c.close(previewWindowHost(testsupport::session()).window());
         settle();
-        EXPECT_EQ(previewWindowHost().window(), nullptr);
+        EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
         EXPECT_TRUE(spoolLines().isEmpty());
         EXPECT_EQ(previewPages().pageCount(), 0);
         EXPECT_EQ(previewPages().zoomPercent(), 100);

@@ -184,8 +184,8 @@ TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
 TEST_F(DisplayPaneTest, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
     biz::DisplayPane& p = makePane();
     // As the program's shell and main window's routines hand them on to the pane.
-    biz::ShellRoutines& shell = biz::programShellRoutines();
-    biz::MainWindowRoutines& routines = biz::programMainWindowRoutines();
+    biz::ShellRoutines& shell = biz::programShellRoutines(testsupport::session());
+    biz::MainWindowRoutines& routines = biz::programMainWindowRoutines(testsupport::session());
     shell.applyDisplayPaneState(2);
     EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
     EXPECT_EQ(p.windowStateNumber(), 2);

@@ -1,8 +1,10 @@
 // The holder of a session's collaborator: the stand-in until one is handed over, and again after
 // the one handed over is taken back.
 #include "runtime/held.h"
+#include "runtime/runtime_session.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,4 +52,44 @@ TEST(Held, BuildsTheStandInWithTheGivenArguments) {
     runtime::Held<Greeter> greeter{std::in_place_type<NamedGreeter>, QStringLiteral("nobody")};
     EXPECT_TRUE(greeter.holdsStandIn());
     EXPECT_EQ(greeter.get().greet(), QStringLiteral("hello nobody"));
+}
+
+namespace {
+
+// Writes its name into `gone` when it goes, so the order of going can be read.
+class Tracked : public NamedGreeter {
+public:
+    Tracked(QString name, QStringList& gone) : NamedGreeter(name), name_(std::move(name)), gone_(gone) {}
+    ~Tracked() override { gone_ << name_; }
+
+private:
+    QString name_;
+    QStringList& gone_;
+};
+
+class OtherTracked : public Tracked {
+public:
+    using Tracked::Tracked;
+};
+
+}  // namespace
+
+TEST(RuntimeSessionOwn, EachSessionOwnsOneOfEachKindUntilItGoesNewestFirst) {
+    QStringList gone;
+    {
+        runtime::RuntimeSession first;
+        Tracked& adapter = first.own<Tracked>(QStringLiteral("first"), gone);
+        // Asked again, the session answers with the one it built; the arguments go unused.
+        EXPECT_EQ(&first.own<Tracked>(QStringLiteral("again"), gone), &adapter);
+        EXPECT_EQ(adapter.greet(), QStringLiteral("hello first"));
+        first.own<OtherTracked>(QStringLiteral("first other"), gone);
+        {
+            runtime::RuntimeSession second;
+            Tracked& own = second.own<Tracked>(QStringLiteral("second"), gone);
+            EXPECT_NE(&own, &adapter);
+        }
+        EXPECT_EQ(gone, QStringList{QStringLiteral("second")});
+        EXPECT_EQ(&first.own<Tracked>(QStringLiteral("later"), gone), &adapter);
+    }
+    EXPECT_EQ(gone, (QStringList{QStringLiteral("second"), QStringLiteral("first other"), QStringLiteral("first")}));
 }

@@ -66,9 +66,9 @@ protected:
         biz::setWorkspaceRoutines(session);
         biz::setFunctionDispatch(session);
         // The program's own shell and main window's routines, as the start-up sets them.
-        session.setShellRoutines(&biz::programShellRoutines());
-        session.setMainWindowRoutines(&biz::programMainWindowRoutines());
-        biz::registerDocumentStarters(biz::documentsForStarters());
+        session.setShellRoutines(&biz::programShellRoutines(session));
+        session.setMainWindowRoutines(&biz::programMainWindowRoutines(session));
+        biz::registerDocumentStarters(biz::documentsForStarters(session));
         ui().clear();
     }
 

@@ -300,7 +300,7 @@ TEST_F(DisplayTest, TheWorkspaceSetsItsRoutinesOnTheSession) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));
     window->setPaneVisible(6, true);
     setTask(QString());
-    biz::programMainWindowRoutines().applyTaskLayout();
+    biz::programMainWindowRoutines(testsupport::session()).applyTaskLayout();
     EXPECT_FALSE(window->paneVisible(6));
 }
 

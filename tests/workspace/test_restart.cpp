@@ -64,8 +64,8 @@ protected:
     // the program's own shell as the start-up sets it.
     static biz::MainWindow* start() {
         biz::Session& session = testsupport::session();
-        session.setShellRoutines(&biz::programShellRoutines());
-        biz::MainWindow* window = biz::LoadMainWindow(session, biz::programMainWindowRoutines());
+        session.setShellRoutines(&biz::programShellRoutines(session));
+        biz::MainWindow* window = biz::LoadMainWindow(session, biz::programMainWindowRoutines(session));
         settle();
         return window;
     }

@@ -323,7 +323,7 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
 TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
     biz::setWorkspaceRoutines(testsupport::session());
     setBarLines({{QStringLiteral("备注"), QStringLiteral("it's 5' long")}});
-    biz::programMainWindowRoutines().saveTaskState();
+    biz::programMainWindowRoutines(testsupport::session()).saveTaskState();
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("备注=it's 5' long")});
     setBarLines({});
     biz::taskListRoutines().restoreTaskState();
