@@ -42,7 +42,8 @@ void WorkListWriter::append(const WorkListRow& row) {
         rows_->SetValue(QStringLiteral("T120"), row.settling);
         rows_->SetValue(QStringLiteral("T121"), row.settledFlag);
         rows_->SetValue(QStringLiteral("T123"), row.kind);
-        rows_->SetValue(QStringLiteral("T86"), sideOf(row.due, debit_, credit_));
+        rows_->SetValue(QStringLiteral("T86"), row.side ? *row.side : sideOf(row.due, debit_, credit_));
+        if (row.hidden) rows_->SetValue(QStringLiteral("VisibleS"), *row.hidden);
         if (row.baseQuantity) rows_->SetValue(QStringLiteral("T99"), *row.baseQuantity);
         rows_->Update();
     } catch (...) {

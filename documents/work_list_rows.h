@@ -29,6 +29,10 @@ struct WorkListRow {
     QString settledFlag;     // T121
     QString kind;            // T123: the document kind the amount counts as
     std::optional<double> baseQuantity;  // T99
+    // T86: unset takes the side of the amount (workListSide); a kind whose side follows another
+    // figure than its amount sets it.
+    std::optional<QString> side;
+    std::optional<int> hidden;  // VisibleS: 1 for a row settled when it is written
 };
 
 // The side T86 of an amount: the dictionary's caption of T146 (debit) above 0, of T147 (credit)

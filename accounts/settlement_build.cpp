@@ -1,0 +1,402 @@
+#include "accounts/settlement_build.h"
+
+#include "accounts/ledger.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "documents/posting_kit.h"
+#include "documents/unit_factors.h"
+#include "documents/work_list_rows.h"
+#include "platform/platform.h"
+#include "runtime/functions.h"
+#include "workspace/task_kinds.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+namespace biz::accounts {
+
+namespace {
+
+using runtime::Variant;
+
+const QString kVat = QStringLiteral("增值税");
+const QString kPlain = QStringLiteral("非增值税");
+const QString kBlank = QStringLiteral(" ");
+
+// A document whose rows cannot be formed: it stays untaken and is named at the end.
+struct Unformable {};
+
+using Row = QHash<QString, Variant>;
+
+Row readRow(dao::Recordset& rs) {
+    Row row;
+    const QStringList names = rs.FieldNames();
+    for (int i = 0; i < names.size(); ++i) row.insert(names[i].toUpper(), rs.Fields(i).Value());
+    return row;
+}
+
+Variant valueIn(const Row& row, const QString& field) { return row.value(field.toUpper()); }
+double numberIn(const Row& row, const QString& field) {
+    const Variant v = valueIn(row, field);
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+QString textIn(const Row& row, const QString& field) {
+    const Variant v = valueIn(row, field);
+    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
+}
+
+// The number a text begins with, as the assembly posting reads its figures; nothing when the text
+// does not begin with one.
+std::optional<double> leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    return runtime::Val(Variant(text));
+}
+
+SettlementPass linePass(TaskKindId kind) {
+    SettlementPass p;
+    p.kind = kind;
+    return p;
+}
+
+QList<SettlementPass> makePasses() {
+    QList<SettlementPass> passes;
+
+    SettlementPass purchase = linePass(TaskKindId::PurchaseDocument);
+    purchase.quantityField = QStringLiteral("T70");
+    purchase.vatPrice = QStringLiteral("T58");
+    purchase.plainPrice = QStringLiteral("T59");
+    purchase.sign = -1;
+    purchase.side = SideRule::Credit;
+    passes << purchase;
+
+    SettlementPass purchaseReturn = linePass(TaskKindId::PurchaseReturn);
+    purchaseReturn.trader = From::Line;
+    purchaseReturn.taxKind = From::Line;
+    purchaseReturn.quantityField = QStringLiteral("T104");
+    purchaseReturn.vatPrice = QStringLiteral("T58");
+    purchaseReturn.plainPrice = QStringLiteral("T59");
+    purchaseReturn.side = SideRule::Debit;
+    passes << purchaseReturn;
+
+    SettlementPass purchaseAdjust = linePass(TaskKindId::PurchasePriceAdjust);
+    purchaseAdjust.taxKind = From::Line;
+    purchaseAdjust.quantityField = QStringLiteral("T70");
+    purchaseAdjust.vatPrice = QStringLiteral("T115");
+    purchaseAdjust.plainPrice = QStringLiteral("T114");
+    purchaseAdjust.side = SideRule::CreditWhenNegative;
+    purchaseAdjust.sideField = QStringLiteral("T114");
+    passes << purchaseAdjust;
+
+    // The voucher takes its header's discount, as its returns and adjustments take the one their
+    // lines carry: what the customer owes is the discounted price.
+    SettlementPass wholesale = linePass(TaskKindId::WholesaleDocument);
+    wholesale.quantityField = QStringLiteral("T51");
+    wholesale.vatPrice = QStringLiteral("T60");
+    wholesale.plainPrice = QStringLiteral("T61");
+    wholesale.discount = Discount::Header;
+    wholesale.staffField = QStringLiteral("T69");
+    wholesale.side = SideRule::Debit;
+    passes << wholesale;
+
+    SettlementPass wholesaleReturn = linePass(TaskKindId::WholesaleReturn);
+    wholesaleReturn.trader = From::Line;
+    wholesaleReturn.taxKind = From::Line;
+    wholesaleReturn.quantityField = QStringLiteral("T207");
+    wholesaleReturn.vatPrice = QStringLiteral("T60");
+    wholesaleReturn.plainPrice = QStringLiteral("T61");
+    wholesaleReturn.sign = -1;
+    wholesaleReturn.discount = Discount::Line;
+    wholesaleReturn.side = SideRule::Credit;
+    passes << wholesaleReturn;
+
+    SettlementPass wholesaleAdjust = linePass(TaskKindId::WholesalePriceAdjust);
+    wholesaleAdjust.taxKind = From::Line;
+    wholesaleAdjust.quantityField = QStringLiteral("T51");
+    wholesaleAdjust.vatPrice = QStringLiteral("T115");
+    wholesaleAdjust.plainPrice = QStringLiteral("T114");
+    wholesaleAdjust.discount = Discount::Line;
+    wholesaleAdjust.side = SideRule::CreditWhenNegative;
+    wholesaleAdjust.sideField = QStringLiteral("T114");
+    passes << wholesaleAdjust;
+
+    SettlementPass retail = linePass(TaskKindId::CounterRetail);
+    retail.quantityField = QStringLiteral("T51");
+    retail.settledAtOnce = true;
+    retail.traderText = QStringLiteral("柜台零售没有交易商信息");
+    retail.side = SideRule::CreditWhenNegative;
+    retail.sideField = QStringLiteral("T51");
+    passes << retail;
+
+    SettlementPass assembly = linePass(TaskKindId::Disassembly);
+    assembly.perLine = false;
+    assembly.traderText = QStringLiteral("拆装管理没有匹配的交易商");
+    passes << assembly;
+
+    SettlementPass stocktaking = linePass(TaskKindId::Stocktaking);
+    stocktaking.perLine = false;
+    stocktaking.traderText = QStringLiteral("盘点管理没有找到匹配的交易商");
+    passes << stocktaking;
+
+    SettlementPass lossGain = linePass(TaskKindId::LossGain);
+    lossGain.perLine = false;
+    lossGain.kindText = QStringLiteral("损益");
+    lossGain.traderText = QStringLiteral("损益单没有找到匹配的交易商");
+    passes << lossGain;
+
+    return passes;
+}
+
+QString lineTableOf(const TaskKind& kind) { return kind.headerTable + QStringLiteral("_All"); }
+
+// One build: what it reads once (captions, the cash account, the tables that are working tables,
+// unit factors) and what it has done.
+class Build {
+public:
+    explicit Build(dao::Database& db)
+        : db_(db), debit_(FieldCaption(QStringLiteral("T146"))), credit_(FieldCaption(QStringLiteral("T147"))) {
+        for (const QString& name : db_.TableDefs().Names()) tables_.insert(docdb::textKey(name));
+    }
+
+    BuildOutcome run() {
+        WorkListWriter writer(db_);
+        writer_ = &writer;
+        for (const SettlementPass& pass : settlementPasses()) runPass(pass);
+        writer_ = nullptr;
+        return outcome_;
+    }
+
+private:
+    void runPass(const SettlementPass& pass) {
+        const TaskKind& kind = taskKind(pass.kind);
+        const QString lineTable = lineTableOf(kind);
+        if (pass.perLine || pass.kind == TaskKindId::Stocktaking) db_.EnsureLookupIndex(lineTable, kind.numberField);
+        db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("Jie2Suan4"));
+        std::vector<Row> headers;
+        {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where Jie2Suan4 = 0").arg(dao::SqlName(kind.headerTable)),
+                                        dao::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs));
+        }
+        for (const Row& header : headers) {
+            const QString number = textIn(header, kind.numberField);
+            // Its working table is still there: the document is open at some station.
+            if (!runtime::Trim(number).isEmpty() && tables_.contains(docdb::textKey(number))) {
+                outcome_.open << number;
+                continue;
+            }
+            try {
+                dao::Transaction document(db_);
+                const int rows = takeOver(pass, kind, lineTable, header);
+                db_.Execute(QStringLiteral("Update %1 Set Jie2Suan4 = 1 Where NoS = ?").arg(dao::SqlName(kind.headerTable)),
+                            dao::dbFailOnError, {valueIn(header, QStringLiteral("NoS"))});
+                if (pass.settledAtOnce) bookCash(header);
+                document.commit();
+                outcome_.rows += rows;
+                ++outcome_.documents;
+            } catch (const Unformable&) {
+                outcome_.unformable << number;
+            }
+        }
+    }
+
+    // The rows of one document; throws Unformable before anything is written when one cannot be
+    // formed.
+    int takeOver(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable, const Row& header) {
+        std::vector<WorkListRow> rows;
+        if (pass.perLine) {
+            auto lines = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(lineTable), kind.numberField),
+                                           dao::dbOpenSnapshot, 0, {valueIn(header, kind.numberField)});
+            for (; !lines->Eof(); lines->MoveNext()) rows.push_back(lineRow(pass, kind, header, readRow(*lines)));
+        } else {
+            rows.push_back(documentRow(pass, kind, lineTable, header));
+        }
+        for (const WorkListRow& row : rows) writer_->append(row);
+        return int(rows.size());
+    }
+
+    WorkListRow common(const SettlementPass& pass, const TaskKind& kind, const Row& header) {
+        WorkListRow row;
+        row.number = textIn(header, kind.numberField);
+        row.date = valueIn(header, QStringLiteral("T49"));
+        row.department = textIn(header, QStringLiteral("T21"));
+        row.staff = textIn(header, pass.staffField);
+        row.kind = pass.kindText.isEmpty() ? kind.name : pass.kindText;
+        row.settled = 0;
+        row.settling = 0;
+        row.settledFlag = kBlank;
+        if (!pass.traderText.isEmpty()) {
+            row.traderCode = pass.traderText;
+            row.traderName = pass.traderText;
+        }
+        return row;
+    }
+
+    // The factor of a line's unit as the postings take it: the unit's factor when the goods has a
+    // unit row of that name, else 1. A formula that does not evaluate leaves the document untaken.
+    double factor(const QString& code, const QString& unit) {
+        const QString key = docdb::textKey(code) + QChar(0) + docdb::textKey(unit);
+        auto known = factors_.constFind(key);
+        if (known != factors_.constEnd()) return *known;
+        double f = 1;
+        auto rs = db_.OpenRecordset(QStringLiteral("Select T5 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
+                                    {Variant(unit), Variant(code)});
+        if (!rs->Eof()) {
+            const Variant v = GetUnitFactor(code, unit);
+            if (v.isString() || v.isNull() || v.isEmpty()) throw Unformable{};
+            f = v.toDouble();
+        }
+        rs->Close();
+        factors_.insert(key, f);
+        return f;
+    }
+
+    WorkListRow lineRow(const SettlementPass& pass, const TaskKind& kind, const Row& header, const Row& line) {
+        WorkListRow row = common(pass, kind, header);
+        if (pass.traderText.isEmpty()) {
+            const Row& from = pass.trader == From::Header ? header : line;
+            row.traderCode = textIn(from, QStringLiteral("T24"));
+            row.traderName = textIn(from, QStringLiteral("T31"));
+        }
+        row.goodsCode = textIn(line, QStringLiteral("T5"));
+        row.goodsName = textIn(line, QStringLiteral("T10"));
+        const double quantity = numberIn(line, pass.quantityField);
+        row.baseQuantity = factor(row.goodsCode, textIn(line, QStringLiteral("T17"))) * quantity;
+        if (pass.settledAtOnce) {
+            row.taxKind = kBlank;
+            row.due = std::abs(numberIn(line, QStringLiteral("T14")));
+            row.settled = row.due;
+            row.hidden = 1;
+        } else {
+            row.taxKind = textIn(pass.taxKind == From::Header ? header : line, QStringLiteral("T101"));
+            QString price;
+            if (row.taxKind == kVat) price = pass.vatPrice;
+            else if (row.taxKind == kPlain) price = pass.plainPrice;
+            else throw Unformable{};
+            double amount = pass.sign * quantity * numberIn(line, price);
+            if (pass.discount != Discount::None) {
+                const Row& from = pass.discount == Discount::Header ? header : line;
+                const Variant d = valueIn(from, QStringLiteral("T52"));
+                // A header without a discount sells at the full price.
+                const double percent = (d.isNull() || d.isEmpty()) && pass.discount == Discount::Header ? 100.0 : numberIn(from, QStringLiteral("T52"));
+                amount = amount * percent / 100;
+            }
+            row.due = amount;
+        }
+        switch (pass.side) {
+        case SideRule::Debit: row.side = debit_; break;
+        case SideRule::Credit: row.side = credit_; break;
+        case SideRule::CreditWhenNegative: row.side = numberIn(line, pass.sideField) < 0 ? credit_ : debit_; break;
+        }
+        return row;
+    }
+
+    WorkListRow documentRow(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable, const Row& header) {
+        WorkListRow row = common(pass, kind, header);
+        row.taxKind = kPlain;
+        double amount = 0;
+        switch (pass.kind) {
+        case TaskKindId::Disassembly: {
+            const auto count = leadingNumber(textIn(header, QStringLiteral("T183")));
+            const auto cost = leadingNumber(textIn(header, QStringLiteral("T184")));
+            if (!count || !cost) throw Unformable{};
+            row.goodsCode = textIn(header, QStringLiteral("T5"));
+            row.goodsName = textIn(header, QStringLiteral("T10"));
+            row.baseQuantity = *count;
+            amount = -*count * *cost;
+            row.side = *cost > 0 ? debit_ : credit_;
+            break;
+        }
+        case TaskKindId::Stocktaking: {
+            auto lines = db_.OpenRecordset(QStringLiteral("Select T5, T10, T169 From %1 Where %2 = ?").arg(dao::SqlName(lineTable), kind.numberField),
+                                           dao::dbOpenSnapshot, 0, {valueIn(header, kind.numberField)});
+            if (!lines->Eof()) {
+                const Row first = readRow(*lines);
+                row.goodsCode = textIn(first, QStringLiteral("T5"));
+                row.goodsName = textIn(first, QStringLiteral("T10"));
+                row.baseQuantity = numberIn(first, QStringLiteral("T169"));
+            }
+            amount = numberIn(header, QStringLiteral("T75"));
+            row.side = amount > 0 ? debit_ : credit_;
+            break;
+        }
+        default:  // the loss and gain document
+            row.goodsCode = kind.name;
+            row.goodsName = kind.name;
+            row.baseQuantity = 0;
+            amount = numberIn(header, QStringLiteral("T163"));
+            row.side = amount > 0 ? debit_ : credit_;
+            break;
+        }
+        row.due = amount;
+        return row;
+    }
+
+    // The cash-book entry of a counter-retail document: what stays in the till, the amount
+    // receivable T14 (the change handed back is not the firm's).
+    void bookCash(const Row& header) {
+        if (!cashAccount_) {
+            cashAccount_.emplace(kBlank, kBlank);
+            auto rs = db_.OpenRecordset(QStringLiteral("Select Name, [Index] From Zhang4Ben3 Where Name = ?"), dao::dbOpenSnapshot, 0,
+                                        {kCashAccount});
+            if (!rs->Eof()) cashAccount_.emplace(textIn(readRow(*rs), QStringLiteral("Name")), textIn(readRow(*rs), QStringLiteral("Index")));
+        }
+        LedgerEntry entry;
+        entry.book = kCashBook;
+        entry.date = valueIn(header, QStringLiteral("T49"));
+        const double amount = numberIn(header, QStringLiteral("T14"));
+        if (amount > 0) {
+            entry.debit = amount;
+            entry.credit = 0.0;
+        } else if (amount < 0) {
+            entry.debit = 0.0;
+            entry.credit = -amount;
+        }
+        entry.remark = kCashBook;
+        entry.number = textIn(header, QStringLiteral("T47"));
+        entry.accountName = cashAccount_->first;
+        entry.accountNumber = cashAccount_->second;
+        appendLedgerEntry(db_, entry);
+    }
+
+    dao::Database& db_;
+    const QString debit_, credit_;
+    QSet<QString> tables_;
+    QHash<QString, double> factors_;
+    std::optional<std::pair<QString, QString>> cashAccount_;
+    WorkListWriter* writer_ = nullptr;
+    BuildOutcome outcome_;
+};
+
+}  // namespace
+
+const QList<SettlementPass>& settlementPasses() {
+    static const QList<SettlementPass> passes = makePasses();
+    return passes;
+}
+
+QString unformableText(const QStringList& numbers) {
+    if (numbers.isEmpty()) return QString();
+    return QStringLiteral("以下单据的结算数据无法生成（计量单位公式无法计算、税种不明或拆装数量与费用不是数字），未列入结算清单：\n") +
+           numbers.join(QStringLiteral("、"));
+}
+
+BuildOutcome buildSettlementListIn(dao::Database& db) { return Build(db).run(); }
+
+BuildOutcome BuildSettlementList(dao::Database& db) {
+    BuildOutcome outcome;
+    runDatabaseStep(posting::kFailureTag, [&] {
+        dao::Transaction transaction(db);
+        outcome = buildSettlementListIn(db);
+        transaction.commit();
+    });
+    const QString text = unformableText(outcome.unformable);
+    if (!text.isEmpty()) platform::MsgBox(text, platform::vbOKOnly | platform::vbExclamation);
+    return outcome;
+}
+
+}  // namespace biz::accounts

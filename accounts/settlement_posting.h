@@ -1,0 +1,58 @@
+#pragma once
+// The settlement posting of the settlement dialog: one payment spread over the ticked journal
+// rows in list order. For each ticked row, read again inside the posting's transaction so that a
+// row settled meanwhile at another station is never settled twice: its settled amount raised by
+// its share and its mark set, one settlement row (Jie2Suan4_All), and one entry in the account
+// book named after the row's document kind (made when missing), numbered and balanced. Then
+// every row's pending amount is cleared and the journal re-marked by the one settled rule. All in
+// one transaction.
+
+#include "dao/dao.h"
+#include "runtime/variant.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace biz::accounts {
+
+inline const QString kSettleDone = QStringLiteral("结算完毕。");
+inline const QString kZeroAmount = QStringLiteral("结算金额为零，不能实现结算操作。");
+inline const QString kNothingToPrint = QStringLiteral("没有发生结算动作，不能打印此单据．");
+// The question before a payment below the remaining due (a line break between its two parts).
+QString shortfallQuestion();
+
+// The payment and what every settlement row of it carries.
+struct SettlementPayment {
+    double amount = 0;       // in the base currency
+    QString summary;         // T124
+    QString methodNumber;    // T126
+    QString methodName;      // T127
+    QString cheque;          // T125
+    QString remark;          // T96
+    QString taskKey;         // T117
+    QString user;            // T37
+    runtime::Variant date;   // T49 and the entries' T145
+};
+
+// What the posting did to one ticked row; nothing for a row that no longer exists.
+struct SettledRow {
+    qint32 nos = 0;
+    double share = 0;
+    double settled = 0;  // T119 afterwards
+    bool full = false;
+};
+
+// The rate of a currency (SysIniS 货币/<name>, its Shape read as a number); nothing when the
+// currency has no row.
+std::optional<double> currencyRate(dao::Database& db, const QString& currency);
+
+// Posts the payment over the rows (by NoS, in list order). A busy database is retried after the
+// user's OK; any other error shows "Menu.bjfadel   " and its number and ends the program, nothing
+// posted.
+std::vector<SettledRow> postSettlement(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked);
+// The same inside the caller's transaction, without error handling.
+std::vector<SettledRow> postSettlementIn(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked);
+
+}  // namespace biz::accounts
