@@ -8,11 +8,6 @@ namespace biz {
 
 namespace {
 
-class LedgerBalancesNotBuilt : public LedgerBalances {
-public:
-    void recompute(const QString&) override { sayNotAvailable(QStringLiteral("自动调平帐簿")); }
-};
-
 // The record view and the query view are not in this build: the panes stay as they are. The
 // record menus' commands say that they are not available.
 class TaskBarRoutinesNotBuilt : public TaskBarRoutines {
@@ -28,7 +23,6 @@ TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<
 
 void setFunctionsNotBuilt(Session& session) {
     session.setTaskBarRoutines(&taskBarRoutinesNotBuilt(session));
-    session.setLedgerBalances(&session.own<LedgerBalancesNotBuilt>());
 }
 
 }  // namespace biz

@@ -7,7 +7,7 @@ namespace biz {
 class Session;
 class TaskBarRoutines;
 
-// Sets them on the session (the account books' rebalance, the task bar's record and query views
+// Sets them on the session (the task bar's record and query views
 // and record commands). The main window's load runs it.
 void setFunctionsNotBuilt(Session& session);
 

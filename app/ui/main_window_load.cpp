@@ -2,6 +2,7 @@
 
 #include "app/dispatch.h"
 #include "app/session.h"
+#include "app/ui/accounts_wiring.h"
 #include "app/ui/closing_wiring.h"
 #include "app/ui/functions_not_built.h"
 #include "app/ui/main_window.h"
@@ -54,6 +55,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     setWorkspaceRoutines(session);
     setTaskClosing(session);
     setFunctionsNotBuilt(session);
+    setAccountsRoutines(session);
     session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
     addFieldChecks(session.fieldChecks(), []() -> FieldCheckEditor* {
         PropertyBarPane* bar = propertyBarPane();

@@ -1,6 +1,7 @@
 #include "app/ui/property_bar_wiring.h"
 
 #include "app/session.h"
+#include "app/ui/accounts_wiring.h"
 #include "app/ui/main_window.h"
 #include "data/not_built.h"
 #include "documents/property_bar_neighbours.h"
@@ -11,21 +12,24 @@ namespace biz {
 namespace {
 
 // The account tree and the goods-units dialog are left out as the bar has always left them out
-// without them; no settlement list is ever shown (TaskListRoutines::showSettlementList), so there
-// is none to settle.
+// without them.
 class PropertyBarNeighboursOfProgram : public PropertyBarNeighbours {
 public:
-    bool settlementListHasRows() const override { return false; }
-    void showSettlementDialog() override { sayNotAvailable(QStringLiteral("结算操作")); }
+    explicit PropertyBarNeighboursOfProgram(Session& session) : session_(session) {}
+    bool settlementListHasRows() const override { return settlementDesk(session_).listHasRows(); }
+    void showSettlementDialog() override { settlementDesk(session_).showDialog(); }
     void showAccountTree() override {}
     void showGoodsUnitsDialog() override {}
     void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 PropertyBarNeighbours& propertyBarNeighboursOfProgram(Session& session) {
-    return session.own<PropertyBarNeighboursOfProgram>();
+    return session.own<PropertyBarNeighboursOfProgram>(session);
 }
 
 }  // namespace biz

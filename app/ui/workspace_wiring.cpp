@@ -2,6 +2,7 @@
 
 #include "app/dispatch.h"
 #include "app/session.h"
+#include "app/ui/accounts_wiring.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/main_window.h"
 #include "data/databases.h"
@@ -56,6 +57,7 @@ public:
 // its own print switch, as one started from the function panel does.
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
+    explicit TaskListRoutinesOfProgram(Session& session) : session_(session) {}
     void showSelectedRecord() override {
         if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
     }
@@ -63,15 +65,16 @@ public:
         SaveRestoreTaskState(QStringLiteral("Read"));
         setupBarOptions();
     }
-    // The settlement list is not in this build, whether a search or a restored task asks for it:
-    // the line grid keeps what it shows.
-    void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
+    void showSettlementList() override { settlementDesk(session_).showList(); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
+    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>(session));
     session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>());
     // The open tasks read afresh bring the task bar into view.
     QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {

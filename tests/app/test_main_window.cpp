@@ -549,13 +549,15 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
 
-    // What the property bar and the task list hand over and this build does not have: no
-    // settlement list, so the settlement stage always finds nothing to settle.
+    // What the property bar and the task list hand over: with no settlement task current there is
+    // no settlement list, so the settlement stage finds nothing to settle, and a listing asked for
+    // only marks the settled rows.
     biz::PropertyBarNeighbours& neighbours = testsupport::session().propertyBarNeighbours();
     EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram(testsupport::session()));
     EXPECT_FALSE(neighbours.settlementListHasRows());
     biz::taskListRoutines().showSettlementList();
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“结算查询”在本版本中尚未提供。")});
+    EXPECT_FALSE(neighbours.settlementListHasRows());
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
 
     const QPointer<biz::MainWindow> unloaded(main);
     biz::shellRoutines().unloadMainWindow();

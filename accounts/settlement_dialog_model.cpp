@@ -1,0 +1,219 @@
+#include "accounts/settlement_dialog_model.h"
+
+#include "accounts/settlement_amounts.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "documents/check_numbers.h"
+#include "documents/posting_kit.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
+
+namespace biz::accounts {
+
+namespace {
+
+using runtime::Variant;
+
+QString cellText(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QString();
+    if (v.isNumeric() && v.type() != runtime::VarType::Date) return amountText(v.toDouble());
+    return runtime::CStr(v);
+}
+
+}  // namespace
+
+SettlementDialogModel::SettlementDialogModel(WorkspaceSession& session, dao::Database& business, SettlementListing& listing)
+    : session_(session), db_(business), listing_(listing) {
+    connect(&listing_, &SettlementListing::listed, this, &SettlementDialogModel::load);
+}
+
+void SettlementDialogModel::load() {
+    due_ = settled_ = amount_ = QStringLiteral("0");
+    dueBase_ = settledBase_ = amountBase_ = 0;
+    cheque.clear();
+    summary.clear();
+    methodNumber.clear();
+    methodName.clear();
+    remark.clear();
+    columns_.clear();
+    items_.clear();
+    QString fields;
+    runDatabaseStep(posting::kFailureTag, [&] {
+        fields.clear();
+        GetDisplayedFields(taskKind(TaskKindId::Settlement).name, fields);
+    });
+    for (const QString& f : fields.split(QLatin1Char(','))) {
+        const QString code = f.trimmed();
+        const QString caption = FieldCaption(code);
+        if (!caption.isEmpty()) columns_ << Column{code, caption};
+    }
+    runDatabaseStep(posting::kFailureTag, [&] {
+        items_.clear();
+        auto rs = openListing(db_, listing_);
+        if (!rs) return;
+        const QStringList names = rs->FieldNames();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Item item;
+            item.nos = qint32(rs->Value(QStringLiteral("NoS")).toDouble());
+            for (const Column& c : columns_) {
+                bool present = false;
+                for (const QString& n : names) present = present || n.compare(c.code, Qt::CaseInsensitive) == 0;
+                item.cells << (present ? cellText(rs->Value(c.code)) : QString());
+            }
+            items_ << item;
+        }
+    });
+    Q_EMIT changed();
+}
+
+int SettlementDialogModel::columnOf(const QString& code) const {
+    const QString caption = FieldCaption(code);
+    int found = -1;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].caption == caption) found = i;
+    }
+    return found;
+}
+
+void SettlementDialogModel::setTicked(int row, bool ticked) {
+    if (row < 0 || row >= items_.size() || items_[row].ticked == ticked) return;
+    items_[row].ticked = ticked;
+    Q_EMIT changed();
+}
+
+void SettlementDialogModel::toggle(int row) {
+    if (row >= 0 && row < items_.size()) setTicked(row, !items_[row].ticked);
+}
+
+void SettlementDialogModel::setPaymentText(const QString& text) { amount_ = text; }
+
+void SettlementDialogModel::recomputeTotals() {
+    const int dueColumn = columnOf(QStringLiteral("T118"));
+    const int settledColumn = columnOf(QStringLiteral("T119"));
+    double due = 0, settled = 0;
+    for (Item& item : items_) {
+        if (item.settledInFull) item.ticked = false;
+        if (!item.ticked) continue;
+        if (dueColumn >= 0) due += checks::Val(item.cells[dueColumn]);
+        if (settledColumn >= 0) settled += checks::Val(item.cells[settledColumn]);
+    }
+    due_ = amountText(due);
+    settled_ = amountText(settled);
+    dueBase_ = due;
+    settledBase_ = settled;
+    currency_ = kBaseCurrency;
+    checkAmount();
+    Q_EMIT changed();
+}
+
+void SettlementDialogModel::checkAmount() {
+    const double due = checks::Val(due_), settled = checks::Val(settled_);
+    const AmountCheck c = checkSettleAmount(due, settled, amount_, settleInFull_);
+    for (const QString& m : c.messages) platform::MsgBox(m);
+    amount_ = amountText(c.amount);
+    settleInFull_ = c.settleInFull;
+    std::optional<double> rate;
+    if (!c.fromTotals) runDatabaseStep(posting::kFailureTag, [&] { rate = currencyRate(db_, currency_); });
+    amountBase_ = basePayment(c.amount, due, settled, dueBase_, settledBase_, rate);
+}
+
+void SettlementDialogModel::leaveAmount() {
+    checkAmount();
+    Q_EMIT changed();
+}
+
+void SettlementDialogModel::clickSettleInFull() {
+    settleInFull_ = true;
+    amount_ = amountText(checks::Val(due_) - checks::Val(settled_));
+    amountBase_ = dueBase_ - settledBase_;
+    Q_EMIT changed();
+}
+
+void SettlementDialogModel::chooseCurrency(const QString& name, double rate) {
+    currency_ = name;
+    if (rate > 0) {
+        due_ = amountText(dueBase_ / rate);
+        settled_ = amountText(settledBase_ / rate);
+    }
+    checkAmount();
+    Q_EMIT changed();
+}
+
+QStringList SettlementDialogModel::earlierSummaries() const {
+    QStringList summaries;
+    runDatabaseStep(posting::kFailureTag, [&] {
+        summaries.clear();
+        auto rs = db_.OpenRecordset(QStringLiteral("Select T124 From Jie2Suan4_All Order By NoS"), dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant v = rs->Value(QStringLiteral("T124"));
+            if (v.isNull()) continue;
+            const QString text = runtime::CStr(v);
+            if (!summaries.contains(text)) summaries << text;
+        }
+    });
+    return summaries;
+}
+
+void SettlementDialogModel::settle() {
+    settledOnce_ = true;
+    const double amount = checks::Val(amount_);
+    if (amount == 0) {
+        platform::MsgBox(kZeroAmount);
+        return;
+    }
+    for (const auto& [value, code] : {std::pair{summary, "T124"}, {methodNumber, "T126"}, {methodName, "T127"}}) {
+        if (value.isEmpty()) {
+            platform::MsgBox(QStringLiteral("没有填写") + FieldCaption(QString::fromLatin1(code)));
+            return;
+        }
+    }
+    const double due = checks::Val(due_), settled = checks::Val(settled_);
+    if (amount < due - settled && platform::MsgBox(shortfallQuestion(), platform::vbOKCancel) == platform::vbCancel) return;
+    if (cheque.isEmpty()) cheque = QStringLiteral("\r");
+    if (remark.isEmpty()) remark = QStringLiteral("\r");
+    std::optional<double> rate;
+    if (amount != due - settled) runDatabaseStep(posting::kFailureTag, [&] { rate = currencyRate(db_, currency_); });
+    amountBase_ = checks::Val(amountText(basePayment(amount, due, settled, dueBase_, settledBase_, rate)));
+
+    SettlementPayment p;
+    p.amount = amountBase_;
+    p.summary = summary;
+    p.methodNumber = methodNumber;
+    p.methodName = methodName;
+    p.cheque = cheque;
+    p.remark = remark;
+    p.taskKey = currentTaskKey();
+    p.user = appState().userName;
+    p.date = runtime::Date();
+    QList<qint32> ticked;
+    for (const Item& item : items_) {
+        if (item.ticked) ticked << item.nos;
+    }
+    const std::vector<SettledRow> rows = postSettlement(db_, p, ticked);
+    const int settledColumn = columnOf(QStringLiteral("T119"));
+    const int markColumn = columnOf(QStringLiteral("T121"));
+    for (const SettledRow& r : rows) {
+        for (Item& item : items_) {
+            if (item.nos != r.nos) continue;
+            if (settledColumn >= 0) item.cells[settledColumn] = amountText(checks::Val(item.cells[settledColumn]) + r.share);
+            if (markColumn >= 0) item.cells[markColumn] = r.full ? QStringLiteral("是") : QStringLiteral("否");
+            item.settledInFull = r.full;
+        }
+    }
+    recomputeTotals();
+    if (session_.lineGridView().isPresent()) session_.lineGridView().reread();
+    amount_.clear();
+    Q_EMIT changed();
+    platform::MsgBox(kSettleDone);
+}
+
+void SettlementDialogModel::print() {
+    if (!settledOnce_) platform::MsgBox(kNothingToPrint);
+}
+
+}  // namespace biz::accounts

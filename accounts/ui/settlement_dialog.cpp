@@ -1,0 +1,185 @@
+#include "accounts/ui/settlement_dialog.h"
+
+#include "accounts/settlement_dialog_model.h"
+#include "data/field_dictionary.h"
+#include "data/not_built.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace biz::accounts {
+
+namespace {
+
+// 15 twips to a pixel at 96 dpi.
+int px(int twips) { return twips / 15; }
+
+QLineEdit* labelled(QGridLayout* grid, int row, int column, const QString& code) {
+    auto* box = new QLineEdit;
+    box->setObjectName(code);
+    grid->addWidget(new QLabel(FieldCaption(code) + QStringLiteral("：")), row, column);
+    grid->addWidget(box, row, column + 1);
+    return box;
+}
+
+}  // namespace
+
+SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent) : QWidget(parent, Qt::Window), model_(model) {
+    setWindowTitle(QStringLiteral("结算"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(px(9975), px(5775));
+
+    auto* frame = new QGroupBox;
+    auto* top = new QHBoxLayout(frame);
+    auto* left = new QGridLayout;
+    due_ = labelled(left, 0, 0, QStringLiteral("T118"));
+    settled_ = labelled(left, 1, 0, QStringLiteral("T119"));
+    amount_ = labelled(left, 2, 0, QStringLiteral("T120"));
+    inFull_ = new QRadioButton(QStringLiteral("结清"));
+    inFull_->setAutoExclusive(false);
+    left->addWidget(inFull_, 2, 2);
+    cheque_ = labelled(left, 3, 0, QStringLiteral("T125"));
+    due_->setEnabled(false);
+    settled_->setEnabled(false);
+    currency_ = new QPushButton(QStringLiteral("人民币"));
+    currency_->setFixedWidth(px(600));
+    currency_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* right = new QGridLayout;
+    right->addWidget(new QLabel(FieldCaption(QStringLiteral("T124")) + QStringLiteral("：")), 0, 0);
+    summary_ = new QComboBox;
+    summary_->setEditable(true);
+    summary_->setObjectName(QStringLiteral("T124"));
+    right->addWidget(summary_, 0, 1);
+    methodNumber_ = labelled(right, 1, 0, QStringLiteral("T126"));
+    methodName_ = labelled(right, 2, 0, QStringLiteral("T127"));
+    remark_ = labelled(right, 3, 0, QStringLiteral("T96"));
+    auto* commands = new QVBoxLayout;
+    const QStringList captions = {QStringLiteral("结算"), QStringLiteral("打印"), QStringLiteral("退出")};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i] = new QPushButton(captions[i]);
+        commands->addWidget(buttons_[i]);
+    }
+    top->addLayout(left);
+    top->addWidget(currency_);
+    top->addLayout(right);
+    top->addLayout(commands);
+
+    list_ = new QTreeWidget;
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setUniformRowHeights(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(list_, 1);
+
+    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(amount_)}) w->installEventFilter(this);
+    summary_->installEventFilter(this);
+    connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (filling_) return;
+        model_.setTicked(list_->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+    });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        model_.toggle(list_->indexOfTopLevelItem(item));
+    });
+    connect(inFull_, &QRadioButton::clicked, this, [this] { model_.clickSettleInFull(); });
+    connect(currency_, &QPushButton::clicked, this, [] { sayNotAvailable(QStringLiteral("币种")); });
+    connect(buttons_[0], &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        model_.settle();
+    });
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { model_.print(); });
+    connect(buttons_[2], &QPushButton::clicked, this, &QWidget::close);
+    connect(&model_, &SettlementDialogModel::changed, this, [this] { refresh(true); });
+    refresh(true);
+}
+
+SettlementDialog::~SettlementDialog() = default;
+
+QLineEdit* SettlementDialog::box(const QString& code) const { return findChild<QLineEdit*>(code); }
+
+void SettlementDialog::takeBoxes() {
+    model_.setPaymentText(amount_->text());
+    model_.cheque = cheque_->text();
+    model_.summary = summary_->currentText();
+    model_.methodNumber = methodNumber_->text();
+    model_.methodName = methodName_->text();
+    model_.remark = remark_->text();
+}
+
+void SettlementDialog::refresh(bool listToo) {
+    filling_ = true;
+    due_->setText(model_.dueText());
+    settled_->setText(model_.settledText());
+    amount_->setText(model_.paymentText());
+    inFull_->setChecked(model_.settleInFull());
+    currency_->setText(model_.currency());
+    cheque_->setText(model_.cheque == QStringLiteral("\r") ? QString() : model_.cheque);
+    summary_->setCurrentText(model_.summary);
+    methodNumber_->setText(model_.methodNumber);
+    methodName_->setText(model_.methodName);
+    remark_->setText(model_.remark == QStringLiteral("\r") ? QString() : model_.remark);
+    if (listToo) {
+        const auto& columns = model_.columns();
+        QStringList headings{QString()};
+        for (const auto& c : columns) headings << c.caption;
+        if (list_->columnCount() != headings.size() || list_->headerItem()->text(1) != headings.value(1)) {
+            list_->clear();
+            list_->setHeaderLabels(headings);
+            list_->header()->resizeSection(0, px(500));
+            for (int i = 1; i < headings.size(); ++i) list_->header()->resizeSection(i, px(1400));
+        }
+        const auto& items = model_.items();
+        while (list_->topLevelItemCount() > items.size()) delete list_->takeTopLevelItem(list_->topLevelItemCount() - 1);
+        for (int r = 0; r < items.size(); ++r) {
+            QTreeWidgetItem* item = list_->topLevelItem(r);
+            if (!item) item = new QTreeWidgetItem(list_);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, items[r].ticked ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, Qt::UserRole, items[r].nos);
+            for (int c = 0; c < items[r].cells.size(); ++c) {
+                item->setText(c + 1, items[r].cells[c]);
+                item->setForeground(c + 1, items[r].settledInFull ? QColor(255, 0, 0) : QColor(Qt::black));
+            }
+        }
+    }
+    filling_ = false;
+}
+
+bool SettlementDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::FocusOut) {
+        takeBoxes();
+        model_.recomputeTotals();
+    } else if (watched == amount_ && event->type() == QEvent::FocusOut) {
+        takeBoxes();
+        model_.leaveAmount();
+    } else if (watched == amount_ && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+        takeBoxes();
+        model_.leaveAmount();
+        return true;
+    } else if (watched == list_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+        for (QTreeWidgetItem* item : selected) model_.toggle(list_->indexOfTopLevelItem(item));
+        return true;
+    } else if (watched == summary_ && event->type() == QEvent::FocusIn) {
+        const QString typed = summary_->currentText();
+        summary_->clear();
+        summary_->addItems(model_.earlierSummaries());
+        summary_->setCurrentText(typed);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace biz::accounts

@@ -1,0 +1,54 @@
+#pragma once
+// The settlement dialog: a top-level window, not modal, over SettlementDialogModel. It shows the
+// listed journal rows with a check box each, the totals, the payment and its fields, and forwards
+// ticks, focus changes and the three buttons to the model.
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace biz::accounts {
+
+class SettlementDialogModel;
+
+class SettlementDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettlementDialog(SettlementDialogModel& model, QWidget* parent = nullptr);
+    ~SettlementDialog() override;
+
+    SettlementDialogModel& model() { return model_; }
+    QTreeWidget* documentList() const { return list_; }
+    QLineEdit* amountBox() const { return amount_; }
+    QLineEdit* box(const QString& code) const;
+    QComboBox* summaryCombo() const { return summary_; }
+    QPushButton* button(int index) const { return buttons_[index]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh(bool listToo);
+    void takeBoxes();
+
+    SettlementDialogModel& model_;
+    QTreeWidget* list_ = nullptr;
+    QLineEdit* due_ = nullptr;
+    QLineEdit* settled_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QLineEdit* cheque_ = nullptr;
+    QComboBox* summary_ = nullptr;
+    QLineEdit* methodNumber_ = nullptr;
+    QLineEdit* methodName_ = nullptr;
+    QLineEdit* remark_ = nullptr;
+    QRadioButton* inFull_ = nullptr;
+    QPushButton* currency_ = nullptr;
+    QPushButton* buttons_[3] = {};
+    bool filling_ = false;
+};
+
+}  // namespace biz::accounts

@@ -1,0 +1,56 @@
+#include "app/ui/accounts_wiring.h"
+
+#include "accounts/ledger.h"
+#include "accounts/settlement_dialog_model.h"
+#include "accounts/ui/settlement_dialog.h"
+#include "app/session.h"
+#include "app/ui/main_window.h"
+#include "data/databases.h"
+#include "documents/ledger_balances.h"
+#include "platform/platform.h"
+#include "workspace/line_grid_state.h"
+#include "workspace/property_bar.h"
+
+namespace biz {
+
+namespace {
+
+class LedgerBalancesOfProgram : public LedgerBalances {
+public:
+    void recompute(const QString& book) override { accounts::RecomputeLedgerBalances(*businessDatabase(), book); }
+};
+
+}  // namespace
+
+SettlementDesk::SettlementDesk(Session& session) : session_(session) {}
+
+SettlementDesk::~SettlementDesk() { delete dialog_.data(); }
+
+void SettlementDesk::showList() { accounts::ShowSettlementList(session_, *businessDatabase(), listing_); }
+
+bool SettlementDesk::listHasRows() const {
+    const LineGridState& grid = session_.lineGridState();
+    return listing_.statement() && !const_cast<LineGridState&>(grid).data().Tag().isEmpty() && grid.recordCount() > 0;
+}
+
+void SettlementDesk::showDialog() {
+    if (!listing_.statement()) {
+        platform::Beep();
+        session_.propertyBar().setMessage(accounts::kNothingListed);
+        return;
+    }
+    if (!dialog_) {
+        model_ = std::make_unique<accounts::SettlementDialogModel>(session_, *businessDatabase(), listing_);
+        model_->load();
+        dialog_ = new accounts::SettlementDialog(*model_, mainWindow());
+    }
+    dialog_->show();
+    dialog_->raise();
+    dialog_->activateWindow();
+}
+
+SettlementDesk& settlementDesk(Session& session) { return session.own<SettlementDesk>(session); }
+
+void setAccountsRoutines(Session& session) { session.setLedgerBalances(&session.own<LedgerBalancesOfProgram>()); }
+
+}  // namespace biz
