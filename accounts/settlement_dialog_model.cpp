@@ -205,9 +205,13 @@ void SettlementDialogModel::settle() {
             item.settledInFull = r.full;
         }
     }
-    recomputeTotals();
-    if (session_.lineGridView().isPresent()) session_.lineGridView().reread();
+    // The payment is spent: emptied before the totals are recomputed, so that it is not checked
+    // again against what is left open.
     amount_.clear();
+    settleInFull_ = false;
+    recomputeTotals();
+    amount_.clear();
+    if (session_.lineGridView().isPresent()) session_.lineGridView().reread();
     Q_EMIT changed();
     platform::MsgBox(kSettleDone);
 }

@@ -1,0 +1,165 @@
+// Settling as a user settles: a purchase voucher and a counter-retail sale are posted; a 结算 task
+// builds the work list, "查询" lists the voucher's rows, "结算操作" opens the settlement dialog, and
+// a payment of part of the due settles the first row in full (red) and the second in part, with
+// "结算完毕。"; the books it wrote and the cash book of the sale are balanced.
+
+#include "tests/e2e/posting_scenario.h"
+#include "tests/support/fresh_session.h"
+
+#include "accounts/settlement_build.h"
+#include "accounts/settlement_dialog_model.h"
+#include "accounts/settlement_posting.h"
+#include "accounts/ui/settlement_dialog.h"
+#include "app/session.h"
+#include "app/ui/accounts_wiring.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "platform/platform.h"
+#include "workspace/main_window_view.h"
+#include "workspace/pane_layout.h"
+#include "workspace/property_bar.h"
+#include "workspace/starters.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_model.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+QString caption(const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); }
+
+class Settlement : public PostingScenario {
+protected:
+    void SetUp() override {
+        PostingScenario::SetUp();
+        if (HasFatalFailure()) return;
+        startWithGoodsAndPlaces(10);
+        if (HasFatalFailure()) return;
+        // Stands in for the settlement task's starter, which is not built yet: the kind current
+        // under a settlement number, its search rows on the bar, "查询" on the first button, and
+        // the work list brought up to date.
+        biz::registerTaskStarter(biz::TaskKindId::Settlement, [] {
+            biz::Session& session = testsupport::session();
+            biz::setCurrentTask(biz::TaskKindId::Settlement, u("JSD00000001"));
+            biz::ApplyTaskLayout();
+            // The property bar (1) and the line grid (5) in view.
+            for (int pane : {1, 5}) session.mainWindowView().setPaneVisible(pane, true);
+            session.mainWindowView().arrangePanes();
+            biz::PropertyBar& bar = session.propertyBar();
+            QList<biz::PropertyRow> rows;
+            for (const char* code : {"T47", "T21", "T37", "T24", "T5"}) rows << biz::PropertyRow{caption(code), QString(), {}};
+            rows << biz::PropertyRow{caption("T157"), u("不显示"), {}} << biz::PropertyRow{caption("T122"), u("按明细"), {}};
+            bar.values().setRows(rows);
+            const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::Settlement);
+            for (int i = 0; i < kind.tabCaptions.size(); ++i) bar.setTabCaption(i, kind.tabCaptions[i]);
+            bar.setButtonCaption(0, biz::taskKind(biz::TaskKindId::Query).name);
+            bar.setButtonCaption(1, u("退出"));
+            bar.setGridShown(true);
+            biz::accounts::BuildSettlementList(*biz::businessDatabase());
+        });
+    }
+
+    // The next, empty document of the kind given up, back at the function panel.
+    void leave(const QString& kind) {
+        app->answerNextMessage(platform::vbYes);
+        app->clickToolStrip(u("退出<<") + kind + u(">>"));
+        app->forgetMessages();
+    }
+    // The dialog is no modal window: its picture is taken of itself.
+    void shoot(QWidget* window, const QString& step) {
+        app->screenshot(step);
+        if (!app->screenshotFolder().isEmpty()) window->grab().save(app->screenshotFolder() + u("/dialog-") + step + u(".png"));
+    }
+    biz::accounts::SettlementDialog* dialog() { return biz::settlementDesk(testsupport::session()).dialog(); }
+};
+
+}  // namespace
+
+TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
+    app->writeBehindTheProgram(u("Insert Into Zhang4Ben3 ([Index],Name) Values('1001','现金')"));
+    app->pressFunction(u("购进"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("30")}},
+         {{u("货位"), u("二号库")}, {u("商品编号"), u("G002")}, {u("税率"), u("0.2")}, {u("进价"), u("1")}, {u("购进数量"), u("20")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+    confirm(u("voucher posted"));
+    leave(u("购进制单"));
+    app->pressFunction(u("柜台零售"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("销售数量"), u("2")}}}));
+    ASSERT_NO_FATAL_FAILURE(submit({{u("实收金额"), u("40")}}));
+    confirm(u("sale posted"));
+
+    leave(u("柜台零售"));
+    app->pressFunction(u("结算"));
+    app->screenshot(u("settlement started"));
+    // The sale is listed settled at once and booked; the voucher's two lines are open.
+    EXPECT_EQ(app->query(u("Select T47, T118, T119, VisibleS From Jie2Suan4_Menu Order By NoS")),
+              (QList<QStringList>{{u("JHD00000001"), u("-150"), u("0"), u("0")},
+                                  {u("JHD00000001"), u("-24"), u("0"), u("0")},
+                                  {u("LSD00000001"), u("30"), u("30"), u("1")}}));
+    EXPECT_EQ(app->query(u("Select T144, T146, T147, T149, T150 From Zhang4Bu2_All Where T148 = '柜台零售'")),
+              (QList<QStringList>{{u("1"), u("30"), u("0"), u("30"), u("现金")}}));
+
+    // Before a listing there is nothing to settle.
+    app->openBarTab(u("结算操作"));
+    EXPECT_EQ(app->barMessage(), u("没有可进行结算的单据，请进行查询。"));
+    EXPECT_EQ(dialog(), nullptr);
+
+    // The trader condition as the bar's search row holds it once typed (the row's editor comes with
+    // the property layout that the settlement starter makes).
+    testsupport::session().propertyBar().values().setValue(caption("T24"), u("K01"));
+    app->pressBarButton(u("查询"));
+    app->screenshot(u("voucher listed"));
+    EXPECT_EQ(app->lineGridRows().size(), 2);
+
+    app->openBarTab(u("结算操作"));
+    biz::accounts::SettlementDialog* window = dialog();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QTreeWidget* list = window->documentList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // In list order (by amount): -150, then -24.
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    window->model().recomputeTotals();
+    EXPECT_EQ(window->box(u("T118"))->text(), u("-174"));
+    // 打印 before any 结算 says there is nothing to print.
+    app->forgetMessages();
+    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    EXPECT_EQ(app->messages(), QStringList{biz::accounts::kNothingToPrint});
+    window->amountBox()->setText(u("-160"));
+    window->model().setPaymentText(u("-160"));
+    window->model().leaveAmount();
+    window->summaryCombo()->setCurrentText(u("货款"));
+    window->box(u("T126"))->setText(u("1002"));
+    window->box(u("T127"))->setText(u("银行存款"));
+    shoot(window, u("payment typed"));
+    app->forgetMessages();
+    // What the firm owes stands negative: -160 is no amount below the due of -174, so nothing is
+    // asked before the payment is spread.
+    QTest::mouseClick(window->button(0), Qt::LeftButton);
+    shoot(window, u("settled"));
+    EXPECT_EQ(app->messages(), QStringList{u("结算完毕。")});
+    EXPECT_EQ(list->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->topLevelItem(1)->foreground(1).color(), QColor(Qt::black));
+    EXPECT_EQ(app->query(u("Select T118, T119, T121, VisibleS From Jie2Suan4_Menu Where T47 = 'JHD00000001' Order By T118")),
+              (QList<QStringList>{{u("-150"), u("-150"), u("是"), u("1")}, {u("-24"), u("-10"), u("否"), u("0")}}));
+    EXPECT_EQ(app->query(u("Select T117, T120, T121, T124 From Jie2Suan4_All Order By NoS")),
+              (QList<QStringList>{{u("JSD00000001"), u("-150"), u("是"), u("货款")}, {u("JSD00000001"), u("-10"), u("否"), u("货款")}}));
+    // The book of the voucher's kind, made by the settlement, balanced entry by entry.
+    EXPECT_EQ(app->query(u("Select T144, T147, T149 From Zhang4Bu2_All Where T148 = '购进制单' Order By T144")),
+              (QList<QStringList>{{u("1"), u("-150"), u("150")}, {u("2"), u("-10"), u("160")}}));
+    EXPECT_EQ(window->box(u("T118"))->text(), u("-24"));
+    EXPECT_EQ(window->amountBox()->text(), QString());
+    app->forgetMessages();
+    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    EXPECT_TRUE(app->messages().isEmpty());
+    QTest::mouseClick(window->button(2), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialog(), nullptr);
+}
