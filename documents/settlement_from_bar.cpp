@@ -76,15 +76,19 @@ double bookOpening(dao::Database& db, const QString& book) {
 // The entry of the settlement in the journal row's book.
 void addEntry(dao::Database& db, const Settlement& s, const QString& book, const QString& side, const QString& document) {
     const double opening = bookOpening(db, book);
-    auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144 "), dao::dbOpenDynaset,
-                                    dao::dbDenyWrite, {book});
+    // Numbered after the book's highest entry (the newest of equal numbers), whose balance it
+    // carries on, as every entry appended to a book is.
+    auto last = db.OpenRecordset(
+        QStringLiteral("Select Top 1 T144, T149 From Zhang4Bu2_All Where T148 = ? Order By T144 Desc, NoS Desc"),
+        dao::dbOpenSnapshot, 0, {book});
     qint32 count = 0;
     double balance = opening;
-    if (!entries->Eof()) {
-        entries->MoveLast();
-        count = qint32(entries->RecordCount());
-        balance = numberIn(entries->Value(QStringLiteral("T149")));
+    if (!last->Eof()) {
+        count = qint32(numberIn(last->Value(QStringLiteral("T144"))));
+        balance = numberIn(last->Value(QStringLiteral("T149")));
     }
+    last->Close();
+    auto entries = db.OpenRecordset(QStringLiteral("Zhang4Bu2_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
     double debit = 0, credit = 0;
     const bool isDebit = side == FieldCaption(QStringLiteral("T146"));
     const bool isCredit = !isDebit && side == FieldCaption(QStringLiteral("T147"));
