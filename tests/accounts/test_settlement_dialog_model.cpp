@@ -1,0 +1,120 @@
+// The settlement dialog's state without its window: the listed rows, the totals of the ticked
+// rows, the payment's checks and the posting; a new listing reaches an open dialog.
+
+#include "accounts/settlement_amounts.h"
+#include "accounts/settlement_dialog_model.h"
+#include "tests/accounts/accounts_fixture.h"
+#include "app/session.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_values.h"
+#include "workspace/task_model.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace biz::accounts;
+
+class SettlementDialogModelTest : public accountstest::AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        if (HasFatalFailure()) return;
+        biz::setCurrentTask(biz::TaskKindId::Settlement, "JSD00000007");
+        putSetting("显示的字段", "结算", "NoS,T47,T118,T119,T121,VisibleS");
+        for (const auto& [no, due, trader] : {std::tuple{"A", 100.0, "K1"}, {"B", 60.0, "K1"}, {"C", 5.0, "K2"}}) {
+            insert("Jie2Suan4_Menu", {{"T47", no}, {"T118", due}, {"T119", 0.0}, {"T24", trader}, {"T123", "批发制单"}, {"T86", debit}});
+        }
+        insert("SysIniS", {{"Index", "货币"}, {"Name", "美元"}, {"Shape", "7"}});
+    }
+    void list(const QString& trader) {
+        session().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
+                                                  {biz::FieldCaption("T157"), "不显示", {}},
+                                                  {biz::FieldCaption("T122"), "按单据", {}}});
+        ShowSettlementList(session(), dataDb(), listing);
+    }
+    SettlementListing listing;
+};
+
+TEST_F(SettlementDialogModelTest, ListsTotalsChecksAndSettles) {
+    list("K1");
+    SettlementDialogModel model(session(), dataDb(), listing);
+    model.load();
+    // A code without a caption gets no column.
+    ASSERT_EQ(model.columns().size(), 5);
+    ASSERT_EQ(model.items().size(), 2);
+    EXPECT_EQ(model.items()[0].cells.mid(1, 2), (QStringList{"A", "100"}));
+
+    model.setTicked(0, true);
+    model.setTicked(1, true);
+    model.recomputeTotals();
+    EXPECT_EQ(model.dueText(), "160");
+    model.setPaymentText("500");
+    model.leaveAmount();
+    EXPECT_EQ(ui().messages().last().text, kAboveDue);
+    EXPECT_EQ(model.paymentText(), "160");
+    EXPECT_TRUE(model.settleInFull());
+    EXPECT_EQ(model.amountBase(), 160);
+
+    // In dollars: the totals shown converted, the payment's base value at the rate.
+    model.chooseCurrency("美元", 7);
+    EXPECT_EQ(model.dueText(), "22.8571428571429");
+    model.setPaymentText("10");
+    model.leaveAmount();
+    EXPECT_EQ(model.amountBase(), 70);
+
+    // 打印 before any 结算 says so; 结算 asks for what is missing.
+    ui().clear();
+    model.print();
+    model.settle();
+    EXPECT_EQ(ui().messages().size(), 2);
+    EXPECT_EQ(ui().messages()[0].text, kNothingToPrint);
+    EXPECT_EQ(ui().messages()[1].text, "没有填写" + biz::FieldCaption("T124"));
+
+    model.summary = "货款";
+    model.methodNumber = "1002";
+    model.methodName = "银行";
+    ui().clear();
+    ui().answer(platform::vbOK);  // 10 dollars do not cover the due
+    model.settle();
+    EXPECT_EQ(ui().messages().size(), 2);
+    EXPECT_EQ(ui().messages()[0].text, shortfallQuestion());
+    EXPECT_EQ(ui().messages()[1].text, kSettleDone);
+    EXPECT_EQ(queryRows(dataDb(), "Select T119, T121 From Jie2Suan4_Menu Order By NoS"),
+              (QList<QStringList>{{"70", "否"}, {"0", "否"}, {"0", "否"}}));
+    EXPECT_EQ(queryRows(dataDb(), "Select T117, T125, T96 From Jie2Suan4_All Order By NoS").first(),
+              (QStringList{"JSD00000007", "\r", "\r"}));
+    EXPECT_EQ(model.items()[0].cells.mid(3, 2), (QStringList{"70", "否"}));
+    EXPECT_EQ(model.paymentText(), "");
+    EXPECT_EQ(model.currency(), "人民币");
+    ui().clear();
+    model.print();
+    EXPECT_TRUE(ui().messages().isEmpty());
+
+    // A new listing reaches the open dialog.
+    list("K2");
+    ASSERT_EQ(model.items().size(), 1);
+    EXPECT_EQ(model.items()[0].cells[1], "C");
+}
+
+TEST_F(SettlementDialogModelTest, ASettledRowIsUntickedAtTheNextTotals) {
+    list("K1");
+    SettlementDialogModel model(session(), dataDb(), listing);
+    model.load();
+    model.setTicked(0, true);
+    model.recomputeTotals();
+    model.clickSettleInFull();
+    EXPECT_EQ(model.paymentText(), "100");
+    model.summary = "货款";
+    model.methodNumber = "1002";
+    model.methodName = "银行";
+    model.settle();
+    EXPECT_TRUE(model.items()[0].settledInFull);
+    EXPECT_FALSE(model.items()[0].ticked);
+    model.setTicked(0, true);
+    model.recomputeTotals();
+    EXPECT_FALSE(model.items()[0].ticked);
+    EXPECT_EQ(model.dueText(), "0");
+}
+
+}  // namespace
