@@ -4,7 +4,15 @@
 
 #include "accounts/ledger.h"
 #include "accounts/settlement_build.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "data/program_settings.h"
 #include "platform/platform.h"
+#include "platform/scripted_services.h"
+#include "tests/support/fresh_session.h"
+#include "tests/support/helper_process.h"
+
+#include <QTextStream>
 #include "tests/accounts/accounts_fixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +197,71 @@ TEST_F(SettlementBuildTest, AFailedBuildWritesNothing) {
     EXPECT_EQ(count(dataDb(), "Select * From Zhang4Bu2_All"), 0);
     EXPECT_EQ(count(dataDb(), "Select * From Zhang4Bu2"), 0);
     EXPECT_EQ(flag("Go4Jin4Dan1Ju4", "T102", "JHD00000001"), 0);
+}
+
+// An error at any statement of a build leaves the files as they were: the documents of a build
+// are taken over together or not at all.
+TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
+    insert("Zhang4Ben3", {{"Index", "1001"}, {"Name", "现金"}});
+    purchase("JHD00000001", "增值税", {{"T5", "G1"}, {"T17", "个"}, {"T70", 1.0}, {"T58", 7.0}});
+    insert("Gui4Tai2Ling2Shou4Dan1Ju4", {{"T47", "LSD00000001"}, {"T14", 5.0}});
+    insert("Gui4Tai2Ling2Shou4Dan1Ju4_All", {{"T47", "LSD00000001"}, {"T5", "G1"}, {"T17", "个"}, {"T51", 1.0}, {"T14", 5.0}});
+    insert("Sun3Yi4Dan1", {{"T162", "SYD00000001"}, {"T163", 2.0}});
+    const QString before = snapshot(dataDb());
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        dao::testing::atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
+        try {
+            build();
+        } catch (const platform::ProgramEnded&) {
+            dao::testing::atStatement(0, nullptr);
+            EXPECT_EQ(ui().messages().last().text, "Menu.bjfadel   3051");
+            ASSERT_EQ(snapshot(dataDb()), before);
+            continue;
+        }
+        dao::testing::atStatement(0, nullptr);
+        break;
+    }
+    EXPECT_GT(n, 10);
+    EXPECT_EQ(workList("T47"), (QList<QStringList>{{"JHD00000001"}, {"LSD00000001"}, {"SYD00000001"}}));
+    EXPECT_EQ(entries("柜台零售").size(), 1);
+}
+
+// Another copy of the program on the same files builds the work list.
+TEST_HELPER(buildWorkList) {
+    platform::ScriptedServices services;
+    biz::Session session;
+    session.setServices(&services);
+    biz::appState().programFolder = args.at(0);
+    session.setSettingsFile(args.at(1));
+    biz::LoadDatabasePasswords();
+    if (!biz::OpenDatabases()) return 2;
+    const auto outcome = biz::accounts::BuildSettlementList(*biz::businessDatabase());
+    QTextStream(stdout) << outcome.documents << Qt::endl;
+    return 0;
+}
+
+TEST_F(SettlementBuildTest, TwoStationsBuildingAtOnceListEachDocumentOnce) {
+    for (int i = 1; i <= 30; ++i) {
+        const QString no = QStringLiteral("JHD%1").arg(i, 8, 10, QLatin1Char('0'));
+        purchase(no, "增值税", {{"T5", "G1"}, {"T17", "个"}, {"T70", 1.0}, {"T58", double(i)}});
+        insert("Gui4Tai2Ling2Shou4Dan1Ju4", {{"T47", QStringLiteral("LSD%1").arg(i, 8, 10, QLatin1Char('0'))}, {"T14", 1.0}});
+    }
+    const QStringList args{folder(), settingsPath()};
+    auto a = testsupport::startHelper("buildWorkList", args);
+    auto b = testsupport::startHelper("buildWorkList", args);
+    int taken = 0;
+    for (QProcess* p : {a.get(), b.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        taken += QString::fromUtf8(p->readAllStandardOutput()).trimmed().toInt();
+    }
+    EXPECT_EQ(taken, 60);
+    EXPECT_EQ(count(dataDb(), "Select * From Jie2Suan4_Menu"), 30);
+    EXPECT_EQ(count(dataDb(), "Select Distinct T47 From Jie2Suan4_Menu"), 30);
+    EXPECT_EQ(entries("柜台零售", "T144").size(), 30);
+    EXPECT_EQ(entries("柜台零售", "T144,T149").last(), (QStringList{"30", "30"}));
 }
 
 }  // namespace
