@@ -41,20 +41,25 @@ double ensureBook(dao::Database& db, const QString& book) {
     return 0;
 }
 
-double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry) {
-    const double opening = ensureBook(db, entry.book);
-    // The last entry by order number, the newest of equal numbers: its balance is the one to go on
-    // from.
-    auto last = db.OpenRecordset(
-        QStringLiteral("Select Top 1 T144, T149 From Zhang4Bu2_All Where T148 = ? Order By T144 Desc, NoS Desc"),
-        dao::dbOpenSnapshot, 0, {entry.book});
-    qint64 order = 0;
-    double balance = opening;
-    if (!last->Eof()) {
-        order = qint64(numberIn(last->Value(QStringLiteral("T144"))));
-        balance = numberIn(last->Value(QStringLiteral("T149")));
+double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry, std::optional<BookTail>* tail) {
+    BookTail last;
+    if (tail && *tail) {
+        last = **tail;
+    } else {
+        last.balance = ensureBook(db, entry.book);
+        // The last entry by order number, the newest of equal numbers: its balance is the one to
+        // go on from.
+        auto rs = db.OpenRecordset(
+            QStringLiteral("Select Top 1 T144, T149 From Zhang4Bu2_All Where T148 = ? Order By T144 Desc, NoS Desc"),
+            dao::dbOpenSnapshot, 0, {entry.book});
+        if (!rs->Eof()) {
+            last.order = qint64(numberIn(rs->Value(QStringLiteral("T144"))));
+            last.balance = numberIn(rs->Value(QStringLiteral("T149")));
+        }
+        rs->Close();
     }
-    last->Close();
+    const qint64 order = last.order;
+    double balance = last.balance;
     const double debit = entry.debit.value_or(0.0);
     const double credit = entry.credit.value_or(0.0);
     balance = balanceAfter(balance, debit, credit);
@@ -73,6 +78,7 @@ double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry) {
     rs->SetValue(QStringLiteral("T155"), Variant(entry.accountNumber));
     rs->Update();
     rs->Close();
+    if (tail) *tail = BookTail{order + 1, balance};
     return balance;
 }
 

@@ -35,10 +35,17 @@ struct LedgerEntry {
     QString remark;                // T96
 };
 
+// The last entry of a book: its order number and the balance after it.
+struct BookTail {
+    qint64 order = 0;
+    double balance = 0;
+};
+
 // Appends the entry to its book (made when missing): T144 = the book's highest order number + 1,
 // T149 = the balance of that last entry (the opening balance for the first) moved by this one.
-// Returns the new balance.
-double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry);
+// Returns the new balance. A writer that appends many entries to one book while it holds the
+// write lock passes `tail`: read from the book the first time, then kept up to date here.
+double appendLedgerEntry(dao::Database& db, const LedgerEntry& entry, std::optional<BookTail>* tail = nullptr);
 
 // RecomputeLedgerBalances: the book's entries, taken by order number (ties by their row key),
 // numbered 1, 2, 3 ... and each given the balance from the opening balance (0 without a book row)

@@ -360,7 +360,7 @@ private:
         entry.number = textIn(header, QStringLiteral("T47"));
         entry.accountName = cashAccount_->first;
         entry.accountNumber = cashAccount_->second;
-        appendLedgerEntry(db_, entry);
+        appendLedgerEntry(db_, entry, &cashTail_);
     }
 
     dao::Database& db_;
@@ -368,6 +368,8 @@ private:
     QSet<QString> tables_;
     QHash<QString, double> factors_;
     std::optional<std::pair<QString, QString>> cashAccount_;
+    // The cash book's last entry: the build holds the write lock, so no one else appends to it.
+    std::optional<BookTail> cashTail_;
     WorkListWriter* writer_ = nullptr;
     BuildOutcome outcome_;
 };

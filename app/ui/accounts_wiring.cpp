@@ -29,8 +29,8 @@ SettlementDesk::~SettlementDesk() { delete dialog_.data(); }
 void SettlementDesk::showList() { accounts::ShowSettlementList(session_, *businessDatabase(), listing_); }
 
 bool SettlementDesk::listHasRows() const {
-    const LineGridState& grid = session_.lineGridState();
-    return listing_.statement() && !const_cast<LineGridState&>(grid).data().Tag().isEmpty() && grid.recordCount() > 0;
+    LineGridState& grid = session_.lineGridState();
+    return listing_.statement() && !grid.data().Tag().isEmpty() && grid.recordCount() > 0;
 }
 
 void SettlementDesk::showDialog() {
