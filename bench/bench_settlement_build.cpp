@@ -73,12 +73,12 @@ struct Folder {
         for (const Kind& k : kKinds) {
             const QString headerSql = QStringLiteral("Insert Into %1(%2,T49,%3) Values(?,#1-5-2024#,%4)")
                                           .arg(QString::fromLatin1(k.header), QString::fromLatin1(k.number),
-                                               QString::fromLatin1(k.headerColumns), QString::fromLatin1(k.headerValues));
-            const bool traderBound = QString::fromLatin1(k.headerValues).startsWith(QLatin1Char('?'));
+                                               QString::fromLatin1(k.headerColumns), QString::fromUtf8(k.headerValues));
+            const bool traderBound = QString::fromUtf8(k.headerValues).startsWith(QLatin1Char('?'));
             const bool stockTaking = QString::fromLatin1(k.header) == QStringLiteral("Pian2Dian3Dan2");
             const QString lineSql = k.lineTable ? QStringLiteral("Insert Into %1(%2,%3) Values(?,%4)")
                                                       .arg(QString::fromLatin1(k.lineTable), QString::fromLatin1(k.number),
-                                                           QString::fromLatin1(k.lineColumns), QString::fromLatin1(k.lineValues))
+                                                           QString::fromLatin1(k.lineColumns), QString::fromUtf8(k.lineValues))
                                                 : QString();
             for (int i = 1; i <= perKind; ++i) {
                 const QString number = QString::fromLatin1(k.prefix) + QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -130,10 +130,14 @@ platform::ScriptedServices& services() {
     return ui;
 }
 
+std::map<int, std::unique_ptr<Folder>>& folders() {
+    static std::map<int, std::unique_ptr<Folder>> all;
+    return all;
+}
+
 Folder& folderOf(int documents) {
-    static std::map<int, std::unique_ptr<Folder>> folders;
     static int open = 0;
-    auto& f = folders[documents];
+    auto& f = folders()[documents];
     if (!f) {
         biz::currentSession().setServices(&services());
         f = std::make_unique<Folder>(documents);
@@ -153,7 +157,14 @@ void Dao_FirstBuild(benchmark::State& state) {
         f.reset();
         state.ResumeTiming();
         const auto outcome = biz::accounts::BuildSettlementList(f.db());
-        if (outcome.documents != f.documents) state.SkipWithError("not every document taken over");
+        if (outcome.documents != f.documents) {
+            const QString said = QStringLiteral("%1 of %2 taken over; unformable %3, open %4")
+                                     .arg(outcome.documents)
+                                     .arg(f.documents)
+                                     .arg(outcome.unformable.value(0))
+                                     .arg(outcome.open.value(0));
+            state.SkipWithError(qPrintable(said));
+        }
     }
 }
 
@@ -243,5 +254,5 @@ BENCHMARK(ListingByTrader)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("100000", "10000", "100,000 documents over 10,000");
-    return benchsupport::runBenchmarks(argc, argv, {}, &reporter);
+    return benchsupport::runBenchmarks(argc, argv, [] { folders().clear(); }, &reporter);
 }
