@@ -176,6 +176,8 @@ private:
         const QString lineTable = lineTableOf(kind);
         if (pass.perLine || pass.kind == TaskKindId::Stocktaking) db_.EnsureLookupIndex(lineTable, kind.numberField);
         db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("Jie2Suan4"));
+        // Each document's mark finds its header by its key.
+        db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("NoS"));
         std::vector<Row> headers;
         {
             auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where Jie2Suan4 = 0").arg(dao::SqlName(kind.headerTable)),

@@ -196,17 +196,9 @@ void Raw_FirstBuild(benchmark::State& state) {
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        for (const Kind& k : kKinds) {
-            sqlite3_stmt* mark = nullptr;
-            sqlite3_prepare_v2(db, QStringLiteral("UPDATE %1 SET Jie2Suan4 = 1 WHERE NoS = ?1").arg(QString::fromLatin1(k.header)).toUtf8().constData(),
-                               -1, &mark, nullptr);
-            for (int nos = 1; nos <= f.documents / 10; ++nos) {
-                sqlite3_bind_int(mark, 1, nos);
-                sqlite3_step(mark);
-                sqlite3_reset(mark);
-            }
-            sqlite3_finalize(mark);
-        }
+        for (const Kind& k : kKinds)
+            sqlite3_exec(db, QStringLiteral("UPDATE %1 SET Jie2Suan4 = 1 WHERE Jie2Suan4 = 0").arg(QString::fromLatin1(k.header)).toUtf8().constData(),
+                         nullptr, nullptr, nullptr);
         sqlite3_stmt* entry = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO Zhang4Bu2_All (T144,T145,T146,T147,T149,T148,T96,T156,T150,T155) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
                            -1, &entry, nullptr);
