@@ -1,7 +1,6 @@
 #include "documents/work_list_rows.h"
 
 #include "data/field_dictionary.h"
-#include "data/unhandled_error.h"
 
 namespace biz {
 
@@ -25,32 +24,25 @@ WorkListWriter::WorkListWriter(dao::Database& db)
 WorkListWriter::~WorkListWriter() = default;
 
 void WorkListWriter::append(const WorkListRow& row) {
-    if (!rows_) rows_ = db_.OpenRecordset(QStringLiteral("Jie2Suan4_Menu"), dao::dbOpenDynaset, dao::dbAppendOnly);
-    try {
-        rows_->AddNew();
-        rows_->SetValue(QStringLiteral("T47"), row.number);
-        rows_->SetValue(QStringLiteral("T49"), row.date);
-        rows_->SetValue(QStringLiteral("T5"), row.goodsCode);
-        rows_->SetValue(QStringLiteral("T10"), row.goodsName);
-        rows_->SetValue(QStringLiteral("T101"), row.taxKind);
-        rows_->SetValue(QStringLiteral("T21"), row.department);
-        rows_->SetValue(QStringLiteral("T37"), row.staff);
-        rows_->SetValue(QStringLiteral("T24"), row.traderCode);
-        rows_->SetValue(QStringLiteral("T31"), row.traderName);
-        rows_->SetValue(QStringLiteral("T118"), row.due);
-        rows_->SetValue(QStringLiteral("T119"), row.settled);
-        rows_->SetValue(QStringLiteral("T120"), row.settling);
-        rows_->SetValue(QStringLiteral("T121"), row.settledFlag);
-        rows_->SetValue(QStringLiteral("T123"), row.kind);
-        rows_->SetValue(QStringLiteral("T86"), row.side ? *row.side : sideOf(row.due, debit_, credit_));
-        if (row.hidden) rows_->SetValue(QStringLiteral("VisibleS"), *row.hidden);
-        if (row.baseQuantity) rows_->SetValue(QStringLiteral("T99"), *row.baseQuantity);
-        rows_->Update();
-    } catch (...) {
-        // A retry starts a new row.
-        ignoringErrors([this] { rows_->CancelUpdate(); });
-        throw;
+    // One bound statement, prepared once per connection: the values are converted on writing as
+    // the columns take them.
+    QString columns = QStringLiteral("T47,T49,T5,T10,T101,T21,T37,T24,T31,T118,T119,T120,T121,T123,T86");
+    QList<runtime::Variant> values{row.number,     row.date,       row.goodsCode,  row.goodsName,  row.taxKind,
+                                   row.department, row.staff,      row.traderCode, row.traderName, row.due,
+                                   row.settled,    row.settling,   row.settledFlag, row.kind,
+                                   row.side ? *row.side : sideOf(row.due, debit_, credit_)};
+    if (row.baseQuantity) {
+        columns += QStringLiteral(",T99");
+        values << *row.baseQuantity;
     }
+    if (row.hidden) {
+        columns += QStringLiteral(",VisibleS");
+        values << *row.hidden;
+    }
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+    db_.Execute(QStringLiteral("Insert Into Jie2Suan4_Menu (%1) Values (%2)").arg(columns, marks.join(QLatin1Char(','))),
+                dao::dbFailOnError, values);
 }
 
 }  // namespace biz

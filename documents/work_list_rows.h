@@ -49,7 +49,6 @@ public:
 
 private:
     dao::Database& db_;
-    std::unique_ptr<dao::Recordset> rows_;
     QString debit_, credit_;
 };
 
