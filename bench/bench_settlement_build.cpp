@@ -244,7 +244,37 @@ BENCHMARK(ListingByTrader)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
+// The medians by benchmark and size: the build over plain SQLite at each size, and each
+// benchmark at 100,000 documents over 10,000.
+class SizeReporter : public benchsupport::PairedRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
+            if (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                medians_[r.run_name.function_name][r.run_name.args] = r.GetAdjustedRealTime();
+        }
+        benchmark::ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        benchmark::ConsoleReporter::Finalize();
+        auto& dao = medians_["Dao_FirstBuild"];
+        auto& raw = medians_["Raw_FirstBuild"];
+        for (const char* size : {"10000", "100000"})
+            if (dao.count(size) && raw.count(size) && raw[size] > 0)
+                std::printf("\nfirst build over plain SQLite at %s documents (median): %.2f", size, dao[size] / raw[size]);
+        for (auto& [name, m] : medians_)
+            if (m.count("100000") && m.count("10000") && m["10000"] > 0)
+                std::printf("\n%s: 100,000 documents over 10,000 (median): %.2f", name.c_str(), m["100000"] / m["10000"]);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> medians_;
+};
+
 int main(int argc, char** argv) {
-    benchsupport::ArgumentRatioReporter reporter("100000", "10000", "100,000 documents over 10,000");
+    SizeReporter reporter;
     return benchsupport::runBenchmarks(argc, argv, [] { folders().clear(); }, &reporter);
 }
