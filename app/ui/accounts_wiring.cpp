@@ -42,7 +42,7 @@ void SettlementDesk::showDialog() {
     if (!dialog_) {
         model_ = std::make_unique<accounts::SettlementDialogModel>(session_, *businessDatabase(), listing_);
         model_->load();
-        dialog_ = new accounts::SettlementDialog(*model_, mainWindow());
+        dialog_ = new accounts::SettlementDialog(*model_, session_.mainWindow());
     }
     dialog_->show();
     dialog_->raise();

@@ -20,7 +20,7 @@ public:
     void showSettlementDialog() override { settlementDesk(session_).showDialog(); }
     void showAccountTree() override {}
     void showGoodsUnitsDialog() override {}
-    void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
 
 private:
     Session& session_;
