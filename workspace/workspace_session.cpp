@@ -103,6 +103,7 @@ public:
     void showSelectedRecord() override {}
     void restoreTaskState() override {}
     void showSettlementList() override {}
+    void runQuery() override {}
 };
 
 class NoDocumentStarterSteps : public DocumentStarterSteps {

@@ -14,7 +14,7 @@ namespace biz {
 namespace {
 
 // The display pane's presses run through the dispatcher with their call marker; outside
-// addresses go to the desktop; the query view is not in this build, so its area stays empty.
+// addresses go to the desktop.
 class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
 public:
     void pressFunction(int number, const QString& marker) override {
@@ -22,7 +22,6 @@ public:
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void layoutQueryView() override {}
 };
 
 }  // namespace

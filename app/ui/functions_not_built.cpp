@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "data/not_built.h"
 #include "documents/document_session.h"
+#include "queries/query_run.h"
 
 namespace biz {
 
@@ -13,18 +14,22 @@ public:
     void recompute(const QString&) override { sayNotAvailable(QStringLiteral("自动调平帐簿")); }
 };
 
-// The record view and the query view are not in this build: the panes stay as they are. The
-// record menus' commands say that they are not available.
+// The record view is not in this build: the panes stay as they are. A query taken up again shows
+// its result. The record menus' commands say that they are not available.
 class TaskBarRoutinesNotBuilt : public TaskBarRoutines {
 public:
+    explicit TaskBarRoutinesNotBuilt(Session& session) : session_(session) {}
     void showRecord() override {}
-    void refreshQueryView() override {}
+    void refreshQueryView() override { RefreshQueryView(session_); }
     void recordCommand(const QString&, const QString& item) override { sayNotAvailable(item); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
-TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<TaskBarRoutinesNotBuilt>(); }
+TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<TaskBarRoutinesNotBuilt>(session); }
 
 void setFunctionsNotBuilt(Session& session) {
     session.setTaskBarRoutines(&taskBarRoutinesNotBuilt(session));

@@ -8,6 +8,7 @@
 #include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
 #include "printing/print_switch.h"
+#include "queries/query_run.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
@@ -41,21 +42,28 @@ void setupBarOptions() {
     SetupDocumentOptions(view);
 }
 
-// The bar's tabs and options are set up by the workspace and the bar; the supervision overview
-// and the query framework are not in this build.
+// The bar's tabs and options are set up by the workspace and the bar; a query menu's item runs
+// through the query framework; the supervision overview is not in this build.
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
+    explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
     void setupPropertyTabs() override { SetupPropertyTabs(); }
     void setupDocumentOptions() override { setupBarOptions(); }
     bool hasSupervisionOverview() const override { return false; }
     void showSupervisionOverview() override {}
-    void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
+    void openQuery(const QString& menuItem, const QString& queryName, const QString&) override {
+        RunQueryMenuItem(session_, queryMenuAction(menuItem), queryName);
+    }
+
+private:
+    Session& session_;
 };
 
 // The task bar shows the list and the record; a task taken up from the task bar or resumed shows
 // its own print switch, as one started from the function panel does.
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
+    explicit TaskListRoutinesOfProgram(Session& session) : session_(session) {}
     void showSelectedRecord() override {
         if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
     }
@@ -66,13 +74,17 @@ public:
     // The settlement list is not in this build, whether a search or a restored task asks for it:
     // the line grid keeps what it shows.
     void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
+    void runQuery() override { RunQueryCommand(session_); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
-    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>());
+    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>(session));
+    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>(session));
     // The open tasks read afresh bring the task bar into view.
     QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
         if (TaskBarPane* bar = taskBarPane()) bar->showPane();
