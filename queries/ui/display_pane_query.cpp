@@ -75,15 +75,11 @@ QFrame* band(QWidget* bar, const QString& caption, QHBoxLayout*& inner) {
 void DisplayPane::buildQueryView() {
     CoolBar1 = new QWidget(Frame1);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
-    auto* bar = new QHBoxLayout(CoolBar1);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(2);
     const char* bandCaptions[4] = {"报表  ", "2D图表", "3D图表", "图表选项"};
     for (int b = 0; b < 4; ++b) {
         QHBoxLayout* inner = nullptr;
         Band[b] = band(CoolBar1, QString::fromUtf8(bandCaptions[b]), inner);
         Band[b]->setObjectName(QStringLiteral("Band%1").arg(b + 1));
-        bar->addWidget(Band[b]);
         const auto clickable = [&](QLabel* label, int kind, int index) {
             label->setProperty(kClickKind, kind);
             label->setProperty(kClickIndex, index);
@@ -114,7 +110,6 @@ void DisplayPane::buildQueryView() {
                 connect(Combo1[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
             }
     }
-    bar->addStretch(1);
     markLabels(Label2, 3, 0);
     markLabels(Label3, 12, -1);
 
@@ -209,7 +204,22 @@ void DisplayPane::BianHua_1() {
     if (Frame1->isHidden()) return;
     const int W = platform::pixelsToTwipsX(this, Frame1->width());
     const int H = platform::pixelsToTwipsY(this, Frame1->height());
-    const int barHeight = qMax(375, platform::pixelsToTwipsY(this, CoolBar1->sizeHint().height()));
+    // The bands keep their widths and wrap onto a further row where the pane is too narrow.
+    int x = 0, y = 0, rowHeight = 0;
+    const int widthPixels = Frame1->width();
+    for (QFrame* b : Band) {
+        if (b->isHidden()) continue;
+        const QSize size = b->sizeHint();
+        if (x > 0 && x + size.width() > widthPixels) {
+            x = 0;
+            y += rowHeight + 2;
+            rowHeight = 0;
+        }
+        b->setGeometry(x, y, size.width(), size.height());
+        x += size.width() + 2;
+        rowHeight = qMax(rowHeight, size.height());
+    }
+    const int barHeight = qMax(375, platform::pixelsToTwipsY(this, y + rowHeight + 2));
     placeTwips(CoolBar1, QRect(0, 0, W, barHeight));
     placeTwips(MSChart1, QRect(0, barHeight, W, qMax(0, H - barHeight)));
     placeTwips(Frame2, QRect(0, barHeight, W, H - barHeight));
@@ -274,16 +284,20 @@ void DisplayPane::Label3_Click(int index) {
 void DisplayPane::Combo1_Click(int) {
     chartData_.clear();
     const bool masterOnly = !DBGrid1->isHidden() && DBGrid2->isHidden();
-    dao::AdoData* source = masterOnly ? Data1 : Data2;
-    const QString sql = source->Tag();
     const QString x = Combo1[0]->currentText();
     const QString y = Combo1[1]->currentText();
-    if (!x.isEmpty() && !y.isEmpty() && !runtime::Trim(sql).isEmpty()) {
+    // The visible grid's statement; where it lacks the pickers' fields (the lines under a master
+    // row), the master's, whose fields the pickers name.
+    QList<dao::AdoData*> sources{masterOnly ? Data1 : Data2};
+    if (!masterOnly && !DBGrid1->isHidden()) sources << Data1;
+    for (dao::AdoData* source : sources) {
+        const QString sql = source->Tag();
+        dao::DatabasePtr db = source->database();
+        if (x.isEmpty() || y.isEmpty() || runtime::Trim(sql).isEmpty() || !db) break;
         try {
-            dao::DatabasePtr db = source->database();
-            if (db) chartData_ = chartGroups(*db, sql, FieldCode(x), FieldCode(y));
+            chartData_ = chartGroups(*db, sql, FieldCode(x), FieldCode(y));
+            break;
         } catch (const dao::DaoError&) {
-            // A picker naming no field of the result leaves the chart empty.
             chartData_.clear();
         }
     }
@@ -403,6 +417,8 @@ void DisplayPane::bind(int index, const QString& connection, const QString& reco
     d->SetRecordSource(recordSource);
     if (setTag) d->SetTag(recordSource);
     const bool hidden = grid(index)->isHidden();
+    // New rows: no master row's lines are shown yet.
+    if (index == 1) DBGrid1->SetTag(QString());
     d->Refresh();
     DbgrideText(*grid(index));
     grid(index)->setHidden(hidden);
@@ -413,6 +429,7 @@ void DisplayPane::requery(int index) {
     dao::AdoData* d = data(index);
     if (d->RecordSource().isEmpty() || d->ConnectionString().isEmpty()) return;
     const bool hidden = grid(index)->isHidden();
+    if (index == 1) DBGrid1->SetTag(QString());
     d->Refresh();
     DbgrideText(*grid(index));
     grid(index)->setHidden(hidden);
