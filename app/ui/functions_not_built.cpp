@@ -4,6 +4,7 @@
 #include "data/not_built.h"
 #include "documents/document_session.h"
 #include "queries/query_run.h"
+#include "queries/ui/sales_report_window.h"
 
 namespace biz {
 
@@ -27,6 +28,20 @@ private:
     Session& session_;
 };
 
+// The settlement list and the two workbook reports are not in this build; the cumulative sales
+// report shows in its text window.
+class QueryNeighboursOfProgram : public QueryNeighbours {
+public:
+    explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
+    void buildSettlementList() override { sayNotAvailable(QStringLiteral("生成结算清单")); }
+    void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_); }
+    void exportPaperStockPriceList() override { sayNotAvailable(QStringLiteral("纸张库存报价单")); }
+    void exportTraderNetBalance() override { sayNotAvailable(QStringLiteral("往来单位中和余额表")); }
+
+private:
+    Session& session_;
+};
+
 }  // namespace
 
 TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<TaskBarRoutinesNotBuilt>(session); }
@@ -34,6 +49,7 @@ TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<
 void setFunctionsNotBuilt(Session& session) {
     session.setTaskBarRoutines(&taskBarRoutinesNotBuilt(session));
     session.setLedgerBalances(&session.own<LedgerBalancesNotBuilt>());
+    session.setQueryNeighbours(&session.own<QueryNeighboursOfProgram>(session));
 }
 
 }  // namespace biz
