@@ -34,6 +34,7 @@
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/ui/display_pane.h"
+#include "queries/ui/sales_report_window.h"
 #include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
 #include "documents/property_bar_neighbours.h"
@@ -1183,6 +1184,16 @@ void ProgramDriver::clickQueryViewLabel(const QString& caption) {
 bool ProgramDriver::queryChartShown() const {
     biz::DisplayPane* pane = biz::displayPane();
     return pane && seen(pane->MSChart1->viewport());
+}
+
+QString ProgramDriver::textReport(const QString& step) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* report = dynamic_cast<biz::SalesReportWindow*>(w); report && report->isVisible()) {
+            if (!step.isEmpty() && !screenshotFolder().isEmpty())
+                report->grab().save(screenshotFolder() + QStringLiteral("/report-%1.png").arg(step));
+            return report->txtText->toPlainText();
+        }
+    return QString();
 }
 
 QStringList ProgramDriver::queryChartGroups() const {

@@ -113,6 +113,9 @@ public:
     bool queryChartShown() const;
     // The labels and sums of the chart's groups ("A=4").
     QStringList queryChartGroups() const;
+    // The text of the text report window (累计销售日报表); empty while it is not shown. With
+    // E2E_SCREENSHOTS its picture is saved as the step `step`.
+    QString textReport(const QString& step = QString());
 
     // ---------------------------------------------------------------- the main window
     // Presses the function panel's button with this caption, first opening its group when the

@@ -81,6 +81,15 @@ TEST_F(Queries, ARetailVoucherQueryShowsMasterDetailSummaryAndChartAndOutlivesLe
     EXPECT_EQ(app->barValue(u("查询名称")), u("零售单据明细查询"));
     EXPECT_TRUE(app->querySummary().contains(u("单据数: 2")));
     app->screenshot(u("taken up"));
+
+    // The text report of the special-reports menu opens in its own window, from the function panel
+    // that leaving the query brings back.
+    app->pressBarButton(u("退出"));
+    app->chooseInNextMenu({u("累计销售日报表")});
+    app->pressFunction(u("特殊业务报表"));
+    const QString report = app->textReport(u("cumulative"));
+    EXPECT_TRUE(report.startsWith(u("   累计销售日报表\n"))) << report.left(40).toStdString();
+    EXPECT_TRUE(report.contains(u("本月累计销售金额"))) << report.toStdString();
 }
 
 }  // namespace
