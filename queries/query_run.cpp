@@ -222,7 +222,7 @@ void runPlainQuery(QueryRun& run) {
     const QueryClause clause = run.clause();
     run.refill([&] {
         run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns +
-                             QStringLiteral(")   SELECT ") + columns + QStringLiteral(" FROM ") + run.entry().source +
+                             QStringLiteral(")   SELECT ") + columns + QStringLiteral(" FROM ") + dao::SqlName(run.entry().source) +
                              QStringLiteral(" Where NoS >= 0 ") + clause.text,
                          0, clause.parameters);
     });
@@ -401,7 +401,7 @@ QString detailStatement(const QueryEntry& entry, const std::function<std::option
     if (!number) number = masterText(FieldCaption(d.numberField));
     if (!number) return QString();
     return QStringLiteral("Select  ") + columnList(GetQueryFieldList(entry.name + QStringLiteral("(1)")).split(QLatin1Char(','))) +
-           QStringLiteral(" From ") + d.lineTable + QStringLiteral(" Where ") + d.numberField + QStringLiteral(" = ") +
+           QStringLiteral(" From ") + dao::SqlName(d.lineTable) + QStringLiteral(" Where ") + d.numberField + QStringLiteral(" = ") +
            dao::SqlQuote(*number);
 }
 

@@ -152,14 +152,15 @@ public:
     void BianHua_1();
 
     // ---------------------------------------------------------------- query view events
-    // An axis picker chosen: the chart's groups made anew from the visible grid's statement.
+    // An axis picker chosen: the chart's groups are made anew from the visible grid's statement
+    // (once the chart is seen).
     void Combo1_Click(int index);
     void Label2_Click(int index);
     void Label3_Click(int index);
     // The master grid's current row moved: a new row loads its detail lines.
     void DBGrid1_RowColChange();
     // The chart's groups and its type (the chart control's numbering; 1 is the 2D bar).
-    const QList<ChartGroup>& chartData() const { return chartData_; }
+    const QList<ChartGroup>& chartData() const;
     int chartType() const { return chartType_; }
 
     // ---------------------------------------------------------------- the query view the framework fills
@@ -229,7 +230,8 @@ private:
     int label5Height_ = 0;  // twips
     int textRestartTop_ = 0;
     bool polling_ = false;
-    QList<ChartGroup> chartData_;
+    mutable QList<ChartGroup> chartData_;
+    mutable bool chartStale_ = true;
     int chartType_ = 1;
 };
 

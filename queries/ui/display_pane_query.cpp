@@ -282,6 +282,15 @@ void DisplayPane::Label3_Click(int index) {
 }
 
 void DisplayPane::Combo1_Click(int) {
+    // The groups are made when the chart is to be seen: a layout of a large result does not read
+    // all its rows for a chart nobody looks at.
+    chartStale_ = true;
+    if (!MSChart1->isHidden()) drawChart();
+}
+
+const QList<ChartGroup>& DisplayPane::chartData() const {
+    if (!chartStale_) return chartData_;
+    chartStale_ = false;
     chartData_.clear();
     const bool masterOnly = !DBGrid1->isHidden() && DBGrid2->isHidden();
     const QString x = Combo1[0]->currentText();
@@ -301,14 +310,15 @@ void DisplayPane::Combo1_Click(int) {
             chartData_.clear();
         }
     }
-    drawChart();
+    return chartData_;
 }
 
 void DisplayPane::drawChart() {
+    const QList<ChartGroup>& groups = chartData();
     auto* chart = new QChart;
     chart->legend()->hide();
     QStringList labels;
-    for (const ChartGroup& g : chartData_) labels << runtime::CStr(g.label);
+    for (const ChartGroup& g : groups) labels << runtime::CStr(g.label);
     // The 3D types are drawn as their 2D type.
     int type = chartType_;
     if (type % 2 == 0 && type <= 8) type += 1;
@@ -323,20 +333,20 @@ void DisplayPane::drawChart() {
     };
     const auto lineOf = [&](bool step) {
         auto* line = new QLineSeries;
-        for (int i = 0; i < chartData_.size(); ++i) {
-            if (step && i > 0) line->append(i - 0.5, chartData_.at(i - 1).sum), line->append(i - 0.5, chartData_.at(i).sum);
-            line->append(i, chartData_.at(i).sum);
+        for (int i = 0; i < groups.size(); ++i) {
+            if (step && i > 0) line->append(i - 0.5, groups.at(i - 1).sum), line->append(i - 0.5, groups.at(i).sum);
+            line->append(i, groups.at(i).sum);
         }
         return line;
     };
     const auto barsOf = [&] {
         auto* set = new QBarSet(QString());
-        for (const ChartGroup& g : chartData_) *set << g.sum;
+        for (const ChartGroup& g : groups) *set << g.sum;
         auto* bars = new QBarSeries;
         bars->append(set);
         return bars;
     };
-    if (!chartData_.isEmpty()) {
+    if (!groups.isEmpty()) {
         switch (type) {
         case 1: {
             QBarSeries* bars = barsOf();
@@ -368,14 +378,14 @@ void DisplayPane::drawChart() {
         }
         case 14: {
             auto* pie = new QPieSeries;
-            for (const ChartGroup& g : chartData_) pie->append(runtime::CStr(g.label), g.sum);
+            for (const ChartGroup& g : groups) pie->append(runtime::CStr(g.label), g.sum);
             chart->addSeries(pie);
             chart->legend()->show();
             break;
         }
         case 16: {
             auto* points = new QScatterSeries;
-            for (int i = 0; i < chartData_.size(); ++i) points->append(i, chartData_.at(i).sum);
+            for (int i = 0; i < groups.size(); ++i) points->append(i, groups.at(i).sum);
             chart->addSeries(points);
             chart->createDefaultAxes();
             break;

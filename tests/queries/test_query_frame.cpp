@@ -339,11 +339,11 @@ TEST_F(QueryFrameTest, DetailStatementsFollowTheMasterRowByCodeOrCaption) {
     };
     const Case cases[] = {
         {"零售单据明细查询", "T47", "LSD00000001",
-         "Select  [T5],[T10],[T17],[T51],[T15],[T52],[T14],[T22],[T16] From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'LSD00000001'"},
+         "Select  [T5],[T10],[T17],[T51],[T15],[T52],[T14],[T22],[T16] From [Gui4Tai2Ling2Shou4Dan1Ju4_All] Where T47 = 'LSD00000001'"},
         {"零售单据明细查询", "单据编号", "O'1",
-         "Select  [T5],[T10],[T17],[T51],[T15],[T52],[T14],[T22],[T16] From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'O''1'"},
+         "Select  [T5],[T10],[T17],[T51],[T15],[T52],[T14],[T22],[T16] From [Gui4Tai2Ling2Shou4Dan1Ju4_All] Where T47 = 'O''1'"},
         {"装饰工程单查询", "T192", "ZSGC1",
-         "Select  [T192],[T145],[T194],[T195],[T37],[T96] From ZSGC_All Where T192 = 'ZSGC1'"},
+         "Select  [T192],[T145],[T194],[T195],[T37],[T96] From [ZSGC_All] Where T192 = 'ZSGC1'"},
         {"零售单据明细查询", "T5", "x", ""},
         {"库存余额表", "T47", "x", ""},
     };
