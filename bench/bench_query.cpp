@@ -14,6 +14,7 @@
 #include "queries/query_run.h"
 #include "queries/ui/display_pane.h"
 #include "runtime/datetime.h"
+#include "runtime/functions.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 #include "workspace/task_model.h"
@@ -83,6 +84,8 @@ struct QueryFixture {
         biz::PropertyValues& rows = session.propertyBar().values();
         rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))), Variant(runtime::CStr(Variant::date(from))));
         rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T188"))), Variant(runtime::CStr(Variant::date(to))));
+        // The result is there before any benchmark reads it, whichever runs first.
+        biz::DispatchQuery(session);
         settle();
     }
 
