@@ -14,8 +14,9 @@ namespace {
 // Values equal as values are one key: numbers by their value, texts by their text, Null apart.
 QString groupKey(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return QStringLiteral("n");
-    if (v.isNumeric()) return QStringLiteral("#") + runtime::CStr(Variant(v.toDouble()));
-    return QStringLiteral("s") + runtime::CStr(v);
+    if (v.type() == runtime::VarType::String) return QLatin1Char('s') + v.toString();
+    if (v.isNumeric()) return QLatin1Char('#') + QString::number(v.toDouble(), 'g', 17);
+    return QLatin1Char('s') + runtime::CStr(v);
 }
 
 }  // namespace
@@ -24,11 +25,14 @@ QList<ChartGroup> chartGroups(dao::Database& db, const QString& source, const QS
                               const QString& sumField) {
     QList<ChartGroup> groups;
     if (runtime::Trim(source).isEmpty() || groupField.isEmpty() || sumField.isEmpty()) return groups;
-    auto rs = db.OpenRecordset(source, dao::dbOpenForwardOnly);
+    // Only the two fields are read from the rows the statement gives.
+    auto rs = db.OpenRecordset(QStringLiteral("Select ") + dao::SqlName(groupField) + QStringLiteral(", ") +
+                                   dao::SqlName(sumField) + QStringLiteral(" From (") + source + QStringLiteral(")"),
+                               dao::dbOpenForwardOnly);
     QHash<QString, int> index;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant x = rs->Value(groupField);
-        const Variant y = rs->Value(sumField);
+        const Variant x = rs->Fields(0).Value();
+        const Variant y = rs->Fields(1).Value();
         const double add = y.isNull() || y.isEmpty() ? 0.0 : y.toDouble();
         const QString key = groupKey(x);
         auto it = index.constFind(key);

@@ -286,7 +286,8 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 2.
     if (session.currentTask().kind != TaskKindId::Query) {
         setCurrentTask(TaskKindId::Query, QString());
-        if (!CheckUserRight(QStringLiteral("查询"))) {
+        // The right of the queries bears the kind's name.
+        if (!CheckUserRight(taskKind(TaskKindId::Query).name)) {
             clearCurrentTask();
             return;
         }
@@ -332,7 +333,8 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 8.
     bar.setButtonEnabled(0, true);
     bar.setButtonEnabled(1, true);
-    bar.setButtonCaption(0, QStringLiteral("查询"));
+    // Button 0 reads the kind's name, as the settlement task's search compares it.
+    bar.setButtonCaption(0, taskKind(TaskKindId::Query).name);
     bar.setButtonCaption(1, QStringLiteral("退出"));
     bar.setOptionEnabled(0, false);
     bar.setOptionEnabled(1, false);
