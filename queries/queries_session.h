@@ -47,7 +47,4 @@ private:
     bool queryDetailLoading_ = false;
 };
 
-// The newest queries session alive, for the code that does not yet receive it by reference.
-QueriesSession& currentQueriesSession();
-
 }  // namespace biz

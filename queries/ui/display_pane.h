@@ -235,7 +235,4 @@ private:
     int chartType_ = 1;
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-DisplayPane* displayPane();
-
 }  // namespace biz
