@@ -1131,13 +1131,13 @@ void ProgramDriver::chooseInNextMenu(const QStringList& path) {
 }
 
 QString ProgramDriver::querySummary() const {
-    biz::DisplayPane* pane = biz::displayPane();
+    biz::DisplayPane* pane = testsupport::session().displayPane();
     return pane ? pane->Label1->text() : QString();
 }
 
 QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
     QList<QStringList> rows;
-    biz::DisplayPane* pane = biz::displayPane();
+    biz::DisplayPane* pane = testsupport::session().displayPane();
     if (!pane) return rows;
     platform::DataGrid* g = grid == 1 ? pane->DBGrid1 : pane->DBGrid2;
     if (!seen(g->viewport())) return rows;
@@ -1154,7 +1154,7 @@ QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
 
 void ProgramDriver::clickQueryGridRow(int grid, int row) {
     act("clickQueryGridRow", [&] {
-        biz::DisplayPane* pane = biz::displayPane();
+        biz::DisplayPane* pane = testsupport::session().displayPane();
         platform::DataGrid* g = pane ? (grid == 1 ? pane->DBGrid1 : pane->DBGrid2) : nullptr;
         if (!g || !seen(g->viewport())) {
             ADD_FAILURE() << "clickQueryGridRow: the grid " << grid << " is not shown";
@@ -1170,7 +1170,7 @@ void ProgramDriver::clickQueryGridRow(int grid, int row) {
 
 void ProgramDriver::clickQueryViewLabel(const QString& caption) {
     act("clickQueryViewLabel", [&] {
-        biz::DisplayPane* pane = biz::displayPane();
+        biz::DisplayPane* pane = testsupport::session().displayPane();
         if (pane)
             for (QLabel* label : pane->CoolBar1->findChildren<QLabel*>())
                 if (seen(label) && label->text().remove(QLatin1Char(' ')) == caption) {
@@ -1182,7 +1182,7 @@ void ProgramDriver::clickQueryViewLabel(const QString& caption) {
 }
 
 bool ProgramDriver::queryChartShown() const {
-    biz::DisplayPane* pane = biz::displayPane();
+    biz::DisplayPane* pane = testsupport::session().displayPane();
     return pane && seen(pane->MSChart1->viewport());
 }
 
@@ -1198,7 +1198,7 @@ QString ProgramDriver::textReport(const QString& step) {
 
 QStringList ProgramDriver::queryChartGroups() const {
     QStringList groups;
-    if (biz::DisplayPane* pane = biz::displayPane())
+    if (biz::DisplayPane* pane = testsupport::session().displayPane())
         for (const biz::ChartGroup& g : pane->chartData())
             groups << runtime::CStr(g.label) + QLatin1Char('=') + runtime::CStr(runtime::Variant(g.sum));
     return groups;
