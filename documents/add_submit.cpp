@@ -5,7 +5,6 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "data/not_built.h"
 #include "documents/bar_options.h"
 #include "documents/closing.h"
 #include "documents/doc_db.h"
@@ -619,7 +618,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
 
 void runQuery(int index) {
     if (index != 0) return;
-    sayNotAvailable(currentKind().name);
+    taskListRoutines().runQuery();
 }
 
 // The source test of a free-standing line: quietly nothing while the source row names a voucher.

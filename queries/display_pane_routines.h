@@ -1,6 +1,6 @@
 #pragma once
 // What the display pane asks of the routines other subsystems own: a function-panel button
-// pressed from outside the panel, an outside address opened, and the query view laid out. The
+// pressed from outside the panel and an outside address opened. The
 // program sets its implementation on the queries' session while the function panel exists.
 // Without it (tests of the pane alone) the steps are left out and an outside address goes to the
 // desktop's default handler.
@@ -19,9 +19,6 @@ public:
     virtual void pressFunction(int number, const QString& marker) = 0;
     // Opens an address that is no local page (http, https, mailto, ...) in the desktop's browser.
     virtual void openExternal(const QUrl& url) = 0;
-    // Lays the query view out for the current query (the query branch of BianHua, after the query
-    // result frame has been placed and shown); the display pane is reached through its view.
-    virtual void layoutQueryView() = 0;
 };
 
 }  // namespace biz

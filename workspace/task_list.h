@@ -30,6 +30,9 @@ public:
     // ShowSettlementList: the settlement journal in the line grid by the bar's search values, as a
     // settlement or query task's saved state is put back and as the settlement task's search asks.
     virtual void showSettlementList() = 0;
+    // The property bar's "查询" of a query task: the query named in the bar runs and the display
+    // pane shows its result (the query framework, built after the documents).
+    virtual void runQuery() = 0;
 };
 // The current session's task list routines.
 TaskListRoutines& taskListRoutines();

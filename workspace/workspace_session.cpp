@@ -1,5 +1,7 @@
 #include "workspace/workspace_session.h"
 
+#include "data/not_built.h"
+
 #include <QtGlobal>
 
 namespace biz {
@@ -103,6 +105,8 @@ public:
     void showSelectedRecord() override {}
     void restoreTaskState() override {}
     void showSettlementList() override {}
+    // Without the query framework the query says so.
+    void runQuery() override { sayNotAvailable(taskKind(TaskKindId::Query).name); }
 };
 
 class NoDocumentStarterSteps : public DocumentStarterSteps {

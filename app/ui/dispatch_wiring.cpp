@@ -13,7 +13,7 @@ namespace biz {
 namespace {
 
 // The display pane's presses run through the dispatcher with their call marker; outside
-// addresses go to the desktop; the query view is not in this build, so its area stays empty.
+// addresses go to the desktop.
 class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
 public:
     explicit DisplayPaneRoutinesOfProgram(Session& session) : session_(session) {}
@@ -22,7 +22,6 @@ public:
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
-    void layoutQueryView() override {}
 
 private:
     Session& session_;

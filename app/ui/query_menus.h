@@ -1,8 +1,7 @@
 #pragma once
 // The query menus of the function panel: one popup menu per query button (零售查询, 购进查询, ...),
-// each with its items in submenus, every item naming the query or report it opens. Choosing an
-// item hands it to the query framework (DispatchRoutines::openQuery); until that is there, the item
-// says that the query is not available yet.
+// built from the query catalogue's menus with their submenus, separators and hidden items. Choosing
+// an item hands it to the query framework (DispatchRoutines::openQuery).
 
 #include <QList>
 #include <QString>
@@ -19,13 +18,14 @@ struct QueryMenuItem {
     QString path;
     QString caption;    // the item's text
     QString menuItem;   // the item's name (LSJJBCX)
-    QString queryName;  // the query or report it opens (零售交接班查询)
+    QString queryName;  // the query it opens (零售交接班查询); empty for an item that opens no query
+    bool hidden = false;  // an item naming a query the system does not provide: it starts nothing
 };
 
 struct QueryMenu {
     QString name;     // LSCX
     QString caption;  // 零售查询
-    QList<QueryMenuItem> items;  // in menu order
+    QList<QueryMenuItem> items;  // in menu order, separators left out
 };
 
 // Every query menu: LSCX, ZSGCCX, GJCX, PFCX, KFCX, YWZM, ZBCX, JCZC, KQCX, TQVXMZBB.
@@ -33,11 +33,10 @@ const QList<QueryMenu>& queryMenus();
 // The menu of that name; nullptr for any other.
 const QueryMenu* findQueryMenu(const QString& name);
 
-// The popup menu of that name, with its submenus and items; nullptr for an unknown name.
+// The popup menu of that name, with its submenus, separators and items; nullptr for an unknown name.
 std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent = nullptr);
 
-// What an item does when chosen: the query framework opens the query, or the user is told it is
-// not available yet.
+// What an item does when chosen: the query framework opens the query or runs the report.
 void openQueryMenuItem(const QueryMenuItem& item);
 
 }  // namespace biz

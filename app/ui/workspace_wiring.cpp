@@ -9,6 +9,7 @@
 #include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
 #include "printing/print_switch.h"
+#include "queries/query_run.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
 #include "workspace/line_grid_state.h"
@@ -42,8 +43,8 @@ void setupBarOptions(Session& session) {
     SetupDocumentOptions(view);
 }
 
-// The bar's tabs and options are set up by the workspace and the bar; the supervision overview
-// and the query framework are not in this build.
+// The bar's tabs and options are set up by the workspace and the bar; a query menu's item runs
+// through the query framework; the supervision overview is not in this build.
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
     explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
@@ -51,7 +52,9 @@ public:
     void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return false; }
     void showSupervisionOverview() override {}
-    void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
+    void openQuery(const QString& menuItem, const QString& queryName, const QString&) override {
+        RunQueryMenuItem(session_, queryMenuAction(menuItem), queryName);
+    }
 
 private:
     Session& session_;
@@ -70,6 +73,7 @@ public:
         setupBarOptions(session_);
     }
     void showSettlementList() override { settlementDesk(session_).showList(); }
+    void runQuery() override { RunQueryCommand(session_); }
 
 private:
     Session& session_;

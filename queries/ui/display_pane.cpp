@@ -84,6 +84,8 @@ DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(par
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::NoFrame);
     Frame1->hide();
+    buildQueryView();
+    session_.setQueryPaneView(this);
 
     buildHomeTabs();
     buildBanner();
@@ -109,18 +111,8 @@ DisplayPane::~DisplayPane() { unload(); }
 void DisplayPane::unload() {
     if (session_.displayPane() == this) session_.setDisplayPane(nullptr);
     if (&session_.displayPaneView() == this) session_.setDisplayPaneView(nullptr);
+    if (&session_.queryPaneView() == this) session_.setQueryPaneView(nullptr);
 }
-
-// The query view's result grids, its summary line and its chart are not in this build: there is
-// nothing to bind or fit, and no tag, summary or chart field to give or keep.
-void DisplayPane::bindResultGrids(const QString&, const QString&) {}
-void DisplayPane::bindShownResultGrids(const QString&, const QString&) {}
-void DisplayPane::fitResultGridColumns(int) {}
-QString DisplayPane::resultGridTag(int) const { return QString(); }
-void DisplayPane::setResultGridTag(int, const QString&) {}
-QString DisplayPane::summaryText() const { return QString(); }
-void DisplayPane::setSummaryText(const QString&) {}
-QString DisplayPane::chartFieldText(int) const { return QString(); }
 
 bool DisplayPane::resultShown() const {
     if (Frame1->isHidden()) return false;
@@ -323,7 +315,7 @@ void DisplayPane::BianHua() {
     if (currentKind().is(TaskKindId::Query)) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
-        session_.displayPaneRoutines().layoutQueryView();
+        layoutQueryView();
         return;
     }
     Frame4->show();
@@ -416,6 +408,15 @@ void DisplayPane::resizeEvent(QResizeEvent* event) {
 }
 
 bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QVariant kind = watched->property("clickKind");
+        if (kind.isValid()) {
+            const int index = watched->property("clickIndex").toInt();
+            if (kind.toInt() == 2) Label2_Click(index);
+            if (kind.toInt() == 3) Label3_Click(index);
+            return true;
+        }
+    }
     if ((watched == Picture2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Picture2_Click();

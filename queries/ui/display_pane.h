@@ -13,6 +13,8 @@
 // is placed.
 
 #include "queries/display_pane_routines.h"
+#include "queries/query_chart.h"
+#include "queries/query_view.h"
 #include "workspace/display.h"
 
 #include <QFrame>
@@ -20,6 +22,8 @@
 #include <QWidget>
 #include <functional>
 
+class QChartView;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,11 +33,19 @@ class QTextEdit;
 class QTimer;
 class QUrl;
 
+namespace dao {
+class AdoData;
+}
+namespace platform {
+class DataGrid;
+class FlexGrid;
+}
+
 namespace biz {
 
 class QueriesSession;
 
-class DisplayPane : public QWidget, public DisplayPaneView {
+class DisplayPane : public QWidget, public DisplayPaneView, public QueryPaneView {
     Q_OBJECT
 public:
     explicit DisplayPane(QueriesSession& session, QWidget* parent = nullptr);
@@ -45,8 +57,23 @@ public:
     // ---------------------------------------------------------------- controls
     QLabel* Image1 = nullptr;        // caption picture, tool tip "客显"
 
-    // Query view: the area the query grids, chart and summary fill.
+    // Query view: the cool bar with the view switches, chart types and axis pickers; under it the
+    // chart or the grid area with the summary, the master and result grids and the statistics grid.
     QFrame* Frame1 = nullptr;
+    QWidget* CoolBar1 = nullptr;
+    QFrame* Band[4] = {};              // the cool bar's bands "报表  ", "2D图表", "3D图表", "图表选项"
+    QLabel* Label2[3] = {};            // "显示表格", "生成报表", "统计分析"
+    QLabel* Label3[12] = {};           // the chart types
+    QLabel* Label4[3] = {};            // "横坐标：", "纵坐标：", "列坐标："
+    QComboBox* Combo1[3] = {};         // the axis pickers: field captions
+    QChartView* MSChart1 = nullptr;
+    QFrame* Frame2 = nullptr;          // the grid area
+    QLabel* Label1 = nullptr;          // the summary
+    platform::DataGrid* DBGrid1 = nullptr;  // "单据", the master grid over Data1
+    platform::DataGrid* DBGrid2 = nullptr;  // "单据明细", the result or detail grid over Data2
+    platform::FlexGrid* MSHFlexGrid1 = nullptr;  // the statistics grid
+    dao::AdoData* Data1 = nullptr;
+    dao::AdoData* Data2 = nullptr;
 
     // Start banner.
     QFrame* Frame3 = nullptr;
@@ -118,6 +145,39 @@ public:
     void BianHua_3();
     // The banner made visible and prepared (after a good log-in).
     void showStartBanner();
+    // The query branch of BianHua: the parts of the query view the current query shows, the axis
+    // pickers' items, the chart refreshed, the view placed and the active switch marked.
+    void layoutQueryView();
+    // Places the query view's parts in Frame1.
+    void BianHua_1();
+
+    // ---------------------------------------------------------------- query view events
+    // An axis picker chosen: the chart's groups are made anew from the visible grid's statement
+    // (once the chart is seen).
+    void Combo1_Click(int index);
+    void Label2_Click(int index);
+    void Label3_Click(int index);
+    // The master grid's current row moved: a new row loads its detail lines.
+    void DBGrid1_RowColChange();
+    // The chart's groups and its type (the chart control's numbering; 1 is the 2D bar).
+    const QList<ChartGroup>& chartData() const;
+    int chartType() const { return chartType_; }
+
+    // ---------------------------------------------------------------- the query view the framework fills
+    void prepareQueryView() override;
+    void setSource(int data, const QString& connection, const QString& recordSource) override;
+    void bind(int data, const QString& connection, const QString& recordSource, bool setTag = true) override;
+    void requery(int data) override;
+    QString recordSource(int data) const override;
+    QString tag(int data) const override;
+    void moveLast(int data) override;
+    QString summary() const override;
+    void setSummary(const QString& text) override;
+    bool gridShown(int grid) const override;
+    bool masterHasRows() const override;
+    std::optional<QString> masterText(const QString& column) const override;
+    void clearMasterRowMemory() override;
+    void layout() override { BianHua(); }
 
     // ---------------------------------------------------------------- events
     void Form_Load();
@@ -152,6 +212,11 @@ private:
 
     void buildBanner();
     void buildHomeTabs();
+    void buildQueryView();
+    void drawChart();
+    void markLabels(QLabel* const* labels, int count, int red);
+    dao::AdoData* data(int index) const { return index == 1 ? Data1 : Data2; }
+    platform::DataGrid* grid(int index) const { return index == 1 ? DBGrid1 : DBGrid2; }
     void placeTwips(QWidget* w, const QRect& twips) const;
     int widthTwips() const;
     int heightTwips() const;
@@ -165,6 +230,9 @@ private:
     int label5Height_ = 0;  // twips
     int textRestartTop_ = 0;
     bool polling_ = false;
+    mutable QList<ChartGroup> chartData_;
+    mutable bool chartStale_ = true;
+    int chartType_ = 1;
 };
 
 }  // namespace biz

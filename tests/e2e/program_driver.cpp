@@ -24,6 +24,7 @@
 #include "documents/task_bar_drop.h"
 #include "documents/ui/number_pad_window.h"
 #include "platform/ui/datagrid.h"
+#include <QChartView>
 #include "platform/ui/flexgrid.h"
 #include "platform/identity.h"
 #include "platform/platform.h"
@@ -33,6 +34,9 @@
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
 #include "queries/ui/display_pane.h"
+#include "queries/ui/sales_report_window.h"
+#include "platform/ui/datagrid.h"
+#include "runtime/functions.h"
 #include "documents/property_bar_neighbours.h"
 #include "app/session.h"
 #include "runtime/clock.h"
@@ -1095,6 +1099,110 @@ void ProgramDriver::chooseMenu(const QStringList& path) {
 }
 
 void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
+
+// ---------------------------------------------------------------- the query view
+
+void ProgramDriver::chooseInNextMenu(const QStringList& path) {
+    whenNextModalShows([path](QWidget& window) {
+        auto* menu = qobject_cast<QMenu*>(&window);
+        if (!menu) {
+            ADD_FAILURE() << "chooseInNextMenu: no menu came up but " << describe(&window).toStdString();
+            closeModal(&window);
+            return;
+        }
+        QList<QAction*> actions = menu->actions();
+        QAction* found = nullptr;
+        for (const QString& caption : path) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
+            if (!found) break;
+            if (found->menu()) actions = found->menu()->actions();
+        }
+        if (!found || found->menu()) {
+            ADD_FAILURE() << "chooseInNextMenu: no item " << path.join(QStringLiteral(" / ")).toStdString();
+            menu->close();
+            return;
+        }
+        // As a click on the item: the menu closes and the item runs.
+        menu->close();
+        found->trigger();
+    });
+}
+
+QString ProgramDriver::querySummary() const {
+    biz::DisplayPane* pane = testsupport::session().displayPane();
+    return pane ? pane->Label1->text() : QString();
+}
+
+QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
+    QList<QStringList> rows;
+    biz::DisplayPane* pane = testsupport::session().displayPane();
+    if (!pane) return rows;
+    platform::DataGrid* g = grid == 1 ? pane->DBGrid1 : pane->DBGrid2;
+    if (!seen(g->viewport())) return rows;
+    QAbstractItemModel* model = g->model();
+    while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) row << g->shownText(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+void ProgramDriver::clickQueryGridRow(int grid, int row) {
+    act("clickQueryGridRow", [&] {
+        biz::DisplayPane* pane = testsupport::session().displayPane();
+        platform::DataGrid* g = pane ? (grid == 1 ? pane->DBGrid1 : pane->DBGrid2) : nullptr;
+        if (!g || !seen(g->viewport())) {
+            ADD_FAILURE() << "clickQueryGridRow: the grid " << grid << " is not shown";
+            return;
+        }
+        int column = 0;
+        while (column < g->model()->columnCount() && g->isColumnHidden(column)) ++column;
+        const QModelIndex index = g->model()->index(row, column);
+        g->scrollTo(index);
+        userClick(g->viewport(), g->visualRect(index).center());
+    });
+}
+
+void ProgramDriver::clickQueryViewLabel(const QString& caption) {
+    act("clickQueryViewLabel", [&] {
+        biz::DisplayPane* pane = testsupport::session().displayPane();
+        if (pane)
+            for (QLabel* label : pane->CoolBar1->findChildren<QLabel*>())
+                if (seen(label) && label->text().remove(QLatin1Char(' ')) == caption) {
+                    userClick(label);
+                    return;
+                }
+        ADD_FAILURE() << "clickQueryViewLabel: no label “" << caption.toStdString() << "” can be seen";
+    });
+}
+
+bool ProgramDriver::queryChartShown() const {
+    biz::DisplayPane* pane = testsupport::session().displayPane();
+    return pane && seen(pane->MSChart1->viewport());
+}
+
+QString ProgramDriver::textReport(const QString& step) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* report = dynamic_cast<biz::SalesReportWindow*>(w); report && report->isVisible()) {
+            if (!step.isEmpty() && !screenshotFolder().isEmpty())
+                report->grab().save(screenshotFolder() + QStringLiteral("/report-%1.png").arg(step));
+            return report->txtText->toPlainText();
+        }
+    return QString();
+}
+
+QStringList ProgramDriver::queryChartGroups() const {
+    QStringList groups;
+    if (biz::DisplayPane* pane = testsupport::session().displayPane())
+        for (const biz::ChartGroup& g : pane->chartData())
+            groups << runtime::CStr(g.label) + QLatin1Char('=') + runtime::CStr(runtime::Variant(g.sum));
+    return groups;
+}
 
 void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text); }
 

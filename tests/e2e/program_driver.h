@@ -98,6 +98,25 @@ public:
     // The entries of the dialog's index-th list (0 the first one shown).
     QStringList listEntries(int index) const;
 
+    // ---------------------------------------------------------------- the query view
+    // The next popup menu (a query menu of the function panel) chooses the item at this path of
+    // captions, its submenus first.
+    void chooseInNextMenu(const QStringList& path);
+    // The summary text of the query view.
+    QString querySummary() const;
+    // The rows of a query grid (1 the master grid, 2 the result or detail grid), its shown columns'
+    // texts; empty while it is hidden.
+    QList<QStringList> queryGridRows(int grid) const;
+    void clickQueryGridRow(int grid, int row);
+    // Clicks a label of the query view's bar by its text without its blanks ("显示表格", "2D条形图").
+    void clickQueryViewLabel(const QString& caption);
+    bool queryChartShown() const;
+    // The labels and sums of the chart's groups ("A=4").
+    QStringList queryChartGroups() const;
+    // The text of the text report window (累计销售日报表); empty while it is not shown. With
+    // E2E_SCREENSHOTS its picture is saved as the step `step`.
+    QString textReport(const QString& step = QString());
+
     // ---------------------------------------------------------------- the main window
     // Presses the function panel's button with this caption, first opening its group when the
     // button is in a closed one.

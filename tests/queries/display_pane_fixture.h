@@ -30,7 +30,6 @@ protected:
         explicit RecordingRoutines(DisplayPaneTest& test) : test_(test) {}
         void pressFunction(int number, const QString& marker) override { test_.presses.emplace_back(number, marker); }
         void openExternal(const QUrl& url) override { test_.externals << url; }
-        void layoutQueryView() override { ++test_.laidOut; }
 
     private:
         DisplayPaneTest& test_;
@@ -82,6 +81,5 @@ protected:
     std::unique_ptr<biz::DisplayPane> pane;
     std::vector<std::pair<int, QString>> presses;
     QList<QUrl> externals;
-    int laidOut = 0;  // how often the query view was laid out
     RecordingRoutines routines{*this};
 };

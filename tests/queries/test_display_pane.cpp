@@ -152,7 +152,6 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     p.BianHua();
     EXPECT_TRUE(p.Frame1->isVisible());
     EXPECT_FALSE(p.Frame4->isVisible());
-    EXPECT_EQ(laidOut, 1);
     ASSERT_EQ(&biz::displayPaneView(), &p);
     EXPECT_TRUE(biz::displayPaneView().resultShown());
     biz::displayPaneView().hideResult();
@@ -163,7 +162,6 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     p.BianHua();
     EXPECT_FALSE(p.Frame1->isVisible());
     EXPECT_TRUE(p.Frame4->isVisible());
-    EXPECT_EQ(laidOut, 1);
     // The home frame leaves 120 twips (8 pixels) at the right and at the bottom.
     EXPECT_EQ(p.Frame4->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
 }

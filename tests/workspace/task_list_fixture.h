@@ -16,7 +16,7 @@ namespace testsupport {
 
 class RecordingTaskListRoutines : public biz::TaskListRoutines {
 public:
-    // Calls are written into `log` ("record", "restore:<current key>", "settlement list"); each
+    // Calls are written into `log` ("record", "restore:<current key>", "settlement list", "query"); each
     // announced list only into shownLists.
     explicit RecordingTaskListRoutines(QStringList& log) : log_(log) {
         QObject::connect(&biz::sessionEvents(), &biz::SessionEvents::taskListChanged, &receiver_,
@@ -26,6 +26,7 @@ public:
     void showSelectedRecord() override { log_ << QStringLiteral("record"); }
     void restoreTaskState() override { log_ << QStringLiteral("restore:") + biz::currentTaskKey(); }
     void showSettlementList() override { log_ << QStringLiteral("settlement list"); }
+    void runQuery() override { log_ << QStringLiteral("query"); }
 
     // The items the task bar's list held, once per announcement.
     QList<QList<biz::TaskListItem>> shownLists;

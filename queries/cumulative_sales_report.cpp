@@ -1,0 +1,265 @@
+#include "queries/cumulative_sales_report.h"
+
+#include "dao/dao.h"
+#include "data/settings.h"
+#include "platform/platform.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+
+#include <QHash>
+
+namespace biz {
+
+using runtime::Variant;
+using namespace salesreport;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoData = QStringLiteral("没有数据，导致退出");
+
+QList<SalesReportEntry> entries(const QString& text, int count) {
+    QList<SalesReportEntry> list;
+    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int bar = item.indexOf(QLatin1Char('|'));
+        list << (bar < 0 ? SalesReportEntry{item, item} : SalesReportEntry{item.left(bar), item.mid(bar + 1)});
+    }
+    while (list.size() < count) list << SalesReportEntry{};
+    return list.mid(0, count);
+}
+
+QString fixed3(double value) { return runtime::Format(Variant(value), QStringLiteral("0.000")); }
+
+QString fitted(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+// The report stops where a goods class is missing.
+struct Stopped {};
+
+class Report {
+public:
+    Report(dao::Database& db, const SalesReportConfig& config, double today, double start,
+           const std::function<void(const QString&)>& show)
+        : db_(db), config_(config), today_(today), start_(start), show_(show) {}
+
+    QString run() {
+        try {
+            write();
+        } catch (const Stopped&) {
+            platform::MsgBox(kNoData, platform::vbOKOnly);
+        }
+        return text_;
+    }
+
+private:
+    // The vouchers a condition selects, as a subquery over the headers.
+    struct Vouchers {
+        QString where;  // over Pi1Fa2Dan1Ju4
+        Variant value;
+    };
+    Vouchers day() const { return {QStringLiteral("T49 = ?"), Variant::date(today_)}; }
+    Vouchers period() const { return {QStringLiteral("T49 >= ?"), Variant::date(start_)}; }
+    static Vouchers ofTrader(const Variant& code) { return {QStringLiteral("T24 = ?"), code}; }
+    Vouchers ofIndustrialTrader() const { return {QStringLiteral("T31 = ?"), Variant(config_.industrialTrader)}; }
+
+    static QString classPattern(const QString& classCode) {
+        return QStringLiteral("??") + dao::SqlLikeText(classCode) + QStringLiteral("*");
+    }
+
+    QString classCode(const QString& className) {
+        auto it = classCodes_.constFind(className);
+        if (it != classCodes_.constEnd()) return it.value();
+        auto rs = db_.OpenRecordset(QStringLiteral("Select [Index] From Shang1Pin3Fen1Lei4 Where Name = ?"),
+                                    dao::dbOpenSnapshot, 0, {Variant(className)});
+        if (rs->Eof()) throw Stopped{};
+        const QString code = runtime::CStr(rs->Value(QStringLiteral("Index")));
+        classCodes_.insert(className, code);
+        return code;
+    }
+
+    double unitFactor(const Variant& goods, const Variant& unit) {
+        const QString key = runtime::CStr(goods) + QChar(0) + runtime::CStr(unit);
+        auto it = factors_.constFind(key);
+        if (it != factors_.constEnd()) return it.value();
+        auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? and T5 = ?"),
+                                    dao::dbOpenSnapshot, 0, {unit, goods});
+        const double factor = rs->Eof() ? 1.0 : rs->Value(QStringLiteral("T99")).toDouble();
+        factors_.insert(key, factor);
+        return factor;
+    }
+
+    struct Sums {
+        double quantity = 0;
+        double amount = 0;
+    };
+    // The base quantities and amounts of the lines whose goods match one of `patterns`, of the
+    // vouchers both conditions select.
+    Sums lines(const QStringList& patterns, const Vouchers& a, const Vouchers& b) {
+        QStringList terms;
+        QList<Variant> values;
+        for (const QString& p : patterns) {
+            terms << QStringLiteral("T5 Like ?");
+            values << Variant(p);
+        }
+        values << a.value << b.value;
+        auto rs = db_.OpenRecordset(
+            QStringLiteral("Select T5, T17, T51, T61 From Pi1Fa2Dan1Ju4_All Where (") + terms.join(QStringLiteral(" Or ")) +
+                QStringLiteral(") And T111 In (Select T111 From Pi1Fa2Dan1Ju4 Where ") + a.where +
+                QStringLiteral(") And T111 In (Select T111 From Pi1Fa2Dan1Ju4 Where ") + b.where + QStringLiteral(")"),
+            dao::dbOpenForwardOnly, 0, values);
+        Sums sums;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double quantity = rs->Value(QStringLiteral("T51")).toDouble();
+            sums.quantity += quantity * unitFactor(rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17")));
+            sums.amount += quantity * rs->Value(QStringLiteral("T61")).toDouble();
+        }
+        return sums;
+    }
+
+    void replace(const QString& lines) {
+        text_ = lines;
+        if (show_) show_(text_);
+    }
+    void append(const QStringList& lines) {
+        text_ += kCrLf + lines.join(kCrLf);
+        if (show_) show_(text_);
+    }
+
+    static QString row(const QString& label, const double (&figures)[17]) {
+        QString line = QStringLiteral("   │") + label;
+        for (int i = 1; i <= 16; ++i) line += QStringLiteral("│") + salesFigureCell(figures[i], i == 16 ? 12 : 8);
+        return line + QStringLiteral("│");
+    }
+
+    void writeRegion(int region) {
+        const QString word = config_.regions.value(region);
+        auto traders = db_.OpenRecordset(QStringLiteral("Select * From Ke4Shang1 Where T25 Like ?"), dao::dbOpenSnapshot, 0,
+                                         {Variant(QStringLiteral("*") + dao::SqlLikeText(word) + QStringLiteral("*"))});
+        for (; !traders->Eof(); traders->MoveNext()) {
+            const Vouchers trader = ofTrader(traders->Value(QStringLiteral("T24")));
+            double figures[17] = {};
+            QStringList all;
+            for (int g = 1; g <= 7; ++g) {
+                const QString pattern = classPattern(classCode(config_.productGroups.at(g - 1).className));
+                all << pattern;
+                figures[2 * g - 1] = lines({pattern}, day(), trader).quantity;
+                figures[2 * g] = lines({pattern}, period(), trader).quantity;
+            }
+            const Sums total = lines(all, period(), trader);
+            figures[15] = total.quantity;
+            figures[16] = total.amount;
+            for (int i = 1; i <= 16; ++i) running_[i] += figures[i];
+            append({kSeparator, row(traderNameCell(runtime::CStr(traders->Value(QStringLiteral("T31")))), figures)});
+        }
+        append({kSeparator, row(word + QStringLiteral("合计"), running_)});
+    }
+
+    void write() {
+        QString caption = kCaptionStart;
+        for (const SalesReportEntry& e : config_.productGroups) caption += e.caption + QStringLiteral("│");
+        caption += kCaptionTotal;
+        replace(QStringList{QStringLiteral("   累计销售日报表"),
+                            QStringLiteral("            日期： ") + runtime::dateFromSerial(today_).toString(QStringLiteral("yyyy-MM-dd")),
+                            kTop, caption, kRule, kUnits}
+                    .join(kCrLf));
+        writeRegion(0);
+        for (int i = 1; i <= 16; ++i) {
+            first_[i] = running_[i];
+            running_[i] = 0;
+        }
+        writeRegion(1);
+        double grand[17] = {};
+        for (int i = 1; i <= 16; ++i) grand[i] = first_[i] + running_[i];
+        QString total = QStringLiteral("   │总合计  ");
+        for (int i = 1; i <= 16; ++i) total += QStringLiteral("│") + salesFigureCell(grand[i], i == 16 ? 12 : 8);
+        append({kSeparator, total + QStringLiteral("│"), kClosing});
+
+        QString industrialCaption = kIndustrialCaptionStart;
+        for (const SalesReportEntry& e : config_.industrialGoods) industrialCaption += e.caption + QStringLiteral("│");
+        industrialCaption += kIndustrialCaptionTotal;
+        append({kIndustrialTop, industrialCaption, kIndustrialRule, kIndustrialUnits});
+        double industrial[12] = {};
+        auto vouchers = db_.OpenRecordset(QStringLiteral("Select T111 From Pi1Fa2Dan1Ju4 Where T31 = ?"), dao::dbOpenSnapshot, 0,
+                                          {Variant(config_.industrialTrader)});
+        if (vouchers->Eof()) {
+            append({kIndustrialClosing});
+        } else {
+            for (int j = 1; j <= 3; ++j) {
+                const QString pattern = classPattern(classCode(config_.industrialGoods.at(j - 1).className));
+                industrial[3 * j - 2] = lines({pattern}, day(), ofIndustrialTrader()).quantity;
+                const Sums cumulative = lines({pattern}, period(), ofIndustrialTrader());
+                industrial[3 * j - 1] = cumulative.quantity;
+                industrial[3 * j] = cumulative.amount;
+            }
+            industrial[10] = industrial[2] + industrial[5] + industrial[8];
+            industrial[11] = industrial[3] + industrial[6] + industrial[9];
+            const QString name = runtime::Trim(config_.industrialTrader);
+            QString line = QStringLiteral("   │ ") + name + QString(qMax(0, 9 - displayWidth(name)), QLatin1Char(' ')) +
+                           QStringLiteral("│");
+            for (int i = 1; i <= 11; ++i) line += industrialFigureCell(industrial[i], i >= 10 ? 14 : 8) + QStringLiteral("│");
+            append({kIndustrialSeparator, line, kIndustrialClosing});
+        }
+        text_ += kCrLf + kCrLf + QStringLiteral("           本月产品累计销售：　非工业品 ") + fixed3(grand[15]) +
+                 QStringLiteral("    工业品 ") + fixed3(industrial[10]) + kCrLf + kCrLf +
+                 QStringLiteral("           本月累计销售金额：　非工业品＋工业品　单位（元）：") +
+                 fixed3(grand[16] + industrial[11]) + QStringLiteral(" ＝ ") + fixed3(grand[16]) + QStringLiteral(" ＋ ") +
+                 fixed3(industrial[11]) + kCrLf + kCrLf;
+        if (show_) show_(text_);
+    }
+
+    dao::Database& db_;
+    const SalesReportConfig& config_;
+    double today_;
+    double start_;
+    std::function<void(const QString&)> show_;
+    QString text_;
+    double running_[17] = {};
+    double first_[17] = {};
+    QHash<QString, QString> classCodes_;
+    QHash<QString, double> factors_;
+};
+
+}  // namespace
+
+SalesReportConfig ReadSalesReportConfig() {
+    const auto read = [](const char* key) {
+        return ReadSetting(kSalesReportSection, QString::fromLatin1(key)).value_or(QString());
+    };
+    SalesReportConfig config;
+    config.regions = read("SalesDailyReportRegions").split(QLatin1Char(';'));
+    while (config.regions.size() < 2) config.regions << QString();
+    config.productGroups = entries(read("SalesDailyReportProductGroups"), 7);
+    config.industrialTrader = read("SalesDailyReportIndustrialTrader");
+    config.industrialGoods = entries(read("SalesDailyReportIndustrialGoods"), 3);
+    return config;
+}
+
+int displayWidth(const QString& text) {
+    int width = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2500 && u <= 0x257F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+                          (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QString salesFigureCell(double figure, int width) {
+    return figure > 0 ? fitted(fixed3(figure), width) : QString(width, QLatin1Char(' '));
+}
+
+QString industrialFigureCell(double figure, int width) { return fitted(fixed3(figure), width); }
+
+QString traderNameCell(const QString& name) {
+    const QString trimmed = runtime::Trim(name).left(4);
+    return trimmed + QString(2 * qMax(0, 4 - int(trimmed.size())), QLatin1Char(' '));
+}
+
+QString BuildCumulativeSalesReport(dao::Database& db, const SalesReportConfig& config, double today, double startDate,
+                                   const std::function<void(const QString&)>& show) {
+    return Report(db, config, today, startDate, show).run();
+}
+
+}  // namespace biz

@@ -1,0 +1,34 @@
+#include "queries/distinct_values.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "runtime/functions.h"
+
+#include <QSet>
+
+namespace biz {
+
+QStringList ListDistinctValues(const QString& databaseFile, const QString& table, const QString& condition,
+                               const QString& field) {
+    auto rs = requireDatabase(databaseFile)->OpenRecordset(
+        QStringLiteral("Select ") + dao::SqlName(field) + QStringLiteral(" From ") + dao::SqlName(table) +
+            QStringLiteral(" Where ") + condition,
+        dao::dbOpenForwardOnly);
+    QStringList values;
+    QSet<QString> seen;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QString value;
+        try {
+            const runtime::Variant v = rs->Fields(0).Value();
+            if (!v.isNull()) value = runtime::Trim(runtime::CStr(v));
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        if (value.isEmpty() || seen.contains(value)) continue;
+        seen.insert(value);
+        values << value;
+    }
+    return values;
+}
+
+}  // namespace biz
