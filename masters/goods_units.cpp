@@ -341,7 +341,9 @@ void UnitsEditor::deleteUnit() {
         dao::Database& db = business();
         dao::Transaction transaction(db);
         if (smallest_) db.Execute(QStringLiteral("Update Shang1Pin3 Set T17 = Null Where T5 = ?"), 0, {code});
-        db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), 0, {unit, code});
+        // An empty name names no unit (the database would take it for a blank one).
+        if (!Trim(unit).isEmpty())
+            db.Execute(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), 0, {unit, code});
         transaction.commit();
     });
     finish();

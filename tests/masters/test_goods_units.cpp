@@ -272,10 +272,12 @@ TEST_F(UnitsEditorTest, DeleteAsksForTheSmallestUnitOnly) {
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_EQ(units(), QStringList{u("个 1 0")});
 
-    // An empty panel deletes nothing and ends as every button does.
+    // An empty panel deletes nothing, not even a unit row left blank, and ends as every button does.
+    data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10) Values('G1','螺丝钉')"));
     editor.clearPanel();
     editor.deleteUnit();
-    EXPECT_EQ(units(), QStringList{u("个 1 0")});
+    EXPECT_EQ(units(), (QStringList{u("个 1 0"), u("  <Null> 0")}));
+    data(QStringLiteral("Delete From Ji4Liang2Gui1Ge2 Where T17 = ' '"));
 
     load(editor, "个");
     ui().answer(platform::vbOK);
