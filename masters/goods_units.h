@@ -81,7 +81,6 @@ public:
     bool goodsKind() const;
     // The grid's data source: the units of the goods item, or the staff.
     dao::AdoData& data() { return data_; }
-    // The grid was bound anew: its columns are to be captioned again.
     // The window's caption when it loads: the record source, or "SQL 语句" beyond 50 characters.
     QString windowCaption() const;
     // The grid's height for a window of that height with its button bar (twips): room for the
