@@ -229,7 +229,7 @@ void UnitsEditor::rowChanged() {
     Q_EMIT panelChanged();
 }
 
-QString UnitsEditor::entryCheck(int checks, int* box) const {
+QString UnitsEditor::entryCheck(int checks, int* emptyBox) const {
     const QString unitCaption = FieldCaption(QStringLiteral("T17"));
     const struct {
         int box;
@@ -237,11 +237,10 @@ QString UnitsEditor::entryCheck(int checks, int* box) const {
     } required[] = {{UnitBox, "T17"}, {FormulaBox, "T318"}, {FloatBox, "T98"}};
     for (const auto& r : required) {
         if (Trim(texts_[r.box]).isEmpty()) {
-            if (box) *box = r.box;
+            if (emptyBox) *emptyBox = r.box;
             return FieldCaption(QString::fromLatin1(r.code)) + QStringLiteral("不能为Null值");
         }
     }
-    if (box) *box = UnitBox;
     const QString& unit = texts_[UnitBox];
     if (checks >= 2 && !unit.isEmpty() && unit.at(0).unicode() >= 40 && unit.at(0).unicode() <= 57)
         return unitCaption + QStringLiteral("中第一个字符不能是以下符号\r‘ ( ) + - * / , . 1 2 3 4 5 6 7 8 9 0 ’");
@@ -273,11 +272,11 @@ void UnitsEditor::command(int index) {
 
 void UnitsEditor::addOrChange() {
     gridTag_.clear();
-    int box = UnitBox;
-    const QString refusal = entryCheck(4, &box);
+    int emptyBox = -1;
+    const QString refusal = entryCheck(4, &emptyBox);
     if (!refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::vbOKOnly);
-        if (refusal.endsWith(QStringLiteral("不能为Null值"))) Q_EMIT focusRequested(box);
+        if (emptyBox >= 0) Q_EMIT focusRequested(emptyBox);
         Q_EMIT panelChanged();
         return;
     }

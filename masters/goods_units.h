@@ -134,9 +134,9 @@ private:
     void followTexts();
     void emptyPanel();
     void finish();
-    // The first failing entry check among the first `checks` (1 to 4): its message and the box it
-    // concerns; an empty message when all pass.
-    QString entryCheck(int checks, int* box) const;
+    // The first failing entry check among the first `checks` (1 to 4): its message, and for a
+    // required box left empty (check 1) that box; an empty message when all pass.
+    QString entryCheck(int checks, int* emptyBox) const;
     bool gridHasRows() const;
     QString goodsCode() const { return text(CodeBox); }
     void bindUnits(const QString& code);

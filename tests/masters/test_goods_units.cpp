@@ -176,7 +176,15 @@ TEST_F(UnitsEditorTest, EntryChecksRefuseBeforeAnythingIsWritten) {
         ASSERT_TRUE(editor.setUp());
         ui().clear();
         type(editor, c.unit, c.formula, c.floatValue);
+        int focused = -1;
+        QObject::connect(&editor, &UnitsEditor::focusRequested, [&](int box) { focused = box; });
         editor.addOrChange();
+        // Only a required box left empty takes the focus.
+        const int empty = QString::fromUtf8(c.unit).isEmpty() ? UnitsEditor::UnitBox
+                          : QString::fromUtf8(c.formula).trimmed().isEmpty() ? UnitsEditor::FormulaBox
+                          : QString::fromUtf8(c.floatValue).isEmpty() ? UnitsEditor::FloatBox
+                                                                      : -1;
+        EXPECT_EQ(focused, empty) << c.unit;
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(ui().messages().isEmpty()) << c.unit;
             EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ji4Liang2Gui1Ge2 Where T17 = ?"), {u(c.unit)}), 1) << c.unit;
