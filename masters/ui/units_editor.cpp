@@ -80,7 +80,11 @@ UnitsEditorWindow::UnitsEditorWindow(WorkspaceSession& session, QWidget* owner) 
     connect(refreshButton_, &QPushButton::clicked, this, [this] { editor_.refresh(); });
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
     connect(grid_, &platform::DataGrid::rowColChange, this, [this] { editor_.rowChanged(); });
-    connect(grid_, &QAbstractItemView::clicked, this, [this] { editor_.staffClicked(); });
+    // A click on the row already current moves nothing, yet the user means to load it.
+    connect(grid_, &QAbstractItemView::clicked, this, [this] {
+        editor_.rowChanged();
+        editor_.staffClicked();
+    });
     connect(&editor_, &UnitsEditor::panelChanged, this, &UnitsEditorWindow::showPanel);
     connect(&editor_, &UnitsEditor::bound, this, [this] {
         DbgrideText(*grid_);

@@ -99,6 +99,14 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(ui().lastMessage().text, biz::unitstext::kNoSmallestUnit);
 
+    // A click on a unit of the grid loads it into the panel, the first row as any other.
+    for (int row : {0, 1, 0}) {
+        platform::DataGrid* grid = window.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
+        EXPECT_EQ(unit->text(), row == 0 ? u("pc") : u("box")) << row;
+        EXPECT_EQ(button(window, u("修改")) != nullptr, true) << row;
+    }
+
     dataDb().Execute(QStringLiteral("Update Shang1Pin3 Set T17 = 'pc'"));
     button(window, u("关闭(&C)"))->click();
     EXPECT_FALSE(window.isVisible());
