@@ -20,7 +20,7 @@ public:
     void showSettlementDialog() override { sayNotAvailable(QStringLiteral("结算操作")); }
     void showAccountTree() override {}
     void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_, session_.mainWindow()); }
-    void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
 
 private:
     Session& session_;

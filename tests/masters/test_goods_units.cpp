@@ -566,22 +566,22 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
         UnitsEditor editor(session());
         prepare(editor);
         before = state();
-        dao::testing::atStatement(0, {});
+        session().atStatement(0, {});
         editor.addOrChange();
         after = state();
     }
-    const int statements = dao::testing::statementsCounted();
+    const int statements = session().statementsCounted();
     ASSERT_GT(statements, 2);
     ASSERT_NE(before, after);
     for (int at = 1; at <= statements; ++at) {
         UnitsEditor editor(session());
         prepare(editor);
-        dao::testing::atStatement(at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
+        session().atStatement(at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
         try {
             editor.addOrChange();
         } catch (const platform::ProgramEnded&) {
         }
-        dao::testing::atStatement(0, {});
+        session().atStatement(0, {});
         const QString now = state();
         EXPECT_TRUE(now == before || now == after) << "failure at statement " << at;
     }
@@ -595,7 +595,7 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
     UnitsEditor editor(session());
     ASSERT_TRUE(editor.setUp());
     ui().clear();
-    dao::testing::failNextStatement(3262);
+    session().failNextStatement(3262);
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T97 From Shang1Pin3")), QList<QStringList>{{u("个、箱")}});
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Distinct TextAll From Ji4Liang2Gui1Ge2")), QList<QStringList>{{u("个、箱")}});
