@@ -39,7 +39,8 @@ std::optional<QString> goodsField(const QString& keyColumn, const QString& value
 }
 
 // The station key is its one "?".
-const QString kUnfinishedCondition = QStringLiteral("(T17 = ' ' Or T59 = 0 ) And DeleteKey = ?");
+// A goods item whose smallest unit was deleted holds Null there: as unfinished as a blank one.
+const QString kUnfinishedCondition = QStringLiteral("(T17 Is Null Or T17 = ' ' Or T59 = 0 ) And DeleteKey = ?");
 
 long rowCount(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);

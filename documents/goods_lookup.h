@@ -33,7 +33,7 @@ runtime::Variant GoodsSnapshotField(const QString& documentKey, const QString& f
 // are deleted. Errors go to the caller.
 QString NextGoodsCode(const QString& prefix);
 
-// Deletes this workstation's unfinished goods records (smallest unit still blank or purchase
+// Deletes this workstation's unfinished goods records (smallest unit still blank or Null, or purchase
 // price 0, DeleteKey = StationKey()) with their unit rows; nothing while a 商品初装 or 购进制单
 // task is open. A goods item that any other table (document lines, working tables, stock tables,
 // snapshots...) refers to by its code is kept. Busy errors end the purge quietly; any other error

@@ -1,7 +1,7 @@
 #pragma once
-// The property bar's neighbours in this program: the report settings dialog of the printing, and
-// the settlement work list and dialog, the account tree and the goods-units dialog, which this
-// build does not have yet.
+// The property bar's neighbours in this program: the report settings dialog of the printing, the
+// goods units editor of the master data, and the settlement work list and dialog and the account
+// tree, which this build does not have yet.
 
 namespace biz {
 

@@ -159,13 +159,15 @@ TEST_F(GoodsTest, PurgeDeletesOnlyThisStationsUnfinishedUnusedGoods) {
     const QString mine = biz::StationKey();
     goods(QStringLiteral("U1"), QStringLiteral("未完1"), QStringLiteral(" "), 1, mine);   // unit still blank
     goods(QStringLiteral("U2"), QStringLiteral("未完2"), QStringLiteral("个"), 0, mine);  // purchase price 0
+    goods(QStringLiteral("U3"), QStringLiteral("未完3"), QString(), 1, mine);           // smallest unit deleted
+    data(QStringLiteral("Update Shang1Pin3 Set T17 = Null Where T5 = 'U3'"));
     goods(QStringLiteral("F1"), QStringLiteral("完成"), QStringLiteral("个"), 3, mine);   // finished
     goods(QStringLiteral("O1"), QStringLiteral("他站"), QStringLiteral(" "), 0, QStringLiteral("other-station"));
     goods(QStringLiteral("N1"), QStringLiteral("无标"), QStringLiteral(" "), 0);          // no marker at all
     goods(QStringLiteral("S1"), QStringLiteral("有库存"), QStringLiteral(" "), 0, mine);  // in a stock table
     goods(QStringLiteral("D1"), QStringLiteral("有单据"), QStringLiteral(" "), 0, mine);  // on a posted line
     goods(QStringLiteral("W1"), QStringLiteral("在单上"), QStringLiteral(" "), 0, mine);  // on an open document
-    for (const char* code : {"U1", "U2", "F1", "O1", "S1", "D1", "W1"}) unitRow(QString::fromLatin1(code));
+    for (const char* code : {"U1", "U2", "U3", "F1", "O1", "S1", "D1", "W1"}) unitRow(QString::fromLatin1(code));
     data(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(1,'ID1','仓1')"));
     data(QStringLiteral("Create Table Huo4Wei4_ID1 (T5 Char(50), T55 Double)"));
     data(QStringLiteral("Insert Into Huo4Wei4_ID1 (T5,T55) Values('S1',0)"));

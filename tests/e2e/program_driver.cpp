@@ -784,6 +784,25 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
     });
 }
 
+void ProgramDriver::clickBarValue(const QString& caption) {
+    act("clickBarValue", [&] {
+        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+        if (!bar || !bar->isVisible()) {
+            ADD_FAILURE() << "clickBarValue(" << caption.toStdString() << "): the property bar is not shown";
+            return;
+        }
+        platform::FlexGrid* grid = bar->probe().grid;
+        for (int r = 0; r < grid->Rows(); ++r) {
+            if (runtime::Trim(grid->TextMatrix(r, 0)) != caption) continue;
+            const QModelIndex cell = grid->model()->index(r, 1);
+            grid->scrollTo(cell);
+            userClick(grid->viewport(), grid->visualRect(cell).center());
+            return;
+        }
+        ADD_FAILURE() << "clickBarValue: the property bar has no row “" << caption.toStdString() << "”";
+    });
+}
+
 void ProgramDriver::pressBarButton(const QString& caption) {
     act("pressBarButton", [&] {
         biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();

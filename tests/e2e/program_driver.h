@@ -132,6 +132,9 @@ public:
     // rules pass over, whose value another window hands to the bar): the row made current, its
     // editor opened as the bar's editor opener does, then the keys and Enter.
     void typeIntoBarEditor(const QString& caption, const QString& text);
+    // Clicks the value cell of the property bar's row with this caption, as a user opens what
+    // the row offers (计量规格 opens the goods units editor: handle it with whenNextModalShows).
+    void clickBarValue(const QString& caption);
     // Presses one of the property bar's buttons by its caption (加入, 提交, 确定, ...).
     void pressBarButton(const QString& caption);
     // Makes the property bar's tab with this caption current, by a click on it (单据明细, 单据属性).
