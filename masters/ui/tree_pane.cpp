@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 namespace biz {
@@ -198,10 +199,16 @@ void TreePane::showAccountTree() {
 }
 
 void TreePane::startLabelEdit(int node) {
-    const QModelIndex index = controller_.model().indexOf(node);
-    if (!index.isValid()) return controller_.model().endEdit();
-    view_->scrollTo(index);
-    view_->edit(index);
+    // The edit box opens once the popup that asked for it is gone: it would take the focus back
+    // from the box, which ends the edit.
+    QTimer::singleShot(0, this, [this, node] {
+        TreeModel& model = controller_.model();
+        const QModelIndex index = model.editedNode() == node ? model.indexOf(node) : QModelIndex();
+        if (!index.isValid()) return model.endEdit();
+        view_->scrollTo(index);
+        view_->setFocus();
+        view_->edit(index);
+    });
 }
 
 void TreePane::showPopup(const TreePopup& popup) {

@@ -92,6 +92,7 @@ TEST_F(TreePaneTest, LabelEditTypedIntoTheView) {
     session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
     pane->controller().run(biz::TreeCommand::RenameAccount);
+    QTest::qWait(20);  // the edit box opens after the command
     auto* editor = view()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("银行"));
@@ -105,6 +106,7 @@ TEST_F(TreePaneTest, LabelEditTypedIntoTheView) {
 
     // Abandoned: nothing is written, the node keeps its full text.
     pane->controller().run(biz::TreeCommand::RenumberAccount);
+    QTest::qWait(20);
     editor = view()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("9999"));
