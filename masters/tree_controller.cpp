@@ -261,7 +261,7 @@ void TreeController::drop(int target) {
     });
     if (refused)
         platform::MsgBox(QStringLiteral("请单击鼠标选定被修改项后再进行拖放操作。"), platform::vbExclamation,
-                         QStringLiteral("科目明细"));
+                         kindName(TaskKindId::AccountDetail));
     loadAccountTree();
 }
 
@@ -558,7 +558,7 @@ LabelEditResult TreeController::finishLabelEdit(int node, const QString& typed) 
     const QString text = typed.toUpper();
     if (text.contains(QLatin1Char('\''))) {
         platform::MsgBox(text + QStringLiteral("中包含“ ' ”，这是内建符号，不能使用。"), platform::vbInformation,
-                         QStringLiteral("科目明细"));
+                         kindName(TaskKindId::AccountDetail));
         editMode_ = RefusedEdit;
     }
     result.cancel = true;

@@ -195,6 +195,7 @@ void TreePane::loadAccountTree() { controller_.loadAccountTree(); }
 void TreePane::showAccountTree() {
     session_.mainWindowView().setPaneVisible(6, true);
     controller_.loadAccountTree();
+    Form_Activate();
     view_->setFocus();
 }
 
@@ -274,8 +275,9 @@ void TreePane::resizeEvent(QResizeEvent* e) {
 
 void TreePane::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // The chart of accounts at the pane's first use, unless a task loaded its tree before.
-    if (!loadedOnce_ && controller_.model().content() == KindTree::None) {
+    // The chart of accounts at the pane's first use, unless a task loaded its tree before (or the
+    // business database is not open yet).
+    if (!loadedOnce_ && controller_.model().content() == KindTree::None && GetDatabase(QStringLiteral(".\\DataVOV.mdb"))) {
         loadedOnce_ = true;
         runDatabaseStep(QStringLiteral("Form6.Form_Load   "), [this] { controller_.loadAccountTree(); });
     }

@@ -3,6 +3,7 @@
 
 #include "data/field_dictionary.h"
 #include "masters/ui/tree_pane.h"
+#include "workspace/main_window_view.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/property_rows.h"
 #include "tests/support/database_fixture.h"
@@ -18,6 +19,35 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The main window as the pane sees it: its places and visibility, recorded.
+class PaneWindow : public biz::MainWindowView {
+public:
+    QScreen* windowScreen() const override { return nullptr; }
+    bool windowEnabled() const override { return true; }
+    bool holdsPane(int, const QObject*) const override { return false; }
+    QString paneTag(int) const override { return {}; }
+    void setPaneTag(int, const QString&) override {}
+    void setTaskBarLabelEditManual() override {}
+    QAction* paneMenuItem(int) const override { return nullptr; }
+    bool paneVisible(int number) const override { return number == 6 && treeShown; }
+    void setPaneVisible(int number, bool visible) override {
+        if (number == 6) treeShown = visible;
+    }
+    QRect paneGeometry(int) const override { return treePlace; }
+    void setPaneGeometry(int number, const QRect& twips) override {
+        if (number == 6) treePlace = twips;
+    }
+    void arrangePanes() override {}
+    int paneWindowState(int) const override { return 0; }
+    void setPaneWindowState(int, int) override {}
+    void UpdateDockTitles() override {}
+    void coverForRebuild() override {}
+    void setTimer3Enabled(bool) override {}
+
+    bool treeShown = true;
+    QRect treePlace{100, 200, 4000, 3000};
+};
 
 class TreePaneTest : public DatabaseTest {
 protected:
@@ -147,6 +177,43 @@ TEST_F(TreePaneTest, RightButtonRaisesThePopupOfTheKind) {
     EXPECT_TRUE(row(QStringLiteral("科目编号: 空科目")).isValid());
     // The right button does not move the selection.
     EXPECT_EQ(view()->currentIndex(), row(QStringLiteral("1001: 现金")));
+}
+
+TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {
+    PaneWindow window;
+    session().setMainWindowView(&window);
+    QWidget host;
+    auto* other = new QWidget(&host);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(320, 0, 50, 50);
+    pane->setParent(&host);
+    host.resize(400, 420);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    session().setCurrentTask({biz::TaskKindId::Settlement, QStringLiteral("JSD00000001")});
+    pane->showAccountTree();
+    EXPECT_TRUE(window.treeShown);
+    EXPECT_EQ(window.treePlace, QRect(100, 200, 3000, 6000));
+    view()->setFocus();
+    QApplication::processEvents();
+    other->setFocus();  // another pane becomes active
+    QApplication::processEvents();
+    EXPECT_FALSE(window.treeShown);
+
+    // In other kinds the pane keeps its place and stays.
+    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    window.treeShown = true;
+    window.treePlace = QRect(0, 0, 4000, 3000);
+    pane->Form_Activate();
+    view()->setFocus();
+    QApplication::processEvents();
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.treeShown);
+    EXPECT_EQ(window.treePlace, QRect(0, 0, 4000, 3000));
+    pane->setParent(nullptr);
+    session().setMainWindowView(nullptr);
 }
 
 }  // namespace
