@@ -10,8 +10,6 @@ QString textOf(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? Q
 
 }  // namespace
 
-QString likeLiteral(const QString& code) { return dao::SqlLikeText(code); }
-
 qint64 GoodsClassRecords::addPlaceholder(qint64 parent) {
     auto rs = db_.OpenRecordset(QStringLiteral("Select * From Shang1Pin3Fen1Lei4 Where NoS = 0"), dao::dbOpenDynaset);
     rs->AddNew();

@@ -52,8 +52,8 @@ public:
     // a taken code beeps and shows the duplicate message, a free one clears the message line. A
     // blank code is never taken. std::nullopt when the row is gone.
     std::optional<bool> codeTaken(qint64 nos, const QString& code);
-    // Whether goods codes (Shang1Pin3.T5) begin as this Like pattern's text says: the pattern is
-    // Jet's (* and ?), the class codes in it taken literally.
+    // Whether a goods code (Shang1Pin3.T5) matches this Like pattern of Jet's (* and ?); the class
+    // codes in it go through dao::SqlLikeText.
     bool goodsMatch(const QString& pattern) const;
     void remove(qint64 nos);
 
@@ -61,8 +61,5 @@ private:
     dao::Database& db_;
     TreeMessages& messages_;
 };
-
-// A class code inside a Like pattern, matching itself only.
-QString likeLiteral(const QString& code);
 
 }  // namespace biz

@@ -336,7 +336,7 @@ void TreeController::deleteClass() {
         if (!row || node.tag == kTopTag) return;
         parent = records.read(row->parent);
         if (parent && runtime::Trim(row->code) != kNewChildClassCode)
-            hasGoods = records.goodsMatch(likeLiteral(runtime::Trim(parent->code)) + likeLiteral(runtime::Trim(row->code)) +
+            hasGoods = records.goodsMatch(dao::SqlLikeText(runtime::Trim(parent->code)) + dao::SqlLikeText(runtime::Trim(row->code)) +
                                           QStringLiteral("*"));
     });
     if (!row || (node.tag != kTopTag && !parent)) {
@@ -378,7 +378,7 @@ void TreeController::startClassEdit(TreeEditMode mode) {
         if (!row || mode != ClassCodeEdit) return;
         // A top class's goods begin with its code; a child class's have any two characters first,
         // so goods of a child class of the same code under another parent count as well.
-        const QString code = likeLiteral(runtime::Trim(row->code));
+        const QString code = dao::SqlLikeText(runtime::Trim(row->code));
         hasGoods = records.goodsMatch(node.tag == kTopTag ? code + QStringLiteral("*")
                                                           : QStringLiteral("??") + code + QStringLiteral("*"));
     });
