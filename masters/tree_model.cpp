@@ -40,7 +40,7 @@ void TreeModel::beginLoad(KindTree content) {
     content_ = content;
     nodes_.clear();
     tops_.clear();
-    byKey_.clear();
+    byNoS_.clear();
     alive_ = 0;
     selected_ = -1;
     editing_ = -1;
@@ -55,13 +55,12 @@ void TreeModel::clear() {
 int TreeModel::append(qint64 nos, const QString& text, const QString& tag, int parent) {
     TreeNode n;
     n.nos = nos;
-    n.key = QString::number(nos) + QStringLiteral("ID");
     n.text = text;
     n.tag = tag;
     n.parent = parent;
     const int number = int(nodes_.size());
     nodes_.push_back(std::move(n));
-    byKey_.insert(nodes_.back().key, number);
+    byNoS_.insert(nos, number);
     ++alive_;
     return number;
 }
@@ -87,10 +86,11 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
                                    dao::dbOpenSnapshot);
+        // The fields by their place in the select list: NoS, Index, Name, Index_ID.
         for (; !rs->Eof(); rs->MoveNext()) {
-            const runtime::Variant parent = rs->Value(QStringLiteral("Index_ID"));
-            rows.append({qint64(rs->Value(QStringLiteral("NoS")).toDouble()), textOf(rs->Value(QStringLiteral("Index"))),
-                         textOf(rs->Value(QStringLiteral("Name"))), parent.isNull() ? -1 : qint64(parent.toDouble())});
+            const runtime::Variant parent = rs->Fields(3).Value();
+            rows.append({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value()),
+                         parent.isNull() ? -1 : qint64(parent.toDouble())});
         }
     }
     beginLoad(KindTree::GoodsClasses);
@@ -112,7 +112,7 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
         placeTop(top);
         for (int c : childRows.value(r.nos)) {
             const Row& child = rows[c];
-            if (byKey_.contains(QString::number(child.nos) + QStringLiteral("ID"))) continue;
+            if (byNoS_.contains(child.nos)) continue;
             const int n = append(child.nos, classNodeText(child.name, child.code), kChildTag, top);
             nodes_[top].children << n;
         }
@@ -137,9 +137,8 @@ void TreeModel::loadAccounts(dao::Database& db) {
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
-            byParent[docdb::textKey(textOf(rs->Value(QStringLiteral("Index_ID"))))] << int(rows.size());
-            rows.append({qint64(rs->Value(QStringLiteral("NoS")).toDouble()), textOf(rs->Value(QStringLiteral("Index"))),
-                         textOf(rs->Value(QStringLiteral("Name")))});
+            byParent[docdb::textKey(textOf(rs->Fields(3).Value()))] << int(rows.size());
+            rows.append({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value())});
         }
     }
     beginLoad(KindTree::Accounts);
@@ -155,7 +154,7 @@ void TreeModel::loadAccounts(dao::Database& db) {
     while (!stack.isEmpty()) {
         const Step s = stack.takeLast();
         const Row& r = rows[s.row];
-        if (byKey_.contains(QString::number(r.nos) + QStringLiteral("ID"))) continue;
+        if (byNoS_.contains(r.nos)) continue;
         const int n = append(r.nos, accountNodeText(r.number, r.name), r.number, s.parent);
         if (s.parent < 0) placeTop(n);
         else nodes_[s.parent].children << n;
@@ -250,7 +249,7 @@ void TreeModel::removeNode(int n) {
     while (!gone.isEmpty()) {
         const int g = gone.takeLast();
         nodes_[g].alive = false;
-        byKey_.remove(nodes_[g].key);
+        byNoS_.remove(nodes_[g].nos);
         --alive_;
         gone << nodes_[g].children;
         if (editing_ == g) editing_ = -1;
@@ -403,7 +402,7 @@ QStringList TreeModel::mimeTypes() const { return {kMime}; }
 QMimeData* TreeModel::mimeData(const QModelIndexList& indexes) const {
     auto* data = new QMimeData;
     const int n = indexes.isEmpty() ? -1 : nodeOf(indexes.first());
-    data->setData(kMime, n < 0 ? QByteArray() : nodes_[n].key.toUtf8());
+    data->setData(kMime, n < 0 ? QByteArray() : nodes_[n].key().toUtf8());
     return data;
 }
 

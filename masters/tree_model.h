@@ -20,9 +20,10 @@
 
 namespace biz {
 
+qint64 keyNumber(const QString& key);
+
 struct TreeNode {
     qint64 nos = 0;
-    QString key;  // NoS followed by "ID"
     QString text;
     QString tag;  // "Publisher" / "Authors" for classes, the account number for accounts
     int parent = -1;
@@ -31,6 +32,8 @@ struct TreeNode {
     bool open = false;    // picture "open" (else "closed")
     bool fetched = false; // its children were handed to the view
     bool alive = true;
+    // NoS followed by "ID".
+    QString key() const { return QString::number(nos) + QStringLiteral("ID"); }
 };
 
 class TreeModel : public QAbstractItemModel {
@@ -59,7 +62,7 @@ public:
     bool isNode(int n) const { return n >= 0 && n < nodeSlots() && nodes_[n].alive; }
     const TreeNode& node(int n) const { return nodes_[n]; }
     // The node of this key; -1 when none.
-    int findKey(const QString& key) const { return byKey_.value(key, -1); }
+    int findKey(const QString& key) const { return byNoS_.value(keyNumber(key), -1); }
     // The first living node in the order of addition (node number 1 after a load); -1 when empty.
     int firstNode() const;
     // The living nodes in the order of addition.
@@ -128,7 +131,7 @@ private:
     KindTree content_ = KindTree::None;
     std::vector<TreeNode> nodes_;
     QList<int> tops_;  // sorted by text
-    QHash<QString, int> byKey_;
+    QHash<qint64, int> byNoS_;
     int alive_ = 0;
     int selected_ = -1;
     int editing_ = -1;

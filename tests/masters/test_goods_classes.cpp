@@ -162,7 +162,7 @@ TEST_F(GoodsClassTest, AddingClasses) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3Fen1Lei4 Where [Index] = '00'")), 2);
     const biz::TreeNode& added = tree->model().node(tree->model().selected());
     EXPECT_EQ(added.text, QStringLiteral("NEW 父类: 00"));
-    EXPECT_EQ(added.key, QString::number(lastNoS(QStringLiteral("Shang1Pin3Fen1Lei4"))) + QStringLiteral("ID"));
+    EXPECT_EQ(added.key(), QString::number(lastNoS(QStringLiteral("Shang1Pin3Fen1Lei4"))) + QStringLiteral("ID"));
 }
 
 TEST_F(GoodsClassTest, RecodeIsRefusedForClassesWithGoods) {

@@ -113,9 +113,9 @@ TEST_F(TreeTest, AccountTagsAndKeysFollowTheRows) {
     const qint64 cash = account(QStringLiteral("1001"), QStringLiteral("现金"), QStringLiteral("0"));
     tree->loadAccountTree();
     const biz::TreeNode& node = tree->model().node(tree->model().selected());
-    EXPECT_EQ(node.key, QString::number(cash) + QStringLiteral("ID"));
+    EXPECT_EQ(node.key(), QString::number(cash) + QStringLiteral("ID"));
     EXPECT_EQ(node.tag, QStringLiteral("1001"));
-    EXPECT_EQ(biz::keyNumber(node.key), cash);
+    EXPECT_EQ(biz::keyNumber(node.key()), cash);
     EXPECT_EQ(tree->model().data(tree->model().indexOf(tree->model().selected()), biz::TreeModel::PictureRole).toString(),
               QStringLiteral("closed"));
 }
