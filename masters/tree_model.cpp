@@ -82,29 +82,31 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
         QString name;
         qint64 parent;
     };
-    QList<Row> rows;
+    std::vector<Row> rows;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
                                    dao::dbOpenSnapshot);
         // The fields by their place in the select list: NoS, Index, Name, Index_ID.
         for (; !rs->Eof(); rs->MoveNext()) {
             const runtime::Variant parent = rs->Fields(3).Value();
-            rows.append({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value()),
-                         parent.isNull() ? -1 : qint64(parent.toDouble())});
+            rows.push_back({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value()),
+                            parent.isNull() ? -1 : qint64(parent.toDouble())});
         }
     }
     beginLoad(KindTree::GoodsClasses);
+    nodes_.reserve(rows.size());
     // A class whose code makes it a top class is one, whatever its parent reference says: it is
     // shown once, never a second time under that parent.
     QHash<qint64, QList<int>> childRows;
     QList<int> topRows;
     QSet<qint64> topNumbers;
-    for (int i = 0; i < rows.size(); ++i)
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i)
         if (runtime::Trim(rows[i].code).size() == 2 && !topNumbers.contains(rows[i].nos)) {
             topRows << i;
             topNumbers.insert(rows[i].nos);
         }
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = 0; i < count; ++i)
         if (runtime::Trim(rows[i].code).size() != 2 && topNumbers.contains(rows[i].parent)) childRows[rows[i].parent] << i;
     for (int i : topRows) {
         const Row& r = rows[i];
@@ -131,17 +133,18 @@ void TreeModel::loadAccounts(dao::Database& db) {
         QString number;
         QString name;
     };
-    QList<Row> rows;
+    std::vector<Row> rows;
     // The rows of each parent reference as the database compares texts, in table order.
     QHash<QString, QList<int>> byParent;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             byParent[docdb::textKey(textOf(rs->Fields(3).Value()))] << int(rows.size());
-            rows.append({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value())});
+            rows.push_back({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value())});
         }
     }
     beginLoad(KindTree::Accounts);
+    nodes_.reserve(rows.size());
     // Depth first, a sub-tree complete before its next sibling, as node numbers count them. Each
     // row has one parent reference, so no row is reached twice and a loop is never entered.
     struct Step {
