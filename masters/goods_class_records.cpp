@@ -90,8 +90,15 @@ std::optional<bool> GoodsClassRecords::codeTaken(qint64 nos, const QString& code
 }
 
 bool GoodsClassRecords::goodsMatch(const QString& pattern) const {
-    auto rs = db_.OpenRecordset(QStringLiteral("Select T5 From Shang1Pin3 Where T5 Like ") + dao::SqlQuote(pattern),
-                                dao::dbOpenSnapshot);
+    // A pattern that starts with plain characters also bounds the codes from below and above, so
+    // that a lookup index of the codes finds them without reading every goods row.
+    int plain = 0;
+    while (plain < pattern.size() && !QStringLiteral("*?#[").contains(pattern[plain])) ++plain;
+    const QString like = QStringLiteral("Select T5 From Shang1Pin3 Where T5 Like ") + dao::SqlQuote(pattern);
+    if (plain == 0) return !db_.OpenRecordset(like, dao::dbOpenSnapshot)->Eof();
+    const QString prefix = pattern.left(plain);
+    auto rs = db_.OpenRecordset(like + QStringLiteral(" And T5 >= ? And T5 < ?"), dao::dbOpenSnapshot, 0,
+                                {prefix, prefix + QChar(0xFFFF)});
     return !rs->Eof();
 }
 

@@ -140,6 +140,22 @@ TEST_F(GoodsClassTest, DeleteRefusesParentsWithChildrenAndAsksForGoods) {
     EXPECT_EQ(ui().messageTexts().size(), 2);
 }
 
+TEST_F(GoodsClassTest, GoodsTestsMatchAsLikeDoes) {
+    goods(QStringLiteral("ab00100001"));
+    goods(QStringLiteral("X*1"));
+    biz::GoodsClassRecords records(dataDb(), *tree);
+    struct Case {
+        const char* pattern;
+        bool found;
+    };
+    const Case cases[] = {{"AB*", true},       {"ab001*", true}, {"AC*", false}, {"??001*", true},
+                          {"??002*", false},   {"X[*]*", true},  {"X[*]2*", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(records.goodsMatch(QString::fromUtf8(c.pattern)), c.found);
+    }
+}
+
 TEST_F(GoodsClassTest, PlaceholderChildGoesWithoutAQuestion) {
     goods(QStringLiteral("0100000001"));
     select(QStringLiteral("图书: 01"));
