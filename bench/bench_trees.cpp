@@ -37,6 +37,7 @@ struct TreeDatabase {
         db->Execute(QStringLiteral("Create Table Shang1Pin3 (T5 Char(50), T10 Char(50))"));
         db->Execute(QStringLiteral("Create Table Zhang4Bu2_All (T148 Char(50), T150 Char(50), T155 Char(50))"));
         db->Execute(QStringLiteral("Create Table JHD00000001 (T5 Char(50), T10 Char(50))"));
+        db->Execute(QStringLiteral("Create Table Ji4Liang2Gui1Ge2 (T5 Char(50), T17 Char(50), T318 Char(50))"));
         dao::Transaction t(*db);
         const int tops = nodes / 100;
         for (int p = 1; p <= tops; ++p) {
