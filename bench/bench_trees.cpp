@@ -80,7 +80,7 @@ TreeDatabase& database(int nodes, int goods) {
     return *d;
 }
 
-biz::WorkspaceSession& session() { return dynamic_cast<biz::WorkspaceSession&>(biz::currentSession()); }
+biz::WorkspaceSession& session() { return benchsupport::session(); }
 
 biz::TreePane& pane() {
     static biz::TreePane* p = [] {

@@ -22,7 +22,7 @@ public:
         if (TreePane* tree = session_.treePane()) tree->showAccountTree();
     }
     void showGoodsUnitsDialog() override {}
-    void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
 
 private:
     Session& session_;

@@ -107,8 +107,6 @@ TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
     return out;
 }
 
-TaskBarRoutines& taskBarRoutines() { return currentAppSession().taskBarRoutines(); }
-
 // ---------------------------------------------------------------- the list
 
 TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(parent), model_(model) {
@@ -263,7 +261,6 @@ void TaskBarPane::unload() {
     session_.setTaskBarPane(nullptr);
 }
 
-TaskBarPane* taskBarPane() { return currentAppSession().taskBarPane(); }
 
 QToolButton* TaskBarPane::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
 
@@ -407,7 +404,7 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
     if (list.count() == 0) return;
-    taskBarRoutines().showRecord();
+    session_.taskBarRoutines().showRecord();
     list.setShownRecordKey(list.selectedKey());
 }
 
@@ -437,7 +434,7 @@ void TaskBarPane::ListView1_DblClick() {
                 saveState();
                 if (list.selectedRow() < 0) runtime::raise(91);
                 if (list.selectedKey() != currentTaskKey()) {
-                    setCurrentTask(taskKindId(list.selectedTag()), list.selectedKey());
+                    session_.setCurrentTask({taskKindId(list.selectedTag()), list.selectedKey()});
                     TakeUpListedTask();
                 }
             } else {
@@ -451,14 +448,14 @@ void TaskBarPane::ListView1_DblClick() {
                 if (key != currentTaskKey()) {
                     MainWindowView& w = mainWindowView();
                     if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
-                    setCurrentTask(taskKindId(tag), key);
+                    session_.setCurrentTask({taskKindId(tag), key});
                     TakeUpListedTask();
                 }
             }
         });
     }
     if (currentKind().is(TaskKindId::Query)) {
-        taskBarRoutines().refreshQueryView();
+        session_.taskBarRoutines().refreshQueryView();
     }
 }
 
@@ -474,7 +471,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     }
     const DropResult result = DropLineOnTaskBar(target);
     if (result.clearHighlight) list_->setDropHighlight(nullptr);
-    if (LineGridPane* grid = lineGridPane()) {
+    if (LineGridPane* grid = session_.lineGridPane()) {
         try {
             LineGridPane::DbgrideText(grid->DBGrid1());
         } catch (const dao::DaoError&) {
@@ -519,17 +516,17 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
                 if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
                 else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
                 else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                else taskBarRoutines().recordCommand(name, item);
+                else session_.taskBarRoutines().recordCommand(name, item);
             });
         }
-        popupMenu(menu, globalPos);
+        session_.menuPopup().popup(menu, globalPos);
         return;
     }
     menu.setTitle(QStringLiteral("任务"));
     menu.setObjectName(QStringLiteral("WorkS"));
     QAction* discard = menu.addAction(QStringLiteral("放弃(&Q)"));
     connect(discard, &QAction::triggered, this, [this] { Menu_WorkDel_Click(); });
-    popupMenu(menu, globalPos);
+    session_.menuPopup().popup(menu, globalPos);
 }
 
 // ---------------------------------------------------------------- record and task commands
@@ -639,7 +636,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         newString = name;
         list.setTextAt(row, name);
         ListView1_Click();
-        if (LineGridPane* grid = lineGridPane()) DbgrideText(*grid->DBGrid1());
+        if (LineGridPane* grid = session_.lineGridPane()) DbgrideText(*grid->DBGrid1());
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.

@@ -34,8 +34,8 @@ private:
     PropertyBarPane& bar_;
 };
 
-void setupBarOptions() {
-    PropertyBarPane* bar = propertyBarPane();
+void setupBarOptions(Session& session) {
+    PropertyBarPane* bar = session.propertyBarPane();
     if (!bar) return;
     BarOptions view(*bar);
     SetupDocumentOptions(view);
@@ -45,37 +45,45 @@ void setupBarOptions() {
 // and the query framework are not in this build.
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
+    explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
     void setupPropertyTabs() override { SetupPropertyTabs(); }
-    void setupDocumentOptions() override { setupBarOptions(); }
+    void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return false; }
     void showSupervisionOverview() override {}
     void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
+
+private:
+    Session& session_;
 };
 
 // The task bar shows the list and the record; a task taken up from the task bar or resumed shows
 // its own print switch, as one started from the function panel does.
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
+    explicit TaskListRoutinesOfProgram(Session& session) : session_(session) {}
     void showSelectedRecord() override {
-        if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
+        if (TaskBarPane* bar = session_.taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
         SaveRestoreTaskState(QStringLiteral("Read"));
-        setupBarOptions();
+        setupBarOptions(session_);
     }
     // The settlement list is not in this build, whether a search or a restored task asks for it:
     // the line grid keeps what it shows.
     void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
-    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>());
+    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>(session));
+    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>(session));
     // The open tasks read afresh bring the task bar into view.
-    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
-        if (TaskBarPane* bar = taskBarPane()) bar->showPane();
+    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [&session] {
+        if (TaskBarPane* bar = session.taskBarPane()) bar->showPane();
     });
 }
 
