@@ -38,7 +38,8 @@ public:
 DisplayPaneView& displayPaneView();
 
 // What the workspace asks of the tree pane: its message line (TreePane.Label1) read and written,
-// and the goods classes loaded into its tree (LoadGoodsClassTree). The pane sets itself on the
+// and the goods classes (LoadGoodsClassTree) or the chart of accounts (LoadAccountTree) loaded
+// into its tree. The pane sets itself on the
 // session when it is built and takes itself back when it goes; until then (tests of logic alone)
 // nothing is read (an empty text) and nothing is done.
 class TreePaneView {
@@ -47,6 +48,7 @@ public:
     virtual QString message() const = 0;
     virtual void setMessage(const QString& text) = 0;
     virtual void loadGoodsClassTree(const QString& mode) = 0;
+    virtual void loadAccountTree() = 0;
 };
 // The current session's tree pane.
 TreePaneView& treePaneView();

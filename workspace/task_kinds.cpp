@@ -404,6 +404,12 @@ QList<TaskKind> makeKinds() {
                      K::GoodsMaintenance, K::AttendanceSheet, K::QuotationPlans, K::SalesOrder})
             if (k.id == id) k.readerPanel = k.importPanel = true;
 
+    for (TaskKind& k : kinds) {
+        if (k.id == K::OpeningStock || k.id == K::PurchaseDocument || k.id == K::ProductIntake)
+            k.tree = KindTree::GoodsClasses;
+        if (k.id == K::AccountDetail || k.id == K::Settlement || k.id == K::AccountBooks) k.tree = KindTree::Accounts;
+    }
+
     // The starter rows join their kinds.
     for (TaskKind& k : kinds)
         for (const StarterKind& row : starterKinds())

@@ -244,6 +244,14 @@ struct PostingKind {
     bool clearsTaskBeforeNext = false;
 };
 
+// Which tree the tree pane holds for a kind's picks and popups: the goods classes (goods-entry
+// kinds) or the chart of accounts (the account kinds); most kinds have none.
+enum class KindTree {
+    None,
+    GoodsClasses,
+    Accounts,
+};
+
 struct TaskKind {
     TaskKindId id = TaskKindId::None;
     QString name;  // "购进制单": shown and stored
@@ -268,6 +276,8 @@ struct TaskKind {
     bool keptOnLeaving = false;
     // When the task is taken up again, the line grid shows the settlement list.
     bool showsSettlementList = false;
+    // The tree its picks, right button and space key work on.
+    KindTree tree = KindTree::None;
 
     // The captions of the property bar's three tabs.
     QStringList tabCaptions;

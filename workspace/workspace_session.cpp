@@ -30,6 +30,7 @@ public:
     QString message() const override { return {}; }
     void setMessage(const QString&) override {}
     void loadGoodsClassTree(const QString&) override {}
+    void loadAccountTree() override {}
 };
 
 class NoLineGridView : public LineGridView {

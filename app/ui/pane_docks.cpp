@@ -193,8 +193,7 @@ void PaneDocks::build(QWidget* const (&panes)[7], QAction* const (&menuItems)[7]
         title->setToolTip(paneInfo(n).caption);
         title->onClose = [this, n] { setPaneVisible(n, false); };
         dock->setTitleBarWidget(title);
-        // The tree pane has no title strip of its own.
-        hosts_[n] = new PaneHost(panes_[n], n == 6 ? 0 : kPaneStripTwips);
+        hosts_[n] = new PaneHost(panes_[n], kPaneStripTwips);
         dock->setWidget(hosts_[n]);
         titles_[n] = title;
         docks_[n] = dock;

@@ -5,6 +5,7 @@
 #include "app/ui/main_window.h"
 #include "data/not_built.h"
 #include "documents/property_bar_neighbours.h"
+#include "masters/ui/tree_pane.h"
 #include "masters/ui/units_editor.h"
 #include "printing/ui/print_settings_dialogs.h"
 
@@ -12,13 +13,14 @@ namespace biz {
 
 namespace {
 
-// The account tree is left out as the bar has always left it out without it.
 class PropertyBarNeighboursOfProgram : public PropertyBarNeighbours {
 public:
     explicit PropertyBarNeighboursOfProgram(Session& session) : session_(session) {}
     bool settlementListHasRows() const override { return settlementDesk(session_).listHasRows(); }
     void showSettlementDialog() override { settlementDesk(session_).showDialog(); }
-    void showAccountTree() override {}
+    void showAccountTree() override {
+        if (TreePane* tree = session_.treePane()) tree->showAccountTree();
+    }
     void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_, session_.mainWindow()); }
     void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
 

@@ -38,6 +38,7 @@
 #include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
 #include "documents/property_bar_neighbours.h"
+#include "masters/ui/tree_pane.h"
 #include "app/session.h"
 #include "runtime/clock.h"
 #include "runtime/functions.h"
@@ -81,6 +82,7 @@
 #include <QTabBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -1402,6 +1404,157 @@ QStringList ProgramDriver::shownPanes() const {
         for (int n = 1; n <= 6; ++n)
             if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
     return panes;
+}
+
+// ---------------------------------------------------------------- the tree pane
+
+namespace {
+
+biz::TreePane* shownTree(const char* step) {
+    biz::TreePane* pane = testsupport::session().treePane();
+    if (!pane || !pane->isVisible()) {
+        ADD_FAILURE() << step << ": the tree pane is not shown";
+        return nullptr;
+    }
+    return pane;
+}
+
+// The node of that text brought into view (its branch unfolded); an invalid index when none.
+QModelIndex treeNode(biz::TreePane* pane, const QString& text, const char* step) {
+    const biz::TreeModel& model = pane->controller().model();
+    for (int n : model.nodesInOrder()) {
+        if (model.node(n).text != text) continue;
+        pane->bringIntoView(n);
+        deliverPosted();
+        return model.indexOf(n);
+    }
+    ADD_FAILURE() << step << ": the tree shows no node “" << text.toStdString() << "”";
+    return {};
+}
+
+}  // namespace
+
+QStringList ProgramDriver::treeNodes() const {
+    QStringList lines;
+    biz::TreePane* pane = testsupport::session().treePane();
+    if (!pane) return lines;
+    const biz::TreeModel& m = pane->controller().model();
+    std::function<void(int, int)> add = [&](int n, int depth) {
+        lines << QString(depth * 2, QLatin1Char(' ')) + m.node(n).text + (m.selected() == n ? QStringLiteral("*") : QString());
+        for (int c : m.node(n).children)
+            if (m.isNode(c)) add(c, depth + 1);
+    };
+    for (int r = 0; r < m.rowCount(); ++r) add(m.nodeOf(m.index(r, 0)), 0);
+    return lines;
+}
+
+QString ProgramDriver::treeMessage() const {
+    biz::TreePane* pane = testsupport::session().treePane();
+    return pane ? pane->Label1()->text() : QString();
+}
+
+void ProgramDriver::clickTreeNode(const QString& text) {
+    act("clickTreeNode", [&] {
+        biz::TreePane* pane = shownTree("clickTreeNode");
+        if (!pane) return;
+        const QModelIndex index = treeNode(pane, text, "clickTreeNode");
+        if (index.isValid()) userClick(pane->tvwDB()->viewport(), pane->tvwDB()->visualRect(index).center());
+    });
+}
+
+void ProgramDriver::doubleClickTreeNode(const QString& text) {
+    clickTreeNode(text);
+    act("doubleClickTreeNode", [&] {
+        biz::TreePane* pane = shownTree("doubleClickTreeNode");
+        if (!pane) return;
+        const QModelIndex index = treeNode(pane, text, "doubleClickTreeNode");
+        if (index.isValid())
+            QTest::mouseDClick(pane->tvwDB()->viewport(), Qt::LeftButton, Qt::NoModifier, pane->tvwDB()->visualRect(index).center());
+    });
+}
+
+void ProgramDriver::chooseTreePopupItem(const QString& node, const QStringList& path) {
+    if (!node.isEmpty()) clickTreeNode(node);
+    whenNextModalShows([path](QWidget& window) {
+        auto* menu = qobject_cast<QMenu*>(&window);
+        if (!menu) {
+            ADD_FAILURE() << "chooseTreePopupItem: no popup came up";
+            return;
+        }
+        QList<QAction*> actions = menu->actions();
+        QAction* found = nullptr;
+        for (const QString& caption : path) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
+            if (!found) break;
+            if (found->menu()) actions = found->menu()->actions();
+        }
+        if (!found) {
+            ADD_FAILURE() << "chooseTreePopupItem: the popup has no item " << path.join(QStringLiteral(" / ")).toStdString();
+            menu->close();
+            return;
+        }
+        menu->close();
+        found->trigger();
+    });
+    act("chooseTreePopupItem", [&] {
+        biz::TreePane* pane = shownTree("chooseTreePopupItem");
+        if (!pane) return;
+        QTreeView* view = pane->tvwDB();
+        const QModelIndex index = node.isEmpty() ? QModelIndex() : treeNode(pane, node, "chooseTreePopupItem");
+        const QPoint at = index.isValid() ? view->visualRect(index).center() : QPoint(view->viewport()->width() / 2, view->viewport()->height() - 4);
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    });
+}
+
+void ProgramDriver::typeTreeLabel(const QString& text) {
+    act("typeTreeLabel", [&] {
+        biz::TreePane* pane = shownTree("typeTreeLabel");
+        if (!pane) return;
+        QLineEdit* editor = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                editor = pane->tvwDB()->findChild<QLineEdit*>();
+                return editor && editor->isVisible();
+            },
+            kStepMs);
+        if (!opened) {
+            ADD_FAILURE() << "typeTreeLabel: no label is being edited";
+            return;
+        }
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (!QTest::qWaitFor([editor] { return !editor->isVisible(); }, kStepMs)) ADD_FAILURE() << "typeTreeLabel: the edit box stayed open";
+    });
+}
+
+void ProgramDriver::dragTreeNode(const QString& from, const QString& onto) {
+    clickTreeNode(from);
+    act("dragTreeNode", [&] {
+        biz::TreePane* pane = shownTree("dragTreeNode");
+        if (!pane) return;
+        QTreeView* view = pane->tvwDB();
+        const QModelIndex source = treeNode(pane, from, "dragTreeNode");
+        const QModelIndex target = treeNode(pane, onto, "dragTreeNode");
+        if (!source.isValid() || !target.isValid()) return;
+        // What the view's own drag carries, delivered where the pointer lets it go.
+        std::unique_ptr<QMimeData> data(view->model()->mimeData({source}));
+        const QPoint at = view->visualRect(target).center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted()) {
+            ADD_FAILURE() << "dragTreeNode: the tree takes no drop on “" << onto.toStdString() << "”";
+            return;
+        }
+        QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+    });
 }
 
 QStringList ProgramDriver::messages() const { return ui_.messageTexts(); }

@@ -252,6 +252,22 @@ public:
     QList<QStringList> lineGridRows() const;
     // Which panes are shown, by their captions (属性, 任务, 功能, 客显, 单据, 分类树).
     QStringList shownPanes() const;
+
+    // ---------------------------------------------------------------- the tree pane
+    // The tree as it stands: each node's text, indented two blanks per level (folded branches
+    // too), the selected one followed by "*".
+    QStringList treeNodes() const;
+    QString treeMessage() const;
+    // A left click on the node (its branch unfolded first, as the user does to reach it).
+    void clickTreeNode(const QString& text);
+    void doubleClickTreeNode(const QString& text);
+    // A right click on the node, or on the tree's empty part for an empty text, then the item of
+    // the popup that the path names ({"借贷方向", "借方"}; captions without their accelerators).
+    void chooseTreePopupItem(const QString& node, const QStringList& path);
+    // Types into the edit box of the node's label that a popup item opened, then Enter.
+    void typeTreeLabel(const QString& text);
+    // Presses the node, drags it and drops it on the other node.
+    void dragTreeNode(const QString& from, const QString& onto);
     // The texts of the message boxes shown since the last forgetMessages (or the start of the
     // scenario), and the last one.
     QStringList messages() const;

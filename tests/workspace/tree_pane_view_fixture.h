@@ -22,6 +22,7 @@ public:
     }
     void setMessage(const QString& message) override { text = message; }
     void loadGoodsClassTree(const QString& mode) override { log_ << QStringLiteral("tree:") + mode; }
+    void loadAccountTree() override { log_ << QStringLiteral("account tree"); }
 
     QString text;
     // Reading the message line fails.

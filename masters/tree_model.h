@@ -1,0 +1,150 @@
+#pragma once
+// The tree pane's content without a widget: the goods classes (Shang1Pin3Fen1Lei4) or the chart
+// of accounts (Zhang4Ben3), read in one pass into a compact array of nodes and shown by a
+// QTreeView through this model.
+//
+// Nodes keep the numbers they were added with (node number 1 is the first node added, whatever
+// its place on the screen); a removed node keeps its slot, dead. The top level is sorted by text,
+// children stay in the order the table gave them. Children reach the view only when their parent
+// is unfolded (canFetchMore/fetchMore), so a large chart costs its top level at first.
+
+#include "dao/dao.h"
+#include "workspace/task_kinds.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace biz {
+
+qint64 keyNumber(const QString& key);
+
+struct TreeNode {
+    qint64 nos = 0;
+    QString text;
+    QString tag;  // "Publisher" / "Authors" for classes, the account number for accounts
+    int parent = -1;
+    QList<int> children;  // node numbers less one, in table order
+    int row = 0;          // place among its siblings as shown
+    bool open = false;    // picture "open" (else "closed")
+    bool fetched = false; // its children were handed to the view
+    bool alive = true;
+    // NoS followed by "ID".
+    QString key() const { return QString::number(nos) + QStringLiteral("ID"); }
+};
+
+class TreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    // The role that gives a node's picture name ("closed" or "open").
+    static constexpr int PictureRole = Qt::UserRole + 1;
+
+    explicit TreeModel(QObject* parent = nullptr);
+
+    // Which tree the model holds now (None before the first load and after clear()).
+    KindTree content() const { return content_; }
+
+    // LoadGoodsClassTree: a top class for every row whose trimmed code has two characters, a
+    // sub-class under it for every other row whose Index_ID is that class's NoS. A row that is
+    // neither gets no node. Errors of the engine go to the caller; the tree is then empty.
+    void loadGoodsClasses(dao::Database& db);
+    // LoadAccountTree: top accounts (Index_ID "0") and, depth first, their sub-accounts.
+    // Rows whose chain of parents does not reach a top account get no node.
+    void loadAccounts(dao::Database& db);
+    void clear();
+
+    // ---------------------------------------------------------------- nodes (0-based numbers)
+    int nodeSlots() const { return int(nodes_.size()); }
+    int nodeCount() const { return alive_; }
+    bool isNode(int n) const { return n >= 0 && n < nodeSlots() && nodes_[n].alive; }
+    const TreeNode& node(int n) const { return nodes_[n]; }
+    // The node of this key; -1 when none.
+    int findKey(const QString& key) const { return byNoS_.value(keyNumber(key), -1); }
+    // The first living node in the order of addition (node number 1 after a load); -1 when empty.
+    int firstNode() const;
+    // The living nodes in the order of addition.
+    QList<int> nodesInOrder() const;
+    // Whether `ancestor` stands above `n`.
+    bool isAncestor(int ancestor, int n) const;
+
+    // The selected node (-1: none); a change is announced.
+    int selected() const { return selected_; }
+    void setSelected(int n);
+
+    int addTopNode(qint64 nos, const QString& text, const QString& tag);
+    int addChildNode(int parent, qint64 nos, const QString& text, const QString& tag);
+    // Removes the node and what stands under it; a selected node among them gives the selection to
+    // the node the tree shows next in its place (its next sibling, else the one before, else the
+    // parent), as a tree view does.
+    void removeNode(int n);
+    void setText(int n, const QString& text);
+    void setTag(int n, const QString& tag);
+    void setOpen(int n, bool open);
+    // Every child handed to the view (展开全部类 brings every node into view).
+    void fetchAll();
+
+    // The label edit under way: the node and the bare text its edit box opens with; -1 for none.
+    void beginEdit(int n, const QString& bareText);
+    int editedNode() const { return editing_; }
+    void endEdit() { editing_ = -1; }
+    // What the edit's end does with the typed text: the node then shows what it returns.
+    using EditHandler = std::function<void(int node, const QString& typed)>;
+    void setEditHandler(EditHandler handler) { onEdit_ = std::move(handler); }
+
+    // The pictures the view shows for "closed" and "open" (the pane sets them).
+    void setPictures(const QIcon& closed, const QIcon& open);
+
+    // ---------------------------------------------------------------- the item model
+    QModelIndex indexOf(int n) const;
+    int nodeOf(const QModelIndex& index) const;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+Q_SIGNALS:
+    void selectedChanged(int node);
+    // A load replaced every node.
+    void loaded();
+
+private:
+    void beginLoad(KindTree content);
+    int append(qint64 nos, const QString& text, const QString& tag, int parent);
+    void placeTop(int n);
+    void renumber(const QList<int>& siblings);
+    const QList<int>& siblingsOf(int n) const;
+    int shownChildCount(int n) const;
+
+    KindTree content_ = KindTree::None;
+    std::vector<TreeNode> nodes_;
+    QList<int> tops_;  // sorted by text
+    QHash<qint64, int> byNoS_;
+    int alive_ = 0;
+    int selected_ = -1;
+    int editing_ = -1;
+    QString editText_;
+    EditHandler onEdit_;
+    QIcon closedPicture_;
+    QIcon openPicture_;
+};
+
+// The node text of a goods class (name, ": ", trimmed code) and of an account (number, ": ", name).
+QString classNodeText(const QString& name, const QString& code);
+QString accountNodeText(const QString& number, const QString& name);
+// The NoS a node key names: the number its leading digits spell ("12ID" gives 12).
+qint64 keyNumber(const QString& key);
+
+}  // namespace biz

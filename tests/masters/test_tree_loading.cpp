@@ -1,0 +1,153 @@
+// Loading the goods-class tree and the chart of accounts: which rows become nodes, where, with
+// which text and tag, in which order, which node is selected, and how children reach the view.
+
+#include "masters/tree_model.h"
+#include "tests/masters/tree_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClassRow {
+    const char* code;
+    const char* name;
+    int parent;  // the number of an earlier row of the case (1-based), 0 for none, -n for NoS n outright
+};
+
+struct ClassCase {
+    const char* what;
+    QList<ClassRow> rows;
+    QStringList shown;
+};
+
+class ClassTreeLoading : public TreeTest, public ::testing::WithParamInterface<ClassCase> {};
+
+TEST_P(ClassTreeLoading, NodesTextsAndSelection) {
+    QList<qint64> numbers;
+    for (const ClassRow& r : GetParam().rows) {
+        const qint64 parent = r.parent > 0 ? numbers[r.parent - 1] : -r.parent;
+        numbers << classRow(QString::fromUtf8(r.code), QString::fromUtf8(r.name), parent);
+    }
+    tree->loadGoodsClassTree();
+    tree->model().fetchAll();
+    EXPECT_EQ(shown(), GetParam().shown);
+    EXPECT_EQ(tree->model().content(), biz::KindTree::GoodsClasses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassTreeLoading,
+    ::testing::Values(
+        ClassCase{"empty", {}, {}},
+        ClassCase{"trimmed codes", {{" 01", "书", 0}, {"001 ", "小说", 1}}, {"书: 01*", "  小说: 001"}},
+        // Node number 1 (the first row) is selected, though the sorted top level shows it second.
+        ClassCase{"sorted top level, children in table order",
+                  {{"02", "B类", 0}, {"01", "A类", 0}, {"002", "乙", 1}, {"001", "甲", 1}},
+                  {"A类: 01", "B类: 02*", "  乙: 002", "  甲: 001"}},
+        ClassCase{"orphans and odd codes",
+                  {{"01", "A", 0}, {"001", "孤儿", -999}, {"1", "短", 0}, {"0001", "长", 0}, {"002", "子", 1}},
+                  {"A: 01*", "  子: 002"}},
+        // A row coded as a top class that names a top class as its parent is shown once, on top.
+        ClassCase{"a second node under one key", {{"01", "A", 0}, {"02", "B", 1}}, {"A: 01*", "B: 02"}},
+        ClassCase{"a child of a child gets no node", {{"01", "A", 0}, {"001", "子", 1}, {"002", "孙", 2}}, {"A: 01*", "  子: 001"}}),
+    [](const auto& info) {
+        QString name = QString::fromUtf8(info.param.what);
+        name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(','));
+        return name.toStdString();
+    });
+
+struct AccountRow {
+    const char* number;
+    const char* name;
+    // "0" for a top account, "#n" for the NoS of the n-th row of the case, any other text as stored
+    const char* parent;
+};
+
+struct AccountCase {
+    const char* what;
+    QList<AccountRow> rows;
+    QStringList shown;
+};
+
+class AccountTreeLoading : public TreeTest, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(AccountTreeLoading, NodesTextsAndSelection) {
+    QList<qint64> numbers;
+    // Rows whose parent names a later row are written with a placeholder and pointed afterwards.
+    QList<std::pair<qint64, int>> later;
+    for (const AccountRow& r : GetParam().rows) {
+        QString parent = QString::fromUtf8(r.parent);
+        int target = 0;
+        if (parent.startsWith(QLatin1Char('#'))) {
+            target = parent.mid(1).toInt();
+            parent = target <= numbers.size() ? QString::number(numbers[target - 1]) : QStringLiteral("x");
+        }
+        numbers << account(QString::fromUtf8(r.number), QString::fromUtf8(r.name), parent);
+        if (target > numbers.size()) later.append({numbers.last(), target});
+    }
+    for (const auto& [nos, target] : later)
+        data(QStringLiteral("Update Zhang4Ben3 Set Index_ID = ? Where NoS = ?"),
+             {QString::number(numbers[target - 1]), runtime::Variant(double(nos))});
+    tree->loadAccountTree();
+    tree->model().fetchAll();
+    EXPECT_EQ(shown(), GetParam().shown);
+    EXPECT_EQ(tree->model().content(), biz::KindTree::Accounts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountTreeLoading,
+    ::testing::Values(
+        AccountCase{"empty", {}, {}},
+        AccountCase{"depth first at any depth",
+                    {{"2", "银行", "0"}, {"1", "现金", "0"}, {"11", "零钱", "#2"}, {"111", "硬币", "#3"}, {"12", "备用金", "#2"}},
+                    {"1: 现金", "  11: 零钱", "    111: 硬币", "  12: 备用金", "2: 银行*"}},
+        AccountCase{"parents 00 and blank 0 reach no top", {{"1", "甲", "00"}, {"2", "乙", " 0"}, {"3", "丙", "#1"}}, {}},
+        AccountCase{"a loop never appears", {{"1", "甲", "#2"}, {"2", "乙", "#1"}, {"3", "丙", "0"}}, {"3: 丙*"}},
+        AccountCase{"texts untrimmed", {{" 7", "名 ", "0"}}, {" 7: 名 *"}}),
+    [](const auto& info) {
+        QString name = QString::fromUtf8(info.param.what);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+TEST_F(TreeTest, AccountTagsAndKeysFollowTheRows) {
+    const qint64 cash = account(QStringLiteral("1001"), QStringLiteral("现金"), QStringLiteral("0"));
+    tree->loadAccountTree();
+    const biz::TreeNode& node = tree->model().node(tree->model().selected());
+    EXPECT_EQ(node.key(), QString::number(cash) + QStringLiteral("ID"));
+    EXPECT_EQ(node.tag, QStringLiteral("1001"));
+    EXPECT_EQ(biz::keyNumber(node.key()), cash);
+    EXPECT_EQ(tree->model().data(tree->model().indexOf(tree->model().selected()), biz::TreeModel::PictureRole).toString(),
+              QStringLiteral("closed"));
+}
+
+TEST_F(TreeTest, ChildrenReachTheViewWhenTheirParentUnfolds) {
+    const qint64 top = classRow(QStringLiteral("01"), QStringLiteral("A"), 0);
+    classRow(QStringLiteral("001"), QStringLiteral("甲"), top);
+    classRow(QStringLiteral("002"), QStringLiteral("乙"), top);
+    tree->loadGoodsClassTree();
+    biz::TreeModel& m = tree->model();
+    const QModelIndex parent = m.index(0, 0);
+    EXPECT_TRUE(m.hasChildren(parent));
+    EXPECT_EQ(m.rowCount(parent), 0);
+    ASSERT_TRUE(m.canFetchMore(parent));
+    m.fetchMore(parent);
+    EXPECT_EQ(m.rowCount(parent), 2);
+    EXPECT_FALSE(m.canFetchMore(parent));
+    EXPECT_EQ(m.data(m.index(1, 0, parent)).toString(), QStringLiteral("乙: 002"));
+    EXPECT_EQ(m.parent(m.index(1, 0, parent)), parent);
+    EXPECT_EQ(m.node(m.nodeOf(m.index(1, 0, parent))).tag, QStringLiteral("Authors"));
+    EXPECT_EQ(m.node(m.nodeOf(parent)).tag, QStringLiteral("Publisher"));
+}
+
+TEST_F(TreeTest, DragAndDropOnlyInTheChartOfAccounts) {
+    classRow(QStringLiteral("01"), QStringLiteral("A"), 0);
+    account(QStringLiteral("1"), QStringLiteral("现金"), QStringLiteral("0"));
+    tree->loadGoodsClassTree();
+    EXPECT_FALSE(tree->model().flags(tree->model().index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_EQ(tree->model().supportedDropActions(), Qt::IgnoreAction);
+    tree->loadAccountTree();
+    EXPECT_TRUE(tree->model().flags(tree->model().index(0, 0)) & Qt::ItemIsDragEnabled);
+    EXPECT_NE(tree->model().supportedDropActions(), Qt::IgnoreAction);
+}
+
+}  // namespace
