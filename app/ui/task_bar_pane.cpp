@@ -215,11 +215,7 @@ bool TaskListView::addItem(const QString& key, const QString& text, const QStrin
 
 void TaskListView::clear() { model_.setItems({}); }
 
-QListWidgetItem* TaskListView::findKey(const QString& key) const {
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->data(kKeyRole).toString() == key) return item(i);
-    return nullptr;
-}
+QListWidgetItem* TaskListView::findKey(const QString& key) const { return item(model_.rowOfKey(key)); }
 
 QString TaskListView::key(const QListWidgetItem* item) { return item ? item->data(kKeyRole).toString() : QString(); }
 QString TaskListView::tag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toString() : QString(); }
@@ -406,9 +402,9 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
-    if (list.count() == 0) return;
+    // An empty list blanks the bar's values (the record view does it); the recorded key stays.
     taskBarRoutines().showRecord();
-    list.setShownRecordKey(list.selectedKey());
+    if (list.count() > 0 && list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
 }
 
 void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }

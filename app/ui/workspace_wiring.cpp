@@ -7,6 +7,7 @@
 #include "data/databases.h"
 #include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
+#include "masters/ui/supervision_windows.h"
 #include "printing/print_switch.h"
 #include "runtime/functions.h"
 #include "workspace/display.h"
@@ -41,15 +42,19 @@ void setupBarOptions() {
     SetupDocumentOptions(view);
 }
 
-// The bar's tabs and options are set up by the workspace and the bar; the supervision overview
-// and the query framework are not in this build.
+// The bar's tabs and options are set up by the workspace and the bar, the supervision overview
+// is the master data's; the query framework is not in this build.
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
+    explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
     void setupPropertyTabs() override { SetupPropertyTabs(); }
     void setupDocumentOptions() override { setupBarOptions(); }
-    bool hasSupervisionOverview() const override { return false; }
-    void showSupervisionOverview() override {}
+    bool hasSupervisionOverview() const override { return true; }
+    void showSupervisionOverview() override { masters::showSupervisionOverview(session_); }
     void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
+
+private:
+    Session& session_;
 };
 
 // The task bar shows the list and the record; a task taken up from the task bar or resumed shows
@@ -72,7 +77,7 @@ public:
 
 void setWorkspaceRoutines(Session& session) {
     session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
-    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>());
+    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>(session));
     // The open tasks read afresh bring the task bar into view.
     QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
         if (TaskBarPane* bar = taskBarPane()) bar->showPane();
