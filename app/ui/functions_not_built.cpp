@@ -31,7 +31,7 @@ private:
 
 }  // namespace
 
-TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) {
+TaskBarRoutines& programTaskBarRoutines(Session& session) {
     masters::RecordNeighbours& neighbours = masters::recordWindows(session);
     auto& lists = session.own<masters::RecordLists>(session, neighbours);
     return session.own<TaskBarRoutinesOfProgram>(lists);

@@ -26,6 +26,8 @@ public:
         dialog.Form8_1();
         dialog.exec();
     }
+    // The staff manager is the main window's, which says so while it is not in this build.
+    void showStaffManager() override { session_.mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
 
 private:
     DocumentSession& session_;
