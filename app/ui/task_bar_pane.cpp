@@ -509,16 +509,23 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
         const QString name = m.name;
         menu.setTitle(m.caption);
         menu.setObjectName(name);
+        // A rename opens its label editor once the menu is gone: the focus going back from the
+        // closing menu would otherwise end the edit at once.
+        QString rename;
         for (const QString& item : m.items) {
             QAction* action = menu.addAction(item);
-            connect(action, &QAction::triggered, this, [this, name, item] {
-                if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
-                else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
-                else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                else taskBarRoutines().recordCommand(name, item);
+            connect(action, &QAction::triggered, this, [&rename, name, item] {
+                if (item == QStringLiteral("修改货位名称") || item == QStringLiteral("修改部门名称") ||
+                    item == QStringLiteral("修改帐簿名称"))
+                    rename = item;
+                else
+                    taskBarRoutines().recordCommand(name, item);
             });
         }
         popupMenu(menu, globalPos);
+        if (rename == QStringLiteral("修改货位名称")) Menu_Edit_Click();
+        else if (rename == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
+        else if (rename == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
         return;
     }
     menu.setTitle(QStringLiteral("任务"));
