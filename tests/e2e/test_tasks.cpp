@@ -211,8 +211,10 @@ TEST_F(Tasks, SettlementAndMasterDataFunctionsStartTheirTasks) {
         app->pressFunction(f.button);
         EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<") + f.kind + QStringLiteral(">>"));
         EXPECT_EQ(app->statusLine(), QStringLiteral("状态：") + f.kind);
+        app->screenshot(f.kind);
+        app->clickToolStrip(QStringLiteral("退出<<") + f.kind + QStringLiteral(">>"));
+        expectNoTask();
     }
-    app->screenshot(QStringLiteral("master-data"));
 }
 
 // The navigation page's 结算 starts the settlement; the purchase document left without lines is
