@@ -83,6 +83,16 @@ void Dao_TraderList(benchmark::State& state) {
 }
 BENCHMARK(Dao_TraderList)->Unit(benchmark::kMillisecond);
 
+void Dao_TraderFillOnly(benchmark::State& state) {
+    folder();
+    biz::masters::RecordNeighbours neighbours;
+    biz::masters::RecordLists lists(session(), neighbours);
+    biz::setCurrentTask(biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4"));
+    for (auto _ : state) lists.fillList(kind(biz::TaskKindId::Traders));
+    session().taskBarList().reset();
+}
+BENCHMARK(Dao_TraderFillOnly)->Unit(benchmark::kMillisecond);
+
 void Raw_TraderList(benchmark::State& state) {
     ProgramFolder& f = folder();
     sqlite3* data = openRaw(f.folder + QStringLiteral("DataVOV.mdb"), SQLITE_OPEN_READONLY);

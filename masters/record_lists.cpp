@@ -253,10 +253,13 @@ void RecordLists::fillList(const RecordKind& kind) {
     QList<TaskListItem> items;
     QSet<QString> listed;
     dao::Database& db = docdb::business();
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(kind.table), dao::dbOpenSnapshot);
+    // The two columns the list shows, in table order.
+    auto rs = db.OpenRecordset(QStringLiteral("Select ") + dao::SqlName(kind.keyField) + QStringLiteral(", ") +
+                                   dao::SqlName(kind.textField) + QStringLiteral(" From ") + dao::SqlName(kind.table),
+                               dao::dbOpenSnapshot);
     while (!rs->Eof()) {
-        const QString key = text(rs->Value(kind.keyField)) + kind.keySuffix;
-        QString name = text(rs->Value(kind.textField));
+        const QString key = text(rs->Fields(0).Value()) + kind.keySuffix;
+        QString name = text(rs->Fields(1).Value());
         if (kind.trimText) name = runtime::Trim(name);
         if (listed.contains(key)) {
             // A second record under a key already listed cannot be told apart in the list: it is

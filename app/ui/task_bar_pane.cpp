@@ -153,7 +153,9 @@ void TaskListView::showItem(int row) {
     shown->setData(kKeyRole, listed.key);
     shown->setData(kTagRole, listed.tag);
     shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    shown->setIcon(itemPicture(this));
+    // The style looks the picture up in the icon theme: once per list, not once per item.
+    if (picture_.isNull()) picture_ = itemPicture(this);
+    shown->setIcon(picture_);
     const QScopedValueRollback<bool> following(following_, true);
     insertItem(row, shown);
 }
