@@ -246,7 +246,8 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
         session.lineGridState().setAllowDelete(false);
         session.lineGridState().setAllowUpdate(false);
     }
-    bar.setButtonCaption(0, QStringLiteral("查询"));
+    // The search button reads as the query kind is named.
+    bar.setButtonCaption(0, kindName(TaskKindId::Query));
     bar.setButtonCaption(1, QStringLiteral("退出"));
     bar.setButtonEnabled(0, true);
     bar.setButtonEnabled(1, true);

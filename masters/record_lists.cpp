@@ -68,7 +68,7 @@ QList<RecordKind> makeKinds() {
     traders.placeholderValues = {{QStringLiteral("T24"), QStringLiteral("NewS")}};
     traders.placeholderCheck = QStringLiteral("Select * From Ke4Shang1 Where T31 = '新交易商' Or T24 = 'NewS'");
     traders.refusal = QStringLiteral("系统中已经存在了一个新的交易商。");
-    traders.refusalTitle = QStringLiteral("交易商维护");
+    traders.refusalTitle = kindName(TaskKindId::Traders);
     traders.numbering = RecordNumbering::AutoNumber;
     traders.numberPrefix = QStringLiteral("ID");
     traders.ownTablePrefix = QStringLiteral("Ke4Shang1_");
@@ -77,7 +77,7 @@ QList<RecordKind> makeKinds() {
     traders.addTag = QStringLiteral("Menu.AddKS   ");
     traders.deleteItem = QStringLiteral("删除当前交易商");
     traders.questions = {QStringLiteral("是否真要删除该交易商？")};
-    traders.guardTitle = QStringLiteral("交易商维护");
+    traders.guardTitle = kindName(TaskKindId::Traders);
     traders.deleteTag = QStringLiteral("Menu.delks   ");
     traders.showsAfterDelete = true;
     traders.view = RecordView::TraderGoods;
@@ -139,7 +139,7 @@ QList<RecordKind> makeKinds() {
     books.deleteItem = QStringLiteral("删除当前帐簿");
     books.questions = {QStringLiteral("每个帐簿皆由唯一的名称所代表。一旦此帐簿被删除，将来即使创建同名的帐簿，仍无法还原对资源的访问。"),
                        QStringLiteral("删除帐簿：")};
-    books.guardTitle = QStringLiteral("帐簿维护");
+    books.guardTitle = kindName(TaskKindId::AccountBooks);
     books.entryTable = QStringLiteral("Zhang4Bu2_All");
     books.deleteTag = QStringLiteral("Menu.delzb   ");
     books.showsAfterDelete = true;
@@ -164,7 +164,7 @@ QList<RecordKind> makeKinds() {
     projects.guard = DeleteGuard::NoEntries;
     projects.guardMessage = QStringLiteral("这个单据有明细项存在，请您先删除单据的明细项。");
     projects.guardInBox = true;
-    projects.guardTitle = QStringLiteral("装饰工程单");
+    projects.guardTitle = kindName(TaskKindId::DecorationProjects);
     projects.entryTable = QStringLiteral("ZSGC_All");
     projects.deleteTag = QStringLiteral("Menu.zsgcddel   ");
     projects.view = RecordView::ProjectEntries;
@@ -242,7 +242,7 @@ void RecordNeighbours::showSettlementDialog() { sayNotAvailable(QStringLiteral("
 void RecordNeighbours::showStaffManager() { sayNotAvailable(QStringLiteral("用职员管理器修改 职员 所属部门")); }
 void RecordNeighbours::editQuotationPlan() { sayNotAvailable(QStringLiteral("报价方案资料")); }
 void RecordNeighbours::buildSettlementList() { sayNotAvailable(QStringLiteral("结算清单")); }
-void RecordNeighbours::loadAccountTree() { sayNotAvailable(QStringLiteral("科目明细")); }
+void RecordNeighbours::loadAccountTree() { sayNotAvailable(kindName(TaskKindId::AccountDetail)); }
 
 // ---------------------------------------------------------------- the lists
 

@@ -3,6 +3,7 @@
 #include "documents/document_session.h"
 #include "masters/quotation_plan.h"
 #include "runtime/clock.h"
+#include "workspace/task_kinds.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -41,10 +42,10 @@ double serialOf(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(da
 RecordNeighbours& recordWindows(DocumentSession& session) { return session.own<RecordWindows>(session); }
 
 QuotationPlanDialog::QuotationPlanDialog(DocumentSession& session, QWidget* parent) : QDialog(parent), session_(session) {
-    setWindowTitle(QStringLiteral("报价方案"));
+    setWindowTitle(kindName(TaskKindId::QuotationPlans));
     setObjectName(QStringLiteral("Form8"));
     auto* grid = new QGridLayout(this);
-    auto* heading = new QLabel(QStringLiteral("报价方案"), this);
+    auto* heading = new QLabel(kindName(TaskKindId::QuotationPlans), this);
     QFont big = heading->font();
     big.setPointSizeF(26.25);
     big.setBold(true);
