@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     // The real dialogs live above the layers that ask for them: the session is handed them here.
     session->setStandingServices(&production);
     biz::PrepareApplication(*session);
-    biz::runEndingOnError([] { biz::Main(); });
+    biz::runEndingOnError([session] { biz::Main(*session); });
     return app.exec();
 }

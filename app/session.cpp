@@ -50,16 +50,14 @@ Session::~Session() {
     delete screenCaptureWindow_.data();
 }
 
-Session& currentAppSession() {
-    auto* session = dynamic_cast<Session*>(&currentSession());
-    if (!session) qFatal("the program's session is not the program's whole Session");
-    return *session;
-}
+namespace {
+Session& newest() { return runtime::requireNewestSessionWith<Session>(); }
+}  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-QString& functionCallMarker() { return currentAppSession().functionCallMarker(); }
-DispatchRoutines& dispatchRoutines() { return currentAppSession().dispatchRoutines(); }
-DispatchWindows& dispatchWindows() { return currentAppSession().dispatchWindows(); }
+QString& functionCallMarker() { return newest().functionCallMarker(); }
+DispatchRoutines& dispatchRoutines() { return newest().dispatchRoutines(); }
+DispatchWindows& dispatchWindows() { return newest().dispatchWindows(); }
 
 }  // namespace biz

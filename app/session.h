@@ -89,7 +89,4 @@ private:
     QPointer<LoginDialog> loginDialog_;
 };
 
-// The newest program session alive, for the code that does not yet receive it by reference.
-Session& currentAppSession();
-
 }  // namespace biz

@@ -28,11 +28,6 @@ void systemMessage(const QString& text, int icon) {
 
 }  // namespace
 
-QString singleInstanceName() {
-    const QString& name = currentAppSession().singleInstanceName();
-    return name.isEmpty() ? platform::identity::settingsFolder() : name;
-}
-
 dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open) {
     for (;;) {
         int number = 0;
@@ -65,12 +60,17 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
     }
 }
 
-void OpenProgramDatabases() {
-    AppState& state = appState();
+QString singleInstanceName(const Session& session) {
+    const QString& name = session.singleInstanceName();
+    return name.isEmpty() ? platform::identity::settingsFolder() : name;
+}
+
+void OpenProgramDatabases(Session& session) {
+    AppState& state = session.state();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
     LoadDatabasePasswords();
 
-    if (!platform::acquireSingleInstance(singleInstanceName())) {
+    if (!platform::acquireSingleInstance(singleInstanceName(session))) {
         systemMessage(QStringLiteral("程序已经运行，不能再次装载。"), platform::vbExclamation);
         platform::EndProgram();
     }

@@ -10,10 +10,12 @@
 
 namespace biz {
 
+class Session;
+
 // The start-up steps before the splash: program folder, database passwords, one copy per
 // workstation, the lock database Only.mdb (held for the run), the other databases. Any refusal
 // ends the program with its message.
-void OpenProgramDatabases();
+void OpenProgramDatabases(Session& session);
 
 // The start-up steps under the splash, before the log-in: the databases upgraded, and what a
 // start of a task cut short by the last run left behind removed before anyone sees it.
@@ -34,6 +36,6 @@ void ApplyDisplayPaneState();
 // Name of the lock that keeps one copy of the program per user of the workstation: the
 // session's (Session::setSingleInstanceName; tests give each case its own), else the settings
 // folder's name.
-QString singleInstanceName();
+QString singleInstanceName(const Session& session);
 
 }  // namespace biz

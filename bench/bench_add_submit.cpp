@@ -37,7 +37,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        biz::currentSession().setServices(&ui);
+        benchsupport::session().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         biz::appState().userNumber = QStringLiteral("1");
     }

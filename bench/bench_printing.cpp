@@ -45,8 +45,8 @@ int writePrintout(int lines) {
 
 struct SpoolFolder {
     QTemporaryDir dir;
-    SpoolFolder() { biz::currentPrintingSession().setSpoolFolder(dir.path()); }
-    ~SpoolFolder() { biz::currentPrintingSession().setSpoolFolder(QString()); }
+    SpoolFolder() { benchsupport::session().setSpoolFolder(dir.path()); }
+    ~SpoolFolder() { benchsupport::session().setSpoolFolder(QString()); }
 };
 
 void BM_WritePrintout(benchmark::State& state) {

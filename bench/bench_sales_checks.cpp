@@ -43,7 +43,7 @@ struct Till {
     Till() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        biz::currentSession().setServices(&ui);
+        benchsupport::session().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::CounterRetail);
@@ -51,9 +51,9 @@ struct Till {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::PropertyBarPane>(biz::currentDocumentSession());
+        bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
-        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+        biz::addFieldChecks(benchsupport::session().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
 
         const QString path = dir.filePath(QStringLiteral("data.mdb"));

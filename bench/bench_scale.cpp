@@ -154,22 +154,22 @@ void BM_StartToLogin(benchmark::State& state) {
     const QString folder = scaleFolder();
     platform::ScriptedServices ui;
     ScopedServices scripted(ui);
-    biz::currentAppSession().setLoginModalRunner([](biz::LoginDialog& dialog) {
+    benchsupport::session().setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
     });
     for (auto _ : state) {
         openProgramFolder(folder);
         biz::UpgradeDatabases();
-        biz::LoginDialog* login = biz::loadLoginDialog();
-        biz::showLoginModal(*login);
+        biz::LoginDialog* login = biz::loadLoginDialog(benchsupport::session());
+        biz::showLoginModal(benchsupport::session(), *login);
         state.PauseTiming();
         login->hide();
-        biz::unloadLoginDialog();
+        biz::unloadLoginDialog(benchsupport::session());
         closeProgramFolder();
         state.ResumeTiming();
     }
-    biz::currentAppSession().setLoginModalRunner(nullptr);
+    benchsupport::session().setLoginModalRunner(nullptr);
 }
 BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 

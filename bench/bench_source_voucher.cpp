@@ -54,7 +54,7 @@ struct Shop {
     Shop() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        biz::currentSession().setServices(&ui);
+        benchsupport::session().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
@@ -68,7 +68,7 @@ struct Shop {
             rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
         }
         biz::propertyBar().values().setRows(rows);
-        biz::addFieldChecks(biz::currentDocumentSession().fieldChecks(),
+        biz::addFieldChecks(benchsupport::session().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
 
         for (int others = 0; others < 2; ++others) {

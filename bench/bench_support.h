@@ -74,23 +74,27 @@ inline bool copyShippedFiles(const QString& to) {
     return ok;
 }
 
+// The benchmark program's session (the one runBenchmarks builds, or a benchmark's own while it
+// lives).
+inline biz::Session& session() { return runtime::requireNewestSessionWith<biz::Session>(); }
+
 // Opens a program folder's databases as start-up does (the first time this makes the business
 // database), the per-user settings kept in the folder.
 inline void openProgramFolder(const QString& folder) {
-    biz::currentSession().resetState();
+    benchsupport::session().resetState();
     biz::appState().programFolder = folder;
-    biz::currentSession().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
+    benchsupport::session().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();
 }
 
-inline void closeProgramFolder() { biz::currentSession().resetState(); }
+inline void closeProgramFolder() { benchsupport::session().resetState(); }
 
 // Scripted answers for the session's dialogs while this lives; then the services it had before.
 class ScopedServices {
 public:
     explicit ScopedServices(platform::Services& services)
-        : session_(biz::currentSession()), before_(&session_.services()) {
+        : session_(benchsupport::session()), before_(&session_.services()) {
         session_.setServices(&services);
     }
     ~ScopedServices() { session_.setServices(before_); }

@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         platform::EndProgram(0);
     });
-    biz::runEndingOnError([] { biz::Main(); });
+    biz::runEndingOnError([&session] { biz::Main(session); });
     return app.exec();
 }

@@ -854,43 +854,4 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     }
 }
 
-namespace testing {
-// Each works on the newest session; outside every session (a fixture's clean-up after its case)
-// there is nothing to set and nothing was counted.
-void failNextStatement(int number, int times) {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
-    if (!session) return;
-    StatementFaults& f = session->statementFaults();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    f.failures.assign(size_t(std::max(times, 0)), number);
-}
-void failNextStatements(const QList<int>& numbers) {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
-    if (!session) return;
-    StatementFaults& f = session->statementFaults();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    f.failures.assign(numbers.begin(), numbers.end());
-}
-void setBusyTimeout(int milliseconds) {
-    if (DaoSession* session = runtime::newestSessionWith<DaoSession>()) session->setBusyTimeout(milliseconds);
-}
-void atStatement(int n, std::function<void()> action, const QString& fileName) {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
-    if (!session) return;
-    StatementFaults& f = session->statementFaults();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    f.counted = 0;
-    f.countedFile = fileName;
-    f.actionAt = n;
-    f.action = n > 0 ? std::move(action) : nullptr;
-}
-int statementsCounted() {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
-    if (!session) return 0;
-    StatementFaults& f = session->statementFaults();
-    std::lock_guard<std::mutex> lock(f.mutex);
-    return f.counted;
-}
-}  // namespace testing
-
 }  // namespace dao

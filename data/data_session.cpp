@@ -33,24 +33,22 @@ void DataSession::closeDatabases() {
     if (state_.onlyDb) state_.onlyDb->Close();
 }
 
-DataSession& currentSession() {
-    DataSession* session = runtime::newestSessionWith<DataSession>();
-    if (!session) qFatal("the program's session was asked for before one was built");
-    return *session;
-}
+namespace {
+DataSession& newest() { return runtime::requireNewestSessionWith<DataSession>(); }
+}  // namespace
 
 // The free shorthands declared beside each piece of state, for the code not yet handed the
 // session by reference; defined here so that the pieces' own units do not need the session.
-AppState& appState() { return currentSession().state(); }
-OperationLogEcho& operationLogEcho() { return currentSession().operationLogEcho(); }
-SessionEvents& sessionEvents() { return currentSession().events(); }
-OperationLogState& operationLogState() { return currentSession().operationLog(); }
-OptionsSlot& optionsSlot() { return currentSession().optionsSlot(); }
-LogOnChecks& logOnChecks() { return currentSession().logOnChecks(); }
-const DatabaseFileRenamer& databaseFileRenamer() { return currentSession().databaseFileRenamer(); }
+AppState& appState() { return newest().state(); }
+OperationLogEcho& operationLogEcho() { return newest().operationLogEcho(); }
+SessionEvents& sessionEvents() { return newest().events(); }
+OperationLogState& operationLogState() { return newest().operationLog(); }
+OptionsSlot& optionsSlot() { return newest().optionsSlot(); }
+LogOnChecks& logOnChecks() { return newest().logOnChecks(); }
+const DatabaseFileRenamer& databaseFileRenamer() { return newest().databaseFileRenamer(); }
 
 void shareDatabasesWithBoundSources() {
-    DataSession& session = currentSession();
+    DataSession& session = newest();
     session.setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
         const AppState& s = session.state();
         if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);

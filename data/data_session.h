@@ -51,9 +51,4 @@ private:
     DatabaseFileRenamer databaseFileRenamer_;
 };
 
-// The session of this run, for the code that does not yet receive it by reference: the newest
-// session alive (a session built while another lives stands in for it until it goes). Asking
-// while none lives stops the program with a message naming it.
-DataSession& currentSession();
-
 }  // namespace biz

@@ -50,25 +50,26 @@ DocumentSession::DocumentSession()
       ledgerBalances_(std::in_place_type<NoLedgerBalances>),
       propertyBarNeighbours_(std::in_place_type<NoPropertyBarNeighbours>) {}
 
-DocumentSession::~DocumentSession() { delete numberPadWindow_.data(); }
-
-DocumentSession& currentDocumentSession() {
-    auto* session = dynamic_cast<DocumentSession*>(&currentSession());
-    if (!session) qFatal("the program's session has no DocumentSession part");
-    return *session;
+DocumentSession::~DocumentSession() {
+    delete numberPadWindow_.data();
+    delete optionsWindow_.data();
 }
+
+namespace {
+DocumentSession& newest() { return runtime::requireNewestSessionWith<DocumentSession>(); }
+}  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-ClosingView& closingView() { return currentDocumentSession().closingView(); }
-DocumentPrinter& documentPrinter() { return currentDocumentSession().documentPrinter(); }
-AttendancePosting& attendancePosting() { return currentDocumentSession().attendancePosting(); }
-FieldCheckRegistry& fieldChecks() { return currentDocumentSession().fieldChecks(); }
-void rememberEditedLine() { currentDocumentSession().editedLine().remember(); }
-void forgetEditedLine() { currentDocumentSession().editedLine().forget(); }
-const EditedLine* editedLine() { return currentDocumentSession().editedLine().current(); }
-PlaceLookupCache& placeLookupCache() { return currentDocumentSession().placeLookupCache(); }
-CheckScratch& checkScratch() { return currentDocumentSession().checkScratch(); }
-NumberPad& numberPad() { return currentDocumentSession().numberPad(); }
+ClosingView& closingView() { return newest().closingView(); }
+DocumentPrinter& documentPrinter() { return newest().documentPrinter(); }
+AttendancePosting& attendancePosting() { return newest().attendancePosting(); }
+FieldCheckRegistry& fieldChecks() { return newest().fieldChecks(); }
+void rememberEditedLine() { newest().editedLine().remember(); }
+void forgetEditedLine() { newest().editedLine().forget(); }
+const EditedLine* editedLine() { return newest().editedLine().current(); }
+PlaceLookupCache& placeLookupCache() { return newest().placeLookupCache(); }
+CheckScratch& checkScratch() { return newest().checkScratch(); }
+NumberPad& numberPad() { return newest().numberPad(); }
 
 }  // namespace biz

@@ -67,6 +67,8 @@ public:
     // The window of the number pad, made at its first opening and kept for the session's later
     // drops; the session deletes it when it ends.
     QPointer<QObject>& numberPadWindow() { return numberPadWindow_; }
+    // The options window (tools/ui) while it is loaded; the session deletes what is left of it.
+    QPointer<QObject>& optionsWindow() { return optionsWindow_; }
 
 private:
     NumberPad numberPad_;
@@ -83,9 +85,7 @@ private:
     LineGridPane* lineGridPane_ = nullptr;
     PropertyBarPane* propertyBarPane_ = nullptr;
     QPointer<QObject> numberPadWindow_;
+    QPointer<QObject> optionsWindow_;
 };
-
-// The newest document session alive, for the code that does not yet receive it by reference.
-DocumentSession& currentDocumentSession();
 
 }  // namespace biz

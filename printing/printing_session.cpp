@@ -43,25 +43,23 @@ PrintingSession::PrintingSession()
 
 PrintingSession::~PrintingSession() = default;
 
-PrintingSession& currentPrintingSession() {
-    auto* session = dynamic_cast<PrintingSession*>(&currentSession());
-    if (!session) qFatal("the program's session has no PrintingSession part");
-    return *session;
-}
+namespace {
+PrintingSession& newest() { return runtime::requireNewestSessionWith<PrintingSession>(); }
+}  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-SpoolState& spoolState() { return currentPrintingSession().spoolState(); }
-TextMeasure& textMeasure() { return currentPrintingSession().textMeasure(); }
-QueryResultView& queryResultView() { return currentPrintingSession().queryResultView(); }
-PreviewPages& previewPages() { return currentPrintingSession().previewPages(); }
+SpoolState& spoolState() { return newest().spoolState(); }
+TextMeasure& textMeasure() { return newest().textMeasure(); }
+QueryResultView& queryResultView() { return newest().queryResultView(); }
+PreviewPages& previewPages() { return newest().previewPages(); }
 bool ShowPrintPreview() {
-    PrintingSession& session = currentPrintingSession();
+    PrintingSession& session = newest();
     return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
 }
 
 void ClosePrintPreview() {
-    PreviewHost& host = currentPrintingSession().previewHost();
+    PreviewHost& host = newest().previewHost();
     if (host.isPreviewOpen()) host.closePreview();
 }
 

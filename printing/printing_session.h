@@ -45,7 +45,4 @@ private:
     runtime::Held<QueryResultView> queryResultView_;
 };
 
-// The newest printing session alive, for the code that does not yet receive it by reference.
-PrintingSession& currentPrintingSession();
-
 }  // namespace biz

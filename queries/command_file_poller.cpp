@@ -57,23 +57,23 @@ CommandFileCommand mapCommandName(const QString& name) {
     return {CommandTarget::FunctionButton, name};
 }
 
-int RunCommandFileName(const QString& name) {
+int RunCommandFileName(QueriesSession& session, const QString& name) {
     const CommandFileCommand command = mapCommandName(name);
     switch (command.target) {
     case CommandTarget::Nothing:
         return 0;
     case CommandTarget::StaffManager:
         if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
-        mainWindowRoutines().showWindow(MenuWindow::StaffManager);
+        session.mainWindowRoutines().showWindow(MenuWindow::StaffManager);
         return 0;
     case CommandTarget::ReportLayout:
-        mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
+        session.mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
         return 0;
     case CommandTarget::Options:
-        mainWindowRoutines().showWindow(MenuWindow::Options);
+        session.mainWindowRoutines().showWindow(MenuWindow::Options);
         return 0;
     case CommandTarget::DatabaseRepair:
-        mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
+        session.mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
         return 0;
     case CommandTarget::FunctionButton:
         break;
@@ -88,12 +88,12 @@ int RunCommandFileName(const QString& name) {
         rs->Close();
     }
     if (number == 0) return 0;
-    PressFunctionButton(number);
+    PressFunctionButton(session, number);
     return number;
 }
 
-void PressFunctionButton(int number) {
-    currentQueriesSession().displayPaneRoutines().pressFunction(number, QStringLiteral("图标被按下"));
+void PressFunctionButton(QueriesSession& session, int number) {
+    session.displayPaneRoutines().pressFunction(number, QStringLiteral("图标被按下"));
 }
 
 }  // namespace biz

@@ -9,6 +9,8 @@
 
 namespace biz {
 
+class QueriesSession;
+
 // Where the file is looked for: KEYTEST.OV in the program folder.
 QString commandFilePath();
 
@@ -40,10 +42,10 @@ CommandFileCommand mapCommandName(const QString& name);
 // looks the caption up in ToolBox and presses that button with the call marker set, so that a
 // query menu pops up at the pointer. A caption of no button does nothing.
 // Returns the number of the button pressed, 0 when none was.
-int RunCommandFileName(const QString& name);
+int RunCommandFileName(QueriesSession& session, const QString& name);
 
 // Presses a function-panel button from outside the panel (the command file, the navigation
 // page): the marker "图标被按下" is set and the panel's dispatcher runs with the number.
-void PressFunctionButton(int number);
+void PressFunctionButton(QueriesSession& session, int number);
 
 }  // namespace biz

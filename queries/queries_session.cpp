@@ -22,10 +22,4 @@ QueriesSession::QueriesSession()
 
 QueriesSession::~QueriesSession() = default;
 
-QueriesSession& currentQueriesSession() {
-    auto* session = dynamic_cast<QueriesSession*>(&currentSession());
-    if (!session) qFatal("the program's session has no QueriesSession part");
-    return *session;
-}
-
 }  // namespace biz

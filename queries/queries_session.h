@@ -29,7 +29,4 @@ private:
     DisplayPane* displayPane_ = nullptr;
 };
 
-// The newest queries session alive, for the code that does not yet receive it by reference.
-QueriesSession& currentQueriesSession();
-
 }  // namespace biz

@@ -5,6 +5,7 @@
 // program and each test build the whole session, a test of a low layer may build just its part.
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -72,6 +73,15 @@ Part* newestSessionWith() {
         if (auto* part = dynamic_cast<Part*>(s)) return part;
     }
     return nullptr;
+}
+
+// The same for the free shorthands of code not handed its session by reference: only a part's
+// own unit asks it (so that what the session holds is set through a reference to the session,
+// never through this lookup). Asking while no session has the part stops the program.
+template <class Part>
+Part& requireNewestSessionWith() {
+    if (Part* part = newestSessionWith<Part>()) return *part;
+    qFatal("no session alive has the part %s", typeid(Part).name());
 }
 
 }  // namespace runtime

@@ -266,8 +266,8 @@ void StartComplaint() { start(TaskKindId::Complaint); }
 void StartConsultation() { start(TaskKindId::Consultation); }
 void StartSupervisionRecord() { start(TaskKindId::SupervisionRecord); }
 
-void registerDocumentStarters(DocumentStarterSteps& steps) {
-    currentWorkspaceSession().setDocumentStarterSteps(&steps);
+void registerDocumentStarters(WorkspaceSession& session, DocumentStarterSteps& steps) {
+    session.setDocumentStarterSteps(&steps);
     const struct {
         TaskKindId kind;
         void (*starter)();
@@ -283,7 +283,7 @@ void registerDocumentStarters(DocumentStarterSteps& steps) {
         {TaskKindId::AttendanceSheet, &StartAttendanceSheet},   {TaskKindId::Complaint, &StartComplaint},
         {TaskKindId::Consultation, &StartConsultation},      {TaskKindId::SupervisionRecord, &StartSupervisionRecord},
     };
-    for (const auto& s : starters) registerTaskStarter(s.kind, s.starter);
+    for (const auto& s : starters) session.taskStarters().insert(int(s.kind), s.starter);
 }
 
 }  // namespace biz

@@ -27,6 +27,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 struct StarterKind;
 
 // Runs the starter sequence with the row of `kind`. True when a new task of the kind is current
@@ -61,6 +63,6 @@ void StartSupervisionRecord();  // 监理纪录
 // Registers the starter of every kind with a starter row (documents, sales and service
 // records) with the current session's task starters (starters.h), with the steps they ask of the
 // documents. The main window's creation calls it; calling it again changes nothing.
-void registerDocumentStarters(DocumentStarterSteps& steps);
+void registerDocumentStarters(WorkspaceSession& session, DocumentStarterSteps& steps);
 
 }  // namespace biz

@@ -136,28 +136,26 @@ void WorkspaceSession::resetState() {
     setCurrentTask({});
 }
 
-WorkspaceSession& currentWorkspaceSession() {
-    auto* session = dynamic_cast<WorkspaceSession*>(&currentSession());
-    if (!session) qFatal("the program's session has no WorkspaceSession part");
-    return *session;
-}
+namespace {
+WorkspaceSession& newest() { return runtime::requireNewestSessionWith<WorkspaceSession>(); }
+}  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-const CurrentTask& currentTask() { return currentWorkspaceSession().currentTask(); }
-void setCurrentTask(TaskKindId kind, const QString& key) { currentWorkspaceSession().setCurrentTask({kind, key}); }
-DisplayPaneView& displayPaneView() { return currentWorkspaceSession().displayPaneView(); }
-TreePaneView& treePaneView() { return currentWorkspaceSession().treePaneView(); }
-LineGridState& lineGridState() { return currentWorkspaceSession().lineGridState(); }
-LineGridView& lineGridView() { return currentWorkspaceSession().lineGridView(); }
-MainWindowView& mainWindowView() { return currentWorkspaceSession().mainWindowView(); }
-MainWindowRoutines& mainWindowRoutines() { return currentWorkspaceSession().mainWindowRoutines(); }
-PropertyBar& propertyBar() { return currentWorkspaceSession().propertyBar(); }
-PropertyBarPaneView& propertyBarPaneView() { return currentWorkspaceSession().propertyBarPaneView(); }
-ShellRoutines& shellRoutines() { return currentWorkspaceSession().shellRoutines(); }
-TaskBarList& taskBarList() { return currentWorkspaceSession().taskBarList(); }
-TaskListRoutines& taskListRoutines() { return currentWorkspaceSession().taskListRoutines(); }
-QHash<int, TaskStarter>& taskStarters() { return currentWorkspaceSession().taskStarters(); }
-DocumentStarterSteps& documentStarterSteps() { return currentWorkspaceSession().documentStarterSteps(); }
+const CurrentTask& currentTask() { return newest().currentTask(); }
+void setCurrentTask(TaskKindId kind, const QString& key) { newest().setCurrentTask({kind, key}); }
+DisplayPaneView& displayPaneView() { return newest().displayPaneView(); }
+TreePaneView& treePaneView() { return newest().treePaneView(); }
+LineGridState& lineGridState() { return newest().lineGridState(); }
+LineGridView& lineGridView() { return newest().lineGridView(); }
+MainWindowView& mainWindowView() { return newest().mainWindowView(); }
+MainWindowRoutines& mainWindowRoutines() { return newest().mainWindowRoutines(); }
+PropertyBar& propertyBar() { return newest().propertyBar(); }
+PropertyBarPaneView& propertyBarPaneView() { return newest().propertyBarPaneView(); }
+ShellRoutines& shellRoutines() { return newest().shellRoutines(); }
+TaskBarList& taskBarList() { return newest().taskBarList(); }
+TaskListRoutines& taskListRoutines() { return newest().taskListRoutines(); }
+QHash<int, TaskStarter>& taskStarters() { return newest().taskStarters(); }
+DocumentStarterSteps& documentStarterSteps() { return newest().documentStarterSteps(); }
 
 }  // namespace biz

@@ -76,7 +76,4 @@ private:
     QHash<int, TaskStarter> taskStarters_;
 };
 
-// The newest workspace session alive, for the code that does not yet receive it by reference.
-WorkspaceSession& currentWorkspaceSession();
-
 }  // namespace biz

@@ -7,12 +7,12 @@
 
 namespace biz {
 
-void ChongXinDengLu() {
-    LoginDialog* dialog = loadLoginDialog();
+void ChongXinDengLu(Session& session) {
+    LoginDialog* dialog = loadLoginDialog(session);
     dialog->txtPassword->clear();
     // Only this showing decides: a flag left from an earlier log-in does not count.
     dialog->OK = false;
-    showLoginModal(*dialog);
+    showLoginModal(session, *dialog);
     FinishChangeOfUser(dialog->OK);
 }
 

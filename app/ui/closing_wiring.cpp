@@ -13,20 +13,24 @@ namespace {
 
 class MainWindowClosingView : public ClosingView {
 public:
+    explicit MainWindowClosingView(Session& session) : session_(session) {}
     void hidePanes() override {
-        MainWindow* window = mainWindow();
+        MainWindow* window = session_.mainWindow();
         if (!window) return;
         // The property bar, the task bar, the display pane, the line grid and the tree.
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
     }
-    void hideDisplayResult() override { displayPaneView().hideResult(); }
-    QString shownTraderIndex() const override { return taskBarList().shownRecordKey(); }
+    void hideDisplayResult() override { session_.displayPaneView().hideResult(); }
+    QString shownTraderIndex() const override { return session_.taskBarList().shownRecordKey(); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 void setTaskClosing(Session& session) {
-    session.setClosingView(&session.own<MainWindowClosingView>());
+    session.setClosingView(&session.own<MainWindowClosingView>(session));
     session.setAttendancePosting(&session.own<AttendancePostingStandIn>());
 }
 

@@ -1,7 +1,6 @@
 #include "app/ui/dispatch_wiring.h"
 
 #include "app/session.h"
-#include "app/ui/menu_popup.h"
 #include "app/ui/query_menus.h"
 #include "queries/ui/display_pane.h"
 
@@ -17,12 +16,16 @@ namespace {
 // addresses go to the desktop; the query view is not in this build, so its area stays empty.
 class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
 public:
+    explicit DisplayPaneRoutinesOfProgram(Session& session) : session_(session) {}
     void pressFunction(int number, const QString& marker) override {
-        functionCallMarker() = marker;
+        session_.functionCallMarker() = marker;
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
     void layoutQueryView() override {}
+
+private:
+    Session& session_;
 };
 
 }  // namespace
@@ -34,13 +37,13 @@ void ProgramDispatchWindows::popUpQueryMenu(const QString& name, int number, boo
     if (!atPointer && anchor_) {
         if (const auto below = anchor_->queryMenuPosition(number)) at = *below;
     }
-    popupMenu(*menu, at);
+    session_.menuPopup().popup(*menu, at);
 }
 
-DispatchWindows& programDispatchWindows(Session& session) { return session.own<ProgramDispatchWindows>(); }
+DispatchWindows& programDispatchWindows(Session& session) { return session.own<ProgramDispatchWindows>(session); }
 
 void setFunctionDispatch(Session& session, DispatchWindows* windows) {
-    session.setDisplayPaneRoutines(&session.own<DisplayPaneRoutinesOfProgram>());
+    session.setDisplayPaneRoutines(&session.own<DisplayPaneRoutinesOfProgram>(session));
     session.setDispatchWindows(windows ? windows : &programDispatchWindows(session));
 }
 

@@ -29,10 +29,11 @@ public:
 // panel).
 class ProgramDispatchWindows : public DispatchWindows {
 public:
-    explicit ProgramDispatchWindows(QueryMenuAnchor* anchor = nullptr) : anchor_(anchor) {}
+    explicit ProgramDispatchWindows(Session& session, QueryMenuAnchor* anchor = nullptr) : session_(session), anchor_(anchor) {}
     void popUpQueryMenu(const QString& name, int number, bool atPointer) override;
 
 private:
+    Session& session_;
     QueryMenuAnchor* anchor_;
 };
 

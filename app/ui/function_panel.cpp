@@ -218,7 +218,6 @@ void FunctionPanel::unload() {
     removeFunctionDispatch(session_, dispatchWindows_);
 }
 
-FunctionPanel* functionPanel() { return currentAppSession().functionPanel(); }
 
 void FunctionPanel::focusFirstButton() {
     const QList<int> numbers = Command8Indexes();
@@ -385,7 +384,7 @@ void FunctionPanel::Form_Resize() {
     const QScopedValueRollback<bool> done(inResize_, true);
     Form_Activate();
     if (!isMinimized()) BianHua();
-    if (!Frame1(1)) BuildFunctionPanel();
+    if (!Frame1(1)) BuildFunctionPanel(session_);
     ToolBox();
 }
 
@@ -434,8 +433,8 @@ void FunctionPanel::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
 }
 
-void BuildFunctionPanel() {
-    FunctionPanel* panel = functionPanel();
+void BuildFunctionPanel(Session& session) {
+    FunctionPanel* panel = session.functionPanel();
     if (!panel) return;
     const bool small = panel->smallButtons();
     const int size = small ? kSmallFunctionButton : kLargeFunctionButton;

@@ -196,7 +196,7 @@ private:
     // The session the window set itself on.
     Session& session_;
     // The dispatch's query menus pop up under this panel's buttons while it lives.
-    ProgramDispatchWindows dispatchWindows_{this};
+    ProgramDispatchWindows dispatchWindows_{session_, this};
 
     void allFramesGrey();
     QRect toPixels(const QRect& twips) const;
@@ -213,15 +213,12 @@ private:
     bool inResize_ = false;
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-FunctionPanel* functionPanel();
-
 // Creates the function panel's group frames and buttons from ToolBox: frame k (from 1) per group,
 // visible and captioned with the group's name; in it one button per item, with index NoS, visible,
 // at left 60 and top 210 twips, as wide and high as the button size (855 twips, 600 with the
 // small-buttons option), captioned with BoxS unless the buttons are small, its tool tip BoxS and
 // its picture loaded from BoxIcoPath (a picture that cannot be loaded leaves the template's).
 // Nothing without a function panel or without rows. Writes to no table.
-void BuildFunctionPanel();
+void BuildFunctionPanel(Session& session);
 
 }  // namespace biz

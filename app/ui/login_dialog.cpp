@@ -31,8 +31,6 @@ using runtime::Variant;
 
 namespace {
 
-QPointer<LoginDialog>& loadedDialog() { return currentAppSession().loginDialog(); }
-
 const QString kLastUserSection = QStringLiteral("系统临时数据");
 const QString kLastUserKey = QStringLiteral("登陆用户编号");
 
@@ -44,7 +42,7 @@ const int kClientWidth = 3765;
 
 }  // namespace
 
-LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
+LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(QStringLiteral("登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -106,7 +104,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
 
 LoginDialog::~LoginDialog() {
     // The loaded dialog's checks go with it: "SetupOn" then refuses, as without a dialog.
-    if (loadedDialog() == this) currentSession().setLogOnChecks(nullptr);
+    if (session_.loginDialog() == this) session_.setLogOnChecks(nullptr);
 }
 
 QString LoginDialog::typedNumber() const { return txtUserName->text(); }
@@ -266,25 +264,26 @@ void LoginDialog::reject() {
     cmdCancel_Click();
 }
 
-LoginDialog* loginDialog() { return loadedDialog().data(); }
+LoginDialog* loginDialog(Session& session) { return session.loginDialog().data(); }
 
-LoginDialog* loadLoginDialog() {
-    if (!loadedDialog()) loadedDialog() = new LoginDialog();
-    currentSession().setLogOnChecks(&loadedDialog()->accountChecks());
-    return loadedDialog().data();
+LoginDialog* loadLoginDialog(Session& session) {
+    QPointer<LoginDialog>& loaded = session.loginDialog();
+    if (!loaded) loaded = new LoginDialog(session);
+    session.setLogOnChecks(&loaded->accountChecks());
+    return loaded.data();
 }
 
-bool unloadLoginDialog() {
-    LoginDialog* dialog = loadedDialog().data();
+bool unloadLoginDialog(Session& session) {
+    LoginDialog* dialog = session.loginDialog().data();
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
-    currentSession().setLogOnChecks(nullptr);
-    platform::unloadLater(loadedDialog());
+    session.setLogOnChecks(nullptr);
+    platform::unloadLater(session.loginDialog());
     return true;
 }
 
-void showLoginModal(LoginDialog& dialog) {
-    if (const LoginModalRunner& runner = currentAppSession().loginModalRunner())
+void showLoginModal(Session& session, LoginDialog& dialog) {
+    if (const LoginModalRunner& runner = session.loginModalRunner())
         runner(dialog);
     else
         dialog.exec();

@@ -18,10 +18,12 @@ class QTimer;
 
 namespace biz {
 
+class Session;
+
 class LoginDialog : public QDialog, public LogOnWindow {
     Q_OBJECT
 public:
-    explicit LoginDialog(QWidget* parent = nullptr);
+    explicit LoginDialog(Session& session, QWidget* parent = nullptr);
     ~LoginDialog() override;
 
     // The account policy's checks of this dialog's attempts.
@@ -80,22 +82,23 @@ private:
     void place(QWidget* w, int left, int top, int width, int height);
     void attempt();
 
+    Session& session_;
     int heightTwips_ = 0;
     QString lockedNumber_;
     AccountPolicyChecks accountChecks_{*this};
 };
 
 // The loaded login dialog, or nullptr.
-LoginDialog* loginDialog();
+LoginDialog* loginDialog(Session& session);
 // The loaded login dialog; loads it first when it is not loaded (the load proposes the number of
 // the last good log-in).
-LoginDialog* loadLoginDialog();
+LoginDialog* loadLoginDialog(Session& session);
 // Unloads the login dialog after its closing request; false when the request was refused.
 // loginDialog() is empty at once; the dialog is deleted once control is back in the event loop.
-bool unloadLoginDialog();
+bool unloadLoginDialog(Session& session);
 
 // Shows the dialog modally and returns once the showing has ended. Tests put a script in the
 // place of the user (Session::setLoginModalRunner).
-void showLoginModal(LoginDialog& dialog);
+void showLoginModal(Session& session, LoginDialog& dialog);
 
 }  // namespace biz

@@ -153,7 +153,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setStatusBar(statusBar_);
     statusBar_->hide();
 
-    panes_ = new PaneDocks(*this, [this] { return workArea(); });
+    panes_ = new PaneDocks(session_, *this, [this] { return workArea(); });
     buildPanes();
     cover_ = new RepaintCover(this);
     panes_->setCover(cover_);
@@ -259,7 +259,7 @@ void MainWindow::Form_Load() {
     move(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top));
     resize(platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
 
-    if (SplashWindow* splash = splashWindow()) {
+    if (SplashWindow* splash = splashWindow(session_)) {
         splash->Label1->setText(QStringLiteral("正在打开工程......"));
         splash->repaint();
     }
@@ -270,9 +270,9 @@ void MainWindow::Form_Load() {
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     coverReturnState_ = QStringLiteral("2");
     SyncTaskList(QStringLiteral("Read"));
-    unloadSplash();
+    unloadSplash(session_);
     mainWindowRoutines().readReaderSettings();
-    UpdateExitCaption();
+    updateExitCaption();
 }
 
 // ---- window state
@@ -345,12 +345,12 @@ void MainWindow::updateExitCaption() {
     for (QLabel* label : {exitLabel_, navigationLabel_}) label->setFrameStyle(QFrame::NoFrame);
 }
 
-void UpdateMainCaption() {
-    if (MainWindow* w = mainWindow()) w->updateMainCaption();
+void UpdateMainCaption(Session& session) {
+    if (MainWindow* w = session.mainWindow()) w->updateMainCaption();
 }
 
-void UpdateExitCaption() {
-    if (MainWindow* w = mainWindow()) w->updateExitCaption();
+void UpdateExitCaption(Session& session) {
+    if (MainWindow* w = session.mainWindow()) w->updateExitCaption();
 }
 
 void MainWindow::scrollTitle() {
@@ -532,7 +532,7 @@ void MainWindow::showReportLayout() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void MainWindow::showOptions() { OptionsDialog::showModal(this); }
+void MainWindow::showOptions() { OptionsDialog::showModal(session_, this); }
 
 void MainWindow::showCurrencies() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
@@ -640,9 +640,5 @@ QRect MainWindow::workArea() const {
     if (statusBar_->isVisible()) bottom = statusBar_->geometry().top();
     return QRect(0, top, width(), qMax(0, bottom - top));
 }
-
-// ---- the window of the run
-
-MainWindow* mainWindow() { return currentAppSession().mainWindow(); }
 
 }  // namespace biz

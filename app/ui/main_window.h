@@ -206,13 +206,10 @@ private:
     QDateTime lastCount_;  // the clock at the last counted second of the auto-save
 };
 
-// The main window of this run, or nullptr before it is loaded (and in tests that need none).
-MainWindow* mainWindow();
-
 // Title and status line from the current task: "状态：" and the kind (or the product name), and
 // the product name with "   《kind》 -  key   " (or three blanks).
-void UpdateMainCaption();
+void UpdateMainCaption(Session& session);
 // The exit label: "退出<<kind>>" while a task is current, "退出系统" otherwise.
-void UpdateExitCaption();
+void UpdateExitCaption(Session& session);
 
 }  // namespace biz

@@ -76,7 +76,7 @@ void MainWindow::buildMenus() {
         item("mnuFileSave", QStringLiteral("导入导出(&I)"), keys("Ctrl+I"), [this] { importExport(); },
              MenuWindow::ImportExport),
         separator(),
-        item("ChongXinDengLu", QStringLiteral("用其他身份登录(&R)"), none, [] { biz::ChongXinDengLu(); }),
+        item("ChongXinDengLu", QStringLiteral("用其他身份登录(&R)"), none, [this] { biz::ChongXinDengLu(session_); }),
         item("mnuFileExit", QStringLiteral("退出(&X)"), none, [] { ExitSystem(-1); }),
 
         menu("mnuEdit", QStringLiteral("编辑(&E)")),

@@ -35,9 +35,13 @@ namespace {
 // done.
 class MainWindowPreviewNeighbours : public PreviewNeighbours {
 public:
+    explicit MainWindowPreviewNeighbours(Session& session) : session_(session) {}
     void previewPanned() override {
-        if (DisplayPane* pane = displayPane(); pane && pane->Timer1) pane->Timer1->stop();
+        if (DisplayPane* pane = session_.displayPane(); pane && pane->Timer1) pane->Timer1->stop();
     }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
@@ -55,29 +59,28 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     setTaskClosing(session);
     setFunctionsNotBuilt(session);
     session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
-    addFieldChecks(session.fieldChecks(), []() -> FieldCheckEditor* {
-        PropertyBarPane* bar = propertyBarPane();
+    addFieldChecks(session.fieldChecks(), [&session]() -> FieldCheckEditor* {
+        PropertyBarPane* bar = session.propertyBarPane();
         return bar ? &bar->checkEditor() : nullptr;
     });
-    registerDocumentStarters(documentsForStarters(session));
+    registerDocumentStarters(session, documentsForStarters(session));
     session.usePreviewHost(&previewWindowHost(session));
     session.setDocumentPrinter(&spoolDocumentPrinter(session));
-    session.usePreviewNeighbours(&session.own<MainWindowPreviewNeighbours>());
+    session.usePreviewNeighbours(&session.own<MainWindowPreviewNeighbours>(session));
     window->Form_Load();
     window->show();
     window->activateWindow();
-    mainWindowRoutines().showStartBanner();
+    session.mainWindowRoutines().showStartBanner();
     return window;
 }
 
-void UnloadMainWindow() {
-    unloadScreenCaptureWindow();
+void UnloadMainWindow(Session& session) {
+    unloadScreenCaptureWindow(session);
     ClosePrintPreview();
-    PrintingSession& session = currentPrintingSession();
     session.usePreviewHost(nullptr);
     session.setDocumentPrinter(nullptr);
     session.usePreviewNeighbours(nullptr);
-    if (MainWindow* window = mainWindow()) window->unload();
+    if (MainWindow* window = session.mainWindow()) window->unload();
 }
 
 }  // namespace biz

@@ -14,6 +14,6 @@ class Session;
 MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines);
 // Unloads the main window with its panes, as the exit does: mainWindow() is empty at once, the
 // window itself is deleted once control is back in the event loop (or as the program ends).
-void UnloadMainWindow();
+void UnloadMainWindow(Session& session);
 
 }  // namespace biz

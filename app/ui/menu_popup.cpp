@@ -17,6 +17,4 @@ public:
 
 MenuPopup& onScreenMenuPopup(Session& session) { return session.own<MenuPopupOnScreen>(); }
 
-QAction* popupMenu(QMenu& menu, const QPoint& globalPos) { return currentAppSession().menuPopup().popup(menu, globalPos); }
-
 }  // namespace biz

@@ -15,7 +15,4 @@ class Session;
 // QMenu::exec at the position.
 MenuPopup& onScreenMenuPopup(Session& session);
 
-// Pops a menu up through the current session's popup.
-QAction* popupMenu(QMenu& menu, const QPoint& globalPos);
-
 }  // namespace biz

@@ -159,8 +159,8 @@ QPixmap titlePicture(int number, bool active) {
 
 QString paneCaption(int number) { return validPane(number) ? paneInfo(number).caption : QString(); }
 
-PaneDocks::PaneDocks(QMainWindow& window, std::function<QRect()> workArea)
-    : QObject(&window), window_(window), workArea_(std::move(workArea)) {
+PaneDocks::PaneDocks(DocumentSession& session, QMainWindow& window, std::function<QRect()> workArea)
+    : QObject(&window), session_(session), window_(window), workArea_(std::move(workArea)) {
     maximisedHost_ = new QWidget(&window);
     auto* hostLayout = new QVBoxLayout(maximisedHost_);
     hostLayout->setContentsMargins(0, 0, 0, 0);
@@ -198,7 +198,7 @@ void PaneDocks::build(QWidget* const (&panes)[7], QAction* const (&menuItems)[7]
         dock->setWidget(hosts_[n]);
         titles_[n] = title;
         docks_[n] = dock;
-        InstallDockedWindowProc(panes_[n], dock);
+        InstallDockedWindowProc(session_, panes_[n], dock);
         dock->installEventFilter(this);
         title->installEventFilter(this);
         connect(dock->toggleViewAction(), &QAction::toggled, this, [this, n](bool shown) {

@@ -18,12 +18,14 @@ class QWidget;
 
 namespace biz {
 
+class DocumentSession;
+
 class PaneDocks : public QObject {
     Q_OBJECT
 public:
     // The window whose docks these are; the work area is asked of the window each time (it moves
     // with the menu bar, the tool strip and the status bar).
-    PaneDocks(QMainWindow& window, std::function<QRect()> workArea);
+    PaneDocks(DocumentSession& session, QMainWindow& window, std::function<QRect()> workArea);
     ~PaneDocks() override;
 
     // Puts panes 1..6 (panes[0] unused) into docks, each ticking its item of the view menu, and
@@ -66,6 +68,7 @@ private:
     void setPaneActive(int number);
     int paneOf(const QWidget* w) const;
 
+    DocumentSession& session_;
     QMainWindow& window_;
     std::function<QRect()> workArea_;
     QWidget* cover_ = nullptr;

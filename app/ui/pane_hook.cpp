@@ -36,9 +36,13 @@ namespace {
 
 // The behaviour of one pane. It watches the pane for the reader's messages and the dock for the
 // presses the pane left unanswered, which it turns into presses on the dock's title.
+const QString kFilterName = QStringLiteral("dockedPaneFilter");
+
 class DockedPaneFilter : public QObject {
 public:
-    DockedPaneFilter(QWidget* pane, QDockWidget* dock) : QObject(pane), pane_(pane), dock_(dock) {
+    DockedPaneFilter(DocumentSession& session, QWidget* pane, QDockWidget* dock)
+        : QObject(pane), session_(session), pane_(pane), dock_(dock) {
+        setObjectName(kFilterName);
         pane->installEventFilter(this);
         if (dock) dock->installEventFilter(this);
     }
@@ -54,7 +58,7 @@ protected:
             // The pane answers first; its answer stands, the reader only hears of the key.
             static_cast<QObject*>(pane_.data())->event(event);
             auto* key = static_cast<ReaderKeyEvent*>(event);
-            Q_EMIT readerKeySource(currentDocumentSession()).OnReaderKey(key->virtualKey, key->count);
+            Q_EMIT readerKeySource(session_).OnReaderKey(key->virtualKey, key->count);
             return true;
         }
         if (watched != dock_ || !dock_) return false;
@@ -108,6 +112,7 @@ private:
         QCoreApplication::sendEvent(dock_, &copy);
     }
 
+    DocumentSession& session_;
     QPointer<QWidget> pane_;
     QPointer<QDockWidget> dock_;
     QPoint offset_;
@@ -115,29 +120,28 @@ private:
     bool sending_ = false;
 };
 
-QHash<const QWidget*, DockedPaneFilter*>& filters() {
-    static QHash<const QWidget*, DockedPaneFilter*> map;
-    return map;
+// A pane's filter is its child: it goes with the pane, and the pane finds it again by its name.
+DockedPaneFilter* filterOf(const QWidget* pane) {
+    if (!pane) return nullptr;
+    return dynamic_cast<DockedPaneFilter*>(pane->findChild<QObject*>(kFilterName, Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
 
-void InstallDockedWindowProc(QWidget* pane, QDockWidget* dock) {
+void InstallDockedWindowProc(DocumentSession& session, QWidget* pane, QDockWidget* dock) {
     if (!pane) return;
     RemoveDockedWindowProc(pane);
-    auto* filter = new DockedPaneFilter(pane, dock);
-    filters().insert(pane, filter);
-    QObject::connect(pane, &QObject::destroyed, filter, [pane] { filters().remove(pane); });
+    new DockedPaneFilter(session, pane, dock);
 }
 
 void RemoveDockedWindowProc(QWidget* pane) {
-    DockedPaneFilter* filter = filters().take(pane);
+    DockedPaneFilter* filter = filterOf(pane);
     if (!filter) return;
     filter->remove();
     delete filter;
 }
 
-bool HasDockedWindowProc(const QWidget* pane) { return filters().contains(pane); }
+bool HasDockedWindowProc(const QWidget* pane) { return filterOf(pane) != nullptr; }
 
 void GetMousePosition(qint32& x, qint32& y) {
     const QPoint at = QCursor::pos();
@@ -214,7 +218,7 @@ protected:
         if (focus ? watched != focus : !(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()))
             return false;
         Reader* r = session_.reader();
-        PropertyBarPane* pane = propertyBarPane();
+        PropertyBarPane* pane = session_.propertyBarPane();
         if (!r || !pane || !r->keyboardModeActive()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

@@ -42,7 +42,7 @@ ReaderKeySource& readerKeySource(DocumentSession& session);
 // Puts the docked-pane behaviour on `pane`, the content of `dock` (DockedWindowProc). Installing
 // it twice on one pane keeps one. The pane answers its own events first: only presses that no
 // control of the pane took (its free area, labels and other passive children) move the dock.
-void InstallDockedWindowProc(QWidget* pane, QDockWidget* dock);
+void InstallDockedWindowProc(DocumentSession& session, QWidget* pane, QDockWidget* dock);
 // Takes the behaviour off again; a pane that never had it is left alone.
 void RemoveDockedWindowProc(QWidget* pane);
 bool HasDockedWindowProc(const QWidget* pane);

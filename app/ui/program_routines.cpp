@@ -44,28 +44,28 @@ public:
     void showWorkspace() override { LoadMainWindow(session_, programMainWindowRoutines(session_)); }
 
     void applyDisplayPaneState(double state) override {
-        if (DisplayPane* pane = displayPane()) pane->applyStoredState(state);
+        if (DisplayPane* pane = session_.displayPane()) pane->applyStoredState(state);
     }
     std::optional<int> displayPaneWindowState() const override {
-        if (DisplayPane* pane = displayPane()) return pane->windowStateNumber();
+        if (DisplayPane* pane = session_.displayPane()) return pane->windowStateNumber();
         return std::nullopt;
     }
 
     QString mainWindowCaption() const override {
-        MainWindow* window = mainWindow();
+        MainWindow* window = session_.mainWindow();
         return window ? window->windowTitle() : QString();
     }
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (functionPanel()) RunFunction(0);
+        if (session_.functionPanel()) RunFunction(0);
     }
     void closeCurrentTask() override {
         if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {
-        if (mainWindow()) ResetWorkspace();
+        if (session_.mainWindow()) ResetWorkspace();
     }
 
     void startStopReader() override {
@@ -73,7 +73,7 @@ public:
     }
     void startKeyboardHook() override { StartKeyboardHook(session_); }
     void stopKeyboardHook() override { StopKeyboardHook(session_); }
-    void unloadMainWindow() override { UnloadMainWindow(); }
+    void unloadMainWindow() override { UnloadMainWindow(session_); }
 
 private:
     Session& session_;
@@ -90,24 +90,24 @@ public:
         if (Reader* r = session_.reader()) r->ReaderSettings(QStringLiteral("Read"));
     }
     void showStartBanner() override {
-        if (DisplayPane* pane = displayPane()) pane->showStartBanner();
+        if (DisplayPane* pane = session_.displayPane()) pane->showStartBanner();
     }
     void setDisplayPaneStateTag(const QString& state) override {
-        if (DisplayPane* pane = displayPane()) pane->Frame4Tag = state;
+        if (DisplayPane* pane = session_.displayPane()) pane->Frame4Tag = state;
     }
     void selectNavigationTab() override {
-        if (DisplayPane* pane = displayPane()) pane->selectTab(3);
+        if (DisplayPane* pane = session_.displayPane()) pane->selectTab(3);
     }
     void focusFunctionPanel() override {
-        if (FunctionPanel* panel = functionPanel()) panel->focusFirstButton();
+        if (FunctionPanel* panel = session_.functionPanel()) panel->focusFirstButton();
     }
 
     bool hasWindow(MenuWindow window) const override {
         return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
     }
     void showWindow(MenuWindow window) override {
-        if (window == MenuWindow::ReportLayout) PrintOption::showModal(mainWindow());
-        else if (window == MenuWindow::Options) OptionsDialog::showModal(mainWindow());
+        if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
+        else if (window == MenuWindow::Options) OptionsDialog::showModal(session_, session_.mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 

@@ -26,21 +26,21 @@ void PrepareApplication(Session& session) {
     session.setMenuPopup(&onScreenMenuPopup(session));
 }
 
-void Main() {
-    OpenProgramDatabases();
+void Main(Session& session) {
+    OpenProgramDatabases(session);
 
-    SplashWindow* splash = loadSplash();
+    SplashWindow* splash = loadSplash(session);
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
 
     PrepareDatabasesForLogIn();
 
-    LoginDialog* login = loadLoginDialog();
+    LoginDialog* login = loadLoginDialog(session);
     login->OK = false;
-    showLoginModal(*login);
+    showLoginModal(session, *login);
     if (!login->OK) platform::EndProgram();
-    unloadLoginDialog();
+    unloadLoginDialog(session);
 
     AfterLogin();
 

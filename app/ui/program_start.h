@@ -16,6 +16,6 @@ void PrepareApplication(Session& session);
 // lock database Only.mdb, the other databases, splash, upgrade, log-in, the after-login steps
 // and the display pane's window state. Returns with a user logged in; any refusal ends the
 // program on the way.
-void Main();
+void Main(Session& session);
 
 }  // namespace biz

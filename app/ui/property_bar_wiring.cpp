@@ -15,17 +15,21 @@ namespace {
 // is none to settle.
 class PropertyBarNeighboursOfProgram : public PropertyBarNeighbours {
 public:
+    explicit PropertyBarNeighboursOfProgram(Session& session) : session_(session) {}
     bool settlementListHasRows() const override { return false; }
     void showSettlementDialog() override { sayNotAvailable(QStringLiteral("结算操作")); }
     void showAccountTree() override {}
     void showGoodsUnitsDialog() override {}
-    void showReportSettings() override { PrintOption::showModal(mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 PropertyBarNeighbours& propertyBarNeighboursOfProgram(Session& session) {
-    return session.own<PropertyBarNeighboursOfProgram>();
+    return session.own<PropertyBarNeighboursOfProgram>(session);
 }
 
 }  // namespace biz

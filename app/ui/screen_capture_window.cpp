@@ -116,10 +116,10 @@ void ScreenCaptureWindow::changeEvent(QEvent* event) {
         });
 }
 
-ScreenCaptureWindow* screenCaptureWindow() {
-    return platform::loadedInto<ScreenCaptureWindow>(currentAppSession().screenCaptureWindow());
+ScreenCaptureWindow* screenCaptureWindow(Session& session) {
+    return platform::loadedInto<ScreenCaptureWindow>(session.screenCaptureWindow());
 }
 
-void unloadScreenCaptureWindow() { platform::unloadFrom<ScreenCaptureWindow>(currentAppSession().screenCaptureWindow()); }
+void unloadScreenCaptureWindow(Session& session) { platform::unloadFrom<ScreenCaptureWindow>(session.screenCaptureWindow()); }
 
 }  // namespace biz

@@ -11,6 +11,8 @@ class QScrollArea;
 
 namespace biz {
 
+class Session;
+
 // The cover: a borderless picture of the main window laid over it. It lives inside
 // the main window, on top of everything there, so it covers exactly the window's place without
 // the window having to be minimised, and it is never listed as a window of its own.
@@ -57,8 +59,8 @@ protected:
 };
 
 // The capture window, loaded hidden the first time it is asked for.
-ScreenCaptureWindow* screenCaptureWindow();
+ScreenCaptureWindow* screenCaptureWindow(Session& session);
 // Unloads it (the next use loads it again); deleted once control is back in the event loop.
-void unloadScreenCaptureWindow();
+void unloadScreenCaptureWindow(Session& session);
 
 }  // namespace biz

@@ -97,10 +97,10 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
 
 SplashWindow::~SplashWindow() = default;
 
-SplashWindow* splashWindow() { return static_cast<SplashWindow*>(currentAppSession().splashWindow().data()); }
+SplashWindow* splashWindow(Session& session) { return static_cast<SplashWindow*>(session.splashWindow().data()); }
 
-SplashWindow* loadSplash() { return platform::loadedInto<SplashWindow>(currentAppSession().splashWindow()); }
+SplashWindow* loadSplash(Session& session) { return platform::loadedInto<SplashWindow>(session.splashWindow()); }
 
-void unloadSplash() { platform::unloadFrom<SplashWindow>(currentAppSession().splashWindow()); }
+void unloadSplash(Session& session) { platform::unloadFrom<SplashWindow>(session.splashWindow()); }
 
 }  // namespace biz

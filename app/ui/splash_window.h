@@ -8,6 +8,8 @@ class QLabel;
 
 namespace biz {
 
+class Session;
+
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
@@ -24,11 +26,11 @@ public:
 };
 
 // The loaded splash window, or nullptr.
-SplashWindow* splashWindow();
+SplashWindow* splashWindow(Session& session);
 // The splash window, loaded first when it is not loaded (loading fills its labels).
-SplashWindow* loadSplash();
+SplashWindow* loadSplash(Session& session);
 // Unloads the splash window when it is loaded: hidden and forgotten at once, deleted once control
 // is back in the event loop.
-void unloadSplash();
+void unloadSplash(Session& session);
 
 }  // namespace biz

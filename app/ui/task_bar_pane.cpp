@@ -107,8 +107,6 @@ TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
     return out;
 }
 
-TaskBarRoutines& taskBarRoutines() { return currentAppSession().taskBarRoutines(); }
-
 // ---------------------------------------------------------------- the list
 
 TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(parent), model_(model) {
@@ -261,7 +259,6 @@ void TaskBarPane::unload() {
     session_.setTaskBarPane(nullptr);
 }
 
-TaskBarPane* taskBarPane() { return currentAppSession().taskBarPane(); }
 
 QToolButton* TaskBarPane::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
 
@@ -405,7 +402,7 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
     // An empty list blanks the bar's values (the record view does it); the recorded key stays.
-    taskBarRoutines().showRecord();
+    session_.taskBarRoutines().showRecord();
     if (list.count() > 0 && list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
 }
 
@@ -435,7 +432,7 @@ void TaskBarPane::ListView1_DblClick() {
                 saveState();
                 if (list.selectedRow() < 0) runtime::raise(91);
                 if (list.selectedKey() != currentTaskKey()) {
-                    setCurrentTask(taskKindId(list.selectedTag()), list.selectedKey());
+                    session_.setCurrentTask({taskKindId(list.selectedTag()), list.selectedKey()});
                     TakeUpListedTask();
                 }
             } else {
@@ -449,14 +446,14 @@ void TaskBarPane::ListView1_DblClick() {
                 if (key != currentTaskKey()) {
                     MainWindowView& w = mainWindowView();
                     if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
-                    setCurrentTask(taskKindId(tag), key);
+                    session_.setCurrentTask({taskKindId(tag), key});
                     TakeUpListedTask();
                 }
             }
         });
     }
     if (currentKind().is(TaskKindId::Query)) {
-        taskBarRoutines().refreshQueryView();
+        session_.taskBarRoutines().refreshQueryView();
     }
 }
 
@@ -472,7 +469,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     }
     const DropResult result = DropLineOnTaskBar(target);
     if (result.clearHighlight) list_->setDropHighlight(nullptr);
-    if (LineGridPane* grid = lineGridPane()) {
+    if (LineGridPane* grid = session_.lineGridPane()) {
         try {
             LineGridPane::DbgrideText(grid->DBGrid1());
         } catch (const dao::DaoError&) {
@@ -516,15 +513,15 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
         QString rename;
         for (const QString& item : m.items) {
             QAction* action = menu.addAction(item);
-            connect(action, &QAction::triggered, this, [&rename, name, item] {
+            connect(action, &QAction::triggered, this, [this, &rename, name, item] {
                 if (item == QStringLiteral("修改货位名称") || item == QStringLiteral("修改部门名称") ||
                     item == QStringLiteral("修改帐簿名称"))
                     rename = item;
                 else
-                    taskBarRoutines().recordCommand(name, item);
+                    session_.taskBarRoutines().recordCommand(name, item);
             });
         }
-        popupMenu(menu, globalPos);
+        session_.menuPopup().popup(menu, globalPos);
         if (rename == QStringLiteral("修改货位名称")) Menu_Edit_Click();
         else if (rename == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
         else if (rename == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
@@ -534,7 +531,7 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
     menu.setObjectName(QStringLiteral("WorkS"));
     QAction* discard = menu.addAction(QStringLiteral("放弃(&Q)"));
     connect(discard, &QAction::triggered, this, [this] { Menu_WorkDel_Click(); });
-    popupMenu(menu, globalPos);
+    session_.menuPopup().popup(menu, globalPos);
 }
 
 // ---------------------------------------------------------------- record and task commands
@@ -644,7 +641,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         newString = name;
         list.setTextAt(row, name);
         ListView1_Click();
-        if (LineGridPane* grid = lineGridPane()) DbgrideText(*grid->DBGrid1());
+        if (LineGridPane* grid = session_.lineGridPane()) DbgrideText(*grid->DBGrid1());
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.

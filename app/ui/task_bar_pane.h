@@ -54,8 +54,6 @@ enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 
 // ---------------------------------------------------------------- seams
 
-// The current session's task bar routines (app/window_routines.h).
-TaskBarRoutines& taskBarRoutines();
 
 // ---------------------------------------------------------------- the list
 
@@ -202,7 +200,5 @@ private:
     bool inLabelEdit_ = false;
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-TaskBarPane* taskBarPane();
 
 }  // namespace biz

@@ -35,8 +35,8 @@ private:
     PropertyBarPane& bar_;
 };
 
-void setupBarOptions() {
-    PropertyBarPane* bar = propertyBarPane();
+void setupBarOptions(Session& session) {
+    PropertyBarPane* bar = session.propertyBarPane();
     if (!bar) return;
     BarOptions view(*bar);
     SetupDocumentOptions(view);
@@ -48,7 +48,7 @@ class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
     explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
     void setupPropertyTabs() override { SetupPropertyTabs(); }
-    void setupDocumentOptions() override { setupBarOptions(); }
+    void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return true; }
     void showSupervisionOverview() override { masters::showSupervisionOverview(session_); }
     void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
@@ -61,26 +61,30 @@ private:
 // its own print switch, as one started from the function panel does.
 class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
+    explicit TaskListRoutinesOfProgram(Session& session) : session_(session) {}
     void showSelectedRecord() override {
-        if (TaskBarPane* bar = taskBarPane()) bar->ListView1_Click();
+        if (TaskBarPane* bar = session_.taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
         SaveRestoreTaskState(QStringLiteral("Read"));
-        setupBarOptions();
+        setupBarOptions(session_);
     }
     // The settlement list is not in this build, whether a search or a restored task asks for it:
     // the line grid keeps what it shows.
     void showSettlementList() override { sayNotAvailable(QStringLiteral("结算查询")); }
+
+private:
+    Session& session_;
 };
 
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>());
+    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>(session));
     session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>(session));
     // The open tasks read afresh bring the task bar into view.
-    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [] {
-        if (TaskBarPane* bar = taskBarPane()) bar->showPane();
+    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [&session] {
+        if (TaskBarPane* bar = session.taskBarPane()) bar->showPane();
     });
 }
 

@@ -123,7 +123,6 @@ void LineGridPane::unload() {
     if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
 }
 
-LineGridPane* lineGridPane() { return currentDocumentSession().lineGridPane(); }
 
 QLabel* LineGridPane::Label1(int index) const { return index == 0 || index == 1 ? label1_[index] : nullptr; }
 

@@ -119,9 +119,6 @@ private:
     int rebinding_ = 0;  // >0 while the pane re-reads its rows and fits the columns itself
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-LineGridPane* lineGridPane();
-
 // The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView).
 void DbgrideText(platform::DataGrid& grid);
 

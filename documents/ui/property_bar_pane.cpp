@@ -180,7 +180,6 @@ void PropertyBarPane::unload() {
     if (&session_.propertyBarPaneView() == this) session_.setPropertyBarPaneView(nullptr);
 }
 
-PropertyBarPane* propertyBarPane() { return currentDocumentSession().propertyBarPane(); }
 
 QString PropertyBarPane::CheckAccess::editorText() const {
     return bar_.OpenEditorKind == 2 ? bar_.list_->Text() : bar_.textEditor_->text();

@@ -284,7 +284,4 @@ private:
     bool keepCheckMessage_ = false;  // the move that ends that commit keeps the check's message
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-PropertyBarPane* propertyBarPane();
-
 }  // namespace biz

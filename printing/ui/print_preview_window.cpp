@@ -89,9 +89,10 @@ void PreviewPicture::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- the window -------------------------------------------------------------------------------
 
-PrintPreviewWindow::PrintPreviewWindow(QWidget* parent)
+PrintPreviewWindow::PrintPreviewWindow(PrintingSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      session_(session) {
     setWindowTitle(QStringLiteral("打印预览"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -146,9 +147,9 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* parent)
     });
 
     // The lists change the selection; the page or zoom shows with the next drawing.
-    PreviewPages& pages = previewPages();
-    connect(zVal, &QComboBox::activated, this, [](int index) { previewPages().selectZoom(index); });
-    connect(ePag, &QComboBox::activated, this, [](int index) { previewPages().selectPage(index + 1); });
+    PreviewPages& pages = session_.previewPages();
+    connect(zVal, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectZoom(index); });
+    connect(ePag, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectPage(index + 1); });
     connect(&pages, &PreviewPages::pagesListed, this, [this] { fillPageList(); });
     connect(&pages, &PreviewPages::pageSelected, this, [this](int page) { ePag->setCurrentIndex(page - 1); });
     connect(&pages, &PreviewPages::zoomSelected, this, [this](int index) { zVal->setCurrentIndex(index); });
@@ -166,7 +167,7 @@ PrintPreviewWindow::~PrintPreviewWindow() = default;
 int PrintPreviewWindow::toolbarHeight() const { return platform::twipsToPixelsY(this, kButtonHeightTwips); }
 
 void PrintPreviewWindow::fillPageList() {
-    const PreviewPages& pages = previewPages();
+    const PreviewPages& pages = session_.previewPages();
     QSignalBlocker block(ePag);
     ePag->clear();
     for (int page = 1; page <= pages.pageCount(); ++page) ePag->addItem(QString::number(page));
@@ -179,7 +180,7 @@ void PrintPreviewWindow::load() {
         resize(int(screenRect.width() * 0.9), int(screenRect.height() * 0.9));
         move(screenRect.x() + (screenRect.width() - width()) / 2, screenRect.y() + (screenRect.height() - height()) / 2);
     }
-    previewPages().selectZoom(PreviewPages::kInitialZoomIndex);
+    session_.previewPages().selectZoom(PreviewPages::kInitialZoomIndex);
     layoutControls(true);
     Prv->image = QImage();
     Prv->update();
@@ -229,11 +230,11 @@ const QImage& PrintPreviewWindow::pageImage() const { return Prv->image; }
 void PrintPreviewWindow::MostraPagina() {
     double width = 0, height = 0;
     PaperSizeOf(width, height);
-    const double zoom = previewPages().zoomPercent() / 100.0;
+    const double zoom = session_.previewPages().zoomPercent() / 100.0;
     requested_ = QSizeF(zoom * width * 567, zoom * height * 567);
     Prv->resize(platform::twipsSizeToPixels(this, requested_.width(), requested_.height()));
     // The screen gives the picture whole pixels; the page is scaled to the height it got.
-    previewPages().setPreviewZoom(float(pictureSize().height() / (height * 567)));
+    session_.previewPages().setPreviewZoom(float(pictureSize().height() / (height * 567)));
     // The page comes to the top-left of the view, and the bars say so.
     {
         QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
@@ -259,10 +260,10 @@ void PrintPreviewWindow::RenderPreviewPage(int left, int top) {
     image.fill(palette().color(QPalette::Base));
     {
         QPainter painter(&image);
-        painter.setTransform(pageToDevice(logicalDpiY(), previewPages().previewZoom()));
+        painter.setTransform(pageToDevice(logicalDpiY(), session_.previewPages().previewZoom()));
         Prv->scale = painter.transform().m22();
         PainterCanvas canvas(&painter);
-        biz::RenderPreviewPage(canvas, previewPages().currentPage());
+        biz::RenderPreviewPage(canvas, session_.previewPages().currentPage());
     }
     Prv->image = image;
     Prv->update();
@@ -297,7 +298,7 @@ void PrintPreviewWindow::UpdatePreviewStatus() {
 }
 
 void PrintPreviewWindow::Cmd_Click(int index) {
-    PreviewPages& pages = previewPages();
+    PreviewPages& pages = session_.previewPages();
     const int page = pages.currentPage();
     switch (index) {
     case Refresh: MostraPagina(); break;
@@ -339,7 +340,7 @@ void PrintPreviewWindow::scrollBy(QScrollBar* bar, int delta) {
 }
 
 bool PrintPreviewWindow::handleKey(int keyCode) {
-    PreviewPages& pages = previewPages();
+    PreviewPages& pages = session_.previewPages();
     switch (keyCode) {
     case 27: close(); return true;
     case 33:
@@ -381,7 +382,7 @@ void PrintPreviewWindow::keyPressEvent(QKeyEvent* event) {
 void PrintPreviewWindow::pictureMousePressed(QPoint twips) { move1_ = twips; }
 
 void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {
-    currentPrintingSession().previewNeighbours().previewPanned();
+    session_.previewNeighbours().previewPanned();
     move2_ = twips;
     // Both positions move; their changes must not start drawings of their own.
     QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
@@ -416,7 +417,7 @@ bool PreviewWindowHost::isPreviewOpen() const { return window_ && !window_->isCl
 
 bool PreviewWindowHost::showPreview() {
     if (!window_ || window_->isClosing()) {
-        window_ = new PrintPreviewWindow;
+        window_ = new PrintPreviewWindow(session_);
         window_->load();
         return true;
     }
@@ -430,6 +431,6 @@ void PreviewWindowHost::closePreview() {
     if (isPreviewOpen()) window_->close();
 }
 
-PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.own<PreviewWindowHost>(); }
+PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.own<PreviewWindowHost>(session); }
 
 }  // namespace biz

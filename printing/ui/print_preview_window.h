@@ -50,7 +50,7 @@ private:
 class PrintPreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PrintPreviewWindow(QWidget* parent = nullptr);
+    explicit PrintPreviewWindow(PrintingSession& session, QWidget* parent = nullptr);
     ~PrintPreviewWindow() override;
 
     // Buttons in the order of their places: 刷新, 放大, 缩小, 打印, 打印机选项, 页首, 上一页,
@@ -122,6 +122,7 @@ private:
     bool closing_ = false;
     bool hTag_ = false;  // true while a pan sets the positions: their changes do not redraw
     bool vTag_ = false;
+    PrintingSession& session_;
     QPoint move1_;       // where a mouse button went down on the page (page twips)
     QPoint move2_;       // where it came up
     QWidget* view_ = nullptr;
@@ -131,6 +132,7 @@ private:
 // gone when closed.
 class PreviewWindowHost : public PreviewHost {
 public:
+    explicit PreviewWindowHost(PrintingSession& session) : session_(session) {}
     bool isPreviewOpen() const override;
     bool showPreview() override;
     void closePreview() override;
@@ -138,6 +140,7 @@ public:
     PrintPreviewWindow* window() const { return window_; }
 
 private:
+    PrintingSession& session_;
     QPointer<PrintPreviewWindow> window_;
 };
 

@@ -98,10 +98,8 @@ DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(par
     Timer3->setInterval(500);
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
 
-    // The windows around reach the pane through their seams; each goes through displayPane(), so a
-    // seam outliving the pane does nothing.
-    connect(&operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
-    connect(&sessionEvents(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
+    connect(&session_.operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
+    connect(&session_.events(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
 
     Form_Load();
 }
@@ -471,7 +469,7 @@ void DisplayPane::Timer3_Timer() {
             Frame4Tag = QStringLiteral("0");
         }
     }
-    RunCommandFileName(name);
+    RunCommandFileName(session_, name);
 }
 
 void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
@@ -479,7 +477,7 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
     if (scheme == QStringLiteral("function")) {
         bool ok = false;
         const int number = url.path().trimmed().toInt(&ok);
-        if (ok && number > 0 && number <= 32767) PressFunctionButton(number);
+        if (ok && number > 0 && number <= 32767) PressFunctionButton(session_, number);
         return;
     }
     const QUrl target = WebBrowser1->source().resolved(url);
@@ -492,7 +490,6 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
 
 void DisplayPane::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
 
-DisplayPane* displayPane() { return currentQueriesSession().displayPane(); }
 
 void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
 

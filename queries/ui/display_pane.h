@@ -167,7 +167,4 @@ private:
     bool polling_ = false;
 };
 
-// The pane of this run, or nullptr before the main window made it (and in tests that need none).
-DisplayPane* displayPane();
-
 }  // namespace biz

@@ -28,7 +28,7 @@ protected:
         delete window;
         window = nullptr;
         testsupport::useRecordingMainWindowRoutines();
-        biz::OptionsDialog::unload();
+        biz::OptionsDialog::unload(testsupport::session());
         biz::clearCurrentTask();
         biz::appState().autoSaveCount = 0;
         ShellTest::TearDown();

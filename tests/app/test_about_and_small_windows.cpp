@@ -6,6 +6,7 @@
 #include "platform/identity.h"
 #include "platform/ui/screen_capture.h"
 #include "platform/settings_store.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAction>
@@ -189,8 +190,8 @@ TEST_F(SmallWindowsTest, AddInSaysWhereItWorks) {
 // ---- capture window
 
 TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
-    biz::ScreenCaptureWindow* capture = biz::screenCaptureWindow();
-    EXPECT_EQ(biz::screenCaptureWindow(), capture) << "loaded once, then reused";
+    biz::ScreenCaptureWindow* capture = biz::screenCaptureWindow(testsupport::session());
+    EXPECT_EQ(biz::screenCaptureWindow(testsupport::session()), capture) << "loaded once, then reused";
     EXPECT_FALSE(capture->isVisible());
     EXPECT_EQ(capture->windowTitle(), QStringLiteral("屏幕抓取程序"));
     EXPECT_TRUE(capture->mActiveWindow->isChecked());
@@ -233,5 +234,5 @@ TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
     capture->showMinimized();
     QApplication::processEvents();
     EXPECT_FALSE(capture->isVisible()) << "a minimised capture window hides itself";
-    biz::unloadScreenCaptureWindow();
+    biz::unloadScreenCaptureWindow(testsupport::session());
 }

@@ -43,7 +43,7 @@ protected:
     bool setupOn(const QString& number, const Fields& fields, const QTime& now) {
         addStaff(number, QStringLiteral("pw"), fields);
         fixClock(QDateTime(kToday, now));
-        biz::loadLoginDialog()->txtUserName->setText(number);
+        biz::loadLoginDialog(testsupport::session())->txtUserName->setText(number);
         return biz::CheckUserRight(QStringLiteral("SetupOn"));
     }
 };
@@ -99,7 +99,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     const QString kWrongOld = QStringLiteral("旧密码未被正确确认。请确认你的「旧密码」是否正确");
     // The never-expires flag exempts from expiry and log-on hours, not from the change.
     addStaff(QStringLiteral("u1"), QStringLiteral("old pw"), {{"ZYM", "1"}, {"ZYW", "1"}});
-    biz::LoginDialog& login = *biz::loadLoginDialog();
+    biz::LoginDialog& login = *biz::loadLoginDialog(testsupport::session());
 
     // Cancelled: refused with a message; the password and the flag stay.
     const QString before = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
@@ -219,7 +219,7 @@ TEST_F(AccountPolicyTest, SeededAdministratorHoldsTheCatalogue) {
 TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
     addStaff(QStringLiteral("free"), QStringLiteral("pw"),
              {{"ZYW", "1"}, {"ZH9", "-1"}, {"ZH10", "1"}, {"ZH12", "0"}});
-    biz::LoginDialog* dialog = biz::loadLoginDialog();
+    biz::LoginDialog* dialog = biz::loadLoginDialog(testsupport::session());
     for (const char* number : {"nobody", "free"}) {
         dialog->txtUserName->setText(QString::fromUtf8(number));
         dialog->UKI = 99;

@@ -138,7 +138,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, biz::currentTaskKey());
 
     scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));
-    biz::ChongXinDengLu();
+    biz::ChongXinDengLu(testsupport::session());
     EXPECT_EQ(biz::appState().userNumber, QStringLiteral("buyer"));
     EXPECT_EQ(biz::appState().userName, QStringLiteral("buyer的名字"));
     EXPECT_TRUE(calls.isEmpty());  // holds the right: the task stays
@@ -146,7 +146,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     EXPECT_TRUE(logActions().isEmpty());
 
     scriptLogIn(QStringLiteral("clerk"), QStringLiteral("c"));
-    biz::ChongXinDengLu();
+    biz::ChongXinDengLu(testsupport::session());
     EXPECT_EQ(biz::appState().userNumber, QStringLiteral("clerk"));
     EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
     // The dispatcher leaves the task; when the kind is still current it is closed; then reset.
@@ -165,8 +165,8 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
         {"refused after an earlier good new log-in",
          [this] {
              scriptLogIn(adminNumber(), adminPassword());
-             biz::ChongXinDengLu();
-             ASSERT_TRUE(biz::loginDialog()->OK);
+             biz::ChongXinDengLu(testsupport::session());
+             ASSERT_TRUE(biz::loginDialog(testsupport::session())->OK);
              setStaffField(adminNumber(), QStringLiteral("ZYB"), QStringLiteral("1"));
          },
          [](biz::LoginDialog& d) { typeAndPressOK(d, adminNumber(), adminPassword()); }},
@@ -178,7 +178,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
         calls.clear();
         biz::resetOperationLog();
         testsupport::session().setLoginModalRunner(c.user);
-        EXPECT_THROW(biz::ChongXinDengLu(), platform::ProgramEnded);
+        EXPECT_THROW(biz::ChongXinDengLu(testsupport::session()), platform::ProgramEnded);
         const platform::ShownMessage failed = ui().lastMessage();
         EXPECT_EQ(failed.text, QStringLiteral("登陆失败！"));
         EXPECT_EQ(failed.buttons, platform::vbInformation);

@@ -30,7 +30,7 @@ bool inputsEnabled(biz::LoginDialog& d) {
 
 class LoginTest : public ShellTest {
 protected:
-    biz::LoginDialog& dialog() { return *biz::loadLoginDialog(); }
+    biz::LoginDialog& dialog() { return *biz::loadLoginDialog(testsupport::session()); }
     const QDateTime t0{QDate(2024, 6, 14), QTime(10, 0)};
 };
 
@@ -46,7 +46,7 @@ TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
     EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
     EXPECT_TRUE(ui().messages().isEmpty());
 
-    ASSERT_TRUE(biz::unloadLoginDialog());
+    ASSERT_TRUE(biz::unloadLoginDialog(testsupport::session()));
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")), adminNumber());
     EXPECT_EQ(dialog().txtUserName->text(), adminNumber());
 }
@@ -140,7 +140,7 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
     EXPECT_EQ(dialog().heightTwips(), 2460);
     EXPECT_FALSE(dialog().txtUserName->isEnabled() || dialog().txtPassword->isEnabled() ||
                  dialog().cmdOK->isEnabled() || dialog().cmdCancel->isEnabled());
-    EXPECT_FALSE(biz::unloadLoginDialog());  // closing is refused while locked
+    EXPECT_FALSE(biz::unloadLoginDialog(testsupport::session()));  // closing is refused while locked
     dialog().reject();                       // and so is Esc
     EXPECT_TRUE(dialog().isLocked());
 

@@ -50,7 +50,7 @@ biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
     fixtureWindow = nullptr;
     testsupport::session().setShellRoutines(&biz::programShellRoutines(testsupport::session()));
     biz::AfterLogin();
-    return biz::mainWindow();
+    return testsupport::session().mainWindow();
 }
 
 }  // namespace
@@ -60,15 +60,15 @@ biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
 TEST_F(MainWindowTest, CaptionAndExitLabelFollowTheCurrentTask) {
     EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   "));
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
-    biz::UpdateMainCaption();
-    biz::UpdateExitCaption();
+    biz::UpdateMainCaption(testsupport::session());
+    biz::UpdateExitCaption(testsupport::session());
     EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   《购进制单》 -  JHD00000001   "));
     EXPECT_EQ(window->probe().statusPanel->text(), QStringLiteral("状态：购进制单"));
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出<<购进制单>>"));
 
     setTask(QString(), QString());
-    biz::UpdateMainCaption();
-    biz::UpdateExitCaption();
+    biz::UpdateMainCaption(testsupport::session());
+    biz::UpdateExitCaption(testsupport::session());
     EXPECT_EQ(window->windowTitle(), kProduct + QStringLiteral("   "));
     EXPECT_EQ(window->probe().statusPanel->text(), QStringLiteral("状态：") + kProduct);
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
@@ -76,14 +76,14 @@ TEST_F(MainWindowTest, CaptionAndExitLabelFollowTheCurrentTask) {
 
 TEST_F(MainWindowTest, TitleScrollRotatesOneCharacterPerTickAndANewTaskStartsAgain) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
-    biz::UpdateMainCaption();
+    biz::UpdateMainCaption(testsupport::session());
     const QString full = window->windowTitle();
     for (int n = 1; n <= full.size() + 2; ++n) {
         window->scrollTitle();
         const int k = n % full.size();
         ASSERT_EQ(window->windowTitle(), full.mid(k) + full.left(k)) << n;
     }
-    biz::UpdateMainCaption();
+    biz::UpdateMainCaption(testsupport::session());
     EXPECT_EQ(window->windowTitle(), full);
     EXPECT_EQ(window->probe().titleScrollTimer->interval(), 300);
     EXPECT_TRUE(window->probe().titleScrollTimer->isActive());
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int saves = 0;
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     int now = 0;
-    biz::currentSession().setClock([&] { return at(now); });
+    testsupport::session().setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
     ASSERT_EQ(biz::options().autoSaveSeconds(), 600) << "the default interval of 10 minutes";
 
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
         window->countAutoSave();
     }
     EXPECT_EQ(saves, 2);
-    biz::currentSession().setClock(nullptr);  // it reads this case's locals
+    testsupport::session().setClock(nullptr);  // it reads this case's locals
 }
 
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     biz::options().autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
-    biz::currentSession().setClock([&] { return at(0).addMSecs(ms); });
+    testsupport::session().setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);
     setTask(QStringLiteral("盘点"), QStringLiteral("PDD00000001"));
 
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     ms += 3000;
     window->countAutoSave();
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
-    biz::currentSession().setClock(nullptr);  // it reads this case's locals
+    testsupport::session().setClock(nullptr);  // it reads this case's locals
 }
 
 // ---- load and window place
@@ -193,12 +193,12 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
         }
         delete window;
         window = new biz::MainWindow(testsupport::session());
-        biz::SplashWindow* splash = biz::loadSplash();
+        biz::SplashWindow* splash = biz::loadSplash(testsupport::session());
         QString splashLine;
         shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
         window->Form_Load();
         EXPECT_EQ(splashLine, QStringLiteral("正在打开工程......"));
-        EXPECT_EQ(biz::splashWindow(), nullptr) << "the load unloads the splash";
+        EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr) << "the load unloads the splash";
         EXPECT_EQ(window->pos(), QPoint(platform::twipsToPixelsX(window, c.twips[0]),
                                         platform::twipsToPixelsY(window, c.twips[1])));
         EXPECT_EQ(window->size(), QSize(platform::twipsToPixelsX(window, c.twips[2]),
@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
 
 TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
-    biz::UpdateMainCaption();
+    biz::UpdateMainCaption(testsupport::session());
     window->menuItem(QStringLiteral("mnuHelpContents"))->trigger();
     window->menuItem(QStringLiteral("mnuHelpSearch"))->trigger();
     ASSERT_EQ(ui().messages().size(), 2);
@@ -445,13 +445,13 @@ TEST_F(MainWindowTest, ExitLabelLeavesTheTaskOrAsksToExit) {
     shell->actions[QStringLiteral("close")] = [&] { setTask(QString(), QString()); };
 
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wei4"));
-    biz::UpdateExitCaption();
+    biz::UpdateExitCaption(testsupport::session());
     window->exitLabelClicked();
     EXPECT_EQ(calls, (QStringList{"leave", "close", "reset"})) << "a task still current after leaving is closed";
     EXPECT_TRUE(ui().messages().isEmpty()) << "no exit question while a task is current";
 
     calls.clear();
-    biz::UpdateExitCaption();
+    biz::UpdateExitCaption(testsupport::session());
     ui().answer(platform::vbCancel);
     window->exitLabelClicked();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
@@ -531,12 +531,12 @@ TEST_F(MainWindowTest, CoverLiesOverTheWindowUntilItsTimerEnds) {
 // ---- start-up
 
 TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
-    biz::loadSplash();
+    biz::loadSplash(testsupport::session());
     biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windowStateNumber(), 2);
-    EXPECT_EQ(biz::splashWindow(), nullptr);
+    EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
         ASSERT_NE(main->paneDock(n), nullptr);
@@ -559,7 +559,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
 
     const QPointer<biz::MainWindow> unloaded(main);
     biz::shellRoutines().unloadMainWindow();
-    EXPECT_EQ(biz::mainWindow(), nullptr);
+    EXPECT_EQ(testsupport::session().mainWindow(), nullptr);
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), QString());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -574,8 +574,8 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
     biz::UpgradeDatabases();
     biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(biz::taskBarPane(), nullptr);
-    biz::taskBarPane()->SetViewMode(biz::lvwIcon);
+    ASSERT_NE(testsupport::session().taskBarPane(), nullptr);
+    testsupport::session().taskBarPane()->SetViewMode(biz::lvwIcon);
     auto* exitItem = main->findChild<QAction*>(QStringLiteral("mnuFileExit"));
     ASSERT_NE(exitItem, nullptr);
     const QPointer<biz::MainWindow> alive(main);
@@ -590,15 +590,15 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         const char* name;
         bool forgotten;
     } accessors[] = {
-        {"mainWindow", biz::mainWindow() == nullptr},
+        {"mainWindow", testsupport::session().mainWindow() == nullptr},
         {"mainWindowView", !dynamic_cast<biz::MainWindow*>(&biz::mainWindowView())},
-        {"propertyBarPane", biz::propertyBarPane() == nullptr},
+        {"propertyBarPane", testsupport::session().propertyBarPane() == nullptr},
         {"propertyBarPaneView", !dynamic_cast<biz::PropertyBarPane*>(&biz::propertyBarPaneView())},
-        {"taskBarPane", biz::taskBarPane() == nullptr},
-        {"functionPanel", biz::functionPanel() == nullptr},
-        {"displayPane", biz::displayPane() == nullptr},
+        {"taskBarPane", testsupport::session().taskBarPane() == nullptr},
+        {"functionPanel", testsupport::session().functionPanel() == nullptr},
+        {"displayPane", testsupport::session().displayPane() == nullptr},
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
-        {"lineGridPane", biz::lineGridPane() == nullptr},
+        {"lineGridPane", testsupport::session().lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
         {"treePane", testsupport::session().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},

@@ -40,9 +40,9 @@ TEST(PaneHook, ReaderMessagesReachTheReaderAfterThePane) {
     auto* otherDock = new QDockWidget(&window);
     otherDock->setWidget(other);
 
-    biz::InstallDockedWindowProc(pane, dock);
-    biz::InstallDockedWindowProc(other, otherDock);
-    biz::InstallDockedWindowProc(pane, dock);  // a second install keeps one
+    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);
+    biz::InstallDockedWindowProc(testsupport::session(), other, otherDock);
+    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);  // a second install keeps one
     QList<std::pair<qint32, qint32>> keys;
     auto connection = QObject::connect(&biz::readerKeySource(testsupport::session()), &biz::ReaderKeySource::OnReaderKey,
                                        [&](qint32 key, qint32 count) {
@@ -78,7 +78,7 @@ TEST(PaneHook, DraggingTheFreeAreaMovesAFloatingPaneButNotAControl) {
     button->setGeometry(100, 100, 80, 30);
     dock->setWidget(pane);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    biz::InstallDockedWindowProc(pane, dock);
+    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);
     window.show();
     dock->setFloating(true);
     dock->move(300, 200);

@@ -59,7 +59,7 @@ protected:
 
         // The shell's double stands in for the main window and the display pane; it records into
         // calls.
-        testsupport::recordingShell().actions[QStringLiteral("workspace")] = [] { biz::unloadSplash(); };
+        testsupport::recordingShell().actions[QStringLiteral("workspace")] = [] { biz::unloadSplash(testsupport::session()); };
     }
 
     void TearDown() override {
@@ -76,7 +76,7 @@ protected:
     void loginAs(const QString& number, const QString& password) {
         testsupport::session().setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
             calls << QStringLiteral("login");
-            EXPECT_TRUE(biz::splashWindow() && biz::splashWindow()->isVisible());
+            EXPECT_TRUE(biz::splashWindow(testsupport::session()) && biz::splashWindow(testsupport::session())->isVisible());
             typeAndPressOK(d, number, password);
         });
     }
@@ -106,13 +106,13 @@ protected:
 
 TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
-    biz::Main();
+    biz::Main(testsupport::session());
 
     EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"), QStringLiteral("pane 2")}));
     EXPECT_EQ(biz::appState().programFolder, QDir::currentPath() + QLatin1Char('/'));
     EXPECT_EQ(biz::appState().userNumber, QStringLiteral("Administrator"));
     EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
-    EXPECT_EQ(biz::loginDialog(), nullptr);  // unloaded after the good log-in
+    EXPECT_EQ(biz::loginDialog(testsupport::session()), nullptr);  // unloaded after the good log-in
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")),
               QStringLiteral("Administrator"));
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")), QStringLiteral("2"));
@@ -131,7 +131,7 @@ TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
         session().resetState();
     }
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
-    biz::Main();
+    biz::Main(testsupport::session());
     EXPECT_EQ(calls.last(), QStringLiteral("pane 0"));
 }
 
@@ -150,7 +150,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::session().setLoginModalRunner(c.user);
-        EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+        EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
         EXPECT_TRUE(ui().ended());
         EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));
         EXPECT_TRUE(biz::appState().userNumber.isEmpty());
@@ -164,18 +164,18 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
 
 TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Only.mdb"))));
-    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("没有找到Only.mdb 。"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
     EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
-    EXPECT_EQ(biz::splashWindow(), nullptr);
+    EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
 }
 
 TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
     startHolder(QStringLiteral("holdOnlyDatabase"), path(QStringLiteral("Only.mdb")));
     if (HasFatalFailure()) return;
-    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Only.mdb已经打开。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
     EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
@@ -184,7 +184,7 @@ TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
 TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {
     startHolder(QStringLiteral("holdSingleInstance"), instance_);
     if (HasFatalFailure()) return;
-    EXPECT_THROW(biz::Main(), platform::ProgramEnded);
+    EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("程序已经运行，不能再次装载。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation | platform::vbSystemModal);
     EXPECT_EQ(ui().lastMessage().title, platform::identity::title());
@@ -234,7 +234,7 @@ TEST_F(StartupTest, LockDatabaseErrorTable) {
 }
 
 TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
-    biz::SplashWindow* splash = biz::loadSplash();
+    biz::SplashWindow* splash = biz::loadSplash(testsupport::session());
     splash->show();
     QCoreApplication::processEvents();
     const QString warning = splash->lblWarning->text();
@@ -242,7 +242,7 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
     EXPECT_GT(warning.size(), QStringLiteral("警告：").size() + 10);
     // The whole text fits the label as laid out in the fixed window.
     EXPECT_LE(splash->lblWarning->heightForWidth(splash->lblWarning->width()), splash->lblWarning->height());
-    biz::unloadSplash();
+    biz::unloadSplash(testsupport::session());
 }
 
 // A session whose windows set nothing answers as a run without windows: no window is offered,

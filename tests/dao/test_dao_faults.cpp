@@ -1,6 +1,7 @@
 // The engine under a misbehaving disk: a power cut that keeps only synced writes, an I/O error
 // on each file operation in turn, a lock that another process does not let go.
 #include "dao_test_util.h"
+#include "tests/support/fresh_session.h"
 
 #include "dao/fault_vfs.h"
 
@@ -19,8 +20,7 @@ protected:
     std::unique_ptr<FaultVfs> vfs = std::make_unique<FaultVfs>();
     QString file;
 
-    void SetUp() override { dao::testing::setBusyTimeout(50); }
-    void TearDown() override { dao::testing::setBusyTimeout(2000); }
+    void SetUp() override { testsupport::session().setBusyTimeout(50); }
 
     DatabasePtr makeFile(const QString& name = QStringLiteral("t.mdb")) {
         file = path(name);

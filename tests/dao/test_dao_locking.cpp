@@ -1,6 +1,7 @@
 // Several connections on one file: busy errors, deny-write, transactions, the test switch,
 // compaction and repair.
 #include "dao_test_util.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
 
 #include <QFile>
@@ -16,14 +17,13 @@ protected:
     DatabasePtr db;
     QString file;
     void SetUp() override {
-        dao::testing::setBusyTimeout(50);
+        testsupport::session().setBusyTimeout(50);
         db = create(QStringLiteral("t.mdb"), QStringLiteral("pw"));
         file = path(QStringLiteral("t.mdb"));
         addTable(*db, QStringLiteral("T"), {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("N"), dbLong)});
         addTable(*db, QStringLiteral("U"), {field(QStringLiteral("K"), dbText, 10)});
         db->Execute(QStringLiteral("Insert Into T (K, N) Values ('a', 1)"));
     }
-    void TearDown() override { dao::testing::setBusyTimeout(2000); }
     DatabasePtr other() { return DBEngine::OpenDatabase(file, false, false, QStringLiteral(";pwd=pw")); }
     int count(Database& d, const QString& sql) {
         return d.OpenRecordset(sql)->Fields(0).Value().toLong();
@@ -151,7 +151,7 @@ TEST_F(Locking, ATransactionSeesTheSchemaItsOwnStatementsLeave) {
 // Another copy of the program: adds 1 to T.N of row 'a' `args[2]` times through Edit and
 // Update, starting over after a conflict or a busy database, as the program's callers do.
 TEST_HELPER(incrementRow) {
-    dao::testing::setBusyTimeout(50);
+    testsupport::session().setBusyTimeout(50);
     auto db = DBEngine::OpenDatabase(args.at(0), false, false, args.at(1));
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
     for (int i = 0; i < args.at(2).toInt();) {
@@ -247,7 +247,7 @@ TEST_F(Locking, DenyWriteHoldsOthersOffTheTableUntilClosed) {
 }
 
 TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
-    dao::testing::failNextStatement(3008, 2);
+    testsupport::session().failNextStatement(3008, 2);
     int attempts = 0, busy = 0;
     for (;;) {
         ++attempts;
@@ -262,11 +262,11 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(busy, 2);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
-    dao::testing::failNextStatement(3262);
+    testsupport::session().failNextStatement(3262);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("U")); }), 3262);
     auto rs = db->OpenRecordset(QStringLiteral("U"));
     EXPECT_EQ(rs->RecordCount(), 1);
-    dao::testing::failNextStatement(3260);
+    testsupport::session().failNextStatement(3260);
     rs->AddNew();
     rs->SetValue(QStringLiteral("K"), QStringLiteral("s"));
     EXPECT_EQ(errorOf([&] { rs->Update(); }), 3260);
@@ -274,7 +274,7 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 2);
 
     // A failure after two statements that go through: the third fails, the fourth goes through.
-    dao::testing::failNextStatements({0, 0, 3262});
+    testsupport::session().failNextStatements({0, 0, 3262});
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t1')"));
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t2')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('t3')")); }), 3262);
@@ -283,14 +283,14 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
 
     // The counter: the action runs before the n-th statement from now, once; a throw fails it.
     int seen = 0;
-    dao::testing::atStatement(2, [&] { seen = dao::testing::statementsCounted(); dao::raiseDao(3008); });
+    testsupport::session().atStatement(2, [&] { seen = testsupport::session().statementsCounted(); dao::raiseDao(3008); });
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c1')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('c2')")); }), 3008);
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c3')"));
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(dao::testing::statementsCounted(), 3);
+    EXPECT_EQ(testsupport::session().statementsCounted(), 3);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 7);
-    dao::testing::atStatement(0, nullptr);
+    testsupport::session().atStatement(0, nullptr);
 }
 
 TEST_F(Locking, TransactionsNestAndRollBack) {

@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "platform/identity.h"
 #include "runtime/clock.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 
 #include <QDir>
@@ -229,7 +230,7 @@ protected:
     void SetUp() override {
         Databases::SetUp();
         if (HasFatalFailure()) return;
-        biz::currentSession().setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
+        testsupport::session().setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
         data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('旧的组')"));
     }
     int groups(const QString& name) {

@@ -65,7 +65,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
         logInWithRights(kRights);
-        biz::registerDocumentStarters(biz::documentsForStarters(testsupport::session()));
+        biz::registerDocumentStarters(testsupport::session(), biz::documentsForStarters(testsupport::session()));
         grid = std::make_unique<testsupport::FakeLineGridView>();
         testsupport::session().setDocumentPrinter(&printer);
         testsupport::session().setClosingView(&view);
@@ -183,14 +183,14 @@ protected:
             submit();
             biz::setCurrentTask(kind, key);
             ui().clear();
-            dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;
             try {
                 closeCurrentTask();
             } catch (const platform::ProgramEnded&) {
                 ended = true;
             }
-            dao::testing::atStatement(0, nullptr);
+            testsupport::session().atStatement(0, nullptr);
             if (!dataDb().TableDefs().Exists(key)) return n;
             EXPECT_TRUE(ended);
             EXPECT_EQ(everything(), before);

@@ -3,6 +3,7 @@
 // after the Submit; the rows stored as dates; refusals; the question before a goods line is
 // replaced; a busy database and a failing one.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/add_submit_fixture.h"
 
 namespace {
@@ -356,14 +357,14 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     startTask(QStringLiteral("购进制单"), key);
 
     // Another station holds the business database while the line is written.
-    dao::testing::setBusyTimeout(50);
+    testsupport::session().setBusyTimeout(50);
     auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
                                              QStringLiteral(";pwd=") + biz::appState().dataPassword);
-    dao::testing::setBusyTimeout(2000);
+    testsupport::session().setBusyTimeout(2000);
     other->BeginTrans();
     other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
     WatchingServices user;
-    biz::currentSession().setServices(&user);
+    testsupport::session().setServices(&user);
     user.onMessage = [&](const QString&) {
         if (other->TransactionDepth() > 0) other->Rollback();
     };
@@ -371,7 +372,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     press(0);
     EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
-    biz::currentSession().setServices(&ui());
+    testsupport::session().setServices(&ui());
 
     // A value the engine refuses: the number under the command's tag, the end, no line.
     type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});

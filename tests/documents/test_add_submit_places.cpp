@@ -235,14 +235,14 @@ TEST_F(AccountBookTest, AFailureBetweenAnEntryAndItsCounterEntryLeavesNeither) {
         SCOPED_TRACE(n);
         typeEntry(1, QStringLiteral("现金"), "1", "101", "0", "27", "73", QStringLiteral("银行"));
         ui().clear();
-        dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press(0);
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
         const QStringList after = entries();
         if (after.size() == before.size() + 2) {
             written = true;
@@ -263,7 +263,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
     // A day-first locale: the attendance date stays month first.
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    biz::currentSession().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
+    testsupport::session().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
     const struct {
         const char* kind;
         const char* key;

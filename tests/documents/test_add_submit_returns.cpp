@@ -4,6 +4,7 @@
 // totalling them; a line returning more than is open, or less than nothing, refusing the Submit;
 // a failure inside the Submit's writes leaving the lines as they were.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/add_submit_fixture.h"
 
 namespace {
@@ -256,15 +257,15 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
         ui().clear();
         if (failing == 0) {
             // The press as it goes without a failure, its statements counted.
-            dao::testing::atStatement(0, nullptr, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().atStatement(0, nullptr, QStringLiteral("DataVOV.mdb"));
             press(1);
-            statements = dao::testing::statementsCounted();
+            statements = testsupport::session().statementsCounted();
             EXPECT_EQ(lines(QStringLiteral("T5,T104,T52")), after);
             EXPECT_EQ(value("T75"), u("30"));
         } else {
-            dao::testing::atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             EXPECT_THROW(press(1), platform::ProgramEnded);
-            dao::testing::atStatement(0, nullptr);
+            testsupport::session().atStatement(0, nullptr);
             EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043")});
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();

@@ -3,6 +3,7 @@
 // goods records, snapshots, line tables), the double-posting guard and the closes of the tasks
 // that are no documents.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
@@ -293,9 +294,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     for (int n = 1; n < 400 && !posted; ++n) {
         SCOPED_TRACE(n);
         makeCurrentAgain(bar, key);
-        dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
         if (!dataDb().TableDefs().Exists(key)) {
             // Past the commit (or past the whole close): the voucher is posted.
             total = n;
@@ -314,9 +315,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         SCOPED_TRACE(n);
         const QString next = threeLineVoucher();
         ui().clear();
-        dao::testing::atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
         closingtest::closeCurrentTask();
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
         EXPECT_FALSE(ui().ended());
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {next}), 3);
         EXPECT_FALSE(dataDb().TableDefs().Exists(next));
@@ -346,14 +347,14 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
         makeCurrentAgain(bar, key);
         failed = false;
         shownAgain = false;
-        dao::testing::atStatement(
+        testsupport::session().atStatement(
             n, [&] {
                 failed = true;
                 dao::raiseDao(3043);
             },
             QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
         if (!shownAgain) continue;
         ++timesShownAgain;
         EXPECT_TRUE(ended);
@@ -390,10 +391,10 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 // do not open.
 bool openListedVoucher(const QStringList& args) {
     biz::appState().programFolder = args.at(0);
-    biz::currentSession().setSettingsFile(args.at(1));
+    testsupport::session().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
-    biz::registerDocumentStarters(biz::documentsForStarters(biz::currentSession()));
+    biz::registerDocumentStarters(testsupport::session(), biz::documentsForStarters(testsupport::session()));
     biz::appState().userNumber = QStringLiteral("9001");
     biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, args.at(2));
     QList<testsupport::BarLine> lines;
@@ -406,7 +407,7 @@ bool openListedVoucher(const QStringList& args) {
 // Another copy of the program on the same files confirms the listed voucher.
 TEST_HELPER(confirmListedVoucher) {
     platform::ScriptedServices services;
-    biz::currentSession().setServices(&services);
+    testsupport::session().setServices(&services);
     if (!openListedVoucher(args)) return 2;
     closingtest::closeCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
@@ -450,7 +451,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
             const QString key = threeLineVoucher();
             ui().clear();
             bool reached = false;
-            dao::testing::atStatement(
+            testsupport::session().atStatement(
                 n,
                 [&] {
                     reached = true;
@@ -461,7 +462,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
                 },
                 file);
             close();
-            dao::testing::atStatement(0, nullptr);
+            testsupport::session().atStatement(0, nullptr);
             EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {key}), 3);
             EXPECT_EQ(listed(key), 0);
             EXPECT_FALSE(tempDb().TableDefs().Exists(key));
@@ -473,9 +474,9 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
 // A copy of the program killed in the middle of a posting.
 TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
-    biz::currentSession().setServices(&services);
+    testsupport::session().setServices(&services);
     if (!openListedVoucher(args)) return 2;
-    dao::testing::atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
+    testsupport::session().atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
     closingtest::closeCurrentTask();
     return 3;  // not killed: the posting ran fewer statements
 }

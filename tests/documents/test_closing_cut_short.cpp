@@ -5,6 +5,7 @@
 // leaves the task list when opened, keeping its header, its lines and its number, and the next
 // document of the kind takes a number of its own.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
@@ -81,7 +82,7 @@ protected:
         ClosingTest::SetUp();
         if (HasFatalFailure()) return;
         // The snapshots and records of a posting carry the moment: the same in every run.
-        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         for (const char* code : {"A1", "A2"}) {
             goods(QString::fromLatin1(code), 5, 4);
             data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {QString::fromLatin1(code)});
@@ -93,7 +94,7 @@ protected:
         biz::SumGoodsStock(QStringLiteral("A1"));
     }
     void TearDown() override {
-        dao::testing::setBusyTimeout(2000);
+        testsupport::session().setBusyTimeout(2000);
         ClosingTest::TearDown();
     }
 
@@ -201,7 +202,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
     ASSERT_NE(posted, unposted);
     const QString postedSaid = QStringLiteral("任务“%1（%2）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。").arg(kind.name, key);
 
-    dao::testing::setBusyTimeout(50);
+    testsupport::session().setBusyTimeout(50);
     bool finished = false;
     QSet<QString> outcomes;
     for (int n = 1; !finished && n < 2000; ++n) {
@@ -272,7 +273,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         setTask(QString());
         if (HasFailure()) break;
     }
-    dao::testing::setBusyTimeout(2000);
+    testsupport::session().setBusyTimeout(2000);
     EXPECT_TRUE(finished);
     // Cut before the commit and after it, with the task list's row left and gone.
     EXPECT_TRUE(outcomes.contains(QStringLiteral("listed 1, header 1, work 1, layout 1")));

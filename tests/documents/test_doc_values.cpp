@@ -8,6 +8,7 @@
 #include "data/upgrade.h"
 #include "documents/doc_values.h"
 #include "documents/ui/line_grid_pane.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <QPushButton>
@@ -162,15 +163,15 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         rows({{"T37", "张三"}, {"T96", "备注"}});
         ui().clear();
         const int error = c.error;
-        dao::testing::atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
+        testsupport::session().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
         try {
             biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        EXPECT_GE(dao::testing::statementsCounted(), 2);
-        dao::testing::atStatement(0, nullptr);
+        EXPECT_GE(testsupport::session().statementsCounted(), 2);
+        testsupport::session().atStatement(0, nullptr);
         EXPECT_EQ(ended, c.ends);
         EXPECT_EQ(ui().messageTexts(), c.messages);
         EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37,T96 From Hdr")).first(), c.stored);
@@ -181,7 +182,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}});
-    dao::testing::failNextStatement(3008);
+    testsupport::session().failNextStatement(3008);
     biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("张三"));

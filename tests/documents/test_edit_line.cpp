@@ -18,6 +18,7 @@
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/add_submit_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/task_fixture.h"
@@ -167,7 +168,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         {"the line deleted meanwhile", {{"T51", "9"}},
          [this, key] { data(QStringLiteral("Delete From [%1] Where T5 = 'G2'").arg(key)); }, biz::kEditedLineGone, 1},
         {"the save failing", {{"T51", "9"}},
-         [] { dao::testing::atStatement(1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
+         [] { testsupport::session().atStatement(1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
          biz::editNotSavedMessage(3043), 0},
     };
     for (const auto& k : cases) {
@@ -179,7 +180,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         if (k.meanwhile) k.meanwhile();
         ui().clear();
         bar->Command1_Click(0);
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
 
         EXPECT_EQ(biz::propertyBar().message(), k.message);
         EXPECT_EQ(ui().beeps(), k.beeps);
@@ -319,14 +320,14 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
         SCOPED_TRACE(n);
         settle(nos, "50", "是");
         ui().clear();
-        dao::testing::atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press();
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        dao::testing::atStatement(0, nullptr);
+        testsupport::session().atStatement(0, nullptr);
         if (rowsOf("Jie2Suan4_All") > 0) {
             EXPECT_GT(n, 5);
             break;

@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_model.h"
 
@@ -22,7 +23,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // DeleteKey and the unit formulas, as every start-up makes them
-        biz::currentSession().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007"));
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
@@ -197,12 +198,12 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
 
 TEST_F(GoodsTest, PurgeEndsQuietlyOnABusyDatabaseAndEndsTheProgramOnOtherErrors) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
-    dao::testing::failNextStatement(3008);
+    testsupport::session().failNextStatement(3008);
     biz::PurgeUnfinishedGoods();
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_FALSE(ui().ended());
 
-    dao::testing::failNextStatement(3044);
+    testsupport::session().failNextStatement(3044);
     EXPECT_THROW(biz::PurgeUnfinishedGoods(), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3044")});
 }

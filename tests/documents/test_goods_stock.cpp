@@ -3,6 +3,7 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 #include "documents/goods_stock.h"
 #include "tests/support/database_fixture.h"
@@ -128,13 +129,13 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
 }
 
 TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
-    dao::testing::failNextStatement(3262, 2);
+    testsupport::session().failNextStatement(3262, 2);
     biz::RecalcGoodsStock(QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
 
     ui().clear();
-    dao::testing::failNextStatement(3008, 6);
+    testsupport::session().failNextStatement(3008, 6);
     biz::RecalcGoodsStock(QString());
     QStringList expected(5, kBusy);
     expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");

@@ -8,6 +8,7 @@
 #include "data/upgrade.h"
 #include "documents/line_import.h"
 #include "platform/scripted_services.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/property_rows.h"
 #include "workspace/property_bar.h"
@@ -199,14 +200,14 @@ public:
 TEST_F(LineImportTest, ABusyDatabaseLeavesNoHalfCopy) {
     document(TaskKindId::WholesaleDocument);
     ReleasingServices services;
-    dao::testing::setBusyTimeout(50);
+    testsupport::session().setBusyTimeout(50);
     ASSERT_EQ(sqlite3_open(dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(services.holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    biz::currentSession().setServices(&services);
+    testsupport::session().setServices(&services);
     const bool imported = ImportDocumentLines(ImportSource::Quotation, u("BJ1"));
-    biz::currentSession().setServices(&ui());
+    testsupport::session().setServices(&ui());
     sqlite3_close(services.holder);
-    dao::testing::setBusyTimeout(2000);
+    testsupport::session().setBusyTimeout(2000);
     EXPECT_TRUE(imported);
     EXPECT_GE(services.busy, 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 1);

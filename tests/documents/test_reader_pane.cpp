@@ -134,7 +134,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     bar->probe().readerPort->setEditText(u("Keyboard"));
     bar->probe().readerSwitch->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
-    InstallDockedWindowProc(bar.get(), nullptr);
+    InstallDockedWindowProc(testsupport::session(), bar.get(), nullptr);
     StartKeyboardHook(testsupport::session());
     testsupport::session().setShellRoutines(&programShellRoutines(testsupport::session()));
     showBar();

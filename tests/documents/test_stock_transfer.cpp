@@ -6,6 +6,7 @@
 #include "documents/number_pad.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/task_list_fixture.h"
@@ -180,7 +181,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
             ASSERT_LT(n, 200);
             ui().clear();
             bool failed = false;
-            dao::testing::atStatement(
+            testsupport::session().atStatement(
                 n, [&] {
                     failed = true;
                     dao::raiseDao(3051);
@@ -190,7 +191,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
                 transfer(via, kSource, kTarget, QStringLiteral("2"));
             } catch (const platform::ProgramEnded&) {
             }
-            dao::testing::atStatement(0, nullptr);
+            testsupport::session().atStatement(0, nullptr);
             if (!failed) {
                 moved = true;
                 break;

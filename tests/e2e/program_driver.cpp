@@ -280,11 +280,11 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
-        biz::currentSession().resetState();
+        testsupport::session().resetState();
         return;
     }
     body();
-    biz::currentSession().resetState();
+    testsupport::session().resetState();
 }
 
 void ProgramDriver::addStaffGroup(const QString& name, const QString& rights) {
@@ -310,7 +310,7 @@ void ProgramDriver::mapPort(const QString& port, const QString& device) {
 }
 
 void ProgramDriver::setClock(const QDateTime& now) {
-    biz::currentSession().setClock([now] { return now; });
+    testsupport::session().setClock([now] { return now; });
 }
 
 // ---------------------------------------------------------------- the program's life
@@ -328,7 +328,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
 
     whenNextModalShows([atLogIn](QWidget&) { atLogIn(); });
     try {
-        biz::Main();
+        biz::Main(testsupport::session());
         running_ = !endedInModal_;
     } catch (const platform::ProgramEnded&) {
         running_ = false;
@@ -343,7 +343,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         programEnded();
         return false;
     }
-    biz::MainWindow* window = biz::mainWindow();
+    biz::MainWindow* window = testsupport::session().mainWindow();
     if (!window) {
         ADD_FAILURE() << "a user is logged in, but there is no main window";
         return false;
@@ -407,21 +407,21 @@ void forgetProcessRoutines() {
 void ProgramDriver::endOfProcess() {
     // What the process held goes with it: the windows, the lock of the log-in dialog, the open
     // databases, the single-copy lock, and every table of routines the windows filled.
-    if (biz::LoginDialog* login = biz::loginDialog()) {
+    if (biz::LoginDialog* login = biz::loginDialog(testsupport::session())) {
         login->Timer1->stop();
         login->OK = false;
-        biz::unloadLoginDialog();
+        biz::unloadLoginDialog(testsupport::session());
     }
-    biz::unloadSplash();
-    if (biz::mainWindow()) biz::UnloadMainWindow();
-    biz::OptionsDialog::unload();
+    biz::unloadSplash(testsupport::session());
+    if (testsupport::session().mainWindow()) biz::UnloadMainWindow(testsupport::session());
+    biz::OptionsDialog::unload(testsupport::session());
     deliverPosted();
     forgetProcessRoutines();
     biz::propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
     testsupport::session().setLoginModalRunner(nullptr);
-    biz::currentSession().resetState();
+    testsupport::session().resetState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())
         ADD_FAILURE() << modalHandlers_.size() << " window(s) the scenario waited for never came up";
@@ -488,17 +488,17 @@ void ProgramDriver::cancelLogIn() {
 }
 
 bool ProgramDriver::logInShown() const {
-    biz::LoginDialog* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog(testsupport::session());
     return dialog && dialog->isVisible();
 }
 
 QString ProgramDriver::logInNumber() const {
-    biz::LoginDialog* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog(testsupport::session());
     return dialog ? dialog->txtUserName->text() : QString();
 }
 
 bool ProgramDriver::logInLocked() const {
-    biz::LoginDialog* dialog = biz::loginDialog();
+    biz::LoginDialog* dialog = biz::loginDialog(testsupport::session());
     if (!dialog || !dialog->isVisible()) return false;
     return !dialog->txtUserName->isEnabled() && !dialog->txtPassword->isEnabled() && !dialog->cmdOK->isEnabled() &&
            !dialog->cmdCancel->isEnabled() && dialog->ProgressBar1->isVisible();
@@ -633,7 +633,7 @@ void ProgramDriver::settle() {
     deliverPosted();
     // While the workspace is rebuilt a picture of the window lies over it for a moment; the user
     // sees the new workspace once it is gone.
-    biz::MainWindow* window = biz::mainWindow();
+    biz::MainWindow* window = testsupport::session().mainWindow();
     if (window && window->probe().cover &&
         !QTest::qWaitFor([window] { return !window->probe().cover->isVisible(); }, kStepMs))
         ADD_FAILURE() << "the main window stayed covered by the picture of its rebuild";
@@ -642,7 +642,7 @@ void ProgramDriver::settle() {
 
 void ProgramDriver::pressFunction(const QString& caption) {
     act("pressFunction", [&] {
-        biz::FunctionPanel* panel = biz::functionPanel();
+        biz::FunctionPanel* panel = testsupport::session().functionPanel();
         if (!panel || !panel->isVisible()) {
             ADD_FAILURE() << "pressFunction(" << caption.toStdString() << "): the function panel is not shown";
             return;
@@ -671,7 +671,7 @@ void ProgramDriver::pressFunction(const QString& caption) {
 
 void ProgramDriver::pressNavigationLink(const QString& text) {
     act("pressNavigationLink", [&] {
-        biz::DisplayPane* pane = biz::displayPane();
+        biz::DisplayPane* pane = testsupport::session().displayPane();
         QTextBrowser* page = pane ? pane->WebBrowser1 : nullptr;
         if (!page || !seen(page->viewport())) {
             ADD_FAILURE() << "pressNavigationLink(" << text.toStdString() << "): the navigation page is not shown";
@@ -726,7 +726,7 @@ void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane*
 }
 
 void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, const QString& text, bool closes) {
-    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
     if (!bar || !bar->isVisible()) {
         ADD_FAILURE() << step << "(" << caption.toStdString() << "): the property bar is not shown";
         return;
@@ -761,7 +761,7 @@ void ProgramDriver::typeRefusedDateIntoBar(const QString& caption, const QString
 
 void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& text) {
     act("typeIntoBarEditor", [&] {
-        biz::PropertyBarPane* bar = biz::propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "typeIntoBarEditor(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -782,7 +782,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
 
 void ProgramDriver::pressBarButton(const QString& caption) {
     act("pressBarButton", [&] {
-        biz::PropertyBarPane* bar = biz::propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "pressBarButton(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -799,7 +799,7 @@ void ProgramDriver::pressBarButton(const QString& caption) {
 namespace {
 
 biz::PropertyBarPane* shownBar(const char* step) {
-    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
     if (!bar || !bar->isVisible()) {
         ADD_FAILURE() << step << ": the property bar is not shown";
         return nullptr;
@@ -892,14 +892,14 @@ void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& tex
 
 QStringList ProgramDriver::optionPanels() const {
     QStringList out;
-    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 1; i <= 3; ++i)
             if (bar->probe().panels[i]->Tag() == QLatin1String("True")) out << bar->probe().panels[i]->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
-    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 0; i < 4; ++i)
             if (bar->probe().printOptions[i]->isChecked()) return bar->probe().printOptions[i]->text();
     return QString();
@@ -918,7 +918,7 @@ void ProgramDriver::typeKeys(const QString& text) {
 
 void ProgramDriver::pressLineGridButton(const QString& caption) {
     act("pressLineGridButton", [&] {
-        biz::LineGridPane* pane = biz::lineGridPane();
+        biz::LineGridPane* pane = testsupport::session().lineGridPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "pressLineGridButton(" << caption.toStdString() << "): the line grid is not shown";
             return;
@@ -934,7 +934,7 @@ void ProgramDriver::pressLineGridButton(const QString& caption) {
 
 void ProgramDriver::clickLineGridRow(int row) {
     act("clickLineGridRow", [&] {
-        biz::LineGridPane* pane = biz::lineGridPane();
+        biz::LineGridPane* pane = testsupport::session().lineGridPane();
         if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
             ADD_FAILURE() << "clickLineGridRow(" << row << "): the line grid is not shown";
             return;
@@ -956,7 +956,7 @@ namespace {
 
 // The shown line grid, its model set; a failure of the step when there is none.
 platform::DataGrid* shownLineGrid(const char* step) {
-    biz::LineGridPane* pane = biz::lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().lineGridPane();
     if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
         ADD_FAILURE() << step << ": the line grid is not shown";
         return nullptr;
@@ -1018,7 +1018,7 @@ void ProgramDriver::deleteLineGridRow(int row) {
 
 void ProgramDriver::chooseBarMode(const QString& caption) {
     act("chooseBarMode", [&] {
-        biz::PropertyBarPane* bar = biz::propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "chooseBarMode(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -1034,7 +1034,7 @@ void ProgramDriver::chooseBarMode(const QString& caption) {
 
 void ProgramDriver::openFromTaskBar(const QString& text) {
     act("openFromTaskBar", [&] {
-        biz::TaskBarPane* pane = biz::taskBarPane();
+        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
             return;
@@ -1065,7 +1065,7 @@ QListWidgetItem* taskBarItem(QListWidget* list, const QString& text) {
 
 void ProgramDriver::clickTaskBarEntry(const QString& text) {
     act("clickTaskBarEntry", [&] {
-        biz::TaskBarPane* pane = biz::taskBarPane();
+        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "clickTaskBarEntry(" << text.toStdString() << "): the task bar is not shown";
             return;
@@ -1083,7 +1083,7 @@ void ProgramDriver::clickTaskBarEntry(const QString& text) {
 
 void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& item) {
     act("chooseTaskBarCommand", [&] {
-        biz::TaskBarPane* pane = biz::taskBarPane();
+        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "chooseTaskBarCommand(" << item.toStdString() << "): the task bar is not shown";
             return;
@@ -1123,7 +1123,7 @@ void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& it
 void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
     chooseTaskBarCommand(entry, item);
     act("renameTaskBarEntry", [&] {
-        QListWidget* list = biz::taskBarPane()->ListView1();
+        QListWidget* list = testsupport::session().taskBarPane()->ListView1();
         auto* editor = list->findChild<QLineEdit*>();
         if (!editor || !editor->isVisible()) {
             ADD_FAILURE() << "renameTaskBarEntry: no label editor opened on “" << entry.toStdString() << "”";
@@ -1138,7 +1138,7 @@ void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item
 
 void ProgramDriver::clickToolStrip(const QString& caption) {
     act("clickToolStrip", [&] {
-        biz::MainWindow* window = biz::mainWindow();
+        biz::MainWindow* window = testsupport::session().mainWindow();
         const biz::MainWindow::Probe strip = window->probe();
         for (QLabel* label : {strip.exitLabel, strip.navigationLabel}) {
             if (label->text() != caption) continue;
@@ -1155,7 +1155,7 @@ void ProgramDriver::clickToolStrip(const QString& caption) {
 
 void ProgramDriver::chooseMenu(const QStringList& path) {
     act("chooseMenu", [&] {
-        biz::MainWindow* window = biz::mainWindow();
+        biz::MainWindow* window = testsupport::session().mainWindow();
         QList<QAction*> actions = window->menuBar()->actions();
         QAction* found = nullptr;
         for (const QString& caption : path) {
@@ -1261,34 +1261,34 @@ QString ProgramDriver::previewStatus() const {
 // ---------------------------------------------------------------- what the user sees
 
 QString ProgramDriver::title() const {
-    biz::MainWindow* window = biz::mainWindow();
+    biz::MainWindow* window = testsupport::session().mainWindow();
     return window ? unscrolled(window->windowTitle()) : QString();
 }
 
 QString ProgramDriver::statusLine() const {
-    biz::MainWindow* window = biz::mainWindow();
+    biz::MainWindow* window = testsupport::session().mainWindow();
     return window ? window->probe().statusPanel->text() : QString();
 }
 
 QString ProgramDriver::exitLabel() const {
-    biz::MainWindow* window = biz::mainWindow();
+    biz::MainWindow* window = testsupport::session().mainWindow();
     return window ? window->probe().exitLabel->text() : QString();
 }
 
 QString ProgramDriver::barMessage() const {
-    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
     return bar ? bar->probe().message->text() : QString();
 }
 
 QStringList ProgramDriver::barCaptions() const {
     QStringList captions;
-    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int r = 0; r < bar->probe().grid->Rows(); ++r) captions << runtime::Trim(bar->probe().grid->TextMatrix(r, 0));
     return captions;
 }
 
 QString ProgramDriver::barValue(const QString& caption) const {
-    if (biz::PropertyBarPane* bar = biz::propertyBarPane()) {
+    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane()) {
         platform::FlexGrid* grid = bar->probe().grid;
         for (int r = 0; r < grid->Rows(); ++r)
             if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
@@ -1297,7 +1297,7 @@ QString ProgramDriver::barValue(const QString& caption) const {
 }
 
 QString ProgramDriver::barMode() const {
-    if (biz::PropertyBarPane* bar = biz::propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 0; i < 2; ++i)
             if (bar->probe().modes[i]->isChecked()) return bar->probe().modes[i]->text();
     return QString();
@@ -1305,13 +1305,13 @@ QString ProgramDriver::barMode() const {
 
 QStringList ProgramDriver::taskBar() const {
     QStringList labels;
-    if (biz::TaskBarPane* pane = biz::taskBarPane())
+    if (biz::TaskBarPane* pane = testsupport::session().taskBarPane())
         for (int i = 0; i < pane->ListView1()->count(); ++i) labels << pane->ListView1()->item(i)->text();
     return labels;
 }
 
 QString ProgramDriver::taskBarMarked() const {
-    biz::TaskBarPane* pane = biz::taskBarPane();
+    biz::TaskBarPane* pane = testsupport::session().taskBarPane();
     if (!pane) return QString();
     const QList<QListWidgetItem*> marked = pane->ListView1()->selectedItems();
     return marked.isEmpty() ? QString() : marked.first()->text();
@@ -1319,7 +1319,7 @@ QString ProgramDriver::taskBarMarked() const {
 
 QStringList ProgramDriver::lineGridColumns() const {
     QStringList columns;
-    biz::LineGridPane* pane = biz::lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().lineGridPane();
     if (!pane || !pane->DBGrid1()->model()) return columns;
     const QAbstractItemModel* model = pane->DBGrid1()->model();
     for (int c = 0; c < model->columnCount(); ++c)
@@ -1329,7 +1329,7 @@ QStringList ProgramDriver::lineGridColumns() const {
 
 QStringList ProgramDriver::barButtons() const {
     QStringList captions;
-    biz::PropertyBarPane* bar = biz::propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
     if (!bar || !bar->isVisible()) return captions;
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = bar->probe().buttons[i];
@@ -1340,7 +1340,7 @@ QStringList ProgramDriver::barButtons() const {
 
 QList<QStringList> ProgramDriver::lineGridRows() const {
     QList<QStringList> rows;
-    biz::LineGridPane* pane = biz::lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().lineGridPane();
     if (!pane || !pane->DBGrid1()->model()) return rows;
     const QAbstractItemModel* model = pane->DBGrid1()->model();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -1354,7 +1354,7 @@ QList<QStringList> ProgramDriver::lineGridRows() const {
 
 QStringList ProgramDriver::shownPanes() const {
     QStringList panes;
-    if (biz::MainWindow* window = biz::mainWindow())
+    if (biz::MainWindow* window = testsupport::session().mainWindow())
         for (int n = 1; n <= 6; ++n)
             if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
     return panes;
@@ -1418,9 +1418,9 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         biz::propertyBar().values().setCurrentRow(0);
         // The panes where the kind keeps them.
         biz::ApplyTaskLayout();
-        biz::MainWindow* window = biz::mainWindow();
+        biz::MainWindow* window = testsupport::session().mainWindow();
         for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
-        biz::TaskListView* list = biz::taskBarPane()->ListView1();
+        biz::TaskListView* list = testsupport::session().taskBarPane()->ListView1();
         list->clear();
         QString index;
         for (const QStringList& r : query(QStringLiteral("Select Index, T22 From Huo4Wei4"))) {
@@ -1460,8 +1460,8 @@ QStringList pointerAt(QWidget* w, QPoint at) {
 
 void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     act("dragLineOntoTaskBar", [&] {
-        biz::LineGridPane* grid = biz::lineGridPane();
-        biz::TaskBarPane* bar = biz::taskBarPane();
+        biz::LineGridPane* grid = testsupport::session().lineGridPane();
+        biz::TaskBarPane* bar = testsupport::session().taskBarPane();
         if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->ListView1()->viewport())) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
             return;
@@ -1572,9 +1572,9 @@ void ProgramDriver::screenshot(const QString& step) {
         biz::PrintPreviewWindow* preview = shownPreview();
         if (preview && preview->isActiveWindow()) window = preview;
     }
-    if (!window) window = biz::mainWindow();
+    if (!window) window = testsupport::session().mainWindow();
     if (!window) return;
-    if (window == biz::mainWindow()) settle();
+    if (window == testsupport::session().mainWindow()) settle();
     QDir dir(screenshotFolder());
     // The pictures of an earlier run of the scenario go, so that all pictures are of one run.
     if (shots_ == 0) dir.removeRecursively();
@@ -1582,7 +1582,7 @@ void ProgramDriver::screenshot(const QString& step) {
     const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
     QPixmap picture = window->grab();
     // The number pad floats above the main window: drawn where it stands.
-    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session()); pad && window == biz::mainWindow()) {
+    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session()); pad && window == testsupport::session().mainWindow()) {
         QPainter painter(&picture);
         painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
     }

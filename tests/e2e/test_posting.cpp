@@ -4,6 +4,7 @@
 // the costs and the line tables are right in the files. A voucher whose program died right after
 // its posting is found posted at the next start, once, and its number is not given again.
 
+#include "tests/support/fresh_session.h"
 #include "tests/e2e/posting_scenario.h"
 
 #include "dao/dao.h"
@@ -101,15 +102,15 @@ TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
     std::function<void()> dieOnceCommitted;
     dieOnceCommitted = [&] {
         if (biz::businessDatabase()->TableDefs().Exists(voucher)) {
-            dao::testing::atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+            testsupport::session().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
             return;
         }
         died = true;
         throw platform::ProgramEnded(9);
     };
-    dao::testing::atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+    testsupport::session().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
     app->pressBarButton(u("确定"));
-    dao::testing::atStatement(0, nullptr);
+    testsupport::session().atStatement(0, nullptr);
     ASSERT_TRUE(died);
     ASSERT_TRUE(app->ended());
     const auto header = [&] { return one(u("Select T24, T101 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")); };

@@ -216,7 +216,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
         int failures = 0;
         for (int n = 1; n < 40; ++n) {
             ui().clear();
-            dao::testing::atStatement(n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
+            session().atStatement(n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
                                       QStringLiteral("DataVOV.mdb"));
             try {
                 lists.add(kind(id));
@@ -228,7 +228,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
                 EXPECT_EQ(ui().lastMessage().text, kind(id).addTag + QStringLiteral("3010"));
             }
         }
-        dao::testing::atStatement(0, {});
+        session().atStatement(0, nullptr);
         EXPECT_GE(failures, 2);
         EXPECT_EQ(list().count(), 1);
     }
@@ -336,7 +336,7 @@ TEST_F(RecordListTest, AFailingDeleteIsReportedAndNothingGoes) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
     data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1')"));
     open(TaskKindId::QuotationPlans);
-    dao::testing::failNextStatements({0, 3260});
+    session().failNextStatements({0, 3260});
     EXPECT_THROW(lists.remove(kind(TaskKindId::QuotationPlans)), platform::ProgramEnded);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3260"));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1")), 1);

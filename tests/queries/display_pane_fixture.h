@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         pane.reset();
         testsupport::session().setDisplayPaneRoutines(nullptr);
-        biz::OptionsDialog::unload();
+        biz::OptionsDialog::unload(testsupport::session());
         biz::clearCurrentTask();
         ShellTest::TearDown();
     }

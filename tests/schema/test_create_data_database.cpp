@@ -8,6 +8,7 @@
 #include "runtime/variant.h"
 #include "schema/catalogue.h"
 #include "schema/data_database.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,7 @@ TEST_F(CreateDataDatabaseTest, FailuresAreShownAndReturnFalse) {
     // An engine error while a table is appended stops the creation there: the file stays, with
     // the tables appended before (none here), and is not held open afterwards.
     const QString busy = dbFile("Busy.mdb");
-    dao::testing::failNextStatement(3008);
+    testsupport::session().failNextStatement(3008);
     EXPECT_FALSE(biz::CreateDataDatabase(busy, kPassword));
     ASSERT_EQ(boxes().size(), 3);
     EXPECT_TRUE(boxes()[2].text.startsWith("3008\r\n\r\n")) << boxes()[2].text.toStdString();

@@ -171,17 +171,7 @@ void DatabaseTest::SetUp() {
     ui().clear();
 }
 
-namespace {
-QList<void (*)()>& tearDownSteps() {
-    static QList<void (*)()> steps;
-    return steps;
-}
-}  // namespace
-
-void addTearDownStep(void (*step)()) { tearDownSteps() << step; }
-
 void DatabaseTest::TearDown() {
-    for (void (*step)() : tearDownSteps()) step();
     // The unloaded windows go, as the event loop of the run would delete them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProgramFolderTest::TearDown();

@@ -24,9 +24,6 @@ QList<QStringList> queryRows(dao::Database& db, const QString& sql, const QList<
 // Every table of a database, its columns and rows, as one text: equal texts mean equal contents.
 QString snapshot(dao::Database& db);
 
-// A step run first in every DatabaseTest teardown, while the test's databases are still open: the
-// tests that show windows unload there what a test left loaded (tests/support/ui/test_main.cpp).
-void addTearDownStep(void (*step)());
 
 class DatabaseTest : public ProgramFolderTest {
 protected:

@@ -38,10 +38,7 @@ inline void buildFreshSessionPerTest() {
 
 // The session of the running test case, where a test sets its doubles: the newest alive, which
 // is the fixture's own where the fixture builds one (a program folder's session goes before its
-// folder).
-inline biz::Session& session() {
-    if (!FreshSessionPerTest::running()) qFatal("a test case's session was asked for outside a test case");
-    return biz::currentAppSession();
-}
+// folder), and in a helper process (another copy of the program) the helper's own.
+inline biz::Session& session() { return runtime::requireNewestSessionWith<biz::Session>(); }
 
 }  // namespace testsupport

@@ -33,12 +33,12 @@ using Fields = std::vector<std::pair<QString, QString>>;
 // The shell's own state between cases: its double, the log of the run, a loaded login dialog and
 // splash, the scripted login.
 inline void resetShell() {
-    if (biz::LoginDialog* dialog = biz::loginDialog()) {
+    if (biz::LoginDialog* dialog = biz::loginDialog(testsupport::session())) {
         dialog->Timer1->stop();
         dialog->OK = false;
-        biz::unloadLoginDialog();
+        biz::unloadLoginDialog(testsupport::session());
     }
-    biz::unloadSplash();
+    biz::unloadSplash(testsupport::session());
     // The unloaded windows go, as the event loop of the run would delete them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testsupport::useRecordingShell();
@@ -96,7 +96,7 @@ inline QStringList logActions() {
 }
 
 inline void fixClock(const QDateTime& at) {
-    biz::currentSession().setClock([at] { return at; });
+    testsupport::session().setClock([at] { return at; });
 }
 
 // Logs in through the dialog's own handler, as a user typing and pressing 确定.

@@ -3,6 +3,7 @@
 // taken up, and the start-up removes this station's tasks that never reached the task list. The
 // half-made tasks are built directly in the databases as a cut start leaves them.
 
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 
@@ -55,7 +56,7 @@ protected:
 // the disk, and what was not synced is lost as well). After the next start-up the task is all
 // there or not there at all, and 购进 works.
 TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
-    dao::testing::setBusyTimeout(50);
+    testsupport::session().setBusyTimeout(50);
     bool finished = false;
     QSet<QString> outcomes;
     for (int n = 1; !finished && n < 400; ++n) {
@@ -100,7 +101,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(outcomes.size(), 3) << QStringList(outcomes.values()).join(QLatin1String("; ")).toStdString();
-    dao::testing::setBusyTimeout(2000);
+    testsupport::session().setBusyTimeout(2000);
 }
 
 TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn) {
@@ -156,12 +157,12 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     SyncTaskList(QStringLiteral("Read"));
     ASSERT_TRUE(selectInTaskBar(kFirst));
     ui().answer(platform::vbYes);
-    taskBarPane()->ListView1_DblClick();
+    testsupport::session().taskBarPane()->ListView1_DblClick();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
     EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
-    EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
+    EXPECT_EQ(testsupport::session().taskBarPane()->ListView1()->findKey(kFirst), nullptr);
 }
 
 // A listed task whose document was posted (the program ended after the posting's commit, before
@@ -180,14 +181,14 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         {"double-clicked in the task bar",
          [&] {
              ASSERT_TRUE(selectInTaskBar(kFirst));
-             taskBarPane()->ListView1_DblClick();
+             testsupport::session().taskBarPane()->ListView1_DblClick();
              settle();
          },
          {posted}, ""},
         {"deleted from the task bar",
          [&] {
              ASSERT_TRUE(selectInTaskBar(kFirst));
-             taskBarPane()->Menu_WorkDel_Click();
+             testsupport::session().taskBarPane()->Menu_WorkDel_Click();
              settle();
          },
          {}, ""},
@@ -210,7 +211,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
-        EXPECT_EQ(taskBarPane()->ListView1()->findKey(kFirst), nullptr);
+        EXPECT_EQ(testsupport::session().taskBarPane()->ListView1()->findKey(kFirst), nullptr);
 
         // Whatever the way, the next 购进制单 takes a number of its own.
         setTask(QString());

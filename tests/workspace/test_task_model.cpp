@@ -1,6 +1,7 @@
 // New task keys: the smallest free number of the kind, eight digits after the prefix, reserved at
 // once by a header row so that no other connection or process gets it.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/helper_process.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "data/data_session.h"
@@ -166,7 +167,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
     int expected = 0;
     for (const auto& c : cases) {
         ui().clear();
-        dao::testing::failNextStatement(c.error);
+        testsupport::session().failNextStatement(c.error);
         EXPECT_EQ(newTask(QStringLiteral("盘点")), biz::numberedKey(QStringLiteral("PDD"), ++expected)) << c.error;
         if (c.message) {
             ASSERT_EQ(ui().messages().size(), 1) << c.error;
@@ -211,14 +212,14 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
     for (const auto& c : cases) {
         ui().clear();
         setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
-        dao::testing::failNextStatements(c.errors);
+        testsupport::session().failNextStatements(c.errors);
         try {
             NewTask();
             ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), c.reaching);
         }
-        dao::testing::failNextStatements({});
+        testsupport::session().failNextStatements({});
         EXPECT_EQ(ui().messageTexts(), c.messages);
         EXPECT_EQ(currentTaskKey(), QString());
     }
@@ -249,9 +250,9 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
         held->Update();
         held.reset();
     };
-    biz::currentSession().setServices(&services);
+    testsupport::session().setServices(&services);
     const QString key = newTask(QStringLiteral("购进制单"));
-    biz::currentSession().setServices(&ui());
+    testsupport::session().setServices(&ui());
     EXPECT_EQ(key, QStringLiteral("JHD00000002"));
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(services.lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -262,9 +263,9 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
 // kind, printing each key on a line.
 TEST_HELPER(reserveKeys) {
     platform::ScriptedServices services;
-    biz::currentSession().setServices(&services);
+    testsupport::session().setServices(&services);
     biz::appState().programFolder = args.at(0);
-    biz::currentSession().setSettingsFile(args.at(1));
+    testsupport::session().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);

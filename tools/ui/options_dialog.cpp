@@ -38,8 +38,6 @@ namespace biz {
 
 namespace {
 
-QPointer<OptionsDialog> s_window;
-
 const QString kDatabaseFilter = QStringLiteral("所有文件 (*.*)|*.*|Access 文件(*.mdb)|*.mdb|数据文件 (*.bat)|*.bat");
 const QString kUnusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
 const QString kOpenTitle = QStringLiteral("打开数据库");
@@ -80,28 +78,30 @@ QList<OdbcDataSource> listOdbcDataSources() {
 
 // ------------------------------------------------------------------ loading
 
-OptionsDialog::OptionsDialog() : QDialog(nullptr) {
+OptionsDialog::OptionsDialog(DocumentSession& session) : QDialog(nullptr), session_(session) {
     setWindowTitle(QStringLiteral("选项"));
     buildControls();
 }
 
-OptionsDialog& OptionsDialog::instance() {
-    if (!s_window) {
-        s_window = new OptionsDialog();
-        s_window->Form_Load();
+OptionsDialog& OptionsDialog::instance(DocumentSession& session) {
+    QPointer<QObject>& loaded = session.optionsWindow();
+    if (!loaded) {
+        auto* window = new OptionsDialog(session);
+        loaded = window;
+        window->Form_Load();
     }
-    return *s_window;
+    return *static_cast<OptionsDialog*>(loaded.data());
 }
 
-bool OptionsDialog::isLoaded() { return !s_window.isNull(); }
+bool OptionsDialog::isLoaded(DocumentSession& session) { return !session.optionsWindow().isNull(); }
 
-void OptionsDialog::unload() {
-    platform::unloadLater(s_window);
+void OptionsDialog::unload(DocumentSession& session) {
+    platform::unloadFrom<OptionsDialog>(session.optionsWindow());
     unloadOptions();
 }
 
-int OptionsDialog::showModal(QWidget* owner) {
-    OptionsDialog& f = instance();
+int OptionsDialog::showModal(DocumentSession& session, QWidget* owner) {
+    OptionsDialog& f = instance(session);
     if (owner && f.parentWidget() != owner) f.setParent(owner, f.windowFlags() | Qt::Dialog);
     f.setWindowModality(Qt::ApplicationModal);
     return f.exec();
@@ -240,7 +240,7 @@ void OptionsDialog::buildControls() {
     connect(Check3, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
     connect(Text1, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
     connect(Text2, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
-    connect(&sessionEvents(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
+    connect(&session_.events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
@@ -273,8 +273,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     // settings.
     event->accept();
     hide();
-    if (s_window == this) {
-        s_window.clear();
+    if (session_.optionsWindow() == this) {
+        session_.optionsWindow().clear();
         unloadOptions();
     }
     deleteLater();
@@ -405,7 +405,7 @@ void OptionsDialog::Command2_Click() {
         return;
     }
     const QString book = propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
-    currentDocumentSession().ledgerBalances().recompute(book);
+    session_.ledgerBalances().recompute(book);
 }
 
 void OptionsDialog::Command3_Click() {

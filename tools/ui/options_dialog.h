@@ -19,6 +19,8 @@ class QGroupBox;
 
 namespace biz {
 
+class DocumentSession;
+
 // One ODBC data source of the workstation.
 struct OdbcDataSource {
     QString name;
@@ -32,13 +34,13 @@ class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // The loaded window; loads it (and so fills it from the settings) when it is not loaded.
-    static OptionsDialog& instance();
-    static bool isLoaded();
+    static OptionsDialog& instance(DocumentSession& session);
+    static bool isLoaded(DocumentSession& session);
     // Unloads the window and the options, as its close box does; the next use loads them again.
     // The window is deleted once control is back in the event loop.
-    static void unload();
+    static void unload(DocumentSession& session);
     // Shows the window modally, owned by `owner`.
-    static int showModal(QWidget* owner);
+    static int showModal(DocumentSession& session, QWidget* owner);
 
     // ---- controls, named as the program addresses them
     QTabWidget* SSTab1 = nullptr;
@@ -86,7 +88,7 @@ protected:
     void reject() override;
 
 private:
-    OptionsDialog();
+    explicit OptionsDialog(DocumentSession& session);
     void buildControls();
     // The controls show the options as they are now.
     void showOptions();
@@ -95,6 +97,8 @@ private:
     bool databaseChangeAllowed();
     // A file that opens with the business-database password and has a user group.
     bool usableBusinessDatabase(const QString& path);
+
+    DocumentSession& session_;
 };
 
 }  // namespace biz

@@ -4,7 +4,6 @@
 #include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/helper_process.h"
-#include "tools/ui/options_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +24,6 @@ int main(int argc, char** argv) {
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
     helperSession.setPasswordIterations(2000);
-    // The options window is loaded once and kept, as the program keeps it; a test that loaded it
-    // leaves none behind for the next.
-    testsupport::addTearDownStep(&biz::OptionsDialog::unload);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::buildFreshSessionPerTest();
     return RUN_ALL_TESTS();
