@@ -2,14 +2,18 @@
 
 namespace biz {
 
-int TaskBarList::rowOfKey(const QString& key) const {
-    for (int i = 0; i < count(); ++i)
-        if (items_[i].key == key) return i;
-    return -1;
+int TaskBarList::rowOfKey(const QString& key) const { return rows_.value(key, -1); }
+
+void TaskBarList::indexKeys() {
+    rows_.clear();
+    rows_.reserve(items_.size());
+    // The first of two items with one key is the one found, as a scan from the top finds it.
+    for (int i = int(items_.size()) - 1; i >= 0; --i) rows_.insert(items_[i].key, i);
 }
 
 void TaskBarList::setItems(const QList<TaskListItem>& items) {
     items_ = items;
+    indexKeys();
     selected_ = items_.isEmpty() ? -1 : 0;
     Q_EMIT itemsReset();
 }
@@ -17,8 +21,17 @@ void TaskBarList::setItems(const QList<TaskListItem>& items) {
 bool TaskBarList::add(const TaskListItem& item) {
     if (rowOfKey(item.key) >= 0) return false;
     items_.append(item);
+    rows_.insert(item.key, count() - 1);
     Q_EMIT itemAdded(count() - 1);
     return true;
+}
+
+void TaskBarList::removeAt(int row) {
+    if (row < 0 || row >= count()) return;
+    items_.removeAt(row);
+    indexKeys();
+    if (selected_ > row || selected_ >= count()) --selected_;
+    Q_EMIT itemsReset();
 }
 
 void TaskBarList::setTextAt(int row, const QString& text) {
@@ -30,6 +43,7 @@ void TaskBarList::setTextAt(int row, const QString& text) {
 void TaskBarList::setKeyAt(int row, const QString& key) {
     if (row < 0 || row >= count() || items_[row].key == key) return;
     items_[row].key = key;
+    indexKeys();
     Q_EMIT itemChanged(row);
 }
 

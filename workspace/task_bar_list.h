@@ -5,6 +5,7 @@
 // kind's records. Logic reads and changes the list here; the task bar window shows it, follows
 // its changes and reports the user's selection and label edits back.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,9 @@ public:
     void setItems(const QList<TaskListItem>& items);
     // ListItems.Add: false (and nothing added) when the key is listed already. The selection stays.
     bool add(const TaskListItem& item);
+    // Removes the item of that row; the item after it (or the one before the last) is then the
+    // selected one when the removed item was. A row outside the list changes nothing.
+    void removeAt(int row);
     void setTextAt(int row, const QString& text);
     void setKeyAt(int row, const QString& key);
 
@@ -64,7 +68,11 @@ Q_SIGNALS:
     void selectionChanged(int row);
 
 private:
+    void indexKeys();
+
     QList<TaskListItem> items_;
+    // The row of each key: a record list holds thousands of items, looked up by key.
+    QHash<QString, int> rows_;
     int selected_ = -1;
     QString shownRecordKey_;
 };

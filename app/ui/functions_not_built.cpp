@@ -5,6 +5,9 @@
 #include "data/databases.h"
 #include "data/not_built.h"
 #include "documents/document_session.h"
+#include "masters/master_starters.h"
+#include "masters/record_lists.h"
+#include "masters/ui/master_windows.h"
 #include "queries/query_run.h"
 #include "queries/ui/sales_report_window.h"
 
@@ -12,17 +15,18 @@ namespace biz {
 
 namespace {
 
-// The record view is not in this build: the panes stay as they are. A query taken up again shows
-// its result. The record menus' commands say that they are not available.
-class TaskBarRoutinesNotBuilt : public TaskBarRoutines {
+// The record view and the record menus' commands are the master-data lists'; a query taken up
+// again shows its result.
+class TaskBarRoutinesOfProgram : public TaskBarRoutines {
 public:
-    explicit TaskBarRoutinesNotBuilt(Session& session) : session_(session) {}
-    void showRecord() override {}
+    TaskBarRoutinesOfProgram(Session& session, masters::RecordLists& lists) : session_(session), lists_(lists) {}
+    void showRecord() override { lists_.showRecord(); }
     void refreshQueryView() override { RefreshQueryView(session_); }
-    void recordCommand(const QString&, const QString& item) override { sayNotAvailable(item); }
+    void recordCommand(const QString& menu, const QString& item) override { lists_.command(menu, item); }
 
 private:
     Session& session_;
+    masters::RecordLists& lists_;
 };
 
 // The two workbook reports are not in this build; the settlement list is built on the business
@@ -41,10 +45,18 @@ private:
 
 }  // namespace
 
-TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session) { return session.own<TaskBarRoutinesNotBuilt>(session); }
+masters::RecordLists& recordLists(Session& session) {
+    masters::RecordNeighbours& neighbours = masters::recordWindows(session);
+    return session.own<masters::RecordLists>(session, neighbours);
+}
+
+TaskBarRoutines& programTaskBarRoutines(Session& session) {
+    return session.own<TaskBarRoutinesOfProgram>(session, recordLists(session));
+}
 
 void setFunctionsNotBuilt(Session& session) {
-    session.setTaskBarRoutines(&taskBarRoutinesNotBuilt(session));
+    session.setTaskBarRoutines(&programTaskBarRoutines(session));
+    masters::registerMasterStarters(session, recordLists(session));
     session.setQueryNeighbours(&session.own<QueryNeighboursOfProgram>(session));
 }
 

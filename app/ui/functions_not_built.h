@@ -7,12 +7,13 @@ namespace biz {
 class Session;
 class TaskBarRoutines;
 
-// Sets them on the session (the task bar's record and query views
-// and record commands). The main window's load runs it.
+// Sets them on the session (the task bar's query view, the query framework's neighbours) with the
+// task bar's record view and record commands, which are the master-data lists', and the starters
+// of the master-data kinds. The main window's load runs it.
 void setFunctionsNotBuilt(Session& session);
 
-// The task bar's routines of this build: no record or query view yet, and a record command says
-// that it is not available.
-TaskBarRoutines& taskBarRoutinesNotBuilt(Session& session);
+// The task bar's routines of this build: the master-data lists' record view and record commands;
+// no query view yet.
+TaskBarRoutines& programTaskBarRoutines(Session& session);
 
 }  // namespace biz

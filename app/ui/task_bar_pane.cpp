@@ -151,7 +151,9 @@ void TaskListView::showItem(int row) {
     shown->setData(kKeyRole, listed.key);
     shown->setData(kTagRole, listed.tag);
     shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    shown->setIcon(itemPicture(this));
+    // The style looks the picture up in the icon theme: once per list, not once per item.
+    if (picture_.isNull()) picture_ = itemPicture(this);
+    shown->setIcon(picture_);
     const QScopedValueRollback<bool> following(following_, true);
     insertItem(row, shown);
 }
@@ -213,11 +215,7 @@ bool TaskListView::addItem(const QString& key, const QString& text, const QStrin
 
 void TaskListView::clear() { model_.setItems({}); }
 
-QListWidgetItem* TaskListView::findKey(const QString& key) const {
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->data(kKeyRole).toString() == key) return item(i);
-    return nullptr;
-}
+QListWidgetItem* TaskListView::findKey(const QString& key) const { return item(model_.rowOfKey(key)); }
 
 QString TaskListView::key(const QListWidgetItem* item) { return item ? item->data(kKeyRole).toString() : QString(); }
 QString TaskListView::tag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toString() : QString(); }
@@ -403,9 +401,9 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
-    if (list.count() == 0) return;
+    // An empty list blanks the bar's values (the record view does it); the recorded key stays.
     session_.taskBarRoutines().showRecord();
-    list.setShownRecordKey(list.selectedKey());
+    if (list.count() > 0 && list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
 }
 
 void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
@@ -510,16 +508,23 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
         const QString name = m.name;
         menu.setTitle(m.caption);
         menu.setObjectName(name);
+        // A rename opens its label editor once the menu is gone: the focus going back from the
+        // closing menu would otherwise end the edit at once.
+        QString rename;
         for (const QString& item : m.items) {
             QAction* action = menu.addAction(item);
-            connect(action, &QAction::triggered, this, [this, name, item] {
-                if (item == QStringLiteral("修改货位名称")) Menu_Edit_Click();
-                else if (item == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
-                else if (item == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
-                else session_.taskBarRoutines().recordCommand(name, item);
+            connect(action, &QAction::triggered, this, [this, &rename, name, item] {
+                if (item == QStringLiteral("修改货位名称") || item == QStringLiteral("修改部门名称") ||
+                    item == QStringLiteral("修改帐簿名称"))
+                    rename = item;
+                else
+                    session_.taskBarRoutines().recordCommand(name, item);
             });
         }
         session_.menuPopup().popup(menu, globalPos);
+        if (rename == QStringLiteral("修改货位名称")) Menu_Edit_Click();
+        else if (rename == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
+        else if (rename == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
         return;
     }
     menu.setTitle(QStringLiteral("任务"));

@@ -16,6 +16,7 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_bar_list.h"
 
+#include <QIcon>
 #include <QListWidget>
 #include <QPoint>
 #include <QRect>
@@ -100,6 +101,7 @@ private:
     void showItem(int row);
     void showSelection();
     TaskBarList& model_;
+    QIcon picture_;
     QListWidgetItem* dropHighlight_ = nullptr;
     // Set while the view follows the list, so that its own selection signals are not reported back.
     bool following_ = false;

@@ -8,6 +8,7 @@
 #include "data/databases.h"
 #include "data/session_events.h"
 #include "documents/ui/property_bar_pane.h"
+#include "masters/ui/supervision_windows.h"
 #include "printing/print_switch.h"
 #include "queries/query_run.h"
 #include "runtime/functions.h"
@@ -43,15 +44,15 @@ void setupBarOptions(Session& session) {
     SetupDocumentOptions(view);
 }
 
-// The bar's tabs and options are set up by the workspace and the bar; a query menu's item runs
-// through the query framework; the supervision overview is not in this build.
+// The bar's tabs and options are set up by the workspace and the bar, the supervision overview
+// is the master data's; a query menu's item runs through the query framework.
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
     explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
     void setupPropertyTabs() override { SetupPropertyTabs(); }
     void setupDocumentOptions() override { setupBarOptions(session_); }
-    bool hasSupervisionOverview() const override { return false; }
-    void showSupervisionOverview() override {}
+    bool hasSupervisionOverview() const override { return true; }
+    void showSupervisionOverview() override { masters::showSupervisionOverview(session_); }
     void openQuery(const QString& menuItem, const QString& queryName, const QString&) override {
         RunQueryMenuItem(session_, queryMenuAction(menuItem), queryName);
     }

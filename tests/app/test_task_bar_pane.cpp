@@ -318,11 +318,13 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_FALSE(list().findChild<QLineEdit*>());
 
-    // A record command whose subsystem is not there yet says so.
-    testsupport::session().setTaskBarRoutines(&taskBarRoutinesNotBuilt(testsupport::session()));
+    // The program's record commands: a new storage place is listed.
+    testsupport::session().setTaskBarRoutines(&programTaskBarRoutines(testsupport::session()));
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“增加货位”在本版本中尚未提供。")});
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    ASSERT_EQ(taskBarList().count(), 2);
+    EXPECT_EQ(taskBarList().items().at(1).text, QStringLiteral("新货位"));
 
     // Only the right button opens a menu.
     calls.clear();

@@ -1078,6 +1078,89 @@ void ProgramDriver::openFromTaskBar(const QString& text) {
     });
 }
 
+namespace {
+
+QListWidgetItem* taskBarItem(QListWidget* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == text) return list->item(i);
+    return nullptr;
+}
+
+}  // namespace
+
+void ProgramDriver::clickTaskBarEntry(const QString& text) {
+    act("clickTaskBarEntry", [&] {
+        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+        if (!pane || !pane->isVisible()) {
+            ADD_FAILURE() << "clickTaskBarEntry(" << text.toStdString() << "): the task bar is not shown";
+            return;
+        }
+        QListWidget* list = pane->ListView1();
+        QListWidgetItem* item = taskBarItem(list, text);
+        if (!item) {
+            ADD_FAILURE() << "clickTaskBarEntry: the task bar lists no “" << text.toStdString() << "”";
+            return;
+        }
+        list->scrollToItem(item);
+        userClick(list->viewport(), list->visualItemRect(item).center());
+    });
+}
+
+void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& item) {
+    act("chooseTaskBarCommand", [&] {
+        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+        if (!pane || !pane->isVisible()) {
+            ADD_FAILURE() << "chooseTaskBarCommand(" << item.toStdString() << "): the task bar is not shown";
+            return;
+        }
+        QListWidget* list = pane->ListView1();
+        QPoint at(10, 10);
+        if (!entry.isEmpty()) {
+            QListWidgetItem* shown = taskBarItem(list, entry);
+            if (!shown) {
+                ADD_FAILURE() << "chooseTaskBarCommand: the task bar lists no “" << entry.toStdString() << "”";
+                return;
+            }
+            list->scrollToItem(shown);
+            at = list->visualItemRect(shown).center();
+            if (!userClick(list->viewport(), at)) return;
+        }
+        // The menu comes up before any window the scenario waits for after it.
+        modalHandlers_.push_front([item](QWidget& window) {
+            auto* menu = qobject_cast<QMenu*>(&window);
+            QAction* chosen = nullptr;
+            if (menu)
+                for (QAction* a : menu->actions())
+                    if (plainCaption(a->text()) == item) chosen = a;
+            if (!chosen) {
+                ADD_FAILURE() << "the record menu has no item “" << item.toStdString() << "”";
+                closeModal(&window);
+                return;
+            }
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        deliverPosted();
+    });
+}
+
+void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
+    chooseTaskBarCommand(entry, item);
+    act("renameTaskBarEntry", [&] {
+        QListWidget* list = testsupport::session().taskBarPane()->ListView1();
+        auto* editor = list->findChild<QLineEdit*>();
+        if (!editor || !editor->isVisible()) {
+            ADD_FAILURE() << "renameTaskBarEntry: no label editor opened on “" << entry.toStdString() << "”";
+            return;
+        }
+        editor->selectAll();
+        editor->insert(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        deliverPosted();
+    });
+}
+
 void ProgramDriver::clickToolStrip(const QString& caption) {
     act("clickToolStrip", [&] {
         biz::MainWindow* window = testsupport::session().mainWindow();

@@ -170,6 +170,13 @@ public:
     void chooseBarMode(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
     void openFromTaskBar(const QString& text);
+    // Clicks the task bar's entry whose label is `text`, as the user selects a record.
+    void clickTaskBarEntry(const QString& text);
+    // Right-clicks the task bar's entry `entry` (the selected one when empty) and chooses `item`
+    // of the record menu that pops up.
+    void chooseTaskBarCommand(const QString& entry, const QString& item);
+    // Chooses the rename item `item` on the entry and types `name` into its label, ending with Enter.
+    void renameTaskBarEntry(const QString& entry, const QString& item, const QString& name);
     // Clicks a label of the tool strip by its text ("退出<<购进制单>>", "退出系统", "关闭导航") or
     // its button by its tip ("功能").
     void clickToolStrip(const QString& caption);

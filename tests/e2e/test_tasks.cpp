@@ -194,43 +194,44 @@ TEST_F(Tasks, StartWithoutTheRightIsRefusedAndChangesNothing) {
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 
-// Functions whose routines are not built yet: the button says so, by the task kind's name.
-TEST_F(Tasks, FunctionNotBuiltSaysSoAndChangesNothing) {
+// The settlement and the master-data functions start their tasks, which take the place of the
+// pane's open tasks where they list records.
+TEST_F(Tasks, SettlementAndMasterDataFunctionsStartTheirTasks) {
     ASSERT_TRUE(app->startAsAdministrator());
-    const QStringList panes = app->shownPanes();
     const struct {
         QString button, kind;
-    } notBuilt[] = {
+    } functions[] = {
         {QStringLiteral("结算"), QStringLiteral("结算")},
         {QStringLiteral("账簿维护"), QStringLiteral("帐簿维护")},
         {QStringLiteral("交易商维护"), QStringLiteral("交易商维护")},
     };
-    for (const auto& f : notBuilt) {
+    for (const auto& f : functions) {
         SCOPED_TRACE(f.button.toStdString());
         app->forgetMessages();
         app->pressFunction(f.button);
-        EXPECT_EQ(app->messages(), QStringList{QStringLiteral("“") + f.kind + QStringLiteral("”在本版本中尚未提供。")});
+        EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<") + f.kind + QStringLiteral(">>"));
+        EXPECT_EQ(app->statusLine(), QStringLiteral("状态：") + f.kind);
+        app->screenshot(f.kind);
+        app->clickToolStrip(QStringLiteral("退出<<") + f.kind + QStringLiteral(">>"));
         expectNoTask();
-        EXPECT_EQ(app->shownPanes(), panes);
-        EXPECT_TRUE(app->taskBar().isEmpty());
     }
-    app->screenshot(QStringLiteral("not-built"));
 }
 
-TEST_F(Tasks, FunctionNotBuiltKeepsTheOpenDocument) {
+// The navigation page's 结算 starts the settlement; the purchase document left without lines is
+// abandoned on the way, as leaving it by any function does.
+TEST_F(Tasks, SettlementFromTheNavigationPageLeavesTheEmptyDocument) {
     ASSERT_TRUE(app->startAsAdministrator());
     startPurchase();
     app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G-0815"));
     app->clickToolStrip(QStringLiteral("导航"));
 
     app->pressNavigationLink(QStringLiteral("结算"));
-    EXPECT_EQ(app->messages(), QStringList{QStringLiteral("“结算”在本版本中尚未提供。")});
-    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
-    EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<购进制单>>"));
-    EXPECT_EQ(app->barValue(QStringLiteral("商品编号")), QStringLiteral("G-0815"));
-    EXPECT_EQ(app->taskBar(), QStringList{kFirstPurchase + QStringLiteral("   购进制单")});
-    EXPECT_EQ(app->count(kPurchaseHeader), 1);
-    EXPECT_TRUE(app->tableExists(kFirstPurchase));
+    EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<结算>>"));
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《结算》 -  JSD00000001"));
+    EXPECT_EQ(app->barMessage(), QStringLiteral("当前单据号: JSD00000001"));
+    EXPECT_EQ(app->taskBar(), QStringList{QStringLiteral("JSD00000001   结算")});
+    EXPECT_EQ(app->count(kPurchaseHeader), 0);
+    EXPECT_FALSE(app->tableExists(kFirstPurchase));
 }
 
 }  // namespace

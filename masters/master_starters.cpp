@@ -1,0 +1,299 @@
+#include "masters/master_starters.h"
+
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "data/user_rights.h"
+#include "documents/doc_db.h"
+#include "documents/doc_defaults.h"
+#include "documents/document_session.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/pane_layout.h"
+#include "workspace/property_table.h"
+#include "workspace/task_kinds.h"
+#include "workspace/task_list.h"
+#include "workspace/task_model.h"
+#include "workspace/task_state.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace biz::masters {
+
+using runtime::Variant;
+
+namespace {
+
+const QString kBusiness = QStringLiteral(".\\DataVOV.mdb");
+
+QStringList codes(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
+
+QList<MasterStarter> makeStarters() {
+    using K = TaskKindId;
+    QList<MasterStarter> rows;
+
+    MasterStarter places;
+    places.kind = K::StoragePlaces;
+    places.propertyFields = codes("T22,T296,T5,T10,T99,T96");
+    places.shownCount = 6;
+    places.button0 = QStringLiteral("移库");
+    places.currentCell = std::pair{1, 1};
+    rows << places;
+
+    MasterStarter traders;
+    traders.kind = K::Traders;
+    traders.propertyFields =
+        codes("T31,T24,T310,T304,T25,T305,T311,T312,T306,T33,T307,T313,T308,T309,T26,T32,T314,T315,T316,T96");
+    traders.shownCount = 20;
+    traders.textBoxEditors = true;
+    traders.currentCell = std::pair{0, 1};
+    rows << traders;
+
+    MasterStarter departments;
+    departments.kind = K::Departments;
+    departments.allowAddNew = false;
+    departments.allowDelete = true;
+    departments.focusesBar = false;
+    rows << departments;
+
+    MasterStarter plans;
+    plans.kind = K::QuotationPlans;
+    plans.propertyFields = codes("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37");
+    plans.shownCount = 13;
+    plans.allowAddNew = false;
+    plans.allowDelete = true;
+    plans.button0 = QStringLiteral("加入");
+    plans.optionsEnabled = true;
+    plans.numberLabel = true;
+    plans.currentCell = std::pair{0, 1};
+    plans.savesState = true;
+    rows << plans;
+
+    MasterStarter books;
+    books.kind = K::AccountBooks;
+    books.propertyFields = codes("T148,T145,T156,T155,T150,T146,T147,T149,T96,T191");
+    books.shownCount = 10;
+    books.hiddenField = QStringLiteral("T191");
+    books.allowAddNew = false;
+    books.allowDelete = true;
+    books.button0 = QStringLiteral("加入");
+    books.optionsEnabled = true;
+    books.currentCell = std::pair{3, 1};
+    rows << books;
+
+    MasterStarter projects;
+    projects.kind = K::DecorationProjects;
+    projects.propertyFields = codes("T145,T194,T195,T37,T96");
+    projects.shownCount = 5;
+    projects.allowAddNew = false;
+    projects.allowDelete = true;
+    projects.button0 = QStringLiteral("加入");
+    projects.optionsEnabled = true;
+    projects.numberLabel = true;
+    projects.currentCell = std::pair{0, 1};
+    projects.savesState = true;
+    rows << projects;
+    return rows;
+}
+
+// The kind made current with the user's right and the panes placed for it; nothing when it is
+// current already. False (no kind current, nothing else changed) when the right is refused.
+bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
+    if (session.currentTask().kind == kind) return true;
+    session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
+    if (!CheckUserRight(kindName(kind))) {
+        session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
+        return false;
+    }
+    ApplyTaskLayout();
+    // The panes take their places now, not at a later turn of the event loop, where their
+    // resizing would move the bar's current cell again.
+    MainWindowView& window = session.mainWindowView();
+    if (window.isPresent()) {
+        window.arrangePanes();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return true;
+}
+
+void propertyRows(DocumentSession& session, const MasterStarter& starter) {
+    const QString key = session.currentTask().key;
+    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    {
+        dao::Transaction layout(*temp);
+        ResetPropertyTable();
+        FillPropertyTable(starter.propertyFields, starter.shownCount, int(starter.propertyFields.size()));
+        if (starter.textBoxEditors)
+            temp->Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set OpenFang1Shi4 = 1"),
+                          dao::dbFailOnError);
+        if (!starter.hiddenField.isEmpty()) SetPropertyPage(FieldCaption(starter.hiddenField), 0);
+        layout.commit();
+    }
+    FillPropertyGrid(session.state().programFolder + QStringLiteral("Temp.mdb"), key);
+}
+
+void barAndGrid(DocumentSession& session, const MasterStarter& starter) {
+    if (session.lineGridView().isPresent()) {
+        LineGridState& grid = session.lineGridState();
+        if (starter.allowAddNew) grid.setAllowAddNew(*starter.allowAddNew);
+        grid.setAllowDelete(starter.allowDelete);
+        grid.setAllowUpdate(starter.allowUpdate);
+    }
+    session.mainWindowView().setTaskBarLabelEditManual();
+    PropertyBar& bar = session.propertyBar();
+    bar.setButtonCaption(0, starter.button0);
+    bar.setButtonEnabled(0, !starter.button0.isEmpty());
+    bar.setButtonCaption(1, QStringLiteral("退出"));
+    bar.setButtonEnabled(1, true);
+    bar.setOptionEnabled(0, starter.optionsEnabled);
+    bar.setOptionEnabled(1, starter.optionsEnabled);
+    if (starter.numberLabel)
+        bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.currentTask().key));
+}
+
+void focusBar(DocumentSession& session) {
+    if (session.propertyBarPaneView().isPresent() && session.propertyBarPaneView().paneShown())
+        session.propertyBarPaneView().focusGrid();
+}
+
+void showFirstRecord(DocumentSession& session, RecordLists& lists) {
+    lists.showRecord();
+    TaskBarList& list = session.taskBarList();
+    if (list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
+}
+
+}  // namespace
+
+const QList<MasterStarter>& masterStarters() {
+    static const QList<MasterStarter> rows = makeStarters();
+    return rows;
+}
+
+const MasterStarter* findMasterStarter(TaskKindId kind) {
+    for (const MasterStarter& s : masterStarters())
+        if (s.kind == kind) return &s;
+    return nullptr;
+}
+
+bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterStarter& starter) {
+    if (!makeKindCurrent(session, starter.kind)) return false;
+    const RecordKind* kind = findRecordKind(starter.kind);
+
+    // The kind's own steps before its list.
+    if (starter.kind == TaskKindId::Traders) {
+        // The bar is written back only into a trader it showed: a key recorded by another list
+        // (places and departments have keys of the same form) must not reach Ke4Shang1.
+        session.taskBarList().setShownRecordKey(QString());
+        docdb::business().Execute(QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "),
+                                  dao::dbFailOnError);
+    } else if (starter.kind == TaskKindId::AccountBooks) {
+        lists.neighbours().buildSettlementList();
+    }
+
+    session.propertyBar().setText2(QString());
+    lists.fillList(*kind);
+
+    if (starter.propertyFields.isEmpty()) {
+        // Departments: no key and no layout table; the bar is one row for the department's name.
+        session.setCurrentTask(CurrentTask{starter.kind, QString()});
+        session.propertyBar().values().setRows({PropertyRow{}});
+        session.propertyBar().values().setText(0, 0, QStringLiteral("当前部门:"));
+    } else {
+        NewTask();
+        propertyRows(session, starter);
+    }
+    barAndGrid(session, starter);
+    if (starter.currentCell) {
+        PropertyValues& rows = session.propertyBar().values();
+        if (rows.rowCount() > starter.currentCell->first) {
+            rows.setCurrentRow(starter.currentCell->first);
+            rows.setCurrentColumn(starter.currentCell->second);
+        }
+    }
+    if (starter.savesState) SaveRestoreTaskState(QStringLiteral("Print"));
+    showFirstRecord(session, lists);
+    if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults();
+    if (starter.focusesBar) focusBar(session);
+    return true;
+}
+
+bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
+    const TaskKindId kind = TaskKindId::Settlement;
+    if (!makeKindCurrent(session, kind)) return false;
+    if (session.lineGridView().isPresent()) session.lineGridState().setAllowAddNew(false);
+    NewTask();
+    QString fields;
+    GetDisplayedFields(kindName(kind), fields);
+    // Without the settings' column list the journal's own columns are shown, so that the grid opens.
+    if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
+    if (session.lineGridView().isPresent())
+        session.lineGridView().bind(GetAdoConnectionString(kBusiness),
+                                    QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 "));
+    MasterStarter rows;
+    rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
+    rows.shownCount = 9;
+    propertyRows(session, rows);
+    XGShu3Xing4Lan2(QStringLiteral("Name"), FieldCaption(QStringLiteral("T47")), QStringLiteral("RecordsetName"),
+                    QStringLiteral("Jie2Suan4_Menu"));
+    PropertyBar& bar = session.propertyBar();
+    if (bar.values().rowCount() > 0) {
+        bar.values().setCurrentRow(0);
+        bar.values().setCurrentColumn(1);
+    }
+    bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.currentTask().key));
+    if (session.lineGridView().isPresent()) {
+        session.lineGridState().setAllowAddNew(false);
+        session.lineGridState().setAllowDelete(false);
+        session.lineGridState().setAllowUpdate(false);
+    }
+    // The search button reads as the query kind is named.
+    bar.setButtonCaption(0, kindName(TaskKindId::Query));
+    bar.setButtonCaption(1, QStringLiteral("退出"));
+    bar.setButtonEnabled(0, true);
+    bar.setButtonEnabled(1, true);
+    bar.setOptionEnabled(0, false);
+    bar.setOptionEnabled(1, false);
+    PropertyValues& values = bar.values();
+    values.setValue(Variant(QStringLiteral("开单日期")), runtime::Date());
+    values.setValue(Variant(FieldCaption(QStringLiteral("T122"))), Variant(QStringLiteral("按明细")));
+    values.setValue(Variant(FieldCaption(QStringLiteral("T157"))), Variant(QStringLiteral("不显示")));
+    values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
+    neighbours.buildSettlementList();
+    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(QStringLiteral("Read"));
+    SaveRestoreTaskState(QStringLiteral("Print"));
+    focusBar(session);
+    return true;
+}
+
+bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) {
+    const TaskKindId kind = TaskKindId::AccountDetail;
+    if (session.currentTask().kind != kind) {
+        session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
+        if (!CheckUserRight(kindName(kind))) {
+            session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
+            return false;
+        }
+    }
+    MainWindowView& window = session.mainWindowView();
+    for (int pane : {1, 2, 4, 5}) window.setPaneVisible(pane, false);
+    window.setPaneVisible(6, true);
+    session.propertyBar().setOptionEnabled(0, false);
+    session.propertyBar().setOptionEnabled(1, false);
+    neighbours.loadAccountTree();
+    ApplyTaskLayout();
+    return true;
+}
+
+void registerMasterStarters(DocumentSession& session, RecordLists& lists) {
+    DocumentSession* s = &session;
+    RecordLists* l = &lists;
+    for (const MasterStarter& starter : masterStarters()) {
+        const MasterStarter* row = &starter;
+        session.taskStarters().insert(int(starter.kind), [s, l, row] { StartMasterData(*s, *l, *row); });
+    }
+    session.taskStarters().insert(int(TaskKindId::Settlement), [s, l] { StartSettlement(*s, l->neighbours()); });
+    session.taskStarters().insert(int(TaskKindId::AccountDetail), [s, l] { StartAccountDetail(*s, l->neighbours()); });
+}
+
+}  // namespace biz::masters

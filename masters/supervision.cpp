@@ -1,0 +1,154 @@
+#include "masters/supervision.h"
+
+#include "data/field_dictionary.h"
+#include "documents/doc_db.h"
+#include "runtime/functions.h"
+
+#include <cmath>
+
+namespace biz::masters {
+
+using runtime::Variant;
+
+namespace {
+
+const QString kRecords = QStringLiteral("Select * From JianLiJiLuDan_All Where T196 = ?");
+const QString kSheetFailures = QStringLiteral("本次监理不和格项目：");
+
+QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
+
+// A date in the short date form (as text turns it, "2004-2-29"); other values as text.
+QString shown(const Variant& v) { return text(v); }
+
+std::unique_ptr<dao::Recordset> contractRow(const QString& contract) {
+    return docdb::business().OpenRecordset(QStringLiteral("Select * From ZSGC Where T196 = ?"), dao::dbOpenSnapshot, 0,
+                                           {Variant(contract)});
+}
+
+// The texts of a category's items in the inspection `t`.
+QStringList items(const QString& contract, const QString& category, int t) {
+    QStringList texts;
+    auto rs = docdb::business().OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot,
+                                              0, {Variant(contract), Variant(category), Variant(qint32(t))});
+    for (; !rs->Eof(); rs->MoveNext()) texts << text(rs->Value(QStringLiteral("T138")));
+    rs->Close();
+    return texts;
+}
+
+int lastInspection(const QString& contract) {
+    int t = 0;
+    auto rs = docdb::business().OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const double n = runtime::Val(rs->Value(QStringLiteral("T251")));
+        if (n > t) t = int(std::lround(n));
+    }
+    rs->Close();
+    return t;
+}
+
+}  // namespace
+
+QList<ContractRow> supervisedContracts() {
+    QList<ContractRow> rows;
+    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << ContractRow{shown(rs->Value(QStringLiteral("T187"))), text(rs->Value(QStringLiteral("T196"))),
+                            text(rs->Value(QStringLiteral("T197")))};
+    rs->Close();
+    return rows;
+}
+
+InspectionCounts inspectionCounts(const QString& contract) {
+    InspectionCounts counts;
+    counts.last = lastInspection(contract);
+    counts.recurring = int(items(contract, kRecurringFailures, counts.last).size());
+    counts.lastRecheck = int(items(contract, kLastRecheckFailures, counts.last).size());
+    counts.found = int(items(contract, kFoundFailures, counts.last).size());
+    return counts;
+}
+
+QString supervisionSummary(const QString& contract, const InspectionCounts& c) {
+    if (c.last < 1) return QStringLiteral("    合同") + contract + QStringLiteral("没进行过监查。");
+    const QString t = QString::number(c.last);
+    return QStringLiteral("    合同") + contract + QStringLiteral("已经进行了") + t + QStringLiteral("次监查，再第") + t +
+           QStringLiteral("次监查当中，历次复检还不合格项目有") + QString::number(c.recurring) +
+           QStringLiteral("项 上次复检不合格项目有") + QString::number(c.lastRecheck) +
+           QStringLiteral("项 此次检验出的不合格项目有") + QString::number(c.found) + QStringLiteral("项，您现在应该进行第") +
+           QString::number(c.last + 1) + QStringLiteral("次监理。");
+}
+
+QString contractDetails(const QString& contract) {
+    auto rs = contractRow(contract);
+    QStringList lines;
+    if (!rs->Eof()) {
+        const char* fields[] = {"T196", "T197", "T198", "T199", "T200", "T201", "T202",
+                                "T203", "T204", "T193", "T187", "T188", "T121", "T96"};
+        for (const char* f : fields) {
+            const QString code = QString::fromLatin1(f);
+            const Variant v = rs->Value(code);
+            QString value = shown(v);
+            if (code == QStringLiteral("T121")) {
+                // The settled flag: a number other than 0 is settled; a blank (a new project) is not.
+                value = runtime::Val(v) != 0 ? QStringLiteral("是") : QStringLiteral("否");
+            }
+            lines << FieldCaption(code) + QStringLiteral("： ") + value;
+        }
+    }
+    rs->Close();
+    return lines.join(QChar(13));
+}
+
+SupervisionSheet buildSupervisionSheet(const QString& contract, const QString& maker, const QString& dateLabel) {
+    SupervisionSheet sheet;
+    {
+        auto rs = contractRow(contract);
+        if (!rs->Eof()) {
+            const auto part = [&](std::initializer_list<const char*> fields, bool lastSeparated) {
+                QStringList parts;
+                for (const char* f : fields) {
+                    const QString code = QString::fromLatin1(f);
+                    parts << FieldCaption(code) + QStringLiteral(":") + shown(rs->Value(code));
+                }
+                return parts.join(QStringLiteral(" | ")) + (lastSeparated ? QStringLiteral(" | ") : QString());
+            };
+            sheet.contractLines = part({"T196", "T197", "T198", "T199"}, true) + QChar(10) +
+                                  part({"T200", "T201", "T187", "T188"}, false);
+        }
+        rs->Close();
+    }
+    const int t = lastInspection(contract);
+    sheet.title = QStringLiteral("监理纪录单（") + QString::number(t + 1) + QStringLiteral("）");
+
+    QString first = QStringLiteral("历次复检不和格项目：");
+    int k = 1;
+    for (const QString& category : {kRecurringFailures, kLastRecheckFailures})
+        for (const QString& item : items(contract, category, t))
+            first += QChar(10) + QStringLiteral("(") + QString::number(k++) + QStringLiteral(")") + item;
+    QString second = QStringLiteral("上次复检不和格项目：");
+    int m = 1;
+    for (const QString& item : items(contract, kFoundFailures, t))
+        second += QChar(10) + QStringLiteral("(") + QString::number(m++) + QStringLiteral(")") + item;
+
+    sheet.signOff = QStringLiteral("开单人：") + maker + QStringLiteral(" | ") + dateLabel + QStringLiteral(" | ") +
+                    QStringLiteral("工长签字：____________ ") + QStringLiteral(" | ") + QStringLiteral("联系电话：____________") +
+                    QStringLiteral(" | ") + QStringLiteral("填表人：____________") + QStringLiteral(" | ") +
+                    QStringLiteral("交表日期：____________") + QStringLiteral(" | ") + QStringLiteral("到达时间：____________") +
+                    QStringLiteral(" | ") + QStringLiteral("离开时间：____________");
+
+    if (t == 0) {
+        sheet.sections[0] = kSheetFailures;
+        sheet.shownSections = 1;
+    } else if (t == 1) {
+        sheet.sections[0] = first;
+        sheet.sections[1] = kSheetFailures;
+        sheet.shownSections = 2;
+    } else {
+        sheet.sections[0] = first;
+        sheet.sections[1] = second;
+        sheet.sections[2] = kSheetFailures;
+        sheet.shownSections = 3;
+    }
+    return sheet;
+}
+
+}  // namespace biz::masters

@@ -1,0 +1,93 @@
+#pragma once
+// The supervision windows of decoration projects: the overview of the contracts, which tells how
+// far each contract's supervision has come, and the record sheet of a contract's next
+// inspection, which is printed as it shows on screen.
+
+#include "masters/supervision.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace biz {
+
+class DocumentSession;
+
+namespace masters {
+
+class SupervisionSheetWindow;
+
+class SupervisionOverview : public QWidget {
+    Q_OBJECT
+public:
+    explicit SupervisionOverview(DocumentSession& session, QWidget* parent = nullptr);
+
+    // The contracts listed, the maker and the moment of opening shown, the first contract's
+    // summary.
+    void Form_Load();
+    // The summary of the contract in the grid's current row.
+    void MSFlexGrid1_RowColChange();
+    // The contract's details in a message box.
+    void MSFlexGrid1_DblClick();
+    // 0 创建监理单 (a sheet already open comes to the front as it is), 1 退出.
+    void Command1_Click(int index);
+
+    QTableWidget* MSFlexGrid1() const { return grid_; }
+    QLineEdit* Text1() const { return next_; }
+    QLineEdit* Text2() const { return maker_; }
+    QLabel* Label2(int index) const { return index == 1 ? date_ : time_; }
+    QLabel* summary() const { return summary_; }
+    SupervisionSheetWindow* sheet() const { return sheet_; }
+    // The contract of the grid's current row; empty without contracts.
+    QString currentContract() const;
+
+private:
+    DocumentSession& session_;
+    QTableWidget* grid_ = nullptr;
+    QLineEdit* next_ = nullptr;
+    QLineEdit* maker_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* time_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QPushButton* create_ = nullptr;
+    QPointer<SupervisionSheetWindow> sheet_;
+};
+
+class SupervisionSheetWindow : public QWidget {
+    Q_OBJECT
+public:
+    SupervisionSheetWindow(const SupervisionSheet& sheet, QWidget* parent = nullptr);
+
+    // 0 打印: the sheet without its two action labels on the page printer, then closed (a
+    // failing print says so first); 1 关闭.
+    void Label2_Click(int index);
+
+    QLabel* title() const { return title_; }
+    QLabel* contractLines() const { return contract_; }
+    QLabel* section(int index) const { return sections_[index]; }
+    QLabel* signOff() const { return signOff_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool print();
+
+    QLabel* title_ = nullptr;
+    QLabel* contract_ = nullptr;
+    QLabel* sections_[3] = {};
+    QLabel* recheck_[2] = {};
+    QLabel* signOff_ = nullptr;
+    QLabel* actions_[2] = {};
+    int shownSections_ = 1;
+};
+
+// The overview of the session: made and shown at the first call, brought to the front later.
+SupervisionOverview& showSupervisionOverview(DocumentSession& session);
+
+}  // namespace masters
+}  // namespace biz
