@@ -1,6 +1,9 @@
 #include "masters/ui/master_windows.h"
 
+#include "accounts/settlement_build.h"
+#include "data/databases.h"
 #include "documents/document_session.h"
+#include "documents/property_bar_neighbours.h"
 #include "masters/quotation_plan.h"
 #include "runtime/clock.h"
 #include "workspace/task_kinds.h"
@@ -29,6 +32,11 @@ public:
     }
     // The staff manager is the main window's, which says so while it is not in this build.
     void showStaffManager() override { session_.mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
+    // The settlement is the account books': its dialog over the listing the line grid shows, the
+    // work list built on the business database; the chart of accounts is the tree pane's.
+    void showSettlementDialog() override { session_.propertyBarNeighbours().showSettlementDialog(); }
+    void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
+    void loadAccountTree() override { session_.treePaneView().loadAccountTree(); }
 
 private:
     DocumentSession& session_;
