@@ -211,16 +211,16 @@ TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE(n);
-        dao::testing::atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
+        session().atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
         try {
             build();
         } catch (const platform::ProgramEnded&) {
-            dao::testing::atStatement(0, nullptr);
+            session().atStatement(0, nullptr);
             EXPECT_EQ(ui().messages().last().text, "Menu.bjfadel   3051");
             ASSERT_EQ(snapshot(dataDb()), before);
             continue;
         }
-        dao::testing::atStatement(0, nullptr);
+        session().atStatement(0, nullptr);
         break;
     }
     EXPECT_GT(n, 10);
