@@ -3,6 +3,7 @@
 #include "accounts/settlement_dialog_model.h"
 #include "data/field_dictionary.h"
 #include "data/not_built.h"
+#include "workspace/task_kinds.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -36,7 +37,7 @@ QLineEdit* labelled(QGridLayout* grid, int row, int column, const QString& code)
 }  // namespace
 
 SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent) : QWidget(parent, Qt::Window), model_(model) {
-    setWindowTitle(QStringLiteral("结算"));
+    setWindowTitle(kindName(TaskKindId::Settlement));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(px(9975), px(5775));
 
@@ -65,7 +66,7 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     methodName_ = labelled(right, 2, 0, QStringLiteral("T127"));
     remark_ = labelled(right, 3, 0, QStringLiteral("T96"));
     auto* commands = new QVBoxLayout;
-    const QStringList captions = {QStringLiteral("结算"), QStringLiteral("打印"), QStringLiteral("退出")};
+    const QStringList captions = {kindName(TaskKindId::Settlement), QStringLiteral("打印"), QStringLiteral("退出")};
     for (int i = 0; i < 3; ++i) {
         buttons_[i] = new QPushButton(captions[i]);
         commands->addWidget(buttons_[i]);
