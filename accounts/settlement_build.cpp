@@ -348,7 +348,7 @@ private:
             if (!rs->Eof()) cashAccount_.emplace(textIn(readRow(*rs), QStringLiteral("Name")), textIn(readRow(*rs), QStringLiteral("Index")));
         }
         LedgerEntry entry;
-        entry.book = kCashBook;
+        entry.book = cashBook();
         entry.date = valueIn(header, QStringLiteral("T49"));
         const double amount = numberIn(header, QStringLiteral("T14"));
         if (amount > 0) {
@@ -358,7 +358,7 @@ private:
             entry.debit = 0.0;
             entry.credit = -amount;
         }
-        entry.remark = kCashBook;
+        entry.remark = cashBook();
         entry.number = textIn(header, QStringLiteral("T47"));
         entry.accountName = cashAccount_->first;
         entry.accountNumber = cashAccount_->second;

@@ -16,6 +16,7 @@
 
 #include "dao/dao.h"
 #include "workspace/task_kind_id.h"
+#include "workspace/task_kinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,8 +80,8 @@ BuildOutcome BuildSettlementList(dao::Database& db);
 // The build inside the caller's transaction, without error handling or message.
 BuildOutcome buildSettlementListIn(dao::Database& db);
 
-// The book and the account of the counter-retail cash entries.
-inline const QString kCashBook = QStringLiteral("柜台零售");
+// The book of the counter-retail cash entries is named after the kind, and this is its account.
+inline QString cashBook() { return kindName(TaskKindId::CounterRetail); }
 inline const QString kCashAccount = QStringLiteral("现金");
 
 }  // namespace biz::accounts
