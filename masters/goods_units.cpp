@@ -69,6 +69,13 @@ QString UnitSummary(const QStringList& names, int room) {
     return summary;
 }
 
+UnitRowGoods goodsOnUnitRow(PropertyValues& bar) {
+    QString caption, code = QStringLiteral("T97");
+    LookupFieldPair(caption, code);
+    if (caption != bar.captionAt(bar.currentRow())) return {};
+    return {true, Trim(bar.value(FieldCaption(QStringLiteral("T5")))), Trim(bar.value(FieldCaption(QStringLiteral("T10"))))};
+}
+
 bool FormulaNamesItself(const QString& formula, const QString& unitName) {
     QString f = Trim(formula);
     const QString n = Trim(unitName);
@@ -112,14 +119,11 @@ bool UnitsEditor::setUp() {
     setBox(CodeBox, Trim(bar.value(FieldCaption(QStringLiteral("T5")))));
     Q_EMIT panelChanged();
 
-    // Only while the bar stands on its unit specification row.
-    QString caption, code = QStringLiteral("T97");
-    LookupFieldPair(caption, code);
-    if (caption != bar.captionAt(bar.currentRow())) return true;
-
-    const QString goods = Trim(bar.value(FieldCaption(QStringLiteral("T5"))));
-    const QString name = Trim(bar.value(FieldCaption(QStringLiteral("T10"))));
-    if (goods.isEmpty() || name.isEmpty()) {
+    const UnitRowGoods shown = goodsOnUnitRow(bar);
+    if (!shown.onRow) return true;
+    const QString& goods = shown.code;
+    const QString& name = shown.name;
+    if (!shown.complete()) {
         Q_EMIT hideRequested();
         platform::MsgBox(unitstext::kNoCodeOrName, platform::vbExclamation | platform::vbOKOnly, unitstext::kNoCodeOrNameTitle);
         return false;

@@ -25,6 +25,7 @@
 
 namespace biz {
 
+class PropertyValues;
 class WorkspaceSession;
 
 // The texts the editor shows.
@@ -51,6 +52,16 @@ QString UnitSummary(const QStringList& names, int room = unitstext::kSummaryLeng
 // name (standing at an end of the formula or beside an operator, a comma, a point, a digit or a
 // blank).
 bool FormulaNamesItself(const QString& formula, const QString& unitName);
+
+// The goods the property bar shows while it stands on its unit specification row (the editor and
+// the measure grid open only there); `onRow` false when the bar stands on another row.
+struct UnitRowGoods {
+    bool onRow = false;
+    QString code;
+    QString name;
+    bool complete() const { return !code.isEmpty() && !name.isEmpty(); }
+};
+UnitRowGoods goodsOnUnitRow(PropertyValues& bar);
 
 class UnitsEditor : public QObject {
     Q_OBJECT

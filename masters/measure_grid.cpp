@@ -35,19 +35,17 @@ bool MeasureGrid::setUp() {
     if (!listsUnits(taskKind(session_.currentTask().kind))) return true;
     editable_ = true;
     PropertyValues& bar = session_.propertyBar().values();
-    QString caption, code = QStringLiteral("T97");
-    LookupFieldPair(caption, code);
-    if (caption != bar.captionAt(bar.currentRow())) return true;
-
-    const QString goods = Trim(bar.value(FieldCaption(QStringLiteral("T5"))));
-    const QString name = Trim(bar.value(FieldCaption(QStringLiteral("T10"))));
-    if (goods.isEmpty() || name.isEmpty()) {
+    const UnitRowGoods shown = goodsOnUnitRow(bar);
+    if (!shown.onRow) return true;
+    if (!shown.complete()) {
         Q_EMIT hideRequested();
         platform::MsgBox(unitstext::kNoCodeOrName, platform::vbExclamation | platform::vbOKOnly, unitstext::kNoCodeOrNameTitle);
         return false;
     }
-    code_ = goods;
-    name_ = name;
+    code_ = shown.code;
+    name_ = shown.name;
+    const QString& goods = shown.code;
+    const QString& name = shown.name;
     runDatabaseStep(kSetUpTag, [&] {
         dao::Database& db = docdb::business();
         dao::Transaction transaction(db);
