@@ -53,7 +53,7 @@ QString UnitSummary(const QStringList& names, int room = unitstext::kSummaryLeng
 // blank).
 bool FormulaNamesItself(const QString& formula, const QString& unitName);
 
-// The goods the property bar shows while it stands on its unit specification row (the editor and
+// The goods the property bar shows while it stands on its 计量规格 row (the editor and
 // the measure grid open only there); `onRow` false when the bar stands on another row.
 struct UnitRowGoods {
     bool onRow = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The measure specification grid: an editable grid of one goods item's units with their quantity
+// The measure grid: an editable grid of one goods item's units with their quantity
 // (T99), float value (T98) and remark (T96), edited directly in its cells. Its set-up lists the
 // units of the goods item the property bar shows, adding an empty unit row when the item has
 // none, so that the grid has a row to fill in. A row typed into the grid's new-record row takes
@@ -28,7 +28,7 @@ public:
     static QStringList hiddenFields() { return {QStringLiteral("T5"), QStringLiteral("T10")}; }
 
     // Lists the units of the bar's goods item, while the current task is one of the goods kinds
-    // that keep a units grid and the bar stands on its unit specification row. False when the
+    // that keep a units grid and the bar stands on its 计量规格 row. False when the
     // bar's goods code or name is missing: the message is shown and the window is to be hidden.
     bool setUp();
     // Whether the set-up made the grid editable (rows added, changed and deleted in place).

@@ -1,5 +1,5 @@
 #pragma once
-// The window of the measure specification grid (masters/measure_grid.h): a bar with "刷新" and
+// The window of the measure grid (masters/measure_grid.h): a bar with "刷新" and
 // "退出" and the grid of the goods item's units, edited in its cells. No menu of the program opens
 // it; a caller sets it up and shows it (showFor).
 

@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GoodsUnits, ANewGoodsItemGetsItsUnitsFromTheSpecificationRowAndIsAdded) {
+TEST_F(GoodsUnits, ANewGoodsItemGetsItsUnitsFromTheMeasureRowAndIsAdded) {
     app->pressFunction(u("购进"));
     app->typeIntoBar(u("货位"), u("一号库"));
     app->typeIntoBar(u("商品编号"), u("G100"));

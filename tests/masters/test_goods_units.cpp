@@ -30,7 +30,7 @@ protected:
         showGoods(QStringLiteral("G1"), u("螺丝钉"));
     }
 
-    // The bar of a purchase line showing a goods item, standing on its unit specification row.
+    // The bar of a purchase line showing a goods item, standing on its 计量规格 row.
     void showGoods(const QString& code, const QString& name) {
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{caption("T5"), code, {}} << biz::PropertyRow{caption("T10"), name, {}}
@@ -127,7 +127,7 @@ TEST_F(UnitsEditorTest, SetUpFindsTheGoodsByCodeAloneAndListsItsUnits) {
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
-TEST_F(UnitsEditorTest, SetUpOffTheSpecificationRowOrWithoutANameBindsNothing) {
+TEST_F(UnitsEditorTest, SetUpOffTheMeasureRowOrWithoutANameBindsNothing) {
     UnitsEditor editor(session());
     bar().setCurrentRow(0);
     ASSERT_TRUE(editor.setUp());

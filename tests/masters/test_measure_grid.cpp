@@ -1,4 +1,4 @@
-// The measure specification grid without its window: the set-up lists the goods item's units
+// The measure grid without its window: the set-up lists the goods item's units
 // (adding an empty one when it has none), and a row typed into the grid's new-record row takes
 // the goods item's code and name.
 

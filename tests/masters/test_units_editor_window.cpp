@@ -1,6 +1,6 @@
 // The windows of the goods units: the units editor shows its editor's panel and grid, moves along
 // the panel with Enter (leaving a box applies its rule), and stays open while the closing check
-// refuses; the measure specification grid hides the goods code and name it keeps for new rows.
+// refuses; the measure grid hides the goods code and name it keeps for new rows.
 
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
