@@ -193,17 +193,6 @@ StartRow startRowOf(int n, bool withConditions) {
     }
 }
 
-// The plain procedures the catalogue describes in full.
-void describePlain(QueryEntry& e) {
-    if (e.number == 2) {
-        e.source = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4");
-        e.guard = QStringLiteral(" and NoS < 0");
-        e.summary = {{QStringLiteral("T14"), QStringLiteral("总应收金额合计")},
-                     {QStringLiteral("T48"), QStringLiteral("总实收金额合计")}};
-        e.moveLast = true;
-    }
-}
-
 QList<QueryEntry> makeCatalogue() {
     QHash<int, const Detail*> details;
     for (const Detail& d : kDetails) details.insert(d.number, &d);
@@ -228,7 +217,10 @@ QList<QueryEntry> makeCatalogue() {
             e.detail.numberField = QString::fromUtf8(d->numberField);
             e.detail.stockDistribution = r.number == 34;
         }
-        describePlain(e);
+        describeRetailQueries(e);
+        describeTradeQueries(e);
+        describeAccountReports(e);
+        describeOrderReports(e);
         rows << e;
     }
     return rows;

@@ -150,4 +150,19 @@ const QList<QueryMenuTree>& queryMenuTrees();
 // What the item of that object name does; Nothing for a name of no item.
 MenuAction queryMenuAction(const QString& menuItem);
 
+// ---------------------------------------------------------------- procedures
+
+// The procedures of the rows, by group: each group's unit fills the rows it runs (a plain
+// procedure's source, guard and summary, or a function of its own) and leaves every other row as
+// it is. A row no group fills opens its task and answers "查询" with 尚未提供.
+//
+// Counter retail: shift hand-over, voucher lists, day and range summaries, journals, analyses.
+void describeRetailQueries(QueryEntry& entry);
+// Purchase, wholesale, stock, attendance and service records.
+void describeTradeQueries(QueryEntry& entry);
+// Trader accounts, receivables, books, goods ledger, profit and period analyses.
+void describeAccountReports(QueryEntry& entry);
+// The finished-goods daily report and the sales orders.
+void describeOrderReports(QueryEntry& entry);
+
 }  // namespace biz

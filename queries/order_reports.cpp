@@ -1,0 +1,7 @@
+#include "queries/query_catalogue.h"
+
+namespace biz {
+
+void describeOrderReports(QueryEntry&) {}
+
+}  // namespace biz
