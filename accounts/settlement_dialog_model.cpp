@@ -90,6 +90,12 @@ void SettlementDialogModel::toggle(int row) {
     if (row >= 0 && row < items_.size()) setTicked(row, !items_[row].ticked);
 }
 
+void SettlementDialogModel::setMethodAccount(const QString& number, const QString& name) {
+    methodNumber = number;
+    methodName = name;
+    Q_EMIT changed();
+}
+
 void SettlementDialogModel::setPaymentText(const QString& text) { amount_ = text; }
 
 void SettlementDialogModel::recomputeTotals() {

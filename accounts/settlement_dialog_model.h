@@ -58,6 +58,8 @@ public:
     QString cheque, summary, methodNumber, methodName, remark;
 
     void setPaymentText(const QString& text);
+    // The account the tree pane's pick gives for the method boxes.
+    void setMethodAccount(const QString& number, const QString& name);
     // The list lost the focus: the rows settled in full unticked, the totals of the ticked rows in
     // 人民币, then the payment checked (its messages shown).
     void recomputeTotals();

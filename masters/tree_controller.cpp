@@ -39,25 +39,8 @@ std::optional<AccountRow> readAccount(qint64 nos) {
 
 }  // namespace
 
-class NoTreeWindow : public TreeWindow {
-public:
-    void startLabelEdit(int) override {}
-    void showPopup(const TreePopup&) override {}
-    void hidePane() override {}
-    void bringIntoView(int) override {}
-    void collapse(int) override {}
-};
-
-class NoSettlementMethodBoxes : public SettlementMethodBoxes {
-public:
-    void setMethodAccount(const QString&, const QString&) override {}
-};
-
-TreeController::TreeController(WorkspaceSession& session, QObject* parent)
-    : QObject(parent),
-      session_(session),
-      window_(std::in_place_type<NoTreeWindow>),
-      methodBoxes_(std::in_place_type<NoSettlementMethodBoxes>) {
+TreeController::TreeController(WorkspaceSession& session, TreeWindow& window, QObject* parent)
+    : QObject(parent), session_(session), window_(window) {
     model_.setEditHandler([this](int node, const QString& typed) { finishLabelEdit(node, typed); });
 }
 
@@ -175,13 +158,13 @@ void TreeController::accountPick(bool settlement) {
         return;
     }
     if (settlement) {
-        methodBoxes_.get().setMethodAccount(row->number, row->name);
+        Q_EMIT methodAccountPicked(row->number, row->name);
     } else {
         PropertyValues& values = session_.propertyBar().values();
         values.setValue(FieldCaption(QStringLiteral("T150")), row->name);
         values.setValue(FieldCaption(QStringLiteral("T155")), row->number);
     }
-    window_.get().hidePane();
+    window_.hidePane();
 }
 
 // ---------------------------------------------------------------- mouse, keys, folding, drops
@@ -207,7 +190,7 @@ std::optional<TreePopup> TreeController::popupForKind() {
 }
 
 void TreeController::rightButton() {
-    if (const auto popup = popupForKind()) window_.get().showPopup(*popup);
+    if (const auto popup = popupForKind()) window_.showPopup(*popup);
 }
 
 bool TreeController::keyPressed(TreeKey key) {
@@ -392,16 +375,16 @@ void TreeController::startClassEdit(TreeEditMode mode) {
         return;
     }
     model_.beginEdit(n, mode == ClassCodeEdit ? row->code : row->name);
-    window_.get().startLabelEdit(n);
+    window_.startLabelEdit(n);
 }
 
 void TreeController::expandAll() {
     model_.fetchAll();
-    for (int n : model_.nodesInOrder()) window_.get().bringIntoView(n);
+    for (int n : model_.nodesInOrder()) window_.bringIntoView(n);
 }
 
 void TreeController::collapseAll() {
-    for (int n : model_.nodesInOrder()) window_.get().collapse(n);
+    for (int n : model_.nodesInOrder()) window_.collapse(n);
 }
 
 bool TreeController::ledgerUseAllows(const QString& field, const QString& value, const QString& tail, const QString& title) {
@@ -432,7 +415,7 @@ void TreeController::startAccountEdit(TreeEditMode mode) {
         return;
     editMode_ = mode;
     model_.beginEdit(model_.selected(), number ? row->number : row->name);
-    window_.get().startLabelEdit(model_.selected());
+    window_.startLabelEdit(model_.selected());
 }
 
 void TreeController::addAccount() {
@@ -540,10 +523,10 @@ void TreeController::moveToTop() {
 void TreeController::leave() {
     const TaskKind& kind = taskKind(session_.currentTask().kind);
     if (kind.is(TaskKindId::Settlement) || kind.is(TaskKindId::AccountBooks)) {
-        window_.get().hidePane();
+        window_.hidePane();
     } else if (kind.is(TaskKindId::AccountDetail)) {
         for (int pane : {1, 2, 4, 5}) session_.mainWindowView().setPaneVisible(pane, false);
-        window_.get().hidePane();
+        window_.hidePane();
         session_.setCurrentTask({});
         session_.shellRoutines().resetWorkspace();
     }

@@ -12,7 +12,6 @@
 #include "masters/goods_class_records.h"
 #include "masters/tree_model.h"
 #include "masters/tree_popups.h"
-#include "runtime/held.h"
 
 #include <QObject>
 #include <QString>
@@ -33,14 +32,6 @@ public:
     // The node's ancestors unfolded and the node scrolled into view.
     virtual void bringIntoView(int node) = 0;
     virtual void collapse(int node) = 0;
-};
-
-// The settlement dialog's method boxes (MethodNoBox, MethodNameBox), which an account pick in a
-// settlement task fills.
-class SettlementMethodBoxes {
-public:
-    virtual ~SettlementMethodBoxes() = default;
-    virtual void setMethodAccount(const QString& number, const QString& name) = 0;
 };
 
 // TreeEditMode: what a label edit changes.
@@ -64,14 +55,12 @@ enum class TreeKey { Space, Enter, Other };
 class TreeController : public QObject, public TreeMessages {
     Q_OBJECT
 public:
-    explicit TreeController(WorkspaceSession& session, QObject* parent = nullptr);
+    // The window is the pane that shows the tree; it outlives the controller it holds.
+    TreeController(WorkspaceSession& session, TreeWindow& window, QObject* parent = nullptr);
     ~TreeController() override;
 
     TreeModel& model() { return model_; }
     const TreeModel& model() const { return model_; }
-
-    void setWindow(TreeWindow* window) { window_.set(window); }
-    void setMethodBoxes(SettlementMethodBoxes* boxes) { methodBoxes_.set(boxes); }
 
     // The message line (Label1): every new text goes to the operation log; a change is announced.
     QString message() const { return message_; }
@@ -111,6 +100,9 @@ public:
 
 Q_SIGNALS:
     void messageChanged(const QString& text);
+    // A pick in a settlement task: the account for the settlement dialog's method boxes
+    // (MethodNoBox, MethodNameBox).
+    void methodAccountPicked(const QString& number, const QString& name);
 
 private:
     void reload();
@@ -144,8 +136,7 @@ private:
 
     WorkspaceSession& session_;
     TreeModel model_;
-    runtime::Held<TreeWindow> window_;
-    runtime::Held<SettlementMethodBoxes> methodBoxes_;
+    TreeWindow& window_;
     QString message_;
     int editMode_ = ClassCodeEdit;
     bool debitTicked_ = false;

@@ -87,6 +87,17 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
 
     for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(amount_)}) w->installEventFilter(this);
     summary_->installEventFilter(this);
+    methodNumber_->installEventFilter(this);
+    methodName_->installEventFilter(this);
+    // What is typed goes to the model at once, so that a refresh after a tick or a pick shows it
+    // again instead of what the boxes held before.
+    connect(cheque_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.cheque = t; });
+    connect(summary_, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!filling_) model_.summary = t;
+    });
+    connect(methodNumber_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.methodNumber = t; });
+    connect(methodName_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.methodName = t; });
+    connect(remark_, &QLineEdit::textEdited, this, [this](const QString& t) { model_.remark = t; });
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (filling_) return;
         model_.setTicked(list_->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
@@ -174,6 +185,8 @@ bool SettlementDialog::eventFilter(QObject* watched, QEvent* event) {
         const QList<QTreeWidgetItem*> selected = list_->selectedItems();
         for (QTreeWidgetItem* item : selected) model_.toggle(list_->indexOfTopLevelItem(item));
         return true;
+    } else if ((watched == methodNumber_ || watched == methodName_) && event->type() == QEvent::MouseButtonPress) {
+        Q_EMIT methodAccountWanted();
     } else if (watched == summary_ && event->type() == QEvent::FocusIn) {
         const QString typed = summary_->currentText();
         summary_->clear();

@@ -28,6 +28,10 @@ public:
     QComboBox* summaryCombo() const { return summary_; }
     QPushButton* button(int index) const { return buttons_[index]; }
 
+Q_SIGNALS:
+    // A click into MethodNoBox or MethodNameBox: the chart of accounts is wanted to pick from.
+    void methodAccountWanted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "data/databases.h"
 #include "documents/ledger_balances.h"
+#include "masters/ui/tree_pane.h"
 #include "platform/platform.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
@@ -43,6 +44,12 @@ void SettlementDesk::showDialog() {
         model_ = std::make_unique<accounts::SettlementDialogModel>(session_, *businessDatabase(), listing_);
         model_->load();
         dialog_ = new accounts::SettlementDialog(*model_, session_.mainWindow());
+        QObject::connect(dialog_, &accounts::SettlementDialog::methodAccountWanted, dialog_,
+                         [this] { session_.propertyBarNeighbours().showAccountTree(); });
+        // The tree's pick in a settlement task fills the method boxes while the dialog is open.
+        if (TreePane* tree = session_.treePane())
+            QObject::connect(&tree->controller(), &TreeController::methodAccountPicked, dialog_,
+                             [this](const QString& number, const QString& name) { model_->setMethodAccount(number, name); });
     }
     dialog_->show();
     dialog_->raise();

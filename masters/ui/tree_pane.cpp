@@ -122,7 +122,7 @@ void addItems(QMenu* menu, const QList<TreePopupItem>& items, TreeController& co
 }  // namespace
 
 TreePane::TreePane(WorkspaceSession& session, QWidget* parent)
-    : QWidget(parent), session_(session), controller_(session) {
+    : QWidget(parent), session_(session), controller_(session, *this) {
     setObjectName(QStringLiteral("Form6"));
     image1_ = platform::paneCaption(this, QStringLiteral("分类树"), 0x00808080u);
     image1_->setToolTip(QStringLiteral("分类树"));
@@ -167,13 +167,11 @@ TreePane::TreePane(WorkspaceSession& session, QWidget* parent)
     connect(view_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { controller_.model().endEdit(); });
     connect(qApp, &QApplication::focusChanged, this, &TreePane::focusMoved);
 
-    controller_.setWindow(this);
     session_.setTreePaneView(this);
 }
 
 TreePane::~TreePane() {
     unload();
-    controller_.setWindow(nullptr);
 }
 
 void TreePane::unload() {

@@ -635,6 +635,10 @@ void ProgramDriver::act(const char* what, Action&& action) {
     settle();
 }
 
+void ProgramDriver::clickInto(QWidget* widget) {
+    act("clickInto", [&] { userClick(widget); });
+}
+
 void ProgramDriver::settle() {
     deliverPosted();
     // While the workspace is rebuilt a picture of the window lies over it for a moment; the user

@@ -93,6 +93,8 @@ public:
     // its tip.)
     void typeIntoField(const QString& label, const QString& text);
     void pressButton(const QString& caption);
+    // A click into a widget of a window the scenario holds (a dialog that is not modal).
+    void clickInto(QWidget* widget);
     // Clicks the entry with this text in a list of the dialog that is up.
     void clickListEntry(const QString& entry);
     // The entries of the dialog's index-th list (0 the first one shown).

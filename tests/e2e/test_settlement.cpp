@@ -12,6 +12,7 @@
 #include "accounts/ui/settlement_dialog.h"
 #include "app/session.h"
 #include "app/ui/accounts_wiring.h"
+#include "masters/ui/tree_pane.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "platform/platform.h"
@@ -40,28 +41,6 @@ protected:
         if (HasFatalFailure()) return;
         startWithGoodsAndPlaces(10);
         if (HasFatalFailure()) return;
-        // Stands in for the settlement task's starter, which is not built yet: the kind current
-        // under a settlement number, its search rows on the bar, "查询" on the first button, and
-        // the work list brought up to date.
-        biz::registerTaskStarter(biz::TaskKindId::Settlement, [] {
-            biz::Session& session = testsupport::session();
-            biz::setCurrentTask(biz::TaskKindId::Settlement, u("JSD00000001"));
-            biz::ApplyTaskLayout();
-            // The property bar (1) and the line grid (5) in view.
-            for (int pane : {1, 5}) session.mainWindowView().setPaneVisible(pane, true);
-            session.mainWindowView().arrangePanes();
-            biz::PropertyBar& bar = session.propertyBar();
-            QList<biz::PropertyRow> rows;
-            for (const char* code : {"T47", "T21", "T37", "T24", "T5"}) rows << biz::PropertyRow{caption(code), QString(), {}};
-            rows << biz::PropertyRow{caption("T157"), u("不显示"), {}} << biz::PropertyRow{caption("T122"), u("按明细"), {}};
-            bar.values().setRows(rows);
-            const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::Settlement);
-            for (int i = 0; i < kind.tabCaptions.size(); ++i) bar.setTabCaption(i, kind.tabCaptions[i]);
-            bar.setButtonCaption(0, biz::taskKind(biz::TaskKindId::Query).name);
-            bar.setButtonCaption(1, u("退出"));
-            bar.setGridShown(true);
-            biz::accounts::BuildSettlementList(*biz::businessDatabase());
-        });
     }
 
     // The next, empty document of the kind given up, back at the function panel.
@@ -82,6 +61,7 @@ protected:
 
 TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     app->writeBehindTheProgram(u("Insert Into Zhang4Ben3 ([Index],Name) Values('1001','现金')"));
+    app->writeBehindTheProgram(u("Insert Into Zhang4Ben3 ([Index],Name) Values('1002','银行存款')"));
     app->pressFunction(u("购进"));
     ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
         {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.25")}, {u("进价"), u("4")}, {u("购进数量"), u("30")}},
@@ -136,8 +116,21 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     window->model().setPaymentText(u("-160"));
     window->model().leaveAmount();
     window->summaryCombo()->setCurrentText(u("货款"));
-    window->box(u("T126"))->setText(u("1002"));
-    window->box(u("T127"))->setText(u("银行存款"));
+    // The method of payment is picked from the chart of accounts: a click into its box shows the
+    // tree, a double click on an account fills both boxes and hides the tree again.
+    app->clickInto(window->box(u("T126")));
+    app->screenshot(u("account tree for the method"));
+    // The shipped layout of 结算 leaves the tree at the window's right edge, too narrow to click
+    // into: the pick goes to the pane as its double click does.
+    biz::TreePane* tree = testsupport::session().treePane();
+    ASSERT_TRUE(tree->isVisible());
+    for (int n : tree->controller().model().nodesInOrder())
+        if (tree->controller().model().node(n).text == u("1002: 银行存款")) tree->controller().model().setSelected(n);
+    tree->controller().pick();
+    EXPECT_EQ(window->box(u("T126"))->text(), u("1002"));
+    EXPECT_EQ(window->box(u("T127"))->text(), u("银行存款"));
+    EXPECT_EQ(window->summaryCombo()->currentText(), u("货款"));
+    EXPECT_FALSE(testsupport::session().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
     // What the firm owes stands negative: -160 is no amount below the due of -174, so nothing is

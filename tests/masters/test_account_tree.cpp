@@ -306,11 +306,9 @@ TEST_F(AccountTreeTest, MoveToTopRefreshAndLeave) {
 
 TEST_F(AccountTreeTest, Picks) {
     testsupport::FakeLineGridView grid;
-    struct Boxes : biz::SettlementMethodBoxes {
-        void setMethodAccount(const QString& number, const QString& name) override { calls << number + QLatin1Char('/') + name; }
-        QStringList calls;
-    } boxes;
-    tree->setMethodBoxes(&boxes);
+    QStringList methodAccounts;
+    QObject::connect(tree.get(), &biz::TreeController::methodAccountPicked,
+                     [&](const QString& number, const QString& name) { methodAccounts << number + QLatin1Char('/') + name; });
     const QString nameCaption = biz::FieldCaption(QStringLiteral("T150"));
     const QString numberCaption = biz::FieldCaption(QStringLiteral("T155"));
 
@@ -318,7 +316,7 @@ TEST_F(AccountTreeTest, Picks) {
     testsupport::setBarLines({{nameCaption, ""}, {numberCaption, ""}});
     select(QStringLiteral("10010101: 角币"));
     tree->pick();
-    EXPECT_EQ(boxes.calls, QStringList{"10010101/角币"});
+    EXPECT_EQ(methodAccounts, QStringList{"10010101/角币"});
     EXPECT_EQ(window->calls, QStringList{"hide"});
     EXPECT_TRUE(grid.calls.isEmpty());
     EXPECT_EQ(testsupport::barLines(), (QStringList{nameCaption + "=", numberCaption + "="}));

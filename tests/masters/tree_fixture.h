@@ -8,22 +8,24 @@
 #include "workspace/workspace_session.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
 
 class RecordingTreeWindow : public biz::TreeWindow {
 public:
-    explicit RecordingTreeWindow(biz::TreeController& tree) : tree_(tree) {}
-    void startLabelEdit(int node) override { calls << QStringLiteral("edit ") + tree_.model().node(node).text; }
+    // `textOf` names a node as the tree shows it.
+    explicit RecordingTreeWindow(std::function<QString(int node)> textOf) : textOf_(std::move(textOf)) {}
+    void startLabelEdit(int node) override { calls << QStringLiteral("edit ") + textOf_(node); }
     void showPopup(const biz::TreePopup& popup) override { calls << QStringLiteral("popup ") + popup.caption; }
     void hidePane() override { calls << QStringLiteral("hide"); }
-    void bringIntoView(int node) override { calls << QStringLiteral("view ") + tree_.model().node(node).text; }
-    void collapse(int node) override { calls << QStringLiteral("collapse ") + tree_.model().node(node).text; }
+    void bringIntoView(int node) override { calls << QStringLiteral("view ") + textOf_(node); }
+    void collapse(int node) override { calls << QStringLiteral("collapse ") + textOf_(node); }
     QStringList calls;
 
 private:
-    biz::TreeController& tree_;
+    std::function<QString(int)> textOf_;
 };
 
 class TreeTest : public DatabaseTest {
@@ -33,13 +35,12 @@ protected:
         if (HasFatalFailure()) return;
         for (const char* table : {"Shang1Pin3Fen1Lei4", "Zhang4Ben3", "Zhang4Bu2_All", "Shang1Pin3"})
             data(QStringLiteral("Delete From ") + QString::fromLatin1(table));
-        tree = std::make_unique<biz::TreeController>(session());
-        window = std::make_unique<RecordingTreeWindow>(*tree);
-        tree->setWindow(window.get());
+        window = std::make_unique<RecordingTreeWindow>([this](int node) { return tree->model().node(node).text; });
+        tree = std::make_unique<biz::TreeController>(session(), *window);
     }
     void TearDown() override {
-        window.reset();
         tree.reset();
+        window.reset();
         DatabaseTest::TearDown();
     }
 
@@ -88,8 +89,8 @@ protected:
     }
     void select(const QString& text) { tree->model().setSelected(nodeNamed(text)); }
 
-    std::unique_ptr<biz::TreeController> tree;
     std::unique_ptr<RecordingTreeWindow> window;
+    std::unique_ptr<biz::TreeController> tree;
 };
 
 }  // namespace testsupport
