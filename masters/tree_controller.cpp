@@ -41,7 +41,7 @@ std::optional<AccountRow> readAccount(qint64 nos) {
 
 TreeController::TreeController(WorkspaceSession& session, TreeWindow& window, QObject* parent)
     : QObject(parent), session_(session), window_(window) {
-    model_.setEditHandler([this](int node, const QString& typed) { finishLabelEdit(node, typed); });
+    connect(&model_, &TreeModel::labelEdited, this, [this](int node, const QString& typed) { finishLabelEdit(node, typed); });
 }
 
 TreeController::~TreeController() = default;

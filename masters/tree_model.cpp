@@ -379,7 +379,7 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int n = nodeOf(index);
     if (role != Qt::EditRole || n < 0 || n != editing_) return false;
     editing_ = -1;
-    if (onEdit_) onEdit_(n, value.toString());
+    Q_EMIT labelEdited(n, value.toString());
     return true;
 }
 

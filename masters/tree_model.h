@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace biz {
 
@@ -90,9 +89,6 @@ public:
     void beginEdit(int n, const QString& bareText);
     int editedNode() const { return editing_; }
     void endEdit() { editing_ = -1; }
-    // What the edit's end does with the typed text: the node then shows what it returns.
-    using EditHandler = std::function<void(int node, const QString& typed)>;
-    void setEditHandler(EditHandler handler) { onEdit_ = std::move(handler); }
 
     // The pictures the view shows for "closed" and "open" (the pane sets them).
     void setPictures(const QIcon& closed, const QIcon& open);
@@ -119,6 +115,9 @@ Q_SIGNALS:
     void selectedChanged(int node);
     // A load replaced every node.
     void loaded();
+    // The label edit under way ended with the typed text; whoever decides it sets what the node
+    // shows.
+    void labelEdited(int node, const QString& typed);
 
 private:
     void beginLoad(KindTree content);
@@ -136,7 +135,6 @@ private:
     int selected_ = -1;
     int editing_ = -1;
     QString editText_;
-    EditHandler onEdit_;
     QIcon closedPicture_;
     QIcon openPicture_;
 };
