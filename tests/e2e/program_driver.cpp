@@ -1210,32 +1210,38 @@ void ProgramDriver::answerNextMessage(int answer) { ui_.answer(answer); }
 
 // ---------------------------------------------------------------- the query view
 
+namespace {
+
+// The item at `path` of the menu that came up, chosen as a click chooses it: the menu closes and
+// the item runs.
+void chooseFromMenu(QWidget& window, const QStringList& path, const char* step) {
+    auto* menu = qobject_cast<QMenu*>(&window);
+    if (!menu) {
+        ADD_FAILURE() << step << ": no menu came up but " << describe(&window).toStdString();
+        closeModal(&window);
+        return;
+    }
+    QList<QAction*> actions = menu->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
+        if (!found) break;
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    menu->close();
+    if (!found || found->menu()) {
+        ADD_FAILURE() << step << ": the menu has no item " << path.join(QStringLiteral(" / ")).toStdString();
+        return;
+    }
+    found->trigger();
+}
+
+}  // namespace
+
 void ProgramDriver::chooseInNextMenu(const QStringList& path) {
-    whenNextModalShows([path](QWidget& window) {
-        auto* menu = qobject_cast<QMenu*>(&window);
-        if (!menu) {
-            ADD_FAILURE() << "chooseInNextMenu: no menu came up but " << describe(&window).toStdString();
-            closeModal(&window);
-            return;
-        }
-        QList<QAction*> actions = menu->actions();
-        QAction* found = nullptr;
-        for (const QString& caption : path) {
-            found = nullptr;
-            for (QAction* a : actions)
-                if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
-            if (!found) break;
-            if (found->menu()) actions = found->menu()->actions();
-        }
-        if (!found || found->menu()) {
-            ADD_FAILURE() << "chooseInNextMenu: no item " << path.join(QStringLiteral(" / ")).toStdString();
-            menu->close();
-            return;
-        }
-        // As a click on the item: the menu closes and the item runs.
-        menu->close();
-        found->trigger();
-    });
+    whenNextModalShows([path](QWidget& window) { chooseFromMenu(window, path, "chooseInNextMenu"); });
 }
 
 QString ProgramDriver::querySummary() const {
@@ -1562,29 +1568,7 @@ void ProgramDriver::doubleClickTreeNode(const QString& text) {
 
 void ProgramDriver::chooseTreePopupItem(const QString& node, const QStringList& path) {
     if (!node.isEmpty()) clickTreeNode(node);
-    whenNextModalShows([path](QWidget& window) {
-        auto* menu = qobject_cast<QMenu*>(&window);
-        if (!menu) {
-            ADD_FAILURE() << "chooseTreePopupItem: no popup came up";
-            return;
-        }
-        QList<QAction*> actions = menu->actions();
-        QAction* found = nullptr;
-        for (const QString& caption : path) {
-            found = nullptr;
-            for (QAction* a : actions)
-                if (a->isVisible() && plainCaption(a->text()) == caption) found = a;
-            if (!found) break;
-            if (found->menu()) actions = found->menu()->actions();
-        }
-        if (!found) {
-            ADD_FAILURE() << "chooseTreePopupItem: the popup has no item " << path.join(QStringLiteral(" / ")).toStdString();
-            menu->close();
-            return;
-        }
-        menu->close();
-        found->trigger();
-    });
+    whenNextModalShows([path](QWidget& window) { chooseFromMenu(window, path, "chooseTreePopupItem"); });
     act("chooseTreePopupItem", [&] {
         biz::TreePane* pane = shownTree("chooseTreePopupItem");
         if (!pane) return;
