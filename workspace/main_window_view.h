@@ -58,6 +58,29 @@ public:
     virtual void setTimer3Enabled(bool enabled) = 0;
 };
 
+// A main window that does nothing and shows no pane: the base of the session's stand-in, and of
+// a test's window that answers only what its case looks at.
+class IdleMainWindowView : public MainWindowView {
+public:
+    QScreen* windowScreen() const override { return nullptr; }
+    bool windowEnabled() const override { return true; }
+    bool holdsPane(int, const QObject*) const override { return false; }
+    QString paneTag(int) const override { return {}; }
+    void setPaneTag(int, const QString&) override {}
+    void setTaskBarLabelEditManual() override {}
+    QAction* paneMenuItem(int) const override { return nullptr; }
+    bool paneVisible(int) const override { return false; }
+    void setPaneVisible(int, bool) override {}
+    QRect paneGeometry(int) const override { return {}; }
+    void setPaneGeometry(int, const QRect&) override {}
+    void arrangePanes() override {}
+    int paneWindowState(int) const override { return 0; }
+    void setPaneWindowState(int, int) override {}
+    void UpdateDockTitles() override {}
+    void coverForRebuild() override {}
+    void setTimer3Enabled(bool) override {}
+};
+
 // The current session's main window.
 MainWindowView& mainWindowView();
 

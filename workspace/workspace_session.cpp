@@ -50,26 +50,9 @@ public:
     void rerunTabHandling() override {}
 };
 
-class NoMainWindowView : public MainWindowView {
+class NoMainWindowView : public IdleMainWindowView {
 public:
     bool isPresent() const override { return false; }
-    QScreen* windowScreen() const override { return nullptr; }
-    bool windowEnabled() const override { return true; }
-    bool holdsPane(int, const QObject*) const override { return false; }
-    QString paneTag(int) const override { return {}; }
-    void setPaneTag(int, const QString&) override {}
-    void setTaskBarLabelEditManual() override {}
-    QAction* paneMenuItem(int) const override { return nullptr; }
-    bool paneVisible(int) const override { return false; }
-    void setPaneVisible(int, bool) override {}
-    QRect paneGeometry(int) const override { return {}; }
-    void setPaneGeometry(int, const QRect&) override {}
-    void arrangePanes() override {}
-    int paneWindowState(int) const override { return 0; }
-    void setPaneWindowState(int, int) override {}
-    void UpdateDockTitles() override {}
-    void coverForRebuild() override {}
-    void setTimer3Enabled(bool) override {}
 };
 
 class NoMainWindowRoutines : public MainWindowRoutines {

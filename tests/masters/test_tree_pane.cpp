@@ -21,15 +21,8 @@
 namespace {
 
 // The main window as the pane sees it: its places and visibility, recorded.
-class PaneWindow : public biz::MainWindowView {
+class PaneWindow : public biz::IdleMainWindowView {
 public:
-    QScreen* windowScreen() const override { return nullptr; }
-    bool windowEnabled() const override { return true; }
-    bool holdsPane(int, const QObject*) const override { return false; }
-    QString paneTag(int) const override { return {}; }
-    void setPaneTag(int, const QString&) override {}
-    void setTaskBarLabelEditManual() override {}
-    QAction* paneMenuItem(int) const override { return nullptr; }
     bool paneVisible(int number) const override { return number == 6 && treeShown; }
     void setPaneVisible(int number, bool visible) override {
         if (number == 6) treeShown = visible;
@@ -38,12 +31,6 @@ public:
     void setPaneGeometry(int number, const QRect& twips) override {
         if (number == 6) treePlace = twips;
     }
-    void arrangePanes() override {}
-    int paneWindowState(int) const override { return 0; }
-    void setPaneWindowState(int, int) override {}
-    void UpdateDockTitles() override {}
-    void coverForRebuild() override {}
-    void setTimer3Enabled(bool) override {}
 
     bool treeShown = true;
     QRect treePlace{100, 200, 4000, 3000};
