@@ -235,7 +235,7 @@ QList<dao::FieldDef> ownTableFields(TaskKindId kind) {
 
 // ---------------------------------------------------------------- neighbours not built
 
-void RecordNeighbours::openBookDialog(bool newBook) {
+void RecordNeighbours::openBookDialog(bool newBook, RecordLists&) {
     sayNotAvailable(newBook ? QStringLiteral("增加新帐簿") : QStringLiteral("修改帐簿初期数据"));
 }
 void RecordNeighbours::showSettlementDialog() { sayNotAvailable(QStringLiteral("工程单资料")); }
@@ -283,9 +283,9 @@ void RecordLists::command(const QString& menu, const QString& item) {
     } else if (item == kind->deleteItem) {
         remove(*kind);
     } else if (item == QStringLiteral("增加新帐簿")) {
-        neighbours_.openBookDialog(true);
+        neighbours_.openBookDialog(true, *this);
     } else if (item == QStringLiteral("修改帐簿初期数据")) {
-        if (session_.taskBarList().count() > 0) neighbours_.openBookDialog(false);
+        if (session_.taskBarList().count() > 0) neighbours_.openBookDialog(false, *this);
     } else if (item == QStringLiteral("报价方案资料")) {
         if (session_.taskBarList().count() > 0) neighbours_.editQuotationPlan();
     } else if (item == QStringLiteral("工程单资料")) {
@@ -516,6 +516,16 @@ void RecordLists::barInNewLineMode(const RecordKind& kind) {
 }
 
 // ---------------------------------------------------------------- the record view
+
+void RecordLists::bookAdded(const QString& name) {
+    const RecordKind* kind = findRecordKind(TaskKindId::AccountBooks);
+    if (!kind) return;
+    session_.propertyBar().values().setValue(FieldCaption(QStringLiteral("T148")), name);
+    TaskBarList& list = session_.taskBarList();
+    const QString key = name + kind->keySuffix;
+    list.add(TaskListItem{key, name, QString()});
+    list.selectKey(key);
+}
 
 void RecordLists::showRecord() {
     TaskBarList& list = session_.taskBarList();

@@ -106,13 +106,16 @@ int nextPlaceNumber(const QStringList& keys);
 // The fields of the table each record of the kind owns, in order, with their defaults.
 QList<dao::FieldDef> ownTableFields(TaskKindId kind);
 
+class RecordLists;
+
 // What the record commands ask of the windows and of the subsystems built later. The do-nothing
 // one says that the function is not available.
 class RecordNeighbours {
 public:
     virtual ~RecordNeighbours() = default;
-    // The account-book dialog: open (true) for a new book or on the selected book's opening data.
-    virtual void openBookDialog(bool newBook);
+    // The account-book dialog: open (true) for a new book or on the selected book's opening data;
+    // what it saves goes back to `lists` (RecordLists::bookAdded, showRecord).
+    virtual void openBookDialog(bool newBook, RecordLists& lists);
     // Whether the account-book dialog is shown (a click then shows nothing).
     virtual bool bookDialogShown() const { return false; }
     // The settlement dialog, shown without waiting.
@@ -140,6 +143,9 @@ public:
     // The selected record shown (the task bar's click); nothing for an empty list but the bar's
     // values blanked.
     void showRecord();
+    // A book the book dialog added: its name on the bar's book row, listed in the task bar and
+    // chosen.
+    void bookAdded(const QString& name);
 
     // The commands, by kind.
     void add(const RecordKind& kind);

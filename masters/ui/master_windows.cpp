@@ -1,6 +1,7 @@
 #include "masters/ui/master_windows.h"
 
 #include "accounts/settlement_build.h"
+#include "accounts/ui/book_dialog.h"
 #include "data/databases.h"
 #include "documents/document_session.h"
 #include "documents/property_bar_neighbours.h"
@@ -16,15 +17,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace biz::masters {
 
 namespace {
 
+// The book dialog's task-bar part, done by the lists that opened it.
+class BookListHost : public accounts::BookDialogHost {
+public:
+    explicit BookListHost(RecordLists& lists) : lists_(lists) {}
+    void bookAdded(const QString& name) override { lists_.bookAdded(name); }
+    void showCurrentBook() override { lists_.showRecord(); }
+
+private:
+    RecordLists& lists_;
+};
+
 class RecordWindows : public RecordNeighbours {
 public:
     explicit RecordWindows(DocumentSession& session) : session_(session) {}
+    // One book dialog at a time, not modal; it goes when it closes.
+    void openBookDialog(bool newBook, RecordLists& lists) override {
+        if (bookDialog_) return;
+        host_ = std::make_unique<BookListHost>(lists);
+        const QString name = newBook ? QString() : session_.taskBarList().selectedText();
+        bookDialog_ = new accounts::BookDialog(*businessDatabase(), *host_,
+                                               newBook ? accounts::kNewBookMode : accounts::kChangeBookMode, name,
+                                               QApplication::activeWindow());
+        bookDialog_->show();
+    }
+    bool bookDialogShown() const override { return bookDialog_ && bookDialog_->isVisible(); }
     void editQuotationPlan() override {
         QuotationPlanDialog dialog(session_, QApplication::activeWindow());
         dialog.Form8_1();
@@ -40,6 +64,8 @@ public:
 
 private:
     DocumentSession& session_;
+    QPointer<accounts::BookDialog> bookDialog_;
+    std::unique_ptr<BookListHost> host_;
 };
 
 QDate dateOf(double serial) { return QDate(1899, 12, 30).addDays(qint64(serial)); }

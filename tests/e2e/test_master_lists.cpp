@@ -5,10 +5,13 @@
 
 #include "tests/e2e/program_driver.h"
 
+#include "accounts/ui/book_dialog.h"
+#include "data/field_dictionary.h"
 #include "masters/ui/supervision_windows.h"
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +114,25 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     EXPECT_EQ(app->count(QStringLiteral("Select * From ZSGC Where T192 = 'ZSGC00000001'")), 1);
     app->screenshot(QStringLiteral("projects"));
     app->clickToolStrip(QStringLiteral("退出<<装饰工程单>>"));
+
+    // ---------------------------------------------------------------- an account book
+    app->pressFunction(QStringLiteral("账簿维护"));
+    app->chooseTaskBarCommand(QString(), QStringLiteral("增加新帐簿"));
+    biz::accounts::BookDialog* book = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<biz::accounts::BookDialog*>(w); d && d->isVisible()) book = d;
+    ASSERT_NE(book, nullptr);
+    book->box(0)->setText(QStringLiteral("现金日记帐"));
+    book->box(1)->setText(QStringLiteral("张三"));
+    book->box(3)->setText(QStringLiteral("同意"));
+    book->noteBox()->setPlainText(QStringLiteral("门市现金"));
+    book->box(4)->setText(QStringLiteral("500"));
+    app->screenshot(QStringLiteral("new-book"));
+    app->clickInto(book->okButton());
+    EXPECT_TRUE(app->taskBar().contains(QStringLiteral("现金日记帐"))) << app->taskBar().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(app->count(QStringLiteral("Select * From Zhang4Bu2 Where T148 = '现金日记帐' And T154 = 500")), 1);
+    app->clickToolStrip(QStringLiteral("退出<<帐簿维护>>"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 

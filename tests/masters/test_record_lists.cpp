@@ -21,7 +21,7 @@ namespace {
 
 class RecordingNeighbours : public RecordNeighbours {
 public:
-    void openBookDialog(bool newBook) override { calls << (newBook ? QStringLiteral("book:new") : QStringLiteral("book:edit")); }
+    void openBookDialog(bool newBook, biz::masters::RecordLists&) override { calls << (newBook ? QStringLiteral("book:new") : QStringLiteral("book:edit")); }
     bool bookDialogShown() const override { return dialogShown; }
     void showSettlementDialog() override { calls << QStringLiteral("settlement"); }
     void showStaffManager() override { calls << QStringLiteral("staff"); }
