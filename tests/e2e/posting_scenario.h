@@ -33,6 +33,9 @@ protected:
         app->writeBehindTheProgram(QStringLiteral("Create Table Bu4Men2_ID1 (NoS Long, T20 Char(50), T37 Char(50))"));
     }
 
+    // The department the documents are made out for.
+    QString department = QStringLiteral("业务部");
+
     // The number the property bar shows for the current document.
     QString currentNumber() const { return app->barMessage().section(QLatin1Char(' '), -1).trimmed(); }
 
@@ -61,7 +64,7 @@ protected:
         app->pressBarButton(QStringLiteral("提交"));
         ASSERT_EQ(app->barMessage(), QStringLiteral("当前单据号: ") + number);
         if (app->barCaptions().contains(QStringLiteral("部门名称")))
-            app->typeIntoBar(QStringLiteral("部门名称"), QStringLiteral("业务部"));
+            app->typeIntoBar(QStringLiteral("部门名称"), department);
         for (const auto& [caption, text] : header) app->typeIntoBar(caption, text);
     }
     // "确定", which must post the document without a word and open the next one.

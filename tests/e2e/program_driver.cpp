@@ -1149,6 +1149,13 @@ void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& it
     });
 }
 
+void ProgramDriver::addAndNameRecord(const QString& add, const QString& placeholder, const QString& rename, const QString& name) {
+    chooseTaskBarCommand(QString(), add);
+    ASSERT_TRUE(taskBar().contains(placeholder)) << taskBar().join(QLatin1Char(',')).toStdString();
+    renameTaskBarEntry(placeholder, rename, name);
+    EXPECT_TRUE(taskBar().contains(name));
+}
+
 void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
     chooseTaskBarCommand(entry, item);
     act("renameTaskBarEntry", [&] {

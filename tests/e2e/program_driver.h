@@ -179,6 +179,9 @@ public:
     void chooseTaskBarCommand(const QString& entry, const QString& item);
     // Chooses the rename item `item` on the entry and types `name` into its label, ending with Enter.
     void renameTaskBarEntry(const QString& entry, const QString& item, const QString& name);
+    // Adds a record through the kind's add item `add` and renames its placeholder through the
+    // rename item, as the user does for places and departments.
+    void addAndNameRecord(const QString& add, const QString& placeholder, const QString& rename, const QString& name);
     // Clicks a label of the tool strip by its text ("退出<<购进制单>>", "退出系统", "关闭导航") or
     // its button by its tip ("功能").
     void clickToolStrip(const QString& caption);

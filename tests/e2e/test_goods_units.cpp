@@ -1,9 +1,11 @@
-// A new goods item's units entered as a user of a new shop enters them: in a purchase voucher the
-// row 计量规格 opens the units editor, where the first unit typed becomes the smallest one and a
-// box is added with its formula; closing the editor hands the units back to the bar, and the line
-// of the new goods item is accepted by 加入.
+// A new shop records its first purchase and its first sales through the windows only, from a
+// fresh program folder: two storage places, a supplier and a customer and a department made from
+// the task bar; in a purchase voucher the row 计量规格 opens the units editor, where the first unit
+// typed becomes the smallest one and a box is added with its formula; closing the editor hands
+// the units back to the bar, the new goods item's line is accepted by 加入 and the voucher posted;
+// the item is then sold at the counter and in a wholesale voucher.
 
-#include "tests/e2e/program_driver.h"
+#include "tests/e2e/posting_scenario.h"
 
 #include "platform/platform.h"
 
@@ -15,20 +17,71 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class GoodsUnits : public ScenarioTest {
+class NewShop : public PostingScenario {
 protected:
     void SetUp() override {
-        ScenarioTest::SetUp();
+        PostingScenario::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(app->startAsAdministrator());
-        // Stands in for the storage place added from the task bar, which another part builds.
-        app->addFirstPlaceBehindTheProgram();
+        department = u("销售部");
+    }
+
+    void makeMasterData() {
+        app->pressFunction(u("货位维护"));
+        app->addAndNameRecord(u("增加货位"), u("新货位"), u("修改货位名称"), u("一号库"));
+        app->addAndNameRecord(u("增加货位"), u("新货位"), u("修改货位名称"), u("二号库"));
+        app->clickToolStrip(u("退出<<货位维护>>"));
+
+        app->pressFunction(u("交易商维护"));
+        for (const auto& [name, code] : {std::pair{u("华丰供应商"), u("S01")}, std::pair{u("顺达客户"), u("C01")}}) {
+            app->chooseTaskBarCommand(QString(), u("增加交易商"));
+            app->clickTaskBarEntry(u("新交易商"));
+            app->typeIntoBar(u("交易商名称"), name);
+            app->typeIntoBar(u("交易商编号"), code);
+        }
+        // Clicking another trader stores the one shown.
+        app->clickTaskBarEntry(u("华丰供应商"));
+        app->clickToolStrip(u("退出<<交易商维护>>"));
+        ASSERT_EQ(app->count(u("Select * From Ke4Shang1 Where T24 In ('S01','C01')")), 2);
+
+        app->pressFunction(u("部门维护"));
+        app->addAndNameRecord(u("增加部门"), u("新部门"), u("修改部门名称"), department);
+        app->clickToolStrip(u("退出<<部门维护>>"));
+        // The administrator's membership of the department is given in the staff manager, which
+        // is not built yet: that one row stands in for it.
+        const QList<QStringList> index = app->query(u("Select Index From Bu4Men2 Where T21 = '销售部'"));
+        ASSERT_EQ(index.size(), 1);
+        app->writeBehindTheProgram(u("Insert Into %1 (T20,T37) Values(?,?)").arg(u("Bu4Men2_") + index[0][0]),
+                                   {runtime::Variant(e2e::ProgramDriver::administrator()), runtime::Variant(e2e::ProgramDriver::administrator())});
+    }
+
+    // The stock of the new goods item in 一号库.
+    QString stock() {
+        const QList<QStringList> place = app->query(u("Select Index From Huo4Wei4 Where T22 = '一号库'"));
+        return place.isEmpty() ? QString() : one(u("Select T55 From Huo4Wei4_%1 Where T5 = 'G100'").arg(place[0][0]));
+    }
+
+    // The new goods item has no stock limits (0 for both), so each sale warns that what is left is
+    // above the upper limit; the warning never stops the sale.
+    void expectStockWarning(const QString& stock, const QString& quantity) {
+        EXPECT_EQ(app->messages(), QStringList{u("库存预警：商品“ G100 ”库存数量大于库存上限，库存量为 ") + stock + u("，此次销售数量为 ") +
+                                               quantity + u("，库存上限被设定为 0")});
+        app->forgetMessages();
+    }
+
+    // Gives up the next, empty document of the kind, back at the function panel.
+    void leave(const QString& kind) {
+        app->answerNextMessage(platform::vbYes);
+        app->clickToolStrip(u("退出<<") + kind + u(">>"));
+        app->forgetMessages();
     }
 };
 
 }  // namespace
 
-TEST_F(GoodsUnits, ANewGoodsItemGetsItsUnitsFromTheMeasureRowAndIsAdded) {
+TEST_F(NewShop, RecordsItsFirstPurchaseAndSalesThroughTheWindows) {
+    ASSERT_NO_FATAL_FAILURE(makeMasterData());
+
     app->pressFunction(u("购进"));
     app->typeIntoBar(u("货位"), u("一号库"));
     app->typeIntoBar(u("商品编号"), u("G100"));
@@ -68,13 +121,28 @@ TEST_F(GoodsUnits, ANewGoodsItemGetsItsUnitsFromTheMeasureRowAndIsAdded) {
     EXPECT_EQ(app->query(u("Select T10,T17,T97 From Shang1Pin3 Where T5 = 'G100'")),
               (QList<QStringList>{{u("新螺母"), u("个"), u("个、箱")}}));
 
-    app->typeIntoBar(u("税率"), u("0.17"));
-    app->typeIntoBar(u("进价"), u("10"));
-    app->typeIntoBar(u("售价"), u("15"));
-    app->typeIntoBar(u("零售价"), u("18"));
-    app->typeIntoBar(u("购进数量"), u("2"));
-    app->pressBarButton(u("加入"));
-    EXPECT_EQ(app->lineGridRows().size(), 1) << app->barMessage().toStdString();
+    app->forgetMessages();
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("税率"), u("0.17")}, {u("进价"), u("10")}, {u("售价"), u("15")}, {u("零售价"), u("18")}, {u("购进数量"), u("20")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("S01")}}));
     EXPECT_EQ(app->count(u("Select * From JHD00000001 Where T5 = 'G100' And T17 = '个'")), 1);
-    app->screenshot(u("line added"));
+    confirm(u("purchase posted"));
+    EXPECT_EQ(stock(), u("20"));
+    leave(u("购进制单"));
+
+    app->pressFunction(u("柜台零售"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G100")}, {u("销售数量"), u("2")}}}));
+    expectStockWarning(u("20"), u("2"));
+    ASSERT_NO_FATAL_FAILURE(submit({{u("实收金额"), u("36")}}));
+    confirm(u("counter sale posted"));
+    EXPECT_EQ(stock(), u("18"));
+    leave(u("柜台零售"));
+
+    app->pressFunction(u("批发"));
+    ASSERT_NO_FATAL_FAILURE(addLines({{{u("货位"), u("一号库")}, {u("商品编号"), u("G100")}, {u("销售数量"), u("3")}}}));
+    expectStockWarning(u("18"), u("3"));
+    ASSERT_NO_FATAL_FAILURE(submit({{u("税票"), u("增值税")}, {u("交易商编号"), u("C01")}}));
+    confirm(u("wholesale posted"));
+    EXPECT_EQ(stock(), u("15"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }

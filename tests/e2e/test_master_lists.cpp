@@ -20,17 +20,7 @@ namespace {
 
 const QString kProduct = QStringLiteral("TradeDesk 商业管理");
 
-class MasterLists : public ScenarioTest {
-protected:
-    // Adds a record through the kind's add item and renames its placeholder through the rename
-    // item, as the user does for places and departments.
-    void addAndName(const QString& add, const QString& placeholder, const QString& rename, const QString& name) {
-        app->chooseTaskBarCommand(QString(), add);
-        ASSERT_TRUE(app->taskBar().contains(placeholder)) << app->taskBar().join(QLatin1Char(',')).toStdString();
-        app->renameTaskBarEntry(placeholder, rename, name);
-        EXPECT_TRUE(app->taskBar().contains(name));
-    }
-};
+using MasterLists = ScenarioTest;
 
 TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     ASSERT_TRUE(app->startAsAdministrator());
@@ -39,8 +29,8 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     app->pressFunction(QStringLiteral("货位维护"));
     EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<货位维护>>"));
     const QStringList placesBefore = app->taskBar();
-    addAndName(QStringLiteral("增加货位"), QStringLiteral("新货位"), QStringLiteral("修改货位名称"), QStringLiteral("一号库"));
-    addAndName(QStringLiteral("增加货位"), QStringLiteral("新货位"), QStringLiteral("修改货位名称"), QStringLiteral("二号库"));
+    app->addAndNameRecord(QStringLiteral("增加货位"), QStringLiteral("新货位"), QStringLiteral("修改货位名称"), QStringLiteral("一号库"));
+    app->addAndNameRecord(QStringLiteral("增加货位"), QStringLiteral("新货位"), QStringLiteral("修改货位名称"), QStringLiteral("二号库"));
     EXPECT_EQ(app->taskBar(), placesBefore + (QStringList{QStringLiteral("一号库"), QStringLiteral("二号库")}));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Huo4Wei4 Where T22 In ('一号库','二号库')")), 2);
     for (const QStringList& place : app->query(QStringLiteral("Select Index From Huo4Wei4 Where T22 In ('一号库','二号库')")))
@@ -77,7 +67,7 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
 
     // ---------------------------------------------------------------- a department
     app->pressFunction(QStringLiteral("部门维护"));
-    addAndName(QStringLiteral("增加部门"), QStringLiteral("新部门"), QStringLiteral("修改部门名称"), QStringLiteral("销售部"));
+    app->addAndNameRecord(QStringLiteral("增加部门"), QStringLiteral("新部门"), QStringLiteral("修改部门名称"), QStringLiteral("销售部"));
     app->clickTaskBarEntry(QStringLiteral("销售部"));
     EXPECT_EQ(app->barCaptions(), QStringList{QStringLiteral("当前部门:")});
     const QList<QStringList> department = app->query(QStringLiteral("Select Index From Bu4Men2 Where T21 = '销售部'"));
