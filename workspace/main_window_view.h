@@ -9,6 +9,7 @@
 // panel, 4 display pane, 5 line grid, 6 tree.
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QAction;
@@ -45,6 +46,9 @@ public:
     // Sets the pane's place in the work area, in twips. The panes are arranged from their places
     // once the caller is done (on the next turn of the event loop, or by arrangePanes).
     virtual void setPaneGeometry(int number, const QRect& twips) = 0;
+    // Gives a shown pane a new size, in twips, where it stands, as far as its neighbours let it;
+    // the other panes keep their places.
+    virtual void resizePane(int number, const QSize& twips) = 0;
     // Arranges the docks of the visible panes from their places now.
     virtual void arrangePanes() = 0;
     // A pane's window state: 0 normal, 1 minimised, 2 maximised.
@@ -73,6 +77,7 @@ public:
     void setPaneVisible(int, bool) override {}
     QRect paneGeometry(int) const override { return {}; }
     void setPaneGeometry(int, const QRect&) override {}
+    void resizePane(int, const QSize&) override {}
     void arrangePanes() override {}
     int paneWindowState(int) const override { return 0; }
     void setPaneWindowState(int, int) override {}

@@ -624,6 +624,8 @@ bool MainWindow::paneVisible(int number) const { return panes_->paneVisible(numb
 void MainWindow::setPaneVisible(int number, bool visible) { panes_->setPaneVisible(number, visible); }
 QRect MainWindow::paneGeometry(int number) const { return panes_->paneGeometry(number); }
 void MainWindow::setPaneGeometry(int number, const QRect& twips) { panes_->setPaneGeometry(number, twips); }
+
+void MainWindow::resizePane(int number, const QSize& twips) { panes_->resizePane(number, twips); }
 void MainWindow::arrangePanes() { panes_->arrangePanes(); }
 int MainWindow::paneWindowState(int number) const { return panes_->paneWindowState(number); }
 void MainWindow::setPaneWindowState(int number, int state) { panes_->setPaneWindowState(number, state); }

@@ -128,6 +128,7 @@ public:
     // Sets the pane's place in the work area, in twips. The panes are arranged from their places
     // once the caller is done (on the next turn of the event loop, or by arrangePanes).
     void setPaneGeometry(int number, const QRect& twips) override;
+    void resizePane(int number, const QSize& twips) override;
     // Arranges the docks of the visible panes from their places now.
     void arrangePanes() override;
     // A pane's window state: 0 normal, 1 minimised, 2 maximised. A maximised pane fills the work

@@ -298,6 +298,12 @@ void PaneDocks::setPaneGeometry(int number, const QRect& twips) {
     scheduleArrange();
 }
 
+void PaneDocks::resizePane(int number, const QSize& twips) {
+    if (!validPane(number) || !docks_[number]->isVisible() || docks_[number]->isFloating()) return;
+    window_.resizeDocks({docks_[number]}, {qMax(1, platform::twipsToPixelsX(&window_, twips.width()))}, Qt::Horizontal);
+    window_.resizeDocks({docks_[number]}, {qMax(1, platform::twipsToPixelsY(&window_, twips.height()))}, Qt::Vertical);
+}
+
 void PaneDocks::scheduleArrange() {
     if (arrangePending_) return;
     arrangePending_ = true;

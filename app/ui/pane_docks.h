@@ -44,6 +44,9 @@ public:
     void setPaneVisible(int number, bool visible);
     QRect paneGeometry(int number) const;
     void setPaneGeometry(int number, const QRect& twips);
+    // The docks tile the work area, so a new size is the dock's share of it: its splitters move,
+    // and no pane is placed anew.
+    void resizePane(int number, const QSize& twips);
     void arrangePanes();
     int paneWindowState(int number) const;
     void setPaneWindowState(int number, int state);

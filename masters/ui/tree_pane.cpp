@@ -262,8 +262,7 @@ void TreePane::Form_Activate() {
     MainWindowView& window = session_.mainWindowView();
     if (window.paneWindowState(6) != 0) return;
     const QRect place = window.paneGeometry(6);
-    if (place.width() != kPickerWidth || place.height() != kPickerHeight)
-        window.setPaneGeometry(6, QRect(place.topLeft(), QSize(kPickerWidth, kPickerHeight)));
+    if (place.width() != kPickerWidth || place.height() != kPickerHeight) window.resizePane(6, QSize(kPickerWidth, kPickerHeight));
 }
 
 void TreePane::resizeEvent(QResizeEvent* e) {

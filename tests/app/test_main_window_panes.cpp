@@ -111,6 +111,27 @@ TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
     EXPECT_GE(grid.left(), 0);
 }
 
+// The settlement's panes: the property bar down the left, the line grid above the tree and the
+// task bar. The tree sizing itself as a picker moves only its splitters.
+TEST_F(MainWindowTest, APaneResizedWhereItStandsLeavesTheOthersInPlace) {
+    showNormal();
+    const QRect places[7] = {{}, {0, 0, 3330, 7575}, {7645, 4515, 4295, 3060}, {}, {}, {3330, 0, 8610, 4500},
+                             {3330, 4515, 4300, 3060}};
+    for (int n = 1; n <= 6; ++n) {
+        window->setPaneVisible(n, !places[n].isNull());
+        if (!places[n].isNull()) window->setPaneGeometry(n, places[n]);
+    }
+    window->arrangePanes();
+    settle();
+    window->resizePane(6, QSize(3000, 6000));
+    settle();
+    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    EXPECT_LT(geometry(1).right(), geometry(5).left());
+    for (int n : {6, 2}) EXPECT_LT(geometry(5).bottom(), geometry(n).top()) << n;
+    EXPECT_LT(geometry(6).right(), geometry(2).left());
+    EXPECT_GT(geometry(2).width(), window->width() / 5) << "the task bar keeps a usable width";
+}
+
 TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {
     showNormal();
     window->findChild<QAction*>(QStringLiteral("mnuWindowTileHorizontal"))->trigger();  // 横向平铺: one above another

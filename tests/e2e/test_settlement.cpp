@@ -120,13 +120,8 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     // tree, a double click on an account fills both boxes and hides the tree again.
     app->clickInto(window->box(u("T126")));
     app->screenshot(u("account tree for the method"));
-    // The shipped layout of 结算 leaves the tree at the window's right edge, too narrow to click
-    // into: the pick goes to the pane as its double click does.
-    biz::TreePane* tree = testsupport::session().treePane();
-    ASSERT_TRUE(tree->isVisible());
-    for (int n : tree->controller().model().nodesInOrder())
-        if (tree->controller().model().node(n).text == u("1002: 银行存款")) tree->controller().model().setSelected(n);
-    tree->controller().pick();
+    ASSERT_TRUE(testsupport::session().treePane()->isVisible());
+    app->doubleClickTreeNode(u("1002: 银行存款"));
     EXPECT_EQ(window->box(u("T126"))->text(), u("1002"));
     EXPECT_EQ(window->box(u("T127"))->text(), u("银行存款"));
     EXPECT_EQ(window->summaryCombo()->currentText(), u("货款"));

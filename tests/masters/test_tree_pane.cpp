@@ -31,6 +31,9 @@ public:
     void setPaneGeometry(int number, const QRect& twips) override {
         if (number == 6) treePlace = twips;
     }
+    void resizePane(int number, const QSize& twips) override {
+        if (number == 6) treePlace.setSize(twips);
+    }
 
     bool treeShown = true;
     QRect treePlace{100, 200, 4000, 3000};
