@@ -350,4 +350,17 @@ TEST_F(RetailQueryTest, ProjectsFollowContractDeadlineAndSettlement) {
     }
 }
 
+// With no goods record and no line at all, the analysis still reads: its averages are 0.
+TEST_F(RetailQueryTest, GoodsAnalysisOfAnEmptyStoreAveragesNothing) {
+    data(QStringLiteral("Delete From Shang1Pin3"));
+    data(QStringLiteral("Delete From Gui4Tai2Ling2Shou4Dan1Ju4_All"));
+    run(QStringLiteral("商品零售分析"), {{QStringLiteral("T187"), d1()}});
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_TRUE(rows(QStringLiteral("T5")).isEmpty());
+    EXPECT_EQ(session().queryPaneView().summary(),
+              QStringLiteral("商品零售分析\r\n---以下是以商品为单位的查询结果----\r\n单据数: 0\r\n   平均销售次数: 0.0000   "
+                             "平均销售数量: 0.0000   平均销售额: 0.0000\r\n   平均预期利润: 0.0000   平均库存金额: 0.0000   "
+                             "平均折扣金额: 0.0000\r\n   库存中现有 0 种商品。"));
+}
+
 }  // namespace
