@@ -76,9 +76,13 @@ QString defaultValue(const QueryDefault& d) {
     return QString();
 }
 
-// The error of a run that cannot go on, told with the procedure's tag.
-void reportRunError(const QString& tag, int number) {
-    platform::MsgBox(tag + QStringLiteral("   ") + QString::number(number), platform::vbCritical);
+// The error of a run that cannot go on, told with the procedure's tag, and with what the run said
+// of it when that is more than the number's standard text (the goods and unit whose formula
+// failed, say).
+void reportRunError(const QString& tag, int number, const QString& said = QString()) {
+    QString text = tag + QStringLiteral("   ") + QString::number(number);
+    if (!said.isEmpty() && said != runtime::errorDescription(number)) text += QStringLiteral("   ") + said;
+    platform::MsgBox(text, platform::vbCritical);
 }
 
 // Runs `step` again after the busy message while the database is busy; any other error shows
@@ -95,7 +99,7 @@ bool runReported(const QString& tag, const std::function<void()>& step) {
             }
             reportRunError(tag, e.number());
         } catch (const runtime::RuntimeError& e) {
-            reportRunError(tag, e.number());
+            reportRunError(tag, e.number(), e.description());
         }
         return false;
     }

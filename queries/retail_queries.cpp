@@ -1,14 +1,796 @@
+#include "queries/comparison_period.h"
+#include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
+#include "queries/query_run.h"
+#include "queries/retail_valuation.h"
+
+#include "dao/dao.h"
+#include "documents/goods_stock.h"
+#include "runtime/datetime.h"
+#include "runtime/format.h"
+#include "runtime/functions.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <optional>
+#include <vector>
 
 namespace biz {
 
+using runtime::Variant;
+
+namespace {
+
+// The counter-retail tables.
+const QString kHeaders = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4");
+const QString kLines = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All");
+
+// ---------------------------------------------------------------- small helpers
+
+bool filled(const Variant& v) { return !v.isNull() && !v.isEmpty(); }
+
+// a − b, empty when either is empty.
+Variant difference(const Variant& a, const Variant& b) {
+    if (!filled(a) || !filled(b)) return Variant::null();
+    return Variant(runtime::CDbl(a) - runtime::CDbl(b));
+}
+
+// A group value as the engine compares it (case and trailing blanks do not count); a Null value is
+// a group of its own, whose vouchers are those with no value.
+QString groupKey(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return QStringLiteral("\x01");
+    return runtime::RTrim(runtime::CStr(v)).toCaseFolded();
+}
+
+QString groupKey(const QList<Variant>& values) {
+    QStringList parts;
+    for (const Variant& v : values) parts << groupKey(v);
+    return parts.join(QChar(2));
+}
+
+// The date of a single-date condition; nothing when it is blank. A text that is no date raises 13.
+std::optional<double> conditionDay(const QueryRun& run, const QString& code) {
+    const QString value = run.conditionValue(code);
+    if (runtime::Trim(value).isEmpty()) return std::nullopt;
+    return runtime::CDate(Variant(value)).toDate();
+}
+
+RetailLine lineOf(dao::Recordset& rs) {
+    RetailLine l;
+    l.goods = runtime::CStr(rs.Value(QStringLiteral("T5")));
+    const Variant unit = rs.Value(QStringLiteral("T17"));
+    l.unit = filled(unit) ? runtime::CStr(unit) : QString();
+    l.quantity = recordNumber(rs.Value(QStringLiteral("T51")));
+    l.price = recordNumber(rs.Value(QStringLiteral("T15")));
+    l.discount = recordNumber(rs.Value(QStringLiteral("T52")));
+    l.storedAmount = recordNumber(rs.Value(QStringLiteral("T14")));
+    return l;
+}
+
+// Appends a result row with these columns.
+void insertRow(QueryRun& run, const QList<std::pair<QString, Variant>>& values) {
+    QStringList names;
+    QStringList marks;
+    QList<Variant> parameters;
+    for (const auto& [code, value] : values) {
+        names << code;
+        marks << QStringLiteral("?");
+        parameters << value;
+    }
+    run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                         QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                     dao::dbFailOnError, parameters);
+}
+
+// One aggregate row over the result table.
+std::unique_ptr<dao::Recordset> aggregate(QueryRun& run, const QString& selectList) {
+    return run.db().OpenRecordset(QStringLiteral(" SELECT ") + selectList + QStringLiteral(" FROM ") + dao::SqlName(run.key()),
+                                  dao::dbOpenSnapshot);
+}
+
+// The summary text with a count label of its own and the totals given.
+void writeSummary(QueryRun& run, const Variant& count, const QList<std::pair<QString, Variant>>& totals,
+                  const QString& countLabel = QStringLiteral("单据数: ")) {
+    QString text = querySummaryText(run.entry().name, count, totals);
+    if (countLabel != QStringLiteral("单据数: ")) text.replace(QStringLiteral("\r\n单据数: "), QStringLiteral("\r\n") + countLabel);
+    run.session().queryPaneView().setSummary(text);
+}
+
+// Count, amount receivable, cost and their difference, the summary most summaries write.
+void writeCostSummary(QueryRun& run, const QString& costCaption) {
+    auto rs = aggregate(run, QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T54) As T54_All"));
+    const Variant t14 = rs->Value(QStringLiteral("T14_All"));
+    const Variant t54 = rs->Value(QStringLiteral("T54_All"));
+    writeSummary(run, rs->Value(QStringLiteral("Num_S")),
+                 {{QStringLiteral("总应收金额合计"), t14}, {costCaption, t54}, {QStringLiteral("预期利润合计"), difference(t14, t54)}});
+}
+
+// ---------------------------------------------------------------- vouchers and groups
+
+// The vouchers a summary reads, each with its group, and the lines of those vouchers valued into
+// their group. Groups keep the order in which their first voucher was read.
+struct Group {
+    QList<Variant> values;  // the group columns
+    double day = 0;         // the voucher date, for the daily groups
+    Variant receivable;     // Sum(T14) of the vouchers
+    Variant received;       // Sum(T48)
+    int vouchers = 0;
+    double base = 0;
+    double amount = 0;
+    double cost = 0;
+    double prices = 0;  // the lines' T15, one addend per line
+};
+
+class Groups {
+public:
+    // The vouchers of `where` (text with "?" and its values) grouped by `columns` of the header.
+    Groups(QueryRun& run, RetailValuation& valuation, const QStringList& columns, const QString& where,
+           const QList<Variant>& parameters) {
+        auto headers = run.db().OpenRecordset(QStringLiteral("Select * From ") + kHeaders + QStringLiteral(" Where ") + where +
+                                                  QStringLiteral(" Order By NoS"),
+                                              dao::dbOpenSnapshot, 0, parameters);
+        for (; !headers->Eof(); headers->MoveNext()) {
+            QList<Variant> values;
+            for (const QString& c : columns) values << headers->Value(c);
+            const QString key = groupKey(values);
+            int index = indexOf_.value(key, -1);
+            if (index < 0) {
+                index = int(groups_.size());
+                indexOf_.insert(key, index);
+                Group g;
+                g.values = values;
+                g.receivable = Variant::null();
+                g.received = Variant::null();
+                groups_.push_back(g);
+            }
+            Group& g = groups_[size_t(index)];
+            g.vouchers += 1;
+            add(g.receivable, headers->Value(QStringLiteral("T14")));
+            add(g.received, headers->Value(QStringLiteral("T48")));
+            voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
+        }
+        auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") +
+                                                kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
+                                            dao::dbOpenSnapshot, 0, parameters);
+        for (; !lines->Eof(); lines->MoveNext()) {
+            const int index = voucherGroup_.value(groupKey(lines->Value(QStringLiteral("T47"))), -1);
+            if (index < 0) continue;
+            Group& g = groups_[size_t(index)];
+            const RetailLine line = lineOf(*lines);
+            const LineFigures f = valuation.value(line);
+            g.base += f.base;
+            g.amount += f.amount;
+            g.cost += f.cost.value_or(0);
+            g.prices += line.price;
+        }
+    }
+
+    std::vector<Group>& groups() { return groups_; }
+    const Group* find(const QList<Variant>& values) const {
+        const int index = indexOf_.value(groupKey(values), -1);
+        return index < 0 ? nullptr : &groups_[size_t(index)];
+    }
+
+private:
+    static void add(Variant& sum, const Variant& value) {
+        if (!filled(value)) return;
+        sum = Variant((filled(sum) ? runtime::CDbl(sum) : 0.0) + runtime::CDbl(value));
+    }
+
+    std::vector<Group> groups_;
+    QHash<QString, int> indexOf_;
+    QHash<QString, int> voucherGroup_;
+};
+
+// ---------------------------------------------------------------- shift hand-over
+
+void retailShiftHandover(QueryRun& run) {
+    const QueryClause clause = run.clause();
+    struct Shift {
+        qint64 headNoS = 0;
+        Variant number, department, cashier, day, start, end;
+        double receivable = 0, received = 0;
+    };
+    std::vector<Shift> shifts;
+    auto rs = run.db().OpenRecordset(QStringLiteral("Select NoS,T47,T21,T37,T49,T50,T48,T14 FROM ") + kHeaders +
+                                         QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(" Order By T49, T50, NoS"),
+                                     dao::dbOpenSnapshot, 0, clause.parameters);
+    auto same = [](const Variant& a, const Variant& b) {
+        if (!filled(a) || !filled(b)) return filled(a) == filled(b);
+        return runtime::CStr(a) == runtime::CStr(b);
+    };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant cashier = rs->Value(QStringLiteral("T37"));
+        const Variant day = rs->Value(QStringLiteral("T49"));
+        if (shifts.empty() || !same(shifts.back().cashier, cashier) || !same(shifts.back().day, day)) {
+            Shift s;
+            s.headNoS = rs->Value(QStringLiteral("NoS")).toLong();
+            s.number = rs->Value(QStringLiteral("T47"));
+            s.department = rs->Value(QStringLiteral("T21"));
+            s.cashier = cashier;
+            s.day = day;
+            s.start = rs->Value(QStringLiteral("T50"));
+            shifts.push_back(s);
+        }
+        Shift& s = shifts.back();
+        s.end = rs->Value(QStringLiteral("T50"));
+        s.receivable += recordNumber(rs->Value(QStringLiteral("T14")));
+        s.received += recordNumber(rs->Value(QStringLiteral("T48")));
+    }
+    // The head rows keep the order of the vouchers they stand for.
+    std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) { return a.headNoS < b.headNoS; });
+    run.refill([&] {
+        for (const Shift& s : shifts)
+            insertRow(run, {{QStringLiteral("T47"), s.number},
+                            {QStringLiteral("T21"), s.department},
+                            {QStringLiteral("T37"), s.cashier},
+                            {QStringLiteral("T49"), s.day},
+                            {QStringLiteral("T50"), s.start},
+                            {QStringLiteral("T244"), s.end},
+                            {QStringLiteral("T14"), Variant(s.receivable)},
+                            {QStringLiteral("T48"), Variant(s.received)},
+                            {QStringLiteral("T243"), Variant(s.received - s.receivable)}});
+    });
+    // Bound even while the pane loads detail lines; it opens on its first row.
+    QueryPaneView& view = run.session().queryPaneView();
+    view.bind(2, run.connection(), run.wholeTable());
+    view.moveLast(2);
+    view.requery(2);
+    auto sums = aggregate(run, QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T48) As T48_All"));
+    writeSummary(run, sums->Value(QStringLiteral("Num_S")),
+                 {{QStringLiteral("应收金额合计"), sums->Value(QStringLiteral("T14_All"))},
+                  {QStringLiteral("实收金额合计"), sums->Value(QStringLiteral("T48_All"))}},
+                 QStringLiteral("纪录数: "));
+}
+
+// ---------------------------------------------------------------- decoration projects
+
+void decorationProjects(QueryRun& run) {
+    QString clause;
+    for (const char* code : {"T196", "T197", "T198", "T199", "T200"}) {
+        const QString value = run.conditionValue(QString::fromLatin1(code));
+        if (!runtime::Trim(value).isEmpty())
+            clause += QStringLiteral(" And ") + QString::fromLatin1(code) + QStringLiteral(" = ") + dao::SqlQuote(value);
+    }
+    const QString today = dao::SqlDate(runtime::serialFromDate(run.session().now().date()));
+    const QString deadline = runtime::Trim(run.conditionValue(QStringLiteral("T205")));
+    if (deadline == QStringLiteral("已过"))
+        clause += QStringLiteral(" And T188 <= ") + today;
+    else if (deadline == QStringLiteral("未到"))
+        clause += QStringLiteral(" And T188 >= ") + today;
+    const QString settled = runtime::Trim(run.conditionValue(QStringLiteral("T206")));
+    if (settled == QStringLiteral("已结清"))
+        clause += QStringLiteral(" And T121 = ' 1'");
+    else if (settled == QStringLiteral("未结清"))
+        clause += QStringLiteral(" And T121 <> ' 1'");
+    // The master list is the configured one, read from the projects table as it stands.
+    const QString master = QStringLiteral(" SELECT ") + GetQueryFieldList(run.entry().name) +
+                           QStringLiteral(" FROM ZSGC Where NoS >= 0 ") + clause;
+    QueryPaneView& view = run.session().queryPaneView();
+    if (!run.session().queryDetailLoading()) {
+        view.bind(1, run.connection(), master);
+        view.moveLast(1);
+    }
+    if (view.masterHasRows()) {
+        const QString statement = detailStatement(run.entry(), [&](const QString& column) { return view.masterText(column); });
+        if (!statement.isEmpty()) {
+            view.bind(2, run.connection(), statement);
+            view.moveLast(2);
+        }
+    }
+    view.setSummary(kNoSummary);
+}
+
+// ---------------------------------------------------------------- today's goods sales
+
+// One row per goods (and storage place in the twin), its first name; valued by the formula
+// factor and priced by the first snapshot taken for the day's vouchers.
+void todayGoodsSales(QueryRun& run) {
+    const bool byPlace = run.entry().number == 4;
+    const std::optional<double> day = conditionDay(run, QStringLiteral("T49"));
+    const QString place = byPlace ? run.conditionValue(QStringLiteral("T22")) : QString();
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    struct Row {
+        Variant code, name, place;
+        double base = 0, amount = 0;
+    };
+    std::vector<Row> rows;
+    QHash<QString, int> indexOf;
+    const QString vouchers = QStringLiteral("T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where T49 = ?)");
+    if (day) {
+        QString where = vouchers;
+        QList<Variant> parameters{Variant::date(*day)};
+        if (byPlace && !runtime::Trim(place).isEmpty()) {
+            where += QStringLiteral(" And T22 = ?");
+            parameters << Variant(place);
+        }
+        auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where ") + where +
+                                                QStringLiteral(" Order By NoS"),
+                                            dao::dbOpenSnapshot, 0, parameters);
+        for (; !lines->Eof(); lines->MoveNext()) {
+            QList<Variant> keyValues{lines->Value(QStringLiteral("T5"))};
+            if (byPlace) keyValues << lines->Value(QStringLiteral("T22"));
+            const QString key = groupKey(keyValues);
+            int index = indexOf.value(key, -1);
+            if (index < 0) {
+                index = int(rows.size());
+                indexOf.insert(key, index);
+                rows.push_back({keyValues.at(0), lines->Value(QStringLiteral("T10")), byPlace ? keyValues.at(1) : Variant(), 0, 0});
+            }
+            const RetailLine line = lineOf(*lines);
+            rows[size_t(index)].base += valuation.baseQuantity(line);
+            rows[size_t(index)].amount += valuation.amount(line);
+        }
+    }
+    run.refill([&] {
+        for (const Row& r : rows) {
+            const QString code = runtime::CStr(r.code);
+            auto snapshot = run.db().OpenRecordset(QStringLiteral("Select * From NowCommodity Where T5 = ? And ") + vouchers +
+                                                       QStringLiteral(" Order By NoS"),
+                                                   dao::dbOpenSnapshot, 0, {Variant(code), Variant::date(*day)});
+            QList<std::pair<QString, Variant>> values{{QStringLiteral("T5"), r.code}, {QStringLiteral("T10"), r.name}};
+            if (byPlace) values << std::pair{QStringLiteral("T22"), r.place};
+            if (!snapshot->Eof()) {
+                const double cost = recordNumber(snapshot->Value(QStringLiteral("T54")));
+                const Variant unit = snapshot->Value(QStringLiteral("T17"));
+                const double factor = valuation.formulaFactor(code, filled(unit) ? runtime::CStr(unit) : QString());
+                values << std::pair{QStringLiteral("T17"), unit} << std::pair{QStringLiteral("T15"), snapshot->Value(QStringLiteral("T15"))}
+                       << std::pair{QStringLiteral("T54"), Variant(r.base * cost)}
+                       << std::pair{QStringLiteral("T95"), Variant(r.amount - cost * factor * r.base)};
+            } else if (const auto goods = valuation.goods(code)) {
+                // Without a snapshot the goods record gives unit and price; cost and profit stay empty.
+                values << std::pair{QStringLiteral("T17"), goods->unit} << std::pair{QStringLiteral("T15"), goods->price};
+            }
+            values << std::pair{QStringLiteral("T51"), Variant(r.base)} << std::pair{QStringLiteral("T14"), Variant(r.amount)};
+            insertRow(run, values);
+        }
+    });
+    run.bind();
+    auto sums = aggregate(run, QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T15 * T51) As T15_All"));
+    const Variant t14 = sums->Value(QStringLiteral("T14_All"));
+    Variant atPrice = sums->Value(QStringLiteral("T15_All"));
+    // The day's own summary adds the rows up from 0; the place summary sums in the engine.
+    if (!byPlace && !filled(atPrice)) atPrice = Variant(0.0);
+    writeSummary(run, sums->Value(QStringLiteral("Num_S")),
+                 {{QStringLiteral("总应收金额合计"), t14},
+                  {QStringLiteral("总金额合计"), atPrice},
+                  {QStringLiteral("折让金额合计"), difference(atPrice, t14)}});
+}
+
+// ---------------------------------------------------------------- one day by group
+
+// 部门销售查询 (department, line amounts), 收款员收款查询 (cashier) and 促销员销售查询 (promoter):
+// the day's vouchers per group, valued at the current cost.
+void dayGroups(QueryRun& run) {
+    const int n = run.entry().number;
+    const QString column = n == 5 ? QStringLiteral("T21") : n == 6 ? QStringLiteral("T37") : QStringLiteral("T69");
+    const std::optional<double> day = conditionDay(run, QStringLiteral("T49"));
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    std::vector<Group> groups;
+    if (day) {
+        QString where = QStringLiteral("T49 = ?");
+        QList<Variant> parameters{Variant::date(*day)};
+        if (n == 5) {
+            const QueryClause pattern = buildQueryClause({QueryCondition{QStringLiteral("T21"), ClauseKind::Pattern}},
+                                                         [&](const QString& code) { return run.conditionValue(code); });
+            where += pattern.text;
+            parameters += pattern.parameters;
+        }
+        Groups found(run, valuation, {column}, where, parameters);
+        groups = found.groups();
+    }
+    run.refill([&] {
+        for (const Group& g : groups) {
+            QList<std::pair<QString, Variant>> values{{column, g.values.at(0)}};
+            if (n == 5) {
+                values << std::pair{QStringLiteral("T14"), Variant(g.amount)} << std::pair{QStringLiteral("T54"), Variant(g.cost)}
+                       << std::pair{QStringLiteral("T95"), Variant(g.amount - g.cost)};
+            } else {
+                Variant number = Variant::null();
+                if (filled(g.values.at(0))) {
+                    auto staff = run.db().OpenRecordset(QStringLiteral("Select T20 From Zhi2Yuan2 Where T37 = ?"), dao::dbOpenSnapshot, 0,
+                                                        {g.values.at(0)});
+                    if (!staff->Eof()) number = staff->Value(QStringLiteral("T20"));
+                }
+                values << std::pair{QStringLiteral("T20"), number} << std::pair{QStringLiteral("T14"), g.receivable}
+                       << std::pair{QStringLiteral("T48"), g.received}
+                       << std::pair{QStringLiteral("T243"), difference(g.received, g.receivable)}
+                       << std::pair{QStringLiteral("T54"), Variant(g.cost)}
+                       << std::pair{QStringLiteral("T95"), Variant(g.amount - g.cost)};
+            }
+            insertRow(run, values);
+        }
+    });
+    run.bind();
+    writeCostSummary(run, QStringLiteral("成本金额合计"));
+}
+
+// ---------------------------------------------------------------- ranges by group
+
+// The range summaries by group, twins by their row: the group column of the vouchers, whether the
+// day is a group column too, and whether the change given is written.
+struct RangeSummary {
+    int number;
+    const char* column;  // "" : by day alone
+    bool daily;
+    bool change;
+};
+const RangeSummary kRangeSummaries[] = {
+    {8, "", true, false},       // 每日销售汇总
+    {11, "T21", false, false},  // 部门商品销售汇总
+    {12, "T21", true, false},   // 部门商品日销售汇总
+    {13, "T37", false, true},   // 收款员收款汇总
+    {14, "T37", true, true},    // 收款员日收款汇总
+    {15, "T69", false, true},   // 促销员销售汇总
+    {16, "T69", true, true},    // 促销员日销售汇总
+};
+
+void rangeGroups(QueryRun& run) {
+    const RangeSummary* spec = nullptr;
+    for (const RangeSummary& s : kRangeSummaries)
+        if (s.number == run.entry().number) spec = &s;
+    const QueryClause clause = run.clause();
+    QStringList columns;
+    if (spec->daily) columns << QStringLiteral("T49");
+    const QString column = QString::fromLatin1(spec->column);
+    if (!column.isEmpty()) columns << column;
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    Groups found(run, valuation, columns, QStringLiteral("NoS >= 0 ") + clause.text, clause.parameters);
+    std::vector<Group> groups = found.groups();
+    // The rows come in the order of their group values, as grouping gives them.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        for (int i = 0; i < a.values.size(); ++i) {
+            const Variant& x = a.values.at(i);
+            const Variant& y = b.values.at(i);
+            if (filled(x) != filled(y)) return !filled(x);
+            if (!filled(x)) continue;
+            if (x.type() == runtime::VarType::Date || y.type() == runtime::VarType::Date) {
+                if (x.toDate() != y.toDate()) return x.toDate() < y.toDate();
+            } else {
+                const QString kx = groupKey(x), ky = groupKey(y);
+                if (kx != ky) return kx < ky;
+            }
+        }
+        return false;
+    });
+    run.refill([&] {
+        for (const Group& g : groups) {
+            QList<std::pair<QString, Variant>> values;
+            if (spec->daily) values << std::pair{QStringLiteral("T211"), g.values.at(0)};
+            if (!column.isEmpty()) values << std::pair{column, g.values.last()};
+            values << std::pair{QStringLiteral("T14"), g.receivable} << std::pair{QStringLiteral("T48"), g.received};
+            if (run.entry().number == 8) {
+                values << std::pair{QStringLiteral("T245"), Variant(qint32(g.vouchers))}
+                       << std::pair{QStringLiteral("T246"),
+                                    filled(g.receivable) ? Variant(runtime::CDbl(g.receivable) / g.vouchers) : Variant::null()}
+                       << std::pair{QStringLiteral("T247"), Variant(g.base / g.vouchers)}
+                       << std::pair{QStringLiteral("T248"), Variant(g.base > 0 ? g.prices / g.base : g.prices)};
+            }
+            values << std::pair{QStringLiteral("T54"), Variant(g.cost)}
+                   << std::pair{QStringLiteral("T95"), difference(g.receivable, Variant(g.cost))};
+            if (spec->change) values << std::pair{QStringLiteral("T243"), difference(g.received, g.receivable)};
+            insertRow(run, values);
+        }
+    });
+    run.bind();
+    writeCostSummary(run, QStringLiteral("总销售成本合计"));
+}
+
+// ---------------------------------------------------------------- past goods sales
+
+void pastGoodsSales(QueryRun& run) {
+    const bool daily = run.entry().number == 9;
+    QueryClause clause = buildQueryClause(run.entry().conditions, [&](const QString& code) { return run.conditionValue(code); },
+                                          kHeaders + QStringLiteral(".T49"));
+    clause.guardWith(QStringLiteral(" And ") + kHeaders + QStringLiteral(".NoS < 0"));
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    struct Row {
+        Variant day, code, name, unit, price;
+        double base = 0, amount = 0, cost = 0;
+        bool costEmpty = false;
+        int lines = 0;
+    };
+    std::vector<Row> rows;
+    QHash<QString, int> indexOf;
+    // Days ascending, within a day the vouchers and their lines in the order they were written.
+    auto lines = run.db().OpenRecordset(
+        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".* From ") + kHeaders +
+            QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
+            QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
+            QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
+            QStringLiteral(".NoS"),
+        dao::dbOpenSnapshot, 0, clause.parameters);
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant day = lines->Value(QStringLiteral("Day"));
+        const Variant code = lines->Value(QStringLiteral("T5"));
+        const QString key = daily ? groupKey(QList<Variant>{day, code}) : groupKey(code);
+        const RetailLine line = lineOf(*lines);
+        const LineFigures f = valuation.value(line);
+        int index = indexOf.value(key, -1);
+        if (index < 0) {
+            index = int(rows.size());
+            indexOf.insert(key, index);
+            Row r;
+            r.day = day;
+            r.code = code;
+            r.name = lines->Value(QStringLiteral("T10"));
+            if (const auto goods = valuation.goods(line.goods)) {
+                r.unit = goods->unit;
+                r.price = goods->price;
+            } else {
+                r.unit = lines->Value(QStringLiteral("T17"));
+                r.price = lines->Value(QStringLiteral("T15"));
+            }
+            rows.push_back(r);
+        }
+        Row& r = rows[size_t(index)];
+        r.base += f.base;
+        r.amount += f.amount;
+        r.lines += 1;
+        if (f.cost)
+            r.cost += *f.cost;
+        else
+            r.costEmpty = true;
+    }
+    // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
+    run.refill([&] {
+        for (const Row& r : rows) {
+            QList<std::pair<QString, Variant>> values;
+            if (daily) values << std::pair{QStringLiteral("T211"), r.day};
+            const Variant cost = r.costEmpty ? Variant::null() : Variant(r.cost);
+            values << std::pair{QStringLiteral("T5"), r.code} << std::pair{QStringLiteral("T10"), r.name}
+                   << std::pair{QStringLiteral("T17"), r.unit} << std::pair{QStringLiteral("T51"), Variant(r.base)}
+                   << std::pair{QStringLiteral("T14"), Variant(r.amount)} << std::pair{QStringLiteral("T15"), r.price}
+                   << std::pair{QStringLiteral("T54"), cost} << std::pair{QStringLiteral("T242"), Variant(qint32(r.lines))}
+                   << std::pair{QStringLiteral("T95"), difference(Variant(r.amount), cost)};
+            insertRow(run, values);
+        }
+    });
+    run.bind();
+    writeCostSummary(run, QStringLiteral("总销售成本合计"));
+}
+
+// ---------------------------------------------------------------- journals
+
+void journal(QueryRun& run) {
+    const bool lines = run.entry().number == 17;
+    const QString h = kHeaders + QStringLiteral(".");
+    const QString l = kLines + QStringLiteral(".");
+    QueryClause clause = buildQueryClause(run.entry().conditions, [&](const QString& code) { return run.conditionValue(code); },
+                                          lines ? h + QStringLiteral("T49") : QStringLiteral("T49"));
+    clause.guardWith(lines ? QStringLiteral(" And ") + h + QStringLiteral("NoS < 0") : QStringLiteral(" And NoS < 0"));
+    QString insert;
+    if (lines) {
+        insert = QStringLiteral(" (T47,T5,T10,T16,T49,T50,T51,T15,T17,T52,T14,T22,T21,T37,T69) SELECT ") + h + QStringLiteral("T47,") + l +
+                 QStringLiteral("T5,") + l + QStringLiteral("T10,") + l + QStringLiteral("T16,") + h + QStringLiteral("T49,") + h +
+                 QStringLiteral("T50,") + l + QStringLiteral("T51,") + l + QStringLiteral("T15,") + l + QStringLiteral("T17,") + l +
+                 QStringLiteral("T52,") + l + QStringLiteral("T14,") + l + QStringLiteral("T22,") + h + QStringLiteral("T21,") + h +
+                 QStringLiteral("T37,") + h + QStringLiteral("T69 FROM ") + kHeaders + QStringLiteral(",") + kLines + QStringLiteral("  Where ") +
+                 h + QStringLiteral("T47 = ") + l + QStringLiteral("T47 And ") + h + QStringLiteral("NoS >= 0 ");
+    } else {
+        insert = QStringLiteral("(NoS,T47,T49,T50,T21,T37,T69,T14,T48)  SELECT NoS,T47,T49,T50,T21,T37,T69,T14,T48 FROM ") + kHeaders +
+                 QStringLiteral(" Where NoS >= 0 ");
+    }
+    run.refill([&] {
+        run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + insert + clause.text, dao::dbFailOnError,
+                         clause.parameters);
+        if (!lines) run.db().Execute(QStringLiteral("Update ") + dao::SqlName(run.key()) + QStringLiteral(" Set T243 = T48 - T14 "));
+    });
+    run.bind();
+    auto sums = aggregate(run, lines ? QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T15 * T51) As T2_All")
+                                     : QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T48) As T2_All"));
+    const Variant t14 = sums->Value(QStringLiteral("T14_All"));
+    const Variant second = sums->Value(QStringLiteral("T2_All"));
+    writeSummary(run, sums->Value(QStringLiteral("Num_S")),
+                 {{QStringLiteral("总应收金额合计"), t14},
+                  {lines ? QStringLiteral("总金额合计") : QStringLiteral("总实收金额合计"), second},
+                  {lines ? QStringLiteral("折让金额合计") : QStringLiteral("找零金额合计"), difference(second, t14)}});
+}
+
+// ---------------------------------------------------------------- period comparison
+
+void periodComparison(QueryRun& run) {
+    const QDate today = run.session().now().date();
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    struct Period {
+        QString label;
+        Group figures;
+    };
+    std::vector<Period> periods;
+    for (int index = 1; index <= 5; ++index) {
+        const ComparisonPeriod p = GetComparisonPeriod(index, today);
+        Groups found(run, valuation, {}, PeriodDateClause(p, false), {});
+        Group g;
+        g.receivable = Variant::null();
+        g.received = Variant::null();
+        if (!found.groups().empty()) g = found.groups().front();
+        periods.push_back({p.label, g});
+    }
+    run.refill([&] {
+        for (const Period& p : periods) {
+            const Group& g = p.figures;
+            insertRow(run, {{QStringLiteral("T135"), Variant(p.label)},
+                            {QStringLiteral("T245"), Variant(qint32(g.vouchers))},
+                            {QStringLiteral("T246"),
+                             filled(g.receivable) ? Variant(runtime::CDbl(g.receivable) / g.vouchers) : Variant::null()},
+                            {QStringLiteral("T14"), g.receivable},
+                            {QStringLiteral("T48"), g.received},
+                            {QStringLiteral("T247"), Variant(g.vouchers == 0 ? 0.0 : g.base / g.vouchers)},
+                            {QStringLiteral("T248"), Variant(g.base > 0 ? g.prices / g.base : g.prices)},
+                            {QStringLiteral("T54"), Variant(g.cost)},
+                            {QStringLiteral("T95"), difference(g.receivable, Variant(g.cost))}});
+        }
+    });
+    run.bind();
+    // This year and last year cover all five periods once: the totals are theirs.
+    Variant t14 = Variant::null(), t48 = Variant::null(), t54 = Variant::null(), t95 = Variant::null();
+    auto add = [](Variant& sum, const Variant& v) {
+        if (filled(v)) sum = Variant((filled(sum) ? runtime::CDbl(sum) : 0.0) + runtime::CDbl(v));
+    };
+    for (size_t i = 3; i < periods.size(); ++i) {
+        const Group& g = periods[i].figures;
+        add(t14, g.receivable);
+        add(t48, g.received);
+        add(t54, Variant(g.cost));
+        add(t95, difference(g.receivable, Variant(g.cost)));
+    }
+    auto count = aggregate(run, QStringLiteral("Count(*) As Num_S"));
+    auto text = [](const Variant& x) { return filled(x) ? runtime::CStr(x) : QString(); };
+    run.session().queryPaneView().setSummary(
+        run.entry().name + QStringLiteral("\r\n---查询结果----\r\n单据数: ") + runtime::CStr(count->Value(QStringLiteral("Num_S"))) +
+        QStringLiteral("\r\n   总应收金额合计: ") + text(t14) + QStringLiteral("   总实收金额合计: ") + text(t48) +
+        QStringLiteral("   找零金额合计: ") + text(difference(t48, t14)) + QStringLiteral("\r\n   销售成本合计: ") + text(t54) +
+        QStringLiteral("   预期利润合计: ") + text(t95));
+}
+
+// ---------------------------------------------------------------- goods retail analysis
+
+void goodsRetailAnalysis(QueryRun& run) {
+    const QueryClause clause = run.clause();
+    RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    struct Figures {
+        Variant code, name;
+        double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
+    };
+    auto addLine = [&](Figures& f, const RetailLine& line) {
+        const LineFigures v = valuation.value(line);
+        f.lines += 1;
+        f.sales += line.storedAmount;
+        // The money given away: the part of the price not paid.
+        f.discount += line.quantity * line.price * (100 - line.discount) / 100;
+        f.base += v.base;
+        f.profit += line.storedAmount - v.cost.value_or(0);
+    };
+    auto stockValue = [&](const QString& code) {
+        const double stock = SumGoodsStock(code);
+        const std::optional<double> price = valuation.costPrice(code);
+        return price ? stock * *price : stock;
+    };
+    // The totals over every line; each goods of the lines adds its stock value once.
+    Figures total;
+    QHash<QString, bool> seen;
+    auto all = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Order By NoS"), dao::dbOpenSnapshot);
+    for (; !all->Eof(); all->MoveNext()) {
+        const RetailLine line = lineOf(*all);
+        addLine(total, line);
+        const QString key = groupKey(all->Value(QStringLiteral("T5")));
+        if (seen.contains(key)) continue;
+        seen.insert(key, true);
+        try {
+            total.stock += stockValue(line.goods);
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+    }
+    // The goods of the period, one row per code under its first name.
+    std::vector<Figures> rows;
+    QHash<QString, int> indexOf;
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") +
+                                            kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(") Order By NoS"),
+                                        dao::dbOpenSnapshot, 0, clause.parameters);
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant code = lines->Value(QStringLiteral("T5"));
+        const QString key = groupKey(code);
+        int index = indexOf.value(key, -1);
+        if (index < 0) {
+            index = int(rows.size());
+            indexOf.insert(key, index);
+            Figures f;
+            f.code = code;
+            f.name = lines->Value(QStringLiteral("T10"));
+            rows.push_back(f);
+        }
+        addLine(rows[size_t(index)], lineOf(*lines));
+    }
+    auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
+    run.refill([&] {
+        for (Figures& f : rows) {
+            f.stock = stockValue(runtime::CStr(f.code));
+            insertRow(run, {{QStringLiteral("T5"), f.code},
+                            {QStringLiteral("T10"), f.name},
+                            {QStringLiteral("T245"), Variant(f.lines)},
+                            {QStringLiteral("T254"), Variant(f.sales)},
+                            {QStringLiteral("T259"), Variant(f.discount)},
+                            {QStringLiteral("T256"), share(f.lines, total.lines)},
+                            {QStringLiteral("T255"), share(f.sales, total.sales)},
+                            {QStringLiteral("T260"), share(f.discount, total.discount)},
+                            {QStringLiteral("T252"), Variant(f.base)},
+                            {QStringLiteral("T253"), share(f.base, total.base)},
+                            {QStringLiteral("T95"), Variant(f.profit)},
+                            {QStringLiteral("T257"), share(f.profit, total.profit)},
+                            {QStringLiteral("T56"), Variant(f.stock)},
+                            {QStringLiteral("T258"), share(f.stock, total.stock)}});
+        }
+    });
+    run.bind();
+    const Variant count = aggregate(run, QStringLiteral("Count(*) As Num_S"))->Value(QStringLiteral("Num_S"));
+    auto goods = run.db().OpenRecordset(QStringLiteral(" SELECT Count(*) As Num_S FROM Shang1Pin3"), dao::dbOpenSnapshot);
+    const double goodsCount = recordNumber(goods->Value(QStringLiteral("Num_S")));
+    auto average = [&](double sum) { return runtime::Format(Variant(goodsCount == 0 ? 0.0 : sum / goodsCount), QStringLiteral("0.0000")); };
+    run.session().queryPaneView().setSummary(
+        run.entry().name + QStringLiteral("\r\n---以下是以商品为单位的查询结果----\r\n单据数: ") + runtime::CStr(count) +
+        QStringLiteral("\r\n   平均销售次数: ") + average(total.lines) + QStringLiteral("   平均销售数量: ") + average(total.base) +
+        QStringLiteral("   平均销售额: ") + average(total.sales) + QStringLiteral("\r\n   平均预期利润: ") + average(total.profit) +
+        QStringLiteral("   平均库存金额: ") + average(total.stock) + QStringLiteral("   平均折扣金额: ") + average(total.discount) +
+        QStringLiteral("\r\n   库存中现有 ") + QString::number(qint64(goodsCount)) + QStringLiteral(" 种商品。"));
+}
+
+}  // namespace
+
 void describeRetailQueries(QueryEntry& e) {
-    if (e.number == 2) {
-        e.source = QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4");
+    const QString headerGuard = QStringLiteral(" And NoS < 0");
+    switch (e.number) {
+    case 1:
         e.guard = QStringLiteral(" and NoS < 0");
-        e.summary = {{QStringLiteral("T14"), QStringLiteral("总应收金额合计")},
-                     {QStringLiteral("T48"), QStringLiteral("总实收金额合计")}};
+        e.procedure = retailShiftHandover;
+        break;
+    case 2:
+        e.source = kHeaders;
+        e.guard = QStringLiteral(" and NoS < 0");
+        e.summary = {{QStringLiteral("T14"), QStringLiteral("总应收金额合计")}, {QStringLiteral("T48"), QStringLiteral("总实收金额合计")}};
         e.moveLast = true;
+        break;
+    case 3:
+    case 4:
+        e.procedure = todayGoodsSales;
+        break;
+    case 5:
+    case 6:
+    case 7:
+        e.procedure = dayGroups;
+        break;
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+        e.guard = headerGuard;
+        e.procedure = rangeGroups;
+        break;
+    case 9:
+    case 10:
+        e.guard = headerGuard;
+        e.procedure = pastGoodsSales;
+        break;
+    case 17:
+    case 18:
+        e.procedure = journal;
+        break;
+    case 19:
+        e.guard = headerGuard;
+        e.procedure = goodsRetailAnalysis;
+        break;
+    case 20:
+        e.procedure = periodComparison;
+        break;
+    case 67:
+        e.procedure = decorationProjects;
+        break;
+    default:
+        break;
     }
 }
 

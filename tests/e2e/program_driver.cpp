@@ -1325,6 +1325,20 @@ QStringList ProgramDriver::queryChartGroups() const {
     return groups;
 }
 
+void ProgramDriver::chooseQueryAxis(int picker, const QString& caption) {
+    act("chooseQueryAxis", [&] {
+        biz::DisplayPane* pane = testsupport::session().displayPane();
+        QComboBox* combo = pane && picker >= 0 && picker < 3 ? pane->Combo1[picker] : nullptr;
+        const int index = combo ? combo->findText(caption) : -1;
+        if (!combo || !seen(combo) || index < 0) {
+            ADD_FAILURE() << "chooseQueryAxis: no entry “" << caption.toStdString() << "” in a picker that can be seen";
+            return;
+        }
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    });
+}
+
 void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text); }
 
 // ---------------------------------------------------------------- printing

@@ -118,6 +118,9 @@ public:
     // The text of the text report window (累计销售日报表); empty while it is not shown. With
     // E2E_SCREENSHOTS its picture is saved as the step `step`.
     QString textReport(const QString& step = QString());
+    // Chooses the entry with this text in an axis picker of the query view (0 horizontal, 1
+    // vertical), as a user picks it from the list.
+    void chooseQueryAxis(int picker, const QString& caption);
 
     // ---------------------------------------------------------------- the main window
     // Presses the function panel's button with this caption, first opening its group when the

@@ -1,0 +1,133 @@
+#include "queries/retail_valuation.h"
+
+#include "dao/dao.h"
+#include "documents/unit_factors.h"
+#include "runtime/functions.h"
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+// Text keys compare as the engine compares them: without regard to case or trailing blanks.
+QString engineKey(const QString& text) { return runtime::RTrim(text).toCaseFolded(); }
+
+struct Use {
+    const char* query;
+    RetailValuationVariant variant;
+};
+
+constexpr RetailValuationVariant kDayGoods{BaseQuantityRule::Formula, LineAmountRule::Computed, CostPriceRule::Snapshot,
+                                           MissingGoodsRule::NoCost};
+constexpr RetailValuationVariant kDayGroups{BaseQuantityRule::StoredFactor, LineAmountRule::Computed, CostPriceRule::Current,
+                                            MissingGoodsRule::NoCost};
+constexpr RetailValuationVariant kRangeGroups{BaseQuantityRule::StoredFactor, LineAmountRule::Stored, CostPriceRule::Current,
+                                              MissingGoodsRule::NoCost};
+constexpr RetailValuationVariant kPastGoods{BaseQuantityRule::StoredFactor, LineAmountRule::Stored, CostPriceRule::Current,
+                                            MissingGoodsRule::EmptyCost};
+
+// Which summary values its lines how. A goods without goods record adds no cost anywhere but in
+// the past-goods summaries, which leave the cost of such a goods empty.
+const Use kUses[] = {
+    {"本日商品销售汇总", kDayGoods},
+    {"货位商品销售汇总", kDayGoods},
+    {"部门销售查询", kDayGroups},
+    {"收款员收款查询", kDayGroups},
+    {"促销员销售查询", kDayGroups},
+    {"每日销售汇总", kRangeGroups},
+    {"往日商品日销售汇总", kPastGoods},
+    {"往日商品销售汇总", kPastGoods},
+    {"部门商品销售汇总", kRangeGroups},
+    {"部门商品日销售汇总", kRangeGroups},
+    {"收款员收款汇总", kRangeGroups},
+    {"收款员日收款汇总", kRangeGroups},
+    {"促销员销售汇总", kRangeGroups},
+    {"促销员日销售汇总", kRangeGroups},
+    {"综合比较分析", kRangeGroups},
+    {"商品零售分析", kRangeGroups},
+};
+
+}  // namespace
+
+RetailValuationVariant retailValuationOf(const QString& queryName) {
+    for (const Use& u : kUses)
+        if (queryName == QString::fromUtf8(u.query)) return u.variant;
+    return kDayGroups;
+}
+
+double recordNumber(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return 0;
+    if (v.type() == runtime::VarType::String && runtime::Trim(v.toString()).isEmpty()) return 0;
+    return runtime::CDbl(v);
+}
+
+RetailValuation::RetailValuation(dao::Database& db, RetailValuationVariant variant) : db_(db), variant_(variant) {}
+
+std::optional<double> RetailValuation::storedFactor(const QString& goods, const QString& unit) {
+    const QString key = engineKey(goods) + QChar(1) + engineKey(runtime::Trim(unit));
+    auto found = units_.constFind(key);
+    if (found != units_.constEnd()) return *found;
+    auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
+                                {Variant(runtime::Trim(unit)), Variant(goods)});
+    std::optional<double> factor;
+    if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
+    units_.insert(key, factor);
+    return factor;
+}
+
+double RetailValuation::formulaFactor(const QString& goods, const QString& unit) {
+    const QString key = engineKey(goods) + QChar(1) + engineKey(runtime::Trim(unit));
+    auto found = formulas_.constFind(key);
+    if (found != formulas_.constEnd()) return *found;
+    const Variant factor = GetUnitFactor(goods, runtime::Trim(unit));
+    if (factor.type() == runtime::VarType::String)
+        throw runtime::RuntimeError(13, goods + QStringLiteral(" ") + runtime::Trim(unit) + QStringLiteral(" ") + factor.toString());
+    const double value = recordNumber(factor);
+    formulas_.insert(key, value);
+    return value;
+}
+
+double RetailValuation::baseQuantity(const RetailLine& line) {
+    const std::optional<double> stored = storedFactor(line.goods, line.unit);
+    if (!stored) return line.quantity;
+    if (variant_.quantity == BaseQuantityRule::StoredFactor) return line.quantity * *stored;
+    return line.quantity * formulaFactor(line.goods, line.unit);
+}
+
+double RetailValuation::amount(const RetailLine& line) const {
+    if (variant_.amount == LineAmountRule::Stored) return line.storedAmount;
+    return line.quantity * line.price * line.discount / 100;
+}
+
+std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code) {
+    const QString key = engineKey(code);
+    auto found = goods_.constFind(key);
+    if (found != goods_.constEnd()) return *found;
+    auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
+                                {Variant(code)});
+    std::optional<Goods> g;
+    if (!rs->Eof()) g = Goods{rs->Value(QStringLiteral("T17")), rs->Value(QStringLiteral("T15")), rs->Value(QStringLiteral("T54"))};
+    goods_.insert(key, g);
+    return g;
+}
+
+std::optional<double> RetailValuation::costPrice(const QString& code) {
+    const std::optional<Goods> g = goods(code);
+    if (!g) return std::nullopt;
+    return recordNumber(g->cost);
+}
+
+LineFigures RetailValuation::value(const RetailLine& line) {
+    LineFigures f;
+    f.base = baseQuantity(line);
+    f.amount = amount(line);
+    const std::optional<double> price = costPrice(line.goods);
+    if (price)
+        f.cost = f.base * *price;
+    else if (variant_.missingGoods == MissingGoodsRule::NoCost)
+        f.cost = 0;
+    return f;
+}
+
+}  // namespace biz
