@@ -76,9 +76,12 @@ QString defaultValue(const QueryDefault& d) {
     return QString();
 }
 
-// The error of a run that cannot go on, told with the procedure's tag.
-void reportRunError(const QString& tag, int number) {
-    platform::MsgBox(tag + QStringLiteral("   ") + QString::number(number), platform::vbCritical);
+// The error of a run that cannot go on, told with the procedure's tag, and with what it concerns
+// when the procedure said more than the number's standard description.
+void reportRunError(const QString& tag, int number, const QString& detail = QString()) {
+    QString text = tag + QStringLiteral("   ") + QString::number(number);
+    if (!detail.isEmpty() && detail != runtime::errorDescription(number)) text += QStringLiteral("   ") + detail;
+    platform::MsgBox(text, platform::vbCritical);
 }
 
 // Runs `step` again after the busy message while the database is busy; any other error shows
@@ -95,7 +98,7 @@ bool runReported(const QString& tag, const std::function<void()>& step) {
             }
             reportRunError(tag, e.number());
         } catch (const runtime::RuntimeError& e) {
-            reportRunError(tag, e.number());
+            reportRunError(tag, e.number(), e.description());
         }
         return false;
     }
