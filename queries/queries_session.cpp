@@ -58,7 +58,8 @@ public:
 QueriesSession::QueriesSession()
     : displayPaneRoutines_(std::in_place_type<NoDisplayPaneRoutines>),
       queryPaneView_(std::in_place_type<KeptQueryView>),
-      queryNeighbours_(std::in_place_type<NoQueryNeighbours>) {}
+      queryNeighbours_(std::in_place_type<NoQueryNeighbours>),
+      scheduledWorkDays_(std::in_place_type<PlainScheduledWorkDays>) {}
 
 QueriesSession::~QueriesSession() = default;
 

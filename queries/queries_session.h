@@ -8,6 +8,8 @@
 // available.
 
 #include "printing/printing_session.h"
+#include "queries/attendance_grid.h"
+#include "queries/attendance_queries.h"
 #include "queries/display_pane_routines.h"
 #include "queries/query_view.h"
 #include "runtime/held.h"
@@ -39,12 +41,21 @@ public:
     bool queryDetailLoading() const { return queryDetailLoading_; }
     void setQueryDetailLoading(bool loading) { queryDetailLoading_ = loading; }
 
+    // The statistics grid the attendance reports fill; the display pane shows it.
+    AttendanceGrid& attendanceGrid() { return attendanceGrid_; }
+    // The working days of a staff member's scheme; the staff manager hands its own over
+    // (nullptr gives the plain count back).
+    ScheduledWorkDays& scheduledWorkDays() { return scheduledWorkDays_.get(); }
+    void setScheduledWorkDays(ScheduledWorkDays* days) { scheduledWorkDays_.set(days); }
+
 private:
     runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
     runtime::Held<QueryPaneView> queryPaneView_;
     runtime::Held<QueryNeighbours> queryNeighbours_;
     DisplayPane* displayPane_ = nullptr;
     bool queryDetailLoading_ = false;
+    AttendanceGrid attendanceGrid_;
+    runtime::Held<ScheduledWorkDays> scheduledWorkDays_;
 };
 
 }  // namespace biz

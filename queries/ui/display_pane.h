@@ -159,6 +159,8 @@ public:
     void Label3_Click(int index);
     // The master grid's current row moved: a new row loads its detail lines.
     void DBGrid1_RowColChange();
+    // The attendance reports' grid drawn as the session holds it.
+    void showAttendanceGrid();
     // The chart's groups and its type (the chart control's numbering; 1 is the 2D bar).
     const QList<ChartGroup>& chartData() const;
     int chartType() const { return chartType_; }

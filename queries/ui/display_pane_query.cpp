@@ -146,6 +146,22 @@ void DisplayPane::buildQueryView() {
                        static_cast<QWidget*>(MSHFlexGrid1)})
         w->hide();
     connect(DBGrid1, &platform::DataGrid::rowColChange, this, [this] { DBGrid1_RowColChange(); });
+    connect(&session_.attendanceGrid(), &AttendanceGrid::changed, this, [this] { showAttendanceGrid(); });
+}
+
+void DisplayPane::showAttendanceGrid() {
+    const AttendanceGrid& g = session_.attendanceGrid();
+    MSHFlexGrid1->Clear();
+    MSHFlexGrid1->SetFixedRows(0);
+    MSHFlexGrid1->SetFixedCols(0);
+    MSHFlexGrid1->SetCols(g.columnCount());
+    MSHFlexGrid1->SetRows(1);
+    for (int c = 0; c < g.columnCount() && c < g.captions().size(); ++c) MSHFlexGrid1->SetTextMatrix(0, c, g.captions().at(c));
+    for (const QStringList& row : g.rows()) MSHFlexGrid1->AddItem(row.join(QLatin1Char('\t')));
+    MSHFlexGrid1->SetFixedRows(g.fixedRows());
+    MSHFlexGrid1->SetFixedCols(g.fixedColumns());
+    for (int c = 0; c < g.widths().size() && c < g.columnCount(); ++c) MSHFlexGrid1->SetColWidth(c, g.widths().at(c));
+    MSHFlexGrid1->Refresh();
 }
 
 void DisplayPane::markLabels(QLabel* const* labels, int count, int red) {

@@ -1341,6 +1341,26 @@ void ProgramDriver::chooseQueryAxis(int picker, const QString& caption) {
 
 void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text); }
 
+QList<QStringList> ProgramDriver::queryFlexGridRows() const {
+    QList<QStringList> rows;
+    biz::DisplayPane* pane = testsupport::session().displayPane();
+    if (!pane || !seen(pane->MSHFlexGrid1->viewport())) return rows;
+    for (int r = 0; r < pane->MSHFlexGrid1->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < pane->MSHFlexGrid1->Cols(); ++c) row << pane->MSHFlexGrid1->TextMatrix(r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+QList<QStringList> ProgramDriver::printTableRows() {
+    QList<QStringList> rows;
+    withDatabasesOpen([&] {
+        rows = testsupport::queryRows(*biz::requireDatabase(QStringLiteral("Temp.mdb")), QStringLiteral("Select * From PrintTempTable"));
+    });
+    return rows;
+}
+
 // ---------------------------------------------------------------- printing
 
 void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {

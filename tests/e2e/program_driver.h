@@ -288,6 +288,11 @@ public:
     QStringList messages() const;
     QString lastMessage() const;
     void forgetMessages();
+    // The cells of the query view's statistics grid, its caption row first; empty while hidden.
+    QList<QStringList> queryFlexGridRows() const;
+    // The rows of the printable copy of a grid-built query (PrintTempTable of the station's work
+    // database), Null as "<Null>".
+    QList<QStringList> printTableRows();
 
     // ---------------------------------------------------------------- the business database
     // Every row of a query (Null as "<Null>"), read while the program runs, or from the files

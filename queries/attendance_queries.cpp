@@ -1,0 +1,209 @@
+#include "queries/attendance_queries.h"
+
+#include "dao/dao.h"
+#include "data/databases.h"
+#include "data/field_dictionary.h"
+#include "printing/print_snapshot.h"
+#include "queries/attendance_grid.h"
+#include "queries/queries_session.h"
+#include "queries/query_run.h"
+#include "runtime/functions.h"
+
+#include <QDate>
+#include <QSet>
+#include <algorithm>
+
+namespace biz {
+
+using runtime::Variant;
+
+// ---------------------------------------------------------------- the grid
+
+void AttendanceGrid::reset(int columns) {
+    columns_ = columns;
+    captions_.clear();
+    rows_.clear();
+    fixedRows_ = fixedColumns_ = 0;
+    widths_.clear();
+}
+
+QList<QStringList> AttendanceGrid::table() const {
+    QList<QStringList> all{captions_};
+    all += rows_;
+    return all;
+}
+
+// ---------------------------------------------------------------- marks
+
+const std::array<AttendanceMark, 7>& attendanceMarks() {
+    static const std::array<AttendanceMark, 7> marks = {{
+        {QStringLiteral("正常 √"), QStringLiteral("全勤"), QStringLiteral("全勤％")},
+        {QStringLiteral("迟到 ◎"), QStringLiteral("迟到"), QStringLiteral("迟到％")},
+        {QStringLiteral("早退 ⊙"), QStringLiteral("早退"), QStringLiteral("早退％")},
+        {QStringLiteral("旷工 ×"), QStringLiteral("旷工"), QStringLiteral("旷工％")},
+        {QStringLiteral("事假 ▲"), QStringLiteral("事假"), QStringLiteral("事假％")},
+        {QStringLiteral("病假 △"), QStringLiteral("病假"), QStringLiteral("病假％")},
+        {QStringLiteral("加班 §"), QStringLiteral("其他"), QStringLiteral("其他％")},
+    }};
+    return marks;
+}
+
+bool countMarks(const QString& cell, MarkCounts& counts) {
+    bool any = false;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (cell.contains(attendanceMarks()[i].mark, Qt::CaseSensitive)) {
+            ++counts[i];
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool isAttendedDay(const QString& cell) {
+    static const QStringList attended = {QStringLiteral("正常 √"), QStringLiteral("迟到 ◎早退 ⊙"), QStringLiteral("早退 ⊙迟到 ◎"),
+                                         QStringLiteral("早退 ⊙"), QStringLiteral("迟到 ◎")};
+    return attended.contains(runtime::Trim(cell));
+}
+
+int PlainScheduledWorkDays::count(const QString& staffNumber, const QString& year, const QString& month) {
+    bool yearOk = false, monthOk = false;
+    const int y = runtime::Trim(year).toInt(&yearOk);
+    const int m = runtime::Trim(month).toInt(&monthOk);
+    const QDate first(y, monthOk ? m : 0, 1);
+    if (!yearOk || !monthOk || !first.isValid()) runtime::raise(13);
+    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    auto staff = db->OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0, {Variant(staffNumber)});
+    if (staff->Eof()) return 0;
+    auto scheme = db->OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ?"), dao::dbOpenSnapshot, 0,
+                                    {staff->Value(QStringLiteral("KQ"))});
+    if (scheme->Eof()) return 0;
+    bool working[8] = {};
+    for (int w = 1; w <= 7; ++w) {
+        const Variant start = scheme->Value(QStringLiteral("Start%1").arg(w));
+        const Variant end = scheme->Value(QStringLiteral("End%1").arg(w));
+        const bool startBlank = start.isNull() || start.isEmpty();
+        const bool endBlank = end.isNull() || end.isEmpty();
+        working[w] = startBlank != endBlank || (!startBlank && start.toDate() != end.toDate());
+    }
+    int days = 0;
+    for (int d = 1; d <= first.daysInMonth(); ++d)
+        if (working[QDate(y, m, d).dayOfWeek() % 7 + 1]) ++days;
+    return days;
+}
+
+// ---------------------------------------------------------------- the reports
+
+namespace {
+
+QString dayCell(dao::Recordset& row, int day) {
+    const Variant v = row.Value(QStringLiteral("Day%1").arg(day));
+    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
+}
+
+QString percent(qint64 count, qint64 base) {
+    const double share = base > 0 ? double(count) / double(base) : 0.0;
+    return QString::number(share * 100.0, 'f', 2) + QStringLiteral("%");
+}
+
+void publish(QueryRun& run, AttendanceGrid& grid) {
+    grid.publish();
+    SaveGridToPrintTable(grid.table());
+    run.session().queryPaneView().setSummary(kNoSummary);
+}
+
+}  // namespace
+
+void runAttendanceRecord(QueryRun& run) {
+    const QString year = run.conditionValue(QStringLiteral("T214"));
+    const QString month = run.conditionValue(QStringLiteral("T215"));
+    const QString where = QStringLiteral("T214 = ") + dao::SqlQuote(runtime::Trim(year)) + QStringLiteral(" And T215 = ") +
+                          dao::SqlQuote(runtime::Trim(month));
+    run.bind(QStringLiteral(" SELECT ") + GetQueryFieldList(run.entry().name) + QStringLiteral(" FROM KQD_Menu  Where ") + where);
+    auto count = run.db().OpenRecordset(QStringLiteral(" SELECT Count(*) As Num_S FROM KQD_Menu Where T214 = ? And T215 = ?"),
+                                        dao::dbOpenSnapshot, 0, {Variant(runtime::Trim(year)), Variant(runtime::Trim(month))});
+    run.session().queryPaneView().setSummary(
+        year + FieldCaption(QStringLiteral("T214")) + month + FieldCaption(QStringLiteral("T215")) + run.entry().name +
+        QStringLiteral("\r\n---查询结果----\r\n参与考勤人数: ") + runtime::CStr(count->Value(QStringLiteral("Num_S"))) +
+        QStringLiteral("\r\n\r\n---标注----\r\n正常 √、迟到 ◎、早退 ⊙、旷工 ×、事假 ▲、病假 △、加班 §"));
+}
+
+void runCompanyAttendanceSummary(QueryRun& run) {
+    AttendanceGrid& grid = run.session().attendanceGrid();
+    grid.reset(16);
+    QStringList captions{QStringLiteral("月份"), QStringLiteral("职工人数")};
+    for (const AttendanceMark& m : attendanceMarks()) captions << m.countCaption << m.rateCaption;
+    grid.setCaptions(captions);
+
+    auto sheets = run.db().OpenRecordset(QStringLiteral("Select * From KQD_Menu Where T214 = ?"), dao::dbOpenSnapshot, 0,
+                                         {Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214"))))});
+    MarkCounts counts{};
+    qint64 markedCells = 0;
+    QSet<QString> staff;
+    int firstMonth = 0, lastMonth = 0;
+    bool any = false;
+    for (; !sheets->Eof(); sheets->MoveNext()) {
+        any = true;
+        staff.insert(runtime::CStr(sheets->Value(QStringLiteral("T20"))));
+        const int month = runtime::Trim(runtime::CStr(sheets->Value(QStringLiteral("T215")))).toInt();
+        if (month > 0) {
+            firstMonth = firstMonth == 0 ? month : std::min(firstMonth, month);
+            lastMonth = std::max(lastMonth, month);
+        }
+        for (int d = 1; d <= 31; ++d)
+            if (countMarks(dayCell(*sheets, d), counts)) ++markedCells;
+    }
+    if (any) {
+        QStringList line{firstMonth == lastMonth ? QString::number(firstMonth)
+                                                 : QStringLiteral("%1-%2").arg(firstMonth).arg(lastMonth),
+                         QString::number(staff.size())};
+        for (size_t i = 0; i < counts.size(); ++i) line << QString::number(counts[i]) << percent(counts[i], markedCells);
+        grid.addRow(line);
+        grid.setFixed(1, 2);
+    }
+    QList<int> widths{500, 800};
+    for (int i = 0; i < 7; ++i) widths << 500 << 700;
+    grid.setWidths(widths);
+    publish(run, grid);
+}
+
+void runPersonalAttendanceStatistics(QueryRun& run) {
+    AttendanceGrid& grid = run.session().attendanceGrid();
+    grid.reset(12);
+    QStringList captions{FieldCaption(QStringLiteral("T21")), FieldCaption(QStringLiteral("T20")), FieldCaption(QStringLiteral("T37")),
+                         QStringLiteral("应出勤天数"), QStringLiteral("实际出勤天数")};
+    for (const AttendanceMark& m : attendanceMarks()) captions << m.countCaption;
+    grid.setCaptions(captions);
+
+    const auto pattern = [&](const char* code) {
+        return Variant(QStringLiteral("*") + dao::SqlLikeText(runtime::Trim(run.conditionValue(QString::fromLatin1(code)))) +
+                       QStringLiteral("*"));
+    };
+    auto sheets = run.db().OpenRecordset(
+        QStringLiteral("Select * From KQD_Menu Where T37 Like ? And T21 Like ? And T214 = ? And T215 = ?"), dao::dbOpenSnapshot, 0,
+        {pattern("T37"), pattern("T21"), Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214")))),
+         Variant(runtime::Trim(run.conditionValue(QStringLiteral("T215"))))});
+    ScheduledWorkDays& scheduled = run.session().scheduledWorkDays();
+    bool any = false;
+    for (; !sheets->Eof(); sheets->MoveNext()) {
+        any = true;
+        MarkCounts counts{};
+        int attended = 0;
+        for (int d = 1; d <= 31; ++d) {
+            const QString cell = dayCell(*sheets, d);
+            if (isAttendedDay(cell)) ++attended;
+            countMarks(cell, counts);
+        }
+        const QString number = runtime::CStr(sheets->Value(QStringLiteral("T20")));
+        const int required = scheduled.count(number, runtime::CStr(sheets->Value(QStringLiteral("T214"))),
+                                             runtime::CStr(sheets->Value(QStringLiteral("T215"))));
+        QStringList line{runtime::CStr(sheets->Value(QStringLiteral("T21"))), number,
+                         runtime::CStr(sheets->Value(QStringLiteral("T37"))), QString::number(required), QString::number(attended)};
+        for (qint64 c : counts) line << QString::number(c);
+        grid.addRow(line);
+    }
+    if (any) grid.setFixed(1, 3);
+    grid.setWidths({900, 800, 800, 1000, 1200, 500, 500, 500, 500, 500, 500, 500});
+    publish(run, grid);
+}
+
+}  // namespace biz

@@ -1,0 +1,325 @@
+#include "queries/trade_folds.h"
+
+#include "dao/dao.h"
+#include "queries/query_run.h"
+#include "queries/queries_session.h"
+#include "queries/trade_costing.h"
+#include "runtime/functions.h"
+
+#include <QHash>
+#include <vector>
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+const QString kValueAddedTax = QStringLiteral("增值税");
+const QString kNoValueAddedTax = QStringLiteral("非增值税");
+
+struct Group {
+    Variant code, name;
+    std::vector<double> sums;
+    qint64 rows = 0;
+};
+
+// The voucher selection by dates (and, for some queries, more header conditions): its clause,
+// guarded when nothing was filled, over Pi1Fa2Dan1Ju4.
+QueryClause voucherClause(QueryRun& run, const QList<QueryCondition>& conditions) {
+    QueryClause clause = buildQueryClause(conditions, [&](const QString& code) { return run.conditionValue(code); },
+                                          QStringLiteral("Pi1Fa2Dan1Ju4.T49"));
+    clause.guardWith(QStringLiteral(" And Pi1Fa2Dan1Ju4.NoS < 0"));
+    return clause;
+}
+
+const QList<QueryCondition> kDates = {{QStringLiteral("T187"), ClauseKind::DateFrom}, {QStringLiteral("T188"), ClauseKind::DateTo}};
+
+// The lines of the chosen vouchers with their voucher's trader and invoice kind, vouchers and
+// lines in the order they were written.
+std::unique_ptr<dao::Recordset> voucherLines(QueryRun& run, const QueryClause& vouchers, const QueryClause& lines) {
+    QList<Variant> parameters = vouchers.parameters;
+    parameters += lines.parameters;
+    return run.db().OpenRecordset(
+        QStringLiteral("Select Pi1Fa2Dan1Ju4.NoS As HeaderRow, Pi1Fa2Dan1Ju4.T111 As Voucher, Pi1Fa2Dan1Ju4.T24 As Trader, "
+                       "Pi1Fa2Dan1Ju4.T31 As TraderName, Pi1Fa2Dan1Ju4.T101 As Kind, Pi1Fa2Dan1Ju4.T49 As Day, "
+                       "Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T10, Pi1Fa2Dan1Ju4_All.T17, Pi1Fa2Dan1Ju4_All.T51, "
+                       "Pi1Fa2Dan1Ju4_All.T71, Pi1Fa2Dan1Ju4_All.T73 From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All "
+                       "Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
+            vouchers.text + lines.text + QStringLiteral(" Order By Pi1Fa2Dan1Ju4.NoS, Pi1Fa2Dan1Ju4_All.NoS"),
+        dao::dbOpenSnapshot, 0, parameters);
+}
+
+// The sales a line adds by its voucher's invoice kind; nothing for another kind.
+double salesOf(const QString& kind, dao::Recordset& line) {
+    if (kind == kValueAddedTax) return amountOf(line.Value(QStringLiteral("T73")));
+    if (kind == kNoValueAddedTax) return amountOf(line.Value(QStringLiteral("T71")));
+    return 0;
+}
+
+struct LineFigures {
+    double base = 0, cost = 0;
+};
+
+LineFigures costLine(LineCosting& costing, dao::Recordset& line) {
+    const Variant goods = line.Value(QStringLiteral("T5"));
+    LineFigures f;
+    f.base = amountOf(line.Value(QStringLiteral("T51"))) * costing.storedFactor(goods, line.Value(QStringLiteral("T17")));
+    f.cost = f.base * costing.currentPrice(goods).value_or(0.0);
+    return f;
+}
+
+void insertRaw(QueryRun& run, const QStringList& columns, const QList<Variant>& values) {
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                         QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                     0, values);
+}
+
+void writeFoldSummary(QueryRun& run, const QList<SummaryItem>& items, int breakBefore) {
+    QString sql = QStringLiteral(" SELECT Count(*) As Num_S");
+    for (int i = 0; i < items.size(); ++i) sql += QStringLiteral(", Sum(%1) As S%2").arg(items.at(i).expression).arg(i);
+    auto rs = run.db().OpenRecordset(sql + QStringLiteral(" FROM ") + dao::SqlName(run.key()), dao::dbOpenSnapshot);
+    QList<std::pair<QString, Variant>> first;
+    for (int i = 0; i < items.size() && i < breakBefore; ++i)
+        first << std::pair{items.at(i).caption, rs->Value(QStringLiteral("S%1").arg(i))};
+    QString text = querySummaryText(run.entry().name, rs->Value(QStringLiteral("Num_S")), first);
+    // The totals after the break stand on a second line.
+    if (breakBefore < items.size()) text += QStringLiteral("\r\n");
+    for (int i = breakBefore; i < items.size(); ++i) {
+        const Variant value = rs->Value(QStringLiteral("S%1").arg(i));
+        text += QStringLiteral("   ") + items.at(i).caption + QStringLiteral(": ");
+        if (!value.isNull() && !value.isEmpty()) text += runtime::CStr(value);
+    }
+    run.session().queryPaneView().setSummary(text);
+}
+
+}  // namespace
+
+void foldRawRows(dao::Database& db, const QString& table, const FoldSpec& spec) {
+    QList<Group> groups;
+    QHash<QString, int> index;
+    int nullGroup = -1;
+    {
+        QStringList columns{spec.code, spec.name};
+        columns += spec.figures;
+        auto raw = db.OpenRecordset(QStringLiteral("Select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") +
+                                        dao::SqlName(table) + QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0"),
+                                    dao::dbOpenSnapshot);
+        for (; !raw->Eof(); raw->MoveNext()) {
+            const Variant code = raw->Value(spec.code);
+            int at = -1;
+            if (code.isNull()) {
+                at = nullGroup;
+            } else {
+                // Codes compare as the database compares text.
+                at = index.value(runtime::CStr(code).toCaseFolded().trimmed(), -1);
+            }
+            if (at < 0) {
+                at = int(groups.size());
+                groups << Group{code, raw->Value(spec.name), std::vector<double>(size_t(spec.figures.size()), 0.0), 0};
+                if (code.isNull())
+                    nullGroup = at;
+                else
+                    index.insert(runtime::CStr(code).toCaseFolded().trimmed(), at);
+            }
+            Group& g = groups[at];
+            for (int i = 0; i < spec.figures.size(); ++i) g.sums[size_t(i)] += amountOf(raw->Value(spec.figures.at(i)));
+            ++g.rows;
+        }
+    }
+    auto totals = db.OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table));
+    for (const Group& g : groups) {
+        totals->AddNew();
+        totals->SetValue(spec.code, g.code);
+        totals->SetValue(spec.name, g.name);
+        for (int i = 0; i < spec.figures.size(); ++i) totals->SetValue(spec.figures.at(i), g.sums[size_t(i)]);
+        totals->SetValue(spec.count, double(g.rows));
+        totals->Update();
+    }
+    totals->Close();
+    db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0"));
+}
+
+void runGoodsSalesDistribution(QueryRun& run) {
+    const QueryClause vouchers = voucherClause(run, kDates);
+    const QueryClause goods =
+        buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal}, {QStringLiteral("T10"), ClauseKind::Equal}},
+                         [&](const QString& code) { return run.conditionValue(code); });
+    QueryClause lines;
+    lines.text = QString(goods.text).replace(QStringLiteral(" And T"), QStringLiteral(" And Pi1Fa2Dan1Ju4_All.T"));
+    lines.parameters = goods.parameters;
+    run.refill([&] {
+        LineCosting costing(run.db());
+        auto rs = voucherLines(run, vouchers, lines);
+        // One raw row per voucher holding a matching line; a voucher whose quantities cancel
+        // still counts as a batch.
+        auto flush = [&](const Variant& trader, const Variant& name, double quantity, double sales, double profit) {
+            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T51"), QStringLiteral("T254"),
+                            QStringLiteral("T95"), QStringLiteral("T242")},
+                      {trader, name, quantity, sales, profit, 0.0});
+        };
+        Variant header, trader, name;
+        double quantity = 0, sales = 0, profit = 0;
+        bool open = false;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant row = rs->Value(QStringLiteral("HeaderRow"));
+            if (!open || runtime::CStr(row) != runtime::CStr(header)) {
+                if (open) flush(trader, name, quantity, sales, profit);
+                header = row;
+                trader = rs->Value(QStringLiteral("Trader"));
+                name = rs->Value(QStringLiteral("TraderName"));
+                quantity = sales = profit = 0;
+                open = true;
+            }
+            const LineFigures f = costLine(costing, *rs);
+            quantity += f.base;
+            sales += salesOf(runtime::CStr(rs->Value(QStringLiteral("Kind"))), *rs);
+            profit += amountOf(rs->Value(QStringLiteral("T71"))) - f.cost;
+        }
+        if (open) flush(trader, name, quantity, sales, profit);
+        foldRawRows(run.db(), run.key(),
+                    {QStringLiteral("T24"), QStringLiteral("T31"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
+    });
+    run.bind();
+    writeFoldSummary(run,
+                     {{QStringLiteral("T51"), QStringLiteral("销售数量合计")},
+                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
+                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
+                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     2);
+}
+
+void runCustomerGoodsDistribution(QueryRun& run) {
+    const QueryClause vouchers = voucherClause(
+        run, {kDates.at(0), kDates.at(1), {QStringLiteral("T24"), ClauseKind::Equal}, {QStringLiteral("T31"), ClauseKind::Equal}});
+    QueryClause vouchersQualified = vouchers;
+    vouchersQualified.text.replace(QStringLiteral(" And T24 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T24 "))
+        .replace(QStringLiteral(" And T31 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T31 "));
+    run.refill([&] {
+        LineCosting costing(run.db());
+        auto rs = voucherLines(run, vouchersQualified, {});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const LineFigures f = costLine(costing, *rs);
+            const double sales = salesOf(runtime::CStr(rs->Value(QStringLiteral("Kind"))), *rs);
+            insertRaw(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T51"), QStringLiteral("T254"),
+                            QStringLiteral("T95"), QStringLiteral("T242")},
+                      {rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T10")), f.base, sales, sales - f.cost, 0.0});
+        }
+        foldRawRows(run.db(), run.key(),
+                    {QStringLiteral("T5"), QStringLiteral("T10"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
+    });
+    run.bind();
+    writeFoldSummary(run,
+                     {{QStringLiteral("T51"), QStringLiteral("销售数量合计")},
+                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
+                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
+                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     2);
+}
+
+namespace {
+
+// The vouchers of the date range with their lines, one call per voucher in the order written;
+// a voucher without lines (or without matching lines) comes with none.
+struct VoucherFigures {
+    Variant number, trader, name, kind, day, net, gross;
+    double quantity = 0, cost = 0, lineSales = 0;
+    int lines = 0;
+};
+
+void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::function<void(const VoucherFigures&)>& take) {
+    const QueryClause vouchers = voucherClause(run, kDates);
+    LineCosting costing(run.db());
+    // The voucher's figures from its lines, read once for the whole range.
+    QHash<QString, VoucherFigures> figures;
+    {
+        QList<Variant> parameters = vouchers.parameters;
+        parameters += lineClause.parameters;
+        auto lines = run.db().OpenRecordset(
+            QStringLiteral("Select Pi1Fa2Dan1Ju4_All.T111, Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T17, Pi1Fa2Dan1Ju4_All.T51, "
+                           "Pi1Fa2Dan1Ju4_All.T71, Pi1Fa2Dan1Ju4_All.T73, Pi1Fa2Dan1Ju4.T101 As Kind "
+                           "From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 "
+                           "And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
+                vouchers.text + lineClause.text,
+            dao::dbOpenSnapshot, 0, parameters);
+        for (; !lines->Eof(); lines->MoveNext()) {
+            VoucherFigures& v = figures[runtime::CStr(lines->Value(QStringLiteral("T111")))];
+            const LineFigures f = costLine(costing, *lines);
+            v.quantity += f.base;
+            v.cost += f.cost;
+            v.lineSales += salesOf(runtime::CStr(lines->Value(QStringLiteral("Kind"))), *lines);
+            ++v.lines;
+        }
+    }
+    auto headers = run.db().OpenRecordset(QStringLiteral("Select * From Pi1Fa2Dan1Ju4 Where Pi1Fa2Dan1Ju4.NoS >= 0 ") + vouchers.text,
+                                          dao::dbOpenSnapshot, 0, vouchers.parameters);
+    for (; !headers->Eof(); headers->MoveNext()) {
+        VoucherFigures v = figures.value(runtime::CStr(headers->Value(QStringLiteral("T111"))));
+        v.number = headers->Value(QStringLiteral("T111"));
+        v.trader = headers->Value(QStringLiteral("T24"));
+        v.name = headers->Value(QStringLiteral("T31"));
+        v.kind = headers->Value(QStringLiteral("T101"));
+        v.day = headers->Value(QStringLiteral("T49"));
+        v.net = headers->Value(QStringLiteral("T71"));
+        v.gross = headers->Value(QStringLiteral("T73"));
+        take(v);
+    }
+}
+
+}  // namespace
+
+void runCustomerPurchasingPower(QueryRun& run) {
+    run.refill([&] {
+        // What was settled of each voucher of the range, over all its settlement rows.
+        const QueryClause vouchers = voucherClause(run, kDates);
+        QHash<QString, double> settled;
+        auto rs = run.db().OpenRecordset(
+            QStringLiteral("Select T47, Sum(T119) As Settled From Jie2Suan4_Menu Where T47 In (Select T111 From Pi1Fa2Dan1Ju4 "
+                           "Where Pi1Fa2Dan1Ju4.NoS >= 0 ") +
+                vouchers.text + QStringLiteral(") Group By T47"),
+            dao::dbOpenSnapshot, 0, vouchers.parameters);
+        for (; !rs->Eof(); rs->MoveNext())
+            settled.insert(runtime::CStr(rs->Value(QStringLiteral("T47"))).toCaseFolded().trimmed(), amountOf(rs->Value(QStringLiteral("Settled"))));
+        forEachVoucher(run, {}, [&](const VoucherFigures& v) {
+            const QString kind = runtime::CStr(v.kind);
+            const double sales = kind == kValueAddedTax ? amountOf(v.gross) : kind == kNoValueAddedTax ? amountOf(v.net) : 0.0;
+            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T254"), QStringLiteral("T95"),
+                            QStringLiteral("T119"), QStringLiteral("T242")},
+                      {v.trader, v.name, sales, sales - v.cost,
+                       settled.value(runtime::CStr(v.number).toCaseFolded().trimmed(), 0.0), 0.0});
+        });
+        foldRawRows(run.db(), run.key(),
+                    {QStringLiteral("T24"), QStringLiteral("T31"), {QStringLiteral("T119"), QStringLiteral("T254"), QStringLiteral("T95")}});
+    });
+    run.bind();
+    writeFoldSummary(run,
+                     {{QStringLiteral("T119"), QStringLiteral("已结算金额合计")},
+                      {QStringLiteral("T254"), QStringLiteral("销售额合计")},
+                      {QStringLiteral("T95"), QStringLiteral("预期利润合计")},
+                      {QStringLiteral("T242"), QStringLiteral("销售批次合计")}},
+                     2);
+}
+
+void runSalesPriceComparison(QueryRun& run) {
+    const QueryClause goods =
+        buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal}, {QStringLiteral("T10"), ClauseKind::Equal}},
+                         [&](const QString& code) { return run.conditionValue(code); });
+    QueryClause lines;
+    lines.text = QString(goods.text).replace(QStringLiteral(" And T"), QStringLiteral(" And Pi1Fa2Dan1Ju4_All.T"));
+    lines.parameters = goods.parameters;
+    run.refill([&] {
+        forEachVoucher(run, lines, [&](const VoucherFigures& v) {
+            // A voucher without a counted quantity holds no price.
+            if (v.quantity == 0) return;
+            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T101"), QStringLiteral("T211"),
+                            QStringLiteral("T51"), QStringLiteral("T248"), QStringLiteral("T254"), QStringLiteral("T95")},
+                      {v.trader, v.name, v.kind, v.day, v.quantity, v.lineSales / v.quantity, v.lineSales, v.lineSales - v.cost});
+        });
+    });
+    run.bind();
+    writeFoldSummary(run, {{QStringLiteral("T254"), QStringLiteral("销售额合计")}, {QStringLiteral("T95"), QStringLiteral("预期利润合计")}}, 2);
+}
+
+}  // namespace biz

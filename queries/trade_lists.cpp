@@ -1,0 +1,300 @@
+#include "queries/trade_lists.h"
+
+#include "dao/dao.h"
+#include "queries/queries_session.h"
+#include "queries/query_run.h"
+#include "queries/trade_costing.h"
+#include "runtime/functions.h"
+
+#include <QHash>
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+const QString kNoRow = QStringLiteral(" and NoS < 0");
+const QString kValueAddedTax = QStringLiteral("增值税");
+const QString kNoValueAddedTax = QStringLiteral("非增值税");
+
+QString table(const QueryRun& run) { return dao::SqlName(run.key()); }
+
+// ---------------------------------------------------------------- per-document steps
+
+// Purchase vouchers: cost and retail value summed over the lines, the header's two totals added.
+void purchaseSums(QueryRun& run) {
+    const QString key = table(run);
+    const QString lines = QStringLiteral(" From Go4Jin4Dan1Ju4_All Where Go4Jin4Dan1Ju4_All.T102 = ") + key + QStringLiteral(".T102)");
+    run.db().Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = (Select Sum(T70 * T59)") + lines +
+                     QStringLiteral(", T74 = (Select Sum(T70 * T15)") + lines + QStringLiteral(", T73 = T75 + T76"));
+}
+
+// Purchase returns are valued at the quantity returned (T104); T70 is what was left of the
+// purchase line before the return.
+void purchaseReturnSums(QueryRun& run) {
+    const QString key = table(run);
+    const QString lines =
+        QStringLiteral(" From Go4Jin4Tui4Chu1_All Where Go4Jin4Tui4Chu1_All.T103 = ") + key + QStringLiteral(".T103)");
+    run.db().Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = (Select Sum(T104 * T59)") + lines +
+                     QStringLiteral(", T74 = (Select Sum(T104 * T15)") + lines +
+                     QStringLiteral(", T259 = (Select Sum(T59 * T104 * T52 / 100)") + lines + QStringLiteral(", T73 = T75 + T76"));
+}
+
+// Walks the listed documents and writes what `edit` sets on each.
+void editRows(QueryRun& run, const std::function<void(dao::Recordset&)>& edit) {
+    auto rows = run.db().OpenRecordset(QStringLiteral("Select * From ") + table(run));
+    for (; !rows->Eof(); rows->MoveNext()) {
+        rows->Edit();
+        edit(*rows);
+        rows->Update();
+    }
+}
+
+// Wholesale vouchers: each line costed at the snapshot its voucher's posting took, in smallest
+// units by the unit formula; profit on the amount without tax; the tax by invoice kind.
+void wholesaleCost(QueryRun& run) {
+    LineCosting costing(run.db());
+    QHash<QString, double> cost;
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select T111, T5, T17, T51 From Pi1Fa2Dan1Ju4_All Where T111 In (Select T111 From ") +
+                                            table(run) + QStringLiteral(")"),
+                                        dao::dbOpenSnapshot);
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant voucher = lines->Value(QStringLiteral("T111"));
+        const Variant goods = lines->Value(QStringLiteral("T5"));
+        const double base = costing.formulaFactor(goods, lines->Value(QStringLiteral("T17"))) * amountOf(lines->Value(QStringLiteral("T51")));
+        if (const std::optional<double> price = costing.snapshotPrice(voucher, goods))
+            cost[runtime::CStr(voucher)] += *price * base;
+    }
+    editRows(run, [&](dao::Recordset& row) {
+        const double c = cost.value(runtime::CStr(row.Value(QStringLiteral("T111"))), 0.0);
+        const double net = amountOf(row.Value(QStringLiteral("T71")));
+        row.SetValue(QStringLiteral("T54"), c);
+        row.SetValue(QStringLiteral("T95"), net - c);
+        const QString kind = runtime::CStr(row.Value(QStringLiteral("T101")));
+        if (kind == kValueAddedTax)
+            row.SetValue(QStringLiteral("T76"), amountOf(row.Value(QStringLiteral("T73"))) - net);
+        else if (kind == kNoValueAddedTax)
+            row.SetValue(QStringLiteral("T76"), 0.0);
+    });
+}
+
+// Wholesale returns: the returned quantity in smallest units by the stored unit factor, valued
+// at the goods' cost price now.
+void wholesaleReturnCost(QueryRun& run) {
+    LineCosting costing(run.db());
+    QHash<QString, double> cost;
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select T112, T5, T17, T207 From Pi1Fa1Tui4Hui2_All Where T112 In (Select T112 From ") +
+                                            table(run) + QStringLiteral(")"),
+                                        dao::dbOpenSnapshot);
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant goods = lines->Value(QStringLiteral("T5"));
+        const double base = costing.storedFactor(goods, lines->Value(QStringLiteral("T17"))) * amountOf(lines->Value(QStringLiteral("T207")));
+        if (const std::optional<double> price = costing.currentPrice(goods))
+            cost[runtime::CStr(lines->Value(QStringLiteral("T112")))] += *price * base;
+    }
+    editRows(run, [&](dao::Recordset& row) {
+        row.SetValue(QStringLiteral("T54"), cost.value(runtime::CStr(row.Value(QStringLiteral("T112"))), 0.0));
+    });
+}
+
+// ---------------------------------------------------------------- the table
+
+SummaryItem item(const char* expression, const char* caption) {
+    return SummaryItem{QString::fromUtf8(expression), QString::fromUtf8(caption)};
+}
+
+// A text of T183 or T184 that is no number adds nothing to the processing cost.
+const char* const kProcessingCost = "IIf(IsNumeric(T183), Val(T183), 0) * IIf(IsNumeric(T184), Val(T184), 0)";
+
+QList<MasterList> makeMasterLists() {
+    const QString noRow = kNoRow;
+    auto row = [&](int number, const char* header, const char* numberField, const char* insert, const char* order,
+                   bool guarded, QueryProcedure step, QList<SummaryItem> summary, bool noSummary = false) {
+        return MasterList{number,
+                          QString::fromUtf8(header),
+                          QString::fromUtf8(numberField),
+                          QString::fromUtf8(insert),
+                          QString::fromUtf8(order),
+                          guarded ? noRow : QString(),
+                          step,
+                          std::move(summary),
+                          noSummary};
+    };
+    const QList<SummaryItem> costAndRetail = {item("T54", "成本金额合计"), item("T74", "零售金额合计")};
+    const QList<SummaryItem> amount75 = {item("T75", "金额合计")};
+    return {
+        row(21, "Go4Jin4Dan1Ju4", "T102", "T49,T24,T31,T75,T76,T21,T37,T101,T102", "T187 T188 T37 T21 T102 T24 T31", true,
+            purchaseSums, costAndRetail),
+        row(22, "Go4Jin4Tui4Chu1", "T103", "T49,T75,T76,T21,T37,T103", "T187 T188 T37 T21 T103", true, purchaseReturnSums,
+            costAndRetail),
+        row(23, "Gou4Jin4Tui4Bu3Jia4Dan1", "T113", "", "T187 T188 T37 T21 T113 T24 T31", true, nullptr, amount75),
+        row(25, "Pi1Fa2Dan1Ju4", "T111", "T111,T49,T24,T31,T71,T73,T21,T37,T50,T101,T69,T52",
+            "T187 T188 T37 T21 T111 T24 T31 T101 T69", true, wholesaleCost, {}, true),
+        row(26, "Pi1Fa1Tui4Hui2", "T112", "T112,T75,T49,T21,T37", "T187 T188 T37 T21 T112", true, wholesaleReturnCost,
+            {item("T75", "金额合计"), item("T54", "成本金额合计")}),
+        row(27, "Pi1Fa14Tui4Bu3Jia4Dan1", "T116", "", "T187 T188 T37 T21 T116 T24 T31", true, nullptr, amount75),
+        row(36, "Shang1Pin3", "T5", "", "~T5 ~T10", false, nullptr, {}),
+        row(37, "Pian2Dian3Dan2", "T164", "", "T187 T188", false, nullptr, amount75),
+        row(38, "Sun3Yi4Dan1", "T162", "", "T187 T188", false, nullptr, {item("T163", "金额合计")}),
+        row(39, "Jia1Gong1", "T180", "", "T187 T188", false, nullptr, {item(kProcessingCost, "加工费用合计")}),
+    };
+}
+
+QList<QueryCondition> inReadOrder(const QueryEntry& entry, const QString& order) {
+    QList<QueryCondition> result;
+    for (QString code : order.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        code.remove(QLatin1Char('~'));
+        for (const QueryCondition& c : entry.conditions)
+            if (c.code == code) result << c;
+    }
+    return result;
+}
+
+QString columnText(const QStringList& codes) {
+    QStringList names;
+    for (const QString& c : codes)
+        if (!runtime::Trim(c).isEmpty()) names << dao::SqlName(runtime::Trim(c));
+    return names.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+const QList<MasterList>& masterLists() {
+    static const QList<MasterList> lists = makeMasterLists();
+    return lists;
+}
+
+const MasterList* findMasterList(int number) {
+    for (const MasterList& m : masterLists())
+        if (m.number == number) return &m;
+    return nullptr;
+}
+
+void runMasterList(QueryRun& run) {
+    const MasterList* list = findMasterList(run.entry().number);
+    if (!list) return;
+    const QString columns = columnText(list->insertColumns.isEmpty() ? run.columns() : list->insertColumns.split(QLatin1Char(',')));
+    QueryClause clause = buildQueryClause(inReadOrder(run.entry(), list->readOrder),
+                                          [&](const QString& code) { return run.conditionValue(code); });
+    clause.guardWith(list->guard);
+    run.refill([&] {
+        run.db().Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral(" (") + columns + QStringLiteral(")   SELECT ") +
+                             columns + QStringLiteral(" FROM ") + dao::SqlName(list->header) + QStringLiteral(" Where NoS >= 0 ") +
+                             clause.text,
+                         0, clause.parameters);
+        if (list->perDocument) list->perDocument(run);
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- single lines
+
+namespace {
+
+struct VoucherLines {
+    QString header, numberField, lineTable;
+    QString insertColumns;  // empty: the configured list
+    std::function<void(QueryRun&)> complete;
+};
+
+void runVoucherLines(QueryRun& run, const VoucherLines& v) {
+    const auto valueOf = [&](const QString& code) { return run.conditionValue(code); };
+    const QueryClause dates = buildQueryClause(
+        {{QStringLiteral("T187"), ClauseKind::DateFrom}, {QStringLiteral("T188"), ClauseKind::DateTo}}, valueOf);
+    QueryClause lines = buildQueryClause({{QStringLiteral("T5"), ClauseKind::Equal},
+                                          {QStringLiteral("T10"), ClauseKind::Equal},
+                                          {QStringLiteral("T22"), ClauseKind::Equal}},
+                                         valueOf);
+    // The vouchers of the range as a selection of their numbers: a range that holds none gives
+    // no line, and no list of numbers grows with the range.
+    if (!dates.isEmpty()) {
+        lines.text += QStringLiteral(" And ") + v.numberField + QStringLiteral(" In (Select ") + v.numberField +
+                      QStringLiteral(" From ") + v.header + QStringLiteral(" Where NoS >= 0 ") + dates.text + QStringLiteral(")");
+        lines.parameters += dates.parameters;
+    }
+    lines.guardWith(kNoRow);
+    const QString columns = columnText(v.insertColumns.isEmpty() ? run.columns() : v.insertColumns.split(QLatin1Char(',')));
+    run.refill([&] {
+        run.db().Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral(" (") + columns + QStringLiteral(")   SELECT ") +
+                             columns + QStringLiteral(" FROM ") + v.lineTable + QStringLiteral(" Where NoS >= 0 ") + lines.text,
+                         0, lines.parameters);
+        if (v.complete) v.complete(run);
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// Each wholesale line gets its voucher's trader and date, and, from the snapshot its posting
+// took, the cost, the expected profit on the basis its invoice kind gives and the profit rate.
+void completeWholesaleLines(QueryRun& run) {
+    LineCosting costing(run.db());
+    struct Header {
+        Variant trader, traderName, date, kind;
+    };
+    QHash<QString, std::optional<Header>> headers;
+    auto headerOf = [&](const Variant& number) -> const std::optional<Header>& {
+        const QString key = runtime::CStr(number);
+        auto it = headers.find(key);
+        if (it != headers.end()) return *it;
+        auto rs = run.db().OpenRecordset(QStringLiteral("Select T24, T31, T49, T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
+                                         dao::dbOpenSnapshot, 0, {number});
+        std::optional<Header> h;
+        if (!rs->Eof())
+            h = Header{rs->Value(QStringLiteral("T24")), rs->Value(QStringLiteral("T31")), rs->Value(QStringLiteral("T49")),
+                       rs->Value(QStringLiteral("T101"))};
+        return *headers.insert(key, h);
+    };
+    editRows(run, [&](dao::Recordset& row) {
+        const Variant number = row.Value(QStringLiteral("T111"));
+        const Variant goods = row.Value(QStringLiteral("T5"));
+        // A line whose voucher is gone takes no invoice kind from the line before it.
+        QString kind;
+        if (const std::optional<Header>& h = headerOf(number)) {
+            row.SetValue(QStringLiteral("T24"), h->trader);
+            row.SetValue(QStringLiteral("T31"), h->traderName);
+            row.SetValue(QStringLiteral("T211"), h->date);
+            kind = runtime::CStr(h->kind);
+        }
+        auto snapshot = run.db().OpenRecordset(QStringLiteral("Select T54, T100 From NowCommodity Where T47 = ? And T5 = ?"),
+                                               dao::dbOpenSnapshot, 0, {number, goods});
+        if (snapshot->Eof()) return;
+        row.SetValue(QStringLiteral("T100"), snapshot->Value(QStringLiteral("T100")));
+        const double cost = amountOf(snapshot->Value(QStringLiteral("T54"))) *
+                            (costing.formulaFactor(goods, row.Value(QStringLiteral("T17"))) * amountOf(row.Value(QStringLiteral("T51"))));
+        const double basis = amountOf(row.Value(kind == kValueAddedTax ? QStringLiteral("T73") : QStringLiteral("T71")));
+        const double profit = basis - cost;
+        row.SetValue(QStringLiteral("T54"), cost);
+        row.SetValue(QStringLiteral("T95"), profit);
+        // A loss gives a negative rate; a basis of 0 gives none.
+        row.SetValue(QStringLiteral("T523"), basis != 0 ? Variant(profit / basis) : Variant::null());
+    });
+}
+
+}  // namespace
+
+void runGoodsPurchaseLines(QueryRun& run) {
+    runVoucherLines(run, {QStringLiteral("Go4Jin4Dan1Ju4"), QStringLiteral("T102"), QStringLiteral("Go4Jin4Dan1Ju4_All"), QString(), {}});
+}
+
+void runGoodsWholesaleLines(QueryRun& run) {
+    runVoucherLines(run, {QStringLiteral("Pi1Fa2Dan1Ju4"), QStringLiteral("T111"), QStringLiteral("Pi1Fa2Dan1Ju4_All"),
+                          QStringLiteral("T5,T10,T51,T61,T60,T19,T17,T22,T71,T72,T73,T16,T111"), completeWholesaleLines});
+}
+
+// ---------------------------------------------------------------- service records
+
+void runServiceRecords(QueryRun& run) {
+    const QString recordTable = run.entry().source;
+    QueryClause clause = run.clause();
+    const QString list = GetQueryFieldList(run.entry().name);
+    const QString where = clause.isEmpty() ? QStringLiteral("NoS<0") : QStringLiteral("NoS >= 0 ") + clause.literal;
+    run.bind(QStringLiteral(" SELECT ") + list + QStringLiteral(" FROM ") + recordTable + QStringLiteral("  Where ") + where);
+    auto count = run.db().OpenRecordset(QStringLiteral(" SELECT Count(*) As Num_S FROM ") + recordTable + QStringLiteral(" Where ") +
+                                            (clause.isEmpty() ? QStringLiteral("NoS<0") : QStringLiteral("NoS >= 0 ") + clause.text),
+                                        dao::dbOpenSnapshot, 0, clause.parameters);
+    run.session().queryPaneView().setSummary(querySummaryText(run.entry().name, count->Value(QStringLiteral("Num_S")), {}));
+}
+
+}  // namespace biz

@@ -1,0 +1,29 @@
+#pragma once
+// The stock of each goods over the storage places: the stock balance list (库存余额表), the
+// stock distribution (商品库存分布查询) and the stock warning (商品库存预警).
+//
+// Every place keeps its stock in a table of its own; the stock fold totals the rows of each
+// goods code over the places read, keeps the goods name of the first row read, and writes one
+// row per goods that has a goods record, in the order its code was first read. What the row
+// carries besides the total is the query's: prices and the stock amount, or the limits and the
+// warning. No data column serves as a marker while the fold runs, so a goods whose unit is one
+// blank is listed as any other.
+
+#include "runtime/variant.h"
+
+#include <QString>
+
+namespace biz {
+
+class QueryRun;
+
+void runStockBalance(QueryRun& run);
+void runStockDistribution(QueryRun& run);
+void runStockWarning(QueryRun& run);
+
+// The warning of a total against its limits, empty when it lies within them. An upper limit of 0
+// (the goods default) is no upper limit; a lower limit of 0 still flags a negative stock; when
+// both are crossed the lower limit's text is given. A Null limit crosses nothing.
+QString stockWarning(double total, const runtime::Variant& upper, const runtime::Variant& lower);
+
+}  // namespace biz
