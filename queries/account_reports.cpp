@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "queries/comparison_period.h"
 #include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
 #include "queries/query_run.h"
@@ -130,6 +131,61 @@ void runByDimension(QueryRun& run) {
                          0, parameters);
     });
     run.bind(QStringLiteral("Select ") + columns + QStringLiteral(" From ") + run.key());
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- same-period comparison
+
+// Per value of the picked dimension found in the journal (fallback goods), the picked measure of
+// its sales rows in each of the five comparison periods. A value that is Null matches the rows
+// where it is Null.
+void SamePeriodComparison(QueryRun& run) {
+    const ReportDimension d = readDimension(run, QStringLiteral("商品"));
+    const QString measure = run.conditionValue(QStringLiteral("T134"));
+    const QString columns = d.columns.join(QLatin1Char(','));
+    const QStringList periodColumns = {QStringLiteral("T291"), QStringLiteral("T295"), QStringLiteral("T292"),
+                                       QStringLiteral("T293"), QStringLiteral("T294")};
+    const QDate today = runtime::dateFromSerial(runtime::Date().toDate());
+    QList<QList<Variant>> periods;
+    for (int k = 1; k <= 5; ++k) {
+        const ComparisonPeriod p = GetComparisonPeriod(k, today);
+        periods << QList<Variant>{Variant::date(runtime::serialFromDate(p.firstDay)),
+                                  Variant::date(runtime::serialFromDate(p.lastDay))};
+    }
+    const QString sales = QStringLiteral(" From Jie2Suan4_Menu Where (T123 = '柜台零售' Or T123 = '批发制单') And ");
+    const QString within = QStringLiteral(" And T49 >= ? And T49 <= ?");
+    run.refill([&] {
+        dao::Database& db = run.db();
+        db.Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral(" (") + columns + QStringLiteral(") Select Distinct ") +
+                   columns + QStringLiteral(" From ") + kJournal);
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const QString column = d.columns.first();
+            const Variant value = rows->Value(column);
+            QString filter = column + (value.isNull() ? QStringLiteral(" Is Null") : QStringLiteral(" = ?"));
+            QList<Variant> values;
+            if (!value.isNull()) values << value;
+            rows->Edit();
+            for (int k = 0; k < 5; ++k) {
+                const QList<Variant> parameters = values + periods.at(k);
+                Variant figure;
+                if (measure == QStringLiteral("销售额") || measure == QStringLiteral("销售数量")) {
+                    const QString summed = measure == QStringLiteral("销售额") ? QStringLiteral("T118") : QStringLiteral("T99");
+                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S") + sales + filter + within,
+                                                dao::dbOpenSnapshot, 0, parameters);
+                    figure = sum->Value(QStringLiteral("S"));
+                } else if (measure == QStringLiteral("预期利润")) {
+                    figure = Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + sales + filter + within,
+                                                       parameters));
+                } else {
+                    continue;
+                }
+                rows->SetValue(periodColumns.at(k), figure);
+            }
+            rows->Update();
+        }
+    });
+    run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T291,T295,T292,T293,T294 From ") + run.key());
     run.writeSummary();
 }
 
@@ -344,6 +400,10 @@ void describeAccountReports(QueryEntry& e) {
     case 57:
         e.procedure = UnsoldGoodsReport;
         e.summary = totals({{"T56", "库存金额合计"}});
+        break;
+    case 61:
+        e.procedure = SamePeriodComparison;
+        e.noSummary = true;
         break;
     case 58:
         e.procedure = BusinessOverviewAnalysis;

@@ -129,8 +129,8 @@ protected:
                  {QString::fromUtf8(n.document), QString::fromUtf8(n.goods), day(0), n.cost, n.rate, QString::fromUtf8(n.unit)});
         // Counter retail: a sale of 2 and a return of 1, settled at once.
         for (double quantity : {2.0, -1.0})
-            data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
-                                "Values ('柜台零售', 'LS1', ?, '柜台零售没有交易商信息', '柜台零售没有交易商信息', ?, ?, ?, 'G1', 'G1名', ?)"),
+            data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99, T21) "
+                                "Values ('柜台零售', 'LS1', ?, '柜台零售没有交易商信息', '柜台零售没有交易商信息', ?, ?, ?, 'G1', 'G1名', ?, Null)"),
                  {day(0), 15 * quantity, 15 * quantity, debit, quantity});
         // A book of opening 100 whose entries bring it to 250 (the last stored balance is stale),
         // a book without entries, and one account.
@@ -234,6 +234,12 @@ TEST_F(AccountReportsTest, EachReportGivesItsRowsAndSummaryForItsConditions) {
          "100|-1|50|50; 117|-1|50|67; 117|-1|50|67",
          "单据数: 9   销售成本合计: 180   预期利润合计: 189"},
         {"无销售商品报表", {}, "T5,T55,T56,T54", "T5", "G3|0|0|4", "单据数: 1   库存金额合计: 0"},
+        // This month and this year against last year; a trader with purchases only has no sales.
+        {"同期比较", {{"T267", "交易商"}}, "T24,T291,T293,T294", "T24",
+         "C1|234|234|<Null>; C2|100|100|<Null>; S1|<Null>|<Null>|<Null>; S2|<Null>|<Null>|<Null>; 柜台零售没有交易商信息|15|15|<Null>",
+         nullptr},
+        // The counter-retail rows have no department: their row still finds them.
+        {"同期比较", {{"T267", "部门"}, {"T134", "预期利润"}}, "T21,T291,T294", "T21", "<Null>|5|0; 一部|117|0", nullptr},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name);
@@ -242,7 +248,8 @@ TEST_F(AccountReportsTest, EachReportGivesItsRowsAndSummaryForItsConditions) {
         for (const auto& [code, value] : c.conditions) setCondition(QString::fromUtf8(code), QString::fromUtf8(value));
         biz::DispatchQuery(session());
         EXPECT_EQ(rows(QString::fromUtf8(c.columns), QString::fromUtf8(c.order)), QString::fromUtf8(c.rows));
-        EXPECT_EQ(view().summary(), name + QStringLiteral("\r\n---查询结果----\r\n") + QString::fromUtf8(c.summary));
+        EXPECT_EQ(view().summary(), c.summary ? name + QStringLiteral("\r\n---查询结果----\r\n") + QString::fromUtf8(c.summary)
+                                              : biz::kNoSummary);
     }
 }
 
