@@ -275,6 +275,79 @@ void UnsoldGoodsReport(QueryRun& run) {
     run.writeSummary();
 }
 
+// Per goods item: its stock and value, its share of all stock value, the value with its open
+// journal amounts, the stock per place, the quantity sold per day since the start date (both ends
+// counted, one day count for the figure and the rate) and how long the stock per place lasts. No
+// place or no stock value at all leaves the figures that would divide by it empty.
+void StockStructureAnalysis(QueryRun& run) {
+    const QueryClause clause = reportDateClause(run);
+    const QString start = run.conditionValue(QStringLiteral("T187"));
+    std::optional<double> days;  // the days from the start to today, both counted
+    if (!runtime::Trim(start).isEmpty())
+        days = std::floor(runtime::Date().toDate()) - std::floor(runtime::CDate(Variant(start)).toDate()) + 1;
+    run.refill([&] {
+        dao::Database& db = run.db();
+        StockLookup stock;
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                   QStringLiteral(" (T5,T10) SELECT T5,T10 FROM Shang1Pin3 Where NoS >= 0"));
+        const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
+        double total = 0;
+        QHash<QString, double> prices;
+        auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
+        for (; !goods->Eof(); goods->MoveNext()) {
+            const Variant code = goods->Value(QStringLiteral("T5"));
+            if (code.isNull()) continue;
+            const double price = number(goods->Value(QStringLiteral("T54")));
+            total += stock.of(runtime::CStr(code)) * price;
+            if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
+        }
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const Variant code = rows->Value(QStringLiteral("T5"));
+            if (code.isNull()) continue;
+            const QString k = runtime::CStr(code);
+            const double quantity = stock.of(k);
+            const double value = quantity * prices.value(k);
+            QList<Variant> parameters{code};
+            parameters << clause.parameters;
+            const double open = number(aggregate(
+                db, QStringLiteral("Select Sum(T118 - T119) From Jie2Suan4_Menu Where T5 = ?") + clause.text, parameters));
+            const Variant sold = aggregate(db,
+                                           QStringLiteral("Select Sum(T99) From Jie2Suan4_Menu Where T5 = ? And "
+                                                          "(T123 = '批发制单' Or T123 = '柜台零售')") +
+                                               clause.text,
+                                           parameters);
+            rows->Edit();
+            rows->SetValue(QStringLiteral("T55"), Variant(quantity));
+            rows->SetValue(QStringLiteral("T56"), Variant(value));
+            if (total != 0) rows->SetValue(QStringLiteral("T258"), Variant(value / total));
+            rows->SetValue(QStringLiteral("T279"), Variant(open + value));
+            double rate = 0;
+            if (!days) {
+                rows->SetValue(QStringLiteral("T282"), sold);
+                rate = number(sold);
+            } else if (*days > 0) {
+                rate = number(sold) / *days;
+                rows->SetValue(QStringLiteral("T282"), Variant(rate));
+            }
+            if (places > 0) {
+                const double perPlace = quantity / places;
+                rows->SetValue(QStringLiteral("T280"), Variant(perPlace));
+                if (rate == 0) {
+                    rows->SetValue(QStringLiteral("T283"), Variant::integer(0));
+                    rows->SetValue(QStringLiteral("T284"), Variant::integer(0));
+                } else {
+                    rows->SetValue(QStringLiteral("T283"), Variant(perPlace / rate));
+                    if (perPlace != 0) rows->SetValue(QStringLiteral("T284"), Variant(365 / perPlace / rate));
+                }
+            }
+            rows->Update();
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
 // Five rows, one per comparison period: sales and what of them is open, wholesale returns,
 // purchases, purchase returns and what of them is open, the expected profit, the stock-taking and
 // loss/gain totals, and in the first row the value of the stock now.

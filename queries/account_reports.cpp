@@ -401,6 +401,10 @@ void describeAccountReports(QueryEntry& e) {
         e.procedure = UnsoldGoodsReport;
         e.summary = totals({{"T56", "库存金额合计"}});
         break;
+    case 59:
+        e.procedure = StockStructureAnalysis;
+        e.noSummary = true;
+        break;
     case 61:
         e.procedure = SamePeriodComparison;
         e.noSummary = true;

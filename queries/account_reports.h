@@ -36,6 +36,7 @@ QString ageingBucket(double rowDay, double today);
 void InOutStockReport(QueryRun& run);
 void CostProfitReport(QueryRun& run);
 void UnsoldGoodsReport(QueryRun& run);
+void StockStructureAnalysis(QueryRun& run);
 void BusinessOverviewAnalysis(QueryRun& run);
 
 // The clause of a report's date rows only (its other rows it reads itself).
