@@ -1,7 +1,426 @@
+#include "queries/account_reports.h"
+
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "queries/comparison_period.h"
+#include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
+#include "queries/query_run.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_values.h"
+
+#include <QHash>
+#include <cmath>
 
 namespace biz {
 
-void describeAccountReports(QueryEntry&) {}
+using runtime::Variant;
+
+namespace {
+
+const QString kJournal = QStringLiteral("Jie2Suan4_Menu");
+
+QString table(const QueryRun& run) { return dao::SqlName(run.key()); }
+
+double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+// ---------------------------------------------------------------- grouped journal statements
+
+// A report that is one grouped statement over the journal: the columns it writes, the
+// expressions that fill them, the kinds it takes and what it groups by.
+struct JournalGroup {
+    int number;
+    const char* columns;
+    const char* expressions;
+    const char* filter;  // after " Where NoS >= 0"
+    const char* groupBy;
+};
+
+const JournalGroup kJournalGroups[] = {
+    // Trader account pages: one row per voucher (date, number, kind) of the side.
+    {42, "T49,T47,T123,T118,T119,T147", "T49,T47,T123,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
+     " And T123 Like '购进*'", "T49,T47,T123"},
+    {43, "T49,T47,T123,T118,T119,T146", "T49,T47,T123,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
+     " And T123 Like '批发*'", "T49,T47,T123"},
+    // Period summaries and the net balance: one row per trader.
+    {44, "T24,T31,T118,T119,T147", "T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)", " And T123 Like '购进*'",
+     "T24,T31"},
+    {45, "T24,T31,T118,T119,T146", "T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)", " And T123 Like '批发*'",
+     "T24,T31"},
+    {46, "T24,T31,T118,T119,T266", "T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)", "", "T24,T31"},
+    // Parallel accounts: one row per voucher with its date and trader. The register entries share
+    // one number; grouping by date and trader too keeps each entry's own date and trader.
+    {47, "T47,T49,T24,T31,T118,T119,T147", "T47,T49,T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
+     " And T123 = '购进制单'", "T47,T49,T24,T31"},
+    {48, "T47,T49,T24,T31,T118,T119,T146", "T47,T49,T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
+     " And T123 = '批发制单'", "T47,T49,T24,T31"},
+};
+
+void runJournalGroup(QueryRun& run) {
+    const JournalGroup* group = nullptr;
+    for (const JournalGroup& g : kJournalGroups)
+        if (g.number == run.entry().number) group = &g;
+    if (!group) return;
+    const QueryClause clause = run.clause();
+    run.refill([&] {
+        run.db().Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + QString::fromUtf8(group->columns) +
+                             QStringLiteral(") Select ") + QString::fromUtf8(group->expressions) + QStringLiteral(" From ") +
+                             kJournal + QStringLiteral(" Where NoS >= 0") + QString::fromUtf8(group->filter) + clause.text +
+                             QStringLiteral(" Group By ") + QString::fromUtf8(group->groupBy),
+                         0, clause.parameters);
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- by dimension
+
+// The dimension row's value; a value that is none of the four is written back as the fallback,
+// so that the bar shows what was run.
+ReportDimension readDimension(QueryRun& run, const QString& fallback) {
+    const QString value = run.conditionValue(QStringLiteral("T267"));
+    ReportDimension d = reportDimension(value, fallback);
+    if (d.name != value) {
+        const QString caption = FieldCaption(QStringLiteral("T267"));
+        if (!caption.isEmpty()) run.session().propertyBar().values().setValue(Variant(caption), Variant(d.name));
+    }
+    return d;
+}
+
+// Receivables (debit side, settled rows too) and the purchase settlement forecast (open rows of
+// purchase vouchers), by the picked dimension or row by row.
+void runByDimension(QueryRun& run) {
+    const bool forecast = run.entry().number == 50;
+    const ReportDimension d = readDimension(run, QStringLiteral("明细"));
+    QueryClause clause = reportDateClause(run);
+    QString filter;
+    QList<Variant> parameters;
+    if (forecast) {
+        filter = QStringLiteral(" And T123 = '购进制单' And T118 <> T119");
+    } else {
+        filter = QStringLiteral(" And T86 = ?");
+        parameters << Variant(FieldCaption(QStringLiteral("T146")));
+    }
+    parameters << clause.parameters;
+
+    QString columns;
+    QString expressions;
+    QString groupBy;
+    const QString key = d.columns.join(QLatin1Char(','));
+    if (d.columns.isEmpty()) {
+        columns = forecast ? QStringLiteral("T47,T49,T5,T10,T24,T31,T118,T119,T147,T21,T37")
+                           : QStringLiteral("T49,T47,T24,T31,T5,T10,T146,T21,T37");
+        expressions = forecast ? QStringLiteral("T47,T49,T5,T10,T24,T31,T118,T119,T118-T119,T21,T37")
+                               : QStringLiteral("T49,T47,T24,T31,T5,T10,T118-T119,T21,T37");
+    } else if (forecast) {
+        columns = key + QStringLiteral(",T245,T118,T119,T147");
+        expressions = key + QStringLiteral(",Count(") + d.columns.first() +
+                      QStringLiteral("),Sum(T118),Sum(T119),Sum(T118)-Sum(T119)");
+        groupBy = QStringLiteral(" Group By ") + key;
+    } else {
+        columns = key + QStringLiteral(",T146");
+        expressions = key + QStringLiteral(",Sum(T118)-Sum(T119)");
+        groupBy = QStringLiteral(" Group By ") + key;
+    }
+    run.refill([&] {
+        run.db().Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + columns + QStringLiteral(") Select ") +
+                             expressions + QStringLiteral(" From ") + kJournal + QStringLiteral(" Where NoS >= 0") + filter +
+                             clause.text + groupBy,
+                         0, parameters);
+    });
+    run.bind(QStringLiteral("Select ") + columns + QStringLiteral(" From ") + run.key());
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- same-period comparison
+
+// Per value of the picked dimension found in the journal (fallback goods), the picked measure of
+// its sales rows in each of the five comparison periods. A value that is Null matches the rows
+// where it is Null.
+void SamePeriodComparison(QueryRun& run) {
+    const ReportDimension d = readDimension(run, QStringLiteral("商品"));
+    const QString measure = run.conditionValue(QStringLiteral("T134"));
+    const QString columns = d.columns.join(QLatin1Char(','));
+    const QStringList periodColumns = {QStringLiteral("T291"), QStringLiteral("T295"), QStringLiteral("T292"),
+                                       QStringLiteral("T293"), QStringLiteral("T294")};
+    const QDate today = runtime::dateFromSerial(runtime::Date().toDate());
+    QList<QList<Variant>> periods;
+    for (int k = 1; k <= 5; ++k) {
+        const ComparisonPeriod p = GetComparisonPeriod(k, today);
+        periods << QList<Variant>{Variant::date(runtime::serialFromDate(p.firstDay)),
+                                  Variant::date(runtime::serialFromDate(p.lastDay))};
+    }
+    const QString sales = QStringLiteral(" From Jie2Suan4_Menu Where (T123 = '柜台零售' Or T123 = '批发制单') And ");
+    const QString within = QStringLiteral(" And T49 >= ? And T49 <= ?");
+    run.refill([&] {
+        dao::Database& db = run.db();
+        db.Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral(" (") + columns + QStringLiteral(") Select Distinct ") +
+                   columns + QStringLiteral(" From ") + kJournal);
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const QString column = d.columns.first();
+            const Variant value = rows->Value(column);
+            QString filter = column + (value.isNull() ? QStringLiteral(" Is Null") : QStringLiteral(" = ?"));
+            QList<Variant> values;
+            if (!value.isNull()) values << value;
+            rows->Edit();
+            for (int k = 0; k < 5; ++k) {
+                const QList<Variant> parameters = values + periods.at(k);
+                Variant figure;
+                if (measure == QStringLiteral("销售额") || measure == QStringLiteral("销售数量")) {
+                    const QString summed = measure == QStringLiteral("销售额") ? QStringLiteral("T118") : QStringLiteral("T99");
+                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S") + sales + filter + within,
+                                                dao::dbOpenSnapshot, 0, parameters);
+                    figure = sum->Value(QStringLiteral("S"));
+                } else if (measure == QStringLiteral("预期利润")) {
+                    figure = Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + sales + filter + within,
+                                                       parameters));
+                } else {
+                    continue;
+                }
+                rows->SetValue(periodColumns.at(k), figure);
+            }
+            rows->Update();
+        }
+    });
+    run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T291,T295,T292,T293,T294 From ") + run.key());
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- ageing
+
+struct AgeingKind {
+    const char* name;
+    const char* side;     // the code whose caption is the side taken
+    const char* columns;  // what the open rows are grouped by
+};
+const AgeingKind kAgeingKinds[] = {
+    {"应付交易商帐龄", "T147", "T24,T31"},
+    {"应收交易商帐龄", "T146", "T24,T31"},
+    {"应付商品帐龄", "T147", "T5,T10"},
+    {"应收商品帐龄", "T146", "T5,T10"},
+};
+
+// Every open journal row with its open amount in its age bucket; for one of the four kinds the
+// rows of its side are then summed per trader or goods item, the rows of no side staying single.
+void AgeingAnalysis(QueryRun& run) {
+    const QString key = table(run);
+    const double today = std::floor(runtime::Date().toDate());
+    const QString kind = run.conditionValue(QStringLiteral("T272"));
+    const AgeingKind* picked = nullptr;
+    for (const AgeingKind& k : kAgeingKinds)
+        if (kind == QString::fromUtf8(k.name)) picked = &k;
+
+    QString display = run.wholeTable();
+    run.refill([&] {
+        dao::Database& db = run.db();
+        auto journal = db.OpenRecordset(QStringLiteral("Select T24,T31,T5,T10,T47,T86,T49,T118,T119 From ") + kJournal,
+                                        dao::dbOpenForwardOnly);
+        for (; !journal->Eof(); journal->MoveNext()) {
+            const Variant due = journal->Value(QStringLiteral("T118"));
+            const Variant settled = journal->Value(QStringLiteral("T119"));
+            if (due.isNull() || settled.isNull()) continue;
+            const double open = due.toDouble() - settled.toDouble();
+            if (open == 0) continue;
+            const Variant day = journal->Value(QStringLiteral("T49"));
+            const QString bucket = day.isNull() ? QStringLiteral("T271") : ageingBucket(day.toDate(), today);
+            db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(T24,T31,T5,T10,T47,T86,T266,") + bucket +
+                           QStringLiteral(") Values (?,?,?,?,?,?,?,?)"),
+                       0,
+                       {journal->Value(QStringLiteral("T24")), journal->Value(QStringLiteral("T31")),
+                        journal->Value(QStringLiteral("T5")), journal->Value(QStringLiteral("T10")),
+                        journal->Value(QStringLiteral("T47")), journal->Value(QStringLiteral("T86")), Variant(open),
+                        Variant(open)});
+        }
+        if (!picked) return;
+        const QString columns = QString::fromUtf8(picked->columns);
+        db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(") + columns +
+                       QStringLiteral(",T266,T268,T269,T270,T271) Select ") + columns +
+                       QStringLiteral(",Sum(T266),Sum(T268),Sum(T269),Sum(T270),Sum(T271) From ") + key +
+                       QStringLiteral(" Where T86 = ? Group By ") + columns,
+                   0, {Variant(FieldCaption(QString::fromUtf8(picked->side)))});
+        // The grouped rows have no side; the rows of no side (a single blank) stay beside them.
+        db.Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where T86 <> ' '"));
+        display = QStringLiteral("Select ") + columns + QStringLiteral(",T266,T268,T269,T270,T271 From ") + run.key();
+    });
+    run.bind(display);
+    run.writeSummary();
+}
+
+// ---------------------------------------------------------------- account books
+
+// Every book with its opening balance, its balance now (the opening balance and its entries'
+// debits less credits) and the difference.
+void AccountBookSummary(QueryRun& run) {
+    run.refill([&] {
+        dao::Database& db = run.db();
+        db.Execute(QStringLiteral("Insert Into ") + table(run) +
+                   QStringLiteral("(T148,T86,T154,T96,T151,T152,T153) Select T148,T86,T154,T96,T151,T152,T153 From Zhang4Bu2"));
+        QHash<QString, double> moved;
+        auto entries = db.OpenRecordset(
+            QStringLiteral("Select T148, Sum(T146) As D, Sum(T147) As C From Zhang4Bu2_All Group By T148"), dao::dbOpenSnapshot);
+        for (; !entries->Eof(); entries->MoveNext())
+            moved.insert(runtime::CStr(entries->Value(QStringLiteral("T148"))),
+                         number(entries->Value(QStringLiteral("D"))) - number(entries->Value(QStringLiteral("C"))));
+        auto books = db.OpenRecordset(run.wholeTable());
+        for (; !books->Eof(); books->MoveNext()) {
+            const Variant name = books->Value(QStringLiteral("T148"));
+            const double opening = number(books->Value(QStringLiteral("T154")));
+            const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
+            books->Edit();
+            books->SetValue(QStringLiteral("T98"), Variant(balance - opening));
+            books->SetValue(QStringLiteral("T149"), Variant(balance));
+            books->Update();
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// Debits and credits per account over all books, with the account's direction.
+void AccountSubjectSummary(QueryRun& run) {
+    run.refill([&] {
+        dao::Database& db = run.db();
+        db.Execute(QStringLiteral("Insert Into ") + table(run) +
+                   QStringLiteral("(T155,T150,T146,T147,T98) Select T155,T150,Sum(T146),Sum(T147),Sum(T146)-Sum(T147) "
+                                  "From Zhang4Bu2_All Where T150 <> ' ' Group By T155,T150"));
+        QHash<QString, Variant> directions;
+        auto accounts = db.OpenRecordset(QStringLiteral("Select [Index], Name, T86 From Zhang4Ben3"), dao::dbOpenSnapshot);
+        for (; !accounts->Eof(); accounts->MoveNext()) {
+            const QString k = runtime::CStr(accounts->Value(QStringLiteral("Index"))) + QChar(0x1f) +
+                              runtime::CStr(accounts->Value(QStringLiteral("Name")));
+            if (!directions.contains(k)) directions.insert(k, accounts->Value(QStringLiteral("T86")));
+        }
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const QString k = runtime::CStr(rows->Value(QStringLiteral("T155"))) + QChar(0x1f) +
+                              runtime::CStr(rows->Value(QStringLiteral("T150")));
+            const auto found = directions.constFind(k);
+            if (found == directions.constEnd()) continue;
+            rows->Edit();
+            rows->SetValue(QStringLiteral("T86"), *found);
+            rows->Update();
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+QList<SummaryItem> totals(std::initializer_list<std::pair<const char*, const char*>> items) {
+    QList<SummaryItem> list;
+    for (const auto& [code, caption] : items) list << SummaryItem{QString::fromUtf8(code), QString::fromUtf8(caption)};
+    return list;
+}
+
+}  // namespace
+
+// Only the date rows of a report become its clause; its other rows (a dimension, a kind) are read
+// by the report itself.
+QueryClause reportDateClause(const QueryRun& run) {
+    QList<QueryCondition> dates;
+    for (const QueryCondition& c : run.entry().conditions)
+        if (c.kind == ClauseKind::DateFrom || c.kind == ClauseKind::DateTo) dates << c;
+    return buildQueryClause(dates, [&run](const QString& code) { return run.conditionValue(code); });
+}
+
+ReportDimension reportDimension(const QString& value, const QString& fallback) {
+    static const QList<ReportDimension> dimensions = {
+        {QStringLiteral("交易商"), {QStringLiteral("T24"), QStringLiteral("T31")}},
+        {QStringLiteral("部门"), {QStringLiteral("T21")}},
+        {QStringLiteral("职员"), {QStringLiteral("T37")}},
+        {QStringLiteral("商品"), {QStringLiteral("T5"), QStringLiteral("T10")}},
+    };
+    for (const ReportDimension& d : dimensions)
+        if (d.name == value) return d;
+    for (const ReportDimension& d : dimensions)
+        if (d.name == fallback) return d;
+    return {fallback, {}};
+}
+
+QString ageingBucket(double rowDay, double today) {
+    const double age = std::floor(today) - std::floor(rowDay);
+    if (age <= 30) return QStringLiteral("T268");
+    if (age <= 60) return QStringLiteral("T269");
+    if (age <= 90) return QStringLiteral("T270");
+    return QStringLiteral("T271");
+}
+
+void describeAccountReports(QueryEntry& e) {
+    switch (e.number) {
+    case 42: case 44:
+        e.procedure = runJournalGroup;
+        e.summary = totals({{"T147", "贷方金额合计"}});
+        break;
+    case 43: case 45:
+        e.procedure = runJournalGroup;
+        e.summary = totals({{"T146", "借方金额合计"}});
+        break;
+    case 46:
+        e.procedure = runJournalGroup;
+        e.summary = totals({{"T266", "未结差额合计"}});
+        break;
+    case 47:
+        e.procedure = runJournalGroup;
+        e.summary = totals({{"T147", "贷方金额合计"}});
+        break;
+    case 48:
+        e.procedure = runJournalGroup;
+        e.summary = totals({{"T146", "借方金额合计"}});
+        break;
+    case 49:
+        e.procedure = runByDimension;
+        e.summary = totals({{"T146", "借方金额合计"}});
+        break;
+    case 50:
+        e.procedure = runByDimension;
+        e.summary = totals({{"T147", "贷方金额合计"}});
+        break;
+    case 51:
+        e.procedure = AgeingAnalysis;
+        e.noSummary = true;
+        break;
+    case 53:
+        e.procedure = AccountBookSummary;
+        e.summary = totals({{"T154", "期初余额合计"}, {"T98", "浮动值合计"}, {"T149", "余额合计"}});
+        break;
+    case 54:
+        e.procedure = AccountSubjectSummary;
+        e.summary = totals({{"T146", "借方金额合计"}, {"T147", "贷方金额合计"}, {"T98", "浮动值合计"}});
+        break;
+    case 55:
+        e.procedure = InOutStockReport;
+        e.summary = totals({{"T264 - T262", "出入库金额合计"}, {"T254", "销售额合计"}, {"T95", "预期利润合计"}});
+        break;
+    case 56:
+        e.procedure = CostProfitReport;
+        e.summary = totals({{"T54", "销售成本合计"}, {"T95", "预期利润合计"}});
+        break;
+    case 57:
+        e.procedure = UnsoldGoodsReport;
+        e.summary = totals({{"T56", "库存金额合计"}});
+        break;
+    case 59:
+        e.procedure = StockStructureAnalysis;
+        e.noSummary = true;
+        break;
+    case 61:
+        e.procedure = SamePeriodComparison;
+        e.noSummary = true;
+        break;
+    case 58:
+        e.procedure = BusinessOverviewAnalysis;
+        e.noSummary = true;
+        // The periods side by side: each figure of the five rows as a chart over the periods.
+        e.layout.pickers = AxisPickers::Listed;
+        e.layout.groupCodes = {QStringLiteral("T135")};
+        e.layout.sumCodes = {QStringLiteral("T254"), QStringLiteral("T14"), QStringLiteral("T95"), QStringLiteral("T276"),
+                             QStringLiteral("T278"), QStringLiteral("T275"), QStringLiteral("T277"), QStringLiteral("T161")};
+        break;
+    default:
+        break;
+    }
+}
 
 }  // namespace biz

@@ -53,6 +53,7 @@ enum class AxisPickers {
     None,       // both hidden, the horizontal list empty
     Retail,     // horizontal and vertical shown: T47 T37 T49 T50 T21 T37 T69 / T14 T48
     EmptyOnly,  // horizontal and vertical shown; nothing added to either list
+    Listed,     // horizontal and vertical shown, offering the layout's own codes
 };
 
 // What the query view shows for a query (the display pane's layout of its query name).
@@ -63,6 +64,8 @@ struct QueryViewLayout {
     bool resultGrid = true;                           // DBGrid2
     bool flexGrid = false;                            // MSHFlexGrid1
     AxisPickers pickers = AxisPickers::None;
+    QStringList groupCodes;  // AxisPickers::Listed: the horizontal list, the first chosen
+    QStringList sumCodes;    // AxisPickers::Listed: the vertical list, the first chosen
     bool chartRefresh = true;                         // Combo1_Click(0) after the layout
 };
 

@@ -1,0 +1,405 @@
+#include "dao/dao.h"
+#include "data/field_dictionary.h"
+#include "documents/goods_stock.h"
+#include "queries/account_reports.h"
+#include "queries/comparison_period.h"
+#include "queries/queries_session.h"
+#include "queries/query_run.h"
+#include "queries/query_view.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <optional>
+
+namespace biz {
+
+using runtime::Variant;
+
+namespace {
+
+double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+QString snapshotKey(const Variant& document, const Variant& goods) {
+    return runtime::CStr(document) + QChar(0x1f) + runtime::CStr(goods);
+}
+
+// The first value of an aggregate statement over the period.
+Variant aggregate(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
+    return rs->Fields(0).Value();
+}
+
+// The snapshot a journal row was posted with: the first of its document, goods and day. Each is
+// looked up once per run; a row without one has none (never the previous row's).
+class SnapshotLookup {
+public:
+    struct Snapshot {
+        double cost = 0;
+        double rate = 0;
+        Variant unit;
+    };
+    explicit SnapshotLookup(dao::Database& db) : db_(db) {}
+
+    const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) {
+        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
+        const Variant day = Variant::date(std::floor(date.toDate()));
+        const QString key = snapshotKey(document, goods) + QChar(0x1f) + QString::number(day.toDate());
+        auto found = cache_.constFind(key);
+        if (found == cache_.constEnd()) {
+            auto rs = db_.OpenRecordset(QStringLiteral("Select T54, T19, T17 From NowCommodity Where T47 = ? And T5 = ? And T49 = ?"),
+                                        dao::dbOpenSnapshot, 0, {document, goods, day});
+            std::optional<Snapshot> snapshot;
+            if (!rs->Eof())
+                snapshot = Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
+                                    rs->Value(QStringLiteral("T17"))};
+            found = cache_.insert(key, snapshot);
+        }
+        return *found ? &**found : nullptr;
+    }
+
+private:
+    dao::Database& db_;
+    QHash<QString, std::optional<Snapshot>> cache_;
+};
+
+// The stock of a goods item over all places, asked once per goods item in a run.
+class StockLookup {
+public:
+    double of(const QString& goods) {
+        auto found = cache_.constFind(goods);
+        if (found == cache_.constEnd()) found = cache_.insert(goods, SumGoodsStock(goods));
+        return *found;
+    }
+
+private:
+    QHash<QString, double> cache_;
+};
+
+QString insertStatement(const QueryRun& run, const QStringList& columns) {
+    return QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+           QStringLiteral(") Values (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+           QStringLiteral(")");
+}
+
+}  // namespace
+
+double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
+    // Snapshots, headers and first lines are looked up once per document (and goods), not once per
+    // journal row.
+    QHash<QString, std::optional<double>> costs;
+    QHash<QString, QString> taxKinds;  // empty: no header
+    QHash<QString, double> rates;
+    double total = 0;
+    auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const Variant document = rows->Value(QStringLiteral("T47"));
+        const Variant goods = rows->Value(QStringLiteral("T5"));
+        const QString k = snapshotKey(document, goods);
+        auto cost = costs.constFind(k);
+        if (cost == costs.constEnd()) {
+            auto snapshot = db.OpenRecordset(QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"),
+                                             dao::dbOpenSnapshot, 0, {document, goods});
+            cost = costs.insert(k, snapshot->Eof() ? std::nullopt
+                                                   : std::optional<double>(number(snapshot->Value(QStringLiteral("T54")))));
+        }
+        if (!*cost) continue;
+        const double amount = number(rows->Value(QStringLiteral("T118")));
+        const double expense = **cost * number(rows->Value(QStringLiteral("T99")));
+        const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
+        if (kind == QStringLiteral("柜台零售")) {
+            total += amount - expense;
+        } else if (kind == QStringLiteral("批发制单")) {
+            const QString number_ = runtime::CStr(document);
+            if (!taxKinds.contains(number_)) {
+                auto header = db.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
+                                               dao::dbOpenSnapshot, 0, {document});
+                taxKinds.insert(number_, header->Eof() ? QString() : runtime::CStr(header->Value(QStringLiteral("T101"))));
+                auto line = db.OpenRecordset(QStringLiteral("Select T19 From Pi1Fa2Dan1Ju4_All Where T111 = ?"),
+                                             dao::dbOpenSnapshot, 0, {document});
+                rates.insert(number_, line->Eof() ? 0.0 : number(line->Value(QStringLiteral("T19"))));
+            }
+            const QString taxKind = taxKinds.value(number_);
+            if (taxKind == QStringLiteral("非增值税"))
+                total += amount - expense;
+            else if (taxKind == QStringLiteral("增值税"))
+                total += amount / (1 + rates.value(number_)) - expense;
+        }
+    }
+    return total;
+}
+
+// Per goods code that moved in the period: in and out quantities and their value at the snapshot
+// cost, sales and expected profit, and the stock now. A code met under several names is one row,
+// with its first name.
+void InOutStockReport(QueryRun& run) {
+    run.session().queryNeighbours().buildSettlementList();
+    const QueryClause clause = reportDateClause(run);
+    const QString debit = FieldCaption(QStringLiteral("T146"));
+    run.refill([&] {
+        dao::Database& db = run.db();
+        SnapshotLookup snapshots(db);
+        StockLookup stock;
+        struct Totals {
+            Variant name;
+            Variant unit;
+            double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
+        };
+        QStringList order;
+        QHash<QString, Totals> goods;
+        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T123,T99,T118,T86,T101 From Jie2Suan4_Menu Where NoS >= 0") +
+                                         clause.text + QStringLiteral(" Order By NoS"),
+                                     dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const Variant code = rows->Value(QStringLiteral("T5"));
+            if (code.isNull()) continue;
+            const QString k = runtime::CStr(code);
+            auto t = goods.find(k);
+            if (t == goods.end()) {
+                order << k;
+                t = goods.insert(k, Totals{rows->Value(QStringLiteral("T10")), Variant::null()});
+            }
+            const SnapshotLookup::Snapshot* snapshot =
+                snapshots.find(rows->Value(QStringLiteral("T47")), code, rows->Value(QStringLiteral("T49")));
+            t->unit = snapshot ? snapshot->unit : Variant::null();
+            const double quantity = number(rows->Value(QStringLiteral("T99")));
+            const double amount = number(rows->Value(QStringLiteral("T118")));
+            const double cost = snapshot ? quantity * snapshot->cost : 0;
+            const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
+            if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("批发退回")) {
+                t->inQuantity += quantity;
+                t->inAmount += cost;
+            }
+            if (kind == QStringLiteral("柜台零售") || kind == QStringLiteral("购进退出") || kind == QStringLiteral("批发制单")) {
+                t->outQuantity += quantity;
+                t->outAmount += cost;
+                t->sales += amount;
+            }
+            if (snapshot && runtime::CStr(rows->Value(QStringLiteral("T86"))) == debit) {
+                const bool vat = runtime::CStr(rows->Value(QStringLiteral("T101"))) == QStringLiteral("增值税");
+                t->profit += (vat ? amount / (1 + snapshot->rate) : amount) - cost;
+            }
+        }
+        const QString insert = insertStatement(
+            run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
+                  QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
+        for (const QString& k : order) {
+            const Totals& t = goods[k];
+            if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+            db.Execute(insert, 0,
+                       {Variant(k), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
+                        Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(k))});
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// Every journal row of the period with its signed quantity (in on the credit side, out on the
+// debit side), amount, cost at its snapshot and, on the debit side, its profit, a loss staying
+// negative.
+void CostProfitReport(QueryRun& run) {
+    run.session().queryNeighbours().buildSettlementList();
+    const QueryClause clause = reportDateClause(run);
+    const QString debit = FieldCaption(QStringLiteral("T146"));
+    const QString credit = FieldCaption(QStringLiteral("T147"));
+    run.refill([&] {
+        dao::Database& db = run.db();
+        SnapshotLookup snapshots(db);
+        StockLookup stock;
+        const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
+                                                     QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),
+                                                     QStringLiteral("T54"), QStringLiteral("T95")});
+        auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T99,T118,T86 From Jie2Suan4_Menu Where NoS >= 0") +
+                                         clause.text + QStringLiteral(" Order By NoS"),
+                                     dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const Variant code = rows->Value(QStringLiteral("T5"));
+            const SnapshotLookup::Snapshot* snapshot =
+                snapshots.find(rows->Value(QStringLiteral("T47")), code, rows->Value(QStringLiteral("T49")));
+            const QString side = runtime::CStr(rows->Value(QStringLiteral("T86")));
+            const double quantity = number(rows->Value(QStringLiteral("T99")));
+            const double amount = number(rows->Value(QStringLiteral("T118")));
+            double signedQuantity = 0, shownAmount = 0, profit = 0;
+            if (side == credit) {
+                signedQuantity = quantity;
+                shownAmount = amount;
+            } else if (side == debit) {
+                signedQuantity = -quantity;
+                shownAmount = amount;
+                if (snapshot) profit = amount - quantity * snapshot->cost;
+            }
+            db.Execute(insert, 0,
+                       {code, rows->Value(QStringLiteral("T10")), snapshot ? snapshot->unit : Variant::null(),
+                        Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
+                        Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
+                        Variant(profit)});
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// The goods without any journal row in the period, with their stock now and its value. The
+// journal is brought up to date first, so that goods posted since the task opened count.
+void UnsoldGoodsReport(QueryRun& run) {
+    run.session().queryNeighbours().buildSettlementList();
+    const QueryClause clause = reportDateClause(run);
+    run.refill([&] {
+        dao::Database& db = run.db();
+        QSet<QString> moved;
+        auto journal = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text,
+                                        dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !journal->Eof(); journal->MoveNext()) {
+            const Variant code = journal->Value(QStringLiteral("T5"));
+            if (!code.isNull()) moved.insert(runtime::CStr(code));
+        }
+        const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
+                                                     QStringLiteral("T55"), QStringLiteral("T56"), QStringLiteral("T54"),
+                                                     QStringLiteral("T19"), QStringLiteral("T97")});
+        auto goods = db.OpenRecordset(QStringLiteral("Select T5,T10,T17,T54,T19,T97 From Shang1Pin3"), dao::dbOpenForwardOnly);
+        for (; !goods->Eof(); goods->MoveNext()) {
+            const Variant code = goods->Value(QStringLiteral("T5"));
+            if (!code.isNull() && moved.contains(runtime::CStr(code))) continue;
+            const double quantity = code.isNull() ? 0.0 : SumGoodsStock(runtime::CStr(code));
+            const Variant price = goods->Value(QStringLiteral("T54"));
+            db.Execute(insert, 0,
+                       {code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),
+                        price.isNull() ? Variant::null() : Variant(quantity * price.toDouble()), price,
+                        goods->Value(QStringLiteral("T19")), goods->Value(QStringLiteral("T97"))});
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// Per goods item: its stock and value, its share of all stock value, the value with its open
+// journal amounts, the stock per place, the quantity sold per day since the start date (both ends
+// counted, one day count for the figure and the rate) and how long the stock per place lasts. No
+// place or no stock value at all leaves the figures that would divide by it empty.
+void StockStructureAnalysis(QueryRun& run) {
+    const QueryClause clause = reportDateClause(run);
+    const QString start = run.conditionValue(QStringLiteral("T187"));
+    std::optional<double> days;  // the days from the start to today, both counted
+    if (!runtime::Trim(start).isEmpty())
+        days = std::floor(runtime::Date().toDate()) - std::floor(runtime::CDate(Variant(start)).toDate()) + 1;
+    run.refill([&] {
+        dao::Database& db = run.db();
+        StockLookup stock;
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                   QStringLiteral(" (T5,T10) SELECT T5,T10 FROM Shang1Pin3 Where NoS >= 0"));
+        const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
+        double total = 0;
+        QHash<QString, double> prices;
+        auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
+        for (; !goods->Eof(); goods->MoveNext()) {
+            const Variant code = goods->Value(QStringLiteral("T5"));
+            if (code.isNull()) continue;
+            const double price = number(goods->Value(QStringLiteral("T54")));
+            total += stock.of(runtime::CStr(code)) * price;
+            if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
+        }
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const Variant code = rows->Value(QStringLiteral("T5"));
+            if (code.isNull()) continue;
+            const QString k = runtime::CStr(code);
+            const double quantity = stock.of(k);
+            const double value = quantity * prices.value(k);
+            QList<Variant> parameters{code};
+            parameters << clause.parameters;
+            const double open = number(aggregate(
+                db, QStringLiteral("Select Sum(T118 - T119) From Jie2Suan4_Menu Where T5 = ?") + clause.text, parameters));
+            const Variant sold = aggregate(db,
+                                           QStringLiteral("Select Sum(T99) From Jie2Suan4_Menu Where T5 = ? And "
+                                                          "(T123 = '批发制单' Or T123 = '柜台零售')") +
+                                               clause.text,
+                                           parameters);
+            rows->Edit();
+            rows->SetValue(QStringLiteral("T55"), Variant(quantity));
+            rows->SetValue(QStringLiteral("T56"), Variant(value));
+            if (total != 0) rows->SetValue(QStringLiteral("T258"), Variant(value / total));
+            rows->SetValue(QStringLiteral("T279"), Variant(open + value));
+            double rate = 0;
+            if (!days) {
+                rows->SetValue(QStringLiteral("T282"), sold);
+                rate = number(sold);
+            } else if (*days > 0) {
+                rate = number(sold) / *days;
+                rows->SetValue(QStringLiteral("T282"), Variant(rate));
+            }
+            if (places > 0) {
+                const double perPlace = quantity / places;
+                rows->SetValue(QStringLiteral("T280"), Variant(perPlace));
+                if (rate == 0) {
+                    rows->SetValue(QStringLiteral("T283"), Variant::integer(0));
+                    rows->SetValue(QStringLiteral("T284"), Variant::integer(0));
+                } else {
+                    rows->SetValue(QStringLiteral("T283"), Variant(perPlace / rate));
+                    if (perPlace != 0) rows->SetValue(QStringLiteral("T284"), Variant(365 / perPlace / rate));
+                }
+            }
+            rows->Update();
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+// Five rows, one per comparison period: sales and what of them is open, wholesale returns,
+// purchases, purchase returns and what of them is open, the expected profit, the stock-taking and
+// loss/gain totals, and in the first row the value of the stock now.
+void BusinessOverviewAnalysis(QueryRun& run) {
+    run.session().queryNeighbours().buildSettlementList();
+    const QDate today = runtime::dateFromSerial(runtime::Date().toDate());
+    run.refill([&] {
+        dao::Database& db = run.db();
+        auto result = db.OpenRecordset(run.wholeTable());
+        for (int k = 1; k <= 5; ++k) {
+            const ComparisonPeriod period = GetComparisonPeriod(k, today);
+            const QString within = QStringLiteral(" T49 >= ? And T49 <= ?");
+            const QList<Variant> days = {Variant::date(runtime::serialFromDate(period.firstDay)),
+                                         Variant::date(runtime::serialFromDate(period.lastDay))};
+            const QString journal = QStringLiteral(" From Jie2Suan4_Menu Where ");
+            const QString sales = QStringLiteral("(T123 = '柜台零售' Or T123 = '批发制单') And");
+            result->AddNew();
+            result->SetValue(QStringLiteral("T135"), Variant(period.label));
+            {
+                auto rs = db.OpenRecordset(QStringLiteral("Select Sum(T118) As A, Sum(T118-T119) As B") + journal + sales + within,
+                                           dao::dbOpenSnapshot, 0, days);
+                result->SetValue(QStringLiteral("T254"), rs->Value(QStringLiteral("A")));
+                result->SetValue(QStringLiteral("T14"), rs->Value(QStringLiteral("B")));
+            }
+            result->SetValue(QStringLiteral("T275"),
+                             aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '批发退回' And") + within, days));
+            result->SetValue(QStringLiteral("T95"),
+                             Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + journal + sales + within, days)));
+            result->SetValue(QStringLiteral("T276"),
+                             aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进制单' And") + within, days));
+            result->SetValue(QStringLiteral("T277"),
+                             aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进退出' And") + within, days));
+            result->SetValue(QStringLiteral("T278"),
+                             aggregate(db, QStringLiteral("Select Sum(T118-T119)") + journal +
+                                               QStringLiteral("(T123 = '购进退出' Or T123 = '购进制单') And") + within,
+                                       days));
+            if (k == 1) {
+                double value = 0;
+                auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenSnapshot);
+                for (; !goods->Eof(); goods->MoveNext())
+                    value += SumGoodsStock(runtime::CStr(goods->Value(QStringLiteral("T5")))) *
+                             number(goods->Value(QStringLiteral("T54")));
+                result->SetValue(QStringLiteral("T56"), Variant(value));
+            }
+            const double counted = number(aggregate(db, QStringLiteral("Select Sum(T75) From Pian2Dian3Dan2 Where") + within, days));
+            const double lossGain = number(aggregate(db, QStringLiteral("Select Sum(T163) From Sun3Yi4Dan1 Where") + within, days));
+            result->SetValue(QStringLiteral("T161"), Variant(counted + lossGain));
+            result->Update();
+        }
+    });
+    run.bind();
+    run.writeSummary();
+}
+
+}  // namespace biz
