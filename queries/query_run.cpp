@@ -7,6 +7,7 @@
 #include "data/not_built.h"
 #include "data/user_rights.h"
 #include "platform/platform.h"
+#include "queries/order_reports.h"
 #include "queries/queries_session.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -253,9 +254,7 @@ QStringList LoadTableColumns(const QString& name) {
     QStringList codes = shape.split(QLatin1Char(','));
     if (!codes.isEmpty() && codes.last().isEmpty()) codes.removeLast();
     if (name == QStringLiteral("成品入仓库存日报表")) {
-        auto places = requireDatabase(kBusinessDatabase)->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 "),
-                                                                         dao::dbOpenSnapshot);
-        for (; !places->Eof(); places->MoveNext()) codes << runtime::CStr(places->Value(QStringLiteral("T22")));
+        for (const PlaceColumn& place : placeColumns(*requireDatabase(kBusinessDatabase), codes)) codes << place.column;
     }
     return codes;
 }

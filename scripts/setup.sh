@@ -2,13 +2,14 @@
 # Installs the Debian packages the build needs (only those missing) and builds incrementally.
 # fonts-noto-cjk and fonts-liberation2 give the printouts' faces (a Chinese serif face, and one
 # with Arial's widths); poppler-utils lets the tests read back printed PDF files.
+# libzip-dev writes the reports' .xlsx workbooks; libxlsxwriter-dev makes the tests' template workbooks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-cjk fonts-liberation2 poppler-utils)
+  xvfb xauth fonts-noto-cjk fonts-liberation2 poppler-utils libzip-dev libxlsxwriter-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
