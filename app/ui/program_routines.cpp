@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
+#include "tools/ui/exchange_wizard_window.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/main_window_view.h"
@@ -103,11 +104,14 @@ public:
     }
 
     bool hasWindow(MenuWindow window) const override {
-        return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
+        return window == MenuWindow::ReportLayout || window == MenuWindow::Options || window == MenuWindow::ImportExport;
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
         else if (window == MenuWindow::Options) OptionsDialog::showModal(session_, session_.mainWindow());
+        else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_, [this] {
+            if (MainWindow* main = session_.mainWindow()) main->setEnabled(true);
+        });
         else sayNotAvailable(menuCaption(window));
     }
 
