@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
+#include "staff/ui/staff_manager_window.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/main_window_view.h"
@@ -103,11 +104,13 @@ public:
     }
 
     bool hasWindow(MenuWindow window) const override {
-        return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
+        return window == MenuWindow::ReportLayout || window == MenuWindow::Options || window == MenuWindow::StaffManager;
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
         else if (window == MenuWindow::Options) OptionsDialog::showModal(session_, session_.mainWindow());
+        else if (window == MenuWindow::StaffManager)
+            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 
