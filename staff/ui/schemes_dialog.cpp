@@ -95,6 +95,7 @@ SchemesDialog::SchemesDialog(dao::Database& business, QWidget* parent) : QDialog
     list_ = new QListWidget(this);
     shown_ = new QLabel(this);
     strips_ = new SchemeStrips(model_, this);
+    strips_->setMinimumSize(strips_->sizeHint());
     auto* boxes = new QGridLayout;
     for (int d = 0; d < 7; ++d) {
         for (int i = 0; i < 2; ++i) {
