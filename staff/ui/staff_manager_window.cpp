@@ -1,7 +1,6 @@
 #include "staff/ui/staff_manager_window.h"
 
 #include "data/app_state.h"
-#include "data/not_built.h"
 #include "platform/platform.h"
 #include "staff/groups.h"
 #include "staff/staff_editor.h"
@@ -171,8 +170,6 @@ void StaffManagerWindow::layoutColumns() {
 void StaffManagerWindow::optionMessage() {
     platform::MsgBox(QStringLiteral("此项被系统设为默认值。"), platform::vbInformation, kStaffManagerTitle);
 }
-
-void StaffManagerWindow::notBuilt(const QString& caption) { sayNotAvailable(caption); }
 
 void StaffManagerWindow::newStaff() {
     auto form = openStaffForm(model_.business(), StaffDialogMode::NewStaff, QString(), appState().userNumber);

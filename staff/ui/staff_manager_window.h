@@ -47,7 +47,6 @@ private:
     void applyEnabling();
     void layoutColumns();
     void optionMessage();
-    void notBuilt(const QString& caption);
 
     StaffManagerModel model_;
     dao::Database& settings_;
