@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
+#include "staff/ui/staff_manager_window.h"
 #include "tools/ui/exchange_wizard_window.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
@@ -104,7 +105,8 @@ public:
     }
 
     bool hasWindow(MenuWindow window) const override {
-        return window == MenuWindow::ReportLayout || window == MenuWindow::Options || window == MenuWindow::ImportExport;
+        return window == MenuWindow::ReportLayout || window == MenuWindow::Options || window == MenuWindow::ImportExport ||
+               window == MenuWindow::StaffManager;
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
@@ -112,6 +114,8 @@ public:
         else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_, [this] {
             if (MainWindow* main = session_.mainWindow()) main->setEnabled(true);
         });
+        else if (window == MenuWindow::StaffManager)
+            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 

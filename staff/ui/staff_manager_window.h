@@ -1,0 +1,59 @@
+#pragma once
+// The staff manager window: the staff list above the group list, a bar between them that the user
+// drags, and the menus that open the staff, group and account-rule dialogs. It shows a
+// StaffManagerModel and forwards the user's commands to it and to the dialogs.
+
+#include "staff/staff_manager.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTreeWidget;
+
+namespace biz {
+
+class StaffManagerWindow : public QDialog {
+    Q_OBJECT
+public:
+    StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent = nullptr);
+
+    StaffManagerModel& model() { return model_; }
+    // 0: the staff list, 1: the group list.
+    QTreeWidget* list(int index) const { return lists_[index]; }
+    QSplitter* splitter() const { return splitter_; }
+    QAction* action(const QString& name) const { return actions_.value(name); }
+
+    // The menu commands.
+    void newStaff();
+    void newGroup();
+    void copySelected();
+    void deleteSelected();
+    void showProperties();
+    void showAccountRules();
+    void renameSelected();
+    void showAudit();
+
+    // Opens the manager modally over `owner` (after the right check the callers make).
+    static void showModal(dao::Database& business, dao::Database& settings, QWidget* owner);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fillLists();
+    void applyEnabling();
+    void layoutColumns();
+    void optionMessage();
+
+    StaffManagerModel model_;
+    dao::Database& settings_;
+    QTreeWidget* lists_[2] = {};
+    QSplitter* splitter_ = nullptr;
+    QMenu* staffMenu_ = nullptr;
+    QHash<QString, QAction*> actions_;
+};
+
+}  // namespace biz

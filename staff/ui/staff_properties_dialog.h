@@ -1,0 +1,49 @@
+#pragma once
+// The staff properties dialog: shows a StaffForm in its boxes and hands it to saveStaffForm on
+// "确定". A click on the photo frame chooses a picture file.
+
+#include "staff/staff_editor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace biz {
+
+class StaffPropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    StaffPropertiesDialog(dao::Database& business, StaffForm form, QWidget* parent = nullptr);
+
+    // 0 number, 1 full name, 2 description, 3 password, 4 confirmation.
+    QLineEdit* Text1(int index) const { return text1_[index]; }
+    QCheckBox* Check1(int index) const { return check1_[index]; }
+    QComboBox* groupBox() const { return groupBox_; }
+    QComboBox* schemeBox() const { return schemeBox_; }
+    QLabel* photoFrame() const { return photo_; }
+
+    // The boxes as a form.
+    StaffForm form() const;
+    void save();
+    void choosePhoto();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPhoto(const QByteArray& bytes);
+
+    dao::Database& business_;
+    StaffForm form_;
+    QLineEdit* text1_[5] = {};
+    QCheckBox* check1_[4] = {};
+    QComboBox* groupBox_ = nullptr;
+    QComboBox* schemeBox_ = nullptr;
+    QLabel* photo_ = nullptr;
+};
+
+}  // namespace biz
