@@ -56,22 +56,6 @@ void ensurePlaceColumns(dao::Database& db, const QString& key, const QList<Place
 
 }  // namespace
 
-QList<PlaceColumn> placeColumns(dao::Database& db, const QStringList& taken) {
-    QSet<QString> used;
-    for (const QString& t : taken) used.insert(runtime::Trim(t).toLower());
-    QList<PlaceColumn> result;
-    auto rs = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 "), dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString index = runtime::Trim(runtime::CStr(rs->Value(QStringLiteral("INDEX"))));
-        QString column = runtime::Trim(rs->Value(QStringLiteral("T22")).displayText());
-        if (column.isEmpty() || used.contains(column.toLower()) || column.contains(QLatin1Char(']')))
-            column += index;
-        used.insert(column.toLower());
-        result << PlaceColumn{index, column};
-    }
-    return result;
-}
-
 QString finishedGoodsLabel(const QString& name, const QDate& today, const QDate& start) {
     const QString format = QStringLiteral("yyyy-MM-dd");
     const QString day = today.toString(format);

@@ -1,29 +1,15 @@
 #pragma once
 // The finished-goods daily report and the sales-order query: the two procedures of their catalogue
-// rows, and the storage-place columns of the daily report's result table.
+// rows.
+
+#include "queries/place_columns.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QStringList>
-
-namespace dao {
-class Database;
-}
 
 namespace biz {
 
 class QueryRun;
-
-// A storage place as a column of the daily report: its INDEX (which names its stock table) and the
-// column it fills. The column is the place's name (T22, trimmed); a name that an earlier place or
-// one of `taken` already gives (letter case aside), or a blank one, is followed by the place's
-// INDEX, so that two places never share a column.
-struct PlaceColumn {
-    QString index;
-    QString column;
-};
-QList<PlaceColumn> placeColumns(dao::Database& db, const QStringList& taken = {});
 
 // The summary label of the daily report: the query name, an empty line, "日期：" and today, then
 // "累计日期从 " the start " 到 " today, dates as yyyy-mm-dd (a blank start stays blank).

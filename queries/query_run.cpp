@@ -7,7 +7,7 @@
 #include "data/not_built.h"
 #include "data/user_rights.h"
 #include "platform/platform.h"
-#include "queries/order_reports.h"
+#include "queries/place_columns.h"
 #include "queries/queries_session.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"

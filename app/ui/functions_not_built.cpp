@@ -2,6 +2,7 @@
 
 #include "accounts/settlement_build.h"
 #include "app/session.h"
+#include "app/ui/main_window.h"
 #include "data/databases.h"
 #include "data/not_built.h"
 #include "documents/document_session.h"
@@ -9,6 +10,7 @@
 #include "masters/record_lists.h"
 #include "masters/ui/master_windows.h"
 #include "queries/query_run.h"
+#include "queries/workbook_exports.h"
 #include "queries/ui/sales_report_window.h"
 
 namespace biz {
@@ -29,17 +31,22 @@ private:
     masters::RecordLists& lists_;
 };
 
-// The two workbook reports are not in this build; the settlement list is built on the business
-// database and the cumulative sales report shows in its text window.
-class QueryNeighboursOfProgram : public QueryNeighbours {
+// The settlement list is built on the business database, the cumulative sales report shows in its
+// text window, and the two workbook reports write on the business database with the main window
+// disabled meanwhile.
+class QueryNeighboursOfProgram : public QueryNeighbours, private WorkbookReportHost {
 public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
     void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
     void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_); }
-    void exportPaperStockPriceList() override { sayNotAvailable(QStringLiteral("纸张库存报价单")); }
-    void exportTraderNetBalance() override { sayNotAvailable(QStringLiteral("往来单位中和余额表")); }
+    void exportPaperStockPriceList() override { PaperStockPriceListExport(*businessDatabase(), *this); }
+    void exportTraderNetBalance() override { TraderNetBalanceExport(*businessDatabase(), *this); }
 
 private:
+    void setMainWindowEnabled(bool enabled) override {
+        if (QWidget* window = session_.mainWindow()) window->setEnabled(enabled);
+    }
+
     Session& session_;
 };
 
