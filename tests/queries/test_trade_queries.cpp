@@ -249,4 +249,114 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
     }
 }
 
+// Dates choose vouchers, goods conditions lines; a range without vouchers lists no line.
+TEST_F(TradeQueriesTest, WholesaleLinesAreChosenByVouchersOfTheRangeThenByGoods) {
+    struct Case {
+        QHash<QString, QString> conditions;
+        QStringList vouchers;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{"T5", "G3"}}, {"PFD6"}},
+        {{{"T187", dayText(3, 1)}, {"T188", dayText(3, 1)}}, {"PFD1", "PFD2", "PFD3"}},
+        {{{"T187", dayText(3, 2)}, {"T5", "G1"}}, {"PFD5"}},
+        {{{"T187", dayText(5, 1)}}, {}},
+        {{{"T188", dayText(2, 1)}, {"T5", "G1"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringList(c.conditions.values()).join(QLatin1Char(',')).toStdString());
+        run(QStringLiteral("商品批发明细查询"), c.conditions);
+        EXPECT_EQ(shownRows(*biz::findQuery(QStringLiteral("商品批发明细查询")), QStringLiteral("T111")), c.vouchers);
+    }
+}
+
+TEST_F(TradeQueriesTest, AUnitWithoutFactorStopsTheRunNamingGoodsAndUnitAndKeepsTheLastResult) {
+    run(QStringLiteral("批发单据明细查询"), {{QStringLiteral("T187"), dayText(3, 3)}, {QStringLiteral("T188"), dayText(3, 10)}});
+    const QStringList before{"PFD5", "PFD7"};
+    ASSERT_EQ(shownRows(*biz::findQuery(QStringLiteral("批发单据明细查询")), QStringLiteral("T111")), before);
+    insert("Pi1Fa2Dan1Ju4", "T111,T49,T101,T71,T73", {"PFD8", day(3, 10), "增值税", 1.0, 1.0});
+    insert("Pi1Fa2Dan1Ju4_All", "T111,T5,T17,T51", {"PFD8", "G1", "盒", 1.0});
+    ui().clear();
+    biz::DispatchQuery(session());
+    ASSERT_EQ(ui().messageTexts().size(), 1);
+    const QString message = ui().messageTexts().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("WholesaleVoucherQuery   13"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("G1")) && message.contains(QStringLiteral("盒"))) << message.toStdString();
+    EXPECT_EQ(shownRows(*biz::findQuery(QStringLiteral("批发单据明细查询")), QStringLiteral("T111")), before);
+}
+
+TEST_F(TradeQueriesTest, AttendanceCountsEachMarkOnceAPerCellAndPrintsTheGridItShows) {
+    struct Case {
+        const char* cell;
+        const char* counts;  // 全勤 迟到 早退 旷工 事假 病假 其他
+        bool attended;
+    };
+    const Case cases[] = {
+        {"早退 ⊙迟到 ◎", "0110000", true},     {"迟到 ◎加班 §", "0100001", false}, {"正常 √ ", "1000000", true},
+        {"加班 §", "0000001", false},            {"正常 √正常 √", "1000000", false}, {"正常\u3000√", "0000000", false},
+        {" ", "0000000", false},                 {"事假 ▲病假 △旷工 ×", "0001110", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        biz::MarkCounts counts{};
+        biz::countMarks(QString::fromUtf8(c.cell), counts);
+        QString shown;
+        for (qint64 n : counts) shown += QString::number(n);
+        EXPECT_EQ(shown, QString::fromUtf8(c.counts));
+        EXPECT_EQ(biz::isAttendedDay(QString::fromUtf8(c.cell)), c.attended);
+    }
+
+    // The scheme of Z1 works Monday to Friday; Z2 has no staff record.
+    biz::PlainScheduledWorkDays plain;
+    EXPECT_EQ(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("5")), 23);
+    EXPECT_EQ(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("2")), 21);
+    EXPECT_EQ(plain.count(QStringLiteral("Z2"), QStringLiteral("2024"), QStringLiteral("5")), 0);
+    EXPECT_THROW(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("13")), runtime::RuntimeError);
+
+    // The staff manager's count, once handed over, is the one asked.
+    struct Twenty : biz::ScheduledWorkDays {
+        int count(const QString&, const QString&, const QString&) override { return 20; }
+    } twenty;
+    session().setScheduledWorkDays(&twenty);
+    run(QStringLiteral("个人考勤统计"), {{QStringLiteral("T214"), QStringLiteral("2024")}, {QStringLiteral("T215"), QStringLiteral("5")},
+                                       {QStringLiteral("T37"), QStringLiteral("张")}});
+    session().setScheduledWorkDays(nullptr);
+    const biz::AttendanceGrid& grid = session().attendanceGrid();
+    ASSERT_EQ(grid.rows().size(), 1);
+    EXPECT_EQ(grid.rows().first().mid(0, 5), (QStringList{"一部", "Z1", "张三", "20", "2"}));
+    EXPECT_EQ(grid.fixedRows(), 1);
+    EXPECT_EQ(grid.fixedColumns(), 3);
+
+    run(QStringLiteral("企业考勤汇总"), {{QStringLiteral("T214"), QStringLiteral("2024")}});
+    QList<QStringList> printed;
+    for (const QStringList& row : queryRows(tempDb(), QStringLiteral("Select * From PrintTempTable")))
+        printed << row.mid(row.size() - 16);
+    EXPECT_EQ(printed, grid.rows());
+    EXPECT_EQ(grid.captions().mid(0, 4), (QStringList{"月份", "职工人数", "全勤", "全勤％"}));
+}
+
+TEST(StockWarning, NamesTheLimitCrossedAndByHowMuch) {
+    struct Case {
+        double total;
+        Variant upper, lower;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {150, 100.0, 0.0, "超出上限 50↑"},
+        {2.5, 0.0, 4.0, "低于库存下限 1.5↓"},
+        {15, 10.0, 20.0, "低于库存下限 5↓"},
+        {10, 10.0, 0.0, ""},
+        {20, 0.0, 20.0, ""},
+        // An upper limit of 0 is none; a lower limit of 0 flags a negative stock.
+        {5, 0.0, 0.0, ""},
+        {-2, 0.0, 0.0, "低于库存下限 2↓"},
+        {0, 0.0, 0.0, ""},
+        {5, kNull, kNull, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(biz::stockWarning(c.total, c.upper, c.lower), QString::fromUtf8(c.warning));
+    }
+}
+
 }  // namespace
