@@ -319,6 +319,58 @@ void rawLookup(benchmark::State& state) {
 void Raw_IndexedLookup(benchmark::State& state) { rawLookup(state); }
 void Raw_IndexedLookupSnapshot(benchmark::State& state) { rawLookup(state); }
 
+// ---------------------------------------------------------------- 20,000 lookups on 100,000 goods
+// A query's per-line lookups: 20,000 goods codes, each opened as its own statement (the code in the
+// text, as the callers write it) and two of its fields read. The dynaset, the snapshot and SQLite
+// itself do the same lookups; a dynaset should cost at most twice a snapshot.
+constexpr int kLookups = 20000;
+
+void lookups(benchmark::State& state, int type) {
+    auto& f = fx();
+    goods();
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kLookups; ++i) {
+            auto rs = f.db->OpenRecordset(
+                QStringLiteral("Select * From Goods Where T5 = ") + dao::SqlQuote(GoodsTable::code((i * 7919) % kGoods)), type);
+            sum += rs->Value(QStringLiteral("T55")).toDouble();
+            benchmark::DoNotOptimize(rs->Value(QStringLiteral("T10")).toString());
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void rawLookups(benchmark::State& state) {
+    auto& f = fx();
+    goods();
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kLookups; ++i) {
+            const QByteArray sql =
+                (QStringLiteral("SELECT * FROM Goods WHERE T5 = ") + dao::SqlQuote(GoodsTable::code((i * 7919) % kGoods))).toUtf8();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(f.raw, sql.constData(), int(sql.size()), &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                sum += sqlite3_column_double(st, 3);
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void Dao_Lookups20kDynaset(benchmark::State& state) { lookups(state, dao::dbOpenDynaset); }
+void Dao_Lookups20kSnapshot(benchmark::State& state) { lookups(state, dao::dbOpenSnapshot); }
+void Raw_Lookups20kDynaset(benchmark::State& state) { rawLookups(state); }
+void Raw_Lookups20kSnapshot(benchmark::State& state) { rawLookups(state); }
+
+BENCHMARK(Dao_Lookups20kDynaset)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_Lookups20kDynaset)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_Lookups20kSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_Lookups20kSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(Dao_IndexedLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Raw_IndexedLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Dao_IndexedLookupSnapshot)->Unit(benchmark::kMicrosecond);

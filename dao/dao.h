@@ -316,6 +316,10 @@ public:
     // with the field or the table. Nothing happens on a read-only database. 3078 when the table
     // is missing, 3265 when the field is.
     void EnsureLookupIndex(const QString& table, const QString& field);
+    // The same over several fields in their order (a goods item's unit by code and name), made
+    // when no index of the table begins with them all; it serves searches by its first fields too.
+    // It goes with any of its fields or with the table.
+    void EnsureLookupIndex(const QString& table, const QStringList& fields);
 
     // The numbers that the keys of a text field give by their last eight characters, when those
     // are all decimal digits ("JHD00000012" gives 12, whatever comes before), kept by the file

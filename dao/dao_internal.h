@@ -268,7 +268,7 @@ public:
     void addField(const QString& table, const FieldDef& field);
     void dropTable(const QString& table);
     void dropField(const QString& table, const QString& field);
-    void ensureLookupIndex(const QString& table, const QString& field);
+    void ensureLookupIndex(const QString& table, const QStringList& fields);
     // The trailing numbers of a key field (trailing_numbers.cpp): kept when the table's three
     // triggers are there; made (false when they cannot be); their triggers dropped with the field.
     bool trailingNumbersKept(const QString& table, const QString& field);

@@ -1025,6 +1025,14 @@ struct Translator {
         if (t.empty()) syntaxError(3129, sql);
         rewriteOrChains(t);
         if (t[0].is("SELECT")) {
+            // A make-table query (Select ... Into T From ...) is not made here: refused as the
+            // error in the statement it is, whether opened or executed.
+            int depth = 0;
+            for (size_t i = 1; i < t.size() && !(depth == 0 && t[i].is("FROM")); ++i) {
+                if (t[i].k == Tok::LP) ++depth;
+                else if (t[i].k == Tok::RP) --depth;
+                else if (depth == 0 && t[i].is("INTO")) syntaxError(3075, sql);
+            }
             out.kind = StatementKind::Select;
             out.sql = joinSelect(select(0, t.size(), true));
         } else if (t[0].is("INSERT")) {

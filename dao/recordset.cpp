@@ -144,9 +144,13 @@ public:
         return fetchList.get();
     }
 
+    // A set of a few rows (a lookup by code) fetches every field at the first read: one row read
+    // whole costs less than a read for each further field the caller asks for.
+    static constexpr long kFetchedWhole = 8;
     void want(size_t c) {
         if (wanted[c]) return;
-        wanted[c] = 1;
+        if (complete && long(keys.size()) <= kFetchedWhole) std::fill(wanted.begin(), wanted.end(), 1);
+        else wanted[c] = 1;
         prepareFetch();
     }
 
@@ -390,7 +394,9 @@ public:
         else loadRows();
         bof = eof = loaded() == 0 && (!keyset || complete);
         counted = 0;
-        if (!eof) settle(+1);
+        // Keys just read name rows that are there: before any field is wanted, reading the first
+        // row again would tell nothing. Its values are fetched when the caller first reads one.
+        if (!eof && !(keyset && !lazy && fetched.empty())) settle(+1);
         counted = eof ? 0 : 1;
     }
 

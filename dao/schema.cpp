@@ -95,7 +95,16 @@ void Database::EnsureLookupIndex(const QString& table, const QString& field) {
     d->checkOpen();
     d->injected();
     d->checkSchema();
-    d->ensureLookupIndex(table, field);
+    d->ensureLookupIndex(table, QStringList{field});
+}
+
+void Database::EnsureLookupIndex(const QString& table, const QStringList& fields) {
+    DatabaseImpl* d = impl();
+    d->checkOpen();
+    d->injected();
+    d->checkSchema();
+    if (fields.isEmpty()) raiseDao(3265);
+    d->ensureLookupIndex(table, fields);
 }
 
 void TableDefs::Append(const TableDef& def) {
@@ -305,34 +314,56 @@ void DatabaseImpl::dropTable(const QString& tableName) {
 }
 
 namespace {
-// The layer's own lookup indexes are named after their table and field; the engine lists them
-// nowhere, and drops them with their field.
-QString lookupIndexName(const QString& table, const QString& field) {
-    return QStringLiteral("MSysIndex:") + table + QLatin1Char('.') + field;
+// The layer's own lookup indexes are named after their table and fields ("MSysIndex:T.A",
+// "MSysIndex:T.A+B"); the engine lists them nowhere, and drops them with any of their fields.
+const QString kLookupIndexPrefix = QStringLiteral("MSysIndex:");
+
+QString lookupIndexName(const QString& table, const QStringList& fields) {
+    return kLookupIndexPrefix + table + QLatin1Char('.') + fields.join(QLatin1Char('+'));
 }
 }  // namespace
 
-void DatabaseImpl::ensureLookupIndex(const QString& tableName, const QString& field) {
+void DatabaseImpl::ensureLookupIndex(const QString& tableName, const QStringList& fields) {
     const TableInfo* t = table(tableName);
     if (!t) raiseWith(3078, {tableName});
-    const int k = t->find(field);
-    if (k < 0) raiseDao(3265);
+    QStringList cols;
+    for (const QString& field : fields) {
+        const int k = t->find(field);
+        if (k < 0) raiseDao(3265);
+        cols << t->fields[size_t(k)].Name;
+    }
     if (readOnly) return;
     const QString name = t->name;
-    const QString col = t->fields[size_t(k)].Name;
-    // Any index that begins with the field serves, whoever made it.
-    Stmt st(db, QStringLiteral("SELECT 1 FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
-                               "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE"));
+    // Any index whose first columns are the fields serves, whoever made it.
+    Stmt st(db, QStringLiteral("SELECT l.name, i.name FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                               "WHERE l.partial = 0 ORDER BY l.name, i.seqno"));
     if (!st) fail(st.prepareRc(), name, 3008);
     bindValue(st.get(), 1, Variant(name));
-    bindValue(st.get(), 2, Variant(col));
-    const int rc = sqlite3_step(st.get());
-    if (rc == SQLITE_ROW) return;
+    QString index;
+    int matched = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const QString in = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        if (in != index) {
+            index = in;
+            matched = 0;
+        } else if (matched < 0) {
+            continue;
+        }
+        const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        if (matched < cols.size() && col.compare(cols[matched], Qt::CaseInsensitive) == 0) {
+            if (++matched == cols.size()) return;
+        } else {
+            matched = -1;
+        }
+    }
     if (rc != SQLITE_DONE) fail(rc, name, 3008);
     st = Stmt();
     if (lock.tableDenied(name)) raiseWith(3211, {name});
+    QStringList quoted;
+    for (const QString& col : cols) quoted << quoteIdent(col);
     exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-             .arg(quoteIdent(lookupIndexName(name, col)), quoteIdent(name), quoteIdent(col)));
+             .arg(quoteIdent(lookupIndexName(name, cols)), quoteIdent(name), quoted.join(QStringLiteral(", "))));
     schemaChanged();
 }
 
@@ -347,7 +378,22 @@ void DatabaseImpl::dropField(const QString& tableName, const QString& field) {
     const QString col = t->fields[size_t(k)].Name;
     atomically(*this, [&] {
         exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdent(QStringLiteral("MSysCounter:") + name + QLatin1Char('.') + col));
-        exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(lookupIndexName(name, col)));
+        // The lookup indexes over the field, alone or with others (SQLite drops no indexed column).
+        QStringList indexes;
+        {
+            Stmt st(db, QStringLiteral("SELECT DISTINCT l.name FROM pragma_index_list(?1) AS l, pragma_index_info(l.name) AS i "
+                                       "WHERE i.name = ?2 COLLATE NOCASE AND substr(l.name, 1, ?3) = ?4"));
+            if (!st) fail(st.prepareRc(), name, 3008);
+            bindValue(st.get(), 1, Variant(name));
+            bindValue(st.get(), 2, Variant(col));
+            sqlite3_bind_int(st.get(), 3, int(kLookupIndexPrefix.toUtf8().size()));
+            bindValue(st.get(), 4, Variant(kLookupIndexPrefix));
+            int rc;
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+            if (rc != SQLITE_DONE) fail(rc, name, 3008);
+        }
+        for (const QString& index : indexes) exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdent(index));
         dropTrailingNumbers(name, col);
         exec(QStringLiteral("ALTER TABLE ") + quoteIdent(name) + QStringLiteral(" DROP COLUMN ") + quoteIdent(col));
         exec(QStringLiteral("DELETE FROM MSysFieldDefs WHERE TableName = %1 AND Name = %2").arg(SqlQuote(name), SqlQuote(col)));

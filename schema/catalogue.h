@@ -84,10 +84,12 @@ void createTable(dao::Database& db, const QString& table);
 void appendField(dao::Database& db, const FieldRow& row);
 
 // A column the program looks rows up by: goods codes, names and barcodes, the document numbers
-// of header and line tables, the keys of the settings tables.
+// of header and line tables, the keys of the settings tables. With `then`, the rows are looked up
+// by both columns (a goods item's unit by code and name): one index over the two serves both.
 struct IndexRow {
     const char* table;
     const char* field;
+    const char* then = nullptr;
 };
 // The lookup columns of the business database and of the settings database (SysNC.mdb).
 std::span<const IndexRow> businessLookupIndexes();

@@ -1,5 +1,7 @@
 #include "schema/catalogue.h"
 
+#include <algorithm>
+
 namespace biz::schema {
 
 std::span<const IndexRow> businessLookupIndexes() {
@@ -7,10 +9,19 @@ std::span<const IndexRow> businessLookupIndexes() {
         {"Shang1Pin3", "T5"},
         {"Shang1Pin3", "T10"},
         {"Shang1Pin3", "T16"},
-        // A goods item's units, looked up for every line of a sale.
-        {"Ji4Liang2Gui1Ge2", "T5"},
+        // A goods item's units, looked up for every line of a sale, and its unit by name.
+        {"Ji4Liang2Gui1Ge2", "T5", "T17"},
         {"Gui4Tai2Ling2Shou4Dan1Ju4", "T47"},
         {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"},
+        // The retail queries: vouchers by day, lines by goods, the goods snapshot kept per line.
+        {"Gui4Tai2Ling2Shou4Dan1Ju4", "T49"},
+        {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T5"},
+        {"NowCommodity", "T47", "T5"},
+        // The settlement journal, read by voucher, goods, dealer and day.
+        {"Jie2Suan4_Menu", "T47"},
+        {"Jie2Suan4_Menu", "T5"},
+        {"Jie2Suan4_Menu", "T24"},
+        {"Jie2Suan4_Menu", "T49"},
         {"SPCZDJ", "T158"},
         {"SPCZDJ_All", "T158"},
         {"Go4Jin4Dan1Ju4", "T102"},
@@ -80,9 +91,12 @@ void ensureLookupIndexes(dao::Database& db, std::span<const IndexRow> rows) {
     dao::TableDefs defs = db.TableDefs();
     for (const IndexRow& row : rows) {
         const QString table = QString::fromUtf8(row.table);
-        const QString field = QString::fromUtf8(row.field);
-        if (!defs.Exists(table) || !defs.Item(table).HasField(field)) continue;
-        db.EnsureLookupIndex(table, field);
+        QStringList fields{QString::fromUtf8(row.field)};
+        if (row.then) fields << QString::fromUtf8(row.then);
+        if (!defs.Exists(table)) continue;
+        const dao::TableDef def = defs.Item(table);
+        if (!std::all_of(fields.begin(), fields.end(), [&](const QString& f) { return def.HasField(f); })) continue;
+        db.EnsureLookupIndex(table, fields);
     }
 }
 

@@ -2,6 +2,8 @@
 // counters, defaults, and the rules the engine enforces (size, required, validation, types).
 #include "dao_test_util.h"
 
+#include <sqlite3.h>
+
 using namespace dao;
 using namespace daotest;
 
@@ -154,6 +156,19 @@ TEST_F(Schema, LookupIndexesAreInvisibleAndChangeNoResult) {
             out << QStringLiteral("%1 %2 %3 %4").arg(f.Name).arg(f.Type).arg(f.Size).arg(f.OrdinalPosition);
         return out;
     };
+    // The table's indexes as the file holds them, read beside the layer's connection.
+    auto indexes = [&] {
+        QStringList out;
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(db->Name().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Goods' ORDER BY name",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close_v2(raw);
+        return out;
+    };
     const QStringList before = fields();
     const QStringList tables = db->TableDefs().Names();
     const QStringList queries = {
@@ -169,14 +184,26 @@ TEST_F(Schema, LookupIndexesAreInvisibleAndChangeNoResult) {
     db->EnsureLookupIndex(QStringLiteral("goods"), QStringLiteral("t5"));
     db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T5"));  // a second call adds nothing
     db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T10"));
+    // Over two fields: in another order it is another index; an index serves its first fields.
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringList{QStringLiteral("T10"), QStringLiteral("T55")});
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringList{QStringLiteral("t10"), QStringLiteral("t55")});
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringList{QStringLiteral("T55"), QStringLiteral("T10")});
+    db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T55"));
+    EXPECT_EQ(indexes(), (QStringList{"MSysIndex:Goods.T10", "MSysIndex:Goods.T10+T55", "MSysIndex:Goods.T5",
+                                      "MSysIndex:Goods.T55+T10"}));
 
     EXPECT_EQ(fields(), before);
     EXPECT_EQ(db->TableDefs().Names(), tables);
     for (int i = 0; i < queries.size(); ++i) EXPECT_EQ(rowsOf(*db, queries[i]), results[i]) << queries[i].toStdString();
     EXPECT_EQ(rowsOf(*db, QStringLiteral("Select T10 From Goods Where T5 = 'G1'")), (QStringList{"a", "d"}));
 
-    // The indexed field can still be dropped; errors as for any lookup of a table or field.
+    // An indexed field can still be dropped, and its indexes go with it; errors as for any lookup
+    // of a table or field.
+    db->Execute(QStringLiteral("Alter Table Goods Drop Column T10"));
+    EXPECT_EQ(indexes(), QStringList{"MSysIndex:Goods.T5"});
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select T55 From Goods Where T5 = 'G1'")), (QStringList{"2", "4"}));
     db->Execute(QStringLiteral("Alter Table Goods Drop Column T5"));
+    EXPECT_EQ(indexes(), QStringList{});
     EXPECT_FALSE(db->TableDefs().Item(QStringLiteral("Goods")).HasField(QStringLiteral("T5")));
     EXPECT_EQ(errorOf([&] { db->EnsureLookupIndex(QStringLiteral("Missing"), QStringLiteral("T5")); }), 3078);
     EXPECT_EQ(errorOf([&] { db->EnsureLookupIndex(QStringLiteral("Goods"), QStringLiteral("T5")); }), 3265);

@@ -97,4 +97,151 @@ TEST_F(SqlShapes, ArithmeticOverTextColumns) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select Sum(T183 * T184) As S From T")), QStringList{"9"});
 }
 
+
+// The shapes of the query statements: retail vouchers (headers by date), their lines, the goods,
+// and a work table the queries fill. The data holds a line without voucher and a goods item
+// without lines, so that each subquery has something to keep out.
+class QueryShapes : public DaoTest {
+protected:
+    DatabasePtr db;
+    void SetUp() override {
+        db = create();
+        addTable(*db, QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4"),
+                 {field(QStringLiteral("T47"), dbText, 50), field(QStringLiteral("T49"), dbDate)});
+        addTable(*db, QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All"),
+                 {field(QStringLiteral("T47"), dbText, 50), field(QStringLiteral("T5"), dbText, 50),
+                  field(QStringLiteral("T51"), dbDouble), field(QStringLiteral("T14"), dbDouble)});
+        addTable(*db, QStringLiteral("Shang1Pin3"), {field(QStringLiteral("T5"), dbText, 50), field(QStringLiteral("T10"), dbText, 50)});
+        addTable(*db, QStringLiteral("CX00000001"),
+                 {field(QStringLiteral("T5"), dbText, 50), field(QStringLiteral("T10"), dbText, 50),
+                  field(QStringLiteral("T49"), dbDate), field(QStringLiteral("T51"), dbDouble),
+                  field(QStringLiteral("T14"), dbDouble), field(QStringLiteral("T95"), dbDouble)});
+        const char* rows[] = {
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49) Values ('L1', #5-15-2024 9:00:00#)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49) Values ('L2', #5-15-2024 10:00:00#)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49) Values ('L3', #5-16-2024#)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49) Values ('L4', #1-10-2024#)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L1', 'G1', 2, 20)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L1', 'G2', 1, 5)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L2', 'g1', 3, 30)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L3', 'G2', 4, 20)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L4', 'G1', 1, 10)",
+            "Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L9', 'G3', 5, 50)",
+            "Insert Into Shang1Pin3 (T5, T10) Values ('G1', '苹果')",
+            "Insert Into Shang1Pin3 (T5, T10) Values ('G2', '梨')",
+            "Insert Into Shang1Pin3 (T5, T10) Values ('G3', '桃')",
+            "Insert Into Shang1Pin3 (T5, T10) Values ('G4', '枣')",
+        };
+        for (const char* r : rows) db->Execute(QString::fromUtf8(r));
+    }
+    QStringList rowsOf(const QString& sql) { return daotest::rowsOf(*db, sql); }
+};
+
+TEST_F(QueryShapes, SubqueriesSelectTheRowsTheirListsWould) {
+    const struct {
+        const char* sql;
+        QStringList rows;
+    } cases[] = {
+        // In (Select ...) over the headers' date, case-blind as every text comparison
+        {"Select T47, T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 In (Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4 "
+         "Where T49 >= #5-15-2024# And T49 < #5-16-2024#) Order By T47, T5",
+         {"L1|G1", "L1|G2", "L2|g1"}},
+        {"Select Distinct T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 Not In (Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4)",
+         {"L9"}},
+        // Exists and Not Exists, correlated on the goods code
+        {"Select T5 From Shang1Pin3 Where Exists (Select * From Gui4Tai2Ling2Shou4Dan1Ju4_All Where "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T5 = Shang1Pin3.T5) Order By T5",
+         {"G1", "G2", "G3"}},
+        {"Select T5 From Shang1Pin3 Where Not Exists (Select * From Gui4Tai2Ling2Shou4Dan1Ju4_All Where "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T5 = Shang1Pin3.T5)",
+         {"G4"}},
+        // A voucher Or-list and the subquery that stands in for it give the same sums
+        {"Select T5, Sum(T51), Sum(T14) From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'L1' Or T47 = 'L2' Or T47 = 'L3' "
+         "Group By T5",
+         {"G1|5|50", "G2|5|25"}},
+        {"Select T5, Sum(T51), Sum(T14) From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 In (Select T47 From "
+         "Gui4Tai2Ling2Shou4Dan1Ju4 Where T49 >= #5-15-2024# And T49 < #5-17-2024#) Group By T5",
+         {"G1|5|50", "G2|5|25"}},
+        // and so does a comma join with the headers
+        {"Select Gui4Tai2Ling2Shou4Dan1Ju4_All.T5, Sum(T51), Sum(T14) From Gui4Tai2Ling2Shou4Dan1Ju4_All, "
+         "Gui4Tai2Ling2Shou4Dan1Ju4 Where Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 = Gui4Tai2Ling2Shou4Dan1Ju4.T47 And "
+         "Gui4Tai2Ling2Shou4Dan1Ju4.T49 >= #5-15-2024# And Gui4Tai2Ling2Shou4Dan1Ju4.T49 < #5-17-2024# "
+         "Group By Gui4Tai2Ling2Shou4Dan1Ju4_All.T5",
+         {"G1|5|50", "G2|5|25"}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        try {
+            got = rowsOf(QString::fromUtf8(c.sql));
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.sql << " raised " << e.number() << " " << e.description().toStdString();
+            continue;
+        }
+        EXPECT_EQ(got, c.rows) << c.sql;
+    }
+}
+
+TEST_F(QueryShapes, ActionQueriesFillTheWorkTable) {
+    // Each step runs on what the steps before it left; the work table is read after each.
+    const struct {
+        const char* sql;
+        int options;
+        QStringList rows;
+    } steps[] = {
+        // a comma join inserted, restricted to one day's vouchers by a subquery
+        {"Insert Into CX00000001 (T5, T10, T51, T14) Select Gui4Tai2Ling2Shou4Dan1Ju4_All.T5, Shang1Pin3.T10, "
+         "Sum(Gui4Tai2Ling2Shou4Dan1Ju4_All.T51), Sum(Gui4Tai2Ling2Shou4Dan1Ju4_All.T14) From "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All, Shang1Pin3 Where Gui4Tai2Ling2Shou4Dan1Ju4_All.T5 = Shang1Pin3.T5 And "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 In (Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4 Where T49 >= #5-15-2024# "
+         "And T49 < #5-16-2024#) Group By Gui4Tai2Ling2Shou4Dan1Ju4_All.T5, Shang1Pin3.T10",
+         dbFailOnError,
+         {"G1|苹果|<null>|5|50|<null>", "G2|梨|<null>|1|5|<null>"}},
+        // the table into itself: its total row, read from the rows before the insert
+        {"Insert Into CX00000001 (T5, T10, T51, T14) Select ' ', '合计', Sum(T51), Sum(T14) From CX00000001",
+         dbFailOnError,
+         {"G1|苹果|<null>|5|50|<null>", "G2|梨|<null>|1|5|<null>", " |合计|<null>|6|55|<null>"}},
+        // a date literal month first, and a blank text into a number column: Null, as the engine
+        // stores a value that does not convert when the statement does not fail on errors
+        {"Insert Into CX00000001 (T5, T49, T95) Values ('G9', #12-31-2024#, ' ')", 0,
+         {"G1|苹果|<null>|5|50|<null>", "G2|梨|<null>|1|5|<null>", " |合计|<null>|6|55|<null>",
+          "G9|<null>|2024-12-31|<null>|<null>|<null>"}},
+    };
+    for (const auto& s : steps) {
+        try {
+            db->Execute(QString::fromUtf8(s.sql), s.options);
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << s.sql << " raised " << e.number() << " " << e.description().toStdString();
+            continue;
+        }
+        EXPECT_EQ(rowsOf(QStringLiteral("Select T5, T10, Format(T49, 'yyyy-mm-dd'), T51, T14, T95 From CX00000001")), s.rows)
+            << s.sql;
+    }
+    // Failing on errors, the blank is refused and nothing is written.
+    EXPECT_EQ(errorOf([&] {
+                  db->Execute(QStringLiteral("Insert Into CX00000001 (T5, T95) Values ('G8', ' ')"), dbFailOnError);
+              }),
+              3464);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From CX00000001 Where T5 = 'G8'")), QStringList{"0"});
+}
+
+TEST_F(QueryShapes, CrossTabsAndMakeTableQueriesAreRefused) {
+    // Opened or executed, each is refused with the same error before anything runs.
+    const struct {
+        const char* sql;
+        int error;
+    } refused[] = {
+        {"Transform Sum(T51) Select T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T5 Pivot T47", 3129},
+        {"Select T5, T51 Into CX00000002 From Gui4Tai2Ling2Shou4Dan1Ju4_All", 3075},
+        {"Select Distinct T5 Into CX00000002 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 In (Select T47 From "
+         "Gui4Tai2Ling2Shou4Dan1Ju4)", 3075},
+    };
+    for (const auto& r : refused) {
+        const QString text = QString::fromUtf8(r.sql);
+        EXPECT_EQ(errorOf([&] { db->OpenRecordset(text, dbOpenSnapshot); }), r.error) << r.sql;
+        EXPECT_EQ(errorOf([&] { db->Execute(text, dbFailOnError); }), r.error) << r.sql;
+        EXPECT_EQ(errorOf([&] { db->Execute(text); }), r.error) << r.sql;
+    }
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("CX00000002")));
+}
+
 }  // namespace
