@@ -6,6 +6,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_load.h"
 #include "app/ui/pane_hook.h"
+#include "data/databases.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
 #include "documents/document_session.h"
@@ -13,6 +14,8 @@
 #include "platform/platform.h"
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
+#include "tools/ui/compaction_window.h"
+#include "tools/ui/currency_window.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
 #include "workspace/main_window_view.h"
@@ -103,11 +106,15 @@ public:
     }
 
     bool hasWindow(MenuWindow window) const override {
-        return window == MenuWindow::ReportLayout || window == MenuWindow::Options;
+        return window == MenuWindow::ReportLayout || window == MenuWindow::Options ||
+               window == MenuWindow::CurrencyDialog || window == MenuWindow::RepairDialog;
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
         else if (window == MenuWindow::Options) OptionsDialog::showModal(session_, session_.mainWindow());
+        else if (window == MenuWindow::CurrencyDialog)
+            tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.mainWindow());
+        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 
