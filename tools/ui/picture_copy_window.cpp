@@ -53,9 +53,15 @@ PictureCopyWindow::PictureCopyWindow(QWidget* parent)
     auto* picRow = new QHBoxLayout;
     picRow->addWidget(txtPicFile, 1);
     picRow->addWidget(cmdBrowse[1]);
-    form->addRow(QStringLiteral("&Database Name:"), dbRow);
-    form->addRow(QStringLiteral("&Picture Field:"), cboField);
-    form->addRow(QStringLiteral("Picture &File:"), picRow);
+    // The labels' accelerators lead to the boxes beside them.
+    auto label = [](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addRow(label(QStringLiteral("&Database Name:"), txtDBName), dbRow);
+    form->addRow(label(QStringLiteral("&Picture Field:"), cboField), cboField);
+    form->addRow(label(QStringLiteral("Picture &File:"), txtPicFile), picRow);
     auto* bar = new QHBoxLayout;
     bar->addWidget(previous);
     bar->addWidget(datCtl, 1);
