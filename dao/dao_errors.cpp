@@ -22,6 +22,7 @@ QString jetErrorDescription(int number) {
         return QStringLiteral("The table '|' is already opened exclusively by another user, or it is already "
                               "open through the user interface and cannot be manipulated programmatically.");
     case 3010: return QStringLiteral("Table '|' already exists.");
+    case 3012: return QStringLiteral("Object '|' already exists.");
     case 3020: return QStringLiteral("Update or CancelUpdate without AddNew or Edit.");
     case 3021: return QStringLiteral("No current record.");
     case 3022:

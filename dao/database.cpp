@@ -834,6 +834,8 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     src->close();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The copy's indexes use the engine's text order: the check below needs it to read them.
+    if (rc == SQLITE_OK) registerFunctions(db);
     if (rc == SQLITE_OK) {
         // The copy carries the password it is meant to have, or it is not made.
         bool hasPwd = false;

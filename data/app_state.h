@@ -37,6 +37,9 @@ struct AppState {
     QString dataPath;
     // Only.mdb, held exclusively for the whole run.
     dao::DatabasePtr onlyDb;
+    // True while a compaction holds every database closed: timers that read or write them skip
+    // their tick meanwhile.
+    bool databasesClosed = false;
 
     // Current user.
     QString userNumber;

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
-  libsqlite3-dev libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev unixodbc-dev odbcinst libsqliteodbc googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk fonts-liberation2 poppler-utils libzip-dev libxlsxwriter-dev)
 
 missing=()

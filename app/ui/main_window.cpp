@@ -359,6 +359,8 @@ void MainWindow::scrollTitle() {
 }
 
 void MainWindow::countAutoSave() {
+    // While a compaction holds the databases closed, nothing is counted or saved.
+    if (appState().databasesClosed) return;
     const QDateTime now = runtime::currentDateTime();
     if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
         lastCount_ = now;

@@ -6,6 +6,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/main_window_load.h"
 #include "app/ui/pane_hook.h"
+#include "data/databases.h"
 #include "data/not_built.h"
 #include "documents/closing.h"
 #include "documents/document_session.h"
@@ -14,6 +15,8 @@
 #include "printing/ui/print_settings_dialogs.h"
 #include "queries/ui/display_pane.h"
 #include "staff/ui/staff_manager_window.h"
+#include "tools/ui/compaction_window.h"
+#include "tools/ui/currency_window.h"
 #include "tools/ui/exchange_wizard_window.h"
 #include "tools/ui/options_dialog.h"
 #include "workspace/display.h"
@@ -106,7 +109,7 @@ public:
 
     bool hasWindow(MenuWindow window) const override {
         return window == MenuWindow::ReportLayout || window == MenuWindow::Options || window == MenuWindow::ImportExport ||
-               window == MenuWindow::StaffManager;
+               window == MenuWindow::StaffManager || window == MenuWindow::CurrencyDialog || window == MenuWindow::RepairDialog;
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
@@ -116,6 +119,9 @@ public:
         });
         else if (window == MenuWindow::StaffManager)
             StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow());
+        else if (window == MenuWindow::CurrencyDialog)
+            tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.mainWindow());
+        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 

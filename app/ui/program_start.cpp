@@ -7,6 +7,13 @@
 #include "app/ui/menu_popup.h"
 #include "app/ui/program_routines.h"
 #include "app/ui/splash_window.h"
+#include "app/ui/about_box.h"
+#include "data/databases.h"
+#include "data/settings.h"
+#include "data/user_rights.h"
+#include "tools/ui/options_dialog.h"
+#include "tools/ui/server_console_window.h"
+#include "workspace/main_window_view.h"
 #include "platform/identity.h"
 #include "platform/localisation.h"
 #include "platform/platform.h"
@@ -15,8 +22,44 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace biz {
+
+namespace {
+
+// What the server console's menus open in this program.
+class ConsoleNeighboursOfProgram : public tools::ServerConsoleNeighbours {
+public:
+    explicit ConsoleNeighboursOfProgram(Session& session) : session_(session) {}
+    void showImportExport() override { session_.mainWindowRoutines().showWindow(MenuWindow::ImportExport); }
+    bool logOnAsOther() override {
+        LoginDialog* login = loadLoginDialog(session_);
+        login->OK = false;
+        showLoginModal(session_, *login);
+        const bool ok = login->OK;
+        unloadLoginDialog(session_);
+        return ok;
+    }
+    bool userHasRight(const QString& right) override { return CheckUserRight(right); }
+    void showStaffManager() override { session_.mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
+    void showOptions() override { OptionsDialog::instance(session_).show(); }
+    void showAbout(QWidget* owner) override { showAboutBox(owner); }
+
+    // The console of this run while it lives.
+    QPointer<tools::ServerConsoleWindow> console;
+
+private:
+    Session& session_;
+};
+
+// A station runs the server console in place of the main window when the options say so.
+bool runsServerConsole() {
+    const std::optional<QString> flag = ReadSetting(QStringLiteral("系统参数"), QStringLiteral("OrvantaServerMain Is Run"));
+    return flag && settingNumber(*flag) != 0;
+}
+
+}  // namespace
 
 void PrepareApplication(Session& session) {
     QApplication::setApplicationName(platform::identity::title());
@@ -42,9 +85,25 @@ void Main(Session& session) {
     if (!login->OK) platform::EndProgram();
     unloadLoginDialog(session);
 
+    if (runsServerConsole()) {
+        // No main window on this station: the console lives until the program ends.
+        auto& neighbours = session.own<ConsoleNeighboursOfProgram>(session);
+        neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
+        return;
+    }
     AfterLogin();
 
     ApplyDisplayPaneState();
+}
+
+tools::ServerConsoleWindow* serverConsole(Session& session) {
+    return session.own<ConsoleNeighboursOfProgram>(session).console;
+}
+
+void unloadServerConsole(Session& session) {
+    QPointer<tools::ServerConsoleWindow>& console = session.own<ConsoleNeighboursOfProgram>(session).console;
+    delete console.data();
+    console.clear();
 }
 
 }  // namespace biz

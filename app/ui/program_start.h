@@ -5,6 +5,9 @@
 namespace biz {
 
 class Session;
+namespace tools {
+class ServerConsoleWindow;
+}
 
 // What the program sets on its application before Main: the name the per-user settings are kept
 // under, Chinese for Qt's own texts and the widgets' locale, no quitting when the last window
@@ -17,5 +20,10 @@ void PrepareApplication(Session& session);
 // and the display pane's window state. Returns with a user logged in; any refusal ends the
 // program on the way.
 void Main(Session& session);
+
+// The server console of a station that runs it in place of the main window (nullptr otherwise),
+// and its unloading as the end of the process does it.
+tools::ServerConsoleWindow* serverConsole(Session& session);
+void unloadServerConsole(Session& session);
 
 }  // namespace biz

@@ -437,6 +437,8 @@ void DisplayPane::Timer1_Timer() {
 }
 
 void DisplayPane::Timer2_Timer() {
+    // While a compaction holds the databases closed, the board is not read.
+    if (appState().databasesClosed) return;
     if (selectedTabCaption() != QStringLiteral("BBS") || Frame4->isHidden()) return;
     // A tick that comes while an earlier one still shows its message waits for the next.
     if (polling_) return;
@@ -461,6 +463,8 @@ void DisplayPane::BBSRefresh_Click() {
 }
 
 void DisplayPane::Timer3_Timer() {
+    // While a compaction holds the databases closed, the command file waits for the next tick.
+    if (appState().databasesClosed) return;
     const QString name = TakeCommandFile(commandFilePath());
     if (!name.isEmpty()) {
         if (windowStateNumber() == 2) {

@@ -286,25 +286,12 @@ TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes
     EXPECT_FALSE(window->isEnabled()) << "the wizard works beside a disabled main window";
 }
 
-// The program's own routines: the windows this build lacks keep their items disabled and, where
-// they are still asked for (the command file), say that they are not available.
-TEST_F(MainWindowTest, TheProgramsMenuWindowsNotBuiltSaySo) {
+// The program's own routines have a window for every item of the menus.
+TEST_F(MainWindowTest, TheProgramHasEveryMenuWindow) {
     biz::MainWindowRoutines& program = biz::programMainWindowRoutines(testsupport::session());
-    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::ReportLayout));
-    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::Options));
-    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::StaffManager));
-    const std::pair<biz::MenuWindow, QString> notBuilt[] = {
-        {biz::MenuWindow::CurrencyDialog, QStringLiteral("货币")},
-        {biz::MenuWindow::RepairDialog, QStringLiteral("数据库修复、压缩")},
-        {biz::MenuWindow::ImportExport, QStringLiteral("导入导出")},
-    };
-    for (const auto& [menuWindow, caption] : notBuilt) {
-        SCOPED_TRACE(caption.toStdString());
-        ui().clear();
-        EXPECT_FALSE(program.hasWindow(menuWindow));
-        program.showWindow(menuWindow);
-        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + caption + QStringLiteral("”在本版本中尚未提供。")});
-    }
+    for (biz::MenuWindow window : {biz::MenuWindow::StaffManager, biz::MenuWindow::ReportLayout, biz::MenuWindow::CurrencyDialog,
+                                   biz::MenuWindow::RepairDialog, biz::MenuWindow::Options, biz::MenuWindow::ImportExport})
+        EXPECT_TRUE(program.hasWindow(window)) << int(window);
 }
 
 TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {

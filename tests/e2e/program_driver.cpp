@@ -11,6 +11,7 @@
 #include "data/operation_log.h"
 #include "app/startup.h"
 #include "app/ui/program_start.h"
+#include "tools/ui/server_console_window.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
 #include "data/databases.h"
@@ -372,6 +373,42 @@ bool ProgramDriver::startAsAdministrator() {
     return true;
 }
 
+bool ProgramDriver::startServerConsole(const QString& number, const QString& password) {
+    if (running_) {
+        ADD_FAILURE() << "the program is already running";
+        return true;
+    }
+    endOfProcess();
+    ended_ = endedInModal_ = false;
+    biz::PrepareApplication(testsupport::session());
+    testsupport::session().setSingleInstanceName(instance_);
+    whenNextModalShows([this, number, password](QWidget&) { logIn(number, password); });
+    try {
+        biz::Main(testsupport::session());
+        running_ = !endedInModal_;
+    } catch (const platform::ProgramEnded&) {
+        running_ = false;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the start-up failed: " << e.what();
+        running_ = false;
+    }
+    if (!running_) {
+        modalHandlers_.clear();
+        programEnded();
+        return false;
+    }
+    QWidget* console = serverConsole();
+    if (!console) {
+        ADD_FAILURE() << "a user is logged in, but there is no server console";
+        return false;
+    }
+    if (testsupport::session().mainWindow()) ADD_FAILURE() << "a station that runs the console has a main window";
+    if (!QTest::qWaitFor([&] { return console->isVisible(); }, kStepMs)) ADD_FAILURE() << "the console is not shown";
+    return true;
+}
+
+QWidget* ProgramDriver::serverConsole() const { return biz::serverConsole(testsupport::session()); }
+
 void ProgramDriver::killProgram() {
     if (QWidget* modal = visibleModal()) {
         // The code after the modal's loop runs no further than the next end of the program;
@@ -420,6 +457,7 @@ void ProgramDriver::endOfProcess() {
     }
     biz::unloadSplash(testsupport::session());
     if (testsupport::session().mainWindow()) biz::UnloadMainWindow(testsupport::session());
+    biz::unloadServerConsole(testsupport::session());
     biz::OptionsDialog::unload(testsupport::session());
     deliverPosted();
     forgetProcessRoutines();
@@ -1896,6 +1934,15 @@ void ProgramDriver::screenshot(const QString& step) {
         painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
     }
     if (!picture.save(file)) ADD_FAILURE() << "the screenshot " << file.toStdString() << " was not saved";
+}
+
+void ProgramDriver::screenshotOf(QWidget* window, const QString& step) {
+    if (qEnvironmentVariableIsEmpty("E2E_SCREENSHOTS") || !window) return;
+    QDir dir(screenshotFolder());
+    if (shots_ == 0) dir.removeRecursively();
+    QDir().mkpath(dir.path());
+    const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
+    if (!window->grab().save(file)) ADD_FAILURE() << "the screenshot " << file.toStdString() << " was not saved";
 }
 
 // ---------------------------------------------------------------- the fixture

@@ -70,6 +70,11 @@ public:
     // Ends the process from outside, as the task manager does: whatever is up goes away, nothing
     // of the program's own exit runs.
     void killProgram();
+    // Starts the program on a station that runs the server console and logs in; true when the
+    // console is up in place of the main window.
+    bool startServerConsole(const QString& number, const QString& password);
+    // The console while it is up (nullptr otherwise).
+    QWidget* serverConsole() const;
 
     // ---------------------------------------------------------------- the log-in dialog
     // Types the number and the password over what the fields hold and presses 确定.
@@ -315,6 +320,8 @@ public:
     void screenshot(const QString& step);
     // The folder of this scenario's screenshots; empty without E2E_SCREENSHOTS.
     QString screenshotFolder() const;
+    // The same of a window the scenario holds (a tool window that is not modal).
+    void screenshotOf(QWidget* window, const QString& step);
 
     // ---------------------------------------------------------------- for the fixture
     // Unloads what a run left, as the end of the process would (called between runs and at the

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/ui/unload.h"
 #include "runtime/functions.h"
+#include "tools/odbc.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
@@ -43,38 +44,7 @@ const QString kUnusable = QStringLiteral("此数据库不可使用。也许数�
 const QString kOpenTitle = QStringLiteral("打开数据库");
 const QString kNewTitle = QStringLiteral("新建数据库");
 
-QString odbcIniPath(const char* env, const QString& fallback) {
-    const QByteArray value = qgetenv(env);
-    return value.isEmpty() ? fallback : QFile::decodeName(value);
-}
-
 }  // namespace
-
-QList<OdbcDataSource> listOdbcDataSources() {
-    // The driver manager keeps its data sources in odbc.ini files: one section per source,
-    // its driver under "Driver". The user's file adds to the system's.
-    const QString home = QDir::homePath();
-    const QStringList files = {
-        QDir(odbcIniPath("ODBCSYSINI", QStringLiteral("/etc"))).filePath(QStringLiteral("odbc.ini")),
-        odbcIniPath("ODBCINI", home + QStringLiteral("/.odbc.ini")),
-    };
-    QList<OdbcDataSource> sources;
-    for (const QString& file : files) {
-        if (!QFileInfo(file).isFile()) continue;
-        QSettings ini(file, QSettings::IniFormat);
-        for (const QString& group : ini.childGroups()) {
-            if (group.compare(QStringLiteral("ODBC"), Qt::CaseInsensitive) == 0) continue;  // options, not a source
-            if (runtime::Trim(group).isEmpty()) continue;
-            const QString driver = ini.value(group + QStringLiteral("/Driver")).toString();
-            auto same = [&](const OdbcDataSource& s) { return s.name == group; };
-            sources.erase(std::remove_if(sources.begin(), sources.end(), same), sources.end());
-            sources.append({group, driver});
-        }
-    }
-    std::sort(sources.begin(), sources.end(),
-              [](const OdbcDataSource& a, const OdbcDataSource& b) { return a.name < b.name; });
-    return sources;
-}
 
 // ------------------------------------------------------------------ loading
 
@@ -196,6 +166,7 @@ void OptionsDialog::buildControls() {
     cboDSNList = new QComboBox;
     txtUID = new QLineEdit;
     txtPWD = new QLineEdit;
+    txtPWD->setEchoMode(QLineEdit::Password);
     txtDatabase = new QLineEdit;
     cboDrivers = new QComboBox;
     txtServer = new QLineEdit;
@@ -426,24 +397,18 @@ void OptionsDialog::cmdCancel_Click() { hide(); }
 void OptionsDialog::cmdApply_Click() { SaveOptions(); }
 
 void OptionsDialog::cboDSNList_Click() {
-    const bool none = cboDSNList->currentText() == QStringLiteral("（无）");
+    const bool none = tools::serverAndDriverEnabled(cboDSNList->currentText());
     txtServer->setEnabled(none);
     cboDrivers->setEnabled(none);
 }
 
 void OptionsDialog::GetDSNsAndDrivers() {
+    tools::SystemOdbc odbc;
+    const tools::DsnLists lists = tools::dsnsAndDrivers(odbc);
     cboDSNList->clear();
     cboDrivers->clear();
-    cboDSNList->addItem(QStringLiteral("（无）"));
-    const QList<OdbcDataSource> sources = listOdbcDataSources();
-    QStringList drivers;
-    for (const OdbcDataSource& source : sources) {
-        cboDSNList->addItem(source.name);
-        drivers << source.driver;
-    }
-    drivers.sort();
-    drivers.removeDuplicates();
-    cboDrivers->addItems(drivers);
+    cboDSNList->addItems(lists.dataSources);
+    cboDrivers->addItems(lists.drivers);
     cboDSNList->setCurrentIndex(0);
     cboDSNList_Click();
 }

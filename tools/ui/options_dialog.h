@@ -21,15 +21,6 @@ namespace biz {
 
 class DocumentSession;
 
-// One ODBC data source of the workstation.
-struct OdbcDataSource {
-    QString name;
-    QString driver;
-};
-// The data sources the ODBC driver manager knows (the system's and the user's odbc.ini), in
-// ascending order of name; empty where there is no driver manager configuration.
-QList<OdbcDataSource> listOdbcDataSources();
-
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:

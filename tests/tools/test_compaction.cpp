@@ -1,0 +1,168 @@
+// Compaction and repair runs: the databases closed and opened again whatever happens, the data
+// kept through a compaction, the password asked once per run, the stops with their messages,
+// and a swap that fails leaving the source as it was.
+
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "tests/support/database_fixture.h"
+#include "tools/compaction.h"
+
+#include <QDir>
+#include <algorithm>
+#include <iterator>
+#include <QFile>
+
+using namespace biz;
+using namespace biz::tools;
+
+namespace {
+
+class CompactionTest : public DatabaseTest {
+protected:
+    // A database of our engine outside the program folder, with a password and one row.
+    QString otherDatabase(const QString& password) {
+        const QString file = scratch() + QStringLiteral("other.mdb");
+        dao::DatabasePtr db = dao::DBEngine::CreateDatabase(
+            file, QString::fromLatin1(dao::dbLangGeneral) + QStringLiteral(";pwd=") + password);
+        db->Execute(QStringLiteral("Create Table T (A Text(10))"));
+        db->Execute(QStringLiteral("Insert Into T (A) Values ('kept')"));
+        db->Close();
+        return file;
+    }
+    QStringList otherRows(const QString& file, const QString& password) {
+        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, false, QStringLiteral(";pwd=") + password);
+        QStringList values;
+        for (const QStringList& row : queryRows(*db, QStringLiteral("Select A From T"))) values << row;
+        db->Close();
+        return values;
+    }
+    // Every database open again, Only.mdb held exclusively, the business database writable.
+    void expectWorking() {
+        EXPECT_FALSE(databasesClosed());
+        for (const QString& key : {kSettingsDbKey, kTempDbKey, kDataDbKey}) {
+            ASSERT_TRUE(GetDatabase(key)) << key.toStdString();
+            EXPECT_TRUE(GetDatabase(key)->IsOpen()) << key.toStdString();
+        }
+        ASSERT_TRUE(appState().onlyDb);
+        EXPECT_TRUE(appState().onlyDb->IsExclusive());
+        data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('t', 'after', 'x')"));
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SysIniS Where Index = 't'")), 1);
+        data(QStringLiteral("Delete From SysIniS Where Index = 't'"));
+    }
+    QStringList leftovers() {
+        QStringList found;
+        for (int i = 0; i < 5; ++i)
+            if (QFile::exists(path(compactionCopyName(i)))) found << compactionCopyName(i);
+        return found;
+    }
+};
+
+TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
+    data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('货币', '美元', '6.8')"));
+    const QString before = snapshot(dataDb());
+    const QString settingsBefore = snapshot(sysDb());
+    struct Case {
+        CompactionKind kind;
+        bool ticked[4];
+        QString other;
+    } cases[] = {
+        {CompactionKind::Compact, {false, false, false, false}, QStringLiteral("   ")},
+        {CompactionKind::Compact, {true, true, true, true}, {}},
+        {CompactionKind::Compact, {true, true, true, true}, {}},  // a second run over the first
+        {CompactionKind::Repair, {true, true, true, true}, {}},
+    };
+    for (const Case& c : cases) {
+        ui().clear();
+        CompactionChoice choice;
+        std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
+        choice.otherFile = c.other;
+        EXPECT_TRUE(runCompaction(c.kind, choice));
+        EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ui().inputs().isEmpty());
+        EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
+        EXPECT_EQ(leftovers(), QStringList{});
+        expectWorking();
+        EXPECT_EQ(snapshot(dataDb()), before);
+        EXPECT_EQ(snapshot(sysDb()), settingsBefore);
+    }
+}
+
+TEST_F(CompactionTest, TheOtherFilesPasswordIsAskedOncePerRun) {
+    const QString file = otherDatabase(QStringLiteral("abc"));
+    CompactionChoice choice;
+    choice.otherFile = file;
+    struct Case {
+        QStringList answers;  // "" cancels
+        bool ok;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("abc")}, true, {}},
+        {{QStringLiteral("wrong")}, false, QStringLiteral("密码错误，终止")},
+        {{QString()}, false, QStringLiteral("密码错误，终止")},
+        {{QStringLiteral("  ")}, false, QStringLiteral("密码错误，终止")},
+        {{QStringLiteral("abc")}, true, {}},  // a new run asks again
+    };
+    for (const Case& c : cases) {
+        ui().clear();
+        for (const QString& a : c.answers) a.isEmpty() ? ui().cancelInput() : ui().answerInput(a);
+        EXPECT_EQ(runCompaction(CompactionKind::Compact, choice), c.ok);
+        ASSERT_EQ(ui().inputs().size(), 1);
+        EXPECT_EQ(ui().inputs()[0].prompt, QStringLiteral("请输入密码："));
+        EXPECT_EQ(ui().inputs()[0].title, QStringLiteral("密码"));
+        EXPECT_EQ(ui().messageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(otherRows(file, QStringLiteral("abc")), QStringList{QStringLiteral("kept")});
+        expectWorking();
+    }
+}
+
+TEST_F(CompactionTest, AForeignFileStopsTheRunAfterTheFilesBeforeIt) {
+    const QString file = scratch() + QStringLiteral("notes.mdb");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    CompactionChoice choice;
+    choice.ticked[3] = true;
+    choice.otherFile = file;
+    const QString before = snapshot(dataDb());
+    EXPECT_FALSE(runCompaction(CompactionKind::Compact, choice));
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("不可识别的数据库格式")});
+    EXPECT_EQ(snapshot(dataDb()), before);
+    expectWorking();
+}
+
+TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
+    data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('货币', '美元', '6.8')"));
+    const QString before = snapshot(dataDb());
+    // Each step of the swap made to fail in turn: the copy beside the source, moving the source
+    // aside, moving the copy in.
+    for (int failing = 0; failing < 3; ++failing) {
+        ui().clear();
+        FileMoves moves = FileMoves::real();
+        int renames = 0;
+        const FileMoves real = FileMoves::real();
+        if (failing == 0) moves.copy = [](const QString&, const QString&) { return false; };
+        else
+            moves.rename = [&](const QString& from, const QString& to) {
+                ++renames;
+                if (renames == failing) return false;
+                return real.rename(from, to);
+            };
+        CompactionChoice choice;
+        choice.ticked[3] = true;
+        EXPECT_FALSE(runCompaction(CompactionKind::Compact, choice, moves));
+        EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("75")}) << failing;
+        EXPECT_EQ(snapshot(dataDb()), before) << failing;
+        EXPECT_EQ(leftovers(), QStringList{}) << failing;
+        EXPECT_FALSE(QFile::exists(dataFilePath() + QStringLiteral(".old"))) << failing;
+        EXPECT_FALSE(QFile::exists(dataFilePath() + QStringLiteral(".compacted"))) << failing;
+        expectWorking();
+    }
+    ui().clear();
+    CompactionChoice choice;
+    choice.ticked[3] = true;
+    EXPECT_TRUE(runCompaction(CompactionKind::Compact, choice));
+    EXPECT_EQ(snapshot(dataDb()), before);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "tools/compaction.h"
+
+#include "dao/dao.h"
+#include "data/app_state.h"
+#include "data/databases.h"
+#include "platform/platform.h"
+#include "runtime/variant.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace biz::tools {
+
+namespace {
+
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+// Path/file access error: a swap that could not be made.
+constexpr int kFileAccessError = 75;
+constexpr int kOtherFile = 4;
+
+QString locale() { return QString::fromLatin1(dao::dbLangGeneral); }
+
+// A file of the run: where it lies, its temporary copy and its password.
+struct RunFile {
+    int index = 0;
+    QString source;
+    QString copy;
+    QString password;
+    bool beside = false;  // the copy is copied back beside the source rather than renamed over it
+};
+
+RunFile runFile(int index, const QString& otherFile, const QString& typedPassword) {
+    const AppState& s = appState();
+    RunFile f;
+    f.index = index;
+    f.copy = programPath(compactionCopyName(index));
+    switch (index) {
+    case 0: f.source = programPath(QStringLiteral("SysNC.mdb")), f.password = s.sysPassword; break;
+    case 1: f.source = programPath(QStringLiteral("Only.mdb")); break;
+    case 2: f.source = programPath(QStringLiteral("Temp.mdb")), f.password = s.tempPassword; break;
+    case 3: f.source = dataFilePath(), f.password = s.dataPassword, f.beside = true; break;
+    default: f.source = otherFile, f.password = typedPassword, f.beside = true; break;
+    }
+    return f;
+}
+
+void compact(const RunFile& f, const FileMoves& moves) {
+    // A copy left by an earlier run that stopped is stale: the swap below never leaves the only
+    // copy of the data under the temporary name.
+    if (QFileInfo::exists(f.copy) && !moves.remove(f.copy)) runtime::raise(kFileAccessError);
+    const bool lock = f.index == 1;
+    const QString pwd = QStringLiteral(";pwd=") + f.password;
+    dao::DBEngine::CompactDatabase(f.source, f.copy, lock ? locale() : locale() + pwd, dao::dbEncrypt,
+                                   lock ? QString() : pwd);
+
+    // The new file, complete, next to the source, so that moving it in is a rename.
+    QString incoming = f.copy;
+    if (f.beside) {
+        incoming = f.source + QStringLiteral(".compacted");
+        moves.remove(incoming);
+        if (!moves.copy(f.copy, incoming)) {
+            moves.remove(incoming);
+            moves.remove(f.copy);
+            runtime::raise(kFileAccessError);
+        }
+    }
+    const QString aside = f.source + QStringLiteral(".old");
+    moves.remove(aside);
+    if (!moves.rename(f.source, aside)) {
+        if (f.beside) moves.remove(incoming);
+        moves.remove(f.copy);
+        runtime::raise(kFileAccessError);
+    }
+    if (!moves.rename(incoming, f.source)) {
+        moves.rename(aside, f.source);
+        if (f.beside) moves.remove(incoming);
+        moves.remove(f.copy);
+        runtime::raise(kFileAccessError);
+    }
+    moves.remove(aside);
+    if (f.beside) moves.remove(f.copy);
+}
+
+int errorNumber(const std::function<void()>& step) {
+    try {
+        step();
+        return 0;
+    } catch (const dao::DaoError& e) {
+        return e.number();
+    } catch (const runtime::RuntimeError& e) {
+        return e.number();
+    }
+}
+
+void stopWith(const QString& text) { platform::MsgBox(text, platform::vbOKOnly); }
+
+}  // namespace
+
+FileMoves FileMoves::real() {
+    FileMoves m;
+    m.rename = [](const QString& from, const QString& to) {
+        if (!QFile::rename(from, to)) return false;
+        for (const char* suffix : kCompanions) {
+            const QString companion = from + QLatin1String(suffix);
+            QFile::remove(to + QLatin1String(suffix));
+            if (QFileInfo::exists(companion)) QFile::rename(companion, to + QLatin1String(suffix));
+        }
+        return true;
+    };
+    m.copy = [](const QString& from, const QString& to) { return QFile::copy(from, to); };
+    m.remove = [](const QString& path) { return removeDatabaseFile(path); };
+    return m;
+}
+
+QString compactionCopyName(int file) {
+    static const char* const names[] = {"SysNC_C.mdb", "Only_C.mdb", "Temp_C.mdb", "DataVOV_C.tem", "Other_C.tem"};
+    return QString::fromLatin1(names[file]);
+}
+
+ClosedDatabases::ClosedDatabases() {
+    AppState& s = appState();
+    s.databasesClosed = true;
+    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) {
+        if (dao::DatabasePtr db = s.databases.value(key)) db->Close();
+        s.databases.remove(key);
+    }
+    if (s.onlyDb) s.onlyDb->Close();
+    s.onlyDb.reset();
+}
+
+ClosedDatabases::~ClosedDatabases() noexcept(false) {
+    AppState& s = appState();
+    OpenDatabases();
+    try {
+        s.onlyDb = dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false, QStringLiteral(";pwd="));
+    } catch (const dao::DaoError& e) {
+        // Without the lock database a second copy of the program could start over this folder.
+        s.databasesClosed = false;
+        platform::MsgBox(QStringLiteral("无法重新打开 Only.mdb（错误 %1），程序将结束。").arg(e.number()), platform::vbCritical);
+        platform::EndProgram();
+    }
+    s.databasesClosed = false;
+}
+
+bool databasesClosed() { return appState().databasesClosed; }
+
+bool runCompaction(CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves) {
+    platform::SetPointer(platform::Pointer::ArrowBusy);
+    QString typedPassword;
+    bool passwordAsked = false;
+    bool ok = true;
+    {
+        ClosedDatabases closed;
+        QList<int> files;
+        for (int i = 0; i < 4; ++i)
+            if (choice.ticked[i]) files << i;
+        if (!choice.otherFile.trimmed().isEmpty()) files << kOtherFile;
+        for (int index : files) {
+            int number = 0;
+            for (;;) {
+                const RunFile f = runFile(index, choice.otherFile, typedPassword);
+                number = errorNumber([&] {
+                    if (kind == CompactionKind::Repair) dao::DBEngine::RepairDatabase(f.source);
+                    else compact(f, moves);
+                });
+                if (number != 3001 || passwordAsked) break;
+                passwordAsked = true;
+                const QString answer = platform::InputBox(QStringLiteral("请输入密码："), QStringLiteral("密码"));
+                if (answer.trimmed().isEmpty()) break;
+                typedPassword = answer;
+            }
+            if (number == 0) continue;
+            ok = false;
+            if (number == 3001) stopWith(QStringLiteral("密码错误，终止"));
+            else if (number == 3343) stopWith(QStringLiteral("不可识别的数据库格式"));
+            else stopWith(QString::number(number));
+            break;
+        }
+    }
+    platform::SetPointer(platform::Pointer::Default);
+    return ok;
+}
+
+}  // namespace biz::tools

@@ -1,0 +1,51 @@
+#pragma once
+// Compacting and repairing the program's database files: SysNC.mdb, Only.mdb, Temp.mdb, the
+// business database and one further file the user names. A run closes every database the program
+// holds, works on the ticked files in a fixed order, and opens them again whatever happened (a
+// scope object guarantees the reopening). A compacted copy replaces its source only once it is
+// complete: the source is moved aside, the copy moved in, and the old file deleted last; a swap
+// that fails puts the source back.
+
+#include <QString>
+#include <functional>
+
+namespace biz::tools {
+
+enum class CompactionKind { Repair, Compact };
+
+// What a run works on: the four own files by their boxes (0 SysNC.mdb, 1 Only.mdb, 2 Temp.mdb,
+// 3 the business database) and the other file's path as typed (ignored when blank).
+struct CompactionChoice {
+    bool ticked[4] = {false, false, false, false};
+    QString otherFile;
+};
+
+// The file operations of a swap, replaceable so that a test can make one of them fail.
+struct FileMoves {
+    std::function<bool(const QString& from, const QString& to)> rename;
+    std::function<bool(const QString& from, const QString& to)> copy;
+    std::function<bool(const QString& path)> remove;  // a database file with its companions
+    static FileMoves real();
+};
+
+// The temporary copies, in the program folder.
+QString compactionCopyName(int file);  // 0..3 own files, 4 the other file
+
+// Holds the program's databases closed for its lifetime: the constructor closes Temp.mdb,
+// SysNC.mdb, the business database and Only.mdb; the destructor opens them again
+// (OpenDatabases, then Only.mdb exclusively) and, when Only.mdb cannot be opened, reports it and
+// ends the program. While it lives databasesClosed() is true and the program's timers skip.
+class ClosedDatabases {
+public:
+    ClosedDatabases();
+    ~ClosedDatabases() noexcept(false);
+    ClosedDatabases(const ClosedDatabases&) = delete;
+    ClosedDatabases& operator=(const ClosedDatabases&) = delete;
+};
+bool databasesClosed();
+
+// One run, as the two buttons start it. Shows its failures (3001: the password asked once; 3343;
+// any other number alone) and returns whether every step succeeded.
+bool runCompaction(CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves = FileMoves::real());
+
+}  // namespace biz::tools

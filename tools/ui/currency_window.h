@@ -1,0 +1,51 @@
+#pragma once
+// The currency window "货币": the currencies with their rates, a converter between two of them and
+// the commands of the list (tools/currencies.h). Shown modally; built afresh for each showing.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace dao {
+class Database;
+}
+
+namespace biz::tools {
+
+class CurrencyList;
+class SettlementCurrencyTarget;
+
+class CurrencyWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `target`: the settlement dialog that a double click hands a currency to (none: it does nothing).
+    CurrencyWindow(dao::Database& db, SettlementCurrencyTarget* target, QWidget* owner = nullptr);
+    ~CurrencyWindow() override;
+    static int showModal(dao::Database& db, SettlementCurrencyTarget* target, QWidget* owner);
+
+    CurrencyList& list() { return *list_; }
+    QTreeWidget* ListView1 = nullptr;
+    QLineEdit* Text1[2] = {};
+    QComboBox* Combo1[2] = {};
+    QPushButton* Command2[2] = {};  // ↓ ↑
+    QPushButton* Command1[4] = {};  // 增加货币 修改汇率 删除货币 关闭
+
+    // The converter: 0 downwards, 1 upwards.
+    void convert(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showList();
+
+    dao::Database& db_;
+    SettlementCurrencyTarget* target_;
+    CurrencyList* list_;
+    bool showing_ = false;
+};
+
+}  // namespace biz::tools

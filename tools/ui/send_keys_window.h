@@ -1,0 +1,55 @@
+#pragma once
+// The tool "Send Keys and Mouse Events": types a text, glides the pointer onto its own "Click Me"
+// button and clicks it, and captures the screen or the active window, at once or after a delay.
+// Everything travels as Qt events to the program's own windows; nothing is injected into the
+// system, and the clipboard is not used.
+
+#include "tools/send_keys.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace biz::tools {
+
+class SendKeysWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `typeText` types a text into the focused control of the program.
+    explicit SendKeysWindow(std::function<void(const QString&)> typeText, QWidget* parent = nullptr);
+
+    QLineEdit* txtSource = nullptr;
+    QLineEdit* txtTarget = nullptr;
+    QLabel* Picture1 = nullptr;
+    QPushButton* cmdSendKeys = nullptr;
+    QPushButton* cmdMouseMove = nullptr;
+    QPushButton* cmdCaptureAll = nullptr;
+    QPushButton* cmdCaptureActive = nullptr;
+    QLineEdit* txtDelay = nullptr;
+    QPushButton* cmdClickMe = nullptr;
+
+    SimOperation pending() const { return pending_; }
+    // An operation button: at once with delay 0, else after the delay.
+    void press(SimOperation operation);
+    void run(SimOperation operation);
+    // The pointer positions of the last glide, in global coordinates.
+    const QList<QPoint>& lastGlide() const { return lastGlide_; }
+
+private:
+    void typeSource();
+    void glideAndClick();
+    void capture(bool activeWindow);
+
+    std::function<void(const QString&)> typeText_;
+    QTimer* timer_;
+    SimOperation pending_ = SimOperation::None;
+    QList<QPoint> lastGlide_;
+    QPoint pointer_;
+    bool pointerKnown_ = false;
+};
+
+}  // namespace biz::tools
