@@ -292,11 +292,11 @@ TEST_F(MainWindowTest, TheProgramsMenuWindowsNotBuiltSaySo) {
     biz::MainWindowRoutines& program = biz::programMainWindowRoutines(testsupport::session());
     EXPECT_TRUE(program.hasWindow(biz::MenuWindow::ReportLayout));
     EXPECT_TRUE(program.hasWindow(biz::MenuWindow::Options));
+    EXPECT_TRUE(program.hasWindow(biz::MenuWindow::ImportExport));
     const std::pair<biz::MenuWindow, QString> notBuilt[] = {
         {biz::MenuWindow::StaffManager, QStringLiteral("职员管理器")},
         {biz::MenuWindow::CurrencyDialog, QStringLiteral("货币")},
         {biz::MenuWindow::RepairDialog, QStringLiteral("数据库修复、压缩")},
-        {biz::MenuWindow::ImportExport, QStringLiteral("导入导出")},
     };
     for (const auto& [menuWindow, caption] : notBuilt) {
         SCOPED_TRACE(caption.toStdString());
