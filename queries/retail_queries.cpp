@@ -662,10 +662,16 @@ void goodsRetailAnalysis(QueryRun& run) {
         f.base += v.base;
         f.profit += line.storedAmount - v.cost.value_or(0);
     };
+    // Each goods' stock is summed over the places once a run, for the total and for its row alike.
+    QHash<QString, double> stockValues;
     auto stockValue = [&](const QString& code) {
+        const QString key = groupKey(Variant(code));
+        if (auto found = stockValues.constFind(key); found != stockValues.constEnd()) return *found;
         const double stock = SumGoodsStock(code);
         const std::optional<double> price = valuation.costPrice(code);
-        return price ? stock * *price : stock;
+        const double value = price ? stock * *price : stock;
+        stockValues.insert(key, value);
+        return value;
     };
     // The totals over every line; each goods of the lines adds its stock value once.
     Figures total;

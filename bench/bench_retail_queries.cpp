@@ -1,0 +1,253 @@
+// The counter-retail queries over three years of retail lines (BIZ_RETAIL_LINES, 100,000 by
+// default; ten lines to a voucher, a thousand goods sold in pieces and boxes, a snapshot per
+// voucher, twenty storage places): "查询" to the summary, for one month and for the three years,
+// each query a row of one table. Beside them, raw SQLite reading what every summary reads (the
+// vouchers of the range and their lines, prepared and bound) and writing a row per goods: the
+// yardstick the queries' times are compared with.
+
+#include "bench/bench_support.h"
+#include "data/field_dictionary.h"
+#include "data/upgrade.h"
+#include "queries/queries_session.h"
+#include "queries/query_run.h"
+#include "runtime/datetime.h"
+#include "runtime/functions.h"
+#include "workspace/property_bar.h"
+#include "workspace/property_values.h"
+#include "workspace/task_model.h"
+
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace benchsupport;
+using runtime::Variant;
+
+const double kFirstDay = runtime::serialFromDate(QDate(2022, 1, 1));
+constexpr int kDays = 1095;
+constexpr int kGoods = 1000;
+
+void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+int lineCount() {
+    const int n = qEnvironmentVariableIntValue("BIZ_RETAIL_LINES");
+    return n > 0 ? n : 100000;
+}
+
+struct RetailFixture {
+    QTemporaryDir dir;
+    int lines = lineCount();
+
+    RetailFixture() {
+        const QString folder = dir.path() + QLatin1Char('/');
+        copyShippedFiles(folder);
+        openProgramFolder(folder);
+        biz::UpgradeDatabases();
+        biz::appState().userNumber = QStringLiteral("Administrator");
+        sqlite3* raw = openRaw(biz::dataFilePath());
+        exec(raw, "BEGIN");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO Shang1Pin3 (T5, T10, T17, T15, T54) VALUES (?, '商品', '个', 3, 2)", -1, &st, nullptr);
+        for (int g = 0; g < kGoods; ++g) {
+            const QByteArray code = goodsCode(g).toUtf8();
+            sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(raw, "INSERT INTO Ji4Liang2Gui1Ge2 (T5, T17, T99, T318) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+        for (int g = 0; g < kGoods; ++g) {
+            const QByteArray code = goodsCode(g).toUtf8();
+            for (const auto& [unit, factor] : {std::pair{"个", 1}, std::pair{"箱", 12}}) {
+                sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, unit, -1, SQLITE_STATIC);
+                sqlite3_bind_double(st, 3, factor);
+                sqlite3_bind_text(st, 4, factor == 1 ? "1" : "12", -1, SQLITE_STATIC);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+        }
+        sqlite3_finalize(st);
+        const int vouchers = lines / 10;
+        sqlite3_stmt* header = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49, T50, T21, T37, T69, T14, T48) "
+                           "VALUES (?, ?, 0.5, ?, ?, ?, 30, 40)",
+                           -1, &header, nullptr);
+        sqlite3_stmt* line = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T10, T17, T51, T15, T52, T14, T22) "
+                           "VALUES (?, ?, '商品', ?, 1, 3, 100, 3, ?)",
+                           -1, &line, nullptr);
+        sqlite3_stmt* snapshot = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO NowCommodity (T47, T5, T17, T15, T54) VALUES (?, ?, '个', 3, 2)", -1, &snapshot, nullptr);
+        static const char* const departments[] = {"一部", "二部", "三部"};
+        static const char* const staff[] = {"张三", "李四", "王五", "赵六"};
+        for (int v = 0; v < vouchers; ++v) {
+            const QByteArray number = QStringLiteral("LSD%1").arg(v, 8, 10, QLatin1Char('0')).toUtf8();
+            sqlite3_bind_text(header, 1, number.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(header, 2, kFirstDay + double(v) * kDays / vouchers);
+            sqlite3_bind_text(header, 3, departments[v % 3], -1, SQLITE_STATIC);
+            sqlite3_bind_text(header, 4, staff[v % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(header, 5, staff[(v + 1) % 4], -1, SQLITE_STATIC);
+            sqlite3_step(header);
+            sqlite3_reset(header);
+            for (int l = 0; l < 10; ++l) {
+                const QByteArray code = goodsCode((v * 10 + l) % kGoods).toUtf8();
+                const QByteArray place = QStringLiteral("仓%1").arg(l % 20 + 1).toUtf8();
+                sqlite3_bind_text(line, 1, number.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(line, 3, l % 5 ? "个" : "箱", -1, SQLITE_STATIC);
+                sqlite3_bind_text(line, 4, place.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(line);
+                sqlite3_reset(line);
+                if (l == 0) {
+                    sqlite3_bind_text(snapshot, 1, number.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(snapshot, 2, code.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_step(snapshot);
+                    sqlite3_reset(snapshot);
+                }
+            }
+        }
+        sqlite3_finalize(header);
+        sqlite3_finalize(line);
+        sqlite3_finalize(snapshot);
+        for (int p = 1; p <= 20; ++p) {
+            exec(raw, QStringLiteral("INSERT INTO Huo4Wei4 (NoS, [Index], T22) VALUES (%1, 'ID%1', '仓%1')").arg(p).toUtf8().constData());
+            exec(raw, QStringLiteral("CREATE TABLE Huo4Wei4_ID%1 (T5 TEXT, T10 TEXT, T55 REAL)").arg(p).toUtf8().constData());
+            exec(raw, QStringLiteral("INSERT INTO Huo4Wei4_ID%1 (T5, T55) SELECT T5, 5 FROM Shang1Pin3").arg(p).toUtf8().constData());
+        }
+        exec(raw, "COMMIT");
+        sqlite3_close_v2(raw);
+        for (const auto& [table, field] : {std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4", "T49"}, std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4", "T47"},
+                                           std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"}, std::pair{"NowCommodity", "T5"},
+                                           std::pair{"Shang1Pin3", "T5"}, std::pair{"Ji4Liang2Gui1Ge2", "T5"}})
+            biz::businessDatabase()->EnsureLookupIndex(QString::fromUtf8(table), QString::fromUtf8(field));
+    }
+
+    // The month or the three years: the first day and the last.
+    static std::pair<double, double> range(bool month) {
+        return month ? std::pair{kFirstDay + 400, kFirstDay + 430} : std::pair{kFirstDay, kFirstDay + kDays};
+    }
+};
+
+RetailFixture& fixture() {
+    static RetailFixture* f = new RetailFixture;
+    return *f;
+}
+
+// The queries measured, with how each takes the range: two dates, a start date, one day.
+struct Measured {
+    const char* name;
+    enum { Range, From, Day, None } conditions;
+};
+const Measured kMeasured[] = {
+    {"零售交接班查询", Measured::Range},   {"零售单据明细查询", Measured::Range}, {"本日商品销售汇总", Measured::Day},
+    {"货位商品销售汇总", Measured::Day},   {"部门销售查询", Measured::Day},       {"收款员收款查询", Measured::Day},
+    {"促销员销售查询", Measured::Day},     {"每日销售汇总", Measured::Range},     {"往日商品日销售汇总", Measured::Range},
+    {"往日商品销售汇总", Measured::Range}, {"部门商品销售汇总", Measured::Range}, {"部门商品日销售汇总", Measured::Range},
+    {"收款员收款汇总", Measured::Range},   {"收款员日收款汇总", Measured::Range}, {"促销员销售汇总", Measured::Range},
+    {"促销员日销售汇总", Measured::Range}, {"交易明细流水", Measured::Range},     {"销售收款流水", Measured::Range},
+    {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},
+};
+
+// state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years.
+void Dao_RetailQuery(benchmark::State& state) {
+    RetailFixture& f = fixture();
+    const Measured& m = kMeasured[state.range(0)];
+    const auto [from, to] = RetailFixture::range(state.range(1) == 1);
+    biz::QueriesSession& session = benchsupport::session();
+    session.setClock([to = to] { return QDateTime(runtime::dateFromSerial(to), QTime(12, 0)); });
+    biz::OpenQueryTask(session, QString::fromUtf8(m.name));
+    biz::PropertyValues& rows = session.propertyBar().values();
+    auto set = [&](const char* code, double day) {
+        rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(runtime::CStr(Variant::date(day))));
+    };
+    if (m.conditions == Measured::Range) {
+        set("T187", from);
+        set("T188", to);
+    } else if (m.conditions == Measured::From) {
+        set("T187", from);
+    } else if (m.conditions == Measured::Day) {
+        set("T49", from);
+    }
+    for (auto _ : state) {
+        biz::DispatchQuery(session);
+        benchmark::DoNotOptimize(session.queryPaneView().summary());
+    }
+    state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
+    state.counters["lines"] = f.lines;
+}
+BENCHMARK(Dao_RetailQuery)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kMeasured)) - 1, 1), {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// What every summary reads of the range, through the SQLite API: the vouchers, their lines with a
+// goods and a unit lookup per distinct goods, and a result row written per goods.
+void Raw_RetailRead(benchmark::State& state) {
+    fixture();
+    const auto [from, to] = RetailFixture::range(state.range(0) == 1);
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    exec(raw, "CREATE TEMP TABLE Result (T5 TEXT, T51 REAL, T14 REAL, T54 REAL)");
+    for (auto _ : state) {
+        exec(raw, "BEGIN");
+        exec(raw, "DELETE FROM Result");
+        sqlite3_stmt* headers = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT * FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ? AND T49 <= ? ORDER BY NoS", -1,
+                           &headers, nullptr);
+        sqlite3_bind_double(headers, 1, from);
+        sqlite3_bind_double(headers, 2, to);
+        while (sqlite3_step(headers) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(headers); ++c) benchmark::DoNotOptimize(sqlite3_column_text(headers, c));
+        sqlite3_finalize(headers);
+        sqlite3_stmt* lines = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "SELECT * FROM Gui4Tai2Ling2Shou4Dan1Ju4_All WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 "
+                           "WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?) ORDER BY NoS",
+                           -1, &lines, nullptr);
+        sqlite3_bind_double(lines, 1, from);
+        sqlite3_bind_double(lines, 2, to);
+        sqlite3_stmt* goods = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT T17, T15, T54 FROM Shang1Pin3 WHERE T5 = ?", -1, &goods, nullptr);
+        sqlite3_stmt* unit = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT T99 FROM Ji4Liang2Gui1Ge2 WHERE T17 = ? AND T5 = ?", -1, &unit, nullptr);
+        QHash<QByteArray, double> seen;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(lines); ++c) benchmark::DoNotOptimize(sqlite3_column_text(lines, c));
+            const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(lines, 1)));
+            const QByteArray unitName(reinterpret_cast<const char*>(sqlite3_column_text(lines, 4)));
+            if (seen.contains(code + unitName)) continue;
+            sqlite3_bind_text(goods, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            double cost = 0;
+            if (sqlite3_step(goods) == SQLITE_ROW) cost = sqlite3_column_double(goods, 2);
+            sqlite3_reset(goods);
+            sqlite3_bind_text(unit, 1, unitName.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(unit, 2, code.constData(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(unit) == SQLITE_ROW) cost *= sqlite3_column_double(unit, 0);
+            sqlite3_reset(unit);
+            seen.insert(code + unitName, cost);
+        }
+        sqlite3_finalize(lines);
+        sqlite3_finalize(goods);
+        sqlite3_finalize(unit);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO Result (T5, T51, T14, T54) VALUES (?, 1, 2, ?)", -1, &insert, nullptr);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+            sqlite3_bind_text(insert, 1, it.key().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 2, it.value());
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec(raw, "COMMIT");
+    }
+    sqlite3_close_v2(raw);
+    state.SetLabel(state.range(0) ? "month" : "years");
+}
+BENCHMARK(Raw_RetailRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }
