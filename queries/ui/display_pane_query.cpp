@@ -207,6 +207,10 @@ void DisplayPane::layoutQueryView() {
             for (const char* code : kRetailGroupCodes) Combo1[0]->addItem(FieldCaption(QString::fromUtf8(code)));
             Combo1[1]->clear();
             for (const char* code : kRetailSumCodes) Combo1[1]->addItem(FieldCaption(QString::fromUtf8(code)));
+        } else if (l.pickers == AxisPickers::Listed) {
+            for (const QString& code : l.groupCodes) Combo1[0]->addItem(FieldCaption(code));
+            Combo1[1]->clear();
+            for (const QString& code : l.sumCodes) Combo1[1]->addItem(FieldCaption(code));
         }
         if (l.chartRefresh) Combo1_Click(0);
     }
