@@ -8,6 +8,7 @@
 #include "queries/queries_session.h"
 #include "queries/query_run.h"
 #include "runtime/functions.h"
+#include "staff/work_days.h"
 
 #include <QDate>
 #include <QSet>
@@ -69,26 +70,8 @@ int PlainScheduledWorkDays::count(const QString& staffNumber, const QString& yea
     bool yearOk = false, monthOk = false;
     const int y = runtime::Trim(year).toInt(&yearOk);
     const int m = runtime::Trim(month).toInt(&monthOk);
-    const QDate first(y, monthOk ? m : 0, 1);
-    if (!yearOk || !monthOk || !first.isValid()) runtime::raise(13);
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    auto staff = db->OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0, {Variant(staffNumber)});
-    if (staff->Eof()) return 0;
-    auto scheme = db->OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ?"), dao::dbOpenSnapshot, 0,
-                                    {staff->Value(QStringLiteral("KQ"))});
-    if (scheme->Eof()) return 0;
-    bool working[8] = {};
-    for (int w = 1; w <= 7; ++w) {
-        const Variant start = scheme->Value(QStringLiteral("Start%1").arg(w));
-        const Variant end = scheme->Value(QStringLiteral("End%1").arg(w));
-        const bool startBlank = start.isNull() || start.isEmpty();
-        const bool endBlank = end.isNull() || end.isEmpty();
-        working[w] = startBlank != endBlank || (!startBlank && start.toDate() != end.toDate());
-    }
-    int days = 0;
-    for (int d = 1; d <= first.daysInMonth(); ++d)
-        if (working[QDate(y, m, d).dayOfWeek() % 7 + 1]) ++days;
-    return days;
+    if (!yearOk || !monthOk || !QDate(y, m, 1).isValid()) runtime::raise(13);
+    return CountScheduledWorkDays(*requireDatabase(QStringLiteral(".\\DataVOV.mdb")), staffNumber, year, month);
 }
 
 // ---------------------------------------------------------------- the reports

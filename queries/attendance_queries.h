@@ -28,17 +28,15 @@ bool countMarks(const QString& cell, MarkCounts& counts);
 // The cell is compared without the blanks around it.
 bool isAttendedDay(const QString& cell);
 
-// How many days of a month a staff member's attendance scheme makes working days. The staff
-// manager answers it; until it hands its own over the plain count below answers.
+// How many days of a month a staff member's attendance scheme makes working days.
 class ScheduledWorkDays {
 public:
     virtual ~ScheduledWorkDays() = default;
     virtual int count(const QString& staffNumber, const QString& year, const QString& month) = 0;
 };
 
-// The days d of the month whose weekday has a start time other than its end time in the scheme
-// (KQ) of the staff record: 0 without a staff record or scheme. A year or month that forms no
-// date raises 13.
+// The staff manager's count over the business database (CountScheduledWorkDays); a year or month
+// that forms no date raises 13.
 class PlainScheduledWorkDays : public ScheduledWorkDays {
 public:
     int count(const QString& staffNumber, const QString& year, const QString& month) override;
