@@ -13,13 +13,8 @@ using runtime::Variant;
 
 namespace {
 
-QString text(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
-
 bool chosen(dao::Recordset& rs, const char* field) {
-    return runtime::Val(Variant(text(rs, QString::fromLatin1(field)))) != 0;
+    return runtime::Val(Variant(fieldText(rs, QString::fromLatin1(field)))) != 0;
 }
 
 QString yesNo(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
@@ -53,17 +48,17 @@ std::optional<AccountRules> loadAccountRules(dao::Database& business, const QStr
                                          {Variant(number)});
         if (rs->Eof()) return;
         rules = AccountRules{};
-        if (runtime::Trim(text(*rs, QStringLiteral("ZH1"))).isEmpty()) return;
+        if (runtime::Trim(fieldText(*rs, QStringLiteral("ZH1"))).isEmpty()) return;
         AccountRules& r = *rules;
         r.expires = chosen(*rs, "ZH2");
-        if (const auto d = serialOf(text(*rs, QStringLiteral("ZH3")))) r.lastDay = runtime::dateFromSerial(*d);
+        if (const auto d = serialOf(fieldText(*rs, QStringLiteral("ZH3")))) r.lastDay = runtime::dateFromSerial(*d);
         r.hoursLimited = chosen(*rs, "ZH5");
-        if (const auto t = serialOf(text(*rs, QStringLiteral("ZH6")))) r.from = runtime::timeFromSerial(*t);
-        if (const auto t = serialOf(text(*rs, QStringLiteral("ZH7")))) r.to = runtime::timeFromSerial(*t);
+        if (const auto t = serialOf(fieldText(*rs, QStringLiteral("ZH6")))) r.from = runtime::timeFromSerial(*t);
+        if (const auto t = serialOf(fieldText(*rs, QStringLiteral("ZH7")))) r.to = runtime::timeFromSerial(*t);
         r.locks = chosen(*rs, "ZH9");
-        r.failures = text(*rs, QStringLiteral("ZH10"));
+        r.failures = fieldText(*rs, QStringLiteral("ZH10"));
         r.timedLock = chosen(*rs, "ZH12");
-        r.minutes = text(*rs, QStringLiteral("ZH13"));
+        r.minutes = fieldText(*rs, QStringLiteral("ZH13"));
     });
     return rules;
 }

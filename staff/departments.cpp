@@ -10,11 +10,6 @@ using runtime::Variant;
 
 namespace {
 
-QString text(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
-
 QString memberTable(const DepartmentEntry& d) { return dao::SqlName(QStringLiteral("Bu4Men2_") + d.index); }
 
 }  // namespace
@@ -26,7 +21,7 @@ StaffDepartments::StaffDepartments(dao::Database& business, const QString& numbe
         lists_[1].clear();
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
         QVector<DepartmentEntry> all;
-        for (; !rs->Eof(); rs->MoveNext()) all.push_back({text(*rs, QStringLiteral("T21")), text(*rs, QStringLiteral("Index"))});
+        for (; !rs->Eof(); rs->MoveNext()) all.push_back({fieldText(*rs, QStringLiteral("T21")), fieldText(*rs, QStringLiteral("Index"))});
         rs->Close();
         for (const DepartmentEntry& d : all) {
             auto members = business_.OpenRecordset(QStringLiteral("Select * From ") + memberTable(d) +

@@ -11,15 +11,6 @@ using runtime::Variant;
 
 namespace {
 
-QString text(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
-
-void refuse(const QString& message) {
-    platform::MsgBox(message, platform::vbOKOnly | platform::vbCritical, kStaffManagerTitle);
-}
-
 }  // namespace
 
 QString writeRightsList(const QStringList& names) {
@@ -58,15 +49,15 @@ std::optional<GroupForm> openGroupForm(dao::Database& business, GroupDialogMode 
         form.members.clear();
         auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where ZHU = ?"), dao::dbOpenSnapshot, 0,
                                          {Variant(name)});
-        for (; !rs->Eof(); rs->MoveNext()) form.members << text(*rs, QStringLiteral("T20"));
+        for (; !rs->Eof(); rs->MoveNext()) form.members << fieldText(*rs, QStringLiteral("T20"));
         rs->Close();
         rs = business.OpenRecordset(QStringLiteral("Select * From Zhu Where Zhu3Ming2 = ?"), dao::dbOpenSnapshot, 0,
                                     {Variant(name)});
         found = !rs->Eof();
         if (!found) return;
-        form.name = text(*rs, QStringLiteral("Zhu3Ming2"));
-        form.description = text(*rs, QStringLiteral("Miao2Shu4"));
-        form.rights = readRightsList(text(*rs, QStringLiteral("Quan2Xian4")));
+        form.name = fieldText(*rs, QStringLiteral("Zhu3Ming2"));
+        form.description = fieldText(*rs, QStringLiteral("Miao2Shu4"));
+        form.rights = readRightsList(fieldText(*rs, QStringLiteral("Quan2Xian4")));
     });
     if (!found) return std::nullopt;
     if (mode == GroupDialogMode::CopyGroup) {
@@ -84,7 +75,7 @@ bool saveGroupForm(dao::Database& business, const GroupForm& form) {
     const QString description = runtime::Trim(form.description) + QLatin1Char(' ');
     const QString rights = writeRightsList(form.rights);
     if (form.mode != GroupDialogMode::GroupProperties && typed.isEmpty()) {
-        refuse(QStringLiteral("您必须键入有效的组名。"));
+        refuseInStaffManager(QStringLiteral("您必须键入有效的组名。"));
         return false;
     }
     bool closes = false;
@@ -103,7 +94,7 @@ bool saveGroupForm(dao::Database& business, const GroupForm& form) {
         } else {
             if (!rs->Eof()) {
                 rs->Close();
-                refuse(QStringLiteral("创建组时发生以下错误") + typed + QStringLiteral("：\r\r") +
+                refuseInStaffManager(QStringLiteral("创建组时发生以下错误") + typed + QStringLiteral("：\r\r") +
                        QStringLiteral("您所指定的组名以被其他组使用。请选择一个未被其他用户或组使用的组名。"));
                 return;
             }
@@ -125,14 +116,14 @@ QStringList rightsCatalogue(dao::Database& settings) {
     runDatabaseStep(kStaffErrorTag, [&] {
         names.clear();
         auto rs = settings.OpenRecordset(QStringLiteral("Quan2Xian4"), dao::dbOpenTable);
-        for (; !rs->Eof(); rs->MoveNext()) names << text(*rs, QStringLiteral("Text"));
+        for (; !rs->Eof(); rs->MoveNext()) names << fieldText(*rs, QStringLiteral("Text"));
     });
     return names;
 }
 
 bool RightsPicker::add(const QString& name) {
     if (chosen_.contains(name)) {
-        refuse(QStringLiteral("您须添加没有添加过的名称。"));
+        refuseInStaffManager(QStringLiteral("您须添加没有添加过的名称。"));
         return false;
     }
     chosen_ << name;

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "runtime/secret.h"
+#include "staff/staff_manager.h"
 #include "data/staff_account.h"
 
 namespace biz {
@@ -15,11 +16,6 @@ namespace {
 const QString kTitle = QStringLiteral("修改密码");
 
 void refuse(const QString& text) { platform::MsgBox(text, platform::vbOKOnly | platform::vbCritical, kTitle); }
-
-QString fieldText(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
 
 }  // namespace
 

@@ -20,21 +20,12 @@ const StaffModeInfo kModes[] = {
 
 const char* const kFlagFields[4] = {"ZYM", "ZYS", "ZYW", "ZYB"};
 
-QString text(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
-
-void refuse(const QString& message) {
-    platform::MsgBox(message, platform::vbOKOnly | platform::vbCritical, kStaffManagerTitle);
-}
-
 QStringList column(dao::Database& business, const QString& sql, const QString& field) {
     QStringList names;
     runDatabaseStep(kStaffErrorTag, [&] {
         names.clear();
         auto rs = business.OpenRecordset(sql, dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) names << text(*rs, field);
+        for (; !rs->Eof(); rs->MoveNext()) names << fieldText(*rs, field);
     });
     return names;
 }
@@ -89,13 +80,13 @@ std::optional<StaffForm> openStaffForm(dao::Database& business, StaffDialogMode 
                                          {Variant(number)});
         found = !rs->Eof();
         if (!found) return;
-        form.number = text(*rs, QStringLiteral("T20"));
-        form.fullName = text(*rs, QStringLiteral("T37"));
-        form.description = text(*rs, QStringLiteral("T40"));
+        form.number = fieldText(*rs, QStringLiteral("T20"));
+        form.fullName = fieldText(*rs, QStringLiteral("T37"));
+        form.description = fieldText(*rs, QStringLiteral("T40"));
         for (int i = 0; i < 4; ++i)
-            form.flags[i] = runtime::Val(Variant(text(*rs, QString::fromLatin1(kFlagFields[i])))) != 0;
-        form.group = text(*rs, QStringLiteral("ZHU"));
-        form.scheme = text(*rs, QStringLiteral("KQ"));
+            form.flags[i] = runtime::Val(Variant(fieldText(*rs, QString::fromLatin1(kFlagFields[i])))) != 0;
+        form.group = fieldText(*rs, QStringLiteral("ZHU"));
+        form.scheme = fieldText(*rs, QStringLiteral("KQ"));
         if (mode == StaffDialogMode::StaffProperties) {
             const Variant photo = rs->Value(QStringLiteral("PictureField"));
             if (!photo.isNull() && !photo.isEmpty()) form.photo = photo.toBinary();
@@ -119,20 +110,20 @@ std::optional<StaffForm> openStaffForm(dao::Database& business, StaffDialogMode 
 bool saveStaffForm(dao::Database& business, const StaffForm& form) {
     const bool adds = staffModeInfo(form.mode).addsRow;
     if (adds) {
-        if (form.number.contains(QLatin1Char('\''))) return refuse(QStringLiteral("职员编号内不能包含 ' 。")), false;
-        if (form.fullName.contains(QLatin1Char('\''))) return refuse(QStringLiteral("全称内不能包含 ' 。")), false;
-        if (runtime::Trim(form.number).isEmpty()) return refuse(QStringLiteral("您必须键入有效的职员编号。")), false;
-        if (runtime::Trim(form.fullName).isEmpty()) return refuse(kEmptyName), false;
-        if (form.password != form.confirmation) return refuse(kMismatch), false;
+        if (form.number.contains(QLatin1Char('\''))) return refuseInStaffManager(QStringLiteral("职员编号内不能包含 ' 。")), false;
+        if (form.fullName.contains(QLatin1Char('\''))) return refuseInStaffManager(QStringLiteral("全称内不能包含 ' 。")), false;
+        if (runtime::Trim(form.number).isEmpty()) return refuseInStaffManager(QStringLiteral("您必须键入有效的职员编号。")), false;
+        if (runtime::Trim(form.fullName).isEmpty()) return refuseInStaffManager(kEmptyName), false;
+        if (form.password != form.confirmation) return refuseInStaffManager(kMismatch), false;
         if (runtime::Trim(form.password).isEmpty())
-            return refuse(QStringLiteral("新密码未被正确确认。密码不能为空")), false;
-        if (form.flags[0] && form.flags[1]) return refuse(kBothFlags), false;
+            return refuseInStaffManager(QStringLiteral("新密码未被正确确认。密码不能为空")), false;
+        if (form.flags[0] && form.flags[1]) return refuseInStaffManager(kBothFlags), false;
     } else {
-        if (form.password != form.confirmation) return refuse(kMismatch), false;
-        if (form.flags[0] && form.flags[1]) return refuse(kBothFlags), false;
+        if (form.password != form.confirmation) return refuseInStaffManager(kMismatch), false;
+        if (form.flags[0] && form.flags[1]) return refuseInStaffManager(kBothFlags), false;
         if (form.group.isEmpty()) return platform::MsgBox(QStringLiteral("权限组不能为空！")), false;
         if (form.scheme.isEmpty()) return platform::MsgBox(QStringLiteral("考勤组不能为空！")), false;
-        if (runtime::Trim(form.fullName).isEmpty()) return refuse(kEmptyName), false;
+        if (runtime::Trim(form.fullName).isEmpty()) return refuseInStaffManager(kEmptyName), false;
     }
 
     bool stored = false;
@@ -148,7 +139,7 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
                                                 dao::dbOpenSnapshot, 0, {Variant(number)});
             if (!taken->Eof()) {
                 taken->Close();
-                refuse(QStringLiteral("创建用户") + runtime::Trim(form.number) + QStringLiteral("发生以下错误：\r\r") +
+                refuseInStaffManager(QStringLiteral("创建用户") + runtime::Trim(form.number) + QStringLiteral("发生以下错误：\r\r") +
                        QStringLiteral("你指定的职员编号已被其他用户使用。请选择一个未被使用的职员编号。"));
                 return;
             }
@@ -157,7 +148,7 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
                                              dao::dbDenyWrite, {Variant(name)});
             if (!rs->Eof()) {
                 rs->Close();
-                refuse(QStringLiteral("创建用户") + runtime::Trim(form.fullName) + QStringLiteral("发生以下错误：\r\r") +
+                refuseInStaffManager(QStringLiteral("创建用户") + runtime::Trim(form.fullName) + QStringLiteral("发生以下错误：\r\r") +
                        QStringLiteral("你指定的职员名称已被其他用户使用。请选择一个未被使用的职员名称。"));
                 return;
             }
@@ -181,7 +172,7 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
                 stored = true;
                 return;
             }
-            const bool builtIn = text(*rs, QStringLiteral("T40")) == kBuiltInAccountMark;
+            const bool builtIn = fieldText(*rs, QStringLiteral("T40")) == kBuiltInAccountMark;
             rs->Edit();
             writeCommonFields(*rs, form);
             // The built-in administrator keeps its mark, so that it stays undeletable.

@@ -11,12 +11,16 @@ namespace biz {
 
 using runtime::Variant;
 
-namespace {
-
-QString text(dao::Recordset& rs, const QString& field) {
+QString fieldText(dao::Recordset& rs, const QString& field) {
     const Variant v = rs.Value(field);
     return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
 }
+
+void refuseInStaffManager(const QString& message) {
+    platform::MsgBox(message, platform::vbOKOnly | platform::vbCritical, kStaffManagerTitle);
+}
+
+namespace {
 
 bool confirm(const QString& warning) {
     return platform::MsgBox(warning, platform::vbOKCancel | platform::vbExclamation, kStaffManagerTitle) ==
@@ -36,13 +40,13 @@ void StaffManagerModel::refill() {
         groups.clear();
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
-            staff.push_back({text(*rs, QStringLiteral("T20")), text(*rs, QStringLiteral("T37")),
-                             text(*rs, QStringLiteral("T40"))});
+            staff.push_back({fieldText(*rs, QStringLiteral("T20")), fieldText(*rs, QStringLiteral("T37")),
+                             fieldText(*rs, QStringLiteral("T40"))});
         rs->Close();
         rs = business_.OpenRecordset(QStringLiteral("Select * From Zhu"), dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
-            groups.push_back({text(*rs, QStringLiteral("Zhu3Ming2")), text(*rs, QStringLiteral("Miao2Shu4")),
-                              QStringLiteral("ID") + runtime::Trim(text(*rs, QStringLiteral("NoS")))});
+            groups.push_back({fieldText(*rs, QStringLiteral("Zhu3Ming2")), fieldText(*rs, QStringLiteral("Miao2Shu4")),
+                              QStringLiteral("ID") + runtime::Trim(fieldText(*rs, QStringLiteral("NoS")))});
         rs->Close();
     });
     staff_ = std::move(staff);
@@ -100,7 +104,7 @@ bool StaffManagerModel::deleteStaff(const QString& number) {
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot,
                                           0, {Variant(number)});
         if (rs->Eof()) return;
-        const QString description = text(*rs, QStringLiteral("T40"));
+        const QString description = fieldText(*rs, QStringLiteral("T40"));
         rs->Close();
         if (!confirm(QStringLiteral("每个用户帐号皆由一个唯一的识别代号所代表，该识别代号独立于该用户名。一旦此用户帐号被"
                                     "删除，将来即使创建同名的用户帐号，仍无法还原对资源的访问，该资源当前在访问控制清单"
@@ -118,7 +122,7 @@ bool StaffManagerModel::deleteStaff(const QString& number) {
         auto departments = business_.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
         QStringList tables;
         for (; !departments->Eof(); departments->MoveNext())
-            tables << QStringLiteral("Bu4Men2_") + text(*departments, QStringLiteral("Index"));
+            tables << QStringLiteral("Bu4Men2_") + fieldText(*departments, QStringLiteral("Index"));
         departments->Close();
         for (const QString& table : tables)
             business_.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T20 = ?"),
@@ -136,7 +140,7 @@ bool StaffManagerModel::deleteGroup(const QString& name) {
         auto rs = business_.OpenRecordset(QStringLiteral("Select * From Zhu Where Zhu3Ming2 = ?"), dao::dbOpenSnapshot, 0,
                                           {Variant(name)});
         const bool found = !rs->Eof();
-        const QString description = found ? text(*rs, QStringLiteral("Miao2Shu4")) : QString();
+        const QString description = found ? fieldText(*rs, QStringLiteral("Miao2Shu4")) : QString();
         rs->Close();
         if (found) {
             if (!confirm(QStringLiteral("每个组皆由唯一的识别代号所代表，该识别代号独立于组名。一旦此组被删除，将来即使创建"

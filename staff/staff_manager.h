@@ -17,6 +17,11 @@ inline const QString kBuiltInAccountMark = QStringLiteral("管理系统的内置
 inline const QString kAdministrator = QStringLiteral("Administrator");
 // The title of the staff manager and of the messages of its dialogs.
 inline const QString kStaffManagerTitle = QStringLiteral("职员管理器");
+
+// A field of the current row as text: empty for Null or an empty value.
+QString fieldText(dao::Recordset& rs, const QString& field);
+// A refusal in the staff manager's dialogs: a critical box under the manager's title.
+void refuseInStaffManager(const QString& message);
 // What a database error other than a busy one shows before the program ends.
 inline const QString kStaffErrorTag = QStringLiteral("Menu.bjfadel   ");
 

@@ -16,11 +16,6 @@ void refuse(const QString& message) {
     platform::MsgBox(message, platform::vbOKOnly | platform::vbCritical, QStringLiteral("用户管理器"));
 }
 
-QString text(dao::Recordset& rs, const QString& field) {
-    const Variant v = rs.Value(field);
-    return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
-}
-
 }  // namespace
 
 bool renameStaff(dao::Database& business, const QString& number, const QString& typed, QString& currentUser) {
@@ -54,7 +49,7 @@ bool renameStaff(dao::Database& business, const QString& number, const QString& 
         auto departments = business.OpenRecordset(QStringLiteral("Select * From Bu4Men2"), dao::dbOpenSnapshot);
         QStringList tables;
         for (; !departments->Eof(); departments->MoveNext())
-            tables << QStringLiteral("Bu4Men2_") + text(*departments, QStringLiteral("Index"));
+            tables << QStringLiteral("Bu4Men2_") + fieldText(*departments, QStringLiteral("Index"));
         departments->Close();
         for (const QString& table : tables)
             business.Execute(QStringLiteral("Update ") + dao::SqlName(table) + QStringLiteral(" Set T20 = ? Where T20 = ?"),
@@ -73,7 +68,7 @@ AuditFlags loadAuditFlags(dao::Database& business, const QString& number) {
         auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0,
                                          {Variant(number)});
         if (rs->Eof()) return;
-        auto on = [&](const char* field) { return runtime::Val(Variant(text(*rs, QString::fromLatin1(field)))) != 0; };
+        auto on = [&](const char* field) { return runtime::Val(Variant(fieldText(*rs, QString::fromLatin1(field)))) != 0; };
         flags.audit = on("SH2");
         flags.noAudit = on("SH1") && !flags.audit;
         flags.events[0] = on("SH3");
