@@ -7,8 +7,8 @@
 #include "queries/attendance_grid.h"
 #include "queries/queries_session.h"
 #include "queries/query_run.h"
+#include "queries/scheduled_work_days.h"
 #include "runtime/functions.h"
-#include "staff/work_days.h"
 
 #include <QDate>
 #include <QSet>
@@ -64,14 +64,6 @@ bool isAttendedDay(const QString& cell) {
     static const QStringList attended = {QStringLiteral("正常 √"), QStringLiteral("迟到 ◎早退 ⊙"), QStringLiteral("早退 ⊙迟到 ◎"),
                                          QStringLiteral("早退 ⊙"), QStringLiteral("迟到 ◎")};
     return attended.contains(runtime::Trim(cell));
-}
-
-int PlainScheduledWorkDays::count(const QString& staffNumber, const QString& year, const QString& month) {
-    bool yearOk = false, monthOk = false;
-    const int y = runtime::Trim(year).toInt(&yearOk);
-    const int m = runtime::Trim(month).toInt(&monthOk);
-    if (!yearOk || !monthOk || !QDate(y, m, 1).isValid()) runtime::raise(13);
-    return CountScheduledWorkDays(*requireDatabase(QStringLiteral(".\\DataVOV.mdb")), staffNumber, year, month);
 }
 
 // ---------------------------------------------------------------- the reports

@@ -28,20 +28,6 @@ bool countMarks(const QString& cell, MarkCounts& counts);
 // The cell is compared without the blanks around it.
 bool isAttendedDay(const QString& cell);
 
-// How many days of a month a staff member's attendance scheme makes working days.
-class ScheduledWorkDays {
-public:
-    virtual ~ScheduledWorkDays() = default;
-    virtual int count(const QString& staffNumber, const QString& year, const QString& month) = 0;
-};
-
-// The staff manager's count over the business database (CountScheduledWorkDays); a year or month
-// that forms no date raises 13.
-class PlainScheduledWorkDays : public ScheduledWorkDays {
-public:
-    int count(const QString& staffNumber, const QString& year, const QString& month) override;
-};
-
 void runAttendanceRecord(QueryRun& run);
 void runCompanyAttendanceSummary(QueryRun& run);
 void runPersonalAttendanceStatistics(QueryRun& run);

@@ -9,7 +9,7 @@
 
 #include "printing/printing_session.h"
 #include "queries/attendance_grid.h"
-#include "queries/attendance_queries.h"
+#include "queries/scheduled_work_days.h"
 #include "queries/display_pane_routines.h"
 #include "queries/query_view.h"
 #include "runtime/held.h"
