@@ -8,6 +8,7 @@
 #include "queries/query_view.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "workspace/task_kinds.h"
 
 #include <QHash>
 #include <QSet>
@@ -109,9 +110,9 @@ double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<Vari
         const double amount = number(rows->Value(QStringLiteral("T118")));
         const double expense = **cost * number(rows->Value(QStringLiteral("T99")));
         const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
-        if (kind == QStringLiteral("柜台零售")) {
+        if (kind == kindName(TaskKindId::CounterRetail)) {
             total += amount - expense;
-        } else if (kind == QStringLiteral("批发制单")) {
+        } else if (kind == kindName(TaskKindId::WholesaleDocument)) {
             const QString number_ = runtime::CStr(document);
             if (!taxKinds.contains(number_)) {
                 auto header = db.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
@@ -168,11 +169,11 @@ void InOutStockReport(QueryRun& run) {
             const double amount = number(rows->Value(QStringLiteral("T118")));
             const double cost = snapshot ? quantity * snapshot->cost : 0;
             const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
-            if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("批发退回")) {
+            if (kind == kindName(TaskKindId::PurchaseDocument) || kind == kindName(TaskKindId::WholesaleReturn)) {
                 t->inQuantity += quantity;
                 t->inAmount += cost;
             }
-            if (kind == QStringLiteral("柜台零售") || kind == QStringLiteral("购进退出") || kind == QStringLiteral("批发制单")) {
+            if (kind == kindName(TaskKindId::CounterRetail) || kind == kindName(TaskKindId::PurchaseReturn) || kind == kindName(TaskKindId::WholesaleDocument)) {
                 t->outQuantity += quantity;
                 t->outAmount += cost;
                 t->sales += amount;

@@ -3,6 +3,7 @@
 #include "dao/adodata.h"
 #include "platform/identity.h"
 #include "platform/settings_store.h"
+#include "workspace/task_kinds.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ QWidget* resultWindow(const QueryRun& run, const QString& path, const QString& c
 SavedQueryWindow::SavedQueryWindow(const QString& path, const QString& connectText, OdbcDriverManager& odbc,
                                    QWidget* parent)
     : QWidget(parent, Qt::Window), editor_(new SavedQueryEditor(path, connectText, odbc, this)) {
-    setWindowTitle(QStringLiteral("查询"));
+    setWindowTitle(kindName(TaskKindId::Query));  // the editor bears the query kind's name
     setObjectName(QStringLiteral("frmQuerys"));
     lstQueryDefs = new QListWidget;
     txtSQLStatement = new QPlainTextEdit;
