@@ -157,7 +157,6 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
         QStringLiteral("Select * From KQD_Menu Where T37 Like ? And T21 Like ? And T214 = ? And T215 = ?"), dao::dbOpenSnapshot, 0,
         {pattern("T37"), pattern("T21"), Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214")))),
          Variant(runtime::Trim(run.conditionValue(QStringLiteral("T215"))))});
-    ScheduledWorkDays& scheduled = run.session().scheduledWorkDays();
     bool any = false;
     for (; !sheets->Eof(); sheets->MoveNext()) {
         any = true;
@@ -169,7 +168,7 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
             countMarks(cell, counts);
         }
         const QString number = runtime::CStr(sheets->Value(QStringLiteral("T20")));
-        const int required = scheduled.count(number, runtime::CStr(sheets->Value(QStringLiteral("T214"))),
+        const int required = ScheduledWorkDays(number, runtime::CStr(sheets->Value(QStringLiteral("T214"))),
                                              runtime::CStr(sheets->Value(QStringLiteral("T215"))));
         QStringList line{runtime::CStr(sheets->Value(QStringLiteral("T21"))), number,
                          runtime::CStr(sheets->Value(QStringLiteral("T37"))), QString::number(required), QString::number(attended)};

@@ -58,8 +58,7 @@ public:
 QueriesSession::QueriesSession()
     : displayPaneRoutines_(std::in_place_type<NoDisplayPaneRoutines>),
       queryPaneView_(std::in_place_type<KeptQueryView>),
-      queryNeighbours_(std::in_place_type<NoQueryNeighbours>),
-      scheduledWorkDays_(std::in_place_type<PlainScheduledWorkDays>) {}
+      queryNeighbours_(std::in_place_type<NoQueryNeighbours>) {}
 
 QueriesSession::~QueriesSession() = default;
 

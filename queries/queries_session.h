@@ -9,7 +9,6 @@
 
 #include "printing/printing_session.h"
 #include "queries/attendance_grid.h"
-#include "queries/scheduled_work_days.h"
 #include "queries/display_pane_routines.h"
 #include "queries/query_view.h"
 #include "runtime/held.h"
@@ -45,8 +44,6 @@ public:
     AttendanceGrid& attendanceGrid() { return attendanceGrid_; }
     // The working days of a staff member's scheme; the staff manager hands its own over
     // (nullptr gives the plain count back).
-    ScheduledWorkDays& scheduledWorkDays() { return scheduledWorkDays_.get(); }
-    void setScheduledWorkDays(ScheduledWorkDays* days) { scheduledWorkDays_.set(days); }
 
 private:
     runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
@@ -55,7 +52,6 @@ private:
     DisplayPane* displayPane_ = nullptr;
     bool queryDetailLoading_ = false;
     AttendanceGrid attendanceGrid_;
-    runtime::Held<ScheduledWorkDays> scheduledWorkDays_;
 };
 
 }  // namespace biz

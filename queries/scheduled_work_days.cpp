@@ -8,7 +8,7 @@
 
 namespace biz {
 
-int PlainScheduledWorkDays::count(const QString& staffNumber, const QString& year, const QString& month) {
+int ScheduledWorkDays(const QString& staffNumber, const QString& year, const QString& month) {
     bool yearOk = false, monthOk = false;
     const int y = runtime::Trim(year).toInt(&yearOk);
     const int m = runtime::Trim(month).toInt(&monthOk);

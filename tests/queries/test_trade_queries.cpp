@@ -2,6 +2,7 @@
 #include "data/field_dictionary.h"
 #include "queries/attendance_grid.h"
 #include "queries/attendance_queries.h"
+#include "queries/scheduled_work_days.h"
 #include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
 #include "queries/query_run.h"
@@ -307,23 +308,17 @@ TEST_F(TradeQueriesTest, AttendanceCountsEachMarkOnceAPerCellAndPrintsTheGridItS
     }
 
     // The scheme of Z1 works Monday to Friday; Z2 has no staff record.
-    biz::PlainScheduledWorkDays plain;
-    EXPECT_EQ(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("5")), 23);
-    EXPECT_EQ(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("2")), 21);
-    EXPECT_EQ(plain.count(QStringLiteral("Z2"), QStringLiteral("2024"), QStringLiteral("5")), 0);
-    EXPECT_THROW(plain.count(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("13")), runtime::RuntimeError);
+    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("5")), 23);
+    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("2")), 21);
+    EXPECT_EQ(biz::ScheduledWorkDays(QStringLiteral("Z2"), QStringLiteral("2024"), QStringLiteral("5")), 0);
+    EXPECT_THROW(biz::ScheduledWorkDays(QStringLiteral("Z1"), QStringLiteral("2024"), QStringLiteral("13")), runtime::RuntimeError);
 
-    // The staff manager's count, once handed over, is the one asked.
-    struct Twenty : biz::ScheduledWorkDays {
-        int count(const QString&, const QString&, const QString&) override { return 20; }
-    } twenty;
-    session().setScheduledWorkDays(&twenty);
+    // The scheduled days of the statistics are the staff manager's count: 23 for Z1 in May 2024.
     run(QStringLiteral("个人考勤统计"), {{QStringLiteral("T214"), QStringLiteral("2024")}, {QStringLiteral("T215"), QStringLiteral("5")},
                                        {QStringLiteral("T37"), QStringLiteral("张")}});
-    session().setScheduledWorkDays(nullptr);
     const biz::AttendanceGrid& grid = session().attendanceGrid();
     ASSERT_EQ(grid.rows().size(), 1);
-    EXPECT_EQ(grid.rows().first().mid(0, 5), (QStringList{"一部", "Z1", "张三", "20", "2"}));
+    EXPECT_EQ(grid.rows().first().mid(0, 5), (QStringList{"一部", "Z1", "张三", "23", "2"}));
     EXPECT_EQ(grid.fixedRows(), 1);
     EXPECT_EQ(grid.fixedColumns(), 3);
 
