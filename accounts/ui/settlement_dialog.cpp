@@ -2,7 +2,6 @@
 
 #include "accounts/settlement_dialog_model.h"
 #include "data/field_dictionary.h"
-#include "data/not_built.h"
 #include "workspace/task_kinds.h"
 
 #include <QComboBox>
@@ -54,6 +53,7 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
     due_->setEnabled(false);
     settled_->setEnabled(false);
     currency_ = new QPushButton(QStringLiteral("人民币"));
+    currency_->setObjectName(QStringLiteral("currencyButton"));
     currency_->setFixedWidth(px(600));
     currency_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* right = new QGridLayout;
@@ -106,7 +106,7 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
         model_.toggle(list_->indexOfTopLevelItem(item));
     });
     connect(inFull_, &QRadioButton::clicked, this, [this] { model_.clickSettleInFull(); });
-    connect(currency_, &QPushButton::clicked, this, [] { sayNotAvailable(QStringLiteral("币种")); });
+    connect(currency_, &QPushButton::clicked, this, &SettlementDialog::currencyWanted);
     connect(buttons_[0], &QPushButton::clicked, this, [this] {
         takeBoxes();
         model_.settle();

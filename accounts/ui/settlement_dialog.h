@@ -31,6 +31,9 @@ public:
 Q_SIGNALS:
     // A click into MethodNoBox or MethodNameBox: the chart of accounts is wanted to pick from.
     void methodAccountWanted();
+    // A click on the currency button: the currency window is wanted, to pick the currency the
+    // totals show in.
+    void currencyWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

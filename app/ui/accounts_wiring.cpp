@@ -9,8 +9,11 @@
 #include "documents/ledger_balances.h"
 #include "masters/ui/tree_pane.h"
 #include "platform/platform.h"
+#include "tools/currencies.h"
+#include "tools/ui/currency_window.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
+#include "workspace/task_model.h"
 
 namespace biz {
 
@@ -19,6 +22,23 @@ namespace {
 class LedgerBalancesOfProgram : public LedgerBalances {
 public:
     void recompute(const QString& book) override { accounts::RecomputeLedgerBalances(*businessDatabase(), book); }
+};
+
+// The currency window hands its double-clicked currency to the settlement dialog only while a
+// settlement task is current and the dialog is on the screen.
+class SettlementCurrencyOfDesk : public tools::SettlementCurrencyTarget {
+public:
+    explicit SettlementCurrencyOfDesk(SettlementDesk& desk) : desk_(desk) {}
+    bool takesCurrency() const override {
+        accounts::SettlementDialog* dialog = desk_.dialog();
+        return dialog && dialog->isVisible() && currentKind().is(TaskKindId::Settlement);
+    }
+    void chooseCurrency(const QString& name, double rate) override {
+        if (accounts::SettlementDialog* dialog = desk_.dialog()) dialog->model().chooseCurrency(name, rate);
+    }
+
+private:
+    SettlementDesk& desk_;
 };
 
 }  // namespace
@@ -46,6 +66,10 @@ void SettlementDesk::showDialog() {
         dialog_ = new accounts::SettlementDialog(*model_, session_.mainWindow());
         QObject::connect(dialog_, &accounts::SettlementDialog::methodAccountWanted, dialog_,
                          [this] { session_.propertyBarNeighbours().showAccountTree(); });
+        QObject::connect(dialog_, &accounts::SettlementDialog::currencyWanted, dialog_, [this] {
+            SettlementCurrencyOfDesk target(*this);
+            tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.mainWindow());
+        });
         // The tree's pick in a settlement task fills the method boxes while the dialog is open.
         if (TreePane* tree = session_.treePane())
             QObject::connect(&tree->controller(), &TreeController::methodAccountPicked, dialog_,

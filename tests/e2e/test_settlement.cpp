@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "app/ui/accounts_wiring.h"
 #include "masters/ui/tree_pane.h"
+#include "tools/ui/currency_window.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "platform/platform.h"
@@ -23,6 +24,7 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +109,38 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     list->topLevelItem(1)->setCheckState(0, Qt::Checked);
     window->model().recomputeTotals();
+    EXPECT_EQ(window->box(u("T118"))->text(), u("-174"));
+    // The currency button shows the currency window; a currency added there at 8 人民币 and
+    // double-clicked shows the totals in it, and 人民币 taken back shows them as before.
+    auto pickCurrency = [&](const QString& name, const QString& newRate) {
+        app->whenNextModalShows([&](QWidget& shown) {
+            auto* currencies = qobject_cast<biz::tools::CurrencyWindow*>(&shown);
+            ASSERT_NE(currencies, nullptr);
+            shown.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shown; }, 5000));
+            if (!newRate.isEmpty()) {
+                app->answerNextInput(name);
+                QTest::mouseClick(currencies->Command1[0], Qt::LeftButton);
+                app->answerNextInput(newRate);
+                QTest::mouseClick(currencies->Command1[1], Qt::LeftButton);
+                app->screenshot(u("currency added"));
+            }
+            // The currency is clicked, then double-clicked: the click leaves the items standing.
+            const QList<QTreeWidgetItem*> items = currencies->ListView1->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            QTreeWidget* view = currencies->ListView1;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(items[0]).center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(items[0]).center());
+        });
+        QTest::mouseClick(window->findChild<QPushButton*>(u("currencyButton")), Qt::LeftButton);
+    };
+    pickCurrency(u("美元"), u("8"));
+    EXPECT_EQ(window->model().currency(), u("美元"));
+    EXPECT_EQ(window->findChild<QPushButton*>(u("currencyButton"))->text(), u("美元"));
+    EXPECT_EQ(window->box(u("T118"))->text(), u("-21.75"));
+    shoot(window, u("totals in dollars"));
+    pickCurrency(u("人民币"), QString());
+    EXPECT_EQ(window->model().currency(), u("人民币"));
     EXPECT_EQ(window->box(u("T118"))->text(), u("-174"));
     // 打印 before any 结算 says there is nothing to print.
     app->forgetMessages();

@@ -97,6 +97,14 @@ int CurrencyWindow::showModal(dao::Database& db, SettlementCurrencyTarget* targe
 
 void CurrencyWindow::showList() {
     showing_ = true;
+    // A selection alone leaves the items standing: rebuilding them under the press of a double
+    // click would lose the pressed item, and the double click with it.
+    if (list_->currencies() == shownCurrencies_) {
+        if (list_->selected() >= 0) ListView1->setCurrentItem(ListView1->topLevelItem(list_->selected()));
+        showing_ = false;
+        return;
+    }
+    shownCurrencies_ = list_->currencies();
     ListView1->clear();
     const QIcon book = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     for (const Currency& c : list_->currencies()) {

@@ -2,6 +2,8 @@
 // The currency window "货币": the currencies with their rates, a converter between two of them and
 // the commands of the list (tools/currencies.h). Shown modally; built afresh for each showing.
 
+#include "tools/currencies.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -15,8 +17,6 @@ class Database;
 
 namespace biz::tools {
 
-class CurrencyList;
-class SettlementCurrencyTarget;
 
 class CurrencyWindow : public QDialog {
     Q_OBJECT
@@ -46,6 +46,7 @@ private:
     SettlementCurrencyTarget* target_;
     CurrencyList* list_;
     bool showing_ = false;
+    QList<Currency> shownCurrencies_;
 };
 
 }  // namespace biz::tools
