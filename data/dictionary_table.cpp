@@ -1,27 +1,10 @@
 #include "data/dictionary_table.h"
 
+#include "data/busy_retry.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 
 namespace biz {
-
-namespace {
-
-// Runs one step, showing the busy message and trying the step again while the database is busy.
-template <class Step>
-void retryWhileBusy(Step step) {
-    for (;;) {
-        try {
-            step();
-            return;
-        } catch (const dao::DaoError& e) {
-            if (!isBusyError(e.number())) throw;
-        }
-        showBusyMessage();
-    }
-}
-
-}  // namespace
 
 void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
                            const QList<dao::FieldDef>& extraFields) {

@@ -1,6 +1,7 @@
 #include "tools/exchange_wizard.h"
 
 #include "data/app_state.h"
+#include "data/busy_retry.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "platform/platform.h"
@@ -18,20 +19,6 @@ using platform::MsgBox;
 const QString kFilePath = QStringLiteral(".\\DataVOV.mdb");
 
 void tell(const QString& text, int icon) { MsgBox(text, platform::vbOKOnly | icon, kWizardTitle); }
-
-// Runs a step again after the busy message for as long as the database stays busy.
-template <class Step>
-void retryWhileBusy(Step step) {
-    for (;;) {
-        try {
-            step();
-            return;
-        } catch (const dao::DaoError& e) {
-            if (!isBusyError(e.number())) throw;
-            showBusyMessage();
-        }
-    }
-}
 
 // The files the program holds itself never become an exchange file, to be replaced or read.
 bool programFile(const QString& resolved) {
