@@ -322,10 +322,10 @@ void ProgramDriver::setClock(const QDateTime& now) {
 
 // ---------------------------------------------------------------- the program's life
 
-bool ProgramDriver::start(const std::function<void()>& atLogIn) {
+bool ProgramDriver::runMain(const std::function<void()>& atLogIn) {
     if (running_) {
         ADD_FAILURE() << "the program is already running";
-        return true;
+        return false;
     }
     endOfProcess();
     ended_ = endedInModal_ = false;
@@ -348,8 +348,16 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         // why in its messages; the user at the dialog never got to act.
         modalHandlers_.clear();
         programEnded();
-        return false;
     }
+    return running_;
+}
+
+bool ProgramDriver::start(const std::function<void()>& atLogIn) {
+    if (running_) {
+        ADD_FAILURE() << "the program is already running";
+        return true;
+    }
+    if (!runMain(atLogIn)) return false;
     biz::MainWindow* window = testsupport::session().mainWindow();
     if (!window) {
         ADD_FAILURE() << "a user is logged in, but there is no main window";
@@ -378,25 +386,7 @@ bool ProgramDriver::startServerConsole(const QString& number, const QString& pas
         ADD_FAILURE() << "the program is already running";
         return true;
     }
-    endOfProcess();
-    ended_ = endedInModal_ = false;
-    biz::PrepareApplication(testsupport::session());
-    testsupport::session().setSingleInstanceName(instance_);
-    whenNextModalShows([this, number, password](QWidget&) { logIn(number, password); });
-    try {
-        biz::Main(testsupport::session());
-        running_ = !endedInModal_;
-    } catch (const platform::ProgramEnded&) {
-        running_ = false;
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "the start-up failed: " << e.what();
-        running_ = false;
-    }
-    if (!running_) {
-        modalHandlers_.clear();
-        programEnded();
-        return false;
-    }
+    if (!runMain([this, number, password] { logIn(number, password); })) return false;
     QWidget* console = serverConsole();
     if (!console) {
         ADD_FAILURE() << "a user is logged in, but there is no server console";

@@ -335,6 +335,9 @@ private:
     template <class Action>
     void inModal(const char* what, Action&& action);
     void runModalHandler(QPointer<QWidget> window);
+    // Starts the program with `atLogIn` as the user at its log-in dialog; false when it ended
+    // before a user was in.
+    bool runMain(const std::function<void()>& atLogIn);
     void programEnded();
     void settle();
     void typeIntoOpenedEditor(const char* step, biz::PropertyBarPane* bar, const QString& caption, const QString& text,
