@@ -8,9 +8,12 @@
 #include "tests/e2e/posting_scenario.h"
 
 #include "platform/platform.h"
+#include "staff/ui/staff_manager_window.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -47,12 +50,29 @@ protected:
         app->pressFunction(u("部门维护"));
         app->addAndNameRecord(u("增加部门"), u("新部门"), u("修改部门名称"), department);
         app->clickToolStrip(u("退出<<部门维护>>"));
-        // The administrator's membership of the department is given in the staff manager, which
-        // is not built yet: that one row stands in for it.
         const QList<QStringList> index = app->query(u("Select Index From Bu4Men2 Where T21 = '销售部'"));
         ASSERT_EQ(index.size(), 1);
-        app->writeBehindTheProgram(u("Insert Into %1 (T20,T37) Values(?,?)").arg(u("Bu4Men2_") + index[0][0]),
-                                   {runtime::Variant(e2e::ProgramDriver::administrator()), runtime::Variant(e2e::ProgramDriver::administrator())});
+        // The administrator, who makes the vouchers, joins the department in the staff manager.
+        bool joined = false;
+        app->whenNextModalShows([&](QWidget& window) {
+            auto* manager = qobject_cast<biz::StaffManagerWindow*>(&window);
+            ASSERT_TRUE(manager);
+            QTreeWidget* members = manager->list(0);
+            const QList<QTreeWidgetItem*> found = members->findItems(e2e::ProgramDriver::administrator(), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualItemRect(found[0]).center());
+            app->whenNextModalShows([&](QWidget&) {
+                app->clickListEntry(department);
+                app->pressButton(u(">"));
+                app->pressButton(u("确定"));
+                joined = true;
+            });
+            manager->action(u("SouShuBuMen"))->trigger();
+            manager->close();
+        });
+        app->chooseMenu({u("设置"), u("职员管理器")});
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(app->count(u("Select * From Bu4Men2_%1 Where T20 = '%2'").arg(index[0][0], e2e::ProgramDriver::administrator())), 1);
     }
 
     // The stock of the new goods item in 一号库.
