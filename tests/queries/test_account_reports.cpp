@@ -341,6 +341,17 @@ TEST_F(AccountReportsTest, OverviewGivesFivePeriodsWithProfitStockAndCounts) {
     EXPECT_EQ(view().summary(), biz::kNoSummary);
 }
 
+TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
+    fillBusiness();
+    // A later sale of G1 under another name: its figures join the code's one row.
+    data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                        "Values ('批发制单', 'PF1', ?, 'C1', 'C1名', 10, 0, ?, 'G1', '钢笔', 1)"),
+         {day(0), debit});
+    biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
+}
+
 // ---------------------------------------------------------------- goods ledger
 
 class GoodsLedgerTest : public AccountReportsTest {
