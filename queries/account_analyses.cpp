@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -87,49 +88,174 @@ QString insertStatement(const QueryRun& run, const QStringList& columns) {
 
 }  // namespace
 
+namespace {
+
+// The expected profit of one sales row of the journal: on the amount invoiced and on the amount
+// settled so far, each less the row's quantity at the cost of the snapshot of its own document
+// and goods. Snapshots, headers and first lines are looked up once per document (and goods), not
+// once per journal row.
+class ProfitCosting {
+public:
+    struct Profit {
+        double invoiced = 0;
+        std::optional<double> settled;  // only where the settled part exceeds the cost
+    };
+    explicit ProfitCosting(dao::Database& db) : db_(db) {}
+
+    // None for a row without snapshot, and for a wholesale row without header or of a tax kind
+    // other than the two.
+    std::optional<Profit> of(const Variant& document, const Variant& goods, const QString& kind, double invoiced, double settled,
+                             double quantity) {
+        const QString k = snapshotKey(document, goods);
+        auto cost = costs_.constFind(k);
+        if (cost == costs_.constEnd()) {
+            auto snapshot = db_.OpenRecordset(QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"),
+                                              dao::dbOpenSnapshot, 0, {document, goods});
+            cost = costs_.insert(k, snapshot->Eof() ? std::nullopt
+                                                    : std::optional<double>(number(snapshot->Value(QStringLiteral("T54")))));
+        }
+        if (!*cost) return std::nullopt;
+        const double expense = **cost * quantity;
+        if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
+        if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
+        const QString number_ = runtime::CStr(document);
+        if (!taxKinds_.contains(number_)) {
+            auto header = db_.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"), dao::dbOpenSnapshot, 0,
+                                            {document});
+            taxKinds_.insert(number_, header->Eof() ? QString() : runtime::CStr(header->Value(QStringLiteral("T101"))));
+            auto line = db_.OpenRecordset(QStringLiteral("Select T19 From Pi1Fa2Dan1Ju4_All Where T111 = ?"), dao::dbOpenSnapshot, 0,
+                                          {document});
+            rates_.insert(number_, line->Eof() ? 0.0 : number(line->Value(QStringLiteral("T19"))));
+        }
+        const QString taxKind = taxKinds_.value(number_);
+        double divisor = 1;
+        if (taxKind == QStringLiteral("增值税")) divisor = 1 + rates_.value(number_);
+        else if (taxKind != QStringLiteral("非增值税")) return std::nullopt;
+        Profit p{invoiced / divisor - expense, std::nullopt};
+        if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
+        return p;
+    }
+
+private:
+    dao::Database& db_;
+    QHash<QString, std::optional<double>> costs_;
+    QHash<QString, QString> taxKinds_;  // empty: no header
+    QHash<QString, double> rates_;
+};
+
+}  // namespace
+
 double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
-    // Snapshots, headers and first lines are looked up once per document (and goods), not once per
-    // journal row.
-    QHash<QString, std::optional<double>> costs;
-    QHash<QString, QString> taxKinds;  // empty: no header
-    QHash<QString, double> rates;
+    ProfitCosting costing(db);
     double total = 0;
     auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
     for (; !rows->Eof(); rows->MoveNext()) {
-        const Variant document = rows->Value(QStringLiteral("T47"));
-        const Variant goods = rows->Value(QStringLiteral("T5"));
-        const QString k = snapshotKey(document, goods);
-        auto cost = costs.constFind(k);
-        if (cost == costs.constEnd()) {
-            auto snapshot = db.OpenRecordset(QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"),
-                                             dao::dbOpenSnapshot, 0, {document, goods});
-            cost = costs.insert(k, snapshot->Eof() ? std::nullopt
-                                                   : std::optional<double>(number(snapshot->Value(QStringLiteral("T54")))));
-        }
-        if (!*cost) continue;
-        const double amount = number(rows->Value(QStringLiteral("T118")));
-        const double expense = **cost * number(rows->Value(QStringLiteral("T99")));
-        const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
-        if (kind == kindName(TaskKindId::CounterRetail)) {
-            total += amount - expense;
-        } else if (kind == kindName(TaskKindId::WholesaleDocument)) {
-            const QString number_ = runtime::CStr(document);
-            if (!taxKinds.contains(number_)) {
-                auto header = db.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
-                                               dao::dbOpenSnapshot, 0, {document});
-                taxKinds.insert(number_, header->Eof() ? QString() : runtime::CStr(header->Value(QStringLiteral("T101"))));
-                auto line = db.OpenRecordset(QStringLiteral("Select T19 From Pi1Fa2Dan1Ju4_All Where T111 = ?"),
-                                             dao::dbOpenSnapshot, 0, {document});
-                rates.insert(number_, line->Eof() ? 0.0 : number(line->Value(QStringLiteral("T19"))));
-            }
-            const QString taxKind = taxKinds.value(number_);
-            if (taxKind == QStringLiteral("非增值税"))
-                total += amount - expense;
-            else if (taxKind == QStringLiteral("增值税"))
-                total += amount / (1 + rates.value(number_)) - expense;
-        }
+        const auto profit = costing.of(rows->Value(QStringLiteral("T47")), rows->Value(QStringLiteral("T5")),
+                                       runtime::CStr(rows->Value(QStringLiteral("T123"))), number(rows->Value(QStringLiteral("T118"))),
+                                       0, number(rows->Value(QStringLiteral("T99"))));
+        if (profit) total += profit->invoiced;
     }
     return total;
+}
+
+// Per value of the picked dimension found anywhere in the journal (fallback goods): its sales in
+// the period and what of them is open, its returns (a counter-retail line of negative quantity is
+// a return, not a sale too), its collections, its margin on what is settled and its expected
+// profit, and the days since its first sale. A value that is Null matches the rows where it is
+// Null; a pair (code and name) gets the figures of its code.
+void SalesStatusAnalysis(QueryRun& run) {
+    const ReportDimension d = readReportDimension(run, QStringLiteral("商品"));
+    const QString columns = d.columns.join(QLatin1Char(','));
+    const QString column = d.columns.first();
+    const QueryClause dates = reportDateClause(run);
+    const double today = std::floor(runtime::Date().toDate());
+    const Variant wholesale(kindName(TaskKindId::WholesaleDocument));
+    const Variant retail(kindName(TaskKindId::CounterRetail));
+    const Variant wholesaleReturn(kindName(TaskKindId::WholesaleReturn));
+    struct Figures {
+        double sales = 0, count = 0, unpaid = 0, returns = 0, returnCount = 0, collected = 0, collections = 0, margin = 0,
+               profit = 0;
+        int days = 0;
+    };
+    const auto groupOf = [](const Variant& v) { return v.isNull() ? QString(QChar(0)) : QStringLiteral("=") + runtime::CStr(v); };
+    run.refill([&] {
+        dao::Database& db = run.db();
+        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns +
+                   QStringLiteral(") Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"));
+        QHash<QString, Figures> figures;
+        const QString grouped = QStringLiteral(" From Jie2Suan4_Menu Where ");
+        const QString byGroup = dates.text + QStringLiteral(" Group By ") + column;
+        {
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column +
+                                           QStringLiteral(" As V, Count(*) As C, Sum(T118) As S, Sum(T118-T119) As U, Min(T49) As F") +
+                                           grouped + QStringLiteral("(T123 = ? Or (T123 = ? And (T99 >= 0 Or T99 Is Null)))") + byGroup,
+                                       dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale, retail} + dates.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
+                f.count = number(rs->Value(QStringLiteral("C")));
+                f.sales = number(rs->Value(QStringLiteral("S")));
+                f.unpaid = number(rs->Value(QStringLiteral("U")));
+                const Variant first = rs->Value(QStringLiteral("F"));
+                // Kept as a 16-bit count: a first sale further away than it holds shows its limit.
+                if (!first.isNull()) f.days = int(std::clamp(today - std::floor(first.toDate()), -32768.0, 32767.0));
+            }
+        }
+        {
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, Count(*) As C, Sum(T118) As S") +
+                                           grouped + QStringLiteral("(T123 = ? Or (T123 = ? And T99 < 0))") + byGroup,
+                                       dao::dbOpenForwardOnly, 0, QList<Variant>{wholesaleReturn, retail} + dates.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
+                f.returnCount = number(rs->Value(QStringLiteral("C")));
+                f.returns = number(rs->Value(QStringLiteral("S")));
+            }
+        }
+        {
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, Count(*) As C, Sum(T119) As S") +
+                                           grouped + QStringLiteral("T123 = ? And T119 > 0") + byGroup,
+                                       dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale} + dates.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
+                f.collections = number(rs->Value(QStringLiteral("C")));
+                f.collected = number(rs->Value(QStringLiteral("S")));
+            }
+        }
+        {
+            // Returns at the counter stay in the profit: they take back what their sale made.
+            ProfitCosting costing(db);
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, T47, T5, T123, T118, T119, T99") +
+                                           grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
+                                       dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale, retail} + dates.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const auto profit = costing.of(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")),
+                                               runtime::CStr(rs->Value(QStringLiteral("T123"))), number(rs->Value(QStringLiteral("T118"))),
+                                               number(rs->Value(QStringLiteral("T119"))), number(rs->Value(QStringLiteral("T99"))));
+                if (!profit) continue;
+                Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
+                f.profit += profit->invoiced;
+                if (profit->settled) f.margin += *profit->settled;
+            }
+        }
+        auto rows = db.OpenRecordset(run.wholeTable());
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const Figures f = figures.value(groupOf(rows->Value(column)));
+            rows->Edit();
+            rows->SetValue(QStringLiteral("T254"), Variant(f.sales));
+            rows->SetValue(QStringLiteral("T242"), Variant(f.count));
+            rows->SetValue(QStringLiteral("T289"), Variant(f.unpaid));
+            rows->SetValue(QStringLiteral("T275"), Variant(f.returns));
+            rows->SetValue(QStringLiteral("T285"), Variant(f.returnCount));
+            rows->SetValue(QStringLiteral("T286"), Variant(f.collected));
+            rows->SetValue(QStringLiteral("T287"), Variant(f.collections));
+            rows->SetValue(QStringLiteral("T288"), Variant(f.margin));
+            rows->SetValue(QStringLiteral("T95"), Variant(f.profit));
+            rows->SetValue(QStringLiteral("T290"), Variant::integer(qint16(f.days)));
+            rows->Update();
+        }
+    });
+    run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
+             run.key());
+    run.writeSummary();
 }
 
 // Per goods code that moved in the period: in and out quantities and their value at the snapshot

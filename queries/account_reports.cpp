@@ -77,23 +77,11 @@ void runJournalGroup(QueryRun& run) {
 
 // ---------------------------------------------------------------- by dimension
 
-// The dimension row's value; a value that is none of the four is written back as the fallback,
-// so that the bar shows what was run.
-ReportDimension readDimension(QueryRun& run, const QString& fallback) {
-    const QString value = run.conditionValue(QStringLiteral("T267"));
-    ReportDimension d = reportDimension(value, fallback);
-    if (d.name != value) {
-        const QString caption = FieldCaption(QStringLiteral("T267"));
-        if (!caption.isEmpty()) run.session().propertyBar().values().setValue(Variant(caption), Variant(d.name));
-    }
-    return d;
-}
-
 // Receivables (debit side, settled rows too) and the purchase settlement forecast (open rows of
 // purchase vouchers), by the picked dimension or row by row.
 void runByDimension(QueryRun& run) {
     const bool forecast = run.entry().number == 50;
-    const ReportDimension d = readDimension(run, QStringLiteral("明细"));
+    const ReportDimension d = readReportDimension(run, QStringLiteral("明细"));
     QueryClause clause = reportDateClause(run);
     QString filter;
     QList<Variant> parameters;
@@ -140,7 +128,7 @@ void runByDimension(QueryRun& run) {
 // its sales rows in each of the five comparison periods. A value that is Null matches the rows
 // where it is Null.
 void SamePeriodComparison(QueryRun& run) {
-    const ReportDimension d = readDimension(run, QStringLiteral("商品"));
+    const ReportDimension d = readReportDimension(run, QStringLiteral("商品"));
     const QString measure = run.conditionValue(QStringLiteral("T134"));
     const QString columns = d.columns.join(QLatin1Char(','));
     const QStringList periodColumns = {QStringLiteral("T291"), QStringLiteral("T295"), QStringLiteral("T292"),
@@ -325,6 +313,16 @@ QueryClause reportDateClause(const QueryRun& run) {
     return buildQueryClause(dates, [&run](const QString& code) { return run.conditionValue(code); });
 }
 
+ReportDimension readReportDimension(QueryRun& run, const QString& fallback) {
+    const QString value = run.conditionValue(QStringLiteral("T267"));
+    ReportDimension d = reportDimension(value, fallback);
+    if (d.name != value) {
+        const QString caption = FieldCaption(QStringLiteral("T267"));
+        if (!caption.isEmpty()) run.session().propertyBar().values().setValue(Variant(caption), Variant(d.name));
+    }
+    return d;
+}
+
 ReportDimension reportDimension(const QString& value, const QString& fallback) {
     static const QList<ReportDimension> dimensions = {
         {QStringLiteral("交易商"), {QStringLiteral("T24"), QStringLiteral("T31")}},
@@ -403,6 +401,14 @@ void describeAccountReports(QueryEntry& e) {
         break;
     case 59:
         e.procedure = StockStructureAnalysis;
+        e.noSummary = true;
+        break;
+    case 41:
+        e.procedure = GoodsLedgerQuery;
+        e.noSummary = true;
+        break;
+    case 60:
+        e.procedure = SalesStatusAnalysis;
         e.noSummary = true;
         break;
     case 61:

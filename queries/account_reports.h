@@ -38,6 +38,12 @@ void CostProfitReport(QueryRun& run);
 void UnsoldGoodsReport(QueryRun& run);
 void StockStructureAnalysis(QueryRun& run);
 void BusinessOverviewAnalysis(QueryRun& run);
+void GoodsLedgerQuery(QueryRun& run);
+void SalesStatusAnalysis(QueryRun& run);
+
+// The dimension row's value read as a dimension; a value that is none of the four is written back
+// into the bar as `fallback`, so that the bar shows what was run.
+ReportDimension readReportDimension(QueryRun& run, const QString& fallback);
 
 // The clause of a report's date rows only (its other rows it reads itself).
 struct QueryClause;

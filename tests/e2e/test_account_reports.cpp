@@ -2,6 +2,7 @@
 // what traders owe, and the business overview over the five periods as a bar chart of the sales.
 
 #include "runtime/datetime.h"
+#include "runtime/functions.h"
 #include "tests/e2e/program_driver.h"
 
 #include <QDate>
@@ -72,6 +73,53 @@ TEST_F(AccountReports, TraderPageAgeingAndTheOverviewChart) {
     EXPECT_TRUE(groups.at(0).startsWith(u("本    月="))) << groups.at(0).toStdString();
     EXPECT_TRUE(groups.at(3).startsWith(u("本 年 度="))) << groups.at(3).toStdString();
     app->screenshot(u("overview chart"));
+}
+
+// The stock card of one goods item from a first date, and the sales status by trader.
+TEST_F(AccountReports, GoodsLedgerAndSalesStatus) {
+    ASSERT_TRUE(app->startAsAdministrator());
+    const auto day = [](int back) { return runtime::Variant::date(runtime::serialFromDate(QDate::currentDate().addDays(-back))); };
+    app->writeBehindTheProgram(u("Insert Into Go4Jin4Dan1Ju4 (T102, T49, T101) Values ('GJ1', ?, '增值税')"), {day(3)});
+    app->writeBehindTheProgram(u("Insert Into Go4Jin4Dan1Ju4_All (T102, T5, T10, T17, T22, T70, T73, T71) "
+                                 "Values ('GJ1', 'G1', '钢笔', '支', '一库', 10, 125, 110)"));
+    app->writeBehindTheProgram(u("Insert Into Pi1Fa2Dan1Ju4 (T111, T49, T101) Values ('PF1', ?, '非增值税')"), {day(1)});
+    app->writeBehindTheProgram(u("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T10, T17, T22, T51, T73, T71, T19) "
+                                 "Values ('PF1', 'G1', '钢笔', '支', '一库', 2, 58.5, 50, 0.17)"));
+    app->writeBehindTheProgram(u("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T318) Values ('G1', '支', '1')"));
+    app->writeBehindTheProgram(u("Insert Into NowCommodity (T47, T5, T265, T54) Values ('PF1', 'G1', 8, 18)"));
+    journal("批发制单", "PF1", 1, "C1", 50, 20, "借方");
+
+    app->chooseInNextMenu({u("商品帐页"), u("商品总帐帐页")});
+    app->pressFunction(u("业务账目"));
+    EXPECT_EQ(app->barValue(u("查询名称")), u("商品总帐帐页"));
+    app->typeIntoBar(u("起始日期"), runtime::CStr(day(10)));
+    app->typeIntoBar(u("商品编号"), u("G1"));
+    app->pressBarButton(u("查询"));
+    app->screenshot(u("goods ledger"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    // In by date first: the purchase of 10 at 12.5, then the sale of 2 with its profit 50 - 36.
+    const QList<QStringList> ledger = app->queryGridRows(2);
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_TRUE(ledger.at(0).contains(u("购进"))) << ledger.at(0).join(u("|")).toStdString();
+    EXPECT_TRUE(ledger.at(0).contains(u("12.5"))) << ledger.at(0).join(u("|")).toStdString();
+    EXPECT_TRUE(ledger.at(1).contains(u("批发"))) << ledger.at(1).join(u("|")).toStdString();
+    EXPECT_TRUE(ledger.at(1).contains(u("14"))) << ledger.at(1).join(u("|")).toStdString();
+
+    app->pressBarButton(u("退出"));
+    app->chooseInNextMenu({u("销售状态分析")});
+    app->pressFunction(u("决策支持"));
+    app->typeIntoBar(u("分析角度"), u("交易商"));
+    app->pressBarButton(u("查询"));
+    app->screenshot(u("sales status"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+    // The documents written above are journaled too when the task opens, without a trader.
+    QStringList c1;
+    for (const QStringList& row : app->queryGridRows(2))
+        if (!row.isEmpty() && row.first() == u("C1")) c1 = row;
+    // C1: sold 50 in one journal row of one unit, 30 open, 20 collected, profit 50 - 18.
+    ASSERT_GE(c1.size(), 3);
+    EXPECT_EQ(c1.mid(0, 3), (QStringList{u("C1"), u("C1公司"), u("50")}));
+    EXPECT_TRUE(c1.contains(u("32"))) << c1.join(u("|")).toStdString();
 }
 
 }  // namespace

@@ -341,4 +341,207 @@ TEST_F(AccountReportsTest, OverviewGivesFivePeriodsWithProfitStockAndCounts) {
     EXPECT_EQ(view().summary(), biz::kNoSummary);
 }
 
+TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
+    fillBusiness();
+    // A later sale of G1 under another name: its figures join the code's one row.
+    data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                        "Values ('批发制单', 'PF1', ?, 'C1', 'C1名', 10, 0, ?, 'G1', '钢笔', 1)"),
+         {day(0), debit});
+    biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
+}
+
+// ---------------------------------------------------------------- goods ledger
+
+class GoodsLedgerTest : public AccountReportsTest {
+protected:
+    static Variant on(int dayOfJanuary) { return Variant::date(runtime::serialFromDate(QDate(2005, 1, dayOfJanuary))); }
+
+    void header(const char* table, const char* numberField, const char* number, int dayOfJanuary, const char* tax = nullptr) {
+        if (tax)
+            data(QStringLiteral("Insert Into %1 (%2, T49, T101) Values (?, ?, ?)").arg(QString::fromUtf8(table), QString::fromUtf8(numberField)),
+                 {QString::fromUtf8(number), on(dayOfJanuary), QString::fromUtf8(tax)});
+        else
+            data(QStringLiteral("Insert Into %1 (%2, T49) Values (?, ?)").arg(QString::fromUtf8(table), QString::fromUtf8(numberField)),
+                 {QString::fromUtf8(number), on(dayOfJanuary)});
+    }
+    // A line of goods G1 (or `goods`) in unit 支 at place 库1, with the named fields.
+    void line(const char* table, const char* numberField, const char* number, const QStringList& fields,
+              const QList<Variant>& values, const char* goods = "G1", const char* unit = "支") {
+        QList<Variant> all{QString::fromUtf8(number), QString::fromUtf8(goods), QString::fromUtf8(goods) + QStringLiteral("名"),
+                           QString::fromUtf8(unit), QStringLiteral("库1")};
+        all << values;
+        data(QStringLiteral("Insert Into %1 (%2, T5, T10, T17, T22, %3) Values (%4)")
+                 .arg(QString::fromUtf8(table), QString::fromUtf8(numberField), fields.join(QLatin1Char(',')),
+                      QStringList(int(all.size()), QStringLiteral("?")).join(QLatin1Char(','))),
+             all);
+    }
+    void snapshot(const char* document, const char* goods, double stock, double cost) {
+        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T265, T54) Values (?, ?, ?, ?)"),
+             {QString::fromUtf8(document), QString::fromUtf8(goods), stock, cost});
+    }
+
+    // One or more documents of each of the six kinds from 4 to 11 January 2005.
+    void fillDocuments() {
+        const QStringList purchase = {QStringLiteral("T70"), QStringLiteral("T73"), QStringLiteral("T71")};
+        header("Go4Jin4Dan1Ju4", "T102", "GJ0", 4, "增值税");  // before the first date
+        line("Go4Jin4Dan1Ju4_All", "T102", "GJ0", purchase, {1.0, 9.0, 8.0});
+        header("Go4Jin4Dan1Ju4", "T102", "GJ1", 5, "增值税");
+        line("Go4Jin4Dan1Ju4_All", "T102", "GJ1", purchase, {10.0, 125.0, 110.0});
+        line("Go4Jin4Dan1Ju4_All", "T102", "GJ1", purchase, {0.0, 30.0, 25.0}, "G2");
+        header("Go4Jin4Dan1Ju4", "T102", "GJ2", 6, "非增值税");
+        line("Go4Jin4Dan1Ju4_All", "T102", "GJ2", purchase, {10.0, 125.0, 110.0});
+        header("Go4Jin4Dan1Ju4", "T102", "GJ3", 6, "其它");  // neither tax kind
+        line("Go4Jin4Dan1Ju4_All", "T102", "GJ3", purchase, {5.0, 50.0, 45.0});
+        // The document's last snapshot is of G2: each line takes its own goods' figure.
+        snapshot("GJ1", "G1", 100, 11);
+        snapshot("GJ1", "G2", 7, 12);
+
+        header("Go4Jin4Tui4Chu1", "T103", "GT1", 7);
+        line("Go4Jin4Tui4Chu1_All", "T103", "GT1", {QStringLiteral("T104"), QStringLiteral("T73"), QStringLiteral("T71"), QStringLiteral("T101")},
+             {2.0, 25.0, 22.0, QStringLiteral("增值税")});
+
+        // Two units of 12 base units each, at a unit cost of 1.5: 50 - 2 x 12 x 1.5 = 14.
+        const QStringList wholesale = {QStringLiteral("T51"), QStringLiteral("T73"), QStringLiteral("T71")};
+        if (!dataDb().TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
+            data(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T318) Values ('G1', '支', '1')"));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T318) Values ('G1', '盒', '12*支')"));
+        header("Pi1Fa2Dan1Ju4", "T111", "PF1", 8, "增值税");
+        line("Pi1Fa2Dan1Ju4_All", "T111", "PF1", wholesale, {2.0, 58.5, 50.0}, "G1", "盒");
+        header("Pi1Fa2Dan1Ju4", "T111", "PF2", 8, "非增值税");
+        line("Pi1Fa2Dan1Ju4_All", "T111", "PF2", wholesale, {2.0, 58.5, 50.0}, "G1", "盒");
+        header("Pi1Fa2Dan1Ju4", "T111", "PF3", 8, "增值税");  // no snapshot
+        line("Pi1Fa2Dan1Ju4_All", "T111", "PF3", wholesale, {2.0, 58.5, 50.0}, "G1", "盒");
+        header("Pi1Fa2Dan1Ju4", "T111", "PF4", 8, "增值税");  // a unit without factor
+        line("Pi1Fa2Dan1Ju4_All", "T111", "PF4", wholesale, {1.0, 5.0, 4.0}, "G1", "箱");
+        snapshot("PF1", "G1", 90, 1.5);
+        snapshot("PF2", "G1", 80, 1.5);
+        snapshot("PF4", "G1", 70, 1.5);
+
+        const QStringList returned = {QStringLiteral("T207"), QStringLiteral("T60"), QStringLiteral("T61"), QStringLiteral("T101")};
+        header("Pi1Fa1Tui4Hui2", "T112", "PT1", 9);
+        line("Pi1Fa1Tui4Hui2_All", "T112", "PT1", returned, {3.0, 10.0, 8.5, QStringLiteral("增值税")});
+        line("Pi1Fa1Tui4Hui2_All", "T112", "PT1", returned, {3.0, 10.0, 8.5, QStringLiteral("非增值税")});
+        line("Pi1Fa1Tui4Hui2_All", "T112", "PT1", returned, {0.0, 10.0, 8.5, QStringLiteral("增值税")});
+
+        header("SPCZDJ", "T158", "CZ1", 10, "增值税");
+        line("SPCZDJ_All", "T158", "CZ1", {QStringLiteral("T208"), QStringLiteral("T73"), QStringLiteral("T71")}, {4.0, 20.0, 18.0});
+
+        header("Gui4Tai2Ling2Shou4Dan1Ju4", "T47", "LS1", 11);
+        line("Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47", "LS1", {QStringLiteral("T51"), QStringLiteral("T15"), QStringLiteral("T14")},
+             {3.0, 10.0, 27.0});
+        snapshot("LS1", "G1", 60, 2);
+    }
+};
+
+TEST_F(GoodsLedgerTest, ListsEveryLineOfTheSixKindsOnItsSide) {
+    fillDocuments();
+    const QString first = runtime::CStr(on(5));
+    struct Case {
+        const char* label;
+        QList<std::pair<const char*, QString>> conditions;
+        const char* rows;  // T47|T96|T17|T261|T248|T262|T263|T264|T265|T254|T95
+    };
+    const Case cases[] = {
+        // No first date: nothing is listed.
+        {"no date", {{"T5", QStringLiteral("G1")}}, ""},
+        // From the first date on, every goods item: quantity 0 gives price 0; the tax kind picks
+        // the amount (12.5/125 and 11/110); a third tax kind leaves amount and price empty, not
+        // those of the line before; each line has its own goods' stock figure; a wholesale line
+        // of 2 boxes costs 2 x 12 x 1.5 against 50 without tax whichever its kind (14), none
+        // without snapshot or with a unit of no factor; a returned line of 0 has no price.
+        {"all goods",
+         {{"T187", first}},
+         "CZ1|商品初装|支|4|5|20|<Null>|<Null>|<Null>|<Null>|<Null>; "
+         "GJ1|购进|支|0|0|30|<Null>|<Null>|7|<Null>|<Null>; "
+         "GJ1|购进|支|10|12.5|125|<Null>|<Null>|100|<Null>|<Null>; "
+         "GJ2|购进|支|10|11|110|<Null>|<Null>|<Null>|<Null>|<Null>; "
+         "GJ3|购进|支|5|<Null>|<Null>|<Null>|<Null>|<Null>|<Null>|<Null>; "
+         "GT1|购进退出|支|<Null>|<Null>|<Null>|2|25|<Null>|<Null>|<Null>; "
+         "LS1|零售|支|<Null>|<Null>|<Null>|3|30|60|27|21; "
+         "PF1|批发|盒|<Null>|<Null>|<Null>|2|58.5|90|58.5|14; "
+         "PF2|批发|盒|<Null>|<Null>|<Null>|2|50|80|50|14; "
+         "PF3|批发|盒|<Null>|<Null>|<Null>|2|58.5|<Null>|58.5|<Null>; "
+         "PF4|批发|箱|<Null>|<Null>|<Null>|1|5|70|5|<Null>; "
+         "PT1|批发退回|支|0|<Null>|0|<Null>|<Null>|<Null>|<Null>|<Null>; "
+         "PT1|批发退回|支|3|8.5|25.5|<Null>|<Null>|<Null>|<Null>|<Null>; "
+         "PT1|批发退回|支|3|10|30|<Null>|<Null>|<Null>|<Null>|<Null>"},
+        // Code and name must both hold.
+        {"code", {{"T187", first}, {"T5", QStringLiteral("G2")}}, "GJ1|购进|支|0|0|30|<Null>|<Null>|7|<Null>|<Null>"},
+        {"code and other name", {{"T187", first}, {"T5", QStringLiteral("G2")}, {"T10", QStringLiteral("G1名")}}, ""},
+        {"name", {{"T187", runtime::CStr(on(11))}, {"T10", QStringLiteral("G1名")}}, "LS1|零售|支|<Null>|<Null>|<Null>|3|30|60|27|21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        biz::OpenQueryTask(session(), QStringLiteral("商品总帐帐页"));
+        for (const auto& [code, value] : c.conditions) setCondition(QString::fromUtf8(code), value);
+        biz::DispatchQuery(session());
+        EXPECT_EQ(rows(QStringLiteral("T47,T96,T17,T261,T248,T262,T263,T264,T265,T254,T95"), QStringLiteral("T47,T261,T248")),
+                  QString::fromUtf8(c.rows));
+        EXPECT_EQ(view().summary(), biz::kNoSummary);
+        EXPECT_EQ(view().tag(2), QStringLiteral("Select * From ") + biz::currentTaskKey() + QStringLiteral(" Order By T49"));
+    }
+    // The date of the header, its day only, and the place of the line.
+    EXPECT_EQ(rows(QStringLiteral("T49,T22"), QStringLiteral("T49")), on(11).displayText() + QStringLiteral("|库1"));
+}
+
+// ---------------------------------------------------------------- sales status
+
+TEST_F(AccountReportsTest, SalesStatusGivesEachDimensionValueItsSalesReturnsCollectionsAndProfit) {
+    fillBusiness();
+    const char* figures = "T254,T242,T289,T275,T285,T286,T287,T288,T95,T290";
+    struct Case {
+        const char* dimension;
+        const char* shown;  // what the bar holds afterwards
+        const char* column;
+        const char* rows;
+    };
+    const Case cases[] = {
+        // VAT wholesale 117/1.17 - 50 = 50, its settled 58.5/1.17 - 50 not above 0; without VAT
+        // 117 - 50 = 67 by its own goods' snapshot; the document without header adds nothing.
+        // The counter's negative line is a return only; its loss stays in the profit (10 - 5).
+        // A trader with purchases only shows 0 throughout.
+        {"交易商", "交易商", "T24",
+         "C1|234|2|175.5|0|0|58.5|1|0|117|0; C2|100|1|100|0|0|0|0|0|0|0; S1|0|0|0|0|0|0|0|0|0|0; "
+         "S2|0|0|0|0|0|0|0|0|0|0; 柜台零售没有交易商信息|30|1|0|-15|1|0|0|5|5|0"},
+        // The counter's rows have no department: their Null row finds them.
+        {"部门", "部门", "T21", "<Null>|30|1|0|-15|1|0|0|5|5|0; 一部|334|3|275.5|0|0|58.5|1|0|117|0"},
+        {"", "商品", "T5", "G1|364|4|275.5|-15|1|58.5|1|5|122|0; G2|0|0|0|0|0|0|0|0|0|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
+        setCondition(QStringLiteral("T267"), QString::fromUtf8(c.dimension));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(condition(QStringLiteral("T267")), QString::fromUtf8(c.shown));
+        EXPECT_EQ(rows(QString::fromUtf8(c.column) + QLatin1Char(',') + QString::fromUtf8(figures), QString::fromUtf8(c.column)),
+                  QString::fromUtf8(c.rows));
+        EXPECT_EQ(view().summary(), biz::kNoSummary);
+    }
+    EXPECT_EQ(view().tag(2), QStringLiteral("Select T5,T10,T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
+                                 biz::currentTaskKey());
+}
+
+TEST_F(AccountReportsTest, SalesStatusCountsThePeriodAndTheDaysSinceTheFirstSale) {
+    // A VAT document of rate 0.17 with 117 invoiced, 58.5 settled and a cost of 80: 20 of profit
+    // and no margin; once all is settled, 20 of margin too.
+    journal("批发制单", "PF9", 10, "C9", 117, 58.5, debit);
+    journal("批发制单", "PF8", 3, "C8", 117, 117, debit);
+    journal("批发制单", "PF7", 40, "C8", 50, 0, debit);  // before the period
+    for (const char* document : {"PF9", "PF8", "PF7"}) {
+        data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T101) Values (?, '增值税')"), {QString::fromUtf8(document)});
+        data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T19) Values (?, 'G1', 0.17)"), {QString::fromUtf8(document)});
+        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values (?, 'G1', 80)"), {QString::fromUtf8(document)});
+    }
+    biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
+    setCondition(QStringLiteral("T267"), QStringLiteral("交易商"));
+    setCondition(QStringLiteral("T187"), runtime::CStr(day(30)));
+    setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T24,T254,T242,T288,T95,T290"), QStringLiteral("T24")),
+              QStringLiteral("C8|117|1|20|20|3; C9|117|1|0|20|10"));
+}
+
 }  // namespace

@@ -266,14 +266,15 @@ TEST_F(QueryFrameTest, AFailedRunKeepsTheLastResultTellsItsTagAndLeavesTheTaskUs
     EXPECT_EQ(biz::currentTask().kind, biz::TaskKindId::Query);
 }
 
-TEST_F(QueryFrameTest, AQueryWhoseProcedureHasNotLandedOpensAndSaysSoOnItsRun) {
+TEST_F(QueryFrameTest, AnAnalysisOpensWithItsDefaultsAndRunsWithItsFallbackDimension) {
     biz::OpenQueryTask(session(), QStringLiteral("同期比较"));
     EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("部门"));
     EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T134")))), QStringLiteral("销售额"));
     biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
     ui().clear();
     biz::DispatchQuery(session());
-    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“销售状态分析”在本版本中尚未提供。")});
+    EXPECT_TRUE(ui().messageTexts().isEmpty());
+    EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("商品"));
 }
 
 TEST_F(QueryFrameTest, TwoPicksGiveTwoTasksEachWithItsTable) {
