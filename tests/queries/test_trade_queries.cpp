@@ -51,13 +51,14 @@ protected:
              QList<std::tuple<const char*, const char*, const char*, double, double, double>>{
                  {"G1", "螺丝", "个", 1, 0, 0},   {"G2", "螺母", "个", 1, 0, 0},   {"G3", "垫片", "件", 8, 0, 0},
                  {"S1", "钢板", "张", 2.5, 0, 0}, {"S2", "钢管", " ", 1, 0, 0},   {"S3", "角铁", "根", 1, 10, 20},
-                 {"S4", "铁丝", "卷", 1, 0, 0}})
+                 {"S4", "铁丝", "卷", 1, 0, 0},   {"G4", "垫圈", "件", 1, 0, 0}})
             insert("Shang1Pin3", "T5,T10,T17,T54,T23,T42", {code, name, unit, cost, upper, lower});
         // The unit formulas come with the database upgrade.
         if (!dataDb().TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             data(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
         for (const auto& [goods, unit, factor] : QList<std::tuple<const char*, const char*, double>>{
-                 {"G1", "个", 1}, {"G1", "箱", 12}, {"G2", "个", 1}, {"G2", "箱", 12}, {"G3", "件", 1}})
+                 {"G1", "个", 1}, {"G1", "箱", 12}, {"G2", "个", 1}, {"G2", "箱", 12}, {"G3", "件", 1}, {"G4", "件", 1},
+                 {"X8", "个", 1}})
             insert("Ji4Liang2Gui1Ge2", "T5,T17,T99,T318", {goods, unit, factor, QString::number(factor)});
 
         // Purchases: a voucher with a line, one without; a return line of 4 out of 10.
@@ -88,6 +89,17 @@ protected:
         for (const char* number : {"PFD1", "PFD2", "PFD3", "PFD5"})
             insert("NowCommodity", "T47,T5,T54,T100", {number, "G1", 1.5, "批1"});
         insert("NowCommodity", "T47,T5,T54,T100", {"PFD6", "G3", 8.0, "批2"});
+        // February: K4 buys X8, which has a unit row but neither goods record nor snapshot; G4 is
+        // sold at 0 (no basis) and on a line whose voucher is gone, after a 增值税 line.
+        insert("Pi1Fa2Dan1Ju4", "T111,T49,T24,T31,T101,T71,T73", {"PFD9", day(2, 10), "K4", "丁", "增值税", 40.0, 46.8});
+        insert("Pi1Fa2Dan1Ju4_All", "T111,T5,T10,T17,T51,T71,T73", {"PFD9", "X8", "无档", "个", 4.0, 40.0, 46.8});
+        insert("Pi1Fa2Dan1Ju4", "T111,T49,T24,T31,T101,T71,T73", {"PFD12", day(2, 20), "K4", "丁", "非增值税", 0.0, 0.0});
+        insert("Pi1Fa2Dan1Ju4", "T111,T49,T24,T31,T101,T71,T73", {"PFD11", day(2, 20), "K4", "丁", "增值税", 10.0, 11.7});
+        for (const auto& [number, net, gross] : QList<std::tuple<const char*, double, double>>{
+                 {"PFD12", 0, 0}, {"PFD11", 10, 11.7}, {"PFD0", 10, 11.7}}) {
+            insert("Pi1Fa2Dan1Ju4_All", "T111,T5,T10,T17,T51,T71,T73", {number, "G4", "垫圈", "件", 1.0, net, gross});
+            insert("NowCommodity", "T47,T5,T54,T100", {number, "G4", 8.0, "批3"});
+        }
         insert("Jie2Suan4_Menu", "T47,T119", {"PFD1", 10.0});
         insert("Jie2Suan4_Menu", "T47,T119", {"PFD1", 5.0});
         insert("Jie2Suan4_Menu", "T47,T119", {"PFD4", 0.0});
@@ -175,6 +187,7 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
     };
     const QHash<QString, QString> march{{QStringLiteral("T187"), dayText(3, 1)}, {QStringLiteral("T188"), dayText(3, 31)}};
     const QHash<QString, QString> early{{QStringLiteral("T187"), dayText(3, 1)}, {QStringLiteral("T188"), dayText(3, 3)}};
+    const QHash<QString, QString> february{{QStringLiteral("T187"), dayText(2, 1)}, {QStringLiteral("T188"), dayText(2, 15)}};
     const QHash<QString, QString> april{{QStringLiteral("T187"), dayText(4, 1)}, {QStringLiteral("T188"), dayText(4, 30)}};
     auto with = [](QHash<QString, QString> base, const char* code, const char* value) {
         base.insert(QString::fromUtf8(code), QString::fromUtf8(value));
@@ -214,6 +227,18 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
          head("购买商品分布") + "单据数: 1   销售数量合计: 72   销售额合计: 108.5\r\n   预期利润合计: 36.5   销售批次合计: 3"},
         {"购买能力比较", march, "T24,T31,T119,T254,T95,T242", {"K1|甲|15|108.5|36.5|3", "K2|乙|0|50|26|2", "|散客|0|30|6|1"},
          head("购买能力比较") + "单据数: 3   已结算金额合计: 15   销售额合计: 188.5\r\n   预期利润合计: 68.5   销售批次合计: 6"},
+        // A line of a goods without record or snapshot adds no cost: its profit is its whole amount.
+        {"购买商品分布", february, "T5,T10,T51,T254,T95,T242", {"X8|无档|4|46.8|46.8|1"},
+         head("购买商品分布") + "单据数: 1   销售数量合计: 4   销售额合计: 46.8\r\n   预期利润合计: 46.8   销售批次合计: 1"},
+        {"购买能力比较", february, "T24,T31,T119,T254,T95,T242", {"K4|丁|0|46.8|46.8|1"},
+         head("购买能力比较") + "单据数: 1   已结算金额合计: 0   销售额合计: 46.8\r\n   预期利润合计: 46.8   销售批次合计: 1"},
+        {"销售价格比较", with(february, "T5", "X8"), "T24,T101,T51,T248,T254,T95", {"K4|增值税|4|11.7|46.8|46.8"},
+         head("销售价格比较") + "单据数: 1   销售额合计: 46.8   预期利润合计: 46.8"},
+        // A basis of 0 gives no rate; the line whose voucher is gone takes its basis from T71, not
+        // the 增值税 of the line before it.
+        {"商品批发明细查询", {{"T5", "G4"}}, "T111,T24,T54,T95,T523",
+         {"PFD12|K4|8|-8|", "PFD11|K4|8|3.7|0.316239316239316", "PFD0||8|2|0.2"},
+         head("商品批发明细查询") + "单据数: 3   金额合计: 20   价税合计: 23.4   预期利润合计: -2.3"},
         {"销售价格比较", with(march, "T5", "G1"), "T24,T101,T51,T248,T254,T95",
          {"K1|增值税|24|2.4375|58.5|34.5", "K1|非增值税|24|2.08333333333333|50|26", "K1| |24|0|0|-24", "|非增值税|24|1.25|30|6"},
          head("销售价格比较") + "单据数: 4   销售额合计: 138.5   预期利润合计: 42.5"},
