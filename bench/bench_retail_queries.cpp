@@ -1,22 +1,35 @@
-// The counter-retail queries over three years of retail lines (BIZ_RETAIL_LINES, 100,000 by
-// default; ten lines to a voucher, a thousand goods sold in pieces and boxes, a snapshot per
-// voucher, twenty storage places): "查询" to the summary, for one month and for the three years,
-// each query a row of one table. Beside them, raw SQLite reading what every summary reads (the
-// vouchers of the range and their lines, prepared and bound) and writing a row per goods: the
-// yardstick the queries' times are compared with.
+// The counter-retail queries over three years of retail lines, at 100,000 and at 1,000,000 lines
+// (ten lines to a voucher, 100,000 goods sold in pieces and boxes, a snapshot per voucher, twenty
+// storage places stocking every goods): "查询" to the summary and the first painted screen of the
+// display pane's grids, for one month and for the three years, each query a row of one table.
+// Beside them, raw SQLite reading what every summary reads (the vouchers of the range and their
+// lines, prepared and bound), writing a row per goods and reading its first screen: the yardstick
+// the queries' times are compared with.
+//
+// Each size's program folder is built once, with prepared inserts in one transaction, and kept
+// between runs ("retail-cache-<lines>" beside this program, or under BENCH_RETAIL_DIR); delete it
+// to build it again. BIZ_RETAIL_SIZES ("100000,1000000" by default) chooses the sizes.
 
 #include "bench/bench_support.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
+#include "platform/ui/datagrid.h"
 #include "queries/queries_session.h"
 #include "queries/query_run.h"
+#include "queries/ui/display_pane.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 #include "workspace/task_model.h"
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -26,104 +39,127 @@ using runtime::Variant;
 
 const double kFirstDay = runtime::serialFromDate(QDate(2022, 1, 1));
 constexpr int kDays = 1095;
-constexpr int kGoods = 1000;
+constexpr int kGoods = 100000;
+constexpr int kPlaces = 20;
+const char* kReadyMark = "retail-ready-1";
 
 void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-int lineCount() {
-    const int n = qEnvironmentVariableIntValue("BIZ_RETAIL_LINES");
-    return n > 0 ? n : 100000;
+std::vector<int> sizes() {
+    const QByteArray env = qgetenv("BIZ_RETAIL_SIZES");
+    std::vector<int> result;
+    for (const QByteArray& part : (env.isEmpty() ? QByteArray("100000,1000000") : env).split(','))
+        if (part.toInt() > 0) result.push_back(part.toInt());
+    return result;
 }
 
-struct RetailFixture {
-    QTemporaryDir dir;
-    int lines = lineCount();
+QString folderOf(int lines) {
+    const QByteArray env = qgetenv("BENCH_RETAIL_DIR");
+    const QString base = env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
+    return QDir(base + QStringLiteral("/retail-cache-%1").arg(lines)).absolutePath() + QLatin1Char('/');
+}
 
-    RetailFixture() {
-        const QString folder = dir.path() + QLatin1Char('/');
-        copyShippedFiles(folder);
-        openProgramFolder(folder);
-        biz::UpgradeDatabases();
-        biz::appState().userNumber = QStringLiteral("Administrator");
-        sqlite3* raw = openRaw(biz::dataFilePath());
-        exec(raw, "BEGIN");
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO Shang1Pin3 (T5, T10, T17, T15, T54) VALUES (?, '商品', '个', 3, 2)", -1, &st, nullptr);
-        for (int g = 0; g < kGoods; ++g) {
-            const QByteArray code = goodsCode(g).toUtf8();
+// Goods, units, vouchers, lines, snapshots and places straight through SQLite, in one transaction.
+void fill(const QString& path, int lines) {
+    sqlite3* raw = openRaw(path);
+    exec(raw, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO Shang1Pin3 (T5, T10, T17, T15, T54) VALUES (?, '商品', '个', 3, 2)", -1, &st, nullptr);
+    for (int g = 0; g < kGoods; ++g) {
+        const QByteArray code = goodsCode(g).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(raw, "INSERT INTO Ji4Liang2Gui1Ge2 (T5, T17, T99, T318) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    for (int g = 0; g < kGoods; ++g) {
+        const QByteArray code = goodsCode(g).toUtf8();
+        for (const auto& [unit, factor] : {std::pair{"个", 1}, std::pair{"箱", 12}}) {
             sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, unit, -1, SQLITE_STATIC);
+            sqlite3_bind_double(st, 3, factor);
+            sqlite3_bind_text(st, 4, factor == 1 ? "1" : "12", -1, SQLITE_STATIC);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(raw, "INSERT INTO Ji4Liang2Gui1Ge2 (T5, T17, T99, T318) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-        for (int g = 0; g < kGoods; ++g) {
+    }
+    sqlite3_finalize(st);
+    const int vouchers = lines / 10;
+    sqlite3_stmt* header = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49, T50, T21, T37, T69, T14, T48) "
+                       "VALUES (?, ?, 0.5, ?, ?, ?, 30, 40)",
+                       -1, &header, nullptr);
+    sqlite3_stmt* line = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T10, T17, T51, T15, T52, T14, T22) "
+                       "VALUES (?, ?, '商品', ?, 1, 3, 100, 3, ?)",
+                       -1, &line, nullptr);
+    sqlite3_stmt* snapshot = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO NowCommodity (T47, T5, T17, T15, T54) VALUES (?, ?, '个', 3, 2)", -1, &snapshot, nullptr);
+    static const char* const departments[] = {"一部", "二部", "三部"};
+    static const char* const staff[] = {"张三", "李四", "王五", "赵六"};
+    for (int v = 0; v < vouchers; ++v) {
+        const QByteArray number = QStringLiteral("LSD%1").arg(v, 8, 10, QLatin1Char('0')).toUtf8();
+        sqlite3_bind_text(header, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        // Whole days, as the program stores voucher dates.
+        sqlite3_bind_double(header, 2, kFirstDay + double(qint64(v) * kDays / vouchers));
+        sqlite3_bind_text(header, 3, departments[v % 3], -1, SQLITE_STATIC);
+        sqlite3_bind_text(header, 4, staff[v % 4], -1, SQLITE_STATIC);
+        sqlite3_bind_text(header, 5, staff[(v + 1) % 4], -1, SQLITE_STATIC);
+        sqlite3_step(header);
+        sqlite3_reset(header);
+        for (int l = 0; l < 10; ++l) {
+            // Goods spread over the whole master, a few of them sold often.
+            const int g = l < 2 ? (v * 10 + l) % 1000 : int((qint64(v) * 7919 + l * 104729) % kGoods);
             const QByteArray code = goodsCode(g).toUtf8();
-            for (const auto& [unit, factor] : {std::pair{"个", 1}, std::pair{"箱", 12}}) {
-                sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 2, unit, -1, SQLITE_STATIC);
-                sqlite3_bind_double(st, 3, factor);
-                sqlite3_bind_text(st, 4, factor == 1 ? "1" : "12", -1, SQLITE_STATIC);
-                sqlite3_step(st);
-                sqlite3_reset(st);
+            const QByteArray place = QStringLiteral("仓%1").arg(l % kPlaces + 1).toUtf8();
+            sqlite3_bind_text(line, 1, number.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(line, 3, l % 5 ? "个" : "箱", -1, SQLITE_STATIC);
+            sqlite3_bind_text(line, 4, place.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+            if (l == 0) {
+                sqlite3_bind_text(snapshot, 1, number.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(snapshot, 2, code.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(snapshot);
+                sqlite3_reset(snapshot);
             }
         }
-        sqlite3_finalize(st);
-        const int vouchers = lines / 10;
-        sqlite3_stmt* header = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4 (T47, T49, T50, T21, T37, T69, T14, T48) "
-                           "VALUES (?, ?, 0.5, ?, ?, ?, 30, 40)",
-                           -1, &header, nullptr);
-        sqlite3_stmt* line = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T10, T17, T51, T15, T52, T14, T22) "
-                           "VALUES (?, ?, '商品', ?, 1, 3, 100, 3, ?)",
-                           -1, &line, nullptr);
-        sqlite3_stmt* snapshot = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO NowCommodity (T47, T5, T17, T15, T54) VALUES (?, ?, '个', 3, 2)", -1, &snapshot, nullptr);
-        static const char* const departments[] = {"一部", "二部", "三部"};
-        static const char* const staff[] = {"张三", "李四", "王五", "赵六"};
-        for (int v = 0; v < vouchers; ++v) {
-            const QByteArray number = QStringLiteral("LSD%1").arg(v, 8, 10, QLatin1Char('0')).toUtf8();
-            sqlite3_bind_text(header, 1, number.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(header, 2, kFirstDay + double(v) * kDays / vouchers);
-            sqlite3_bind_text(header, 3, departments[v % 3], -1, SQLITE_STATIC);
-            sqlite3_bind_text(header, 4, staff[v % 4], -1, SQLITE_STATIC);
-            sqlite3_bind_text(header, 5, staff[(v + 1) % 4], -1, SQLITE_STATIC);
-            sqlite3_step(header);
-            sqlite3_reset(header);
-            for (int l = 0; l < 10; ++l) {
-                const QByteArray code = goodsCode((v * 10 + l) % kGoods).toUtf8();
-                const QByteArray place = QStringLiteral("仓%1").arg(l % 20 + 1).toUtf8();
-                sqlite3_bind_text(line, 1, number.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(line, 2, code.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(line, 3, l % 5 ? "个" : "箱", -1, SQLITE_STATIC);
-                sqlite3_bind_text(line, 4, place.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(line);
-                sqlite3_reset(line);
-                if (l == 0) {
-                    sqlite3_bind_text(snapshot, 1, number.constData(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_text(snapshot, 2, code.constData(), -1, SQLITE_TRANSIENT);
-                    sqlite3_step(snapshot);
-                    sqlite3_reset(snapshot);
-                }
-            }
-        }
-        sqlite3_finalize(header);
-        sqlite3_finalize(line);
-        sqlite3_finalize(snapshot);
-        for (int p = 1; p <= 20; ++p) {
-            exec(raw, QStringLiteral("INSERT INTO Huo4Wei4 (NoS, [Index], T22) VALUES (%1, 'ID%1', '仓%1')").arg(p).toUtf8().constData());
-            exec(raw, QStringLiteral("CREATE TABLE Huo4Wei4_ID%1 (T5 TEXT, T10 TEXT, T55 REAL)").arg(p).toUtf8().constData());
-            exec(raw, QStringLiteral("INSERT INTO Huo4Wei4_ID%1 (T5, T55) SELECT T5, 5 FROM Shang1Pin3").arg(p).toUtf8().constData());
-        }
-        exec(raw, "COMMIT");
-        sqlite3_close_v2(raw);
-        for (const auto& [table, field] : {std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4", "T49"}, std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4", "T47"},
-                                           std::pair{"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47"}, std::pair{"NowCommodity", "T5"},
-                                           std::pair{"Shang1Pin3", "T5"}, std::pair{"Ji4Liang2Gui1Ge2", "T5"}})
-            biz::businessDatabase()->EnsureLookupIndex(QString::fromUtf8(table), QString::fromUtf8(field));
+    }
+    sqlite3_finalize(header);
+    sqlite3_finalize(line);
+    sqlite3_finalize(snapshot);
+    for (int p = 1; p <= kPlaces; ++p) {
+        exec(raw, QStringLiteral("INSERT INTO Huo4Wei4 (NoS, [Index], T22) VALUES (%1, 'ID%1', '仓%1')").arg(p).toUtf8().constData());
+        exec(raw, QStringLiteral("CREATE TABLE Huo4Wei4_ID%1 (T5 TEXT, T10 TEXT, T55 REAL)").arg(p).toUtf8().constData());
+        exec(raw, QStringLiteral("INSERT INTO Huo4Wei4_ID%1 (T5, T55) SELECT T5, 5 FROM Shang1Pin3").arg(p).toUtf8().constData());
+    }
+    exec(raw, "COMMIT");
+    sqlite3_close_v2(raw);
+}
+
+// The program folder of a size, built on first use; the months and years of its vouchers.
+struct RetailFixture {
+    int lines = 0;
+    QString folder;
+
+    explicit RetailFixture(int count) : lines(count), folder(folderOf(count)) {
+        if (QFileInfo::exists(folder + QString::fromLatin1(kReadyMark))) return;
+        QDir(folder).removeRecursively();
+        if (!copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
+        openProgramFolder(folder);
+        biz::UpgradeDatabases();
+        const QString path = biz::dataFilePath();
+        closeProgramFolder();
+        fill(path, lines);
+        openProgramFolder(folder);
+        biz::UpgradeDatabases();  // the lookup indexes, and those of the place tables, as a start makes them
+        closeProgramFolder();
+        QFile mark(folder + QString::fromLatin1(kReadyMark));
+        mark.open(QIODevice::WriteOnly);
     }
 
     // The month or the three years: the first day and the last.
@@ -132,8 +168,29 @@ struct RetailFixture {
     }
 };
 
-RetailFixture& fixture() {
-    static RetailFixture* f = new RetailFixture;
+// The fixture of a size, its folder the program's open one; the display pane over it.
+std::unique_ptr<biz::DisplayPane>& pane() {
+    static std::unique_ptr<biz::DisplayPane> shown;
+    return shown;
+}
+
+RetailFixture& fixture(int lines) {
+    static std::map<int, std::unique_ptr<RetailFixture>> fixtures;
+    static int open = 0;
+    std::unique_ptr<biz::DisplayPane>& shown = pane();
+    auto& f = fixtures[lines];
+    if (!f) f = std::make_unique<RetailFixture>(lines);
+    if (open != lines) {
+        shown.reset();
+        if (open) closeProgramFolder();
+        openProgramFolder(f->folder);
+        biz::UpgradeDatabases();
+        biz::appState().userNumber = QStringLiteral("Administrator");
+        shown = std::make_unique<biz::DisplayPane>(benchsupport::session());
+        shown->resize(1000, 700);
+        shown->show();
+        open = lines;
+    }
     return *f;
 }
 
@@ -152,9 +209,10 @@ const Measured kMeasured[] = {
     {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},
 };
 
-// state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years.
+// state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years;
+// state.range(2): the lines of the database.
 void Dao_RetailQuery(benchmark::State& state) {
-    RetailFixture& f = fixture();
+    RetailFixture& f = fixture(int(state.range(2)));
     const Measured& m = kMeasured[state.range(0)];
     const auto [from, to] = RetailFixture::range(state.range(1) == 1);
     biz::QueriesSession& session = benchsupport::session();
@@ -172,22 +230,40 @@ void Dao_RetailQuery(benchmark::State& state) {
     } else if (m.conditions == Measured::Day) {
         set("T49", from);
     }
+    settle();
     for (auto _ : state) {
         biz::DispatchQuery(session);
         benchmark::DoNotOptimize(session.queryPaneView().summary());
+        // The first screen of the grids, painted.
+        QPixmap shot = pane()->grab();
+        benchmark::DoNotOptimize(shot);
     }
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
     state.counters["lines"] = f.lines;
+    state.counters["rows"] = pane()->DBGrid2->DataSource() ? pane()->DBGrid2->DataSource()->model()->totalRows() : 0;
 }
+
+void retailArguments(benchmark::internal::Benchmark* b, bool perQuery) {
+    for (int lines : sizes())
+        for (int month : {1, 0}) {
+            if (!perQuery) {
+                b->Args({month, lines});
+                continue;
+            }
+            for (int q = 0; q < int(std::size(kMeasured)); ++q) b->Args({q, month, lines});
+        }
+}
+
 BENCHMARK(Dao_RetailQuery)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kMeasured)) - 1, 1), {1, 0}})
+    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, true); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 // What every summary reads of the range, through the SQLite API: the vouchers, their lines with a
-// goods and a unit lookup per distinct goods, and a result row written per goods.
+// goods and a unit lookup per distinct goods, a result row written per goods and the first screen
+// of the result read. state.range(0): 1 for the month, 0 for the years; state.range(1): the lines.
 void Raw_RetailRead(benchmark::State& state) {
-    fixture();
+    fixture(int(state.range(1)));
     const auto [from, to] = RetailFixture::range(state.range(0) == 1);
     sqlite3* raw = openRaw(biz::dataFilePath());
     exec(raw, "CREATE TEMP TABLE Result (T5 TEXT, T51 REAL, T14 REAL, T54 REAL)");
@@ -242,12 +318,67 @@ void Raw_RetailRead(benchmark::State& state) {
         }
         sqlite3_finalize(insert);
         exec(raw, "COMMIT");
+        sqlite3_stmt* screen = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT * FROM Result LIMIT 64", -1, &screen, nullptr);
+        while (sqlite3_step(screen) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(screen); ++c) benchmark::DoNotOptimize(sqlite3_column_text(screen, c));
+        sqlite3_finalize(screen);
     }
+    exec(raw, "DROP TABLE Result");
     sqlite3_close_v2(raw);
     state.SetLabel(state.range(0) ? "month" : "years");
 }
-BENCHMARK(Raw_RetailRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_RetailRead)
+    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, false); })
+    ->Unit(benchmark::kMillisecond);
+
+// After the runs, per query, range and size: the median time, its ratio to the raw read of the
+// same range and size, and the growth from the smallest size to the largest.
+class RetailReporter : public PairedRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
+            if (!r.error_occurred && (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")))
+                medians_[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+        }
+        PairedRatioReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        PairedRatioReporter::Finalize();
+        const std::vector<int> all = sizes();
+        std::printf("\n%-22s %-6s", "query", "range");
+        for (int lines : all) std::printf(" %10d ms  ratio", lines);
+        if (all.size() > 1) std::printf("  growth");
+        std::printf("\n");
+        for (int q = 0; q < int(std::size(kMeasured)); ++q)
+            for (int month : {1, 0}) {
+                std::printf("%-22s %-6s", kMeasured[q].name, month ? "month" : "years");
+                std::vector<double> times;
+                for (int lines : all) {
+                    const double dao = find("Dao_RetailQuery/" + std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines));
+                    const double raw = find("Raw_RetailRead/" + std::to_string(month) + "/" + std::to_string(lines));
+                    std::printf(" %13.1f %6.2f", dao, raw > 0 ? dao / raw : 0.0);
+                    times.push_back(dao);
+                }
+                if (times.size() > 1 && times.front() > 0) std::printf("  %6.2f", times.back() / times.front());
+                std::printf("\n");
+            }
+        std::fflush(stdout);
+    }
+
+private:
+    double find(const std::string& name) const {
+        const auto it = medians_.find(name);
+        return it == medians_.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> medians_;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    static RetailReporter reporter;
+    return benchsupport::runBenchmarks(argc, argv, [] { pane().reset(); }, &reporter);
+}

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,9 @@ std::optional<double> conditionDay(const QueryRun& run, const QString& code) {
     if (runtime::Trim(value).isEmpty()) return std::nullopt;
     return runtime::CDate(Variant(value)).toDate();
 }
+
+// The columns of a line that lineOf reads, with its voucher.
+const QString kLineColumns = QStringLiteral("T47,T5,T17,T51,T15,T52,T14");
 
 RetailLine lineOf(dao::Recordset& rs) {
     RetailLine l;
@@ -127,8 +131,12 @@ public:
     // The vouchers of `where` (text with "?" and its values) grouped by `columns` of the header.
     Groups(QueryRun& run, RetailValuation& valuation, const QStringList& columns, const QString& where,
            const QList<Variant>& parameters) {
-        auto headers = run.db().OpenRecordset(QStringLiteral("Select * From ") + kHeaders + QStringLiteral(" Where ") + where +
-                                                  QStringLiteral(" Order By NoS"),
+        // Only the columns the groups need: a voucher or line read whole costs every one of its fields.
+        QStringList read{QStringLiteral("T47"), QStringLiteral("T14"), QStringLiteral("T48")};
+        for (const QString& c : columns)
+            if (!read.contains(c, Qt::CaseInsensitive)) read << c;
+        auto headers = run.db().OpenRecordset(QStringLiteral("Select ") + read.join(QLatin1Char(',')) + QStringLiteral(" From ") +
+                                                  kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS"),
                                               dao::dbOpenSnapshot, 0, parameters);
         for (; !headers->Eof(); headers->MoveNext()) {
             QList<Variant> values;
@@ -150,7 +158,8 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
-        auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") +
+        auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
+                                                QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
                                             dao::dbOpenSnapshot, 0, parameters);
         for (; !lines->Eof(); lines->MoveNext()) {
@@ -495,7 +504,9 @@ void pastGoodsSales(QueryRun& run) {
     QHash<QString, int> indexOf;
     // Days ascending, within a day the vouchers and their lines in the order they were written.
     auto lines = run.db().OpenRecordset(
-        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".* From ") + kHeaders +
+        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
+            QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
+            QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
             QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
             QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
             QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
@@ -646,6 +657,39 @@ void periodComparison(QueryRun& run) {
 
 // ---------------------------------------------------------------- goods retail analysis
 
+// The lines of `where` summed per goods code, name and unit, as the engine groups them: one read
+// instead of one per line. `first` is the NoS of the group's first line.
+struct LineSums {
+    Variant code, name;
+    QString unit;
+    qint64 first = 0;
+    double lines = 0, sales = 0, discount = 0, quantity = 0;
+};
+
+std::vector<LineSums> lineSums(QueryRun& run, const QString& where, const QList<Variant>& parameters) {
+    std::vector<LineSums> sums;
+    // The money given away: the part of the price not paid (an empty discount is none paid).
+    auto rs = run.db().OpenRecordset(QStringLiteral("Select T5, T10, T17, Min(NoS) As First, Count(*) As N, Sum(T14) As S, "
+                                                    "Sum(T51 * T15 * (100 - Nz(T52, 0)) / 100) As D, Sum(T51) As Q From ") +
+                                         kLines + where + QStringLiteral(" Group By T5, T10, T17"),
+                                     dao::dbOpenSnapshot, 0, parameters);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        LineSums l;
+        l.code = rs->Value(QStringLiteral("T5"));
+        l.name = rs->Value(QStringLiteral("T10"));
+        const Variant unit = rs->Value(QStringLiteral("T17"));
+        l.unit = filled(unit) ? runtime::CStr(unit) : QString();
+        l.first = qint64(recordNumber(rs->Value(QStringLiteral("First"))));
+        l.lines = recordNumber(rs->Value(QStringLiteral("N")));
+        l.sales = recordNumber(rs->Value(QStringLiteral("S")));
+        l.discount = recordNumber(rs->Value(QStringLiteral("D")));
+        l.quantity = recordNumber(rs->Value(QStringLiteral("Q")));
+        sums.push_back(l);
+    }
+    std::sort(sums.begin(), sums.end(), [](const LineSums& x, const LineSums& y) { return x.first < y.first; });
+    return sums;
+}
+
 void goodsRetailAnalysis(QueryRun& run) {
     const QueryClause clause = run.clause();
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
@@ -653,14 +697,19 @@ void goodsRetailAnalysis(QueryRun& run) {
         Variant code, name;
         double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
     };
-    auto addLine = [&](Figures& f, const RetailLine& line) {
+    // A goods, unit and name's lines valued at once: base quantity and cost go with the quantity.
+    auto add = [&](Figures& f, const LineSums& l) {
+        RetailLine line;
+        line.goods = runtime::CStr(l.code);
+        line.unit = l.unit;
+        line.quantity = l.quantity;
+        line.storedAmount = l.sales;
         const LineFigures v = valuation.value(line);
-        f.lines += 1;
-        f.sales += line.storedAmount;
-        // The money given away: the part of the price not paid.
-        f.discount += line.quantity * line.price * (100 - line.discount) / 100;
+        f.lines += l.lines;
+        f.sales += l.sales;
+        f.discount += l.discount;
         f.base += v.base;
-        f.profit += line.storedAmount - v.cost.value_or(0);
+        f.profit += l.sales - v.cost.value_or(0);
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
     QHash<QString, double> stockValues;
@@ -676,38 +725,35 @@ void goodsRetailAnalysis(QueryRun& run) {
     // The totals over every line; each goods of the lines adds its stock value once.
     Figures total;
     QHash<QString, bool> seen;
-    auto all = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Order By NoS"), dao::dbOpenSnapshot);
-    for (; !all->Eof(); all->MoveNext()) {
-        const RetailLine line = lineOf(*all);
-        addLine(total, line);
-        const QString key = groupKey(all->Value(QStringLiteral("T5")));
+    for (const LineSums& l : lineSums(run, QString(), {})) {
+        add(total, l);
+        const QString key = groupKey(l.code);
         if (seen.contains(key)) continue;
         seen.insert(key, true);
         try {
-            total.stock += stockValue(line.goods);
+            total.stock += stockValue(runtime::CStr(l.code));
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
     }
-    // The goods of the period, one row per code under its first name.
+    // The goods of the period, one row per code under its first name, in the order of first sale.
     std::vector<Figures> rows;
     QHash<QString, int> indexOf;
-    auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") +
-                                            kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(") Order By NoS"),
-                                        dao::dbOpenSnapshot, 0, clause.parameters);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant code = lines->Value(QStringLiteral("T5"));
-        const QString key = groupKey(code);
+    for (const LineSums& l : lineSums(run,
+                                      QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") +
+                                          clause.text + QStringLiteral(")"),
+                                      clause.parameters)) {
+        const QString key = groupKey(l.code);
         int index = indexOf.value(key, -1);
         if (index < 0) {
             index = int(rows.size());
             indexOf.insert(key, index);
             Figures f;
-            f.code = code;
-            f.name = lines->Value(QStringLiteral("T10"));
+            f.code = l.code;
+            f.name = l.name;
             rows.push_back(f);
         }
-        addLine(rows[size_t(index)], lineOf(*lines));
+        add(rows[size_t(index)], l);
     }
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
     run.refill([&] {
