@@ -6,6 +6,7 @@
 #include "bench/bench_support.h"
 #include "masters/goods_class_records.h"
 #include "masters/ui/tree_pane.h"
+#include "schema/catalogue.h"
 #include "workspace/task_model.h"
 #include "workspace/workspace_session.h"
 
@@ -68,7 +69,8 @@ struct TreeDatabase {
             db->Execute(QStringLiteral("Insert Into Shang1Pin3 (T5, T10) Values (?, ?)"), dao::dbFailOnError,
                         {QStringLiteral("02002%1").arg(serial, 5, 10, QLatin1Char('0')), QStringLiteral("品%1").arg(serial)});
         t.commit();
-        db->EnsureLookupIndex(QStringLiteral("Shang1Pin3"), QStringLiteral("T5"));
+        // The lookup indexes a shipped business database carries (goods by code and by name...).
+        biz::schema::ensureLookupIndexes(*db, biz::schema::businessLookupIndexes());
     }
 };
 

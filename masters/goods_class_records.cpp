@@ -2,6 +2,8 @@
 
 #include "runtime/functions.h"
 
+#include <algorithm>
+
 namespace biz {
 
 namespace {
@@ -90,16 +92,47 @@ std::optional<bool> GoodsClassRecords::codeTaken(qint64 nos, const QString& code
 }
 
 bool GoodsClassRecords::goodsMatch(const QString& pattern) const {
-    // A pattern that starts with plain characters also bounds the codes from below and above, so
-    // that a lookup index of the codes finds them without reading every goods row.
-    int plain = 0;
-    while (plain < pattern.size() && !QStringLiteral("*?#[").contains(pattern[plain])) ++plain;
+    // Leading "?"s, then the plain characters up to the first wildcard: the codes that can match
+    // begin with some `lead` characters followed by `fixed`, which bounds them for the code index.
+    const QString wildcards = QStringLiteral("*?#[");
+    int lead = 0;
+    while (lead < pattern.size() && pattern[lead] == QLatin1Char('?')) ++lead;
+    int plain = lead;
+    while (plain < pattern.size() && !wildcards.contains(pattern[plain])) ++plain;
+    const QString fixed = pattern.mid(lead, plain - lead);
     const QString like = QStringLiteral("Select T5 From Shang1Pin3 Where T5 Like ") + dao::SqlQuote(pattern);
-    if (plain == 0) return !db_.OpenRecordset(like, dao::dbOpenSnapshot)->Eof();
-    const QString prefix = pattern.left(plain);
-    auto rs = db_.OpenRecordset(like + QStringLiteral(" And T5 >= ? And T5 < ?"), dao::dbOpenSnapshot, 0,
-                                {prefix, prefix + QChar(0xFFFF)});
-    return !rs->Eof();
+    if (fixed.isEmpty()) return !db_.OpenRecordset(like, dao::dbOpenSnapshot)->Eof();
+    // Every code that begins with a text sorts from that text up to it followed by the highest
+    // character, in the order the database compares texts (and so its index).
+    static const QString highest = [] {
+        const char32_t c = 0x10FFFF;
+        return QString::fromUcs4(&c, 1);
+    }();
+    const QString ranged = like + QStringLiteral(" And T5 >= ? And T5 <= ?");
+    const auto underPrefix = [&](const QString& prefix) {
+        return !db_.OpenRecordset(ranged, dao::dbOpenSnapshot, 0, {prefix, prefix + highest})->Eof();
+    };
+    if (lead == 0) return underPrefix(fixed);
+    // Any first characters: each distinct beginning the codes have is found through the index
+    // (the smallest code past the previous one) and the codes under it followed by `fixed` are
+    // looked up, instead of reading every goods row.
+    const QString nextCode = QStringLiteral("Select Top 1 T5 From Shang1Pin3 Where T5 > ? Order By T5");
+    auto rs = db_.OpenRecordset(QStringLiteral("Select Top 1 T5 From Shang1Pin3 Where T5 >= '' Order By T5"), dao::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        const QString code = rs->Fields(0).Value().displayText();
+        const QString start = code.left(lead);
+        const bool split = std::any_of(start.begin(), start.end(), [](QChar c) { return c.isSurrogate(); });
+        // A character outside the basic plane among the first ones: what "?" takes of it is not
+        // a whole character, so the pattern is matched the plain way.
+        if (split) return !db_.OpenRecordset(like, dao::dbOpenSnapshot)->Eof();
+        if (runtime::RTrim(code).size() < lead) {  // too short to begin with `lead` characters
+            rs = db_.OpenRecordset(nextCode, dao::dbOpenSnapshot, 0, {code});
+            continue;
+        }
+        if (underPrefix(start + fixed)) return true;
+        rs = db_.OpenRecordset(nextCode, dao::dbOpenSnapshot, 0, {start + highest});
+    }
+    return false;
 }
 
 void GoodsClassRecords::remove(qint64 nos) {

@@ -156,6 +156,23 @@ TEST_F(GoodsClassTest, GoodsTestsMatchAsLikeDoes) {
     }
 }
 
+// The goods tests with leading "?"s look the codes up by their beginnings: the same answer as
+// reading every code, for codes too short, of other letter case, with blanks, outside ASCII and
+// outside the basic plane.
+TEST_F(GoodsClassTest, GoodsTestsWithAnyFirstCharactersMatchAsLikeDoes) {
+    for (const char* code : {"", " ", "1", "9", "ab", "a 0017", "AB003x", "zz001", "ZY00", "z", "\xC3\xA9" "0011", "\xC3\x89" "b004",
+                             "\xF0\x9F\x98\x80" "b005", "x\xF0\x9F\x98\x80" "006"})
+        goods(QString::fromUtf8(code));
+    biz::GoodsClassRecords records(dataDb(), *tree);
+    for (const char* pattern : {"??001*", "??003*", "??00*", "?001*", "???1*", "??004*", "??B004*", "?b005*", "??006*", "??009*",
+                                "?0*", "??0017", "??[*]*"}) {
+        SCOPED_TRACE(pattern);
+        const QString p = QString::fromUtf8(pattern);
+        const bool plain = count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where T5 Like ") + dao::SqlQuote(p)) > 0;
+        EXPECT_EQ(records.goodsMatch(p), plain);
+    }
+}
+
 TEST_F(GoodsClassTest, PlaceholderChildGoesWithoutAQuestion) {
     goods(QStringLiteral("0100000001"));
     select(QStringLiteral("图书: 01"));
