@@ -6,7 +6,8 @@
 // documents is the settlement list's own cost, measured beside it.
 //
 // Beside the layer, the same statements through the SQLite API for the grouped journal reports,
-// the goods ledger and the sales status analysis (pairs "Dao_<case>" / "Raw_<case>").
+// the goods ledger and the sales status analysis (pairs "Dao_<case>" / "Raw_<case>"), writing
+// their result into a table of the business file as the layer does.
 
 #include "bench/bench_support.h"
 #include "data/field_dictionary.h"
@@ -350,7 +351,7 @@ const char* kResultColumns =
 void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
@@ -373,7 +374,7 @@ void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int r
 void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const double from = range(period).first;
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
@@ -416,7 +417,7 @@ void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
 void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
