@@ -6,7 +6,8 @@
 // documents is the settlement list's own cost, measured beside it.
 //
 // Beside the layer, the same statements through the SQLite API for the grouped journal reports,
-// the goods ledger and the sales status analysis (pairs "Dao_<case>" / "Raw_<case>").
+// the goods ledger and the sales status analysis (pairs "Dao_<case>" / "Raw_<case>"), writing
+// their result into a table of the business file as the layer does.
 
 #include "bench/bench_support.h"
 #include "data/field_dictionary.h"
@@ -45,7 +46,10 @@ void exec(sqlite3* db, const QString& sql) { sqlite3_exec(db, sql.toUtf8().const
 struct Statement {
     sqlite3_stmt* st = nullptr;
     int next = 1;
-    Statement(sqlite3* db, const QString& sql) { sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr); }
+    Statement(sqlite3* db, const QString& sql) {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sqlite3_errmsg(db), sql.toUtf8().constData());
+    }
     ~Statement() { sqlite3_finalize(st); }
     Statement& operator<<(const QString& v) {
         const QByteArray b = v.toUtf8();
@@ -61,12 +65,16 @@ struct Statement {
         sqlite3_bind_null(st, next++);
         return *this;
     }
-    bool row() { return sqlite3_step(st) == SQLITE_ROW; }
+    bool row() { return st && sqlite3_step(st) == SQLITE_ROW; }
     void step() {
-        sqlite3_step(st);
+        if (st && sqlite3_step(st) != SQLITE_DONE) {
+            static int told = 0;
+            if (told++ < 5) std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(st)));
+        }
         reset();
     }
     void reset() {
+        if (!st) return;
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         next = 1;
@@ -76,22 +84,25 @@ struct Statement {
     QString text(int c) const { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
 };
 
-// The five kinds the journal holds, with their documents' tables.
+// The five kinds the journal holds, with their documents' tables and the line fields the
+// ledger reads.
 struct Kind {
     const char* name;
     const char* header;
     const char* lines;
     const char* number;
     const char* quantity;
+    const char* vat;    // the amount (or price) with tax; a retail line's price
+    const char* plain;  // without tax; a retail line's amount
     bool debit;
     bool taxOnHeader;
 };
 const Kind kKinds[] = {
-    {"购进制单", "Go4Jin4Dan1Ju4", "Go4Jin4Dan1Ju4_All", "T102", "T70", false, true},
-    {"批发制单", "Pi1Fa2Dan1Ju4", "Pi1Fa2Dan1Ju4_All", "T111", "T51", true, true},
-    {"柜台零售", "Gui4Tai2Ling2Shou4Dan1Ju4", "Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47", "T51", true, false},
-    {"购进退出", "Go4Jin4Tui4Chu1", "Go4Jin4Tui4Chu1_All", "T103", "T104", true, false},
-    {"批发退回", "Pi1Fa1Tui4Hui2", "Pi1Fa1Tui4Hui2_All", "T112", "T207", false, false},
+    {"购进制单", "Go4Jin4Dan1Ju4", "Go4Jin4Dan1Ju4_All", "T102", "T70", "T73", "T71", false, true},
+    {"批发制单", "Pi1Fa2Dan1Ju4", "Pi1Fa2Dan1Ju4_All", "T111", "T51", "T73", "T71", true, true},
+    {"柜台零售", "Gui4Tai2Ling2Shou4Dan1Ju4", "Gui4Tai2Ling2Shou4Dan1Ju4_All", "T47", "T51", "T15", "T14", true, false},
+    {"购进退出", "Go4Jin4Tui4Chu1", "Go4Jin4Tui4Chu1_All", "T103", "T104", "T73", "T71", true, false},
+    {"批发退回", "Pi1Fa1Tui4Hui2", "Pi1Fa1Tui4Hui2_All", "T112", "T207", "T60", "T61", false, false},
 };
 
 QString trader(int v) { return QStringLiteral("K%1").arg(v % 500, 3, 10, QLatin1Char('0')); }
@@ -109,6 +120,10 @@ struct Business {
         biz::appState().userNumber = QStringLiteral("Administrator");
         const QString debit = biz::FieldCaption(QStringLiteral("T146"));
         const QString credit = biz::FieldCaption(QStringLiteral("T147"));
+        // The unit formula column, as the upgrade adds it to a business database of before.
+        dao::Database& layer = *biz::businessDatabase();
+        if (!layer.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
+            layer.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
         sqlite3* raw = openRaw(biz::dataFilePath());
         exec(raw, QStringLiteral("BEGIN"));
         {
@@ -126,15 +141,15 @@ struct Business {
             for (const Kind& k : kKinds) {
                 const QString number = QString::fromUtf8(k.number);
                 headers.push_back(std::make_unique<Statement>(
-                    raw, QStringLiteral("INSERT INTO %1 (%2, T49, T24, T31%3) VALUES (?, ?, ?, ?%4)")
+                    raw, QStringLiteral("INSERT INTO %1 (%2, T49%3) VALUES (?, ?%4)")
                              .arg(QString::fromUtf8(k.header), number, k.taxOnHeader ? QStringLiteral(", T101") : QString(),
                                   k.taxOnHeader ? QStringLiteral(", ?") : QString())));
-                const bool retail = QByteArray(k.name) == "柜台零售";
+                const bool taxOnLine = !k.taxOnHeader && QByteArray(k.name) != "柜台零售";
                 lines.push_back(std::make_unique<Statement>(
-                    raw, QStringLiteral("INSERT INTO %1 (%2, T5, T10, T17, T22, %3, %4) VALUES (?, ?, '商品', '个', '库1', 2, %5)")
-                             .arg(QString::fromUtf8(k.lines), number, QString::fromUtf8(k.quantity),
-                                  retail ? QStringLiteral("T15, T14") : QStringLiteral("T73, T71, T60, T61, T101"),
-                                  retail ? QStringLiteral("50, 100") : QStringLiteral("117, 100, 58.5, 50, '增值税'"))));
+                    raw, QStringLiteral("INSERT INTO %1 (%2, T5, T10, T17, T22, %3, %4, %5%6) VALUES (?, ?, '商品', '个', '库1', 2, 117, 100%7)")
+                             .arg(QString::fromUtf8(k.lines), number, QString::fromUtf8(k.quantity), QString::fromUtf8(k.vat),
+                                  QString::fromUtf8(k.plain), taxOnLine ? QStringLiteral(", T101") : QString(),
+                                  taxOnLine ? QStringLiteral(", '增值税'") : QString())));
             }
             static const char* const departments[] = {"一部", "二部", "三部"};
             static const char* const staff[] = {"张三", "李四", "王五", "赵六"};
@@ -146,11 +161,12 @@ struct Business {
                 const QString number = QStringLiteral("D%1").arg(v, 8, 10, QLatin1Char('0'));
                 const QString tax = v % 2 ? QStringLiteral("增值税") : QStringLiteral("非增值税");
                 Statement& h = *headers[size_t(k)];
-                h << number << day << trader(v) << trader(v);
+                h << number << day;
                 if (kind.taxOnHeader) h << tax;
                 h.step();
                 for (int l = 0; l < 10; ++l) {
-                    const QString code = goodsCode((v * 10 + l) % goods);
+                    // Shifted by one each round through the goods, so that a goods item meets every kind.
+                    const QString code = goodsCode(((v + v / (goods / 10)) * 10 + l) % goods);
                     (*lines[size_t(k)] << number << code).step();
                     const double due = kind.debit ? 100 : -100;
                     (journal << kind.name << number << day << trader(v) << trader(v) << code << QStringLiteral("商品")
@@ -237,8 +253,8 @@ struct Report {
 
 const Report kReports[] = {
     {"GoodsLedger", "商品总帐帐页", true, false, {{"T5", "G000007"}}},
-    {"PurchaseTraderPage", "购进单位往来帐页", true, false, {{"T24", "K007"}}},
-    {"SalesTraderPage", "销售单位往来帐页", true, false, {{"T24", "K007"}}},
+    {"PurchaseTraderPage", "购进单位往来帐页", true, false, {{"T24", "K005"}}},
+    {"SalesTraderPage", "销售单位往来帐页", true, false, {{"T24", "K006"}}},
     {"PeriodPurchaseTraders", "本期购进单位往来汇总表", false, true, {}},
     {"PeriodSalesTraders", "本期销售单位往来汇总表", false, true, {}},
     {"TraderNetBalance", "往来单位中和余额表", false, true, {}},
@@ -312,9 +328,9 @@ struct Grouped {
 // The grouped journal reports as the layer runs them on SQLite.
 const Grouped kGrouped[] = {
     {"PurchaseTraderPage", "T49,T47,T123,T118,T119,T147", "T49,T47,T123,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
-     " AND T123 LIKE '购进%' AND T49 >= ?1 AND T24 = 'K007'", "T49,T47,T123", "T147"},
+     " AND T123 LIKE '购进%' AND T49 >= ?1 AND T24 = 'K005'", "T49,T47,T123", "T147"},
     {"SalesTraderPage", "T49,T47,T123,T118,T119,T146", "T49,T47,T123,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
-     " AND T123 LIKE '批发%' AND T49 >= ?1 AND T24 = 'K007'", "T49,T47,T123", "T146"},
+     " AND T123 LIKE '批发%' AND T49 >= ?1 AND T24 = 'K006'", "T49,T47,T123", "T146"},
     {"PeriodPurchaseTraders", "T24,T31,T118,T119,T147", "T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
      " AND T123 LIKE '购进%' AND T49 >= ?1 AND T49 <= ?2", "T24,T31", "T147"},
     {"PeriodSalesTraders", "T24,T31,T118,T119,T146", "T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
@@ -335,7 +351,7 @@ const char* kResultColumns =
 void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
@@ -358,7 +374,7 @@ void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int r
 void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const double from = range(period).first;
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
@@ -371,9 +387,9 @@ void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
             const bool retail = QByteArray(k.name) == "柜台零售";
             Statement lines(raw, QStringLiteral("SELECT h.T49, h.%1, %2, l.T5, l.T17, l.T22, l.%3, l.%4, l.%5 FROM %6 AS h JOIN %7 AS l "
                                                 "ON l.%1 = h.%1 WHERE h.NoS >= 0 AND h.T49 >= ? AND l.T5 = 'G000007'")
-                                     .arg(number, k.taxOnHeader ? QStringLiteral("h.T101") : QStringLiteral("NULL"),
-                                          QString::fromUtf8(k.quantity), retail ? QStringLiteral("T15") : QStringLiteral("T73"),
-                                          retail ? QStringLiteral("T14") : QStringLiteral("T71"), QString::fromUtf8(k.header),
+                                     .arg(number, k.taxOnHeader ? QStringLiteral("h.T101") : retail ? QStringLiteral("NULL") : QStringLiteral("l.T101"),
+                                          QString::fromUtf8(k.quantity), QString::fromUtf8(k.vat), QString::fromUtf8(k.plain),
+                                          QString::fromUtf8(k.header),
                                           QString::fromUtf8(k.lines)));
             lines << from;
             while (lines.row()) {
@@ -401,7 +417,7 @@ void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
 void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, QStringLiteral("CREATE TEMP TABLE R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
     const auto [from, to] = range(period);
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));

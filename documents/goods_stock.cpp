@@ -194,6 +194,15 @@ double SumGoodsStock(const QString& goodsCode) {
     return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
 }
 
+QHash<QString, Variant> SumAllGoodsStock() {
+    dao::Database& db = docdb::business();
+    QHash<QString, Variant> totals;
+    for (const QString& table : placeTables(db)) addPlace(db, table, totals);
+    return totals;
+}
+
+QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }
+
 double SumKnownGoodsStock(const QString& goodsCode) {
     dao::Database& db = docdb::business();
     QString stored;

@@ -4,6 +4,8 @@
 // total over all places in Shang1Pin3.T55. Where a place table holds several rows of one code,
 // only the first counts.
 
+#include "runtime/variant.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,11 @@ namespace biz {
 // The total stock of a goods item over all places, the code trimmed first; 0 when no place holds
 // it. Errors (a place whose stock table is missing, an empty T55 in a stock row) go to the caller.
 double SumGoodsStock(const QString& goodsCode);
+// Every code's total over the places as SumGoodsStock gives it, each place table read once, for
+// a caller that asks the stock of many goods; looked up by GoodsStockKey (a code no place holds
+// is not there: 0). A total that meets an empty quantity is Null. Errors go to the caller.
+QHash<QString, runtime::Variant> SumAllGoodsStock();
+QString GoodsStockKey(const QString& goodsCode);
 
 // The same total for a code that is a goods item, read with the goods row's stored code; 0 when
 // Shang1Pin3 has no row with the code as given (untrimmed). Shows the busy pointer and lets

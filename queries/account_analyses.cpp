@@ -67,17 +67,30 @@ private:
     QHash<QString, std::optional<Snapshot>> cache_;
 };
 
-// The stock of a goods item over all places, asked once per goods item in a run.
+// The stock of a goods item over all places, asked once per goods item in a run. Past a few
+// goods the places are read whole once instead: each lookup by code costs a statement per place.
 class StockLookup {
 public:
     double of(const QString& goods) {
+        if (all_) {
+            const auto total = all_->constFind(GoodsStockKey(goods));
+            return total == all_->constEnd() ? 0.0 : total->toDouble();
+        }
         auto found = cache_.constFind(goods);
-        if (found == cache_.constEnd()) found = cache_.insert(goods, SumGoodsStock(goods));
+        if (found == cache_.constEnd()) {
+            if (cache_.size() >= kOneByOne) {
+                all_ = SumAllGoodsStock();
+                return of(goods);
+            }
+            found = cache_.insert(goods, SumGoodsStock(goods));
+        }
         return *found;
     }
 
 private:
+    static constexpr int kOneByOne = 100;
     QHash<QString, double> cache_;
+    std::optional<QHash<QString, Variant>> all_;
 };
 
 QString insertStatement(const QueryRun& run, const QStringList& columns) {
@@ -376,6 +389,7 @@ void UnsoldGoodsReport(QueryRun& run) {
     const QueryClause clause = reportDateClause(run);
     run.refill([&] {
         dao::Database& db = run.db();
+        StockLookup stock;
         QSet<QString> moved;
         auto journal = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text,
                                         dao::dbOpenForwardOnly, 0, clause.parameters);
@@ -390,7 +404,7 @@ void UnsoldGoodsReport(QueryRun& run) {
         for (; !goods->Eof(); goods->MoveNext()) {
             const Variant code = goods->Value(QStringLiteral("T5"));
             if (!code.isNull() && moved.contains(runtime::CStr(code))) continue;
-            const double quantity = code.isNull() ? 0.0 : SumGoodsStock(runtime::CStr(code));
+            const double quantity = code.isNull() ? 0.0 : stock.of(runtime::CStr(code));
             const Variant price = goods->Value(QStringLiteral("T54"));
             db.Execute(insert, 0,
                        {code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),
@@ -513,9 +527,10 @@ void BusinessOverviewAnalysis(QueryRun& run) {
                                        days));
             if (k == 1) {
                 double value = 0;
+                StockLookup stock;
                 auto goods = db.OpenRecordset(QStringLiteral("Select T5, T54 From Shang1Pin3"), dao::dbOpenSnapshot);
                 for (; !goods->Eof(); goods->MoveNext())
-                    value += SumGoodsStock(runtime::CStr(goods->Value(QStringLiteral("T5")))) *
+                    value += stock.of(runtime::CStr(goods->Value(QStringLiteral("T5")))) *
                              number(goods->Value(QStringLiteral("T54")));
                 result->SetValue(QStringLiteral("T56"), Variant(value));
             }

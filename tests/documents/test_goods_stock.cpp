@@ -71,8 +71,12 @@ TEST_F(StockTest, TotalsOverThePlaces) {
         {"B1", -5, 0},
         {"Z9", 0, 0},
     };
+    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock();
     for (const Case& c : cases) {
         EXPECT_EQ(biz::SumGoodsStock(QString::fromUtf8(c.code)), c.sum) << c.code;
+        // All codes at once give each code the same total.
+        const auto total = all.constFind(biz::GoodsStockKey(QString::fromUtf8(c.code)));
+        EXPECT_EQ(total == all.constEnd() ? 0.0 : total->toDouble(), c.sum) << c.code;
         EXPECT_EQ(biz::SumKnownGoodsStock(QString::fromUtf8(c.code)), c.known) << c.code;
     }
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -83,6 +87,12 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5) Values('C1')"));
     try {
         biz::SumGoodsStock(QStringLiteral("C1"));
+        FAIL() << "an empty quantity has no total";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 94);
+    }
+    try {
+        biz::SumAllGoodsStock().value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble();
         FAIL() << "an empty quantity has no total";
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
