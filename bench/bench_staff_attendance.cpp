@@ -79,6 +79,9 @@ struct Office {
             }
             for (int s = 1; s <= staff; ++s) add(s, QDate(2004, 3, 31), QStringLiteral("事故"), QStringLiteral("事假 ▲"));
             t.commit();
+            // The indexes the first posting makes: both sides find the rows they write by key.
+            db->EnsureLookupIndex(QStringLiteral("KQD_All"), QStringLiteral("NoS"));
+            db->EnsureLookupIndex(QStringLiteral("KQD_Menu"), QStringLiteral("T20"));
         }
         // The plain side's work: what one posting of a copy wrote.
         freshCopy(*m);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -33,13 +34,25 @@ QString comparable(const QString& text) {
 
 QString staffKey(const ClockRecord& r) { return comparable(r.staffNo) + QChar(0) + comparable(r.name); }
 
-// The unposted records of one clock kind, in the table's order.
-std::vector<ClockRecord> unposted(dao::Database& db, const QString& kind) {
-    std::vector<ClockRecord> records;
+struct Unposted {
+    std::vector<ClockRecord> clockIns, clockOuts, incidents;
+};
+
+// The unposted records by clock kind, each in the table's order; the kind compared as the
+// database compares texts (trailing blanks do not count).
+Unposted unposted(dao::Database& db) {
+    Unposted records;
+    const QString in = QStringLiteral("上班"), out = QStringLiteral("下班"), incident = QStringLiteral("事故");
     auto rs = db.OpenRecordset(
-        QStringLiteral("Select NoS, T211, T20, T37, T21, T209 From KQD_All Where Value = False And T210 = ? Order By NoS"),
-        dao::dbOpenSnapshot, 0, {Variant(kind)});
+        QStringLiteral("Select NoS, T211, T20, T37, T21, T209, T210 From KQD_All Where Value = False Order By NoS"),
+        dao::dbOpenForwardOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
+        const QString kind = comparable(rs->Fields(6).Value().displayText());
+        std::vector<ClockRecord>* into = kind == in    ? &records.clockIns
+                                         : kind == out ? &records.clockOuts
+                                         : kind == incident ? &records.incidents
+                                                            : nullptr;
+        if (!into) continue;
         ClockRecord r;
         r.nos = rs->Fields(0).Value().toLong();
         const Variant day = rs->Fields(1).Value();
@@ -48,7 +61,7 @@ std::vector<ClockRecord> unposted(dao::Database& db, const QString& kind) {
         r.name = rs->Fields(3).Value().displayText();
         r.department = rs->Fields(4).Value().displayText();
         r.status = rs->Fields(5).Value().displayText();
-        records.push_back(std::move(r));
+        into->push_back(std::move(r));
     }
     return records;
 }
@@ -110,9 +123,14 @@ QString dayText(const ClockRecord& out, const ClockRecord& in) {
 
 void PostAttendance(dao::Database& business) {
     dao::Transaction transaction(business);
-    const std::vector<ClockRecord> clockOuts = unposted(business, QStringLiteral("下班"));
-    const std::vector<ClockRecord> clockIns = unposted(business, QStringLiteral("上班"));
-    const std::vector<ClockRecord> incidents = unposted(business, QStringLiteral("事故"));
+    // KQD_All keeps every record ever posted and KQD_Menu a row per staff member and month: the
+    // marks and the month rows are found by key, not by a walk over the years.
+    business.EnsureLookupIndex(QStringLiteral("KQD_All"), QStringLiteral("NoS"));
+    business.EnsureLookupIndex(QStringLiteral("KQD_Menu"), QStringLiteral("T20"));
+    const Unposted records = unposted(business);
+    const std::vector<ClockRecord>& clockOuts = records.clockOuts;
+    const std::vector<ClockRecord>& clockIns = records.clockIns;
+    const std::vector<ClockRecord>& incidents = records.incidents;
 
     QHash<QString, std::vector<const ClockRecord*>> insByStaff;
     for (const ClockRecord& in : clockIns) insByStaff[staffKey(in)].push_back(&in);
@@ -153,8 +171,18 @@ void PostAttendance(dao::Database& business) {
         posted << incident.nos;
     }
     sheet.save(business);
-    for (qint32 nos : posted)
-        business.Execute(QStringLiteral("Update KQD_All Set Value = True Where NoS = ?"), dao::dbFailOnError, {Variant::longValue(nos)});
+    // The marks go by numbers, a batch a statement.
+    constexpr qsizetype kBatch = 250;
+    for (qsizetype from = 0; from < posted.size(); from += kBatch) {
+        const qsizetype n = std::min(kBatch, posted.size() - from);
+        QList<Variant> numbers;
+        numbers.reserve(n);
+        for (qsizetype i = from; i < from + n; ++i) numbers << Variant::longValue(posted[i]);
+        QString marks = QStringLiteral("?");
+        for (qsizetype i = 1; i < n; ++i) marks += QStringLiteral(",?");
+        business.Execute(QStringLiteral("Update KQD_All Set Value = True Where NoS In (%1)").arg(marks), dao::dbFailOnError,
+                         numbers);
+    }
     transaction.commit();
 }
 
