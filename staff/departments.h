@@ -11,6 +11,16 @@
 
 namespace biz {
 
+// The department task shown beside the staff manager: after the departments dialog was answered
+// ("确定" or "取消") the department it shows lists its members again. The program implements
+// it; a manager opened without one leaves the step out.
+class DepartmentTaskView {
+public:
+    virtual ~DepartmentTaskView() = default;
+    // Nothing unless the department task is the current task.
+    virtual void showMembersAgain() = 0;
+};
+
 struct DepartmentEntry {
     QString name;   // T21
     QString index;  // Index: names the member table Bu4Men2_<Index>

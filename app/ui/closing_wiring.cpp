@@ -31,7 +31,7 @@ private:
 
 void setTaskClosing(Session& session) {
     session.setClosingView(&session.own<MainWindowClosingView>(session));
-    session.setAttendancePosting(&session.own<AttendancePostingStandIn>());
+    session.setAttendancePosting(&session.own<StaffAttendancePosting>());
 }
 
 }  // namespace biz

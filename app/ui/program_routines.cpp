@@ -23,6 +23,7 @@
 #include "workspace/main_window_view.h"
 #include "workspace/pane_layout.h"
 #include "workspace/shell_routines.h"
+#include "workspace/task_list.h"
 #include "workspace/task_state.h"
 
 namespace biz {
@@ -84,6 +85,22 @@ private:
     Session& session_;
 };
 
+// The department task shows its selected department's members again once the staff manager's
+// departments dialog has been answered: the shown key is forgotten so that the task bar's
+// record view loads the department anew.
+class ProgramDepartmentTask : public DepartmentTaskView {
+public:
+    explicit ProgramDepartmentTask(Session& session) : session_(session) {}
+    void showMembersAgain() override {
+        if (session_.currentTask().kind != TaskKindId::Departments) return;
+        session_.propertyBar().setText2(QString());
+        session_.taskListRoutines().showSelectedRecord();
+    }
+
+private:
+    Session& session_;
+};
+
 class ProgramMainWindowRoutines : public MainWindowRoutines {
 public:
     explicit ProgramMainWindowRoutines(Session& session) : session_(session) {}
@@ -118,7 +135,7 @@ public:
             if (MainWindow* main = session_.mainWindow()) main->setEnabled(true);
         });
         else if (window == MenuWindow::StaffManager)
-            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow());
+            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow(), &departmentTask_);
         else if (window == MenuWindow::CurrencyDialog)
             tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.mainWindow());
         else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.mainWindow());
@@ -127,6 +144,7 @@ public:
 
 private:
     Session& session_;
+    ProgramDepartmentTask departmentTask_{session_};
 };
 
 }  // namespace

@@ -43,9 +43,13 @@ DepartmentsDialog::DepartmentsDialog(dao::Database& business, const QString& num
     grid->addWidget(cancel, 3, 2, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, [this] {
         model_.apply();
+        answered_ = true;
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        answered_ = true;
+        reject();
+    });
     connect(&model_, &StaffDepartments::changed, this, &DepartmentsDialog::showLists);
     showLists();
 }

@@ -16,11 +16,14 @@ public:
     DepartmentsDialog(dao::Database& business, const QString& number, QWidget* parent = nullptr);
     StaffDepartments& model() { return model_; }
     QListWidget* list(int side) const { return lists_[side]; }
+    // "确定" or "取消" closed it (not its window's close box).
+    bool answered() const { return answered_; }
 
 private:
     void showLists();
     StaffDepartments model_;
     QListWidget* lists_[2] = {};
+    bool answered_ = false;
 };
 
 }  // namespace biz

@@ -40,8 +40,9 @@ QTreeWidget* makeList(const QStringList& columns, QWidget* parent) {
 
 }  // namespace
 
-StaffManagerWindow::StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent)
-    : QDialog(parent), model_(business), settings_(settings) {
+StaffManagerWindow::StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent,
+                                       DepartmentTaskView* departmentTask)
+    : QDialog(parent), model_(business), settings_(settings), departmentTask_(departmentTask) {
     setObjectName(QStringLiteral("StaffManagerWindow"));
     setWindowTitle(kStaffManagerTitle);
     resize(px(6975), px(5790));
@@ -67,6 +68,7 @@ StaffManagerWindow::StaffManagerWindow(dao::Database& business, dao::Database& s
     add(staffMenu_, QStringLiteral("SouShuBuMen"), QStringLiteral("所属部门(&B)"), [this] {
         DepartmentsDialog dialog(model_.business(), model_.selectedStaff(), this);
         dialog.exec();
+        if (dialog.answered() && departmentTask_) departmentTask_->showMembersAgain();
     });
     staffMenu_->addSeparator();
     add(staffMenu_, QStringLiteral("Exit"), QStringLiteral("退出(&X)"), &QDialog::close);
@@ -233,8 +235,9 @@ void StaffManagerWindow::showAudit() {
     dialog.exec();
 }
 
-void StaffManagerWindow::showModal(dao::Database& business, dao::Database& settings, QWidget* owner) {
-    StaffManagerWindow window(business, settings, owner);
+void StaffManagerWindow::showModal(dao::Database& business, dao::Database& settings, QWidget* owner,
+                                   DepartmentTaskView* departmentTask) {
+    StaffManagerWindow window(business, settings, owner, departmentTask);
     window.exec();
 }
 

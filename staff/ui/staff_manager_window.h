@@ -3,6 +3,7 @@
 // drags, and the menus that open the staff, group and account-rule dialogs. It shows a
 // StaffManagerModel and forwards the user's commands to it and to the dialogs.
 
+#include "staff/departments.h"
 #include "staff/staff_manager.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ namespace biz {
 class StaffManagerWindow : public QDialog {
     Q_OBJECT
 public:
-    StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent = nullptr);
+    StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent = nullptr,
+                       DepartmentTaskView* departmentTask = nullptr);
 
     StaffManagerModel& model() { return model_; }
     // 0: the staff list, 1: the group list.
@@ -37,7 +39,8 @@ public:
     void showAudit();
 
     // Opens the manager modally over `owner` (after the right check the callers make).
-    static void showModal(dao::Database& business, dao::Database& settings, QWidget* owner);
+    static void showModal(dao::Database& business, dao::Database& settings, QWidget* owner,
+                          DepartmentTaskView* departmentTask = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +53,7 @@ private:
 
     StaffManagerModel model_;
     dao::Database& settings_;
+    DepartmentTaskView* departmentTask_ = nullptr;
     QTreeWidget* lists_[2] = {};
     QSplitter* splitter_ = nullptr;
     QMenu* staffMenu_ = nullptr;

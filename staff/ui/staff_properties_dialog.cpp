@@ -1,9 +1,9 @@
 #include "staff/ui/staff_properties_dialog.h"
 
-#include "data/not_built.h"
 #include "platform/picture_file.h"
 #include "platform/platform.h"
 #include "staff/staff_manager.h"
+#include "staff/ui/address_card_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +94,11 @@ StaffPropertiesDialog::StaffPropertiesDialog(dao::Database& business, StaffForm 
     buttons->addWidget(card);
     connect(ok, &QPushButton::clicked, this, &StaffPropertiesDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(card, &QPushButton::clicked, this, [] { sayNotAvailable(QStringLiteral("职员资料")); });
+    connect(card, &QPushButton::clicked, this, [this] {
+        // The card of the number the box holds now; a member not stored yet gets one that keeps nothing.
+        AddressCardDialog dialog(business_, text1_[0]->text(), this);
+        dialog.exec();
+    });
 
     auto* top = new QHBoxLayout(this);
     top->addLayout(grid);

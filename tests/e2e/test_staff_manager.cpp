@@ -1,10 +1,11 @@
 // The administrator sets up a cashier through the staff manager only: a group with two rights, a
-// member of it with a photo, account rules and a department, the office hours drawn on Monday's bar; the cashier then logs on and is
-// refused a function outside his group.
+// member of it with a photo, account rules, an address card and a department, the office hours
+// drawn on Monday's bar; the cashier then logs on and is refused a function outside his group.
 
 #include "tests/e2e/program_driver.h"
 
 #include "staff/ui/account_rules_dialog.h"
+#include "staff/ui/address_card_dialog.h"
 #include "staff/ui/schemes_dialog.h"
 #include "staff/ui/staff_manager_window.h"
 
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,21 @@ void clickItem(QTreeWidget* list, const QString& text) {
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
     list->scrollToItem(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// Keys into a box: Chinese characters as an input method hands them over, one key event each.
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(box, char(c.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    }
 }
 
 class StaffManagerScenario : public ScenarioTest {};
@@ -45,7 +62,6 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
     app->pressFunction(QStringLiteral("部门维护"));
     app->chooseTaskBarCommand(QString(), QStringLiteral("增加部门"));
     app->renameTaskBarEntry(QStringLiteral("新部门"), QStringLiteral("修改部门名称"), QStringLiteral("收银部"));
-    app->clickToolStrip(QStringLiteral("退出<<部门维护>>"));
     const QList<QStringList> department = app->query(QStringLiteral("Select Index From Bu4Men2 Where T21 = '收银部'"));
     ASSERT_EQ(department.size(), 1);
 
@@ -105,7 +121,32 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
         });
         manager->action(QStringLiteral("ZhangHao"))->trigger();
 
+        // His address card, typed from his properties: each box is kept as it is typed.
+        app->whenNextModalShows([&](QWidget&) {
+            app->whenNextModalShows([&](QWidget& window) {
+                auto* card = qobject_cast<biz::AddressCardDialog*>(&window);
+                ASSERT_TRUE(card);
+                const struct {
+                    biz::AddressCardBox box;
+                    QString text;
+                } typed[] = {{{QStringLiteral("Text1"), 0}, QStringLiteral("王")},
+                             {{QStringLiteral("Text2"), 3}, QStringLiteral("人民路 8 号")},
+                             {{QStringLiteral("Text3"), 4}, QStringLiteral("c01@shop.cn")}};
+                for (const auto& t : typed) {
+                    QWidget* box = card->box(t.box);
+                    ASSERT_TRUE(box);
+                    typeInto(box, t.text);
+                }
+                app->screenshot(QStringLiteral("address-card"));
+                app->pressButton(QStringLiteral("确定"));
+            });
+            app->pressButton(QStringLiteral("职员资料"));
+            app->pressButton(QStringLiteral("确定"));
+        });
+        manager->action(QStringLiteral("OptionS"))->trigger();
+
         // He works at the cash desk.
+        clickItem(manager->list(0), QStringLiteral("C01"));
         app->whenNextModalShows([&](QWidget&) {
             app->clickListEntry(QStringLiteral("收银部"));
             app->pressButton(QStringLiteral(">"));
@@ -143,8 +184,15 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
         app->screenshot(QStringLiteral("manager-filled"));
         manager->close();
     });
-    app->chooseMenu({QStringLiteral("设置"), QStringLiteral("职员管理器")});
+    // Opened from the department task's popup: its line grid follows the departments dialog.
+    ASSERT_TRUE(app->lineGridRows().isEmpty());
+    app->chooseTaskBarCommand(QStringLiteral("收银部"), QStringLiteral("用职员管理器修改 职员 所属部门"));
     ASSERT_TRUE(managerShown);
+    const QList<QStringList> members = app->lineGridRows();
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_TRUE(members[0].contains(QStringLiteral("C01"))) << members[0].join(QLatin1Char('|')).toStdString();
+    app->screenshot(QStringLiteral("department-members"));
+    app->clickToolStrip(QStringLiteral("退出<<部门维护>>"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 
     EXPECT_EQ(app->query(QStringLiteral("Select Quan2Xian4, Miao2Shu4 From Zhu Where Zhu3Ming2 = '收银组'")),
@@ -152,6 +200,8 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
     EXPECT_EQ(app->query(QStringLiteral("Select T37, ZHU, ZH9, ZH10 From Zhi2Yuan2 Where T20 = 'C01'")),
               (QList<QStringList>{{QStringLiteral("王收银"), QStringLiteral("收银组 "), QStringLiteral("-1"), QStringLiteral("3")}}));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = 'C01' And PictureField Is Not Null")), 1);
+    EXPECT_EQ(app->query(QStringLiteral("Select [Text1(0)], [Text2(3)商务], [Text3(4)电子邮件] From Zhi2Yuan2 Where T20 = 'C01'")),
+              (QList<QStringList>{{QStringLiteral("王"), QStringLiteral("人民路 8 号"), QStringLiteral("c01@shop.cn")}}));
     EXPECT_EQ(app->query(QStringLiteral("Select Start2, End2 From KaoQinShiShu")),
               (QList<QStringList>{{mondayHours[0].toString(QStringLiteral("H:mm:ss")),
                                    mondayHours[1].toString(QStringLiteral("H:mm:ss"))}}));
