@@ -228,48 +228,44 @@ void runVoucherLines(QueryRun& run, const VoucherLines& v) {
 
 // Each wholesale line gets its voucher's trader and date, and, from the snapshot its posting
 // took, the cost, the expected profit on the basis its invoice kind gives and the profit rate.
+// The lines are completed by a few statements over the whole result, not by lookups and an edit
+// per line: over three years of lines the per-line statements were nearly all of the time.
 void completeWholesaleLines(QueryRun& run) {
-    LineCosting costing(run.db());
-    struct Header {
-        Variant trader, traderName, date, kind;
-    };
-    QHash<QString, std::optional<Header>> headers;
-    auto headerOf = [&](const Variant& number) -> const std::optional<Header>& {
-        const QString key = runtime::CStr(number);
-        auto it = headers.find(key);
-        if (it != headers.end()) return *it;
-        auto rs = run.db().OpenRecordset(QStringLiteral("Select T24, T31, T49, T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
-                                         dao::dbOpenSnapshot, 0, {number});
-        std::optional<Header> h;
-        if (!rs->Eof())
-            h = Header{rs->Value(QStringLiteral("T24")), rs->Value(QStringLiteral("T31")), rs->Value(QStringLiteral("T49")),
-                       rs->Value(QStringLiteral("T101"))};
-        return *headers.insert(key, h);
-    };
-    editRows(run, [&](dao::Recordset& row) {
-        const Variant number = row.Value(QStringLiteral("T111"));
-        const Variant goods = row.Value(QStringLiteral("T5"));
-        // A line whose voucher is gone takes no invoice kind from the line before it.
-        QString kind;
-        if (const std::optional<Header>& h = headerOf(number)) {
-            row.SetValue(QStringLiteral("T24"), h->trader);
-            row.SetValue(QStringLiteral("T31"), h->traderName);
-            row.SetValue(QStringLiteral("T211"), h->date);
-            kind = runtime::CStr(h->kind);
-        }
-        auto snapshot = run.db().OpenRecordset(QStringLiteral("Select T54, T100 From NowCommodity Where T47 = ? And T5 = ?"),
-                                               dao::dbOpenSnapshot, 0, {number, goods});
-        if (snapshot->Eof()) return;
-        row.SetValue(QStringLiteral("T100"), snapshot->Value(QStringLiteral("T100")));
-        const double cost = amountOf(snapshot->Value(QStringLiteral("T54"))) *
-                            (costing.formulaFactor(goods, row.Value(QStringLiteral("T17"))) * amountOf(row.Value(QStringLiteral("T51"))));
-        const double basis = amountOf(row.Value(kind == kValueAddedTax ? QStringLiteral("T73") : QStringLiteral("T71")));
-        const double profit = basis - cost;
-        row.SetValue(QStringLiteral("T54"), cost);
-        row.SetValue(QStringLiteral("T95"), profit);
-        // A loss gives a negative rate; a basis of 0 gives none.
-        row.SetValue(QStringLiteral("T523"), basis != 0 ? Variant(profit / basis) : Variant::null());
-    });
+    dao::Database& db = run.db();
+    const QString key = table(run);
+    const QString voucher = QStringLiteral("(Select H.%1 From Pi1Fa2Dan1Ju4 H Where H.T111 = ") + key + QStringLiteral(".T111)");
+    const QString snapshot =
+        QStringLiteral("(Select S.%1 From NowCommodity S Where S.T47 = ") + key + QStringLiteral(".T111 And S.T5 = ") + key + QStringLiteral(".T5)");
+    const QString costed = QStringLiteral(" Where Exists ") + snapshot.arg(QStringLiteral("T54"));
+    // A line whose voucher is gone has no trader, date or invoice kind (it takes none from the
+    // line before it).
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T24 = ") + voucher.arg(QStringLiteral("T24")) + QStringLiteral(", T31 = ") +
+               voucher.arg(QStringLiteral("T31")) + QStringLiteral(", T211 = ") + voucher.arg(QStringLiteral("T49")));
+    // The unit factor of each goods and unit that is costed, parked in T54 until the cost is
+    // worked out; a formula giving a message stops the run.
+    db.EnsureLookupIndex(run.key(), QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    LineCosting costing(db);
+    QList<std::pair<Variant, Variant>> pairs;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Distinct T5, T17 From ") + key + costed, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+    }
+    for (const auto& [goods, unit] : pairs) {
+        const double factor = costing.formulaFactor(goods, unit);
+        if (unit.isNull())
+            db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = ? Where T5 = ? And T17 Is Null"), 0, {factor, goods});
+        else
+            db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = ? Where T5 = ? And T17 = ?"), 0, {factor, goods, unit});
+    }
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T100 = ") + snapshot.arg(QStringLiteral("T100")) + QStringLiteral(", T54 = Nz(") +
+               snapshot.arg(QStringLiteral("T54")) + QStringLiteral(", 0) * Nz(T54, 0) * Nz(T51, 0)") + costed);
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Null Where Not Exists ") + snapshot.arg(QStringLiteral("T54")));
+    // The basis: the amount with tax on a 增值税 voucher, else the amount without. A loss gives a
+    // negative rate; a basis of 0 gives none.
+    const QString basis = QStringLiteral("IIf(") + voucher.arg(QStringLiteral("T101")) + QStringLiteral(" = ?, Nz(T73, 0), Nz(T71, 0))");
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T95 = ") + basis + QStringLiteral(" - T54, T523 = IIf(") + basis +
+                   QStringLiteral(" = 0, Null, (") + basis + QStringLiteral(" - T54) / ") + basis + QStringLiteral(")") + costed,
+               0, {Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax)});
 }
 
 }  // namespace
