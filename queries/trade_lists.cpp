@@ -52,31 +52,52 @@ void editRows(QueryRun& run, const std::function<void(dao::Recordset&)>& edit) {
 }
 
 // Wholesale vouchers: each line costed at the snapshot its voucher's posting took, in smallest
-// units by the unit formula; profit on the amount without tax; the tax by invoice kind.
+// units by the unit formula; profit on the amount without tax; the tax by invoice kind. The unit
+// factors are worked out once per goods and unit and kept beside the result while the costs are
+// summed in one statement: a lookup per line and an edit per voucher made three years of vouchers
+// several times slower than the statements themselves.
 void wholesaleCost(QueryRun& run) {
-    LineCosting costing(run.db());
-    QHash<QString, double> cost;
-    auto lines = run.db().OpenRecordset(QStringLiteral("Select T111, T5, T17, T51 From Pi1Fa2Dan1Ju4_All Where T111 In (Select T111 From ") +
-                                            table(run) + QStringLiteral(")"),
-                                        dao::dbOpenSnapshot);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant voucher = lines->Value(QStringLiteral("T111"));
-        const Variant goods = lines->Value(QStringLiteral("T5"));
-        const double base = costing.formulaFactor(goods, lines->Value(QStringLiteral("T17"))) * amountOf(lines->Value(QStringLiteral("T51")));
-        if (const std::optional<double> price = costing.snapshotPrice(voucher, goods))
-            cost[runtime::CStr(voucher)] += *price * base;
+    dao::Database& db = run.db();
+    const QString key = table(run);
+    const QString factors = run.key() + QStringLiteral("_F");
+    const QString factorsName = dao::SqlName(factors);
+    const QString snapshot = QStringLiteral("(Select S.T54 From NowCommodity S Where S.T47 = L.T111 And S.T5 = L.T5)");
+    // Every line's unit is checked, costed or not: a formula giving a message stops the run.
+    const QString lines = QStringLiteral(" From Pi1Fa2Dan1Ju4_All L Where L.T111 In (Select T111 From ") + key + QStringLiteral(")");
+    if (db.TableDefs().Exists(factors)) db.TableDefs().Delete(factors);
+    {
+        dao::TableDef def = db.CreateTableDef(factors);
+        def.AppendField(def.CreateField(QStringLiteral("T5"), dao::dbText, 50));
+        def.AppendField(def.CreateField(QStringLiteral("T17"), dao::dbText, 50));
+        def.AppendField(def.CreateField(QStringLiteral("T99"), dao::dbDouble));
+        db.TableDefs().Append(def);
     }
-    editRows(run, [&](dao::Recordset& row) {
-        const double c = cost.value(runtime::CStr(row.Value(QStringLiteral("T111"))), 0.0);
-        const double net = amountOf(row.Value(QStringLiteral("T71")));
-        row.SetValue(QStringLiteral("T54"), c);
-        row.SetValue(QStringLiteral("T95"), net - c);
-        const QString kind = runtime::CStr(row.Value(QStringLiteral("T101")));
-        if (kind == kValueAddedTax)
-            row.SetValue(QStringLiteral("T76"), amountOf(row.Value(QStringLiteral("T73"))) - net);
-        else if (kind == kNoValueAddedTax)
-            row.SetValue(QStringLiteral("T76"), 0.0);
-    });
+    struct Drop {
+        dao::Database& db;
+        QString name;
+        ~Drop() {
+            try {
+                if (db.TableDefs().Exists(name)) db.TableDefs().Delete(name);
+            } catch (...) {
+            }
+        }
+    } drop{db, factors};
+    LineCosting costing(db);
+    QList<std::pair<Variant, Variant>> pairs;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Distinct L.T5, L.T17") + lines, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+    }
+    for (const auto& [goods, unit] : pairs)
+        db.Execute(QStringLiteral("Insert Into ") + factorsName + QStringLiteral(" (T5, T17, T99) Values (?, ?, ?)"), 0,
+                   {goods, unit, costing.formulaFactor(goods, unit)});
+    db.EnsureLookupIndex(factors, QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    const QString factor = QStringLiteral("(Select F.T99 From ") + factorsName + QStringLiteral(" F Where F.T5 = L.T5 And F.T17 = L.T17)");
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Nz((Select Sum(Nz(") + snapshot + QStringLiteral(", 0) * Nz(") +
+               factor + QStringLiteral(", 0) * Nz(L.T51, 0)) From Pi1Fa2Dan1Ju4_All L Where L.T111 = ") + key +
+               QStringLiteral(".T111), 0)"));
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T95 = Nz(T71, 0) - T54, T76 = IIf(T101 = ?, Nz(T73, 0) - Nz(T71, 0), IIf(T101 = ?, 0, T76))"),
+               0, {Variant(kValueAddedTax), Variant(kNoValueAddedTax)});
 }
 
 // Wholesale returns: the returned quantity in smallest units by the stored unit factor, valued
