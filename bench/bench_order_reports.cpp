@@ -40,7 +40,7 @@ Open& business() {
 void useBusiness(int lines) {
     if (business().lines == lines) return;
     if (business().lines) closeProgramFolder();
-    business().folder = openTradeBusiness(lines, kGoods);
+    business().folder = openTradeBusiness(QStringLiteral("orders"), lines, kGoods);
     business().lines = lines;
     biz::QueriesSession& session = benchsupport::session();
     session.setClock([] { return QDateTime(runtime::dateFromSerial(lastDay()), QTime(10, 0)); });

@@ -199,8 +199,10 @@ inline QString cacheRoot() { return QDir::cleanPath(QString::fromUtf8(BIZ_SHIPPE
 
 // Opens the program folder of a business with `lines` lines of each voucher kind and `goods`
 // goods, made first when the cache has none of this size (or one made from other shipped files).
-inline QString openTradeBusiness(int lines, int goods) {
-    const QString folder = cacheRoot() + QStringLiteral("trade-%1-%2/").arg(lines).arg(goods);
+// Each benchmark program keeps its own copies (`owner`), so that two can run at once: a program
+// folder is held by one program at a time.
+inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
+    const QString folder = cacheRoot() + QStringLiteral("%1-%2-%3/").arg(owner).arg(lines).arg(goods);
     const QString stampFile = folder + QStringLiteral("complete");
     const QByteArray stamp = detail::stamp(lines, goods);
     QFile done(stampFile);

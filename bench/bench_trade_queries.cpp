@@ -66,7 +66,7 @@ std::pair<int, int>& openShape() {
 void useBusiness(int lines, int goods) {
     if (openShape() == std::pair{lines, goods}) return;
     if (openShape().first) closeProgramFolder();
-    openTradeBusiness(lines, goods);
+    openTradeBusiness(QStringLiteral("trade"), lines, goods);
     openShape() = {lines, goods};
 }
 

@@ -52,31 +52,52 @@ void editRows(QueryRun& run, const std::function<void(dao::Recordset&)>& edit) {
 }
 
 // Wholesale vouchers: each line costed at the snapshot its voucher's posting took, in smallest
-// units by the unit formula; profit on the amount without tax; the tax by invoice kind.
+// units by the unit formula; profit on the amount without tax; the tax by invoice kind. The unit
+// factors are worked out once per goods and unit and kept beside the result while the costs are
+// summed in one statement: a lookup per line and an edit per voucher made three years of vouchers
+// several times slower than the statements themselves.
 void wholesaleCost(QueryRun& run) {
-    LineCosting costing(run.db());
-    QHash<QString, double> cost;
-    auto lines = run.db().OpenRecordset(QStringLiteral("Select T111, T5, T17, T51 From Pi1Fa2Dan1Ju4_All Where T111 In (Select T111 From ") +
-                                            table(run) + QStringLiteral(")"),
-                                        dao::dbOpenSnapshot);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant voucher = lines->Value(QStringLiteral("T111"));
-        const Variant goods = lines->Value(QStringLiteral("T5"));
-        const double base = costing.formulaFactor(goods, lines->Value(QStringLiteral("T17"))) * amountOf(lines->Value(QStringLiteral("T51")));
-        if (const std::optional<double> price = costing.snapshotPrice(voucher, goods))
-            cost[runtime::CStr(voucher)] += *price * base;
+    dao::Database& db = run.db();
+    const QString key = table(run);
+    const QString factors = run.key() + QStringLiteral("_F");
+    const QString factorsName = dao::SqlName(factors);
+    const QString snapshot = QStringLiteral("(Select S.T54 From NowCommodity S Where S.T47 = L.T111 And S.T5 = L.T5)");
+    // Every line's unit is checked, costed or not: a formula giving a message stops the run.
+    const QString lines = QStringLiteral(" From Pi1Fa2Dan1Ju4_All L Where L.T111 In (Select T111 From ") + key + QStringLiteral(")");
+    if (db.TableDefs().Exists(factors)) db.TableDefs().Delete(factors);
+    {
+        dao::TableDef def = db.CreateTableDef(factors);
+        def.AppendField(def.CreateField(QStringLiteral("T5"), dao::dbText, 50));
+        def.AppendField(def.CreateField(QStringLiteral("T17"), dao::dbText, 50));
+        def.AppendField(def.CreateField(QStringLiteral("T99"), dao::dbDouble));
+        db.TableDefs().Append(def);
     }
-    editRows(run, [&](dao::Recordset& row) {
-        const double c = cost.value(runtime::CStr(row.Value(QStringLiteral("T111"))), 0.0);
-        const double net = amountOf(row.Value(QStringLiteral("T71")));
-        row.SetValue(QStringLiteral("T54"), c);
-        row.SetValue(QStringLiteral("T95"), net - c);
-        const QString kind = runtime::CStr(row.Value(QStringLiteral("T101")));
-        if (kind == kValueAddedTax)
-            row.SetValue(QStringLiteral("T76"), amountOf(row.Value(QStringLiteral("T73"))) - net);
-        else if (kind == kNoValueAddedTax)
-            row.SetValue(QStringLiteral("T76"), 0.0);
-    });
+    struct Drop {
+        dao::Database& db;
+        QString name;
+        ~Drop() {
+            try {
+                if (db.TableDefs().Exists(name)) db.TableDefs().Delete(name);
+            } catch (...) {
+            }
+        }
+    } drop{db, factors};
+    LineCosting costing(db);
+    QList<std::pair<Variant, Variant>> pairs;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Distinct L.T5, L.T17") + lines, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+    }
+    for (const auto& [goods, unit] : pairs)
+        db.Execute(QStringLiteral("Insert Into ") + factorsName + QStringLiteral(" (T5, T17, T99) Values (?, ?, ?)"), 0,
+                   {goods, unit, costing.formulaFactor(goods, unit)});
+    db.EnsureLookupIndex(factors, QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    const QString factor = QStringLiteral("(Select F.T99 From ") + factorsName + QStringLiteral(" F Where F.T5 = L.T5 And F.T17 = L.T17)");
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Nz((Select Sum(Nz(") + snapshot + QStringLiteral(", 0) * Nz(") +
+               factor + QStringLiteral(", 0) * Nz(L.T51, 0)) From Pi1Fa2Dan1Ju4_All L Where L.T111 = ") + key +
+               QStringLiteral(".T111), 0)"));
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T95 = Nz(T71, 0) - T54, T76 = IIf(T101 = ?, Nz(T73, 0) - Nz(T71, 0), IIf(T101 = ?, 0, T76))"),
+               0, {Variant(kValueAddedTax), Variant(kNoValueAddedTax)});
 }
 
 // Wholesale returns: the returned quantity in smallest units by the stored unit factor, valued
@@ -228,48 +249,44 @@ void runVoucherLines(QueryRun& run, const VoucherLines& v) {
 
 // Each wholesale line gets its voucher's trader and date, and, from the snapshot its posting
 // took, the cost, the expected profit on the basis its invoice kind gives and the profit rate.
+// The lines are completed by a few statements over the whole result, not by lookups and an edit
+// per line: over three years of lines the per-line statements were nearly all of the time.
 void completeWholesaleLines(QueryRun& run) {
-    LineCosting costing(run.db());
-    struct Header {
-        Variant trader, traderName, date, kind;
-    };
-    QHash<QString, std::optional<Header>> headers;
-    auto headerOf = [&](const Variant& number) -> const std::optional<Header>& {
-        const QString key = runtime::CStr(number);
-        auto it = headers.find(key);
-        if (it != headers.end()) return *it;
-        auto rs = run.db().OpenRecordset(QStringLiteral("Select T24, T31, T49, T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"),
-                                         dao::dbOpenSnapshot, 0, {number});
-        std::optional<Header> h;
-        if (!rs->Eof())
-            h = Header{rs->Value(QStringLiteral("T24")), rs->Value(QStringLiteral("T31")), rs->Value(QStringLiteral("T49")),
-                       rs->Value(QStringLiteral("T101"))};
-        return *headers.insert(key, h);
-    };
-    editRows(run, [&](dao::Recordset& row) {
-        const Variant number = row.Value(QStringLiteral("T111"));
-        const Variant goods = row.Value(QStringLiteral("T5"));
-        // A line whose voucher is gone takes no invoice kind from the line before it.
-        QString kind;
-        if (const std::optional<Header>& h = headerOf(number)) {
-            row.SetValue(QStringLiteral("T24"), h->trader);
-            row.SetValue(QStringLiteral("T31"), h->traderName);
-            row.SetValue(QStringLiteral("T211"), h->date);
-            kind = runtime::CStr(h->kind);
-        }
-        auto snapshot = run.db().OpenRecordset(QStringLiteral("Select T54, T100 From NowCommodity Where T47 = ? And T5 = ?"),
-                                               dao::dbOpenSnapshot, 0, {number, goods});
-        if (snapshot->Eof()) return;
-        row.SetValue(QStringLiteral("T100"), snapshot->Value(QStringLiteral("T100")));
-        const double cost = amountOf(snapshot->Value(QStringLiteral("T54"))) *
-                            (costing.formulaFactor(goods, row.Value(QStringLiteral("T17"))) * amountOf(row.Value(QStringLiteral("T51"))));
-        const double basis = amountOf(row.Value(kind == kValueAddedTax ? QStringLiteral("T73") : QStringLiteral("T71")));
-        const double profit = basis - cost;
-        row.SetValue(QStringLiteral("T54"), cost);
-        row.SetValue(QStringLiteral("T95"), profit);
-        // A loss gives a negative rate; a basis of 0 gives none.
-        row.SetValue(QStringLiteral("T523"), basis != 0 ? Variant(profit / basis) : Variant::null());
-    });
+    dao::Database& db = run.db();
+    const QString key = table(run);
+    const QString voucher = QStringLiteral("(Select H.%1 From Pi1Fa2Dan1Ju4 H Where H.T111 = ") + key + QStringLiteral(".T111)");
+    const QString snapshot =
+        QStringLiteral("(Select S.%1 From NowCommodity S Where S.T47 = ") + key + QStringLiteral(".T111 And S.T5 = ") + key + QStringLiteral(".T5)");
+    const QString costed = QStringLiteral(" Where Exists ") + snapshot.arg(QStringLiteral("T54"));
+    // A line whose voucher is gone has no trader, date or invoice kind (it takes none from the
+    // line before it).
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T24 = ") + voucher.arg(QStringLiteral("T24")) + QStringLiteral(", T31 = ") +
+               voucher.arg(QStringLiteral("T31")) + QStringLiteral(", T211 = ") + voucher.arg(QStringLiteral("T49")));
+    // The unit factor of each goods and unit that is costed, parked in T54 until the cost is
+    // worked out; a formula giving a message stops the run.
+    db.EnsureLookupIndex(run.key(), QStringList{QStringLiteral("T5"), QStringLiteral("T17")});
+    LineCosting costing(db);
+    QList<std::pair<Variant, Variant>> pairs;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select Distinct T5, T17 From ") + key + costed, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) pairs << std::pair{rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T17"))};
+    }
+    for (const auto& [goods, unit] : pairs) {
+        const double factor = costing.formulaFactor(goods, unit);
+        if (unit.isNull())
+            db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = ? Where T5 = ? And T17 Is Null"), 0, {factor, goods});
+        else
+            db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = ? Where T5 = ? And T17 = ?"), 0, {factor, goods, unit});
+    }
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T100 = ") + snapshot.arg(QStringLiteral("T100")) + QStringLiteral(", T54 = Nz(") +
+               snapshot.arg(QStringLiteral("T54")) + QStringLiteral(", 0) * Nz(T54, 0) * Nz(T51, 0)") + costed);
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T54 = Null Where Not Exists ") + snapshot.arg(QStringLiteral("T54")));
+    // The basis: the amount with tax on a 增值税 voucher, else the amount without. A loss gives a
+    // negative rate; a basis of 0 gives none.
+    const QString basis = QStringLiteral("IIf(") + voucher.arg(QStringLiteral("T101")) + QStringLiteral(" = ?, Nz(T73, 0), Nz(T71, 0))");
+    db.Execute(QStringLiteral("Update ") + key + QStringLiteral(" Set T95 = ") + basis + QStringLiteral(" - T54, T523 = IIf(") + basis +
+                   QStringLiteral(" = 0, Null, (") + basis + QStringLiteral(" - T54) / ") + basis + QStringLiteral(")") + costed,
+               0, {Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax), Variant(kValueAddedTax)});
 }
 
 }  // namespace
