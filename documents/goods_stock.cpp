@@ -194,6 +194,13 @@ double SumGoodsStock(const QString& goodsCode) {
     return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
 }
 
+QHash<QString, Variant> SumEveryGoodsStock() {
+    dao::Database& db = docdb::business();
+    QHash<QString, Variant> totals;
+    for (const QString& table : placeTables(db)) addPlace(db, table, totals);
+    return totals;
+}
+
 double SumKnownGoodsStock(const QString& goodsCode) {
     dao::Database& db = docdb::business();
     QString stored;

@@ -4,6 +4,8 @@
 // total over all places in Shang1Pin3.T55. Where a place table holds several rows of one code,
 // only the first counts.
 
+#include "runtime/variant.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,13 @@ namespace biz {
 // The total stock of a goods item over all places, the code trimmed first; 0 when no place holds
 // it. Errors (a place whose stock table is missing, an empty T55 in a stock row) go to the caller.
 double SumGoodsStock(const QString& goodsCode);
+
+// The totals of every goods code over all places at once, each place table read once instead of
+// once per goods item: keyed by the code as the database compares codes (docdb::textKey of the
+// trimmed code), the first row of a code in each place counting, as SumGoodsStock counts. A code
+// that a place holds with an empty T55 has a Null total (SumGoodsStock raises 94 for it); a code
+// that no place holds is missing (its total is 0). Errors of reading a place go to the caller.
+QHash<QString, runtime::Variant> SumEveryGoodsStock();
 
 // The same total for a code that is a goods item, read with the goods row's stored code; 0 when
 // Shang1Pin3 has no row with the code as given (untrimmed). Shows the busy pointer and lets

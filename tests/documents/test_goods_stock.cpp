@@ -5,7 +5,9 @@
 #include "data/field_dictionary.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
+#include "documents/doc_db.h"
 #include "documents/goods_stock.h"
+#include "runtime/functions.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <optional>
 
 namespace {
+
+using runtime::Variant;
 
 const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
 
@@ -71,9 +75,12 @@ TEST_F(StockTest, TotalsOverThePlaces) {
         {"B1", -5, 0},
         {"Z9", 0, 0},
     };
+    // Every total at once gives each code what its own total gives.
+    const QHash<QString, Variant> every = biz::SumEveryGoodsStock();
     for (const Case& c : cases) {
         EXPECT_EQ(biz::SumGoodsStock(QString::fromUtf8(c.code)), c.sum) << c.code;
         EXPECT_EQ(biz::SumKnownGoodsStock(QString::fromUtf8(c.code)), c.known) << c.code;
+        EXPECT_EQ(every.value(biz::docdb::textKey(runtime::Trim(QString::fromUtf8(c.code))), Variant(0.0)).toDouble(), c.sum) << c.code;
     }
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -87,6 +94,7 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
     }
+    EXPECT_TRUE(biz::SumEveryGoodsStock().value(biz::docdb::textKey(QStringLiteral("C1"))).isNull());
     place(9, false);
     try {
         biz::SumGoodsStock(QStringLiteral("A1"));
@@ -94,6 +102,7 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
     }
+    EXPECT_THROW(biz::SumEveryGoodsStock(), dao::DaoError);
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
