@@ -5,6 +5,7 @@
 #include "queries/retail_valuation.h"
 
 #include "dao/dao.h"
+#include "documents/doc_db.h"
 #include "documents/goods_stock.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
@@ -158,6 +159,9 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
+        valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
+                               QStringLiteral(" Where ") + where + QStringLiteral(")"),
+                           parameters);
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
@@ -314,6 +318,7 @@ void todayGoodsSales(QueryRun& run) {
             where += QStringLiteral(" And T22 = ?");
             parameters << Variant(place);
         }
+        valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where ") + where, parameters);
         auto lines = run.db().OpenRecordset(QStringLiteral("Select * From ") + kLines + QStringLiteral(" Where ") + where +
                                                 QStringLiteral(" Order By NoS"),
                                             dao::dbOpenSnapshot, 0, parameters);
@@ -502,6 +507,9 @@ void pastGoodsSales(QueryRun& run) {
     };
     std::vector<Row> rows;
     QHash<QString, int> indexOf;
+    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
+                           QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(")"),
+                       clause.parameters);
     // Days ascending, within a day the vouchers and their lines in the order they were written.
     auto lines = run.db().OpenRecordset(
         QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
@@ -712,16 +720,31 @@ void goodsRetailAnalysis(QueryRun& run) {
         f.profit += l.sales - v.cost.value_or(0);
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
+    // The places are read whole once rather than once per goods; a place that cannot be read leaves
+    // each goods to its own lookup, which meets the same error where the Part meets it.
+    std::optional<QHash<QString, Variant>> everyStock;
+    try {
+        everyStock = SumAllGoodsStock();
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    auto goodsStock = [&](const QString& code) {
+        if (!everyStock) return SumGoodsStock(code);
+        const auto found = everyStock->constFind(GoodsStockKey(code));
+        if (found == everyStock->constEnd()) return 0.0;
+        return found->isNull() ? SumGoodsStock(code) : found->toDouble();  // an empty quantity raises as a lookup does
+    };
     QHash<QString, double> stockValues;
     auto stockValue = [&](const QString& code) {
         const QString key = groupKey(Variant(code));
         if (auto found = stockValues.constFind(key); found != stockValues.constEnd()) return *found;
-        const double stock = SumGoodsStock(code);
+        const double stock = goodsStock(code);
         const std::optional<double> price = valuation.costPrice(code);
         const double value = price ? stock * *price : stock;
         stockValues.insert(key, value);
         return value;
     };
+    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines);
     // The totals over every line; each goods of the lines adds its stock value once.
     Figures total;
     QHash<QString, bool> seen;

@@ -68,12 +68,47 @@ std::optional<double> RetailValuation::storedFactor(const QString& goods, const 
     const QString key = engineKey(goods) + QChar(1) + engineKey(runtime::Trim(unit));
     auto found = units_.constFind(key);
     if (found != units_.constEnd()) return *found;
+    if (unitsRead_.contains(engineKey(goods))) {
+        units_.insert(key, std::nullopt);
+        return std::nullopt;
+    }
     auto rs = db_.OpenRecordset(QStringLiteral("Select T99 From Ji4Liang2Gui1Ge2 Where T17 = ? And T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(runtime::Trim(unit)), Variant(goods)});
     std::optional<double> factor;
     if (!rs->Eof()) factor = recordNumber(rs->Value(QStringLiteral("T99")));
     units_.insert(key, factor);
     return factor;
+}
+
+void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& parameters) {
+    QSet<QString> codes;
+    auto selected = db_.OpenRecordset(goodsCodes, dao::dbOpenSnapshot, 0, parameters);
+    for (; !selected->Eof(); selected->MoveNext()) {
+        const Variant code = selected->Fields(0).Value();
+        if (!code.isNull()) codes.insert(engineKey(runtime::CStr(code)));
+    }
+    const QString within = QStringLiteral(" Where T5 In (") + goodsCodes + QStringLiteral(")");
+    // The first row of a code or of a goods and unit is the one a lookup finds: later ones are left.
+    auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0,
+                                   parameters);
+    for (; !goods->Eof(); goods->MoveNext()) {
+        const QString key = engineKey(runtime::CStr(goods->Value(QStringLiteral("T5"))));
+        if (!goods_.contains(key))
+            goods_.insert(key, Goods{goods->Value(QStringLiteral("T17")), goods->Value(QStringLiteral("T15")),
+                                     goods->Value(QStringLiteral("T54"))});
+    }
+    auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0,
+                                   parameters);
+    for (; !units->Eof(); units->MoveNext()) {
+        const Variant unit = units->Value(QStringLiteral("T17"));
+        if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
+        const QString key = engineKey(runtime::CStr(units->Value(QStringLiteral("T5")))) + QChar(1) + engineKey(runtime::CStr(unit));
+        if (!units_.contains(key)) units_.insert(key, recordNumber(units->Value(QStringLiteral("T99"))));
+    }
+    for (const QString& code : codes) {
+        if (!goods_.contains(code)) goods_.insert(code, std::nullopt);
+        unitsRead_.insert(code);
+    }
 }
 
 double RetailValuation::formulaFactor(const QString& goods, const QString& unit) {

@@ -9,6 +9,8 @@
 #include "runtime/variant.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -83,6 +85,11 @@ public:
 
     const RetailValuationVariant& variant() const { return variant_; }
 
+    // Reads the goods records and unit rows of the goods codes that `goodsCodes` selects (a
+    // statement of one column, "?" taking `parameters`) in one statement each, first rows first:
+    // the lookups of those goods then read nothing, and find what they would have found.
+    void prefetch(const QString& goodsCodes, const QList<runtime::Variant>& parameters = {});
+
 private:
     std::optional<double> storedFactor(const QString& goods, const QString& unit);
 
@@ -91,6 +98,7 @@ private:
     QHash<QString, std::optional<double>> units_;
     QHash<QString, std::optional<Goods>> goods_;
     QHash<QString, double> formulas_;
+    QSet<QString> unitsRead_;  // the goods whose unit rows are all in units_
 };
 
 }  // namespace biz

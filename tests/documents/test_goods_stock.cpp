@@ -5,7 +5,9 @@
 #include "data/field_dictionary.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
+#include "documents/doc_db.h"
 #include "documents/goods_stock.h"
+#include "runtime/functions.h"
 #include "tests/support/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <optional>
 
 namespace {
+
+using runtime::Variant;
 
 const QString kBusy = QStringLiteral("数据库被占用，稍候请按确定重新尝试。");
 
@@ -104,6 +108,7 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
     }
+    EXPECT_THROW(biz::SumAllGoodsStock(), dao::DaoError);
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
