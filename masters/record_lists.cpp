@@ -267,7 +267,7 @@ void RecordLists::fillList(const RecordKind& kind) {
             WriteOperationLog(kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
         } else {
             listed.insert(key);
-            items << TaskListItem{key, name, QString()};
+            items.append(TaskListItem{key, std::move(name), QString()});
         }
         rs->MoveNext();
     }

@@ -21,6 +21,13 @@ struct TaskListItem {
     bool operator==(const TaskListItem&) const = default;
 };
 
+}  // namespace biz
+
+// Three implicitly shared strings: a list of thousands grows by moving its items' bytes.
+Q_DECLARE_TYPEINFO(biz::TaskListItem, Q_RELOCATABLE_TYPE);
+
+namespace biz {
+
 class TaskBarList : public QObject {
     Q_OBJECT
 public:

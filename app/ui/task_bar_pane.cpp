@@ -115,6 +115,9 @@ TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(pa
     setTextElideMode(Qt::ElideNone);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
+    // A record list holds thousands of items of varied widths: laid out a batch at a time, the
+    // first screen is painted after the first batch, not after every label has been measured.
+    setLayoutMode(QListView::Batched);
     // After the movement, which lets a static list refuse drops.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
