@@ -48,10 +48,26 @@ size_t snapshotSize(dao::Recordset& rs) {
     return size_t(std::max(count, 0L));
 }
 
+// The text without its leading and trailing blanks (U+0020 only, as runtime::Trim), uncopied.
+QStringView blankTrimmed(QStringView text) {
+    while (!text.isEmpty() && text.front() == QLatin1Char(' ')) text = text.mid(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' ')) text.chop(1);
+    return text;
+}
+
 }  // namespace
 
-QString classNodeText(const QString& name, const QString& code) { return name + QStringLiteral(": ") + runtime::Trim(code); }
-QString accountNodeText(const QString& number, const QString& name) { return number + QStringLiteral(": ") + name; }
+QString classNodeText(const QString& name, const QString& code) {
+    const QStringView trimmed = blankTrimmed(code);
+    QString text;
+    text.reserve(name.size() + 2 + trimmed.size());
+    return text.append(name).append(u": ").append(trimmed);
+}
+QString accountNodeText(const QString& number, const QString& name) {
+    QString text;
+    text.reserve(number.size() + 2 + name.size());
+    return text.append(number).append(u": ").append(name);
+}
 
 qint64 keyNumber(const QString& key) {
     qint64 n = 0;
@@ -126,25 +142,32 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     }
     beginLoad(KindTree::GoodsClasses);
     nodes_.reserve(rows.size());
+    byNoS_.reserve(qsizetype(rows.size()));
     // A class whose code makes it a top class is one, whatever its parent reference says: it is
     // shown once, never a second time under that parent.
-    QHash<qint64, QList<int>> childRows;
-    QList<int> topRows;
+    const auto isTop = [](const Row& r) { return blankTrimmed(r.code).size() == 2; };
+    std::vector<int> topRows;
     QSet<qint64> topNumbers;
     const int count = int(rows.size());
     for (int i = 0; i < count; ++i)
-        if (runtime::Trim(rows[i].code).size() == 2 && !topNumbers.contains(rows[i].nos)) {
-            topRows << i;
+        if (isTop(rows[i]) && !topNumbers.contains(rows[i].nos)) {
+            topRows.push_back(i);
             topNumbers.insert(rows[i].nos);
         }
+    // (parent NoS, row) of the sub-classes, sorted: each top class's rows are a run of it, in
+    // table order.
+    std::vector<std::pair<qint64, int>> childRows;
     for (int i = 0; i < count; ++i)
-        if (runtime::Trim(rows[i].code).size() != 2 && topNumbers.contains(rows[i].parent)) childRows[rows[i].parent] << i;
+        if (!isTop(rows[i]) && topNumbers.contains(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
+    std::sort(childRows.begin(), childRows.end());
     for (int i : topRows) {
         const Row& r = rows[i];
         const int top = append(r.nos, classNodeText(r.name, r.code), kTopTag, -1);
         placeTop(top);
-        for (int c : childRows.value(r.nos)) {
-            const Row& child = rows[c];
+        const auto [first, last] = std::equal_range(childRows.begin(), childRows.end(), std::pair<qint64, int>(r.nos, 0),
+                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = first; it != last; ++it) {
+            const Row& child = rows[it->second];
             if (byNoS_.contains(child.nos)) continue;
             const int n = append(child.nos, classNodeText(child.name, child.code), kChildTag, top);
             nodes_[top].children << n;
@@ -203,7 +226,9 @@ void TreeModel::loadAccounts(dao::Database& db) {
         stack.pop_back();
         const Row& r = rows[s.row];
         if (byNoS_.contains(r.nos)) continue;
-        const int n = append(r.nos, accountNodeText(r.number, r.name), r.number, s.parent);
+        // The tag is a copy of its own: sharing the text read would keep every row's read text
+        // alive, scattered among the freed rows, and each later load would pay for the holes.
+        const int n = append(r.nos, accountNodeText(r.number, r.name), QString(r.number.constData(), r.number.size()), s.parent);
         if (s.parent < 0) placeTop(n);
         else nodes_[s.parent].children << n;
         push(r.nos, n);
