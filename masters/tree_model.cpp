@@ -1,10 +1,10 @@
 #include "masters/tree_model.h"
 
-#include "documents/doc_db.h"
 #include "runtime/functions.h"
 
 #include <QMimeData>
 #include <algorithm>
+#include <limits>
 
 namespace biz {
 
@@ -18,10 +18,56 @@ const QString kMime = QStringLiteral("application/x-tradedesk-tree-node");
 
 bool textBefore(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
 
+// A parent reference names the row whose NoS, written out, it equals as the database compares
+// texts (without regard to case and trailing blanks): a decimal number without leading zeros.
+// kNoNumber when it names none.
+constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
+qint64 referencedNumber(const QString& reference) {
+    qsizetype end = reference.size();
+    while (end > 0 && reference[end - 1] == QLatin1Char(' ')) --end;
+    const bool negative = end > 0 && reference[0] == QLatin1Char('-');
+    const qsizetype first = negative ? 1 : 0;
+    const qsizetype digits = end - first;
+    if (digits <= 0 || digits > 18 || (reference[first] == QLatin1Char('0') && (digits > 1 || negative))) return kNoNumber;
+    qint64 n = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        const char16_t c = reference[i].unicode();
+        if (c < u'0' || c > u'9') return kNoNumber;
+        n = n * 10 + (c - u'0');
+    }
+    return negative ? -n : n;
+}
+
+
+// The rows of a snapshot, counted before they are read, so that what holds them is sized once.
+size_t snapshotSize(dao::Recordset& rs) {
+    if (rs.Eof()) return 0;
+    rs.MoveLast();
+    const long count = rs.RecordCount();
+    rs.MoveFirst();
+    return size_t(std::max(count, 0L));
+}
+
+// The text without its leading and trailing blanks (U+0020 only, as runtime::Trim), uncopied.
+QStringView blankTrimmed(QStringView text) {
+    while (!text.isEmpty() && text.front() == QLatin1Char(' ')) text = text.mid(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' ')) text.chop(1);
+    return text;
+}
+
 }  // namespace
 
-QString classNodeText(const QString& name, const QString& code) { return name + QStringLiteral(": ") + runtime::Trim(code); }
-QString accountNodeText(const QString& number, const QString& name) { return number + QStringLiteral(": ") + name; }
+QString classNodeText(const QString& name, const QString& code) {
+    const QStringView trimmed = blankTrimmed(code);
+    QString text;
+    text.reserve(name.size() + 2 + trimmed.size());
+    return text.append(name).append(u": ").append(trimmed);
+}
+QString accountNodeText(const QString& number, const QString& name) {
+    QString text;
+    text.reserve(number.size() + 2 + name.size());
+    return text.append(number).append(u": ").append(name);
+}
 
 qint64 keyNumber(const QString& key) {
     qint64 n = 0;
@@ -86,6 +132,7 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
                                    dao::dbOpenSnapshot);
+        rows.reserve(snapshotSize(*rs));
         // The fields by their place in the select list: NoS, Index, Name, Index_ID.
         for (; !rs->Eof(); rs->MoveNext()) {
             const runtime::Variant parent = rs->Fields(3).Value();
@@ -95,25 +142,32 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     }
     beginLoad(KindTree::GoodsClasses);
     nodes_.reserve(rows.size());
+    byNoS_.reserve(qsizetype(rows.size()));
     // A class whose code makes it a top class is one, whatever its parent reference says: it is
     // shown once, never a second time under that parent.
-    QHash<qint64, QList<int>> childRows;
-    QList<int> topRows;
+    const auto isTop = [](const Row& r) { return blankTrimmed(r.code).size() == 2; };
+    std::vector<int> topRows;
     QSet<qint64> topNumbers;
     const int count = int(rows.size());
     for (int i = 0; i < count; ++i)
-        if (runtime::Trim(rows[i].code).size() == 2 && !topNumbers.contains(rows[i].nos)) {
-            topRows << i;
+        if (isTop(rows[i]) && !topNumbers.contains(rows[i].nos)) {
+            topRows.push_back(i);
             topNumbers.insert(rows[i].nos);
         }
+    // (parent NoS, row) of the sub-classes, sorted: each top class's rows are a run of it, in
+    // table order.
+    std::vector<std::pair<qint64, int>> childRows;
     for (int i = 0; i < count; ++i)
-        if (runtime::Trim(rows[i].code).size() != 2 && topNumbers.contains(rows[i].parent)) childRows[rows[i].parent] << i;
+        if (!isTop(rows[i]) && topNumbers.contains(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
+    std::sort(childRows.begin(), childRows.end());
     for (int i : topRows) {
         const Row& r = rows[i];
         const int top = append(r.nos, classNodeText(r.name, r.code), kTopTag, -1);
         placeTop(top);
-        for (int c : childRows.value(r.nos)) {
-            const Row& child = rows[c];
+        const auto [first, last] = std::equal_range(childRows.begin(), childRows.end(), std::pair<qint64, int>(r.nos, 0),
+                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = first; it != last; ++it) {
+            const Row& child = rows[it->second];
             if (byNoS_.contains(child.nos)) continue;
             const int n = append(child.nos, classNodeText(child.name, child.code), kChildTag, top);
             nodes_[top].children << n;
@@ -134,35 +188,50 @@ void TreeModel::loadAccounts(dao::Database& db) {
         QString name;
     };
     std::vector<Row> rows;
-    // The rows of each parent reference as the database compares texts, in table order.
-    QHash<QString, QList<int>> byParent;
+    // (the NoS a row's parent reference names, the row), sorted: the rows under each parent are
+    // a run of it, in table order.
+    std::vector<std::pair<qint64, int>> byParent;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenSnapshot);
+        rows.reserve(snapshotSize(*rs));
+        byParent.reserve(rows.capacity());
         for (; !rs->Eof(); rs->MoveNext()) {
-            byParent[docdb::textKey(textOf(rs->Fields(3).Value()))] << int(rows.size());
+            const qint64 parent = referencedNumber(textOf(rs->Fields(3).Value()));
+            if (parent != kNoNumber) byParent.emplace_back(parent, int(rows.size()));
             rows.push_back({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value())});
         }
     }
+    std::sort(byParent.begin(), byParent.end());
+    const auto childRows = [&](qint64 nos) {
+        return std::equal_range(byParent.begin(), byParent.end(), std::pair<qint64, int>(nos, 0),
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
+    };
     beginLoad(KindTree::Accounts);
     nodes_.reserve(rows.size());
+    byNoS_.reserve(qsizetype(rows.size()));
     // Depth first, a sub-tree complete before its next sibling, as node numbers count them. Each
     // row has one parent reference, so no row is reached twice and a loop is never entered.
     struct Step {
         int row;
         int parent;
     };
-    QList<Step> stack;
-    const QList<int> tops = byParent.value(docdb::textKey(QStringLiteral("0")));
-    for (auto it = tops.crbegin(); it != tops.crend(); ++it) stack.append({*it, -1});
-    while (!stack.isEmpty()) {
-        const Step s = stack.takeLast();
+    std::vector<Step> stack;
+    const auto push = [&](qint64 nos, int parent) {
+        const auto [first, last] = childRows(nos);
+        for (auto it = last; it != first;) stack.push_back({(--it)->second, parent});
+    };
+    push(0, -1);  // the top accounts: Index_ID "0"
+    while (!stack.empty()) {
+        const Step s = stack.back();
+        stack.pop_back();
         const Row& r = rows[s.row];
         if (byNoS_.contains(r.nos)) continue;
-        const int n = append(r.nos, accountNodeText(r.number, r.name), r.number, s.parent);
+        // The tag is a copy of its own: sharing the text read would keep every row's read text
+        // alive, scattered among the freed rows, and each later load would pay for the holes.
+        const int n = append(r.nos, accountNodeText(r.number, r.name), QString(r.number.constData(), r.number.size()), s.parent);
         if (s.parent < 0) placeTop(n);
         else nodes_[s.parent].children << n;
-        const QList<int> children = byParent.value(docdb::textKey(QString::number(r.nos)));
-        for (auto it = children.crbegin(); it != children.crend(); ++it) stack.append({*it, n});
+        push(r.nos, n);
     }
     for (TreeNode& n : nodes_) renumber(n.children);
     renumber(tops_);

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct AccountRow {
     const char* number;
     const char* name;
-    // "0" for a top account, "#n" for the NoS of the n-th row of the case, any other text as stored
+    // "0" for a top account, "#n" for the NoS of the n-th row of the case (with the text around it),
+    // any other text as stored
     const char* parent;
 };
 
@@ -77,9 +78,12 @@ TEST_P(AccountTreeLoading, NodesTextsAndSelection) {
     for (const AccountRow& r : GetParam().rows) {
         QString parent = QString::fromUtf8(r.parent);
         int target = 0;
-        if (parent.startsWith(QLatin1Char('#'))) {
-            target = parent.mid(1).toInt();
-            parent = target <= numbers.size() ? QString::number(numbers[target - 1]) : QStringLiteral("x");
+        if (const qsizetype hash = parent.indexOf(QLatin1Char('#')); hash >= 0) {
+            qsizetype end = hash + 1;
+            while (end < parent.size() && parent[end].isDigit()) ++end;
+            target = parent.mid(hash + 1, end - hash - 1).toInt();
+            parent = parent.left(hash) +
+                     (target <= numbers.size() ? QString::number(numbers[target - 1]) : QStringLiteral("x")) + parent.mid(end);
         }
         numbers << account(QString::fromUtf8(r.number), QString::fromUtf8(r.name), parent);
         if (target > numbers.size()) later.append({numbers.last(), target});
@@ -102,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1: 现金", "  11: 零钱", "    111: 硬币", "  12: 备用金", "2: 银行*"}},
         AccountCase{"parents 00 and blank 0 reach no top", {{"1", "甲", "00"}, {"2", "乙", " 0"}, {"3", "丙", "#1"}}, {}},
         AccountCase{"a loop never appears", {{"1", "甲", "#2"}, {"2", "乙", "#1"}, {"3", "丙", "0"}}, {"3: 丙*"}},
-        AccountCase{"texts untrimmed", {{" 7", "名 ", "0"}}, {" 7: 名 *"}}),
+        AccountCase{"texts untrimmed", {{" 7", "名 ", "0"}}, {" 7: 名 *"}},
+        // A reference names a row as the database compares texts: trailing blanks do not count,
+        // leading blanks and zeros do.
+        AccountCase{"references with blanks and zeros",
+                    {{"1", "甲", "0 "}, {"2", "乙", "#1  "}, {"3", "丙", " #1"}, {"4", "丁", "0#1"}, {"5", "戊", "#2"}},
+                    {"1: 甲*", "  2: 乙", "    5: 戊"}}),
     [](const auto& info) {
         QString name = QString::fromUtf8(info.param.what);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
