@@ -22,6 +22,12 @@ std::span<const IndexRow> businessLookupIndexes() {
         {"Jie2Suan4_Menu", "T5"},
         {"Jie2Suan4_Menu", "T24"},
         {"Jie2Suan4_Menu", "T49"},
+        // The goods ledger page starts from the lines of one goods item in each kind's documents.
+        {"Go4Jin4Dan1Ju4_All", "T5"},
+        {"Go4Jin4Tui4Chu1_All", "T5"},
+        {"Pi1Fa2Dan1Ju4_All", "T5"},
+        {"Pi1Fa1Tui4Hui2_All", "T5"},
+        {"SPCZDJ_All", "T5"},
         {"SPCZDJ", "T158"},
         {"SPCZDJ_All", "T158"},
         {"Go4Jin4Dan1Ju4", "T102"},
