@@ -44,6 +44,10 @@ void useBusiness(int lines) {
     business().lines = lines;
     biz::QueriesSession& session = benchsupport::session();
     session.setClock([] { return QDateTime(runtime::dateFromSerial(lastDay()), QTime(10, 0)); });
+    // Opening the report rebuilds the settlement list, which this program has not wired: its
+    // message is answered by script instead of waiting for a hand on a dialog.
+    platform::ScriptedServices ui;
+    ScopedServices scripted(ui);
     biz::OpenQueryTask(session, QStringLiteral("成品入仓库存日报表"));
     session.propertyBar().values().setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))),
                                             Variant(runtime::CStr(Variant::date(firstDay()))));
