@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QSet>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -209,6 +211,8 @@ const Measured kMeasured[] = {
     {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},
 };
 
+constexpr int kGoodsAnalysis = 18;  // its row in kMeasured
+
 // state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years;
 // state.range(2): the lines of the database.
 void Dao_RetailQuery(benchmark::State& state) {
@@ -332,6 +336,96 @@ BENCHMARK(Raw_RetailRead)
     ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, false); })
     ->Unit(benchmark::kMillisecond);
 
+// What the goods analysis reads, through the SQLite API: every line summed per goods, unit and
+// name, the goods and unit rows of their goods, every place's stock, the period's lines summed
+// alike, a row written per goods and the first screen read. Its own yardstick: by its definition
+// it reads every line and every place whatever the range.
+void Raw_GoodsAnalysis(benchmark::State& state) {
+    fixture(int(state.range(1)));
+    const double from = RetailFixture::range(state.range(0) == 1).first;
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    exec(raw, "CREATE TEMP TABLE Result (T5 TEXT, T10 TEXT, T245 REAL, T254 REAL, T259 REAL, T252 REAL, T95 REAL, T56 REAL)");
+    auto readAll = [&](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row, double bound = -1) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
+        if (bound >= 0) sqlite3_bind_double(st, 1, bound);
+        while (sqlite3_step(st) == SQLITE_ROW) row(st);
+        sqlite3_finalize(st);
+    };
+    const QByteArray sums =
+        "SELECT T5, T10, T17, Min(NoS), Count(*), Sum(T14), Sum(T51 * T15 * (100 - IfNull(T52, 0)) / 100), Sum(T51) "
+        "FROM Gui4Tai2Ling2Shou4Dan1Ju4_All";
+    for (auto _ : state) {
+        struct Figures {
+            double lines = 0, sales = 0, discount = 0, quantity = 0;
+        };
+        QHash<QByteArray, Figures> total, period;
+        auto add = [](QHash<QByteArray, Figures>& to) {
+            return [&to](sqlite3_stmt* st) {
+                Figures& f = to[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))];
+                f.lines += sqlite3_column_double(st, 4);
+                f.sales += sqlite3_column_double(st, 5);
+                f.discount += sqlite3_column_double(st, 6);
+                f.quantity += sqlite3_column_double(st, 7);
+            };
+        };
+        readAll(sums + " GROUP BY T5, T10, T17", add(total));
+        QHash<QByteArray, double> costs, factors, stock;
+        readAll("SELECT T5, T54 FROM Shang1Pin3 WHERE T5 IN (SELECT DISTINCT T5 FROM Gui4Tai2Ling2Shou4Dan1Ju4_All)", [&](sqlite3_stmt* st) {
+            costs.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), sqlite3_column_double(st, 1));
+        });
+        readAll("SELECT T5, T17, T99 FROM Ji4Liang2Gui1Ge2 WHERE T5 IN (SELECT DISTINCT T5 FROM Gui4Tai2Ling2Shou4Dan1Ju4_All)",
+                [&](sqlite3_stmt* st) {
+                    factors.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+                                       reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                   sqlite3_column_double(st, 2));
+                });
+        QList<QByteArray> places;
+        readAll("SELECT [Index] FROM Huo4Wei4", [&](sqlite3_stmt* st) {
+            places << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        });
+        for (const QByteArray& place : places) {
+            QSet<QByteArray> seen;
+            readAll("SELECT T5, T55 FROM Huo4Wei4_" + place, [&](sqlite3_stmt* st) {
+                const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (seen.contains(code)) return;
+                seen.insert(code);
+                stock[code] += sqlite3_column_double(st, 1);
+            });
+        }
+        readAll(sums + " WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ?) GROUP BY T5, T10, T17",
+                add(period), from);
+        exec(raw, "BEGIN");
+        exec(raw, "DELETE FROM Result");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO Result VALUES (?, '商品', ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+        for (auto it = period.cbegin(); it != period.cend(); ++it) {
+            const double cost = costs.value(it.key(), 1);
+            sqlite3_bind_text(insert, 1, it.key().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 2, it->lines);
+            sqlite3_bind_double(insert, 3, it->sales);
+            sqlite3_bind_double(insert, 4, it->discount);
+            sqlite3_bind_double(insert, 5, it->quantity * factors.value(it.key() + "个", 1));
+            sqlite3_bind_double(insert, 6, it->sales - it->quantity * cost);
+            sqlite3_bind_double(insert, 7, stock.value(it.key()) * cost);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec(raw, "COMMIT");
+        readAll("SELECT * FROM Result LIMIT 64", [](sqlite3_stmt* st) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        });
+        benchmark::DoNotOptimize(total);
+    }
+    exec(raw, "DROP TABLE Result");
+    sqlite3_close_v2(raw);
+    state.SetLabel(state.range(0) ? "month" : "years");
+}
+BENCHMARK(Raw_GoodsAnalysis)
+    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, false); })
+    ->Unit(benchmark::kMillisecond);
+
 // After the runs, per query, range and size: the median time, its ratio to the raw read of the
 // same range and size, and the growth from the smallest size to the largest.
 class RetailReporter : public PairedRatioReporter {
@@ -358,7 +452,9 @@ public:
                 std::vector<double> times;
                 for (int lines : all) {
                     const double dao = find("Dao_RetailQuery/" + std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines));
-                    const double raw = find("Raw_RetailRead/" + std::to_string(month) + "/" + std::to_string(lines));
+                    // The goods analysis against its own yardstick, every other query against the range's read.
+                    const std::string yardstick = q == kGoodsAnalysis ? "Raw_GoodsAnalysis/" : "Raw_RetailRead/";
+                    const double raw = find(yardstick + std::to_string(month) + "/" + std::to_string(lines));
                     std::printf(" %13.1f %6.2f", dao, raw > 0 ? dao / raw : 0.0);
                     times.push_back(dao);
                 }

@@ -523,7 +523,9 @@ void pastGoodsSales(QueryRun& run) {
     for (; !lines->Eof(); lines->MoveNext()) {
         const Variant day = lines->Value(QStringLiteral("Day"));
         const Variant code = lines->Value(QStringLiteral("T5"));
-        const QString key = daily ? groupKey(QList<Variant>{day, code}) : groupKey(code);
+        // A day keys by its serial number: the same grouping as its text, without formatting a date a line.
+        const QString key = daily ? (filled(day) ? QString::number(runtime::CDbl(day), 'g', 17) : groupKey(day)) + QChar(2) + groupKey(code)
+                                  : groupKey(code);
         const RetailLine line = lineOf(*lines);
         const LineFigures f = valuation.value(line);
         int index = indexOf.value(key, -1);
@@ -541,7 +543,7 @@ void pastGoodsSales(QueryRun& run) {
                 r.unit = lines->Value(QStringLiteral("T17"));
                 r.price = lines->Value(QStringLiteral("T15"));
             }
-            rows.push_back(r);
+            rows.push_back(std::move(r));
         }
         Row& r = rows[size_t(index)];
         r.base += f.base;
