@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,16 +31,38 @@ const QString kBlank = QStringLiteral(" ");
 // A document whose rows cannot be formed: it stays untaken and is named at the end.
 struct Unformable {};
 
-using Row = QHash<QString, Variant>;
+// A row read from a recordset: its values by position, with the positions of the columns (by
+// upper-case name) shared by every row of that recordset. A pass holds all its headers at once,
+// so a row is kept small.
+struct Row {
+    std::shared_ptr<const QHash<QString, int>> columns;
+    std::vector<Variant> values;
+};
 
-Row readRow(dao::Recordset& rs) {
-    Row row;
+std::shared_ptr<const QHash<QString, int>> columnsOf(dao::Recordset& rs) {
+    auto columns = std::make_shared<QHash<QString, int>>();
     const QStringList names = rs.FieldNames();
-    for (int i = 0; i < names.size(); ++i) row.insert(names[i].toUpper(), rs.Fields(i).Value());
+    // Two columns of one name: the last is the one read, as a row keyed by name would keep it.
+    for (int i = 0; i < names.size(); ++i) columns->insert(names[i].toUpper(), i);
+    return columns;
+}
+
+Row readRow(dao::Recordset& rs, const std::shared_ptr<const QHash<QString, int>>& columns) {
+    Row row;
+    row.columns = columns;
+    const int n = rs.FieldCount();
+    row.values.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) row.values.push_back(rs.Fields(i).Value());
     return row;
 }
 
-Variant valueIn(const Row& row, const QString& field) { return row.value(field.toUpper()); }
+Row readRow(dao::Recordset& rs) { return readRow(rs, columnsOf(rs)); }
+
+Variant valueIn(const Row& row, const QString& field) {
+    if (!row.columns) return Variant();
+    const auto at = row.columns->constFind(field.toUpper());
+    return at == row.columns->constEnd() ? Variant() : row.values[size_t(*at)];
+}
 double numberIn(const Row& row, const QString& field) {
     const Variant v = valueIn(row, field);
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
@@ -174,6 +197,7 @@ private:
     void runPass(const SettlementPass& pass) {
         const TaskKind& kind = taskKind(pass.kind);
         const QString lineTable = lineTableOf(kind);
+        lineColumns_.reset();
         if (pass.perLine || pass.kind == TaskKindId::Stocktaking) db_.EnsureLookupIndex(lineTable, kind.numberField);
         db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("Jie2Suan4"));
         // Each document's mark finds its header by its key.
@@ -182,7 +206,8 @@ private:
         {
             auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where Jie2Suan4 = 0").arg(dao::SqlName(kind.headerTable)),
                                         dao::dbOpenSnapshot);
-            for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs));
+            const auto columns = columnsOf(*rs);
+            for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs, columns));
         }
         for (const Row& header : headers) {
             const QString number = textIn(header, kind.numberField);
@@ -213,7 +238,9 @@ private:
         if (pass.perLine) {
             auto lines = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(lineTable), kind.numberField),
                                            dao::dbOpenSnapshot, 0, {valueIn(header, kind.numberField)});
-            for (; !lines->Eof(); lines->MoveNext()) rows.push_back(lineRow(pass, kind, header, readRow(*lines)));
+            // Every document of the pass reads its lines by one statement: the same columns.
+            if (!lineColumns_) lineColumns_ = columnsOf(*lines);
+            for (; !lines->Eof(); lines->MoveNext()) rows.push_back(lineRow(pass, kind, header, readRow(*lines, lineColumns_)));
         } else {
             rows.push_back(documentRow(pass, kind, lineTable, header));
         }
@@ -369,6 +396,7 @@ private:
     const QString debit_, credit_;
     QSet<QString> tables_;
     QHash<QString, double> factors_;
+    std::shared_ptr<const QHash<QString, int>> lineColumns_;
     std::optional<std::pair<QString, QString>> cashAccount_;
     // The cash book's last entry: the build holds the write lock, so no one else appends to it.
     std::optional<BookTail> cashTail_;

@@ -43,6 +43,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -143,7 +144,22 @@ void TaskListView::showItems() {
     {
         const QScopedValueRollback<bool> following(following_, true);
         QListWidget::clear();
-        for (int row = 0; row < model_.count(); ++row) showItem(row);
+        const QList<TaskListItem>& listed = model_.items();
+        QStringList labels;
+        labels.reserve(listed.size());
+        for (const TaskListItem& item : listed) labels << item.text;
+        // The whole list in one insertion. Keys, tags and the picture are given before the view
+        // has laid out or painted any item, so it need not hear of each one.
+        QListWidget::insertItems(0, labels);
+        if (picture_.isNull() && !listed.isEmpty()) picture_ = itemPicture(this);
+        const QSignalBlocker quiet(QListWidget::model());
+        for (int row = 0; row < listed.size(); ++row) {
+            QListWidgetItem* shown = item(row);
+            shown->setData(kKeyRole, listed.at(row).key);
+            shown->setData(kTagRole, listed.at(row).tag);
+            shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            shown->setIcon(picture_);
+        }
     }
     showSelection();
 }
