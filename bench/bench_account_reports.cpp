@@ -536,13 +536,7 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     registerAll();
-    // Each size is generated once and the cases run in their order, the smaller size first.
-    std::vector<char*> args(argv, argv + argc);
-    static char once[] = "--benchmark_repetitions=1";
-    static char inOrder[] = "--benchmark_enable_random_interleaving=false";
-    args.push_back(once);
-    args.push_back(inOrder);
-    return benchsupport::runBenchmarks(int(args.size()), args.data(), [] {
+    return benchsupport::runBenchmarksOnceInOrder(argc, argv, [] {
         if (openSize) closeProgramFolder();
         businesses().clear();
     });

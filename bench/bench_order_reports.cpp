@@ -145,12 +145,7 @@ void registerCases() {
 
 int main(int argc, char** argv) {
     registerCases();
-    std::vector<char*> args(argv, argv + argc);
-    static char once[] = "--benchmark_repetitions=1";
-    static char inOrder[] = "--benchmark_enable_random_interleaving=false";
-    args.push_back(once);
-    args.push_back(inOrder);
-    return benchsupport::runBenchmarks(int(args.size()), args.data(), [] {
+    return benchsupport::runBenchmarksOnceInOrder(argc, argv, [] {
         if (business().lines) closeProgramFolder();
         business().lines = 0;
     });

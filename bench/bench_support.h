@@ -236,4 +236,16 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     return 0;
 }
 
+// For benchmarks whose cases generate a large database once per size and must run in their
+// order, smaller size first: one repetition, no interleaving.
+inline int runBenchmarksOnceInOrder(int argc, char** argv, const std::function<void()>& cleanUp = {},
+                                    PairedRatioReporter* reporter = nullptr) {
+    std::vector<char*> args(argv, argv + argc);
+    static char once[] = "--benchmark_repetitions=1";
+    static char inOrder[] = "--benchmark_enable_random_interleaving=false";
+    args.push_back(once);
+    args.push_back(inOrder);
+    return runBenchmarks(int(args.size()), args.data(), cleanUp, reporter);
+}
+
 }  // namespace benchsupport

@@ -215,13 +215,8 @@ private:
 
 int main(int argc, char** argv) {
     registerCases();
-    std::vector<char*> args(argv, argv + argc);
-    static char once[] = "--benchmark_repetitions=1";
-    static char inOrder[] = "--benchmark_enable_random_interleaving=false";
-    args.push_back(once);
-    args.push_back(inOrder);
     static TradeReporter reporter;
-    return benchsupport::runBenchmarks(int(args.size()), args.data(), [] {
+    return benchsupport::runBenchmarksOnceInOrder(argc, argv, [] {
         if (openShape().first) closeProgramFolder();
         openShape() = {0, 0};
     }, &reporter);
