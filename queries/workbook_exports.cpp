@@ -13,8 +13,10 @@
 #include "workspace/task_kinds.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <functional>
+#include <optional>
 
 namespace biz {
 
@@ -143,6 +145,21 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
+        // Every code's stock is summed over the places once for the run instead of once per goods;
+        // a place that cannot be read, or a total that meets an empty quantity, leaves the goods to
+        // its own lookup, which meets the error where it always did.
+        std::optional<QHash<QString, Variant>> everyStock;
+        try {
+            everyStock = SumAllGoodsStock();
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        const auto stockOf = [&](const QString& code) {
+            if (!everyStock || code.isEmpty()) return SumKnownGoodsStock(code);
+            const auto found = everyStock->constFind(GoodsStockKey(code));
+            if (found == everyStock->constEnd()) return 0.0;
+            return found->isNull() ? SumKnownGoodsStock(code) : found->toDouble();
+        };
         for (; !goods->Eof(); goods->MoveNext()) {
             platform::SetPointer(platform::Pointer::Busy);
             ++count;
@@ -167,7 +184,7 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             });
             double stock = 0;
             passOver([&] {
-                stock = runtime::Round(Variant(SumKnownGoodsStock(code)), 4).toDouble();
+                stock = runtime::Round(Variant(stockOf(code)), 4).toDouble();
                 book.setNumber(r, o + 8, stock);
             });
             passOver([&] {
