@@ -2,9 +2,11 @@
 
 #include "dao/dao.h"
 #include "documents/doc_db.h"
+#include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
 
 #include <QStringList>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -132,17 +134,15 @@ Variant evaluate(const QString& e) {
     return Variant(sum);
 }
 
-Variant factorOf(dao::Database& db, const QString& goodsCode, const QString& unitName, QStringList& chain) {
+// A unit row of a goods item: its formula as stored and its name as stored; false when the goods
+// item has no such unit.
+using UnitRowLookup = std::function<bool(const QString& goodsCode, const QString& unitName, QString& formula, QString& storedName)>;
+
+Variant factorOf(const UnitRowLookup& lookup, const QString& goodsCode, const QString& unitName, QStringList& chain) {
     QString formula;
     QString storedName;
-    {
-        // Bound: the lookups of every unit of every goods item share one statement.
-        auto rs = db.OpenRecordset(QStringLiteral("Select T17, T318 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"),
-                                   dao::dbOpenSnapshot, 0, {Variant(goodsCode), Variant(unitName)});
-        if (rs->Eof()) return Variant(unitmsg::kUnknownUnit + unitName);
-        formula = runtime::Trim(rs->Value(QStringLiteral("T318")).displayText());
-        storedName = rs->Value(QStringLiteral("T17")).displayText();
-    }
+    if (!lookup(goodsCode, unitName, formula, storedName)) return Variant(unitmsg::kUnknownUnit + unitName);
+    formula = runtime::Trim(formula);
     if (formula == QStringLiteral("1")) return Variant(1.0);
 
     // A unit that is still being worked out further up refers to itself: its factor would need
@@ -167,7 +167,7 @@ Variant factorOf(dao::Database& db, const QString& goodsCode, const QString& uni
         }
         int end = i;
         while (end < n && !endsUnitName(formula[end])) ++end;
-        const Variant factor = factorOf(db, goodsCode, formula.mid(i, end - i), chain);
+        const Variant factor = factorOf(lookup, goodsCode, formula.mid(i, end - i), chain);
         if (factor.isString()) return factor;
         if (factor.rawNumber() == 0) return Variant(0.0);
         expression += factorText(factor.rawNumber());
@@ -186,8 +186,50 @@ Variant EvaluateFormula(const QString& expression) {
 }
 
 Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
+    dao::Database& db = docdb::business();
+    const UnitRowLookup lookup = [&db](const QString& goods, const QString& unit, QString& formula, QString& storedName) {
+        // Bound: the lookups of every unit of every goods item share one statement.
+        auto rs = db.OpenRecordset(QStringLiteral("Select T17, T318 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"),
+                                   dao::dbOpenSnapshot, 0, {Variant(goods), Variant(unit)});
+        if (rs->Eof()) return false;
+        formula = rs->Value(QStringLiteral("T318")).displayText();
+        storedName = rs->Value(QStringLiteral("T17")).displayText();
+        return true;
+    };
     QStringList chain;
-    return factorOf(docdb::business(), goodsCode, unitName, chain);
+    return factorOf(lookup, goodsCode, unitName, chain);
+}
+
+namespace {
+
+QString unitRowKey(const QString& goodsCode, const QString& unitName) {
+    return docdb::textKey(goodsCode) + QChar(0x1f) + docdb::textKey(unitName);
+}
+
+}  // namespace
+
+UnitFactorTable::UnitFactorTable(dao::Database& db) {
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant goods = rs->Value(QStringLiteral("T5"));
+        const Variant unit = rs->Value(QStringLiteral("T17"));
+        if (goods.isNull() || unit.isNull()) continue;  // an equality never finds them
+        // The first row of a goods item and unit counts, as the lookup's first row does.
+        const QString key = unitRowKey(goods.displayText(), unit.displayText());
+        if (!rows_.contains(key)) rows_.insert(key, UnitRow{rs->Value(QStringLiteral("T318")).displayText(), unit.displayText()});
+    }
+}
+
+Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitName) const {
+    const UnitRowLookup lookup = [this](const QString& goods, const QString& unit, QString& formula, QString& storedName) {
+        const auto found = rows_.constFind(unitRowKey(goods, unit));
+        if (found == rows_.constEnd()) return false;
+        formula = found->formula;
+        storedName = found->storedName;
+        return true;
+    };
+    QStringList chain;
+    return factorOf(lookup, goodsCode, unitName, chain);
 }
 
 double GetUnitFactorValue(const QString& goodsCode, const QString& unitName) {

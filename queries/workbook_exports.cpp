@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "data/user_rights.h"
 #include "documents/goods_stock.h"
+#include "documents/unit_factor_table.h"
 #include "documents/unit_factors.h"
 #include "platform/platform.h"
 #include "platform/workbook.h"
@@ -160,6 +161,17 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             if (found == everyStock->constEnd()) return 0.0;
             return found->isNull() ? SumKnownGoodsStock(code) : found->toDouble();
         };
+        // The unit rows too are read once for the run; should they fail to read, each factor is
+        // looked up on its own and meets the error there.
+        std::optional<UnitFactorTable> units;
+        try {
+            units.emplace(db);
+        } catch (const dao::DaoError&) {
+        } catch (const runtime::RuntimeError&) {
+        }
+        const auto unitFactor = [&](const QString& code, const QString& unit) {
+            return units ? units->factor(code, unit) : GetUnitFactor(code, unit);
+        };
         for (; !goods->Eof(); goods->MoveNext()) {
             platform::SetPointer(platform::Pointer::Busy);
             ++count;
@@ -173,14 +185,14 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             passOver([&] { writeValue(book, r, o + 1, goods->Value(QStringLiteral("T10"))); });
             passOver([&] { writeValue(book, r, o + 2, goods->Value(QStringLiteral("T100"))); });
             // The factors go in as they come: a number, or the message of a unit the goods lacks.
-            passOver([&] { writeValue(book, r, o + 3, GetUnitFactor(code, QStringLiteral("令件"))); });
-            passOver([&] { writeValue(book, r, o + 4, GetUnitFactor(code, QStringLiteral("令包"))); });
+            passOver([&] { writeValue(book, r, o + 3, unitFactor(code, QStringLiteral("令件"))); });
+            passOver([&] { writeValue(book, r, o + 4, unitFactor(code, QStringLiteral("令包"))); });
             passOver([&] { writeValue(book, r, o + 5, goods->Value(QStringLiteral("T59"))); });
             passOver([&] {
-                if (const auto v = perUnit(GetUnitFactor(code, QStringLiteral("吨")), price)) book.setNumber(r, o + 6, *v);
+                if (const auto v = perUnit(unitFactor(code, QStringLiteral("吨")), price)) book.setNumber(r, o + 6, *v);
             });
             passOver([&] {
-                if (const auto v = perUnit(GetUnitFactor(code, QStringLiteral("令")), price)) book.setNumber(r, o + 7, *v);
+                if (const auto v = perUnit(unitFactor(code, QStringLiteral("令")), price)) book.setNumber(r, o + 7, *v);
             });
             double stock = 0;
             passOver([&] {

@@ -3,6 +3,7 @@
 
 #include "dao/dao.h"
 #include "data/upgrade.h"
+#include "documents/unit_factor_table.h"
 #include "documents/unit_factors.h"
 #include "tests/support/database_fixture.h"
 
@@ -107,9 +108,14 @@ TEST_F(UnitFactorTest, FactorsThroughNamedUnits) {
         {"G1", "自", cycle("自")},
         {"G1", "O'Brien", unknown("O'Brien")},  // an apostrophe in a name is quoted, not an error
     };
-    for (const Case& c : cases)
+    // The table read once answers as the lookups do.
+    const biz::UnitFactorTable table(dataDb());
+    for (const Case& c : cases) {
         EXPECT_EQ(show(biz::GetUnitFactor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
             << c.goods << " " << c.unit;
+        EXPECT_EQ(show(table.factor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
+            << "table: " << c.goods << " " << c.unit;
+    }
 }
 
 TEST_F(UnitFactorTest, FactorValueIsANumberOrATypeMismatch) {
