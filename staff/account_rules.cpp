@@ -4,6 +4,7 @@
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "staff/staff_manager.h"
+#include "staff/staff_row.h"
 
 #include <cmath>
 
@@ -64,24 +65,15 @@ std::optional<AccountRules> loadAccountRules(dao::Database& business, const QStr
 }
 
 bool saveAccountRules(dao::Database& business, const QString& number, const AccountRules& r) {
-    bool stored = false;
-    runDatabaseStep(kStaffErrorTag, [&] {
-        auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset,
-                                         dao::dbDenyWrite, {Variant(number)});
-        stored = !rs->Eof();
-        if (!stored) return;
-        const QString values[13] = {
-            yesNo(!r.expires), yesNo(r.expires), accountRuleDateText(r.lastDay),
-            yesNo(!r.hoursLimited), yesNo(r.hoursLimited), accountRuleTimeText(r.from), accountRuleTimeText(r.to),
-            yesNo(!r.locks), yesNo(r.locks), r.failures,
-            yesNo(!r.timedLock), yesNo(r.timedLock), r.minutes,
-        };
-        rs->Edit();
-        for (int i = 0; i < 13; ++i) rs->SetValue(QStringLiteral("ZH%1").arg(i + 1), Variant(values[i]));
-        rs->Update();
-        rs->Close();
+    const QString values[13] = {
+        yesNo(!r.expires), yesNo(r.expires), accountRuleDateText(r.lastDay),
+        yesNo(!r.hoursLimited), yesNo(r.hoursLimited), accountRuleTimeText(r.from), accountRuleTimeText(r.to),
+        yesNo(!r.locks), yesNo(r.locks), r.failures,
+        yesNo(!r.timedLock), yesNo(r.timedLock), r.minutes,
+    };
+    return editStaffRow(business, number, [&](dao::Recordset& rs) {
+        for (int i = 0; i < 13; ++i) rs.SetValue(QStringLiteral("ZH%1").arg(i + 1), Variant(values[i]));
     });
-    return stored;
 }
 
 }  // namespace biz

@@ -5,6 +5,7 @@
 #include "runtime/functions.h"
 #include "runtime/secret.h"
 #include "staff/staff_manager.h"
+#include "staff/staff_row.h"
 
 namespace biz {
 
@@ -191,19 +192,7 @@ bool saveStaffForm(dao::Database& business, const StaffForm& form) {
 }
 
 bool storeStaffPhoto(dao::Database& business, const QString& number, const QByteArray& photo) {
-    bool stored = false;
-    runDatabaseStep(kStaffErrorTag, [&] {
-        auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset,
-                                         dao::dbDenyWrite, {Variant(number)});
-        stored = !rs->Eof();
-        if (stored) {
-            rs->Edit();
-            rs->SetValue(QStringLiteral("PictureField"), Variant(photo));
-            rs->Update();
-        }
-        rs->Close();
-    });
-    return stored;
+    return editStaffRow(business, number, [&](dao::Recordset& rs) { rs.SetValue(QStringLiteral("PictureField"), Variant(photo)); });
 }
 
 }  // namespace biz

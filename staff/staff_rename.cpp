@@ -5,6 +5,7 @@
 #include "runtime/functions.h"
 #include "staff/staff_editor.h"
 #include "staff/staff_manager.h"
+#include "staff/staff_row.h"
 
 namespace biz {
 
@@ -79,22 +80,13 @@ AuditFlags loadAuditFlags(dao::Database& business, const QString& number) {
 }
 
 bool saveAuditFlags(dao::Database& business, const QString& number, const AuditFlags& flags) {
-    bool stored = false;
-    runDatabaseStep(kStaffErrorTag, [&] {
-        auto rs = business.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenDynaset,
-                                         dao::dbDenyWrite, {Variant(number)});
-        stored = !rs->Eof();
-        if (!stored) return;
-        auto yesNo = [](bool on) { return Variant(on ? QStringLiteral("-1") : QStringLiteral("0")); };
-        auto oneZero = [](bool on) { return Variant(on ? QStringLiteral("1") : QStringLiteral("0")); };
-        rs->Edit();
-        rs->SetValue(QStringLiteral("SH1"), yesNo(flags.noAudit));
-        rs->SetValue(QStringLiteral("SH2"), yesNo(flags.audit));
-        for (int i = 0; i < 3; ++i) rs->SetValue(QStringLiteral("SH%1").arg(i + 3), oneZero(flags.events[i]));
-        rs->Update();
-        rs->Close();
+    auto yesNo = [](bool on) { return Variant(on ? QStringLiteral("-1") : QStringLiteral("0")); };
+    auto oneZero = [](bool on) { return Variant(on ? QStringLiteral("1") : QStringLiteral("0")); };
+    return editStaffRow(business, number, [&](dao::Recordset& rs) {
+        rs.SetValue(QStringLiteral("SH1"), yesNo(flags.noAudit));
+        rs.SetValue(QStringLiteral("SH2"), yesNo(flags.audit));
+        for (int i = 0; i < 3; ++i) rs.SetValue(QStringLiteral("SH%1").arg(i + 3), oneZero(flags.events[i]));
     });
-    return stored;
 }
 
 }  // namespace biz
