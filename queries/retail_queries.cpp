@@ -7,6 +7,7 @@
 #include "dao/dao.h"
 #include "documents/doc_db.h"
 #include "documents/goods_stock.h"
+#include "documents/goods_stock_totals.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
@@ -722,20 +723,8 @@ void goodsRetailAnalysis(QueryRun& run) {
         f.profit += l.sales - v.cost.value_or(0);
     };
     // Each goods' stock is summed over the places once a run, for the total and for its row alike.
-    // The places are read whole once rather than once per goods; a place that cannot be read leaves
-    // each goods to its own lookup, which meets the same error where the Part meets it.
-    std::optional<QHash<QString, Variant>> everyStock;
-    try {
-        everyStock = SumAllGoodsStock();
-    } catch (const dao::DaoError&) {
-    } catch (const runtime::RuntimeError&) {
-    }
-    auto goodsStock = [&](const QString& code) {
-        if (!everyStock) return SumGoodsStock(code);
-        const auto found = everyStock->constFind(GoodsStockKey(code));
-        if (found == everyStock->constEnd()) return 0.0;
-        return found->isNull() ? SumGoodsStock(code) : found->toDouble();  // an empty quantity raises as a lookup does
-    };
+    const GoodsStockTotals everyStock(SumGoodsStock);
+    auto goodsStock = [&](const QString& code) { return everyStock.of(code); };
     QHash<QString, double> stockValues;
     auto stockValue = [&](const QString& code) {
         const QString key = groupKey(Variant(code));

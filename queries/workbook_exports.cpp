@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "data/user_rights.h"
 #include "documents/goods_stock.h"
+#include "documents/goods_stock_totals.h"
 #include "documents/unit_factor_table.h"
 #include "documents/unit_factors.h"
 #include "platform/platform.h"
@@ -146,21 +147,9 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
-        // Every code's stock is summed over the places once for the run instead of once per goods;
-        // a place that cannot be read, or a total that meets an empty quantity, leaves the goods to
-        // its own lookup, which meets the error where it always did.
-        std::optional<QHash<QString, Variant>> everyStock;
-        try {
-            everyStock = SumAllGoodsStock();
-        } catch (const dao::DaoError&) {
-        } catch (const runtime::RuntimeError&) {
-        }
-        const auto stockOf = [&](const QString& code) {
-            if (!everyStock || code.isEmpty()) return SumKnownGoodsStock(code);
-            const auto found = everyStock->constFind(GoodsStockKey(code));
-            if (found == everyStock->constEnd()) return 0.0;
-            return found->isNull() ? SumKnownGoodsStock(code) : found->toDouble();
-        };
+        // Every code's stock is summed over the places once for the run instead of once per goods.
+        const GoodsStockTotals everyStock(SumKnownGoodsStock);
+        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
         // The unit rows too are read once for the run; should they fail to read, each factor is
         // looked up on its own and meets the error there.
         std::optional<UnitFactorTable> units;

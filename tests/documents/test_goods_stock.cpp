@@ -7,6 +7,7 @@
 #include "tests/support/property_rows.h"
 #include "documents/doc_db.h"
 #include "documents/goods_stock.h"
+#include "documents/goods_stock_totals.h"
 #include "runtime/functions.h"
 #include "tests/support/database_fixture.h"
 
@@ -101,6 +102,8 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
     }
+    // The totals read at once leave such a code to its own lookup, which meets the error.
+    EXPECT_THROW(biz::GoodsStockTotals(biz::SumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
     place(9, false);
     try {
         biz::SumGoodsStock(QStringLiteral("A1"));
@@ -109,6 +112,9 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
         EXPECT_EQ(e.number(), 3078);
     }
     EXPECT_THROW(biz::SumAllGoodsStock(), dao::DaoError);
+    // A place that cannot be read leaves every code to its own lookup.
+    const biz::GoodsStockTotals totals(biz::SumGoodsStock);
+    EXPECT_THROW(totals.of(QStringLiteral("A1")), dao::DaoError);
 }
 
 TEST_F(StockTest, FullRecomputeWritesEveryGoodsTotal) {
