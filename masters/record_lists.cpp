@@ -16,7 +16,6 @@
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
-#include <QSet>
 
 namespace biz::masters {
 
@@ -251,28 +250,23 @@ RecordLists::RecordLists(DocumentSession& session, RecordNeighbours& neighbours)
 
 void RecordLists::fillList(const RecordKind& kind) {
     QList<TaskListItem> items;
-    QSet<QString> listed;
     dao::Database& db = docdb::business();
-    // The two columns the list shows, in table order.
+    // The two columns the list shows, in table order. Read as the table's own rows, a block at a
+    // time, rather than as a copy of every row made before the first is listed.
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + dao::SqlName(kind.keyField) + QStringLiteral(", ") +
                                    dao::SqlName(kind.textField) + QStringLiteral(" From ") + dao::SqlName(kind.table),
-                               dao::dbOpenSnapshot);
+                               dao::dbOpenDynaset, dao::dbReadOnly);
     while (!rs->Eof()) {
-        const QString key = text(rs->Fields(0).Value()) + kind.keySuffix;
         QString name = text(rs->Fields(1).Value());
         if (kind.trimText) name = runtime::Trim(name);
-        if (listed.contains(key)) {
-            // A second record under a key already listed cannot be told apart in the list: it is
-            // left out (and left alone in the table) and noted for whoever keeps the data.
-            WriteOperationLog(kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
-        } else {
-            listed.insert(key);
-            items.append(TaskListItem{key, std::move(name), QString()});
-        }
+        items.append(TaskListItem{text(rs->Fields(0).Value()) + kind.keySuffix, std::move(name), QString()});
         rs->MoveNext();
     }
     rs->Close();
-    session_.taskBarList().setItems(items);
+    // A second record under a key already listed cannot be told apart in the list: it is left out
+    // (and left alone in the table) and noted for whoever keeps the data.
+    for (const QString& key : session_.taskBarList().setItemsDroppingRepeats(std::move(items)))
+        WriteOperationLog(kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
 }
 
 void RecordLists::command(const QString& menu, const QString& item) {

@@ -18,6 +18,30 @@ void TaskBarList::setItems(const QList<TaskListItem>& items) {
     Q_EMIT itemsReset();
 }
 
+QStringList TaskBarList::setItemsDroppingRepeats(QList<TaskListItem>&& items) {
+    QStringList dropped;
+    // The key index is built once, by the pass that finds the repeats.
+    rows_.clear();
+    rows_.reserve(items.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qsizetype before = rows_.size();
+        int& row = rows_[items[i].key];
+        if (rows_.size() == before) {
+            dropped << items[i].key;
+            continue;
+        }
+        row = int(kept);
+        if (kept != i) items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+    items_ = std::move(items);
+    selected_ = items_.isEmpty() ? -1 : 0;
+    Q_EMIT itemsReset();
+    return dropped;
+}
+
 bool TaskBarList::add(const TaskListItem& item) {
     if (rowOfKey(item.key) >= 0) return false;
     items_.append(item);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace biz {
 
@@ -38,6 +39,9 @@ public:
 
     // Replaces every item, in order; the first becomes the selected one (none for an empty list).
     void setItems(const QList<TaskListItem>& items);
+    // setItems for a list read from a table, which may hold a key twice: an item whose key an
+    // earlier item has is left out. Answers the keys left out, once per item left out.
+    QStringList setItemsDroppingRepeats(QList<TaskListItem>&& items);
     // ListItems.Add: false (and nothing added) when the key is listed already. The selection stays.
     bool add(const TaskListItem& item);
     // Removes the item of that row; the item after it (or the one before the last) is then the

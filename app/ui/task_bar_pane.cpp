@@ -27,6 +27,7 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
+#include <QAbstractListModel>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -110,7 +111,86 @@ TaskBarLayout taskBarLayout(const TaskBarLayoutInput& in) {
 
 // ---------------------------------------------------------------- the list
 
-TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(parent), model_(model) {
+// The task-bar list as the view reads it: each row answered from the list's own items when the
+// view asks for it. The row count is held apart from the list, which has already changed when
+// it tells of a change: the view hears the count move only between the model's begin and end.
+class TaskListItems : public QAbstractListModel {
+public:
+    TaskListItems(TaskBarList& list, QObject* parent) : QAbstractListModel(parent), list_(list), count_(list.count()) {
+        connect(&list_, &TaskBarList::itemsReset, this, [this] {
+            beginResetModel();
+            count_ = list_.count();
+            highlight_ = -1;
+            endResetModel();
+        });
+        connect(&list_, &TaskBarList::itemAdded, this, [this](int row) {
+            beginInsertRows(QModelIndex(), row, row);
+            count_ = list_.count();
+            if (highlight_ >= row) ++highlight_;
+            endInsertRows();
+        });
+        connect(&list_, &TaskBarList::itemChanged, this, [this](int row) {
+            if (row < count_) Q_EMIT dataChanged(index(row), index(row));
+        });
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : count_; }
+
+    QVariant data(const QModelIndex& at, int role) const override {
+        const int row = at.row();
+        if (!at.isValid() || row >= count_ || row >= list_.count()) return QVariant();
+        const TaskListItem& item = list_.items().at(row);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return item.text;
+        case Qt::DecorationRole:
+            if (picture_.isNull()) picture_ = itemPicture(view());
+            return picture_;
+        case kKeyRole: return item.key;
+        case kTagRole: return item.tag;
+        case Qt::BackgroundRole:
+            if (row == highlight_) return view()->palette().brush(QPalette::Highlight);
+            return QVariant();
+        case Qt::ForegroundRole:
+            if (row == highlight_) return view()->palette().brush(QPalette::HighlightedText);
+            return QVariant();
+        default: return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& at) const override {
+        if (!at.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        if (at.row() == editable_) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    void setEditableRow(int row) { editable_ = row; }
+
+    // The row shown as the drop target; -1 for none.
+    int highlight() const { return highlight_; }
+    void setHighlight(int row) {
+        if (row == highlight_) return;
+        const int was = highlight_;
+        highlight_ = row;
+        if (was >= 0 && was < count_) Q_EMIT dataChanged(index(was), index(was));
+        if (row >= 0 && row < count_) Q_EMIT dataChanged(index(row), index(row));
+    }
+
+private:
+    QWidget* view() const { return static_cast<QWidget*>(QObject::parent()); }
+
+    TaskBarList& list_;
+    int count_ = 0;
+    int editable_ = -1;
+    int highlight_ = -1;
+    // The style looks the picture up in the icon theme: once per list, not once per item.
+    mutable QIcon picture_;
+};
+
+TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListView(parent), list_(model) {
+    items_ = new TaskListItems(list_, this);
+    setModel(items_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTextElideMode(Qt::ElideNone);
@@ -122,82 +202,43 @@ TaskListView::TaskListView(TaskBarList& model, QWidget* parent) : QListWidget(pa
     // After the movement, which lets a static list refuse drops.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    connect(QListWidget::model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { dropHighlight_ = nullptr; });
-    connect(QListWidget::model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropHighlight_ = nullptr; });
 
-    connect(&model_, &TaskBarList::itemsReset, this, [this] { showItems(); });
-    connect(&model_, &TaskBarList::itemAdded, this, [this](int row) { showItem(row); });
-    connect(&model_, &TaskBarList::itemChanged, this, [this](int row) {
-        if (QListWidgetItem* shown = item(row)) {
-            shown->setText(model_.items().at(row).text);
-            shown->setData(kKeyRole, model_.items().at(row).key);
-        }
+    connect(&list_, &TaskBarList::itemsReset, this, [this] { showSelection(); });
+    connect(&list_, &TaskBarList::itemAdded, this, [this] { showSelection(); });
+    connect(&list_, &TaskBarList::selectionChanged, this, [this] { showSelection(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!following_) list_.setSelectedRow(current.isValid() ? current.row() : -1);
     });
-    connect(&model_, &TaskBarList::selectionChanged, this, [this] { showSelection(); });
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!following_) model_.setSelectedRow(row);
-    });
-    showItems();
-}
-
-void TaskListView::showItems() {
-    {
-        const QScopedValueRollback<bool> following(following_, true);
-        QListWidget::clear();
-        const QList<TaskListItem>& listed = model_.items();
-        QStringList labels;
-        labels.reserve(listed.size());
-        for (const TaskListItem& item : listed) labels << item.text;
-        // The whole list in one insertion. Keys, tags and the picture are given before the view
-        // has laid out or painted any item, so it need not hear of each one.
-        QListWidget::insertItems(0, labels);
-        if (picture_.isNull() && !listed.isEmpty()) picture_ = itemPicture(this);
-        const QSignalBlocker quiet(QListWidget::model());
-        for (int row = 0; row < listed.size(); ++row) {
-            QListWidgetItem* shown = item(row);
-            shown->setData(kKeyRole, listed.at(row).key);
-            shown->setData(kTagRole, listed.at(row).tag);
-            shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            shown->setIcon(picture_);
-        }
-    }
     showSelection();
 }
 
-void TaskListView::showItem(int row) {
-    const TaskListItem& listed = model_.items().at(row);
-    auto* shown = new QListWidgetItem(listed.text);
-    shown->setData(kKeyRole, listed.key);
-    shown->setData(kTagRole, listed.tag);
-    shown->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    // The style looks the picture up in the icon theme: once per list, not once per item.
-    if (picture_.isNull()) picture_ = itemPicture(this);
-    shown->setIcon(picture_);
-    const QScopedValueRollback<bool> following(following_, true);
-    insertItem(row, shown);
-}
+TaskListView::~TaskListView() = default;
 
 void TaskListView::showSelection() {
     const QScopedValueRollback<bool> following(following_, true);
-    if (model_.selectedRow() < 0) {
-        setCurrentRow(-1);
-        clearSelection();
-    } else {
-        setCurrentRow(model_.selectedRow());
+    const QModelIndex selected = item(list_.selectedRow());
+    if (!selected.isValid()) {
+        selectionModel()->clear();
+    } else if (currentIndex() != selected || !selectionModel()->isSelected(selected)) {
+        selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
     }
 }
 
-void TaskListView::setDropHighlight(QListWidgetItem* item) {
-    if (item == dropHighlight_) return;
-    if (dropHighlight_) {
-        dropHighlight_->setBackground(QBrush());
-        dropHighlight_->setForeground(QBrush());
-    }
-    dropHighlight_ = item;
-    if (item) {
-        item->setBackground(palette().brush(QPalette::Highlight));
-        item->setForeground(palette().brush(QPalette::HighlightedText));
-    }
+QModelIndex TaskListView::item(int row) const {
+    return row >= 0 && row < items_->rowCount() ? items_->index(row) : QModelIndex();
+}
+
+void TaskListView::setDropHighlight(const QModelIndex& item) {
+    items_->setHighlight(item.isValid() && item.model() == items_ ? item.row() : -1);
+}
+
+QModelIndex TaskListView::dropHighlight() const { return item(items_->highlight()); }
+
+void TaskListView::editItem(const QModelIndex& item) {
+    if (!item.isValid()) return;
+    items_->setEditableRow(item.row());
+    edit(item);
+    items_->setEditableRow(-1);
 }
 
 // Only a line of the line grid is taken; the list follows it under the pointer.
@@ -215,7 +256,7 @@ void TaskListView::dragEnterEvent(QDragEnterEvent* e) { followLine(e); }
 void TaskListView::dragMoveEvent(QDragMoveEvent* e) { followLine(e); }
 
 void TaskListView::dragLeaveEvent(QDragLeaveEvent* e) {
-    setDropHighlight(nullptr);
+    setDropHighlight(QModelIndex());
     e->accept();
 }
 
@@ -229,29 +270,30 @@ void TaskListView::dropEvent(QDropEvent* e) {
 }
 
 bool TaskListView::addItem(const QString& key, const QString& text, const QString& tag) {
-    return model_.add(TaskListItem{key, text, tag});
+    return list_.add(TaskListItem{key, text, tag});
 }
 
-void TaskListView::clear() { model_.setItems({}); }
+void TaskListView::clear() { list_.setItems({}); }
 
-QListWidgetItem* TaskListView::findKey(const QString& key) const { return item(model_.rowOfKey(key)); }
+QModelIndex TaskListView::findKey(const QString& key) const { return item(list_.rowOfKey(key)); }
 
-QString TaskListView::key(const QListWidgetItem* item) { return item ? item->data(kKeyRole).toString() : QString(); }
-QString TaskListView::tag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toString() : QString(); }
+QString TaskListView::key(const QModelIndex& item) { return item.data(kKeyRole).toString(); }
+QString TaskListView::tag(const QModelIndex& item) { return item.data(kTagRole).toString(); }
+QString TaskListView::text(const QModelIndex& item) { return item.data(Qt::DisplayRole).toString(); }
 
 void TaskListView::keyReleaseEvent(QKeyEvent* e) {
-    QListWidget::keyReleaseEvent(e);
+    QListView::keyReleaseEvent(e);
     if (!e->isAutoRepeat()) Q_EMIT keyUp(platform::vbKeyCode(e));
 }
 
 void TaskListView::focusOutEvent(QFocusEvent* e) {
-    QListWidget::focusOutEvent(e);
+    QListView::focusOutEvent(e);
     // An editor opening over an item takes the focus from the list without leaving it.
     if (state() != QAbstractItemView::EditingState) Q_EMIT lostFocus();
 }
 
 void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
-    QListWidget::mouseReleaseEvent(e);
+    QListView::mouseReleaseEvent(e);
     const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
     Q_EMIT mouseUp(button, e->globalPosition().toPoint());
 }
@@ -307,8 +349,8 @@ void TaskBarPane::connectEvents() {
     for (int i = 0; i < 3; ++i)
         connect(command1_[i], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(command2_, &QToolButton::clicked, this, [this] { Command2_Click(); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
-    connect(list_, &QListWidget::itemClicked, this, [this] {
+    connect(list_, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    connect(list_, &QAbstractItemView::clicked, this, [this] {
         ListView1_ItemClick();
         ListView1_Click();
     });
@@ -478,16 +520,16 @@ void TaskBarPane::ListView1_DblClick() {
 
 // ---------------------------------------------------------------- a line dropped on a record
 
-void TaskBarPane::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_->itemAt(at)); }
+void TaskBarPane::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight(list_->indexAt(at)); }
 
 void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     std::optional<DropTarget> target;
-    if (const int row = list_->row(list_->itemAt(at)); row >= 0 && row < taskBarList().count()) {
+    if (const int row = list_->indexAt(at).row(); row >= 0 && row < taskBarList().count()) {
         const TaskListItem& item = taskBarList().items().at(row);
         target = DropTarget{item.key, item.text};
     }
     const DropResult result = DropLineOnTaskBar(target);
-    if (result.clearHighlight) list_->setDropHighlight(nullptr);
+    if (result.clearHighlight) list_->setDropHighlight(QModelIndex());
     if (LineGridPane* grid = session_.lineGridPane()) {
         try {
             LineGridPane::DbgrideText(grid->DBGrid1());
@@ -556,11 +598,7 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
 // ---------------------------------------------------------------- record and task commands
 
 void TaskBarPane::StartLabelEdit() {
-    QListWidgetItem* item = list_->item(taskBarList().selectedRow());
-    if (!item) return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    list_->editItem(item);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    list_->editItem(list_->item(taskBarList().selectedRow()));
 }
 
 void TaskBarPane::Menu_Edit_Click() {

@@ -17,7 +17,8 @@
 #include "workspace/task_bar_list.h"
 
 #include <QIcon>
-#include <QListWidget>
+#include <QListView>
+#include <QModelIndex>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -57,25 +58,38 @@ enum TaskBarView { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 
 // ---------------------------------------------------------------- the list
 
+class TaskListItems;
+
 // ListView1: shows a task-bar list, item for item in its order, with its selection; a selection
-// the user makes goes back to the list. Each item carries its Key and Tag.
-class TaskListView : public QListWidget {
+// the user makes goes back to the list. The view reads the list's items where they are held, so
+// a record list of thousands costs no widget item per record. An item is named by its index;
+// each carries its Key and Tag.
+class TaskListView : public QListView {
     Q_OBJECT
 public:
     explicit TaskListView(TaskBarList& model, QWidget* parent = nullptr);
+    ~TaskListView() override;
 
-    TaskBarList& model() const { return model_; }
+    TaskBarList& list() const { return list_; }
+    int count() const { return list_.count(); }
+    // The item of a row; invalid outside the list.
+    QModelIndex item(int row) const;
     // ListItems.Add: false (and nothing added) when the key is already in the list (error 35602).
     bool addItem(const QString& key, const QString& text, const QString& tag = QString());
     // Empties the list.
     void clear();
-    QListWidgetItem* findKey(const QString& key) const;
-    static QString key(const QListWidgetItem* item);
-    static QString tag(const QListWidgetItem* item);
+    // The item with that key; invalid when none has it.
+    QModelIndex findKey(const QString& key) const;
+    static QString key(const QModelIndex& item);
+    static QString tag(const QModelIndex& item);
+    static QString text(const QModelIndex& item);
 
-    // The item marked as the target of a line dragged over the list; nullptr for none.
-    QListWidgetItem* dropHighlight() const { return dropHighlight_; }
-    void setDropHighlight(QListWidgetItem* item);
+    // Opens the label editor on an item, which is editable only while the editor opens.
+    void editItem(const QModelIndex& item);
+
+    // The item marked as the target of a line dragged over the list; invalid for none.
+    QModelIndex dropHighlight() const;
+    void setDropHighlight(const QModelIndex& item);
 
 Q_SIGNALS:
     void keyUp(int keyCode);
@@ -97,12 +111,9 @@ protected:
 
 private:
     void followLine(QDragMoveEvent* e);
-    void showItems();
-    void showItem(int row);
     void showSelection();
-    TaskBarList& model_;
-    QIcon picture_;
-    QListWidgetItem* dropHighlight_ = nullptr;
+    TaskBarList& list_;
+    TaskListItems* items_ = nullptr;
     // Set while the view follows the list, so that its own selection signals are not reported back.
     bool following_ = false;
 };

@@ -52,7 +52,7 @@ protected:
     }
 
     TaskListView& list() { return *bar->ListView1(); }
-    QPoint centreOf(const QString& key) { return list().visualItemRect(list().findKey(key)).center(); }
+    QPoint centreOf(const QString& key) { return list().visualRect(list().findKey(key)).center(); }
     QPoint besideTheItems() { return QPoint(list().viewport()->width() - 2, list().viewport()->height() - 2); }
     // The drag comes in over the list (the target of the moves and the drop that follow).
     void enter(const QPoint& at, const QMimeData& carried) {
@@ -89,19 +89,19 @@ TEST_F(TaskBarDropPaneTest, TheItemUnderThePointerIsHighlighted) {
     dragOver(centreOf(QStringLiteral("1")), mime);
     EXPECT_EQ(list().dropHighlight(), list().findKey(QStringLiteral("1")));
     dragOver(besideTheItems(), mime);
-    EXPECT_EQ(list().dropHighlight(), nullptr);
+    EXPECT_EQ(list().dropHighlight(), QModelIndex());
     // Anything but a grid line is no drag the list takes.
     QMimeData text;
     text.setText(QStringLiteral("G001"));
     dragOver(centreOf(QStringLiteral("2")), text);
-    EXPECT_EQ(list().dropHighlight(), nullptr);
+    EXPECT_EQ(list().dropHighlight(), QModelIndex());
 }
 
 TEST_F(TaskBarDropPaneTest, APadKeyedWithTheMouseMovesOnARightClick) {
     dragOver(centreOf(QStringLiteral("2")), mime);
     NumberPadWindow* pad = drop(centreOf(QStringLiteral("2")));
     ASSERT_NE(pad, nullptr);
-    EXPECT_EQ(list().dropHighlight(), nullptr);
+    EXPECT_EQ(list().dropHighlight(), QModelIndex());
     EXPECT_EQ(propertyBar().values().valueAt(1), QStringLiteral("二号库"));
     EXPECT_EQ(pad->prompt()->text(), kPadPrompt);
     EXPECT_EQ(pad->windowTitle(), kPadTitle);

@@ -71,8 +71,8 @@ protected:
     RecordingTaskBarRoutines routines{calls};
 
     TaskListView& list() { return *bar->ListView1(); }
-    void select(const QString& key) { list().setCurrentItem(list().findKey(key)); }
-    QString label(const QString& key) { return list().findKey(key)->text(); }
+    void select(const QString& key) { list().setCurrentIndex(list().findKey(key)); }
+    QString label(const QString& key) { return TaskListView::text(list().findKey(key)); }
     QStringList values(const QString& sql) {
         QStringList out;
         for (const QStringList& row : queryRows(dataDb(), sql)) out << row.first();
@@ -102,7 +102,7 @@ TEST_F(TaskBarPaneTest, TheListShowsTheModelAndReportsTheSelection) {
     model.setItems({{QStringLiteral("K1"), QStringLiteral("一"), QStringLiteral("购进制单")},
                     {QStringLiteral("K2"), QStringLiteral("二"), QStringLiteral("批发制单")}});
     ASSERT_EQ(list().count(), 2);
-    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K1"));
+    EXPECT_EQ(TaskListView::key(list().currentIndex()), QStringLiteral("K1"));
     EXPECT_EQ(TaskListView::tag(list().item(1)), QStringLiteral("批发制单"));
 
     select(QStringLiteral("K2"));
@@ -111,12 +111,12 @@ TEST_F(TaskBarPaneTest, TheListShowsTheModelAndReportsTheSelection) {
     EXPECT_EQ(label(QStringLiteral("K2")), QStringLiteral("二号"));
     model.add({QStringLiteral("K3"), QStringLiteral("三"), {}});
     EXPECT_EQ(label(QStringLiteral("K3")), QStringLiteral("三"));
-    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
+    EXPECT_EQ(TaskListView::key(list().currentIndex()), QStringLiteral("K2"));
 
     // A second pane over the same list shows what the list holds.
     bar = std::make_unique<TaskBarPane>(testsupport::session());
     EXPECT_EQ(list().count(), 3);
-    EXPECT_EQ(TaskListView::key(list().currentItem()), QStringLiteral("K2"));
+    EXPECT_EQ(TaskListView::key(list().currentIndex()), QStringLiteral("K2"));
     model.setItems({});
     EXPECT_EQ(list().count(), 0);
 }
@@ -189,9 +189,9 @@ TEST_F(BookRenameTest, ABookRenameMovesItsEntriesAndItsKey) {
     EXPECT_TRUE(ui().messageTexts().isEmpty());
     EXPECT_EQ(books(), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("B")}));
-    ASSERT_TRUE(list().findKey(QStringLiteral("CID")));
+    ASSERT_TRUE(list().findKey(QStringLiteral("CID")).isValid());
     EXPECT_EQ(label(QStringLiteral("CID")), QStringLiteral("C"));
-    EXPECT_FALSE(list().findKey(QStringLiteral("AID")));
+    EXPECT_FALSE(list().findKey(QStringLiteral("AID")).isValid());
     EXPECT_EQ(calls, QStringList{QStringLiteral("record")}) << "the book is shown again";
 }
 
@@ -217,7 +217,7 @@ TEST_F(BookRenameTest, AFailureBetweenTheTwoUpdatesLeavesTheOldName) {
     EXPECT_THROW(bar->commitLabelEdit(QStringLiteral("C")), platform::ProgramEnded);
     EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("Menu.bjfadel   "))) << ui().lastMessage().text.toStdString();
     EXPECT_EQ(books(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_TRUE(list().findKey(QStringLiteral("AID")));
+    EXPECT_TRUE(list().findKey(QStringLiteral("AID")).isValid());
 }
 
 TEST_F(BookRenameTest, TheRenameCommandEditsTheLabelInPlace) {
@@ -335,7 +335,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
 TEST_F(TaskSwitchTest, ArrowKeysShowTheNewlySelectedRecord) {
     bar->ListView1_KeyUp(40);
     EXPECT_EQ(calls, QStringList{QStringLiteral("record")});
-    EXPECT_EQ(taskBarList().shownRecordKey(), TaskListView::key(list().currentItem()));
+    EXPECT_EQ(taskBarList().shownRecordKey(), TaskListView::key(list().currentIndex()));
     calls.clear();
     bar->ListView1_KeyUp(65);
     list().clear();

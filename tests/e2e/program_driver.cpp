@@ -1096,12 +1096,12 @@ void ProgramDriver::openFromTaskBar(const QString& text) {
             ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
             return;
         }
-        QListWidget* list = pane->ListView1();
+        biz::TaskListView* list = pane->ListView1();
         for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (!item->text().contains(text)) continue;
-            list->scrollToItem(item);
-            const QPoint at = list->visualItemRect(item).center();
+            const QModelIndex item = list->item(i);
+            if (!biz::TaskListView::text(item).contains(text)) continue;
+            list->scrollTo(item);
+            const QPoint at = list->visualRect(item).center();
             if (!userClick(list->viewport(), at)) return;
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             return;
@@ -1112,10 +1112,10 @@ void ProgramDriver::openFromTaskBar(const QString& text) {
 
 namespace {
 
-QListWidgetItem* taskBarItem(QListWidget* list, const QString& text) {
+QModelIndex taskBarItem(biz::TaskListView* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == text) return list->item(i);
-    return nullptr;
+        if (biz::TaskListView::text(list->item(i)) == text) return list->item(i);
+    return QModelIndex();
 }
 
 }  // namespace
@@ -1127,14 +1127,14 @@ void ProgramDriver::clickTaskBarEntry(const QString& text) {
             ADD_FAILURE() << "clickTaskBarEntry(" << text.toStdString() << "): the task bar is not shown";
             return;
         }
-        QListWidget* list = pane->ListView1();
-        QListWidgetItem* item = taskBarItem(list, text);
-        if (!item) {
+        biz::TaskListView* list = pane->ListView1();
+        const QModelIndex item = taskBarItem(list, text);
+        if (!item.isValid()) {
             ADD_FAILURE() << "clickTaskBarEntry: the task bar lists no “" << text.toStdString() << "”";
             return;
         }
-        list->scrollToItem(item);
-        userClick(list->viewport(), list->visualItemRect(item).center());
+        list->scrollTo(item);
+        userClick(list->viewport(), list->visualRect(item).center());
     });
 }
 
@@ -1145,16 +1145,16 @@ void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& it
             ADD_FAILURE() << "chooseTaskBarCommand(" << item.toStdString() << "): the task bar is not shown";
             return;
         }
-        QListWidget* list = pane->ListView1();
+        biz::TaskListView* list = pane->ListView1();
         QPoint at(10, 10);
         if (!entry.isEmpty()) {
-            QListWidgetItem* shown = taskBarItem(list, entry);
-            if (!shown) {
+            const QModelIndex shown = taskBarItem(list, entry);
+            if (!shown.isValid()) {
                 ADD_FAILURE() << "chooseTaskBarCommand: the task bar lists no “" << entry.toStdString() << "”";
                 return;
             }
-            list->scrollToItem(shown);
-            at = list->visualItemRect(shown).center();
+            list->scrollTo(shown);
+            at = list->visualRect(shown).center();
             if (!userClick(list->viewport(), at)) return;
         }
         // The menu comes up before any window the scenario waits for after it.
@@ -1187,7 +1187,7 @@ void ProgramDriver::addAndNameRecord(const QString& add, const QString& placehol
 void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
     chooseTaskBarCommand(entry, item);
     act("renameTaskBarEntry", [&] {
-        QListWidget* list = testsupport::session().taskBarPane()->ListView1();
+        biz::TaskListView* list = testsupport::session().taskBarPane()->ListView1();
         auto* editor = list->findChild<QLineEdit*>();
         if (!editor || !editor->isVisible()) {
             ADD_FAILURE() << "renameTaskBarEntry: no label editor opened on “" << entry.toStdString() << "”";
@@ -1514,15 +1514,15 @@ QString ProgramDriver::barMode() const {
 QStringList ProgramDriver::taskBar() const {
     QStringList labels;
     if (biz::TaskBarPane* pane = testsupport::session().taskBarPane())
-        for (int i = 0; i < pane->ListView1()->count(); ++i) labels << pane->ListView1()->item(i)->text();
+        for (int i = 0; i < pane->ListView1()->count(); ++i) labels << biz::TaskListView::text(pane->ListView1()->item(i));
     return labels;
 }
 
 QString ProgramDriver::taskBarMarked() const {
     biz::TaskBarPane* pane = testsupport::session().taskBarPane();
     if (!pane) return QString();
-    const QList<QListWidgetItem*> marked = pane->ListView1()->selectedItems();
-    return marked.isEmpty() ? QString() : marked.first()->text();
+    const QModelIndexList marked = pane->ListView1()->selectionModel()->selectedIndexes();
+    return marked.isEmpty() ? QString() : biz::TaskListView::text(marked.first());
 }
 
 QStringList ProgramDriver::lineGridColumns() const {
@@ -1764,7 +1764,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
             list->addItem(r.at(0), r.at(1));
             if (r.at(1) == place) index = r.at(0);
         }
-        list->setCurrentItem(list->findKey(index));
+        list->setCurrentIndex(list->findKey(index));
         biz::taskBarList().setShownRecordKey(index);
         biz::propertyBar().setText2(index);
         biz::lineGridView().bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
@@ -1809,15 +1809,13 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
         while (column < table->model()->columnCount() && table->isColumnHidden(column)) ++column;
         const QPoint start = table->visualRect(table->model()->index(row, column)).center();
         biz::TaskListView* list = bar->ListView1();
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < list->count() && !item; ++i)
-            if (list->item(i)->text() == label) item = list->item(i);
-        if (!item) {
+        const QModelIndex item = taskBarItem(list, label);
+        if (!item.isValid()) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the task bar lists no “" << label.toStdString() << "”";
             return;
         }
         QWidget* to = list->viewport();
-        const QPoint end = list->visualItemRect(item).center();
+        const QPoint end = list->visualRect(item).center();
         if (realPointer()) {
             const QString pause = QStringLiteral("0.3");
             xdotool(pointerAt(from, start) + QStringList{QStringLiteral("sleep"), pause, QStringLiteral("mousedown"), QStringLiteral("1")} +

@@ -125,6 +125,24 @@ TEST_F(TaskListTest, TheTaskBarListKeepsKeysUniqueAndOneSelection) {
     EXPECT_EQ(list.selectedRow(), -1);
 }
 
+TEST_F(TaskListTest, AListReadFromATableKeepsTheFirstItemOfARepeatedKey) {
+    TaskBarList& list = taskBarList();
+    const QStringList dropped = list.setItemsDroppingRepeats({{QStringLiteral("A"), QStringLiteral("甲"), {}},
+                                                               {QStringLiteral("B"), QStringLiteral("乙"), {}},
+                                                               {QStringLiteral("A"), QStringLiteral("甲二"), {}},
+                                                               {QStringLiteral("C"), QStringLiteral("丙"), {}},
+                                                               {QStringLiteral("B"), QStringLiteral("乙二"), {}}});
+    EXPECT_EQ(dropped, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.items().at(0).text, QStringLiteral("甲"));
+    EXPECT_EQ(list.items().at(1).text, QStringLiteral("乙"));
+    EXPECT_EQ(list.rowOfKey(QStringLiteral("C")), 2) << "rows count the items kept";
+    EXPECT_EQ(list.selectedKey(), QStringLiteral("A"));
+    EXPECT_FALSE(list.add({QStringLiteral("C"), QStringLiteral("again"), {}}));
+    EXPECT_TRUE(list.setItemsDroppingRepeats({}).isEmpty());
+    EXPECT_EQ(list.selectedRow(), -1);
+}
+
 TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
     SyncTaskList(QStringLiteral("Read"));
     ASSERT_EQ(shownLists.size(), 1);
