@@ -197,10 +197,10 @@ private:
     void runPass(const SettlementPass& pass) {
         const TaskKind& kind = taskKind(pass.kind);
         const QString lineTable = lineTableOf(kind);
-        lineColumns_.reset();
-        if (pass.perLine || pass.kind == TaskKindId::Stocktaking) db_.EnsureLookupIndex(lineTable, kind.numberField);
+        const bool readsLines = pass.perLine || pass.kind == TaskKindId::Stocktaking;
+        if (readsLines) db_.EnsureLookupIndex(lineTable, kind.numberField);
         db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("Jie2Suan4"));
-        // Each document's mark finds its header by its key.
+        // The marks find their headers by key.
         db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("NoS"));
         std::vector<Row> headers;
         {
@@ -209,6 +209,11 @@ private:
             const auto columns = columnsOf(*rs);
             for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs, columns));
         }
+        if (headers.empty()) return;
+        lines_.clear();
+        if (readsLines) readLines(kind, lineTable);
+        std::vector<Variant> taken;
+        taken.reserve(headers.size());
         for (const Row& header : headers) {
             const QString number = textIn(header, kind.numberField);
             // Its working table is still there: the document is open at some station.
@@ -216,36 +221,70 @@ private:
                 outcome_.open << number;
                 continue;
             }
+            // A document's rows are formed before any of them is written, so a document that
+            // cannot be formed leaves nothing behind; a failing write fails the whole build.
             try {
-                dao::Transaction document(db_);
-                const int rows = takeOver(pass, kind, lineTable, header);
-                db_.Execute(QStringLiteral("Update %1 Set Jie2Suan4 = 1 Where NoS = ?").arg(dao::SqlName(kind.headerTable)),
-                            dao::dbFailOnError, {valueIn(header, QStringLiteral("NoS"))});
+                const int rows = takeOver(pass, kind, header);
                 if (pass.settledAtOnce) bookCash(header);
-                document.commit();
+                taken.push_back(valueIn(header, QStringLiteral("NoS")));
                 outcome_.rows += rows;
                 ++outcome_.documents;
             } catch (const Unformable&) {
                 outcome_.unformable << number;
             }
         }
+        markTaken(kind, taken);
+        lines_.clear();
+    }
+
+    // The lines of every document of the pass not yet taken over, read at once and grouped by
+    // document number (as the database compares numbers), each document's in table order.
+    void readLines(const TaskKind& kind, const QString& lineTable) {
+        const QString number = dao::SqlName(kind.numberField);
+        auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 In (Select %2 From %3 Where Jie2Suan4 = 0)")
+                                        .arg(dao::SqlName(lineTable), number, dao::SqlName(kind.headerTable)),
+                                    dao::dbOpenSnapshot);
+        const auto columns = columnsOf(*rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Row line = readRow(*rs, columns);
+            lines_[docdb::textKey(textIn(line, kind.numberField))].push_back(std::move(line));
+        }
+    }
+
+    const std::vector<Row>& linesOf(const TaskKind& kind, const Row& header) const {
+        static const std::vector<Row> none;
+        const Variant number = valueIn(header, kind.numberField);
+        if (number.isNull() || number.isEmpty()) return none;
+        const auto found = lines_.constFind(docdb::textKey(runtime::CStr(number)));
+        return found == lines_.constEnd() ? none : *found;
+    }
+
+    // The headers taken over marked, a bounded number of keys to a statement.
+    void markTaken(const TaskKind& kind, const std::vector<Variant>& keys) {
+        constexpr size_t kChunk = 200;
+        for (size_t at = 0; at < keys.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, keys.size() - at);
+            QStringList marks;
+            marks.reserve(qsizetype(n));
+            for (size_t i = 0; i < n; ++i) marks << QStringLiteral("?");
+            const QList<Variant> values(keys.begin() + qsizetype(at), keys.begin() + qsizetype(at + n));
+            db_.Execute(QStringLiteral("Update %1 Set Jie2Suan4 = 1 Where NoS In (%2)")
+                            .arg(dao::SqlName(kind.headerTable), marks.join(QLatin1Char(','))),
+                        dao::dbFailOnError, values);
+        }
     }
 
     // The rows of one document; throws Unformable before anything is written when one cannot be
     // formed.
-    int takeOver(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable, const Row& header) {
-        std::vector<WorkListRow> rows;
+    int takeOver(const SettlementPass& pass, const TaskKind& kind, const Row& header) {
+        rows_.clear();
         if (pass.perLine) {
-            auto lines = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 = ?").arg(dao::SqlName(lineTable), kind.numberField),
-                                           dao::dbOpenSnapshot, 0, {valueIn(header, kind.numberField)});
-            // Every document of the pass reads its lines by one statement: the same columns.
-            if (!lineColumns_) lineColumns_ = columnsOf(*lines);
-            for (; !lines->Eof(); lines->MoveNext()) rows.push_back(lineRow(pass, kind, header, readRow(*lines, lineColumns_)));
+            for (const Row& line : linesOf(kind, header)) rows_.push_back(lineRow(pass, kind, header, line));
         } else {
-            rows.push_back(documentRow(pass, kind, lineTable, header));
+            rows_.push_back(documentRow(pass, kind, header));
         }
-        for (const WorkListRow& row : rows) writer_->append(row);
-        return int(rows.size());
+        for (const WorkListRow& row : rows_) writer_->append(row);
+        return int(rows_.size());
     }
 
     WorkListRow common(const SettlementPass& pass, const TaskKind& kind, const Row& header) {
@@ -324,7 +363,7 @@ private:
         return row;
     }
 
-    WorkListRow documentRow(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable, const Row& header) {
+    WorkListRow documentRow(const SettlementPass& pass, const TaskKind& kind, const Row& header) {
         WorkListRow row = common(pass, kind, header);
         row.taxKind = kPlain;
         double amount = 0;
@@ -341,10 +380,8 @@ private:
             break;
         }
         case TaskKindId::Stocktaking: {
-            auto lines = db_.OpenRecordset(QStringLiteral("Select T5, T10, T169 From %1 Where %2 = ?").arg(dao::SqlName(lineTable), kind.numberField),
-                                           dao::dbOpenSnapshot, 0, {valueIn(header, kind.numberField)});
-            if (!lines->Eof()) {
-                const Row first = readRow(*lines);
+            if (const std::vector<Row>& lines = linesOf(kind, header); !lines.empty()) {
+                const Row& first = lines.front();
                 row.goodsCode = textIn(first, QStringLiteral("T5"));
                 row.goodsName = textIn(first, QStringLiteral("T10"));
                 row.baseQuantity = numberIn(first, QStringLiteral("T169"));
@@ -396,7 +433,10 @@ private:
     const QString debit_, credit_;
     QSet<QString> tables_;
     QHash<QString, double> factors_;
-    std::shared_ptr<const QHash<QString, int>> lineColumns_;
+    // The lines of the pass running, by document number.
+    QHash<QString, std::vector<Row>> lines_;
+    // One document's rows, the vector kept from document to document.
+    std::vector<WorkListRow> rows_;
     std::optional<std::pair<QString, QString>> cashAccount_;
     // The cash book's last entry: the build holds the write lock, so no one else appends to it.
     std::optional<BookTail> cashTail_;
