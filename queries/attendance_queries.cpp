@@ -109,7 +109,8 @@ void runCompanyAttendanceSummary(QueryRun& run) {
     grid.setCaptions(captions);
 
     // Three grouped statements over the year's sheets: the day cells by text with how often each
-    // is written, the staff numbers and the months. The marks are counted once per distinct text.
+    // is written, the staff numbers and the months. The marks are counted once per distinct text;
+    // the cells are told apart by their exact text, a plain byte comparison.
     const Variant year(runtime::Trim(run.conditionValue(QStringLiteral("T214"))));
     QStringList days;
     QList<Variant> years;
@@ -118,7 +119,7 @@ void runCompanyAttendanceSummary(QueryRun& run) {
         years << year;
     }
     auto cells = run.db().OpenRecordset(QStringLiteral("Select Cell, Count(*) As N From (") + days.join(QStringLiteral(" Union All ")) +
-                                            QStringLiteral(") As d Where Cell Is Not Null Group By Cell"),
+                                            QStringLiteral(") As d Where Cell Is Not Null Group By Cell & ''"),
                                         dao::dbOpenSnapshot, 0, years);
     MarkCounts counts{};
     qint64 markedCells = 0;
