@@ -110,15 +110,16 @@ void runCompanyAttendanceSummary(QueryRun& run) {
 
     // Three grouped statements over the year's sheets: the day cells by text with how often each
     // is written, the staff numbers and the months. The marks are counted once per distinct text;
-    // the cells are told apart by their exact text, a plain byte comparison.
+    // the cells are told apart by their exact text, a plain byte comparison, and each day column is
+    // grouped on its own first: many small sorts instead of one over every cell of the year.
     const Variant year(runtime::Trim(run.conditionValue(QStringLiteral("T214"))));
     QStringList days;
     QList<Variant> years;
     for (int d = 1; d <= 31; ++d) {
-        days << QStringLiteral("Select Day%1 As Cell From KQD_Menu Where T214 = ?").arg(d);
+        days << QStringLiteral("Select Day%1 As Cell, Count(*) As N From KQD_Menu Where T214 = ? Group By Day%1 & ''").arg(d);
         years << year;
     }
-    auto cells = run.db().OpenRecordset(QStringLiteral("Select Cell, Count(*) As N From (") + days.join(QStringLiteral(" Union All ")) +
+    auto cells = run.db().OpenRecordset(QStringLiteral("Select Cell, Sum(N) As N From (") + days.join(QStringLiteral(" Union All ")) +
                                             QStringLiteral(") As d Where Cell Is Not Null Group By Cell & ''"),
                                         dao::dbOpenSnapshot, 0, years);
     MarkCounts counts{};
