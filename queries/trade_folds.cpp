@@ -231,26 +231,34 @@ struct VoucherFigures {
 
 void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::function<void(const VoucherFigures&)>& take) {
     const QueryClause vouchers = voucherClause(run, kDates);
-    LineCosting costing(run.db());
-    // The voucher's figures from its lines, read once for the whole range.
+    // The voucher's figures from its lines, summed by the database for the whole range: a line's
+    // quantity in smallest units by the stored factor of its goods and unit (1 without a unit
+    // row), its cost at the goods record's price (none without one), its sales by the voucher's
+    // invoice kind, the kind and the numbers compared as written.
     QHash<QString, VoucherFigures> figures;
     {
+        const QString base = QStringLiteral(
+            "Nz(Pi1Fa2Dan1Ju4_All.T51, 0) * Nz((Select Nz(U.T99, 0) From Ji4Liang2Gui1Ge2 As U "
+            "Where U.T5 = Pi1Fa2Dan1Ju4_All.T5 And U.T17 = Pi1Fa2Dan1Ju4_All.T17), 1)");
+        const QString price = QStringLiteral("Nz((Select Nz(G.T54, 0) From Shang1Pin3 As G Where G.T5 = Pi1Fa2Dan1Ju4_All.T5), 0)");
         QList<Variant> parameters = vouchers.parameters;
         parameters += lineClause.parameters;
         auto lines = run.db().OpenRecordset(
-            QStringLiteral("Select Pi1Fa2Dan1Ju4_All.T111, Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T17, Pi1Fa2Dan1Ju4_All.T51, "
-                           "Pi1Fa2Dan1Ju4_All.T71, Pi1Fa2Dan1Ju4_All.T73, Pi1Fa2Dan1Ju4.T101 As Kind "
-                           "From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 "
-                           "And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
-                vouchers.text + lineClause.text,
+            QStringLiteral("Select Pi1Fa2Dan1Ju4_All.T111, Sum(") + base + QStringLiteral(") As Quantity, Sum(") + base +
+                QStringLiteral(" * ") + price +
+                QStringLiteral(") As Cost, Sum(IIf(Pi1Fa2Dan1Ju4.T101 & '' = ") + dao::SqlQuote(kValueAddedTax) +
+                QStringLiteral(", Nz(Pi1Fa2Dan1Ju4_All.T73, 0), IIf(Pi1Fa2Dan1Ju4.T101 & '' = ") + dao::SqlQuote(kNoValueAddedTax) +
+                QStringLiteral(", Nz(Pi1Fa2Dan1Ju4_All.T71, 0), 0))) As Sales, Count(*) As Lines "
+                               "From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 "
+                               "And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
+                vouchers.text + lineClause.text + QStringLiteral(" Group By Pi1Fa2Dan1Ju4_All.T111 & ''"),
             dao::dbOpenSnapshot, 0, parameters);
         for (; !lines->Eof(); lines->MoveNext()) {
             VoucherFigures& v = figures[runtime::CStr(lines->Value(QStringLiteral("T111")))];
-            const LineFigures f = costLine(costing, *lines);
-            v.quantity += f.base;
-            v.cost += f.cost;
-            v.lineSales += salesOf(runtime::CStr(lines->Value(QStringLiteral("Kind"))), *lines);
-            ++v.lines;
+            v.quantity = amountOf(lines->Value(QStringLiteral("Quantity")));
+            v.cost = amountOf(lines->Value(QStringLiteral("Cost")));
+            v.lineSales = amountOf(lines->Value(QStringLiteral("Sales")));
+            v.lines = int(amountOf(lines->Value(QStringLiteral("Lines"))));
         }
     }
     auto headers = run.db().OpenRecordset(QStringLiteral("Select * From Pi1Fa2Dan1Ju4 Where Pi1Fa2Dan1Ju4.NoS >= 0 ") + vouchers.text,
