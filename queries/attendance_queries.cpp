@@ -11,7 +11,6 @@
 #include "runtime/functions.h"
 
 #include <QDate>
-#include <QSet>
 #include <algorithm>
 
 namespace biz {
@@ -109,28 +108,47 @@ void runCompanyAttendanceSummary(QueryRun& run) {
     for (const AttendanceMark& m : attendanceMarks()) captions << m.countCaption << m.rateCaption;
     grid.setCaptions(captions);
 
-    auto sheets = run.db().OpenRecordset(QStringLiteral("Select * From KQD_Menu Where T214 = ?"), dao::dbOpenSnapshot, 0,
-                                         {Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214"))))});
+    // Three grouped statements over the year's sheets: the day cells by text with how often each
+    // is written, the staff numbers and the months. The marks are counted once per distinct text;
+    // the cells are told apart by their exact text, a plain byte comparison, and each day column is
+    // grouped on its own first: many small sorts instead of one over every cell of the year.
+    const Variant year(runtime::Trim(run.conditionValue(QStringLiteral("T214"))));
+    QStringList days;
+    QList<Variant> years;
+    for (int d = 1; d <= 31; ++d) {
+        days << QStringLiteral("Select Day%1 As Cell, Count(*) As N From KQD_Menu Where T214 = ? Group By Day%1 & ''").arg(d);
+        years << year;
+    }
+    auto cells = run.db().OpenRecordset(QStringLiteral("Select Cell, Sum(N) As N From (") + days.join(QStringLiteral(" Union All ")) +
+                                            QStringLiteral(") As d Where Cell Is Not Null Group By Cell & ''"),
+                                        dao::dbOpenSnapshot, 0, years);
     MarkCounts counts{};
     qint64 markedCells = 0;
-    QSet<QString> staff;
+    for (; !cells->Eof(); cells->MoveNext()) {
+        MarkCounts once{};
+        if (!countMarks(runtime::CStr(cells->Value(QStringLiteral("Cell"))), once)) continue;
+        const qint64 times = qint64(cells->Value(QStringLiteral("N")).toDouble());
+        markedCells += times;
+        for (size_t i = 0; i < counts.size(); ++i) counts[i] += once[i] * times;
+    }
+    qint64 staff = 0;
+    auto numbers = run.db().OpenRecordset(QStringLiteral("Select Count(*) As N From (Select Distinct T20 From KQD_Menu Where T214 = ?) As z"),
+                                          dao::dbOpenSnapshot, 0, {year});
+    if (!numbers->Eof()) staff = qint64(numbers->Value(QStringLiteral("N")).toDouble());
+    auto months = run.db().OpenRecordset(QStringLiteral("Select Distinct T215 From KQD_Menu Where T214 = ?"), dao::dbOpenSnapshot, 0, {year});
     int firstMonth = 0, lastMonth = 0;
-    bool any = false;
-    for (; !sheets->Eof(); sheets->MoveNext()) {
-        any = true;
-        staff.insert(runtime::CStr(sheets->Value(QStringLiteral("T20"))));
-        const int month = runtime::Trim(runtime::CStr(sheets->Value(QStringLiteral("T215")))).toInt();
+    const bool any = staff > 0;
+    for (; !months->Eof(); months->MoveNext()) {
+        const int month = runtime::Trim(runtime::CStr(months->Value(QStringLiteral("T215")))).toInt();
         if (month > 0) {
             firstMonth = firstMonth == 0 ? month : std::min(firstMonth, month);
             lastMonth = std::max(lastMonth, month);
         }
-        for (int d = 1; d <= 31; ++d)
-            if (countMarks(dayCell(*sheets, d), counts)) ++markedCells;
     }
     if (any) {
         QStringList line{firstMonth == lastMonth ? QString::number(firstMonth)
                                                  : QStringLiteral("%1-%2").arg(firstMonth).arg(lastMonth),
-                         QString::number(staff.size())};
+                         QString::number(staff)};
         for (size_t i = 0; i < counts.size(); ++i) line << QString::number(counts[i]) << percent(counts[i], markedCells);
         grid.addRow(line);
         grid.setFixed(1, 2);

@@ -7,7 +7,6 @@
 #include "runtime/functions.h"
 
 #include <QHash>
-#include <vector>
 
 namespace biz {
 
@@ -17,12 +16,6 @@ namespace {
 
 const QString kValueAddedTax = QStringLiteral("增值税");
 const QString kNoValueAddedTax = QStringLiteral("非增值税");
-
-struct Group {
-    Variant code, name;
-    std::vector<double> sums;
-    qint64 rows = 0;
-};
 
 // The voucher selection by dates (and, for some queries, more header conditions): its clause,
 // guarded when nothing was filled, over Pi1Fa2Dan1Ju4.
@@ -35,38 +28,29 @@ QueryClause voucherClause(QueryRun& run, const QList<QueryCondition>& conditions
 
 const QList<QueryCondition> kDates = {{QStringLiteral("T187"), ClauseKind::DateFrom}, {QStringLiteral("T188"), ClauseKind::DateTo}};
 
-// The lines of the chosen vouchers with their voucher's trader and invoice kind, vouchers and
-// lines in the order they were written.
-std::unique_ptr<dao::Recordset> voucherLines(QueryRun& run, const QueryClause& vouchers, const QueryClause& lines) {
-    QList<Variant> parameters = vouchers.parameters;
-    parameters += lines.parameters;
-    return run.db().OpenRecordset(
-        QStringLiteral("Select Pi1Fa2Dan1Ju4.NoS As HeaderRow, Pi1Fa2Dan1Ju4.T111 As Voucher, Pi1Fa2Dan1Ju4.T24 As Trader, "
-                       "Pi1Fa2Dan1Ju4.T31 As TraderName, Pi1Fa2Dan1Ju4.T101 As Kind, Pi1Fa2Dan1Ju4.T49 As Day, "
-                       "Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T10, Pi1Fa2Dan1Ju4_All.T17, Pi1Fa2Dan1Ju4_All.T51, "
-                       "Pi1Fa2Dan1Ju4_All.T71, Pi1Fa2Dan1Ju4_All.T73 From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All "
-                       "Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
-            vouchers.text + lines.text + QStringLiteral(" Order By Pi1Fa2Dan1Ju4.NoS, Pi1Fa2Dan1Ju4_All.NoS"),
-        dao::dbOpenSnapshot, 0, parameters);
+// A wholesale line's figures as expressions of the statements that sum them: its quantity in
+// smallest units by the stored factor of its goods and unit (1 without a unit row), its cost at
+// the goods record's price (none without one), and its sales by the voucher's invoice kind, the
+// kind compared as written.
+QString lineBase() {
+    return QStringLiteral("Nz(Pi1Fa2Dan1Ju4_All.T51, 0) * Nz((Select Nz(U.T99, 0) From Ji4Liang2Gui1Ge2 As U "
+                          "Where U.T5 = Pi1Fa2Dan1Ju4_All.T5 And U.T17 = Pi1Fa2Dan1Ju4_All.T17), 1)");
+}
+QString lineCost() {
+    return lineBase() +
+           QStringLiteral(" * Nz((Select Nz(G.T54, 0) From Shang1Pin3 As G Where G.T5 = Pi1Fa2Dan1Ju4_All.T5), 0)");
+}
+QString lineSales() {
+    return QStringLiteral("IIf(Pi1Fa2Dan1Ju4.T101 & '' = ") + dao::SqlQuote(kValueAddedTax) +
+           QStringLiteral(", Nz(Pi1Fa2Dan1Ju4_All.T73, 0), IIf(Pi1Fa2Dan1Ju4.T101 & '' = ") + dao::SqlQuote(kNoValueAddedTax) +
+           QStringLiteral(", Nz(Pi1Fa2Dan1Ju4_All.T71, 0), 0))");
 }
 
-// The sales a line adds by its voucher's invoice kind; nothing for another kind.
-double salesOf(const QString& kind, dao::Recordset& line) {
-    if (kind == kValueAddedTax) return amountOf(line.Value(QStringLiteral("T73")));
-    if (kind == kNoValueAddedTax) return amountOf(line.Value(QStringLiteral("T71")));
-    return 0;
-}
-
-struct LineFigures {
-    double base = 0, cost = 0;
-};
-
-LineFigures costLine(LineCosting& costing, dao::Recordset& line) {
-    const Variant goods = line.Value(QStringLiteral("T5"));
-    LineFigures f;
-    f.base = amountOf(line.Value(QStringLiteral("T51"))) * costing.storedFactor(goods, line.Value(QStringLiteral("T17")));
-    f.cost = f.base * costing.currentPrice(goods).value_or(0.0);
-    return f;
+// The lines of the chosen vouchers joined to their voucher: the From and Where of the statements.
+QString chosenLines(const QueryClause& vouchers, const QueryClause& lines) {
+    return QStringLiteral(" From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 "
+                          "And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
+           vouchers.text + lines.text;
 }
 
 void insertRaw(QueryRun& run, const QStringList& columns, const QList<Variant>& values) {
@@ -98,48 +82,25 @@ void writeFoldSummary(QueryRun& run, const QList<SummaryItem>& items, int breakB
 }  // namespace
 
 void foldRawRows(dao::Database& db, const QString& table, const FoldSpec& spec) {
-    QList<Group> groups;
-    QHash<QString, int> index;
-    int nullGroup = -1;
-    {
-        QStringList columns{spec.code, spec.name};
-        columns += spec.figures;
-        auto raw = db.OpenRecordset(QStringLiteral("Select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") +
-                                        dao::SqlName(table) + QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0"),
-                                    dao::dbOpenSnapshot);
-        for (; !raw->Eof(); raw->MoveNext()) {
-            const Variant code = raw->Value(spec.code);
-            int at = -1;
-            if (code.isNull()) {
-                at = nullGroup;
-            } else {
-                // Codes compare as the database compares text.
-                at = index.value(runtime::CStr(code).toCaseFolded().trimmed(), -1);
-            }
-            if (at < 0) {
-                at = int(groups.size());
-                groups << Group{code, raw->Value(spec.name), std::vector<double>(size_t(spec.figures.size()), 0.0), 0};
-                if (code.isNull())
-                    nullGroup = at;
-                else
-                    index.insert(runtime::CStr(code).toCaseFolded().trimmed(), at);
-            }
-            Group& g = groups[at];
-            for (int i = 0; i < spec.figures.size(); ++i) g.sums[size_t(i)] += amountOf(raw->Value(spec.figures.at(i)));
-            ++g.rows;
-        }
+    // One grouped statement appends the totals: per code (compared as the database compares text,
+    // Null codes together) the code and name of the first raw row, the sums (a figure that is
+    // never given sums to 0) and the number of raw rows, in the order the codes first occur.
+    // With Min the only extreme taken, code and name come from the row that gives it.
+    QStringList sums, outer, columns{spec.code, spec.name};
+    for (int i = 0; i < spec.figures.size(); ++i) {
+        sums << QStringLiteral("Nz(Sum(%1), 0) As F%2").arg(spec.figures.at(i)).arg(i);
+        outer << QStringLiteral("g.F%1").arg(i);
+        columns << spec.figures.at(i);
     }
-    auto totals = db.OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table));
-    for (const Group& g : groups) {
-        totals->AddNew();
-        totals->SetValue(spec.code, g.code);
-        totals->SetValue(spec.name, g.name);
-        for (int i = 0; i < spec.figures.size(); ++i) totals->SetValue(spec.figures.at(i), g.sums[size_t(i)]);
-        totals->SetValue(spec.count, double(g.rows));
-        totals->Update();
-    }
-    totals->Close();
-    db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0"));
+    columns << spec.count;
+    const QString name = dao::SqlName(table);
+    db.Execute(QStringLiteral("Insert Into ") + name + QStringLiteral(" (") + columns.join(QLatin1Char(',')) + QStringLiteral(") Select g.") +
+               spec.code + QStringLiteral(", g.") + spec.name + QStringLiteral(", ") + outer.join(QStringLiteral(", ")) +
+               QStringLiteral(", g.Rows From (Select ") + spec.code + QStringLiteral(", ") + spec.name + QStringLiteral(", ") +
+               sums.join(QStringLiteral(", ")) + QStringLiteral(", Count(*) As Rows, Min(rowid) As Seq From ") + name +
+               QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0 Group By ") + spec.code +
+               QStringLiteral(") As g Order By g.Seq"));
+    db.Execute(QStringLiteral("Delete From ") + name + QStringLiteral(" Where ") + spec.count + QStringLiteral(" = 0"));
 }
 
 void runGoodsSalesDistribution(QueryRun& run) {
@@ -151,34 +112,16 @@ void runGoodsSalesDistribution(QueryRun& run) {
     lines.text = QString(goods.text).replace(QStringLiteral(" And T"), QStringLiteral(" And Pi1Fa2Dan1Ju4_All.T"));
     lines.parameters = goods.parameters;
     run.refill([&] {
-        LineCosting costing(run.db());
-        auto rs = voucherLines(run, vouchers, lines);
         // One raw row per voucher holding a matching line; a voucher whose quantities cancel
         // still counts as a batch.
-        auto flush = [&](const Variant& trader, const Variant& name, double quantity, double sales, double profit) {
-            insertRaw(run, {QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T51"), QStringLiteral("T254"),
-                            QStringLiteral("T95"), QStringLiteral("T242")},
-                      {trader, name, quantity, sales, profit, 0.0});
-        };
-        Variant header, trader, name;
-        double quantity = 0, sales = 0, profit = 0;
-        bool open = false;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant row = rs->Value(QStringLiteral("HeaderRow"));
-            if (!open || runtime::CStr(row) != runtime::CStr(header)) {
-                if (open) flush(trader, name, quantity, sales, profit);
-                header = row;
-                trader = rs->Value(QStringLiteral("Trader"));
-                name = rs->Value(QStringLiteral("TraderName"));
-                quantity = sales = profit = 0;
-                open = true;
-            }
-            const LineFigures f = costLine(costing, *rs);
-            quantity += f.base;
-            sales += salesOf(runtime::CStr(rs->Value(QStringLiteral("Kind"))), *rs);
-            profit += amountOf(rs->Value(QStringLiteral("T71"))) - f.cost;
-        }
-        if (open) flush(trader, name, quantity, sales, profit);
+        QList<Variant> parameters = vouchers.parameters;
+        parameters += lines.parameters;
+        run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                             QStringLiteral(" (T24,T31,T51,T254,T95,T242) Select Pi1Fa2Dan1Ju4.T24, Pi1Fa2Dan1Ju4.T31, Sum(") + lineBase() +
+                             QStringLiteral("), Sum(") + lineSales() + QStringLiteral("), Sum(Nz(Pi1Fa2Dan1Ju4_All.T71, 0) - ") + lineCost() +
+                             QStringLiteral("), 0") + chosenLines(vouchers, lines) +
+                             QStringLiteral(" Group By Pi1Fa2Dan1Ju4.NoS Order By Pi1Fa2Dan1Ju4.NoS"),
+                         0, parameters);
         foldRawRows(run.db(), run.key(),
                     {QStringLiteral("T24"), QStringLiteral("T31"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
     });
@@ -198,15 +141,13 @@ void runCustomerGoodsDistribution(QueryRun& run) {
     vouchersQualified.text.replace(QStringLiteral(" And T24 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T24 "))
         .replace(QStringLiteral(" And T31 "), QStringLiteral(" And Pi1Fa2Dan1Ju4.T31 "));
     run.refill([&] {
-        LineCosting costing(run.db());
-        auto rs = voucherLines(run, vouchersQualified, {});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const LineFigures f = costLine(costing, *rs);
-            const double sales = salesOf(runtime::CStr(rs->Value(QStringLiteral("Kind"))), *rs);
-            insertRaw(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T51"), QStringLiteral("T254"),
-                            QStringLiteral("T95"), QStringLiteral("T242")},
-                      {rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T10")), f.base, sales, sales - f.cost, 0.0});
-        }
+        // One raw row per line, vouchers and lines in the order they were written.
+        run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                             QStringLiteral(" (T5,T10,T51,T254,T95,T242) Select Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T10, ") + lineBase() +
+                             QStringLiteral(", ") + lineSales() + QStringLiteral(", ") + lineSales() + QStringLiteral(" - ") + lineCost() +
+                             QStringLiteral(", 0") + chosenLines(vouchersQualified, {}) +
+                             QStringLiteral(" Order By Pi1Fa2Dan1Ju4.NoS, Pi1Fa2Dan1Ju4_All.NoS"),
+                         0, vouchersQualified.parameters);
         foldRawRows(run.db(), run.key(),
                     {QStringLiteral("T5"), QStringLiteral("T10"), {QStringLiteral("T51"), QStringLiteral("T254"), QStringLiteral("T95")}});
     });
@@ -231,26 +172,23 @@ struct VoucherFigures {
 
 void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::function<void(const VoucherFigures&)>& take) {
     const QueryClause vouchers = voucherClause(run, kDates);
-    LineCosting costing(run.db());
-    // The voucher's figures from its lines, read once for the whole range.
+    // The voucher's figures from its lines, summed by the database for the whole range (voucher
+    // numbers compared as written).
     QHash<QString, VoucherFigures> figures;
     {
         QList<Variant> parameters = vouchers.parameters;
         parameters += lineClause.parameters;
-        auto lines = run.db().OpenRecordset(
-            QStringLiteral("Select Pi1Fa2Dan1Ju4_All.T111, Pi1Fa2Dan1Ju4_All.T5, Pi1Fa2Dan1Ju4_All.T17, Pi1Fa2Dan1Ju4_All.T51, "
-                           "Pi1Fa2Dan1Ju4_All.T71, Pi1Fa2Dan1Ju4_All.T73, Pi1Fa2Dan1Ju4.T101 As Kind "
-                           "From Pi1Fa2Dan1Ju4, Pi1Fa2Dan1Ju4_All Where Pi1Fa2Dan1Ju4_All.T111 = Pi1Fa2Dan1Ju4.T111 "
-                           "And Pi1Fa2Dan1Ju4.NoS >= 0 ") +
-                vouchers.text + lineClause.text,
-            dao::dbOpenSnapshot, 0, parameters);
+        auto lines = run.db().OpenRecordset(QStringLiteral("Select Pi1Fa2Dan1Ju4_All.T111, Sum(") + lineBase() + QStringLiteral(") As Quantity, Sum(") +
+                                                lineCost() + QStringLiteral(") As Cost, Sum(") + lineSales() +
+                                                QStringLiteral(") As Sales, Count(*) As Lines") + chosenLines(vouchers, lineClause) +
+                                                QStringLiteral(" Group By Pi1Fa2Dan1Ju4_All.T111 & ''"),
+                                            dao::dbOpenSnapshot, 0, parameters);
         for (; !lines->Eof(); lines->MoveNext()) {
             VoucherFigures& v = figures[runtime::CStr(lines->Value(QStringLiteral("T111")))];
-            const LineFigures f = costLine(costing, *lines);
-            v.quantity += f.base;
-            v.cost += f.cost;
-            v.lineSales += salesOf(runtime::CStr(lines->Value(QStringLiteral("Kind"))), *lines);
-            ++v.lines;
+            v.quantity = amountOf(lines->Value(QStringLiteral("Quantity")));
+            v.cost = amountOf(lines->Value(QStringLiteral("Cost")));
+            v.lineSales = amountOf(lines->Value(QStringLiteral("Sales")));
+            v.lines = int(amountOf(lines->Value(QStringLiteral("Lines"))));
         }
     }
     auto headers = run.db().OpenRecordset(QStringLiteral("Select * From Pi1Fa2Dan1Ju4 Where Pi1Fa2Dan1Ju4.NoS >= 0 ") + vouchers.text,

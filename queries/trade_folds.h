@@ -4,7 +4,7 @@
 // got for a goods (销售价格比较).
 //
 // The first three write raw rows (T242 = 0) and then fold them: one total row per code is
-// appended through the open result set, carrying the name of the code's first raw row, the sums
+// appended by one grouped statement, carrying the name of the code's first raw row, the sums
 // of the figures and the number of raw rows; the raw rows are then deleted. Rows stand in the
 // order their codes first occur. A Null code is a code of its own.
 

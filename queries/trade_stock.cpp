@@ -5,7 +5,6 @@
 #include "queries/trade_costing.h"
 #include "runtime/functions.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace biz {
@@ -13,13 +12,6 @@ namespace biz {
 using runtime::Variant;
 
 namespace {
-
-struct StockTotal {
-    Variant code, name;
-    double total = 0;
-};
-
-QString codeKey(const Variant& code) { return runtime::CStr(code).toCaseFolded().trimmed(); }
 
 // The places whose stock is read: the first place of the name in T22 when one is given (none
 // when no place bears it), otherwise every place in the order they are listed.
@@ -39,79 +31,52 @@ QStringList placeTables(QueryRun& run, bool byName) {
     return tables;
 }
 
-// The stock fold: totals per goods code in the order codes are first read.
-QList<StockTotal> foldStock(QueryRun& run, const QStringList& tables, const QueryClause& filter, bool skipEmptyCodes) {
-    QList<StockTotal> totals;
-    QHash<QString, int> index;
-    for (const QString& t : tables) {
-        QString sql = QStringLiteral("Select T5,T10,T55 From ") + dao::SqlName(t);
-        if (skipEmptyCodes) sql += QStringLiteral(" Where T5 <> '' ") + filter.text;
-        auto rs = run.db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, skipEmptyCodes ? filter.parameters : QList<Variant>());
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const Variant code = rs->Value(QStringLiteral("T5"));
-            if (code.isNull()) continue;  // no goods record can answer a Null code
-            const QString key = codeKey(code);
-            int at = index.value(key, -1);
-            if (at < 0) {
-                at = int(totals.size());
-                index.insert(key, at);
-                totals << StockTotal{code, rs->Value(QStringLiteral("T10")), 0};
-            }
-            totals[at].total += amountOf(rs->Value(QStringLiteral("T55")));
-        }
+// Where a stock row was read: the place's position in the list times this, plus the row's id.
+// Row ids stay far below it, so that ordering by it is ordering by place, then by row.
+constexpr qint64 kPlaceStride = 1000000000000LL;
+
+// The stock fold as one grouped statement: per goods code (compared as the database compares
+// text) the code and name of the first row read, the total quantity (rows without one add 0)
+// and Seq, where that first row was read. `where` chooses the rows of each place table.
+QString stockTotals(const QStringList& tables, const QString& where, const QueryClause& filter, QList<Variant>& parameters) {
+    QStringList rows;
+    for (int i = 0; i < tables.size(); ++i) {
+        rows << QStringLiteral("Select %1 + rowid As Seq, T5, T10, T55 From %2 Where %3 %4")
+                    .arg(qint64(i + 1) * kPlaceStride)
+                    .arg(dao::SqlName(tables.at(i)), where, filter.text);
+        parameters += filter.parameters;
     }
-    return totals;
+    // With Min the only extreme taken, the code and name come from the row that gives it. The rows
+    // are grouped by the code's exact text first (a plain byte comparison, cheap to sort), then
+    // those groups as the database compares text: far fewer comparisons through the text rules.
+    return QStringLiteral("Select T5, T10, Nz(Sum(Qty), 0) As Qty, Min(Seq) As Seq From (Select T5, T10, Sum(T55) As Qty, Min(Seq) As Seq From (") +
+           rows.join(QStringLiteral(" Union All ")) + QStringLiteral(") As r Group By T5 & '') As e Group By T5");
 }
 
-// The goods records of the folded codes, the first record of each code.
-QHash<QString, QList<Variant>> goodsRecords(QueryRun& run, const QList<StockTotal>& totals, const QStringList& columns) {
-    QHash<QString, QList<Variant>> records;
-    if (totals.isEmpty()) return records;
-    QHash<QString, bool> wanted;
-    for (const StockTotal& s : totals) wanted.insert(codeKey(s.code), true);
-    auto rs = run.db().OpenRecordset(QStringLiteral("Select T5,") + columns.join(QLatin1Char(',')) + QStringLiteral(" From Shang1Pin3"),
-                                     dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString key = codeKey(rs->Value(QStringLiteral("T5")));
-        if (!wanted.contains(key) || records.contains(key)) continue;
-        QList<Variant> values;
-        for (const QString& c : columns) values << rs->Value(c);
-        records.insert(key, values);
-    }
-    return records;
-}
-
-void insertRow(QueryRun& run, const QStringList& columns, const QList<Variant>& values) {
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-    run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                         QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                     0, values);
-}
-
-const QStringList kGoodsColumns = {QStringLiteral("T17"), QStringLiteral("T54"), QStringLiteral("T19"), QStringLiteral("T59"),
-                                   QStringLiteral("T58"), QStringLiteral("T61"), QStringLiteral("T60"), QStringLiteral("T15"),
-                                   QStringLiteral("T23"), QStringLiteral("T42")};
-
-void writeBalance(QueryRun& run, const QList<StockTotal>& totals) {
-    const QHash<QString, QList<Variant>> goods = goodsRecords(run, totals, kGoodsColumns);
-    QStringList columns{QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T55"), QStringLiteral("T56")};
-    columns += kGoodsColumns;
-    for (const StockTotal& s : totals) {
-        auto it = goods.constFind(codeKey(s.code));
-        if (it == goods.constEnd()) continue;
-        const Variant price = it->at(1);
-        const bool valued = !price.isNull() && !price.isEmpty();
-        QList<Variant> values{s.code, s.name, s.total, valued ? Variant(s.total * amountOf(price)) : Variant::null()};
-        values += *it;
-        insertRow(run, columns, values);
-    }
+// The goods totals joined to the first goods record of each code; a code without one is left out.
+QString withGoods(const QString& totals) {
+    return QStringLiteral("(") + totals +
+           QStringLiteral(") As s Inner Join Shang1Pin3 As g On g.T5 = s.T5 "
+                          "Where g.rowid = (Select Min(rowid) From Shang1Pin3 Where T5 = s.T5)");
 }
 
 void runStockList(QueryRun& run, bool distribution) {
     const QStringList tables = placeTables(run, !distribution);
     const QueryClause filter = distribution ? run.clause() : QueryClause();
-    run.refill([&] { writeBalance(run, foldStock(run, tables, filter, distribution)); });
+    run.refill([&] {
+        if (tables.isEmpty()) return;
+        QList<Variant> parameters;
+        // The distribution leaves out rows without a code, the balance only those no goods
+        // record can answer.
+        const QString totals = stockTotals(tables, distribution ? QStringLiteral("T5 <> ''") : QStringLiteral("T5 Is Not Null"),
+                                           filter, parameters);
+        run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                             QStringLiteral(" (T5,T10,T55,T56,T17,T54,T19,T59,T58,T61,T60,T15,T23,T42) "
+                                            "Select s.T5, s.T10, s.Qty, s.Qty * g.T54, g.T17, g.T54, g.T19, g.T59, g.T58, g.T61, g.T60, "
+                                            "g.T15, g.T23, g.T42 From ") +
+                             withGoods(totals) + QStringLiteral(" Order By s.Seq"),
+                         0, parameters);
+    });
     run.bind();
     run.writeSummary();
 }
@@ -128,6 +93,13 @@ QString stockWarning(double total, const Variant& upper, const Variant& lower) {
     return text;
 }
 
+QString stockWarningExpression(const QString& total, const QString& upper, const QString& lower) {
+    // IIf works out both its branches: the texts read a Null limit as 0 so that they can be made.
+    return QStringLiteral("IIf(%3 Is Not Null And %1 < %3, '低于库存下限 ' & CStr(Nz(%3, 0) - %1) & '↓', "
+                          "IIf(%2 Is Not Null And %2 <> 0 And %1 > %2, '超出上限 ' & CStr(%1 - Nz(%2, 0)) & '↑', Null))")
+        .arg(total, upper, lower);
+}
+
 void runStockBalance(QueryRun& run) { runStockList(run, false); }
 
 void runStockDistribution(QueryRun& run) { runStockList(run, true); }
@@ -135,19 +107,17 @@ void runStockDistribution(QueryRun& run) { runStockList(run, true); }
 void runStockWarning(QueryRun& run) {
     const QStringList tables = placeTables(run, true);
     run.refill([&] {
-        const QList<StockTotal> totals = foldStock(run, tables, {}, false);
-        const QHash<QString, QList<Variant>> goods =
-            goodsRecords(run, totals, {QStringLiteral("T17"), QStringLiteral("T23"), QStringLiteral("T42")});
-        for (const StockTotal& s : totals) {
-            auto it = goods.constFind(codeKey(s.code));
-            if (it == goods.constEnd()) continue;
-            const QString warning = stockWarning(s.total, it->at(1), it->at(2));
-            if (warning.isEmpty()) continue;
-            insertRow(run,
-                      {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T55"), QStringLiteral("T17"), QStringLiteral("T23"),
-                       QStringLiteral("T42"), QStringLiteral("T96")},
-                      {s.code, s.name, s.total, it->at(0), it->at(1), it->at(2), Variant(warning)});
-        }
+        if (tables.isEmpty()) return;
+        QList<Variant> parameters;
+        const QString totals = stockTotals(tables, QStringLiteral("T5 Is Not Null"), {}, parameters);
+        run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
+                             QStringLiteral(" (T5,T10,T55,T17,T23,T42,T96) "
+                                            "Select w.T5, w.T10, w.Qty, w.T17, w.T23, w.T42, w.Warning From (Select s.T5, s.T10, s.Qty, s.Seq, "
+                                            "g.T17, g.T23, g.T42, ") +
+                             stockWarningExpression(QStringLiteral("s.Qty"), QStringLiteral("g.T23"), QStringLiteral("g.T42")) +
+                             QStringLiteral(" As Warning From ") + withGoods(totals) +
+                             QStringLiteral(") As w Where w.Warning Is Not Null Order By w.Seq"),
+                         0, parameters);
     });
     run.bind();
     run.writeSummary();

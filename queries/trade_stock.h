@@ -6,8 +6,8 @@
 // goods code over the places read, keeps the goods name of the first row read, and writes one
 // row per goods that has a goods record, in the order its code was first read. What the row
 // carries besides the total is the query's: prices and the stock amount, or the limits and the
-// warning. No data column serves as a marker while the fold runs, so a goods whose unit is one
-// blank is listed as any other.
+// warning. The fold is one grouped statement over the places, so no data column serves as a
+// marker while it runs and a goods whose unit is one blank is listed as any other.
 
 #include "runtime/variant.h"
 
@@ -25,5 +25,8 @@ void runStockWarning(QueryRun& run);
 // (the goods default) is no upper limit; a lower limit of 0 still flags a negative stock; when
 // both are crossed the lower limit's text is given. A Null limit crosses nothing.
 QString stockWarning(double total, const runtime::Variant& upper, const runtime::Variant& lower);
+// The same rule as an expression of the statement that lists the warnings, over the expressions
+// of the total and the two limits: the warning text, Null when the total lies within them.
+QString stockWarningExpression(const QString& total, const QString& upper, const QString& lower);
 
 }  // namespace biz

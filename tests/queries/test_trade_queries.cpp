@@ -355,28 +355,72 @@ TEST_F(TradeQueriesTest, AttendanceCountsEachMarkOnceAPerCellAndPrintsTheGridItS
     EXPECT_EQ(grid.captions().mid(0, 4), (QStringList{"月份", "职工人数", "全勤", "全勤％"}));
 }
 
+struct WarningCase {
+    double total;
+    Variant upper, lower;
+    const char* warning;
+};
+const WarningCase kWarningCases[] = {
+    {150, 100.0, 0.0, "超出上限 50↑"},
+    {2.5, 0.0, 4.0, "低于库存下限 1.5↓"},
+    {15, 10.0, 20.0, "低于库存下限 5↓"},
+    {10, 10.0, 0.0, ""},
+    {20, 0.0, 20.0, ""},
+    // An upper limit of 0 is none; a lower limit of 0 flags a negative stock.
+    {5, 0.0, 0.0, ""},
+    {-2, 0.0, 0.0, "低于库存下限 2↓"},
+    {0, 0.0, 0.0, ""},
+    {5, kNull, kNull, ""},
+};
+
 TEST(StockWarning, NamesTheLimitCrossedAndByHowMuch) {
-    struct Case {
-        double total;
-        Variant upper, lower;
-        const char* warning;
-    };
-    const Case cases[] = {
-        {150, 100.0, 0.0, "超出上限 50↑"},
-        {2.5, 0.0, 4.0, "低于库存下限 1.5↓"},
-        {15, 10.0, 20.0, "低于库存下限 5↓"},
-        {10, 10.0, 0.0, ""},
-        {20, 0.0, 20.0, ""},
-        // An upper limit of 0 is none; a lower limit of 0 flags a negative stock.
-        {5, 0.0, 0.0, ""},
-        {-2, 0.0, 0.0, "低于库存下限 2↓"},
-        {0, 0.0, 0.0, ""},
-        {5, kNull, kNull, ""},
-    };
-    for (const Case& c : cases) {
+    for (const WarningCase& c : kWarningCases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(biz::stockWarning(c.total, c.upper, c.lower), QString::fromUtf8(c.warning));
     }
+}
+
+// The warning list computes the rule inside its statement: the expression gives the very texts.
+TEST_F(TradeQueriesTest, TheWarningStatementNamesTheLimitsAsTheRuleDoes) {
+    data(QStringLiteral("Create Table Limits (Nr Long, Qty Double, Up Double, Low Double)"));
+    for (int i = 0; i < int(std::size(kWarningCases)); ++i)
+        insert("Limits", "Nr,Qty,Up,Low", {Variant(qint64(i)), kWarningCases[i].total, kWarningCases[i].upper, kWarningCases[i].lower});
+    const QList<QStringList> rows =
+        queryRows(dataDb(), QStringLiteral("Select Nr, ") + biz::stockWarningExpression(QStringLiteral("Qty"), QStringLiteral("Up"), QStringLiteral("Low")) +
+                                 QStringLiteral(" As W From Limits Order By Nr"));
+    ASSERT_EQ(rows.size(), int(std::size(kWarningCases)));
+    // No warning is Null, so that the list leaves the goods out.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString warning = QString::fromUtf8(kWarningCases[i].warning);
+        EXPECT_EQ(rows[i].at(1), warning.isEmpty() ? QStringLiteral("<Null>") : warning) << i;
+    }
+}
+
+// The fold as the grouped statement meets it: codes that differ in case and trailing blanks are
+// one goods, the name is the first row's by place then by row, a row without quantity adds 0,
+// rows without a code and codes without a goods record are left out.
+TEST_F(TradeQueriesTest, TheStockFoldGroupsCodesAsTheDatabaseComparesThem) {
+    data(QStringLiteral("Insert Into Huo4Wei4_ID3 (T5,T10,T55) Values ('s1 ', '小写', 1)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID3 (T5,T10,T55) Values ('S4', '铁丝三', 2)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID1 (T5,T10,T55) Values ('S4', '铁丝一', Null)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID1 (T5,T10,T55) Values (Null, '无码', 7)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5,T10,T55) Values ('', '空码', 2)"));
+    run(QStringLiteral("库存余额表"), {});
+    EXPECT_EQ(shownRows(*biz::findQuery(QStringLiteral("库存余额表")), QStringLiteral("T5,T10,T55")),
+              (QStringList{"S1|钢板|9", "S2|钢管|4", "S3|角铁|15", "S4|铁丝一|-1"}));
+    run(QStringLiteral("商品库存预警"), {});
+    EXPECT_EQ(shownRows(*biz::findQuery(QStringLiteral("商品库存预警")), QStringLiteral("T5,T55,T96")),
+              (QStringList{"S3|15|低于库存下限 5↓", "S4|-1|低于库存下限 1↓"}));
+}
+
+// The year's line counts distinct staff and the months found; cells without text count nothing.
+TEST_F(TradeQueriesTest, TheAttendanceSummaryGroupsTheYearsSheets) {
+    insert("KQD_Menu", "T21,T20,T37,T214,T215,Day1,Day2", {"一部", "Z1", "张三", "2025", "12", "正常 √", ""});
+    insert("KQD_Menu", "T21,T20,T37,T214,T215,Day1,Day2", {"一部", "z1 ", "张三", "2025", " 3", "正常 √ ", kNull});
+    insert("KQD_Menu", "T21,T20,T37,T214,T215,Day1", {"一部", "Z3", "王五", "2025", "3", "迟到 ◎"});
+    run(QStringLiteral("企业考勤汇总"), {{QStringLiteral("T214"), QStringLiteral("2025")}});
+    EXPECT_EQ(session().attendanceGrid().rows(),
+              (QList<QStringList>{{"3-12", "2", "2", "66.67%", "1", "33.33%", "0", "0.00%", "0", "0.00%", "0", "0.00%", "0", "0.00%", "0", "0.00%"}}));
 }
 
 }  // namespace
