@@ -299,6 +299,13 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
     journal("批发制单", "PFX", 5, "C2", 10, 10, debit);          // settled: not copied
     journal("购进制单", "GJ1", 45, "S1", -100, -30, credit);     // the other side
     journal("购进制单", "应收应付登记", 3, "S1", -7, 0, QStringLiteral(" "));  // no side
+    // No date: over 90 days. Late in the day 31 days back: 31 whole days. No settled figure: not
+    // open, not copied.
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86) "
+                                          "Values ('批发制单', ?, ?, 'C1', 'C1名', ?, ?, ?)");
+    data(insert, {QStringLiteral("PFN"), Variant::null(), 10.0, 0.0, debit});
+    data(insert, {QStringLiteral("PFT"), Variant::date(runtime::serialFromDate(today.addDays(-31)) + 0.9), 10.0, 0.0, debit});
+    data(insert, {QStringLiteral("PFU"), day(0), 10.0, Variant::null(), debit});
 
     biz::OpenQueryTask(session(), QStringLiteral("帐龄分析"));
     biz::DispatchQuery(session());
@@ -308,13 +315,14 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
                              "PF30|10|10|<Null>|<Null>|<Null>; PF31|10|<Null>|10|<Null>|<Null>; "
                              "PF60|10|<Null>|10|<Null>|<Null>; PF61|10|<Null>|<Null>|10|<Null>; "
                              "PF90|10|<Null>|<Null>|10|<Null>; PF91|10|<Null>|<Null>|<Null>|10; "
+                             "PFN|10|<Null>|<Null>|<Null>|10; PFT|10|<Null>|10|<Null>|<Null>; "
                              "应收应付登记|-7|-7|<Null>|<Null>|<Null>"));
     EXPECT_EQ(view().summary(), biz::kNoSummary);
 
     setCondition(QStringLiteral("T272"), QStringLiteral("应收交易商帐龄"));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T24,T266,T268,T269,T270,T271"), QStringLiteral("T24")),
-              QStringLiteral("C1|80|30|20|20|10; S1|-7|-7|<Null>|<Null>|<Null>"));
+              QStringLiteral("C1|100|30|30|20|20; S1|-7|-7|<Null>|<Null>|<Null>"));
     EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + biz::currentTaskKey());
 }
 
