@@ -34,8 +34,9 @@ Variant aggregate(dao::Database& db, const QString& sql, const QList<Variant>& p
     return rs->Fields(0).Value();
 }
 
-// The snapshot a journal row was posted with: the first of its document, goods and day. Each is
-// looked up once per run; a row without one has none (never the previous row's).
+// The snapshot a journal row was posted with: the first of its document, goods and day; a row
+// without one has none (never the previous row's). The snapshots of the days a run's journal rows
+// fall on are read in one statement at the start, not looked up one per row.
 class SnapshotLookup {
 public:
     struct Snapshot {
@@ -43,28 +44,37 @@ public:
         double rate = 0;
         Variant unit;
     };
-    explicit SnapshotLookup(dao::Database& db) : db_(db) {}
 
-    const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) {
-        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
-        const Variant day = Variant::date(std::floor(date.toDate()));
-        const QString key = snapshotKey(document, goods) + QChar(0x1f) + QString::number(day.toDate());
-        auto found = cache_.constFind(key);
-        if (found == cache_.constEnd()) {
-            auto rs = db_.OpenRecordset(QStringLiteral("Select T54, T19, T17 From NowCommodity Where T47 = ? And T5 = ? And T49 = ?"),
-                                        dao::dbOpenSnapshot, 0, {document, goods, day});
-            std::optional<Snapshot> snapshot;
-            if (!rs->Eof())
-                snapshot = Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
-                                    rs->Value(QStringLiteral("T17"))};
-            found = cache_.insert(key, snapshot);
+    // The snapshots dated within the days of the journal rows the clause selects.
+    SnapshotLookup(dao::Database& db, const QueryClause& clause) {
+        auto span = db.OpenRecordset(QStringLiteral("Select Min(T49) As F, Max(T49) As L From Jie2Suan4_Menu Where NoS >= 0") +
+                                         clause.text,
+                                     dao::dbOpenSnapshot, 0, clause.parameters);
+        const Variant first = span->Value(QStringLiteral("F")), last = span->Value(QStringLiteral("L"));
+        if (first.isNull() || last.isNull()) return;
+        auto rs = db.OpenRecordset(QStringLiteral("Select T47, T5, T49, T54, T19, T17 From NowCommodity Where T49 >= ? And T49 <= ? "
+                                                  "And T47 Is Not Null And T5 Is Not Null"),
+                                   dao::dbOpenForwardOnly, 0,
+                                   {Variant::date(std::floor(first.toDate())), Variant::date(std::floor(last.toDate()))});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString k = keyOf(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T49")).toDate());
+            if (cache_.contains(k)) continue;  // the first of its key counts
+            cache_.insert(k, Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
+                                      rs->Value(QStringLiteral("T17"))});
         }
-        return *found ? &**found : nullptr;
+    }
+
+    const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) const {
+        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
+        const auto found = cache_.constFind(keyOf(document, goods, std::floor(date.toDate())));
+        return found == cache_.constEnd() ? nullptr : &*found;
     }
 
 private:
-    dao::Database& db_;
-    QHash<QString, std::optional<Snapshot>> cache_;
+    static QString keyOf(const Variant& document, const Variant& goods, double day) {
+        return snapshotKey(document, goods) + QChar(0x1f) + QString::number(day, 'g', 17);
+    }
+    QHash<QString, Snapshot> cache_;
 };
 
 // The stock of a goods item over all places, asked once per goods item in a run. Past a few
@@ -280,7 +290,7 @@ void InOutStockReport(QueryRun& run) {
     const QString debit = FieldCaption(QStringLiteral("T146"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db);
+        SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         struct Totals {
             Variant name;
@@ -347,7 +357,7 @@ void CostProfitReport(QueryRun& run) {
     const QString credit = FieldCaption(QStringLiteral("T147"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db);
+        SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
                                                      QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),

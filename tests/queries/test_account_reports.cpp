@@ -360,6 +360,28 @@ TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
 }
 
+TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
+    const double now = runtime::serialFromDate(today);
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                                          "Values ('批发制单', ?, ?, 'C1', 'C1名', 100, 0, ?, 'G5', 'G5名', 2)");
+    // Posted late in the day: its day's snapshot counts, the first of two.
+    data(insert, {QStringLiteral("PX1"), Variant::date(now + 0.6), debit});
+    // Only a snapshot of the day before: none.
+    data(insert, {QStringLiteral("PX2"), Variant::date(now), debit});
+    const QString snapshot = QStringLiteral("Insert Into NowCommodity (T47, T5, T49, T54, T19, T17) Values (?, 'G5', ?, ?, 0, '支')");
+    data(snapshot, {QStringLiteral("PX1"), Variant::date(now), 30.0});
+    data(snapshot, {QStringLiteral("PX1"), Variant::date(now), 99.0});
+    data(snapshot, {QStringLiteral("PX2"), Variant::date(now - 1), 30.0});
+
+    biz::OpenQueryTask(session(), QStringLiteral("成本利润表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T17,T274,T273,T54,T95"), QStringLiteral("T54")), QStringLiteral("<Null>|-2|100|<Null>|0; 支|-2|100|60|40"));
+
+    biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T5,T263,T264,T254,T95"), QStringLiteral("T5")), QStringLiteral("G5|4|60|200|40"));
+}
+
 // ---------------------------------------------------------------- goods ledger
 
 class GoodsLedgerTest : public AccountReportsTest {
