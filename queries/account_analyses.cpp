@@ -113,71 +113,51 @@ QString insertStatement(const QueryRun& run, const QStringList& columns) {
 
 namespace {
 
-// The expected profit of one sales row of the journal: on the amount invoiced and on the amount
-// settled so far, each less the row's quantity at the cost of the snapshot of its own document
-// and goods. Snapshots, headers and first lines are looked up once per document (and goods), not
-// once per journal row.
-class ProfitCosting {
-public:
-    struct Profit {
-        double invoiced = 0;
-        std::optional<double> settled;  // only where the settled part exceeds the cost
-    };
-    explicit ProfitCosting(dao::Database& db) : db_(db) {}
+// What costs a journal row (of `Jie2Suan4_Menu`), read with the row itself: its snapshot's cost
+// (0 for a snapshot without one, Null for no snapshot), and for a wholesale document its header's
+// tax kind and its first line's rate. Each is the first row of its key, as a lookup of its own
+// would give.
+const QString kCostingColumns = QStringLiteral(
+    "(Select Nz(n.T54, 0) From NowCommodity As n Where n.T47 = Jie2Suan4_Menu.T47 And n.T5 = Jie2Suan4_Menu.T5) As SC, "
+    "(Select h.T101 From Pi1Fa2Dan1Ju4 As h Where h.T111 = Jie2Suan4_Menu.T47) As TK, "
+    "(Select Nz(l.T19, 0) From Pi1Fa2Dan1Ju4_All As l Where l.T111 = Jie2Suan4_Menu.T47) As TR");
 
-    // None for a row without snapshot, and for a wholesale row without header or of a tax kind
-    // other than the two.
-    std::optional<Profit> of(const Variant& document, const Variant& goods, const QString& kind, double invoiced, double settled,
-                             double quantity) {
-        const QString k = snapshotKey(document, goods);
-        auto cost = costs_.constFind(k);
-        if (cost == costs_.constEnd()) {
-            auto snapshot = db_.OpenRecordset(QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"),
-                                              dao::dbOpenSnapshot, 0, {document, goods});
-            cost = costs_.insert(k, snapshot->Eof() ? std::nullopt
-                                                    : std::optional<double>(number(snapshot->Value(QStringLiteral("T54")))));
-        }
-        if (!*cost) return std::nullopt;
-        const double expense = **cost * quantity;
-        if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
-        if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
-        const QString number_ = runtime::CStr(document);
-        if (!taxKinds_.contains(number_)) {
-            auto header = db_.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"), dao::dbOpenSnapshot, 0,
-                                            {document});
-            taxKinds_.insert(number_, header->Eof() ? QString() : runtime::CStr(header->Value(QStringLiteral("T101"))));
-            auto line = db_.OpenRecordset(QStringLiteral("Select T19 From Pi1Fa2Dan1Ju4_All Where T111 = ?"), dao::dbOpenSnapshot, 0,
-                                          {document});
-            rates_.insert(number_, line->Eof() ? 0.0 : number(line->Value(QStringLiteral("T19"))));
-        }
-        const QString taxKind = taxKinds_.value(number_);
-        double divisor = 1;
-        if (taxKind == QStringLiteral("增值税")) divisor = 1 + rates_.value(number_);
-        else if (taxKind != QStringLiteral("非增值税")) return std::nullopt;
-        Profit p{invoiced / divisor - expense, std::nullopt};
-        if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
-        return p;
-    }
-
-private:
-    dao::Database& db_;
-    QHash<QString, std::optional<double>> costs_;
-    QHash<QString, QString> taxKinds_;  // empty: no header
-    QHash<QString, double> rates_;
+struct Profit {
+    double invoiced = 0;
+    std::optional<double> settled;  // only where the settled part exceeds the cost
 };
+
+// The expected profit of one sales row of the journal read with kCostingColumns: on the amount
+// invoiced and on the amount settled so far, each less the row's quantity at the cost of the
+// snapshot of its own document and goods. None for a row without snapshot, and for a wholesale
+// row without header or of a tax kind other than the two.
+std::optional<Profit> profitOf(dao::Recordset& row, double settled) {
+    const Variant cost = row.Value(QStringLiteral("SC"));
+    if (cost.isNull()) return std::nullopt;
+    const QString kind = runtime::CStr(row.Value(QStringLiteral("T123")));
+    const double invoiced = number(row.Value(QStringLiteral("T118")));
+    const double expense = number(cost) * number(row.Value(QStringLiteral("T99")));
+    if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
+    if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
+    const Variant taxKind = row.Value(QStringLiteral("TK"));
+    const QString tax = taxKind.isNull() ? QString() : runtime::CStr(taxKind);
+    double divisor = 1;
+    if (tax == QStringLiteral("增值税")) divisor = 1 + number(row.Value(QStringLiteral("TR")));
+    else if (tax != QStringLiteral("非增值税")) return std::nullopt;
+    Profit p{invoiced / divisor - expense, std::nullopt};
+    if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
+    return p;
+}
 
 }  // namespace
 
-double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
-    ProfitCosting costing(db);
+double SumExpectedProfit(dao::Database& db, const QString& where, const QList<Variant>& parameters) {
     double total = 0;
-    auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
-    for (; !rows->Eof(); rows->MoveNext()) {
-        const auto profit = costing.of(rows->Value(QStringLiteral("T47")), rows->Value(QStringLiteral("T5")),
-                                       runtime::CStr(rows->Value(QStringLiteral("T123"))), number(rows->Value(QStringLiteral("T118"))),
-                                       0, number(rows->Value(QStringLiteral("T99"))));
-        if (profit) total += profit->invoiced;
-    }
+    auto rows = db.OpenRecordset(QStringLiteral("Select T123, T118, T99, ") + kCostingColumns +
+                                     QStringLiteral(" From Jie2Suan4_Menu Where ") + where,
+                                 dao::dbOpenForwardOnly, 0, parameters);
+    for (; !rows->Eof(); rows->MoveNext())
+        if (const auto profit = profitOf(*rows, 0)) total += profit->invoiced;
     return total;
 }
 
@@ -245,14 +225,11 @@ void SalesStatusAnalysis(QueryRun& run) {
         }
         {
             // Returns at the counter stay in the profit: they take back what their sale made.
-            ProfitCosting costing(db);
-            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, T47, T5, T123, T118, T119, T99") +
-                                           grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, T123, T118, T119, T99, ") +
+                                           kCostingColumns + grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
                                        dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale, retail} + dates.parameters);
             for (; !rs->Eof(); rs->MoveNext()) {
-                const auto profit = costing.of(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")),
-                                               runtime::CStr(rs->Value(QStringLiteral("T123"))), number(rs->Value(QStringLiteral("T118"))),
-                                               number(rs->Value(QStringLiteral("T119"))), number(rs->Value(QStringLiteral("T99"))));
+                const auto profit = profitOf(*rs, number(rs->Value(QStringLiteral("T119"))));
                 if (!profit) continue;
                 Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
                 f.profit += profit->invoiced;
@@ -526,7 +503,7 @@ void BusinessOverviewAnalysis(QueryRun& run) {
             result->SetValue(QStringLiteral("T275"),
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '批发退回' And") + within, days));
             result->SetValue(QStringLiteral("T95"),
-                             Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + journal + sales + within, days)));
+                             Variant(SumExpectedProfit(db, sales + within, days)));
             result->SetValue(QStringLiteral("T276"),
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进制单' And") + within, days));
             result->SetValue(QStringLiteral("T277"),

@@ -140,7 +140,7 @@ void SamePeriodComparison(QueryRun& run) {
         periods << QList<Variant>{Variant::date(runtime::serialFromDate(p.firstDay)),
                                   Variant::date(runtime::serialFromDate(p.lastDay))};
     }
-    const QString sales = QStringLiteral(" From Jie2Suan4_Menu Where (T123 = '柜台零售' Or T123 = '批发制单') And ");
+    const QString sales = QStringLiteral("(T123 = '柜台零售' Or T123 = '批发制单') And ");
     const QString within = QStringLiteral(" And T49 >= ? And T49 <= ?");
     run.refill([&] {
         dao::Database& db = run.db();
@@ -159,11 +159,11 @@ void SamePeriodComparison(QueryRun& run) {
                 Variant figure;
                 if (measure == QStringLiteral("销售额") || measure == QStringLiteral("销售数量")) {
                     const QString summed = measure == QStringLiteral("销售额") ? QStringLiteral("T118") : QStringLiteral("T99");
-                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S") + sales + filter + within,
+                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S From Jie2Suan4_Menu Where ") + sales + filter + within,
                                                 dao::dbOpenSnapshot, 0, parameters);
                     figure = sum->Value(QStringLiteral("S"));
                 } else if (measure == QStringLiteral("预期利润")) {
-                    figure = Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + sales + filter + within,
+                    figure = Variant(SumExpectedProfit(db, sales + filter + within,
                                                        parameters));
                 } else {
                     continue;

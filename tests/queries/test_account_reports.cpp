@@ -560,18 +560,23 @@ TEST_F(AccountReportsTest, SalesStatusCountsThePeriodAndTheDaysSinceTheFirstSale
     journal("批发制单", "PF9", 10, "C9", 117, 58.5, debit);
     journal("批发制单", "PF8", 3, "C8", 117, 117, debit);
     journal("批发制单", "PF7", 40, "C8", 50, 0, debit);  // before the period
-    for (const char* document : {"PF9", "PF8", "PF7"}) {
+    // A snapshot without a cost costs 0 (117/1.17 = 100); no snapshot at all adds no profit.
+    journal("批发制单", "PF6", 5, "C7", 117, 0, debit);
+    journal("批发制单", "PF5", 6, "C7", 117, 0, debit);
+    for (const char* document : {"PF9", "PF8", "PF7", "PF6", "PF5"}) {
         data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T101) Values (?, '增值税')"), {QString::fromUtf8(document)});
         data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T19) Values (?, 'G1', 0.17)"), {QString::fromUtf8(document)});
-        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values (?, 'G1', 80)"), {QString::fromUtf8(document)});
     }
+    for (const char* document : {"PF9", "PF8", "PF7"})
+        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values (?, 'G1', 80)"), {QString::fromUtf8(document)});
+    data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values ('PF6', 'G1', Null)"));
     biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
     setCondition(QStringLiteral("T267"), QStringLiteral("交易商"));
     setCondition(QStringLiteral("T187"), runtime::CStr(day(30)));
     setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T24,T254,T242,T288,T95,T290"), QStringLiteral("T24")),
-              QStringLiteral("C8|117|1|20|20|3; C9|117|1|0|20|10"));
+              QStringLiteral("C7|234|2|0|100|6; C8|117|1|20|20|3; C9|117|1|0|20|10"));
 }
 
 }  // namespace
