@@ -1,5 +1,6 @@
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "documents/doc_db.h"
 #include "documents/goods_stock.h"
 #include "queries/account_reports.h"
 #include "queries/comparison_period.h"
@@ -429,6 +430,18 @@ void StockStructureAnalysis(QueryRun& run) {
             total += stock.of(runtime::CStr(code)) * price;
             if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
         }
+        // The open amounts and the quantities sold of every goods code in two grouped statements,
+        // keyed as the database compares codes.
+        const auto perCode = [&](const QString& sql) {
+            QHash<QString, Variant> sums;
+            auto rs = db.OpenRecordset(sql + clause.text + QStringLiteral(" Group By T5"), dao::dbOpenForwardOnly, 0, clause.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) sums.insert(docdb::textKey(runtime::CStr(rs->Value(QStringLiteral("G")))), rs->Value(QStringLiteral("S")));
+            return sums;
+        };
+        const QHash<QString, Variant> opens =
+            perCode(QStringLiteral("Select T5 As G, Sum(T118 - T119) As S From Jie2Suan4_Menu Where T5 Is Not Null"));
+        const QHash<QString, Variant> solds = perCode(QStringLiteral(
+            "Select T5 As G, Sum(T99) As S From Jie2Suan4_Menu Where T5 Is Not Null And (T123 = '批发制单' Or T123 = '柜台零售')"));
         auto rows = db.OpenRecordset(run.wholeTable());
         for (; !rows->Eof(); rows->MoveNext()) {
             const Variant code = rows->Value(QStringLiteral("T5"));
@@ -436,15 +449,9 @@ void StockStructureAnalysis(QueryRun& run) {
             const QString k = runtime::CStr(code);
             const double quantity = stock.of(k);
             const double value = quantity * prices.value(k);
-            QList<Variant> parameters{code};
-            parameters << clause.parameters;
-            const double open = number(aggregate(
-                db, QStringLiteral("Select Sum(T118 - T119) From Jie2Suan4_Menu Where T5 = ?") + clause.text, parameters));
-            const Variant sold = aggregate(db,
-                                           QStringLiteral("Select Sum(T99) From Jie2Suan4_Menu Where T5 = ? And "
-                                                          "(T123 = '批发制单' Or T123 = '柜台零售')") +
-                                               clause.text,
-                                           parameters);
+            const QString codeKey = docdb::textKey(k);
+            const double open = number(opens.value(codeKey));
+            const Variant sold = solds.value(codeKey, Variant::null());
             rows->Edit();
             rows->SetValue(QStringLiteral("T55"), Variant(quantity));
             rows->SetValue(QStringLiteral("T56"), Variant(value));
