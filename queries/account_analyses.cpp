@@ -184,8 +184,6 @@ void SalesStatusAnalysis(QueryRun& run) {
     const auto groupOf = [](const Variant& v) { return v.isNull() ? QString(QChar(0)) : QStringLiteral("=") + runtime::CStr(v); };
     run.refill([&] {
         dao::Database& db = run.db();
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns +
-                   QStringLiteral(") Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"));
         QHash<QString, Figures> figures;
         const QString grouped = QStringLiteral(" From Jie2Suan4_Menu Where ");
         const QString byGroup = dates.text + QStringLiteral(" Group By ") + column;
@@ -237,21 +235,22 @@ void SalesStatusAnalysis(QueryRun& run) {
                 if (profit->settled) f.margin += *profit->settled;
             }
         }
-        auto rows = db.OpenRecordset(run.wholeTable());
+        // Every value of the dimension in the journal, written whole with its figures.
+        const QString insert =
+            insertStatement(run, d.columns + QStringList{QStringLiteral("T254"), QStringLiteral("T242"), QStringLiteral("T289"),
+                                                         QStringLiteral("T275"), QStringLiteral("T285"), QStringLiteral("T286"),
+                                                         QStringLiteral("T287"), QStringLiteral("T288"), QStringLiteral("T95"),
+                                                         QStringLiteral("T290")});
+        auto rows = db.OpenRecordset(QStringLiteral("Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"),
+                                     dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
+            QList<Variant> values;
+            for (const QString& c : d.columns) values << rows->Value(c);
             const Figures f = figures.value(groupOf(rows->Value(column)));
-            rows->Edit();
-            rows->SetValue(QStringLiteral("T254"), Variant(f.sales));
-            rows->SetValue(QStringLiteral("T242"), Variant(f.count));
-            rows->SetValue(QStringLiteral("T289"), Variant(f.unpaid));
-            rows->SetValue(QStringLiteral("T275"), Variant(f.returns));
-            rows->SetValue(QStringLiteral("T285"), Variant(f.returnCount));
-            rows->SetValue(QStringLiteral("T286"), Variant(f.collected));
-            rows->SetValue(QStringLiteral("T287"), Variant(f.collections));
-            rows->SetValue(QStringLiteral("T288"), Variant(f.margin));
-            rows->SetValue(QStringLiteral("T95"), Variant(f.profit));
-            rows->SetValue(QStringLiteral("T290"), Variant::integer(qint16(f.days)));
-            rows->Update();
+            values << Variant(f.sales) << Variant(f.count) << Variant(f.unpaid) << Variant(f.returns) << Variant(f.returnCount)
+                   << Variant(f.collected) << Variant(f.collections) << Variant(f.margin) << Variant(f.profit)
+                   << Variant::integer(qint16(f.days));
+            db.Execute(insert, 0, values);
         }
     });
     run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
@@ -417,8 +416,6 @@ void StockStructureAnalysis(QueryRun& run) {
     run.refill([&] {
         dao::Database& db = run.db();
         StockLookup stock;
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
-                   QStringLiteral(" (T5,T10) SELECT T5,T10 FROM Shang1Pin3 Where NoS >= 0"));
         const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
         double total = 0;
         QHash<QString, double> prices;
@@ -442,41 +439,55 @@ void StockStructureAnalysis(QueryRun& run) {
             perCode(QStringLiteral("Select T5 As G, Sum(T118 - T119) As S From Jie2Suan4_Menu Where T5 Is Not Null"));
         const QHash<QString, Variant> solds = perCode(QStringLiteral(
             "Select T5 As G, Sum(T99) As S From Jie2Suan4_Menu Where T5 Is Not Null And (T123 = '批发制单' Or T123 = '柜台零售')"));
-        auto rows = db.OpenRecordset(run.wholeTable());
+        // Each goods row written whole, with the figures it has; the others stay empty.
+        const QStringList columns = {QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T55"),  QStringLiteral("T56"),
+                                     QStringLiteral("T258"), QStringLiteral("T279"), QStringLiteral("T282"), QStringLiteral("T280"),
+                                     QStringLiteral("T283"), QStringLiteral("T284")};
+        const QString insert = insertStatement(run, columns);
+        auto rows = db.OpenRecordset(QStringLiteral("Select T5, T10 From Shang1Pin3 Where NoS >= 0"), dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
             const Variant code = rows->Value(QStringLiteral("T5"));
-            if (code.isNull()) continue;
+            QHash<QString, Variant> figures;
+            const auto write = [&] {
+                QList<Variant> values{code, rows->Value(QStringLiteral("T10"))};
+                for (qsizetype c = 2; c < columns.size(); ++c) values << figures.value(columns.at(c), Variant::null());
+                db.Execute(insert, 0, values);
+            };
+            if (code.isNull()) {
+                write();
+                continue;
+            }
             const QString k = runtime::CStr(code);
             const double quantity = stock.of(k);
             const double value = quantity * prices.value(k);
             const QString codeKey = docdb::textKey(k);
             const double open = number(opens.value(codeKey));
             const Variant sold = solds.value(codeKey, Variant::null());
-            rows->Edit();
-            rows->SetValue(QStringLiteral("T55"), Variant(quantity));
-            rows->SetValue(QStringLiteral("T56"), Variant(value));
-            if (total != 0) rows->SetValue(QStringLiteral("T258"), Variant(value / total));
-            rows->SetValue(QStringLiteral("T279"), Variant(open + value));
+            const auto set = [&](const QString& column, const Variant& v) { figures.insert(column, v); };
+            set(QStringLiteral("T55"), Variant(quantity));
+            set(QStringLiteral("T56"), Variant(value));
+            if (total != 0) set(QStringLiteral("T258"), Variant(value / total));
+            set(QStringLiteral("T279"), Variant(open + value));
             double rate = 0;
             if (!days) {
-                rows->SetValue(QStringLiteral("T282"), sold);
+                set(QStringLiteral("T282"), sold);
                 rate = number(sold);
             } else if (*days > 0) {
                 rate = number(sold) / *days;
-                rows->SetValue(QStringLiteral("T282"), Variant(rate));
+                set(QStringLiteral("T282"), Variant(rate));
             }
             if (places > 0) {
                 const double perPlace = quantity / places;
-                rows->SetValue(QStringLiteral("T280"), Variant(perPlace));
+                set(QStringLiteral("T280"), Variant(perPlace));
                 if (rate == 0) {
-                    rows->SetValue(QStringLiteral("T283"), Variant::integer(0));
-                    rows->SetValue(QStringLiteral("T284"), Variant::integer(0));
+                    set(QStringLiteral("T283"), Variant::integer(0));
+                    set(QStringLiteral("T284"), Variant::integer(0));
                 } else {
-                    rows->SetValue(QStringLiteral("T283"), Variant(perPlace / rate));
-                    if (perPlace != 0) rows->SetValue(QStringLiteral("T284"), Variant(365 / perPlace / rate));
+                    set(QStringLiteral("T283"), Variant(perPlace / rate));
+                    if (perPlace != 0) set(QStringLiteral("T284"), Variant(365 / perPlace / rate));
                 }
             }
-            rows->Update();
+            write();
         }
     });
     run.bind();

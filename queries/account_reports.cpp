@@ -247,23 +247,27 @@ void AgeingAnalysis(QueryRun& run) {
 void AccountBookSummary(QueryRun& run) {
     run.refill([&] {
         dao::Database& db = run.db();
-        db.Execute(QStringLiteral("Insert Into ") + table(run) +
-                   QStringLiteral("(T148,T86,T154,T96,T151,T152,T153) Select T148,T86,T154,T96,T151,T152,T153 From Zhang4Bu2"));
         QHash<QString, double> moved;
         auto entries = db.OpenRecordset(
             QStringLiteral("Select T148, Sum(T146) As D, Sum(T147) As C From Zhang4Bu2_All Group By T148"), dao::dbOpenSnapshot);
         for (; !entries->Eof(); entries->MoveNext())
             moved.insert(runtime::CStr(entries->Value(QStringLiteral("T148"))),
                          number(entries->Value(QStringLiteral("D"))) - number(entries->Value(QStringLiteral("C"))));
-        auto books = db.OpenRecordset(run.wholeTable());
+        // Each book written whole with its figures.
+        const QStringList copied = {QStringLiteral("T148"), QStringLiteral("T86"),  QStringLiteral("T154"), QStringLiteral("T96"),
+                                    QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153")};
+        const QString insert = QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + copied.join(QLatin1Char(',')) +
+                               QStringLiteral(",T98,T149) Values (?,?,?,?,?,?,?,?,?)");
+        auto books = db.OpenRecordset(QStringLiteral("Select ") + copied.join(QLatin1Char(',')) + QStringLiteral(" From Zhang4Bu2"),
+                                      dao::dbOpenForwardOnly);
         for (; !books->Eof(); books->MoveNext()) {
+            QList<Variant> values;
+            for (const QString& c : copied) values << books->Value(c);
             const Variant name = books->Value(QStringLiteral("T148"));
             const double opening = number(books->Value(QStringLiteral("T154")));
             const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
-            books->Edit();
-            books->SetValue(QStringLiteral("T98"), Variant(balance - opening));
-            books->SetValue(QStringLiteral("T149"), Variant(balance));
-            books->Update();
+            values << Variant(balance - opening) << Variant(balance);
+            db.Execute(insert, 0, values);
         }
     });
     run.bind();
