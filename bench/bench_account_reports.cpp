@@ -5,12 +5,13 @@
 // month and over the three years. The journal is taken as generated: its rebuild from the
 // documents is the settlement list's own cost, measured beside it.
 //
-// Beside the layer, the same statements through the SQLite API for the grouped journal reports,
-// the goods ledger and the sales status analysis (pairs "Dao_<case>" / "Raw_<case>"), writing
-// their result into a table of the business file as the layer does.
+// Beside the layer, every report's own statements through the SQLite API, prepared, bound and
+// every row read, with the program's part of a procedure done alike (pairs "Dao_<case>" /
+// "Raw_<case>"), writing the result into a table of the business file as the layer does.
 
 #include "bench/bench_support.h"
 #include "data/field_dictionary.h"
+#include "queries/comparison_period.h"
 #include "queries/queries_session.h"
 #include "queries/query_run.h"
 #include "queries/query_view.h"
@@ -21,6 +22,7 @@
 #include "workspace/task_model.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
@@ -341,12 +343,20 @@ const Grouped kGrouped[] = {
      " AND T123 = '购进制单' AND T49 >= ?1 AND T49 <= ?2", "T47,T49,T24,T31", "T147"},
     {"SalesParallel", "T47,T49,T24,T31,T118,T119,T146", "T47,T49,T24,T31,Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
      " AND T123 = '批发制单' AND T49 >= ?1 AND T49 <= ?2", "T47,T49,T24,T31", "T146"},
+    // By trader: the receivables of the debit side in the period, the open purchases of all time.
+    {"Receivables", "T24,T31,T146", "T24,T31,Sum(T118)-Sum(T119)", " AND T86 = ?3 AND T49 >= ?1 AND T49 <= ?2", "T24,T31", "T146"},
+    {"SettlementForecast", "T24,T31,T245,T118,T119,T147", "T24,T31,Count(T24),Sum(T118),Sum(T119),Sum(T118)-Sum(T119)",
+     " AND T123 = '购进制单' AND T118 <> T119", "T24,T31", "T147"},
 };
 
 const char* kResultColumns =
     "T49 REAL, T47 TEXT, T123 TEXT, T24 TEXT, T31 TEXT, T5 TEXT, T10 TEXT, T17 TEXT, T22 TEXT, T96 TEXT, T118 REAL, T119 REAL, "
     "T146 REAL, T147 REAL, T266 REAL, T261 REAL, T248 REAL, T262 REAL, T263 REAL, T264 REAL, T265 REAL, T254 REAL, T95 REAL, "
-    "T242 REAL, T289 REAL, T275 REAL, T285 REAL, T286 REAL, T287 REAL, T288 REAL, T290 INTEGER";
+    "T242 REAL, T289 REAL, T275 REAL, T285 REAL, T286 REAL, T287 REAL, T288 REAL, T290 INTEGER, T21 TEXT, T37 TEXT, T86 TEXT, "
+    "T245 REAL, T268 REAL, T269 REAL, T270 REAL, T271 REAL, T148 TEXT, T154 REAL, T151 TEXT, T152 TEXT, T153 TEXT, T98 REAL, "
+    "T149 REAL, T155 TEXT, T150 TEXT, T55 REAL, T56 REAL, T54 REAL, T19 REAL, T97 TEXT, T273 REAL, T274 REAL, T258 REAL, "
+    "T279 REAL, T280 REAL, T282 REAL, T283 REAL, T284 REAL, T135 TEXT, T14 REAL, T276 REAL, T277 REAL, T278 REAL, T161 REAL, "
+    "T291 REAL, T292 REAL, T293 REAL, T294 REAL, T295 REAL";
 
 void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int rows) {
     business(rows);
@@ -359,8 +369,8 @@ void Raw_Grouped(benchmark::State& state, const Grouped* g, Period period, int r
         Statement fill(raw, QStringLiteral("INSERT INTO R (%1) SELECT %2 FROM Jie2Suan4_Menu WHERE NoS >= 0%3 GROUP BY %4")
                                 .arg(QString::fromUtf8(g->columns), QString::fromUtf8(g->expressions), QString::fromUtf8(g->filter),
                                      QString::fromUtf8(g->groupBy)));
-        fill << from;
-        if (QByteArray(g->filter).contains("?2")) fill << to;
+        fill << from << to;
+        if (QByteArray(g->filter).contains("?3")) fill << biz::FieldCaption(QStringLiteral("T146"));
         fill.step();
         exec(raw, QStringLiteral("COMMIT"));
         firstScreen(raw, QStringLiteral("SELECT * FROM R"),
@@ -412,8 +422,36 @@ void Raw_GoodsLedger(benchmark::State& state, Period period, int rows) {
     sqlite3_close_v2(raw);
 }
 
-// The sales status by trader: the traders, four grouped statistics, the profit pass with its
-// snapshot, header and line per document, and each result row written.
+// The columns that cost a journal row, as the expected profit reads them with the row.
+const char* kRawCosting =
+    "(SELECT jet_nz(n.T54, 0) FROM NowCommodity AS n WHERE n.T47 = Jie2Suan4_Menu.T47 AND n.T5 = Jie2Suan4_Menu.T5), "
+    "(SELECT h.T101 FROM Pi1Fa2Dan1Ju4 AS h WHERE h.T111 = Jie2Suan4_Menu.T47), "
+    "(SELECT jet_nz(l.T19, 0) FROM Pi1Fa2Dan1Ju4_All AS l WHERE l.T111 = Jie2Suan4_Menu.T47)";
+
+// The expected profit of a row read as "T123, T118, T99, <costing>" from column `at` on, and
+// what of the settled amount it makes (a counter sale's always, a wholesale's where above 0);
+// none without snapshot, or for wholesale without header or of another tax kind.
+struct RawProfit {
+    double invoiced = 0;
+    std::optional<double> settled;
+};
+std::optional<RawProfit> rawProfit(const Statement& row, int at, double settled) {
+    if (row.isNull(at + 3)) return std::nullopt;
+    const QString kind = row.text(at);
+    const double invoiced = row.number(at + 1), expense = row.number(at + 3) * row.number(at + 2);
+    if (kind == QStringLiteral("柜台零售")) return RawProfit{invoiced - expense, invoiced - expense};
+    if (kind != QStringLiteral("批发制单")) return std::nullopt;
+    const QString tax = row.isNull(at + 4) ? QString() : row.text(at + 4);
+    double divisor = 1;
+    if (tax == QStringLiteral("增值税")) divisor = 1 + row.number(at + 5);
+    else if (tax != QStringLiteral("非增值税")) return std::nullopt;
+    RawProfit p{invoiced / divisor - expense, std::nullopt};
+    if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
+    return p;
+}
+
+// The sales status by trader: the traders, four grouped statistics, the profit pass reading each
+// row's snapshot cost, header and rate with it, and each result row written.
 void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
@@ -422,7 +460,6 @@ void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
     for (auto _ : state) {
         exec(raw, QStringLiteral("BEGIN"));
         exec(raw, QStringLiteral("DELETE FROM R"));
-        exec(raw, QStringLiteral("INSERT INTO R (T24, T31) SELECT DISTINCT T24, T31 FROM Jie2Suan4_Menu"));
         // count, sales, open; return count, returns; -; collection count, collected; -; margin, profit
         QHash<QString, std::array<double, 11>> figures;
         const QString within = QStringLiteral(" AND T49 >= ?1 AND T49 <= ?2 GROUP BY T24");
@@ -444,59 +481,490 @@ void Raw_SalesStatus(benchmark::State& state, Period period, int rows) {
             }
         }
         {
-            Statement rowsOf(raw, QStringLiteral("SELECT T24, T47, T5, T123, T118, T119, T99 FROM Jie2Suan4_Menu WHERE "
-                                                 "(T123 = '批发制单' OR T123 = '柜台零售') AND T49 >= ?1 AND T49 <= ?2"));
-            Statement snapshot(raw, QStringLiteral("SELECT T54 FROM NowCommodity WHERE T47 = ? AND T5 = ?"));
-            Statement header(raw, QStringLiteral("SELECT T101 FROM Pi1Fa2Dan1Ju4 WHERE T111 = ?"));
-            Statement line(raw, QStringLiteral("SELECT T19 FROM Pi1Fa2Dan1Ju4_All WHERE T111 = ?"));
-            QHash<QString, std::optional<double>> costs;
-            QHash<QString, std::pair<QString, double>> taxes;
+            Statement rowsOf(raw, QStringLiteral("SELECT T24, T123, T118, T99, ") + QString::fromUtf8(kRawCosting) +
+                                      QStringLiteral(", T119 FROM Jie2Suan4_Menu WHERE (T123 = '批发制单' OR T123 = '柜台零售') "
+                                                     "AND T49 >= ?1 AND T49 <= ?2"));
             rowsOf << from << to;
             while (rowsOf.row()) {
-                const QString document = rowsOf.text(1), code = rowsOf.text(2);
-                const QString k = document + QChar(0x1f) + code;
-                auto cost = costs.constFind(k);
-                if (cost == costs.constEnd()) {
-                    snapshot << document << code;
-                    cost = costs.insert(k, snapshot.row() ? std::optional<double>(snapshot.number(0)) : std::nullopt);
-                    snapshot.reset();
-                }
-                if (!*cost) continue;
-                const double expense = **cost * rowsOf.number(6);
+                const auto profit = rawProfit(rowsOf, 1, rowsOf.number(7));
+                if (!profit) continue;
                 auto& f = figures[rowsOf.text(0)];
-                if (rowsOf.text(3) == QStringLiteral("柜台零售")) {
-                    f[9] += rowsOf.number(4) - expense;
-                    f[10] += rowsOf.number(4) - expense;
-                    continue;
-                }
-                auto tax = taxes.constFind(document);
-                if (tax == taxes.constEnd()) {
-                    header << document;
-                    const QString kind = header.row() ? header.text(0) : QString();
-                    header.reset();
-                    line << document;
-                    const double rate = line.row() ? line.number(0) : 0;
-                    line.reset();
-                    tax = taxes.insert(document, {kind, rate});
-                }
-                const double divisor = tax->first == QStringLiteral("增值税") ? 1 + tax->second : 1;
-                f[10] += rowsOf.number(4) / divisor - expense;
-                if (rowsOf.number(5) / divisor - expense > 0) f[9] += rowsOf.number(5) / divisor - expense;
+                f[10] += profit->invoiced;
+                if (profit->settled) f[9] += *profit->settled;
             }
         }
         {
-            Statement result(raw, QStringLiteral("SELECT rowid, T24 FROM R"));
-            Statement update(raw, QStringLiteral("UPDATE R SET T242 = ?, T254 = ?, T289 = ?, T285 = ?, T275 = ?, T287 = ?, T286 = ?, "
-                                                 "T288 = ?, T95 = ?, T290 = 0 WHERE rowid = ?"));
+            Statement result(raw, QStringLiteral("SELECT DISTINCT T24, T31 FROM Jie2Suan4_Menu"));
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T24,T31,T254,T242,T289,T275,T285,T286,T287,T288,T95,T290) "
+                                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,0)"));
             while (result.row()) {
-                const auto f = figures.value(result.text(1));
-                update << f[0] << f[1] << f[2] << f[3] << f[4] << f[6] << f[7] << f[9] << f[10];
-                update << result.number(0);
-                update.step();
+                const auto f = figures.value(result.text(0));
+                insert << result.text(0) << result.text(1) << f[1] << f[0] << f[2] << f[4] << f[3] << f[7] << f[6] << f[9] << f[10];
+                insert.step();
             }
         }
         exec(raw, QStringLiteral("COMMIT"));
         firstScreen(raw, QStringLiteral("SELECT T24,T31,T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 FROM R"), QString());
+    }
+    sqlite3_close_v2(raw);
+}
+
+// ---------------------------------------------------------------- the procedures' statements
+
+QString foldedKey(const QString& code) {
+    QString key = code.toCaseFolded();
+    while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+    return key;
+}
+
+// A goods item's stock over the places as the layer asks it: one by one (the places listed, then
+// each place's row) for the first hundred goods of a run, then every place read whole once.
+class RawStock {
+public:
+    explicit RawStock(sqlite3* raw) : raw_(raw) {}
+    double of(const QString& code) {
+        if (all_) return all_->value(foldedKey(code));
+        auto found = one_.constFind(code);
+        if (found != one_.constEnd()) return *found;
+        if (one_.size() >= 100) {
+            all_.emplace();
+            for (const QString& place : places()) {
+                Statement rows(raw_, QStringLiteral("SELECT T5,T55 FROM \"Huo4Wei4_%1\"").arg(place));
+                QSet<QString> seen;
+                while (rows.row()) {
+                    const QString k = foldedKey(rows.text(0));
+                    if (seen.contains(k)) continue;
+                    seen.insert(k);
+                    (*all_)[k] += rows.number(1);
+                }
+            }
+            return of(code);
+        }
+        double total = 0;
+        for (const QString& place : places()) {
+            Statement at(raw_, QStringLiteral("SELECT T55 FROM \"Huo4Wei4_%1\" WHERE T5 = ?").arg(place));
+            at << code.trimmed();
+            if (at.row()) total += at.number(0);
+        }
+        return *one_.insert(code, total);
+    }
+
+private:
+    QStringList places() {
+        QStringList list;
+        Statement rows(raw_, QStringLiteral("SELECT \"Index\" FROM Huo4Wei4"));
+        while (rows.row()) list << rows.text(0);
+        return list;
+    }
+    sqlite3* raw_;
+    QHash<QString, double> one_;
+    std::optional<QHash<QString, double>> all_;
+};
+
+// The result table emptied in a transaction around `fill`, then its first screen and summary.
+void rawRun(sqlite3* raw, const std::function<void()>& fill, const QString& screen, const QString& summary) {
+    exec(raw, QStringLiteral("BEGIN"));
+    exec(raw, QStringLiteral("DELETE FROM R"));
+    fill();
+    exec(raw, QStringLiteral("COMMIT"));
+    firstScreen(raw, screen, summary);
+}
+
+sqlite3* rawBusiness(int rows) {
+    business(rows);
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    exec(raw, QStringLiteral("CREATE TABLE IF NOT EXISTS R (") + QString::fromUtf8(kResultColumns) + QStringLiteral(")"));
+    return raw;
+}
+
+// The ageing by receivable trader: the open rows of no side single, the debit side grouped, each
+// amount in its bucket by the first day of the bucket.
+void Raw_Ageing(benchmark::State& state, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const double today = std::floor(firstDay() + kDays);
+    const QString open = QStringLiteral("(T118-T119)");
+    const QString buckets = QStringLiteral("jet_iif(T49 >= ?1, %1, NULL), jet_iif(T49 >= ?2 AND T49 < ?1, %1, NULL), "
+                                           "jet_iif(T49 >= ?3 AND T49 < ?2, %1, NULL), jet_iif(T49 >= ?3, NULL, %1)")
+                                .arg(open);
+    const QString sums = QStringLiteral("Sum(jet_iif(T49 >= ?1, %1, NULL)), Sum(jet_iif(T49 >= ?2 AND T49 < ?1, %1, NULL)), "
+                                        "Sum(jet_iif(T49 >= ?3 AND T49 < ?2, %1, NULL)), Sum(jet_iif(T49 >= ?3, NULL, %1))")
+                             .arg(open);
+    const QString isOpen = QStringLiteral(" WHERE T118 IS NOT NULL AND T119 IS NOT NULL AND T118 - T119 <> 0");
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                Statement single(raw, QStringLiteral("INSERT INTO R (T24,T31,T5,T10,T47,T86,T266,T268,T269,T270,T271) SELECT "
+                                                     "T24,T31,T5,T10,T47,T86,") +
+                                          open + QLatin1Char(',') + buckets + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
+                                          QStringLiteral(" AND (T86 IS NULL OR T86 = ' ')"));
+                (single << today - 30 << today - 60 << today - 90).step();
+                Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
+                                           QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
+                                           QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));
+                (grouped << today - 30 << today - 60 << today - 90 << biz::FieldCaption(QStringLiteral("T146"))).step();
+            },
+            QStringLiteral("SELECT T24,T31,T266,T268,T269,T270,T271 FROM R"), QString());
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The book summary: the books copied, their entries summed per book, each book's balance written.
+void Raw_BookSummary(benchmark::State& state, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                QHash<QString, double> moved;
+                Statement entries(raw, QStringLiteral("SELECT T148, Sum(T146), Sum(T147) FROM Zhang4Bu2_All GROUP BY T148"));
+                while (entries.row()) moved.insert(entries.text(0), entries.number(1) - entries.number(2));
+                Statement books(raw, QStringLiteral("SELECT T148,T86,T154,T96,T151,T152,T153 FROM Zhang4Bu2"));
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T148,T86,T154,T96,T151,T152,T153,T98,T149) VALUES (?,?,?,?,?,?,?,?,?)"));
+                while (books.row()) {
+                    const double opening = books.number(2), balance = opening + moved.value(books.text(0));
+                    (insert << books.text(0) << books.text(1) << opening << books.text(3) << books.text(4) << books.text(5) << books.text(6)
+                            << balance - opening << balance)
+                        .step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T154), Sum(T98), Sum(T149) FROM R"));
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The subject summary: entries grouped per account, each row given its account's direction.
+void Raw_SubjectSummary(benchmark::State& state, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                exec(raw, QStringLiteral("INSERT INTO R (T155,T150,T146,T147,T98) SELECT T155,T150,Sum(T146),Sum(T147),"
+                                         "Sum(T146)-Sum(T147) FROM Zhang4Bu2_All WHERE T150 <> ' ' GROUP BY T155,T150"));
+                QHash<QString, QString> directions;
+                Statement accounts(raw, QStringLiteral("SELECT \"Index\", Name, T86 FROM Zhang4Ben3"));
+                while (accounts.row()) {
+                    const QString k = accounts.text(0) + QChar(0x1f) + accounts.text(1);
+                    if (!directions.contains(k)) directions.insert(k, accounts.text(2));
+                }
+                Statement result(raw, QStringLiteral("SELECT rowid, T155, T150 FROM R"));
+                Statement update(raw, QStringLiteral("UPDATE R SET T86 = ? WHERE rowid = ?"));
+                while (result.row()) {
+                    const auto found = directions.constFind(result.text(1) + QChar(0x1f) + result.text(2));
+                    if (found != directions.constEnd()) (update << *found << result.number(0)).step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T146), Sum(T147), Sum(T98) FROM R"));
+    }
+    sqlite3_close_v2(raw);
+}
+
+struct RawSnapshot {
+    double cost = 0, rate = 0;
+    QString unit;
+};
+
+// The snapshots of the days the journal rows of the period fall on, the first of each key.
+QHash<QString, RawSnapshot> rawSnapshots(sqlite3* raw, double from, double to) {
+    QHash<QString, RawSnapshot> snapshots;
+    Statement span(raw, QStringLiteral("SELECT Min(T49), Max(T49) FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?"));
+    span << from << to;
+    if (!span.row() || span.isNull(0)) return snapshots;
+    Statement rows(raw, QStringLiteral("SELECT T47, T5, T49, T54, T19, T17 FROM NowCommodity WHERE T49 >= ? AND T49 <= ? "
+                                       "AND T47 IS NOT NULL AND T5 IS NOT NULL"));
+    rows << std::floor(span.number(0)) << std::floor(span.number(1));
+    while (rows.row()) {
+        const QString k = rows.text(0) + QChar(0x1f) + rows.text(1) + QChar(0x1f) + QString::number(rows.number(2), 'g', 17);
+        if (!snapshots.contains(k)) snapshots.insert(k, RawSnapshot{rows.number(3), rows.number(4), rows.text(5)});
+    }
+    return snapshots;
+}
+
+const RawSnapshot* rawSnapshotOf(const QHash<QString, RawSnapshot>& all, const QString& document, const QString& goods, double day) {
+    const auto found = all.constFind(document + QChar(0x1f) + goods + QChar(0x1f) + QString::number(std::floor(day), 'g', 17));
+    return found == all.constEnd() ? nullptr : &*found;
+}
+
+// The in-out-stock report: the period's journal rows summed per goods code in the program, each
+// row costed at its day's snapshot, one row written per goods code with its stock.
+void Raw_InOutStock(benchmark::State& state, Period period, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const auto [from, to] = range(period);
+    const QString debit = biz::FieldCaption(QStringLiteral("T146"));
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                const auto snapshots = rawSnapshots(raw, from, to);
+                RawStock stock(raw);
+                struct Totals {
+                    QString name, unit;
+                    double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
+                };
+                QStringList order;
+                QHash<QString, Totals> goods;
+                Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
+                                                      "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
+                journal << from << to;
+                while (journal.row()) {
+                    if (journal.isNull(0)) continue;
+                    const QString code = journal.text(0);
+                    auto t = goods.find(code);
+                    if (t == goods.end()) {
+                        order << code;
+                        t = goods.insert(code, Totals{journal.text(1), QString()});
+                    }
+                    const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
+                    t->unit = snapshot ? snapshot->unit : QString();
+                    const double quantity = journal.number(5), amount = journal.number(6);
+                    const double cost = snapshot ? quantity * snapshot->cost : 0;
+                    const QString kind = journal.text(4);
+                    if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("批发退回")) {
+                        t->inQuantity += quantity;
+                        t->inAmount += cost;
+                    }
+                    if (kind == QStringLiteral("柜台零售") || kind == QStringLiteral("购进退出") || kind == QStringLiteral("批发制单")) {
+                        t->outQuantity += quantity;
+                        t->outAmount += cost;
+                        t->sales += amount;
+                    }
+                    if (snapshot && journal.text(7) == debit)
+                        t->profit += (journal.text(8) == QStringLiteral("增值税") ? amount / (1 + snapshot->rate) : amount) - cost;
+                }
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T263,T264,T261,T262,T254,T95,T55) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+                for (const QString& code : order) {
+                    const Totals& t = goods[code];
+                    if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+                    (insert << code << t.name << t.unit << t.outQuantity << t.outAmount << t.inQuantity << t.inAmount << t.sales << t.profit
+                            << stock.of(code))
+                        .step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T264 - T262), Sum(T254), Sum(T95) FROM R"));
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The cost-profit report: each journal row of the period written with its signed quantity, its
+// cost at its day's snapshot, its profit and its goods' stock.
+void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const auto [from, to] = range(period);
+    const QString debit = biz::FieldCaption(QStringLiteral("T146")), credit = biz::FieldCaption(QStringLiteral("T147"));
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                const auto snapshots = rawSnapshots(raw, from, to);
+                RawStock stock(raw);
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)"));
+                Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T99,T118,T86 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
+                                                      "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
+                journal << from << to;
+                while (journal.row()) {
+                    const QString code = journal.text(0), side = journal.text(6);
+                    const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
+                    const double quantity = journal.number(4), amount = journal.number(5);
+                    double signedQuantity = 0, shown = 0, profit = 0;
+                    if (side == credit) {
+                        signedQuantity = quantity;
+                        shown = amount;
+                    } else if (side == debit) {
+                        signedQuantity = -quantity;
+                        shown = amount;
+                        if (snapshot) profit = amount - quantity * snapshot->cost;
+                    }
+                    insert << code << journal.text(1);
+                    if (snapshot) insert << snapshot->unit;
+                    else insert.null();
+                    insert << stock.of(code) << signedQuantity << shown;
+                    if (snapshot) insert << std::fabs(signedQuantity * snapshot->cost);
+                    else insert.null();
+                    (insert << profit).step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T54), Sum(T95) FROM R"));
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The unsold goods: the codes moved in the period, then every other goods item written with its
+// stock and its value.
+void Raw_UnsoldGoods(benchmark::State& state, Period period, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const auto [from, to] = range(period);
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                RawStock stock(raw);
+                QSet<QString> moved;
+                Statement journal(raw, QStringLiteral("SELECT DISTINCT T5 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?"));
+                journal << from << to;
+                while (journal.row())
+                    if (!journal.isNull(0)) moved.insert(journal.text(0));
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T56,T54,T19,T97) VALUES (?,?,?,?,?,?,?,?)"));
+                Statement goods(raw, QStringLiteral("SELECT T5,T10,T17,T54,T19,T97 FROM Shang1Pin3"));
+                while (goods.row()) {
+                    const QString code = goods.text(0);
+                    if (moved.contains(code)) continue;
+                    const double quantity = stock.of(code);
+                    (insert << code << goods.text(1) << goods.text(2) << quantity << quantity * goods.number(3) << goods.number(3)
+                            << goods.number(4) << goods.text(5))
+                        .step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T56) FROM R"));
+    }
+    sqlite3_close_v2(raw);
+}
+
+double rawExpectedProfit(sqlite3* raw, const QString& where, const std::function<void(Statement&)>& bind) {
+    Statement rows(raw, QStringLiteral("SELECT T123, T118, T99, ") + QString::fromUtf8(kRawCosting) +
+                            QStringLiteral(" FROM Jie2Suan4_Menu WHERE ") + where);
+    bind(rows);
+    double total = 0;
+    while (rows.row())
+        if (const auto p = rawProfit(rows, 0, 0)) total += p->invoiced;
+    return total;
+}
+
+// The five comparison periods of today (the day after the data).
+QList<std::pair<double, double>> comparisonPeriods() {
+    const QDate today = runtime::dateFromSerial(firstDay() + kDays);
+    QList<std::pair<double, double>> serials;
+    for (int k = 1; k <= 5; ++k) {
+        const biz::ComparisonPeriod p = biz::GetComparisonPeriod(k, today);
+        serials << std::pair{runtime::serialFromDate(p.firstDay), runtime::serialFromDate(p.lastDay)};
+    }
+    return serials;
+}
+
+// The business overview: per period the sums of the journal's kinds, the expected profit row by
+// row, the stock-taking and loss totals, and in the first the stock value of every goods item.
+void Raw_BusinessOverview(benchmark::State& state, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const auto periods = comparisonPeriods();
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T135,T254,T14,T275,T95,T276,T277,T278,T56,T161) "
+                                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"));
+                const QString within = QStringLiteral(" T49 >= ?1 AND T49 <= ?2");
+                const QString sales = QStringLiteral("(T123 = '柜台零售' OR T123 = '批发制单') AND");
+                const auto sum = [&](const QString& sql, double from, double to, int columns = 1) {
+                    Statement st(raw, sql);
+                    st << from << to;
+                    std::array<double, 2> v{0, 0};
+                    if (st.row())
+                        for (int c = 0; c < columns; ++c) v[size_t(c)] = st.number(c);
+                    return v;
+                };
+                for (int k = 0; k < 5; ++k) {
+                    const auto [from, to] = periods.at(k);
+                    const auto salesSums = sum(QStringLiteral("SELECT Sum(T118), Sum(T118-T119) FROM Jie2Suan4_Menu WHERE ") + sales + within,
+                                               from, to, 2);
+                    const double returns = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '批发退回' AND") + within, from, to)[0];
+                    const double profit = rawExpectedProfit(raw, sales + within, [&](Statement& st) { st << from << to; });
+                    const double purchases = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进制单' AND") + within, from, to)[0];
+                    const double back = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进退出' AND") + within, from, to)[0];
+                    const double open = sum(QStringLiteral("SELECT Sum(T118-T119) FROM Jie2Suan4_Menu WHERE (T123 = '购进退出' OR T123 = '购进制单') AND") +
+                                                within, from, to)[0];
+                    double value = 0;
+                    if (k == 0) {
+                        RawStock stock(raw);
+                        Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
+                        while (goods.row()) value += stock.of(goods.text(0)) * goods.number(1);
+                    }
+                    const double counted = sum(QStringLiteral("SELECT Sum(T75) FROM Pian2Dian3Dan2 WHERE") + within, from, to)[0];
+                    const double lossGain = sum(QStringLiteral("SELECT Sum(T163) FROM Sun3Yi4Dan1 WHERE") + within, from, to)[0];
+                    (insert << QString::number(k) << salesSums[0] << salesSums[1] << returns << profit << purchases << back << open << value
+                            << counted + lossGain)
+                        .step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QString());
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The stock structure: every goods item with its stock, its share, its open amounts and its sales
+// rate, the sums per code from two grouped statements, each row written.
+void Raw_StockStructure(benchmark::State& state, Period period, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const double from = range(period).first;
+    const double days = std::floor(firstDay() + kDays) - std::floor(from) + 1;
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                RawStock stock(raw);
+                Statement count(raw, QStringLiteral("SELECT Count(*) FROM Huo4Wei4"));
+                const double places = count.row() ? count.number(0) : 0;
+                double total = 0;
+                QHash<QString, double> prices;
+                Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
+                while (goods.row()) {
+                    total += stock.of(goods.text(0)) * goods.number(1);
+                    if (!prices.contains(goods.text(0))) prices.insert(goods.text(0), goods.number(1));
+                }
+                const auto perCode = [&](const QString& sql) {
+                    QHash<QString, double> sums;
+                    Statement st(raw, sql + QStringLiteral(" AND T49 >= ? GROUP BY T5"));
+                    st << from;
+                    while (st.row()) sums.insert(foldedKey(st.text(0)), st.number(1));
+                    return sums;
+                };
+                const auto opens = perCode(QStringLiteral("SELECT T5, Sum(T118 - T119) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL"));
+                const auto solds = perCode(QStringLiteral("SELECT T5, Sum(T99) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL AND "
+                                                          "(T123 = '批发制单' OR T123 = '柜台零售')"));
+                Statement result(raw, QStringLiteral("SELECT T5, T10 FROM Shang1Pin3 WHERE NoS >= 0"));
+                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T55,T56,T258,T279,T282,T280,T283,T284) "
+                                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"));
+                while (result.row()) {
+                    const QString code = result.text(0);
+                    const double quantity = stock.of(code), value = quantity * prices.value(code);
+                    const double rate = solds.value(foldedKey(code)) / days, perPlace = quantity / places;
+                    insert << code << result.text(1) << quantity << value << value / total << opens.value(foldedKey(code)) + value << rate
+                           << perPlace;
+                    if (rate == 0) insert << 0.0 << 0.0;
+                    else insert << perPlace / rate << 365 / perPlace / rate;
+                    insert.step();
+                }
+            },
+            QStringLiteral("SELECT * FROM R"), QString());
+    }
+    sqlite3_close_v2(raw);
+}
+
+// The same-period comparison by trader of the sales amount: the traders of the journal, each
+// summed over the five periods.
+void Raw_SamePeriod(benchmark::State& state, int rows) {
+    sqlite3* raw = rawBusiness(rows);
+    const auto periods = comparisonPeriods();
+    for (auto _ : state) {
+        rawRun(
+            raw,
+            [&] {
+                exec(raw, QStringLiteral("INSERT INTO R (T24,T31) SELECT DISTINCT T24,T31 FROM Jie2Suan4_Menu"));
+                Statement result(raw, QStringLiteral("SELECT rowid, T24 FROM R"));
+                Statement sum(raw, QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE (T123 = '柜台零售' OR T123 = '批发制单') AND "
+                                                  "T24 = ? AND T49 >= ? AND T49 <= ?"));
+                Statement update(raw, QStringLiteral("UPDATE R SET T291 = ?, T295 = ?, T292 = ?, T293 = ?, T294 = ? WHERE rowid = ?"));
+                while (result.row()) {
+                    for (const auto& [from, to] : periods) {
+                        sum << result.text(1) << from << to;
+                        const bool found = sum.row();
+                        const double figure = found ? sum.number(0) : 0;
+                        sum.reset();
+                        update << figure;
+                    }
+                    (update << result.number(0)).step();
+                }
+            },
+            QStringLiteral("SELECT T24,T31,T291,T295,T292,T293,T294 FROM R"), QString());
     }
     sqlite3_close_v2(raw);
 }
@@ -527,6 +995,16 @@ void registerAll() {
                     }
                 if (QByteArray(r.label) == "GoodsLedger") add("Raw", [=](benchmark::State& s) { Raw_GoodsLedger(s, p, rows); });
                 if (QByteArray(r.label) == "SalesStatus") add("Raw", [=](benchmark::State& s) { Raw_SalesStatus(s, p, rows); });
+                const QByteArray label(r.label);
+                if (label == "Ageing") add("Raw", [=](benchmark::State& s) { Raw_Ageing(s, rows); });
+                if (label == "BookSummary") add("Raw", [=](benchmark::State& s) { Raw_BookSummary(s, rows); });
+                if (label == "SubjectSummary") add("Raw", [=](benchmark::State& s) { Raw_SubjectSummary(s, rows); });
+                if (label == "InOutStock") add("Raw", [=](benchmark::State& s) { Raw_InOutStock(s, p, rows); });
+                if (label == "CostProfit") add("Raw", [=](benchmark::State& s) { Raw_CostProfit(s, p, rows); });
+                if (label == "UnsoldGoods") add("Raw", [=](benchmark::State& s) { Raw_UnsoldGoods(s, p, rows); });
+                if (label == "BusinessOverview") add("Raw", [=](benchmark::State& s) { Raw_BusinessOverview(s, rows); });
+                if (label == "StockStructure") add("Raw", [=](benchmark::State& s) { Raw_StockStructure(s, p, rows); });
+                if (label == "SamePeriod") add("Raw", [=](benchmark::State& s) { Raw_SamePeriod(s, rows); });
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "dao/dao.h"
 #include "data/field_dictionary.h"
+#include "documents/doc_db.h"
 #include "documents/goods_stock.h"
 #include "queries/account_reports.h"
 #include "queries/comparison_period.h"
@@ -34,8 +35,9 @@ Variant aggregate(dao::Database& db, const QString& sql, const QList<Variant>& p
     return rs->Fields(0).Value();
 }
 
-// The snapshot a journal row was posted with: the first of its document, goods and day. Each is
-// looked up once per run; a row without one has none (never the previous row's).
+// The snapshot a journal row was posted with: the first of its document, goods and day; a row
+// without one has none (never the previous row's). The snapshots of the days a run's journal rows
+// fall on are read in one statement at the start, not looked up one per row.
 class SnapshotLookup {
 public:
     struct Snapshot {
@@ -43,28 +45,37 @@ public:
         double rate = 0;
         Variant unit;
     };
-    explicit SnapshotLookup(dao::Database& db) : db_(db) {}
 
-    const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) {
-        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
-        const Variant day = Variant::date(std::floor(date.toDate()));
-        const QString key = snapshotKey(document, goods) + QChar(0x1f) + QString::number(day.toDate());
-        auto found = cache_.constFind(key);
-        if (found == cache_.constEnd()) {
-            auto rs = db_.OpenRecordset(QStringLiteral("Select T54, T19, T17 From NowCommodity Where T47 = ? And T5 = ? And T49 = ?"),
-                                        dao::dbOpenSnapshot, 0, {document, goods, day});
-            std::optional<Snapshot> snapshot;
-            if (!rs->Eof())
-                snapshot = Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
-                                    rs->Value(QStringLiteral("T17"))};
-            found = cache_.insert(key, snapshot);
+    // The snapshots dated within the days of the journal rows the clause selects.
+    SnapshotLookup(dao::Database& db, const QueryClause& clause) {
+        auto span = db.OpenRecordset(QStringLiteral("Select Min(T49) As F, Max(T49) As L From Jie2Suan4_Menu Where NoS >= 0") +
+                                         clause.text,
+                                     dao::dbOpenSnapshot, 0, clause.parameters);
+        const Variant first = span->Value(QStringLiteral("F")), last = span->Value(QStringLiteral("L"));
+        if (first.isNull() || last.isNull()) return;
+        auto rs = db.OpenRecordset(QStringLiteral("Select T47, T5, T49, T54, T19, T17 From NowCommodity Where T49 >= ? And T49 <= ? "
+                                                  "And T47 Is Not Null And T5 Is Not Null"),
+                                   dao::dbOpenForwardOnly, 0,
+                                   {Variant::date(std::floor(first.toDate())), Variant::date(std::floor(last.toDate()))});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString k = keyOf(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")), rs->Value(QStringLiteral("T49")).toDate());
+            if (cache_.contains(k)) continue;  // the first of its key counts
+            cache_.insert(k, Snapshot{number(rs->Value(QStringLiteral("T54"))), number(rs->Value(QStringLiteral("T19"))),
+                                      rs->Value(QStringLiteral("T17"))});
         }
-        return *found ? &**found : nullptr;
+    }
+
+    const Snapshot* find(const Variant& document, const Variant& goods, const Variant& date) const {
+        if (document.isNull() || goods.isNull() || date.isNull()) return nullptr;
+        const auto found = cache_.constFind(keyOf(document, goods, std::floor(date.toDate())));
+        return found == cache_.constEnd() ? nullptr : &*found;
     }
 
 private:
-    dao::Database& db_;
-    QHash<QString, std::optional<Snapshot>> cache_;
+    static QString keyOf(const Variant& document, const Variant& goods, double day) {
+        return snapshotKey(document, goods) + QChar(0x1f) + QString::number(day, 'g', 17);
+    }
+    QHash<QString, Snapshot> cache_;
 };
 
 // The stock of a goods item over all places, asked once per goods item in a run. Past a few
@@ -103,71 +114,51 @@ QString insertStatement(const QueryRun& run, const QStringList& columns) {
 
 namespace {
 
-// The expected profit of one sales row of the journal: on the amount invoiced and on the amount
-// settled so far, each less the row's quantity at the cost of the snapshot of its own document
-// and goods. Snapshots, headers and first lines are looked up once per document (and goods), not
-// once per journal row.
-class ProfitCosting {
-public:
-    struct Profit {
-        double invoiced = 0;
-        std::optional<double> settled;  // only where the settled part exceeds the cost
-    };
-    explicit ProfitCosting(dao::Database& db) : db_(db) {}
+// What costs a journal row (of `Jie2Suan4_Menu`), read with the row itself: its snapshot's cost
+// (0 for a snapshot without one, Null for no snapshot), and for a wholesale document its header's
+// tax kind and its first line's rate. Each is the first row of its key, as a lookup of its own
+// would give.
+const QString kCostingColumns = QStringLiteral(
+    "(Select Nz(n.T54, 0) From NowCommodity As n Where n.T47 = Jie2Suan4_Menu.T47 And n.T5 = Jie2Suan4_Menu.T5) As SC, "
+    "(Select h.T101 From Pi1Fa2Dan1Ju4 As h Where h.T111 = Jie2Suan4_Menu.T47) As TK, "
+    "(Select Nz(l.T19, 0) From Pi1Fa2Dan1Ju4_All As l Where l.T111 = Jie2Suan4_Menu.T47) As TR");
 
-    // None for a row without snapshot, and for a wholesale row without header or of a tax kind
-    // other than the two.
-    std::optional<Profit> of(const Variant& document, const Variant& goods, const QString& kind, double invoiced, double settled,
-                             double quantity) {
-        const QString k = snapshotKey(document, goods);
-        auto cost = costs_.constFind(k);
-        if (cost == costs_.constEnd()) {
-            auto snapshot = db_.OpenRecordset(QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"),
-                                              dao::dbOpenSnapshot, 0, {document, goods});
-            cost = costs_.insert(k, snapshot->Eof() ? std::nullopt
-                                                    : std::optional<double>(number(snapshot->Value(QStringLiteral("T54")))));
-        }
-        if (!*cost) return std::nullopt;
-        const double expense = **cost * quantity;
-        if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
-        if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
-        const QString number_ = runtime::CStr(document);
-        if (!taxKinds_.contains(number_)) {
-            auto header = db_.OpenRecordset(QStringLiteral("Select T101 From Pi1Fa2Dan1Ju4 Where T111 = ?"), dao::dbOpenSnapshot, 0,
-                                            {document});
-            taxKinds_.insert(number_, header->Eof() ? QString() : runtime::CStr(header->Value(QStringLiteral("T101"))));
-            auto line = db_.OpenRecordset(QStringLiteral("Select T19 From Pi1Fa2Dan1Ju4_All Where T111 = ?"), dao::dbOpenSnapshot, 0,
-                                          {document});
-            rates_.insert(number_, line->Eof() ? 0.0 : number(line->Value(QStringLiteral("T19"))));
-        }
-        const QString taxKind = taxKinds_.value(number_);
-        double divisor = 1;
-        if (taxKind == QStringLiteral("增值税")) divisor = 1 + rates_.value(number_);
-        else if (taxKind != QStringLiteral("非增值税")) return std::nullopt;
-        Profit p{invoiced / divisor - expense, std::nullopt};
-        if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
-        return p;
-    }
-
-private:
-    dao::Database& db_;
-    QHash<QString, std::optional<double>> costs_;
-    QHash<QString, QString> taxKinds_;  // empty: no header
-    QHash<QString, double> rates_;
+struct Profit {
+    double invoiced = 0;
+    std::optional<double> settled;  // only where the settled part exceeds the cost
 };
+
+// The expected profit of one sales row of the journal read with kCostingColumns: on the amount
+// invoiced and on the amount settled so far, each less the row's quantity at the cost of the
+// snapshot of its own document and goods. None for a row without snapshot, and for a wholesale
+// row without header or of a tax kind other than the two.
+std::optional<Profit> profitOf(dao::Recordset& row, double settled) {
+    const Variant cost = row.Value(QStringLiteral("SC"));
+    if (cost.isNull()) return std::nullopt;
+    const QString kind = runtime::CStr(row.Value(QStringLiteral("T123")));
+    const double invoiced = number(row.Value(QStringLiteral("T118")));
+    const double expense = number(cost) * number(row.Value(QStringLiteral("T99")));
+    if (kind == kindName(TaskKindId::CounterRetail)) return Profit{invoiced - expense, invoiced - expense};
+    if (kind != kindName(TaskKindId::WholesaleDocument)) return std::nullopt;
+    const Variant taxKind = row.Value(QStringLiteral("TK"));
+    const QString tax = taxKind.isNull() ? QString() : runtime::CStr(taxKind);
+    double divisor = 1;
+    if (tax == QStringLiteral("增值税")) divisor = 1 + number(row.Value(QStringLiteral("TR")));
+    else if (tax != QStringLiteral("非增值税")) return std::nullopt;
+    Profit p{invoiced / divisor - expense, std::nullopt};
+    if (settled / divisor - expense > 0) p.settled = settled / divisor - expense;
+    return p;
+}
 
 }  // namespace
 
-double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<Variant>& parameters) {
-    ProfitCosting costing(db);
+double SumExpectedProfit(dao::Database& db, const QString& where, const QList<Variant>& parameters) {
     double total = 0;
-    auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
-    for (; !rows->Eof(); rows->MoveNext()) {
-        const auto profit = costing.of(rows->Value(QStringLiteral("T47")), rows->Value(QStringLiteral("T5")),
-                                       runtime::CStr(rows->Value(QStringLiteral("T123"))), number(rows->Value(QStringLiteral("T118"))),
-                                       0, number(rows->Value(QStringLiteral("T99"))));
-        if (profit) total += profit->invoiced;
-    }
+    auto rows = db.OpenRecordset(QStringLiteral("Select T123, T118, T99, ") + kCostingColumns +
+                                     QStringLiteral(" From Jie2Suan4_Menu Where ") + where,
+                                 dao::dbOpenForwardOnly, 0, parameters);
+    for (; !rows->Eof(); rows->MoveNext())
+        if (const auto profit = profitOf(*rows, 0)) total += profit->invoiced;
     return total;
 }
 
@@ -193,8 +184,6 @@ void SalesStatusAnalysis(QueryRun& run) {
     const auto groupOf = [](const Variant& v) { return v.isNull() ? QString(QChar(0)) : QStringLiteral("=") + runtime::CStr(v); };
     run.refill([&] {
         dao::Database& db = run.db();
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns +
-                   QStringLiteral(") Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"));
         QHash<QString, Figures> figures;
         const QString grouped = QStringLiteral(" From Jie2Suan4_Menu Where ");
         const QString byGroup = dates.text + QStringLiteral(" Group By ") + column;
@@ -235,35 +224,33 @@ void SalesStatusAnalysis(QueryRun& run) {
         }
         {
             // Returns at the counter stay in the profit: they take back what their sale made.
-            ProfitCosting costing(db);
-            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, T47, T5, T123, T118, T119, T99") +
-                                           grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
+            auto rs = db.OpenRecordset(QStringLiteral("Select ") + column + QStringLiteral(" As V, T123, T118, T119, T99, ") +
+                                           kCostingColumns + grouped + QStringLiteral("(T123 = ? Or T123 = ?)") + dates.text,
                                        dao::dbOpenForwardOnly, 0, QList<Variant>{wholesale, retail} + dates.parameters);
             for (; !rs->Eof(); rs->MoveNext()) {
-                const auto profit = costing.of(rs->Value(QStringLiteral("T47")), rs->Value(QStringLiteral("T5")),
-                                               runtime::CStr(rs->Value(QStringLiteral("T123"))), number(rs->Value(QStringLiteral("T118"))),
-                                               number(rs->Value(QStringLiteral("T119"))), number(rs->Value(QStringLiteral("T99"))));
+                const auto profit = profitOf(*rs, number(rs->Value(QStringLiteral("T119"))));
                 if (!profit) continue;
                 Figures& f = figures[groupOf(rs->Value(QStringLiteral("V")))];
                 f.profit += profit->invoiced;
                 if (profit->settled) f.margin += *profit->settled;
             }
         }
-        auto rows = db.OpenRecordset(run.wholeTable());
+        // Every value of the dimension in the journal, written whole with its figures.
+        const QString insert =
+            insertStatement(run, d.columns + QStringList{QStringLiteral("T254"), QStringLiteral("T242"), QStringLiteral("T289"),
+                                                         QStringLiteral("T275"), QStringLiteral("T285"), QStringLiteral("T286"),
+                                                         QStringLiteral("T287"), QStringLiteral("T288"), QStringLiteral("T95"),
+                                                         QStringLiteral("T290")});
+        auto rows = db.OpenRecordset(QStringLiteral("Select Distinct ") + columns + QStringLiteral(" From Jie2Suan4_Menu"),
+                                     dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
+            QList<Variant> values;
+            for (const QString& c : d.columns) values << rows->Value(c);
             const Figures f = figures.value(groupOf(rows->Value(column)));
-            rows->Edit();
-            rows->SetValue(QStringLiteral("T254"), Variant(f.sales));
-            rows->SetValue(QStringLiteral("T242"), Variant(f.count));
-            rows->SetValue(QStringLiteral("T289"), Variant(f.unpaid));
-            rows->SetValue(QStringLiteral("T275"), Variant(f.returns));
-            rows->SetValue(QStringLiteral("T285"), Variant(f.returnCount));
-            rows->SetValue(QStringLiteral("T286"), Variant(f.collected));
-            rows->SetValue(QStringLiteral("T287"), Variant(f.collections));
-            rows->SetValue(QStringLiteral("T288"), Variant(f.margin));
-            rows->SetValue(QStringLiteral("T95"), Variant(f.profit));
-            rows->SetValue(QStringLiteral("T290"), Variant::integer(qint16(f.days)));
-            rows->Update();
+            values << Variant(f.sales) << Variant(f.count) << Variant(f.unpaid) << Variant(f.returns) << Variant(f.returnCount)
+                   << Variant(f.collected) << Variant(f.collections) << Variant(f.margin) << Variant(f.profit)
+                   << Variant::integer(qint16(f.days));
+            db.Execute(insert, 0, values);
         }
     });
     run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
@@ -280,7 +267,7 @@ void InOutStockReport(QueryRun& run) {
     const QString debit = FieldCaption(QStringLiteral("T146"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db);
+        SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         struct Totals {
             Variant name;
@@ -347,7 +334,7 @@ void CostProfitReport(QueryRun& run) {
     const QString credit = FieldCaption(QStringLiteral("T147"));
     run.refill([&] {
         dao::Database& db = run.db();
-        SnapshotLookup snapshots(db);
+        SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
                                                      QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),
@@ -429,8 +416,6 @@ void StockStructureAnalysis(QueryRun& run) {
     run.refill([&] {
         dao::Database& db = run.db();
         StockLookup stock;
-        db.Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) +
-                   QStringLiteral(" (T5,T10) SELECT T5,T10 FROM Shang1Pin3 Where NoS >= 0"));
         const double places = number(aggregate(db, QStringLiteral("Select Count(*) From Huo4Wei4"), {}));
         double total = 0;
         QHash<QString, double> prices;
@@ -442,47 +427,67 @@ void StockStructureAnalysis(QueryRun& run) {
             total += stock.of(runtime::CStr(code)) * price;
             if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
         }
-        auto rows = db.OpenRecordset(run.wholeTable());
+        // The open amounts and the quantities sold of every goods code in two grouped statements,
+        // keyed as the database compares codes.
+        const auto perCode = [&](const QString& sql) {
+            QHash<QString, Variant> sums;
+            auto rs = db.OpenRecordset(sql + clause.text + QStringLiteral(" Group By T5"), dao::dbOpenForwardOnly, 0, clause.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) sums.insert(docdb::textKey(runtime::CStr(rs->Value(QStringLiteral("G")))), rs->Value(QStringLiteral("S")));
+            return sums;
+        };
+        const QHash<QString, Variant> opens =
+            perCode(QStringLiteral("Select T5 As G, Sum(T118 - T119) As S From Jie2Suan4_Menu Where T5 Is Not Null"));
+        const QHash<QString, Variant> solds = perCode(QStringLiteral(
+            "Select T5 As G, Sum(T99) As S From Jie2Suan4_Menu Where T5 Is Not Null And (T123 = '批发制单' Or T123 = '柜台零售')"));
+        // Each goods row written whole, with the figures it has; the others stay empty.
+        const QStringList columns = {QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T55"),  QStringLiteral("T56"),
+                                     QStringLiteral("T258"), QStringLiteral("T279"), QStringLiteral("T282"), QStringLiteral("T280"),
+                                     QStringLiteral("T283"), QStringLiteral("T284")};
+        const QString insert = insertStatement(run, columns);
+        auto rows = db.OpenRecordset(QStringLiteral("Select T5, T10 From Shang1Pin3 Where NoS >= 0"), dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
             const Variant code = rows->Value(QStringLiteral("T5"));
-            if (code.isNull()) continue;
+            QHash<QString, Variant> figures;
+            const auto write = [&] {
+                QList<Variant> values{code, rows->Value(QStringLiteral("T10"))};
+                for (qsizetype c = 2; c < columns.size(); ++c) values << figures.value(columns.at(c), Variant::null());
+                db.Execute(insert, 0, values);
+            };
+            if (code.isNull()) {
+                write();
+                continue;
+            }
             const QString k = runtime::CStr(code);
             const double quantity = stock.of(k);
             const double value = quantity * prices.value(k);
-            QList<Variant> parameters{code};
-            parameters << clause.parameters;
-            const double open = number(aggregate(
-                db, QStringLiteral("Select Sum(T118 - T119) From Jie2Suan4_Menu Where T5 = ?") + clause.text, parameters));
-            const Variant sold = aggregate(db,
-                                           QStringLiteral("Select Sum(T99) From Jie2Suan4_Menu Where T5 = ? And "
-                                                          "(T123 = '批发制单' Or T123 = '柜台零售')") +
-                                               clause.text,
-                                           parameters);
-            rows->Edit();
-            rows->SetValue(QStringLiteral("T55"), Variant(quantity));
-            rows->SetValue(QStringLiteral("T56"), Variant(value));
-            if (total != 0) rows->SetValue(QStringLiteral("T258"), Variant(value / total));
-            rows->SetValue(QStringLiteral("T279"), Variant(open + value));
+            const QString codeKey = docdb::textKey(k);
+            const double open = number(opens.value(codeKey));
+            const Variant sold = solds.value(codeKey, Variant::null());
+            const auto set = [&](const QString& column, const Variant& v) { figures.insert(column, v); };
+            set(QStringLiteral("T55"), Variant(quantity));
+            set(QStringLiteral("T56"), Variant(value));
+            if (total != 0) set(QStringLiteral("T258"), Variant(value / total));
+            set(QStringLiteral("T279"), Variant(open + value));
             double rate = 0;
             if (!days) {
-                rows->SetValue(QStringLiteral("T282"), sold);
+                set(QStringLiteral("T282"), sold);
                 rate = number(sold);
             } else if (*days > 0) {
                 rate = number(sold) / *days;
-                rows->SetValue(QStringLiteral("T282"), Variant(rate));
+                set(QStringLiteral("T282"), Variant(rate));
             }
             if (places > 0) {
                 const double perPlace = quantity / places;
-                rows->SetValue(QStringLiteral("T280"), Variant(perPlace));
+                set(QStringLiteral("T280"), Variant(perPlace));
                 if (rate == 0) {
-                    rows->SetValue(QStringLiteral("T283"), Variant::integer(0));
-                    rows->SetValue(QStringLiteral("T284"), Variant::integer(0));
+                    set(QStringLiteral("T283"), Variant::integer(0));
+                    set(QStringLiteral("T284"), Variant::integer(0));
                 } else {
-                    rows->SetValue(QStringLiteral("T283"), Variant(perPlace / rate));
-                    if (perPlace != 0) rows->SetValue(QStringLiteral("T284"), Variant(365 / perPlace / rate));
+                    set(QStringLiteral("T283"), Variant(perPlace / rate));
+                    if (perPlace != 0) set(QStringLiteral("T284"), Variant(365 / perPlace / rate));
                 }
             }
-            rows->Update();
+            write();
         }
     });
     run.bind();
@@ -516,7 +521,7 @@ void BusinessOverviewAnalysis(QueryRun& run) {
             result->SetValue(QStringLiteral("T275"),
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '批发退回' And") + within, days));
             result->SetValue(QStringLiteral("T95"),
-                             Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + journal + sales + within, days)));
+                             Variant(SumExpectedProfit(db, sales + within, days)));
             result->SetValue(QStringLiteral("T276"),
                              aggregate(db, QStringLiteral("Select Sum(T118)") + journal + QStringLiteral("T123 = '购进制单' And") + within, days));
             result->SetValue(QStringLiteral("T277"),

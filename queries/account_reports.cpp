@@ -140,7 +140,7 @@ void SamePeriodComparison(QueryRun& run) {
         periods << QList<Variant>{Variant::date(runtime::serialFromDate(p.firstDay)),
                                   Variant::date(runtime::serialFromDate(p.lastDay))};
     }
-    const QString sales = QStringLiteral(" From Jie2Suan4_Menu Where (T123 = '柜台零售' Or T123 = '批发制单') And ");
+    const QString sales = QStringLiteral("(T123 = '柜台零售' Or T123 = '批发制单') And ");
     const QString within = QStringLiteral(" And T49 >= ? And T49 <= ?");
     run.refill([&] {
         dao::Database& db = run.db();
@@ -159,11 +159,11 @@ void SamePeriodComparison(QueryRun& run) {
                 Variant figure;
                 if (measure == QStringLiteral("销售额") || measure == QStringLiteral("销售数量")) {
                     const QString summed = measure == QStringLiteral("销售额") ? QStringLiteral("T118") : QStringLiteral("T99");
-                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S") + sales + filter + within,
+                    auto sum = db.OpenRecordset(QStringLiteral("Select Sum(") + summed + QStringLiteral(") As S From Jie2Suan4_Menu Where ") + sales + filter + within,
                                                 dao::dbOpenSnapshot, 0, parameters);
                     figure = sum->Value(QStringLiteral("S"));
                 } else if (measure == QStringLiteral("预期利润")) {
-                    figure = Variant(SumExpectedProfit(db, QStringLiteral("Select T47,T5,T123,T118,T99") + sales + filter + within,
+                    figure = Variant(SumExpectedProfit(db, sales + filter + within,
                                                        parameters));
                 } else {
                     continue;
@@ -192,7 +192,9 @@ const AgeingKind kAgeingKinds[] = {
 };
 
 // Every open journal row with its open amount in its age bucket; for one of the four kinds the
-// rows of its side are then summed per trader or goods item, the rows of no side staying single.
+// rows of its side are summed per trader or goods item instead, the rows of no side staying
+// single beside them. A row without a date is over 90 days; a row dated after today is fresh.
+// Both are statements over the journal: the age is read against the first day of each bucket.
 void AgeingAnalysis(QueryRun& run) {
     const QString key = table(run);
     const double today = std::floor(runtime::Date().toDate());
@@ -201,36 +203,37 @@ void AgeingAnalysis(QueryRun& run) {
     for (const AgeingKind& k : kAgeingKinds)
         if (kind == QString::fromUtf8(k.name)) picked = &k;
 
+    // A whole-day age of at most 30 is a date on or after today - 30 (today has no time part).
+    const Variant upTo30 = Variant::date(today - 30), upTo60 = Variant::date(today - 60), upTo90 = Variant::date(today - 90);
+    const QString open = QStringLiteral("(T118-T119)");
+    const auto buckets = [&](const QString& around) {
+        const auto wrap = [&](const QString& e) { return around.isEmpty() ? e : around + QLatin1Char('(') + e + QLatin1Char(')'); };
+        return wrap(QStringLiteral("IIf(T49 >= ?, ") + open + QStringLiteral(", Null)")) + QLatin1Char(',') +
+               wrap(QStringLiteral("IIf(T49 >= ? And T49 < ?, ") + open + QStringLiteral(", Null)")) + QLatin1Char(',') +
+               wrap(QStringLiteral("IIf(T49 >= ? And T49 < ?, ") + open + QStringLiteral(", Null)")) + QLatin1Char(',') +
+               wrap(QStringLiteral("IIf(T49 >= ?, Null, ") + open + QStringLiteral(")"));
+    };
+    const QList<Variant> bounds{upTo30, upTo60, upTo30, upTo90, upTo60, upTo90};
+    const QString isOpen = QStringLiteral(" Where T118 Is Not Null And T119 Is Not Null And T118 - T119 <> 0");
+
     QString display = run.wholeTable();
     run.refill([&] {
         dao::Database& db = run.db();
-        auto journal = db.OpenRecordset(QStringLiteral("Select T24,T31,T5,T10,T47,T86,T49,T118,T119 From ") + kJournal,
-                                        dao::dbOpenForwardOnly);
-        for (; !journal->Eof(); journal->MoveNext()) {
-            const Variant due = journal->Value(QStringLiteral("T118"));
-            const Variant settled = journal->Value(QStringLiteral("T119"));
-            if (due.isNull() || settled.isNull()) continue;
-            const double open = due.toDouble() - settled.toDouble();
-            if (open == 0) continue;
-            const Variant day = journal->Value(QStringLiteral("T49"));
-            const QString bucket = day.isNull() ? QStringLiteral("T271") : ageingBucket(day.toDate(), today);
-            db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(T24,T31,T5,T10,T47,T86,T266,") + bucket +
-                           QStringLiteral(") Values (?,?,?,?,?,?,?,?)"),
-                       0,
-                       {journal->Value(QStringLiteral("T24")), journal->Value(QStringLiteral("T31")),
-                        journal->Value(QStringLiteral("T5")), journal->Value(QStringLiteral("T10")),
-                        journal->Value(QStringLiteral("T47")), journal->Value(QStringLiteral("T86")), Variant(open),
-                        Variant(open)});
+        const QString single = QStringLiteral("Insert Into ") + key +
+                               QStringLiteral("(T24,T31,T5,T10,T47,T86,T266,T268,T269,T270,T271) Select T24,T31,T5,T10,T47,T86,") +
+                               open + QLatin1Char(',') + buckets(QString()) + QStringLiteral(" From ") + kJournal + isOpen;
+        if (!picked) {
+            db.Execute(single, 0, bounds);
+            return;
         }
-        if (!picked) return;
+        // The rows of no side (a single blank, or none) stay single, ahead of the grouped rows.
+        db.Execute(single + QStringLiteral(" And (T86 Is Null Or T86 = ' ')"), 0, bounds);
         const QString columns = QString::fromUtf8(picked->columns);
         db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(") + columns +
-                       QStringLiteral(",T266,T268,T269,T270,T271) Select ") + columns +
-                       QStringLiteral(",Sum(T266),Sum(T268),Sum(T269),Sum(T270),Sum(T271) From ") + key +
-                       QStringLiteral(" Where T86 = ? Group By ") + columns,
-                   0, {Variant(FieldCaption(QString::fromUtf8(picked->side)))});
-        // The grouped rows have no side; the rows of no side (a single blank) stay beside them.
-        db.Execute(QStringLiteral("Delete From ") + key + QStringLiteral(" Where T86 <> ' '"));
+                       QStringLiteral(",T266,T268,T269,T270,T271) Select ") + columns + QStringLiteral(",Sum") + open +
+                       QLatin1Char(',') + buckets(QStringLiteral("Sum")) + QStringLiteral(" From ") + kJournal + isOpen +
+                       QStringLiteral(" And T86 = ? Group By ") + columns,
+                   0, bounds + QList<Variant>{Variant(FieldCaption(QString::fromUtf8(picked->side)))});
         display = QStringLiteral("Select ") + columns + QStringLiteral(",T266,T268,T269,T270,T271 From ") + run.key();
     });
     run.bind(display);
@@ -244,23 +247,27 @@ void AgeingAnalysis(QueryRun& run) {
 void AccountBookSummary(QueryRun& run) {
     run.refill([&] {
         dao::Database& db = run.db();
-        db.Execute(QStringLiteral("Insert Into ") + table(run) +
-                   QStringLiteral("(T148,T86,T154,T96,T151,T152,T153) Select T148,T86,T154,T96,T151,T152,T153 From Zhang4Bu2"));
         QHash<QString, double> moved;
         auto entries = db.OpenRecordset(
             QStringLiteral("Select T148, Sum(T146) As D, Sum(T147) As C From Zhang4Bu2_All Group By T148"), dao::dbOpenSnapshot);
         for (; !entries->Eof(); entries->MoveNext())
             moved.insert(runtime::CStr(entries->Value(QStringLiteral("T148"))),
                          number(entries->Value(QStringLiteral("D"))) - number(entries->Value(QStringLiteral("C"))));
-        auto books = db.OpenRecordset(run.wholeTable());
+        // Each book written whole with its figures.
+        const QStringList copied = {QStringLiteral("T148"), QStringLiteral("T86"),  QStringLiteral("T154"), QStringLiteral("T96"),
+                                    QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153")};
+        const QString insert = QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + copied.join(QLatin1Char(',')) +
+                               QStringLiteral(",T98,T149) Values (?,?,?,?,?,?,?,?,?)");
+        auto books = db.OpenRecordset(QStringLiteral("Select ") + copied.join(QLatin1Char(',')) + QStringLiteral(" From Zhang4Bu2"),
+                                      dao::dbOpenForwardOnly);
         for (; !books->Eof(); books->MoveNext()) {
+            QList<Variant> values;
+            for (const QString& c : copied) values << books->Value(c);
             const Variant name = books->Value(QStringLiteral("T148"));
             const double opening = number(books->Value(QStringLiteral("T154")));
             const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
-            books->Edit();
-            books->SetValue(QStringLiteral("T98"), Variant(balance - opening));
-            books->SetValue(QStringLiteral("T149"), Variant(balance));
-            books->Update();
+            values << Variant(balance - opening) << Variant(balance);
+            db.Execute(insert, 0, values);
         }
     });
     run.bind();

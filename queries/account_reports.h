@@ -49,10 +49,10 @@ ReportDimension readReportDimension(QueryRun& run, const QString& fallback);
 struct QueryClause;
 QueryClause reportDateClause(const QueryRun& run);
 
-// The expected profit of the journal rows `sql` selects (counter-retail and wholesale rows): each
-// row's amount (wholesale with VAT: net of the first line's rate) less its quantity at the cost of
-// the snapshot of its own document and goods. A row without snapshot, or a wholesale row without
-// header or of another tax kind, adds nothing.
-double SumExpectedProfit(dao::Database& db, const QString& sql, const QList<runtime::Variant>& parameters = {});
+// The expected profit of the journal rows the condition `where` selects (counter-retail and
+// wholesale rows): each row's amount (wholesale with VAT: net of the first line's rate) less its
+// quantity at the cost of the snapshot of its own document and goods. A row without snapshot, or
+// a wholesale row without header or of another tax kind, adds nothing.
+double SumExpectedProfit(dao::Database& db, const QString& where, const QList<runtime::Variant>& parameters = {});
 
 }  // namespace biz

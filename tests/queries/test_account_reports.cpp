@@ -299,6 +299,13 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
     journal("批发制单", "PFX", 5, "C2", 10, 10, debit);          // settled: not copied
     journal("购进制单", "GJ1", 45, "S1", -100, -30, credit);     // the other side
     journal("购进制单", "应收应付登记", 3, "S1", -7, 0, QStringLiteral(" "));  // no side
+    // No date: over 90 days. Late in the day 31 days back: 31 whole days. No settled figure: not
+    // open, not copied.
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86) "
+                                          "Values ('批发制单', ?, ?, 'C1', 'C1名', ?, ?, ?)");
+    data(insert, {QStringLiteral("PFN"), Variant::null(), 10.0, 0.0, debit});
+    data(insert, {QStringLiteral("PFT"), Variant::date(runtime::serialFromDate(today.addDays(-31)) + 0.9), 10.0, 0.0, debit});
+    data(insert, {QStringLiteral("PFU"), day(0), 10.0, Variant::null(), debit});
 
     biz::OpenQueryTask(session(), QStringLiteral("帐龄分析"));
     biz::DispatchQuery(session());
@@ -308,13 +315,14 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
                              "PF30|10|10|<Null>|<Null>|<Null>; PF31|10|<Null>|10|<Null>|<Null>; "
                              "PF60|10|<Null>|10|<Null>|<Null>; PF61|10|<Null>|<Null>|10|<Null>; "
                              "PF90|10|<Null>|<Null>|10|<Null>; PF91|10|<Null>|<Null>|<Null>|10; "
+                             "PFN|10|<Null>|<Null>|<Null>|10; PFT|10|<Null>|10|<Null>|<Null>; "
                              "应收应付登记|-7|-7|<Null>|<Null>|<Null>"));
     EXPECT_EQ(view().summary(), biz::kNoSummary);
 
     setCondition(QStringLiteral("T272"), QStringLiteral("应收交易商帐龄"));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T24,T266,T268,T269,T270,T271"), QStringLiteral("T24")),
-              QStringLiteral("C1|80|30|20|20|10; S1|-7|-7|<Null>|<Null>|<Null>"));
+              QStringLiteral("C1|100|30|30|20|20; S1|-7|-7|<Null>|<Null>|<Null>"));
     EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + biz::currentTaskKey());
 }
 
@@ -350,6 +358,28 @@ TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
     biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
+}
+
+TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
+    const double now = runtime::serialFromDate(today);
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                                          "Values ('批发制单', ?, ?, 'C1', 'C1名', 100, 0, ?, 'G5', 'G5名', 2)");
+    // Posted late in the day: its day's snapshot counts, the first of two.
+    data(insert, {QStringLiteral("PX1"), Variant::date(now + 0.6), debit});
+    // Only a snapshot of the day before: none.
+    data(insert, {QStringLiteral("PX2"), Variant::date(now), debit});
+    const QString snapshot = QStringLiteral("Insert Into NowCommodity (T47, T5, T49, T54, T19, T17) Values (?, 'G5', ?, ?, 0, '支')");
+    data(snapshot, {QStringLiteral("PX1"), Variant::date(now), 30.0});
+    data(snapshot, {QStringLiteral("PX1"), Variant::date(now), 99.0});
+    data(snapshot, {QStringLiteral("PX2"), Variant::date(now - 1), 30.0});
+
+    biz::OpenQueryTask(session(), QStringLiteral("成本利润表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T17,T274,T273,T54,T95"), QStringLiteral("T54")), QStringLiteral("<Null>|-2|100|<Null>|0; 支|-2|100|60|40"));
+
+    biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
+    biz::DispatchQuery(session());
+    EXPECT_EQ(rows(QStringLiteral("T5,T263,T264,T254,T95"), QStringLiteral("T5")), QStringLiteral("G5|4|60|200|40"));
 }
 
 // ---------------------------------------------------------------- goods ledger
@@ -530,18 +560,23 @@ TEST_F(AccountReportsTest, SalesStatusCountsThePeriodAndTheDaysSinceTheFirstSale
     journal("批发制单", "PF9", 10, "C9", 117, 58.5, debit);
     journal("批发制单", "PF8", 3, "C8", 117, 117, debit);
     journal("批发制单", "PF7", 40, "C8", 50, 0, debit);  // before the period
-    for (const char* document : {"PF9", "PF8", "PF7"}) {
+    // A snapshot without a cost costs 0 (117/1.17 = 100); no snapshot at all adds no profit.
+    journal("批发制单", "PF6", 5, "C7", 117, 0, debit);
+    journal("批发制单", "PF5", 6, "C7", 117, 0, debit);
+    for (const char* document : {"PF9", "PF8", "PF7", "PF6", "PF5"}) {
         data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4 (T111, T101) Values (?, '增值税')"), {QString::fromUtf8(document)});
         data(QStringLiteral("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T19) Values (?, 'G1', 0.17)"), {QString::fromUtf8(document)});
-        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values (?, 'G1', 80)"), {QString::fromUtf8(document)});
     }
+    for (const char* document : {"PF9", "PF8", "PF7"})
+        data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values (?, 'G1', 80)"), {QString::fromUtf8(document)});
+    data(QStringLiteral("Insert Into NowCommodity (T47, T5, T54) Values ('PF6', 'G1', Null)"));
     biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
     setCondition(QStringLiteral("T267"), QStringLiteral("交易商"));
     setCondition(QStringLiteral("T187"), runtime::CStr(day(30)));
     setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T24,T254,T242,T288,T95,T290"), QStringLiteral("T24")),
-              QStringLiteral("C8|117|1|20|20|3; C9|117|1|0|20|10"));
+              QStringLiteral("C7|234|2|0|100|6; C8|117|1|20|20|3; C9|117|1|0|20|10"));
 }
 
 }  // namespace
