@@ -24,6 +24,8 @@ namespace {
 const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxColumn = 16384;
+// zlib's own default level.
+constexpr zip_uint32_t kSheetCompression = 6;
 
 QString cannotOpen(const QString& path, const QString& why) {
     return QStringLiteral("无法打开工作簿“%1”：%2").arg(QDir::toNativeSeparators(path), why);
@@ -467,11 +469,20 @@ void Workbook::save() {
     zip_fclose(in);
     if (!sheet.flush()) throw WorkbookError(cannotSave(path_, sheet.errorString()));
 
+    // libzip deflates at its best compression unless told, which on a large sheet costs several
+    // times the rest of the save for a file a few per cent smaller; and it keeps no level asked
+    // for an entry that had that method already. So the sheet goes in as a new entry (at the end
+    // of the package, which readers find by name) deflated at zlib's default level.
     zip_source_t* source = zip_source_file(archive.handle, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
-    if (!source || zip_file_replace(archive.handle, zip_uint64_t(index), source, 0) != 0) {
-        if (source) zip_source_free(source);
+    if (!source) throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
+    zip_int64_t added = -1;
+    if (zip_delete(archive.handle, zip_uint64_t(index)) != 0 ||
+        (added = zip_file_add(archive.handle, sheetPart_.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)) < 0) {
+        zip_source_free(source);
         throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
     }
+    if (zip_set_file_compression(archive.handle, zip_uint64_t(added), ZIP_CM_DEFLATE, kSheetCompression) != 0)
+        throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
     std::vector<QByteArray> rewritten;
     const Relations package = readRelations(readEntry(archive.handle, QStringLiteral("_rels/.rels")));
     dropCalculationChain(archive.handle, resolvePart(QString(), package.byType.value(QStringLiteral("officeDocument"))), rewritten);

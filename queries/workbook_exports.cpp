@@ -107,6 +107,18 @@ bool runReport(WorkbookReportHost& host, const QString& report,
     return true;
 }
 
+// The goods of the price list in their order. Only the fields it writes are read (the goods
+// table has some forty); a table lacking one of them is read whole, so that only that field's
+// cells are passed over.
+std::unique_ptr<dao::Recordset> priceListGoods(dao::Database& db) {
+    try {
+        return db.OpenRecordset(QStringLiteral("Select T5, T10, T100, T59, T61, T54, T96 From Shang1Pin3 Order By OrderS"),
+                                dao::dbOpenSnapshot);
+    } catch (const dao::DaoError&) {
+        return db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenSnapshot);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- layouts
@@ -143,7 +155,7 @@ std::optional<int> traderHeaderAfter(qint64 trader) {
 void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
     const QString report = QStringLiteral("纸张库存报价单");
     runReport(host, report, [&](platform::Workbook& book) {
-        auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenSnapshot);
+        auto goods = priceListGoods(db);
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
