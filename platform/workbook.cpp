@@ -130,6 +130,31 @@ void escapeInto(QString& out, const QString& text) {
     }
 }
 
+bool needsEscape(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"') return true;
+    }
+    return false;
+}
+
+bool isXmlBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+bool needsPreserve(const QString& text) {
+    if (text.isEmpty()) return false;
+    if (isXmlBlank(text.front()) || isXmlBlank(text.back())) return true;
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'));
+}
+
+// "A1" for row 1, column 1, appended.
+void appendCellName(QByteArray& out, int row, int column) {
+    char letters[8];
+    int n = 0;
+    for (int c = column; c > 0 && n < 8; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0) out += letters[--n];
+    out += QByteArray::number(row);
+}
+
 // Streams a worksheet's XML from the archive entry to `out`, putting the cells in their places:
 // a cell the sheet has is replaced and keeps its style attribute; a new cell takes the style of
 // its row (when the row has one) or of its column. Everything else is copied as it is, byte for
@@ -203,17 +228,34 @@ private:
 
     QString attribute(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString(); }
 
+    // Straight into the UTF-8 output: a sheet of many cells spends most of its save here.
     void writeCell(int row, const Workbook::Value& v, const QString& style) {
-        QString s = QStringLiteral("<c r=\"") + Workbook::cellName(row, v.column) + QLatin1Char('"');
-        if (!style.isEmpty()) s += QStringLiteral(" s=\"") + style + QLatin1Char('"');
-        if (v.isText) {
-            s += QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
-            escapeInto(s, v.text);
-            s += QStringLiteral("</t></is></c>");
-        } else {
-            s += QStringLiteral("><v>") + QString::number(v.number, 'g', QLocale::FloatingPointShortest) + QStringLiteral("</v></c>");
+        QByteArray& o = outBuf_;
+        o += "<c r=\"";
+        appendCellName(o, row, v.column);
+        o += '"';
+        if (!style.isEmpty()) {
+            o += " s=\"";
+            o += style.toUtf8();
+            o += '"';
         }
-        write(s);
+        if (v.isText) {
+            // Blanks at either end, or breaks and tabs within, are kept only when the text says so.
+            o += needsPreserve(v.text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            if (needsEscape(v.text)) {
+                QString escaped;
+                escapeInto(escaped, v.text);
+                o += escaped.toUtf8();
+            } else {
+                o += v.text.toUtf8();
+            }
+            o += "</t></is></c>";
+        } else {
+            o += "><v>";
+            o += QByteArray::number(v.number, 'g', QLocale::FloatingPointShortest);
+            o += "</v></c>";
+        }
+        flush(false);
     }
     QString newCellStyle(int column) const {
         if (!rowStyle_.isEmpty()) return rowStyle_;
@@ -232,7 +274,9 @@ private:
     // New rows before `row` (all when row is 0).
     void writeRowsBefore(int row) {
         while (nextRow_ != cells_.end() && (row == 0 || nextRow_->first < row)) {
-            write(QStringLiteral("<row r=\"%1\">").arg(nextRow_->first));
+            outBuf_ += "<row r=\"";
+            outBuf_ += QByteArray::number(nextRow_->first);
+            outBuf_ += "\">";
             rowStyle_.clear();
             for (const Workbook::Value& v : nextRow_->second) writeCell(nextRow_->first, v, newCellStyle(v.column));
             write(u"</row>");
