@@ -24,8 +24,9 @@ namespace {
 const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxColumn = 16384;
-// zlib's own default level.
-constexpr zip_uint32_t kSheetCompression = 6;
+// zlib's fastest level: a large sheet saves in about half the time of the default level, into a
+// file about half as large again.
+constexpr zip_uint32_t kSheetCompression = 1;
 
 QString cannotOpen(const QString& path, const QString& why) {
     return QStringLiteral("无法打开工作簿“%1”：%2").arg(QDir::toNativeSeparators(path), why);
@@ -516,7 +517,7 @@ void Workbook::save() {
     // libzip deflates at its best compression unless told, which on a large sheet costs several
     // times the rest of the save for a file a few per cent smaller; and it keeps no level asked
     // for an entry that had that method already. So the sheet goes in as a new entry (at the end
-    // of the package, which readers find by name) deflated at zlib's default level.
+    // of the package, which readers find by name) deflated at the level chosen above.
     zip_source_t* source = zip_source_file(archive.handle, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
     if (!source) throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
     zip_int64_t added = -1;

@@ -173,8 +173,13 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         const auto unitFactor = [&](const QString& code, const QString& unit) {
             return units ? units->factor(code, unit) : GetUnitFactor(code, unit);
         };
+        // Busy for the whole run, back to the default however it ends: setting the pointer a
+        // goods item costs more than its cells.
+        struct BusyWhileWriting {
+            BusyWhileWriting() { platform::SetPointer(platform::Pointer::Busy); }
+            ~BusyWhileWriting() { platform::SetPointer(platform::Pointer::Default); }
+        } busy;
         for (; !goods->Eof(); goods->MoveNext()) {
-            platform::SetPointer(platform::Pointer::Busy);
             ++count;
             const SheetCell at = priceListGoodsCell(count);
             const int r = at.row;
@@ -207,9 +212,7 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             total += stock;
             if (const auto cell = priceListTotalCell(count)) book.setNumber(cell->row, cell->column, total);
             if (const auto cell = priceListDateCell(count)) book.setText(cell->row, cell->column, today);
-            platform::SetPointer(platform::Pointer::Default);
         }
-        platform::SetPointer(platform::Pointer::Default);
     });
 }
 
