@@ -155,21 +155,22 @@ std::optional<int> traderHeaderAfter(qint64 trader) {
 void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
     const QString report = QStringLiteral("纸张库存报价单");
     runReport(host, report, [&](platform::Workbook& book) {
-        auto goods = priceListGoods(db);
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
-        // Every code's stock is summed over the places once for the run instead of once per goods.
-        const GoodsStockTotals everyStock(SumKnownGoodsStock);
-        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
-        // The unit rows too are read once for the run; should they fail to read, each factor is
-        // looked up on its own and meets the error there.
+        // The unit rows are read once for the run; should they fail to read, each factor is
+        // looked up on its own and meets the error there. They are read first: the largest read
+        // leaves its memory to the smaller ones after it.
         std::optional<UnitFactorTable> units;
         try {
             units.emplace(db);
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
+        // Every code's stock is summed over the places once for the run instead of once per goods.
+        const GoodsStockTotals everyStock(SumKnownGoodsStock);
+        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
+        auto goods = priceListGoods(db);
         const auto unitFactor = [&](const QString& code, const QString& unit) {
             return units ? units->factor(code, unit) : GetUnitFactor(code, unit);
         };
