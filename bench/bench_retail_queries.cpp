@@ -2,15 +2,16 @@
 // (ten lines to a voucher, 100,000 goods sold in pieces and boxes, a snapshot per voucher, twenty
 // storage places stocking every goods): "查询" to the summary and the first painted screen of the
 // display pane's grids, for one month and for the three years, each query a row of one table.
-// Beside them, raw SQLite reading what every summary reads (the vouchers of the range and their
-// lines, prepared and bound), writing a row per goods and reading its first screen: the yardstick
-// the queries' times are compared with.
+// Beside each, its raw twin: the statements that query's run gave SQLite, recorded on the layer's
+// connection and replayed through the SQLite API (prepared, bound, every row read), so that each
+// query is compared with what its own statements cost.
 //
 // Each size's program folder is built once, with prepared inserts in one transaction, and kept
 // between runs ("retail-cache-<lines>" beside this program, or under BENCH_RETAIL_DIR); delete it
 // to build it again. BIZ_RETAIL_SIZES ("100000,1000000" by default) chooses the sizes.
 
 #include "bench/bench_support.h"
+#include "bench/bench_trade_data.h"
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "platform/ui/datagrid.h"
@@ -37,6 +38,7 @@
 namespace {
 
 using namespace benchsupport;
+using benchtrade::StatementLog;
 using runtime::Variant;
 
 const double kFirstDay = runtime::serialFromDate(QDate(2022, 1, 1));
@@ -211,7 +213,19 @@ const Measured kMeasured[] = {
     {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},
 };
 
-constexpr int kGoodsAnalysis = 18;  // its row in kMeasured
+// What the layer ran for the case last measured, for its raw twin.
+StatementLog& lastLog() {
+    static StatementLog log;
+    return log;
+}
+
+// "查询", the summary and the first painted screen of the grids.
+void runOnce(biz::QueriesSession& session) {
+    biz::DispatchQuery(session);
+    benchmark::DoNotOptimize(session.queryPaneView().summary());
+    QPixmap shot = pane()->grab();
+    benchmark::DoNotOptimize(shot);
+}
 
 // state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years;
 // state.range(2): the lines of the database.
@@ -235,199 +249,43 @@ void Dao_RetailQuery(benchmark::State& state) {
         set("T49", from);
     }
     settle();
-    for (auto _ : state) {
-        biz::DispatchQuery(session);
-        benchmark::DoNotOptimize(session.queryPaneView().summary());
-        // The first screen of the grids, painted.
-        QPixmap shot = pane()->grab();
-        benchmark::DoNotOptimize(shot);
-    }
+    // The first run warms the caches and is recorded for the raw twin, which replays it.
+    lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); });
+    for (auto _ : state) runOnce(session);
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
     state.counters["lines"] = f.lines;
     state.counters["rows"] = pane()->DBGrid2->DataSource() ? pane()->DBGrid2->DataSource()->model()->totalRows() : 0;
+    state.counters["statements"] = double(lastLog().size());
 }
 
-void retailArguments(benchmark::internal::Benchmark* b, bool perQuery) {
+// The statements the query gave SQLite in the run before, prepared, bound and every row read
+// through the SQLite API on a connection of its own: each query's own yardstick.
+void Raw_RetailQuery(benchmark::State& state) {
+    fixture(int(state.range(2)));
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    if (qEnvironmentVariableIsSet("BIZ_RETAIL_PLANS")) lastLog().printScans(raw, kMeasured[state.range(0)].name);
+    int failed = lastLog().replay(raw);
+    for (auto _ : state) failed = lastLog().replay(raw);
+    lastLog().forget(raw);
+    sqlite3_close_v2(raw);
+    state.counters["failed"] = failed;
+    state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(kMeasured[state.range(0)].name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
+}
+
+// Each query's raw twin runs right after it, on the statements it recorded; a size's folder is
+// opened once for all of its cases.
+void registerCases() {
     for (int lines : sizes())
-        for (int month : {1, 0}) {
-            if (!perQuery) {
-                b->Args({month, lines});
-                continue;
+        for (int q = 0; q < int(std::size(kMeasured)); ++q)
+            for (int month : {1, 0}) {
+                const std::vector<int64_t> args{q, month, lines};
+                benchmark::RegisterBenchmark("Dao_RetailQuery", Dao_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(1);
+                benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(1);
             }
-            for (int q = 0; q < int(std::size(kMeasured)); ++q) b->Args({q, month, lines});
-        }
 }
 
-BENCHMARK(Dao_RetailQuery)
-    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, true); })
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-
-// What every summary reads of the range, through the SQLite API: the vouchers, their lines with a
-// goods and a unit lookup per distinct goods, a result row written per goods and the first screen
-// of the result read. state.range(0): 1 for the month, 0 for the years; state.range(1): the lines.
-void Raw_RetailRead(benchmark::State& state) {
-    fixture(int(state.range(1)));
-    const auto [from, to] = RetailFixture::range(state.range(0) == 1);
-    sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, "CREATE TEMP TABLE Result (T5 TEXT, T51 REAL, T14 REAL, T54 REAL)");
-    for (auto _ : state) {
-        exec(raw, "BEGIN");
-        exec(raw, "DELETE FROM Result");
-        sqlite3_stmt* headers = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT * FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ? AND T49 <= ? ORDER BY NoS", -1,
-                           &headers, nullptr);
-        sqlite3_bind_double(headers, 1, from);
-        sqlite3_bind_double(headers, 2, to);
-        while (sqlite3_step(headers) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(headers); ++c) benchmark::DoNotOptimize(sqlite3_column_text(headers, c));
-        sqlite3_finalize(headers);
-        sqlite3_stmt* lines = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT * FROM Gui4Tai2Ling2Shou4Dan1Ju4_All WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 "
-                           "WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?) ORDER BY NoS",
-                           -1, &lines, nullptr);
-        sqlite3_bind_double(lines, 1, from);
-        sqlite3_bind_double(lines, 2, to);
-        sqlite3_stmt* goods = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT T17, T15, T54 FROM Shang1Pin3 WHERE T5 = ?", -1, &goods, nullptr);
-        sqlite3_stmt* unit = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT T99 FROM Ji4Liang2Gui1Ge2 WHERE T17 = ? AND T5 = ?", -1, &unit, nullptr);
-        QHash<QByteArray, double> seen;
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(lines); ++c) benchmark::DoNotOptimize(sqlite3_column_text(lines, c));
-            const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(lines, 1)));
-            const QByteArray unitName(reinterpret_cast<const char*>(sqlite3_column_text(lines, 4)));
-            if (seen.contains(code + unitName)) continue;
-            sqlite3_bind_text(goods, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            double cost = 0;
-            if (sqlite3_step(goods) == SQLITE_ROW) cost = sqlite3_column_double(goods, 2);
-            sqlite3_reset(goods);
-            sqlite3_bind_text(unit, 1, unitName.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(unit, 2, code.constData(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(unit) == SQLITE_ROW) cost *= sqlite3_column_double(unit, 0);
-            sqlite3_reset(unit);
-            seen.insert(code + unitName, cost);
-        }
-        sqlite3_finalize(lines);
-        sqlite3_finalize(goods);
-        sqlite3_finalize(unit);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO Result (T5, T51, T14, T54) VALUES (?, 1, 2, ?)", -1, &insert, nullptr);
-        for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-            sqlite3_bind_text(insert, 1, it.key().constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 2, it.value());
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        exec(raw, "COMMIT");
-        sqlite3_stmt* screen = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT * FROM Result LIMIT 64", -1, &screen, nullptr);
-        while (sqlite3_step(screen) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(screen); ++c) benchmark::DoNotOptimize(sqlite3_column_text(screen, c));
-        sqlite3_finalize(screen);
-    }
-    exec(raw, "DROP TABLE Result");
-    sqlite3_close_v2(raw);
-    state.SetLabel(state.range(0) ? "month" : "years");
-}
-BENCHMARK(Raw_RetailRead)
-    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, false); })
-    ->Unit(benchmark::kMillisecond);
-
-// What the goods analysis reads, through the SQLite API: every line summed per goods, unit and
-// name, the goods and unit rows of their goods, every place's stock, the period's lines summed
-// alike, a row written per goods and the first screen read. Its own yardstick: by its definition
-// it reads every line and every place whatever the range.
-void Raw_GoodsAnalysis(benchmark::State& state) {
-    fixture(int(state.range(1)));
-    const double from = RetailFixture::range(state.range(0) == 1).first;
-    sqlite3* raw = openRaw(biz::dataFilePath());
-    exec(raw, "CREATE TEMP TABLE Result (T5 TEXT, T10 TEXT, T245 REAL, T254 REAL, T259 REAL, T252 REAL, T95 REAL, T56 REAL)");
-    auto readAll = [&](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& row, double bound = -1) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr);
-        if (bound >= 0) sqlite3_bind_double(st, 1, bound);
-        while (sqlite3_step(st) == SQLITE_ROW) row(st);
-        sqlite3_finalize(st);
-    };
-    const QByteArray sums =
-        "SELECT T5, T10, T17, Min(NoS), Count(*), Sum(T14), Sum(T51 * T15 * (100 - IfNull(T52, 0)) / 100), Sum(T51) "
-        "FROM Gui4Tai2Ling2Shou4Dan1Ju4_All";
-    for (auto _ : state) {
-        struct Figures {
-            double lines = 0, sales = 0, discount = 0, quantity = 0;
-        };
-        QHash<QByteArray, Figures> total, period;
-        auto add = [](QHash<QByteArray, Figures>& to) {
-            return [&to](sqlite3_stmt* st) {
-                Figures& f = to[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))];
-                f.lines += sqlite3_column_double(st, 4);
-                f.sales += sqlite3_column_double(st, 5);
-                f.discount += sqlite3_column_double(st, 6);
-                f.quantity += sqlite3_column_double(st, 7);
-            };
-        };
-        readAll(sums + " GROUP BY T5, T10, T17", add(total));
-        QHash<QByteArray, double> costs, factors, stock;
-        readAll("SELECT T5, T54 FROM Shang1Pin3 WHERE T5 IN (SELECT DISTINCT T5 FROM Gui4Tai2Ling2Shou4Dan1Ju4_All)", [&](sqlite3_stmt* st) {
-            costs.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), sqlite3_column_double(st, 1));
-        });
-        readAll("SELECT T5, T17, T99 FROM Ji4Liang2Gui1Ge2 WHERE T5 IN (SELECT DISTINCT T5 FROM Gui4Tai2Ling2Shou4Dan1Ju4_All)",
-                [&](sqlite3_stmt* st) {
-                    factors.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
-                                       reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                   sqlite3_column_double(st, 2));
-                });
-        QList<QByteArray> places;
-        readAll("SELECT [Index] FROM Huo4Wei4", [&](sqlite3_stmt* st) {
-            places << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        });
-        for (const QByteArray& place : places) {
-            QSet<QByteArray> seen;
-            readAll("SELECT T5, T55 FROM Huo4Wei4_" + place, [&](sqlite3_stmt* st) {
-                const QByteArray code(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                if (seen.contains(code)) return;
-                seen.insert(code);
-                stock[code] += sqlite3_column_double(st, 1);
-            });
-        }
-        readAll(sums + " WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ?) GROUP BY T5, T10, T17",
-                add(period), from);
-        exec(raw, "BEGIN");
-        exec(raw, "DELETE FROM Result");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO Result VALUES (?, '商品', ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-        for (auto it = period.cbegin(); it != period.cend(); ++it) {
-            const double cost = costs.value(it.key(), 1);
-            sqlite3_bind_text(insert, 1, it.key().constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 2, it->lines);
-            sqlite3_bind_double(insert, 3, it->sales);
-            sqlite3_bind_double(insert, 4, it->discount);
-            sqlite3_bind_double(insert, 5, it->quantity * factors.value(it.key() + "个", 1));
-            sqlite3_bind_double(insert, 6, it->sales - it->quantity * cost);
-            sqlite3_bind_double(insert, 7, stock.value(it.key()) * cost);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        exec(raw, "COMMIT");
-        readAll("SELECT * FROM Result LIMIT 64", [](sqlite3_stmt* st) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        });
-        benchmark::DoNotOptimize(total);
-    }
-    exec(raw, "DROP TABLE Result");
-    sqlite3_close_v2(raw);
-    state.SetLabel(state.range(0) ? "month" : "years");
-}
-BENCHMARK(Raw_GoodsAnalysis)
-    ->Apply([](benchmark::internal::Benchmark* b) { retailArguments(b, false); })
-    ->Unit(benchmark::kMillisecond);
-
-// After the runs, per query, range and size: the median time, its ratio to the raw read of the
-// same range and size, and the growth from the smallest size to the largest.
+// After the runs, per query, range and size: the time, its ratio to its raw twin, and the growth
+// from the smallest size to the largest.
 class RetailReporter : public PairedRatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -451,10 +309,9 @@ public:
                 std::printf("%-22s %-6s", kMeasured[q].name, month ? "month" : "years");
                 std::vector<double> times;
                 for (int lines : all) {
-                    const double dao = find("Dao_RetailQuery/" + std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines));
-                    // The goods analysis against its own yardstick, every other query against the range's read.
-                    const std::string yardstick = q == kGoodsAnalysis ? "Raw_GoodsAnalysis/" : "Raw_RetailRead/";
-                    const double raw = find(yardstick + std::to_string(month) + "/" + std::to_string(lines));
+                    const std::string args = std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines);
+                    const double dao = find("Dao_RetailQuery/" + args);
+                    const double raw = find("Raw_RetailQuery/" + args);
                     std::printf(" %13.1f %6.2f", dao, raw > 0 ? dao / raw : 0.0);
                     times.push_back(dao);
                 }
@@ -476,5 +333,6 @@ private:
 
 int main(int argc, char** argv) {
     static RetailReporter reporter;
-    return benchsupport::runBenchmarks(argc, argv, [] { pane().reset(); }, &reporter);
+    registerCases();
+    return benchsupport::runBenchmarksOnceInOrder(argc, argv, [] { pane().reset(); }, &reporter);
 }

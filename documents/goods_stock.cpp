@@ -111,16 +111,24 @@ double totalOverPlaces(dao::Database& db, const QStringList& lookups, const QStr
     return total;
 }
 
+// A code's running total over the places, and the last place that added to it.
+struct PlaceTotal {
+    Variant total;
+    int lastPlace = -1;
+};
+using PlaceTotals = QHash<QString, PlaceTotal>;
+
 // A place table read whole into the running totals: the T55 of the first row of each code there.
-// An empty T55 is kept as Null, to fail only when a goods item meets it.
-void addPlace(dao::Database& db, const QString& table, QHash<QString, Variant>& totals) {
-    QSet<QString> seen;
+// An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
+// places apart, so that a code's later rows in the same place are passed over with the one
+// look-up that finds its total.
+void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals) {
     auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString key = docdb::textKey(rs->Fields(0).Value().displayText());
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        Variant& total = totals[key];
+        PlaceTotal& entry = totals[docdb::textKey(rs->Fields(0).Value().displayText())];
+        if (entry.lastPlace == place) continue;
+        entry.lastPlace = place;
+        Variant& total = entry.total;
         const Variant quantity = rs->Fields(1).Value();
         total = total.isNull() || quantity.isNull() ? Variant::null() : Variant(total.toDouble() + quantity.toDouble());
     }
@@ -130,16 +138,17 @@ void addPlace(dao::Database& db, const QString& table, QHash<QString, Variant>& 
 // instead of once per goods item: the totals are the same, and a full recompute over many goods
 // and places takes seconds instead of hours. Rows already holding their total are not rewritten.
 void recalcAll(dao::Database& db) {
-    QHash<QString, Variant> totals;
+    PlaceTotals totals;
+    int place = 0;
     for (const QString& table : placeTables(db)) {
         platform::DoEvents();
-        addPlace(db, table, totals);
+        addPlace(db, table, place++, totals);
     }
     auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3"), dao::dbOpenDynaset, dao::dbDenyWrite);
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const auto it = totals.constFind(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
-        const double total = it == totals.constEnd() ? 0.0 : it->toDouble();  // an empty quantity raises 94
+        const double total = it == totals.constEnd() ? 0.0 : it->total.toDouble();  // an empty quantity raises 94
         const Variant stored = goods->Value(QStringLiteral("T55"));
         if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
         goods->Edit();
@@ -196,9 +205,13 @@ double SumGoodsStock(const QString& goodsCode) {
 
 QHash<QString, Variant> SumAllGoodsStock() {
     dao::Database& db = docdb::business();
-    QHash<QString, Variant> totals;
-    for (const QString& table : placeTables(db)) addPlace(db, table, totals);
-    return totals;
+    PlaceTotals totals;
+    int place = 0;
+    for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
+    QHash<QString, Variant> sums;
+    sums.reserve(totals.size());
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) sums.insert(it.key(), it->total);
+    return sums;
 }
 
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }

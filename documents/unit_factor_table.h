@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace dao {
 class Database;
 }
@@ -22,10 +24,14 @@ public:
 
 private:
     struct UnitRow {
+        QString key;  // the unit name as lookups compare it
         QString formula;
         QString storedName;
     };
-    QHash<QString, UnitRow> rows_;
+    // Per goods item (as lookups compare its code), its unit rows in the table's order.
+    QHash<QString, std::vector<UnitRow>> byGoods_;
+    // The factors of formulas without unit names met so far, by their trimmed text.
+    mutable QHash<QString, runtime::Variant> plainFactors_;
 };
 
 }  // namespace biz

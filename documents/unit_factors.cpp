@@ -5,7 +5,9 @@
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
 
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <cmath>
 #include <vector>
@@ -200,36 +202,58 @@ Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
     return factorOf(lookup, goodsCode, unitName, chain);
 }
 
-namespace {
-
-QString unitRowKey(const QString& goodsCode, const QString& unitName) {
-    return docdb::textKey(goodsCode) + QChar(0x1f) + docdb::textKey(unitName);
-}
-
-}  // namespace
-
 UnitFactorTable::UnitFactorTable(dao::Database& db) {
     auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenSnapshot);
+    // Unit names and formulas repeat over the goods: each distinct text is kept once and shared.
+    QSet<QString> texts;
+    const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
+    // The rows of a goods item mostly follow one another: its entry is found once for them.
+    QString lastGoods;
+    std::vector<UnitRow>* rows = nullptr;  // lastGoods' entry; only a new goods item inserts one
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant goods = rs->Value(QStringLiteral("T5"));
         const Variant unit = rs->Value(QStringLiteral("T17"));
         if (goods.isNull() || unit.isNull()) continue;  // an equality never finds them
+        const QString goodsText = goods.displayText();
+        if (!rows || goodsText != lastGoods) {
+            lastGoods = goodsText;
+            rows = &byGoods_[docdb::textKey(goodsText)];
+        }
+        const QString storedName = shared(unit.displayText());
+        const QString key = shared(docdb::textKey(storedName));
         // The first row of a goods item and unit counts, as the lookup's first row does.
-        const QString key = unitRowKey(goods.displayText(), unit.displayText());
-        if (!rows_.contains(key)) rows_.insert(key, UnitRow{rs->Value(QStringLiteral("T318")).displayText(), unit.displayText()});
+        if (std::any_of(rows->begin(), rows->end(), [&](const UnitRow& r) { return r.key == key; })) continue;
+        rows->push_back(UnitRow{key, shared(rs->Value(QStringLiteral("T318")).displayText()), storedName});
     }
 }
 
 Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitName) const {
-    const UnitRowLookup lookup = [this](const QString& goods, const QString& unit, QString& formula, QString& storedName) {
-        const auto found = rows_.constFind(unitRowKey(goods, unit));
-        if (found == rows_.constEnd()) return false;
-        formula = found->formula;
-        storedName = found->storedName;
+    const auto goods = byGoods_.constFind(docdb::textKey(goodsCode));
+    const auto rowOf = [&](const QString& unit) -> const UnitRow* {
+        if (goods == byGoods_.constEnd()) return nullptr;
+        const QString key = docdb::textKey(unit);
+        for (const UnitRow& r : *goods)
+            if (r.key == key) return &r;
+        return nullptr;
+    };
+    // A formula of numbers and operators alone has the same factor whichever goods item it is of.
+    const UnitRow* row = rowOf(unitName);
+    const QString formula = row ? runtime::Trim(row->formula) : QString();
+    const bool plain = row && std::all_of(formula.cbegin(), formula.cend(), isExpressionChar);
+    if (plain) {
+        if (const auto known = plainFactors_.constFind(formula); known != plainFactors_.constEnd()) return *known;
+    }
+    const UnitRowLookup lookup = [&](const QString&, const QString& unit, QString& formulaText, QString& storedName) {
+        const UnitRow* r = rowOf(unit);
+        if (!r) return false;
+        formulaText = r->formula;
+        storedName = r->storedName;
         return true;
     };
     QStringList chain;
-    return factorOf(lookup, goodsCode, unitName, chain);
+    const Variant factor = factorOf(lookup, goodsCode, unitName, chain);
+    if (plain) plainFactors_.insert(formula, factor);
+    return factor;
 }
 
 double GetUnitFactorValue(const QString& goodsCode, const QString& unitName) {

@@ -24,6 +24,9 @@ namespace {
 const QString kRelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 constexpr int kMaxRow = 1048576;
 constexpr int kMaxColumn = 16384;
+// zlib's fastest level: a large sheet saves in about half the time of the default level, into a
+// file about half as large again.
+constexpr zip_uint32_t kSheetCompression = 1;
 
 QString cannotOpen(const QString& path, const QString& why) {
     return QStringLiteral("无法打开工作簿“%1”：%2").arg(QDir::toNativeSeparators(path), why);
@@ -128,6 +131,31 @@ void escapeInto(QString& out, const QString& text) {
     }
 }
 
+bool needsEscape(const QString& text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"') return true;
+    }
+    return false;
+}
+
+bool isXmlBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+bool needsPreserve(const QString& text) {
+    if (text.isEmpty()) return false;
+    if (isXmlBlank(text.front()) || isXmlBlank(text.back())) return true;
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'));
+}
+
+// "A1" for row 1, column 1, appended.
+void appendCellName(QByteArray& out, int row, int column) {
+    char letters[8];
+    int n = 0;
+    for (int c = column; c > 0 && n < 8; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0) out += letters[--n];
+    out += QByteArray::number(row);
+}
+
 // Streams a worksheet's XML from the archive entry to `out`, putting the cells in their places:
 // a cell the sheet has is replaced and keeps its style attribute; a new cell takes the style of
 // its row (when the row has one) or of its column. Everything else is copied as it is, byte for
@@ -201,17 +229,34 @@ private:
 
     QString attribute(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString(); }
 
+    // Straight into the UTF-8 output: a sheet of many cells spends most of its save here.
     void writeCell(int row, const Workbook::Value& v, const QString& style) {
-        QString s = QStringLiteral("<c r=\"") + Workbook::cellName(row, v.column) + QLatin1Char('"');
-        if (!style.isEmpty()) s += QStringLiteral(" s=\"") + style + QLatin1Char('"');
-        if (v.isText) {
-            s += QStringLiteral(" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
-            escapeInto(s, v.text);
-            s += QStringLiteral("</t></is></c>");
-        } else {
-            s += QStringLiteral("><v>") + QString::number(v.number, 'g', QLocale::FloatingPointShortest) + QStringLiteral("</v></c>");
+        QByteArray& o = outBuf_;
+        o += "<c r=\"";
+        appendCellName(o, row, v.column);
+        o += '"';
+        if (!style.isEmpty()) {
+            o += " s=\"";
+            o += style.toUtf8();
+            o += '"';
         }
-        write(s);
+        if (v.isText) {
+            // Blanks at either end, or breaks and tabs within, are kept only when the text says so.
+            o += needsPreserve(v.text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+            if (needsEscape(v.text)) {
+                QString escaped;
+                escapeInto(escaped, v.text);
+                o += escaped.toUtf8();
+            } else {
+                o += v.text.toUtf8();
+            }
+            o += "</t></is></c>";
+        } else {
+            o += "><v>";
+            o += QByteArray::number(v.number, 'g', QLocale::FloatingPointShortest);
+            o += "</v></c>";
+        }
+        flush(false);
     }
     QString newCellStyle(int column) const {
         if (!rowStyle_.isEmpty()) return rowStyle_;
@@ -230,7 +275,9 @@ private:
     // New rows before `row` (all when row is 0).
     void writeRowsBefore(int row) {
         while (nextRow_ != cells_.end() && (row == 0 || nextRow_->first < row)) {
-            write(QStringLiteral("<row r=\"%1\">").arg(nextRow_->first));
+            outBuf_ += "<row r=\"";
+            outBuf_ += QByteArray::number(nextRow_->first);
+            outBuf_ += "\">";
             rowStyle_.clear();
             for (const Workbook::Value& v : nextRow_->second) writeCell(nextRow_->first, v, newCellStyle(v.column));
             write(u"</row>");
@@ -467,11 +514,20 @@ void Workbook::save() {
     zip_fclose(in);
     if (!sheet.flush()) throw WorkbookError(cannotSave(path_, sheet.errorString()));
 
+    // libzip deflates at its best compression unless told, which on a large sheet costs several
+    // times the rest of the save for a file a few per cent smaller; and it keeps no level asked
+    // for an entry that had that method already. So the sheet goes in as a new entry (at the end
+    // of the package, which readers find by name) deflated at the level chosen above.
     zip_source_t* source = zip_source_file(archive.handle, QFile::encodeName(sheet.fileName()).constData(), 0, -1);
-    if (!source || zip_file_replace(archive.handle, zip_uint64_t(index), source, 0) != 0) {
-        if (source) zip_source_free(source);
+    if (!source) throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
+    zip_int64_t added = -1;
+    if (zip_delete(archive.handle, zip_uint64_t(index)) != 0 ||
+        (added = zip_file_add(archive.handle, sheetPart_.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)) < 0) {
+        zip_source_free(source);
         throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
     }
+    if (zip_set_file_compression(archive.handle, zip_uint64_t(added), ZIP_CM_DEFLATE, kSheetCompression) != 0)
+        throw WorkbookError(cannotSave(path_, zipMessage(archive.handle)));
     std::vector<QByteArray> rewritten;
     const Relations package = readRelations(readEntry(archive.handle, QStringLiteral("_rels/.rels")));
     dropCalculationChain(archive.handle, resolvePart(QString(), package.byType.value(QStringLiteral("officeDocument"))), rewritten);

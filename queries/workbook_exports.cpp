@@ -107,6 +107,18 @@ bool runReport(WorkbookReportHost& host, const QString& report,
     return true;
 }
 
+// The goods of the price list in their order. Only the fields it writes are read (the goods
+// table has some forty); a table lacking one of them is read whole, so that only that field's
+// cells are passed over.
+std::unique_ptr<dao::Recordset> priceListGoods(dao::Database& db) {
+    try {
+        return db.OpenRecordset(QStringLiteral("Select T5, T10, T100, T59, T61, T54, T96 From Shang1Pin3 Order By OrderS"),
+                                dao::dbOpenSnapshot);
+    } catch (const dao::DaoError&) {
+        return db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenSnapshot);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- layouts
@@ -143,26 +155,32 @@ std::optional<int> traderHeaderAfter(qint64 trader) {
 void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
     const QString report = QStringLiteral("纸张库存报价单");
     runReport(host, report, [&](platform::Workbook& book) {
-        auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenSnapshot);
         qint64 count = 0;
         double total = 0;
         const QString today = runtime::Format(runtime::Date(), QStringLiteral("long date"));
-        // Every code's stock is summed over the places once for the run instead of once per goods.
-        const GoodsStockTotals everyStock(SumKnownGoodsStock);
-        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
-        // The unit rows too are read once for the run; should they fail to read, each factor is
-        // looked up on its own and meets the error there.
+        // The unit rows are read once for the run; should they fail to read, each factor is
+        // looked up on its own and meets the error there. They are read first: the largest read
+        // leaves its memory to the smaller ones after it.
         std::optional<UnitFactorTable> units;
         try {
             units.emplace(db);
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
+        // Every code's stock is summed over the places once for the run instead of once per goods.
+        const GoodsStockTotals everyStock(SumKnownGoodsStock);
+        const auto stockOf = [&](const QString& code) { return code.isEmpty() ? SumKnownGoodsStock(code) : everyStock.of(code); };
+        auto goods = priceListGoods(db);
         const auto unitFactor = [&](const QString& code, const QString& unit) {
             return units ? units->factor(code, unit) : GetUnitFactor(code, unit);
         };
+        // Busy for the whole run, back to the default however it ends: setting the pointer a
+        // goods item costs more than its cells.
+        struct BusyWhileWriting {
+            BusyWhileWriting() { platform::SetPointer(platform::Pointer::Busy); }
+            ~BusyWhileWriting() { platform::SetPointer(platform::Pointer::Default); }
+        } busy;
         for (; !goods->Eof(); goods->MoveNext()) {
-            platform::SetPointer(platform::Pointer::Busy);
             ++count;
             const SheetCell at = priceListGoodsCell(count);
             const int r = at.row;
@@ -195,9 +213,7 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             total += stock;
             if (const auto cell = priceListTotalCell(count)) book.setNumber(cell->row, cell->column, total);
             if (const auto cell = priceListDateCell(count)) book.setText(cell->row, cell->column, today);
-            platform::SetPointer(platform::Pointer::Default);
         }
-        platform::SetPointer(platform::Pointer::Default);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/workbook_files.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 using testsupport::StoredCell;
@@ -29,6 +30,20 @@ QString columnStyle(const QByteArray& sheet, int column) {
     return QString();
 }
 
+// Each entry of the package by name, with its compression method.
+std::map<QString, int> packageEntries(const QString& path) {
+    std::map<QString, int> entries;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive) return entries;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(archive, 0); i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) == 0) entries[QString::fromUtf8(st.name)] += st.comp_method * 100 + 1;
+    }
+    zip_discard(archive);
+    return entries;
+}
+
 TEST(Workbook, WritesValuesIntoTheActiveSheetKeepingStylesAndEverythingElse) {
     QTemporaryDir dir;
     for (int active : {0, 1}) {
@@ -40,6 +55,7 @@ TEST(Workbook, WritesValuesIntoTheActiveSheetKeepingStylesAndEverythingElse) {
         const StoredSheet before = storedCells(path, part);
         const QByteArray otherBefore = workbookEntry(path, other);
         const QByteArray stylesBefore = workbookEntry(path, QStringLiteral("xl/styles.xml"));
+        const std::map<QString, int> entriesBefore = packageEntries(path);
 
         platform::Workbook book(path);
         EXPECT_EQ(book.sheetPart(), part);
@@ -91,6 +107,9 @@ TEST(Workbook, WritesValuesIntoTheActiveSheetKeepingStylesAndEverythingElse) {
         EXPECT_EQ(workbookEntry(path, other), otherBefore);
         EXPECT_EQ(workbookEntry(path, QStringLiteral("xl/styles.xml")), stylesBefore);
         EXPECT_EQ(workbookEntry(path, part).contains("<pageSetup"), active == 0);
+        // The same entries, each once, the sheet deflated as before.
+        EXPECT_EQ(packageEntries(path), entriesBefore);
+        EXPECT_EQ(entriesBefore.at(part), ZIP_CM_DEFLATE * 100 + 1);
 
         // The saved file opens again and takes further values.
         platform::Workbook again(path);

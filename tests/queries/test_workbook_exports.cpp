@@ -183,6 +183,27 @@ TEST_F(WorkbookExportsTest, PriceListWritesEveryGoodsInItsBlockWithTotalsAndDate
     EXPECT_EQ(runtime::Round(Variant(1.03125), 4).toDouble(), 1.0312);
 }
 
+// A goods table lacking a field the list writes leaves that field's cells as the template has
+// them and writes the others.
+TEST_F(WorkbookExportsTest, PriceListPassesOverAFieldTheGoodsTableLacks) {
+    data(QStringLiteral("Alter Table Shang1Pin3 Drop Column T96"));
+    ASSERT_THROW(dataDb().OpenRecordset(QStringLiteral("Select T96 From Shang1Pin3"), dao::dbOpenSnapshot), dao::DaoError);
+    data(QStringLiteral("Insert Into Shang1Pin3 (T5, T10, T100, T59, T61, T54, OrderS) Values ('P1', '纸1', '787', 3.5, 0.5, 2, 1)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_ID1 (T5, T55) Values ('P1', 4)"));
+    unit(QStringLiteral("P1"), QStringLiteral("令包"), QStringLiteral("250"));
+    const QString path = templateFile(QStringLiteral("缺字段.xlsx"));
+    const StoredSheet before = storedCells(path);
+    ui().answerFile(path);
+    biz::PaperStockPriceListExport(dataDb(), host);
+    const StoredSheet after = storedCells(path);
+    const biz::SheetCell at = biz::priceListGoodsCell(1);
+    EXPECT_EQ(after.at(cell(at.row, at.column)).value, QStringLiteral("纸1"));
+    EXPECT_EQ(after.at(cell(at.row, at.column + 3)).value, QStringLiteral("250"));
+    EXPECT_EQ(after.at(cell(at.row, at.column + 7)).value, QStringLiteral("4"));
+    const QString remark = cell(at.row, at.column + 9);
+    EXPECT_EQ(after.count(remark), before.count(remark));
+}
+
 TEST_F(WorkbookExportsTest, TraderTableNetsTheJournalPerCodeAndNameUnderHeaderRows) {
     const auto journal = [&](const QString& code, const QString& name, double due, double settled) {
         data(QStringLiteral("Insert Into Jie2Suan4_Menu (T24, T31, T118, T119) Values (?, ?, ?, ?)"), {code, name, due, settled});
