@@ -388,4 +388,67 @@ BENCHMARK(Raw_FindFirst10k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+
+// ---------------------------------------------------------------- a join's first screen, counted
+// A grid over a join (100,000 rows with 10,000) shows its first 25 and the number of rows: the
+// rows after them are neither read nor copied.
+constexpr int kScreen = 25;
+
+void Dao_JoinFirstScreen(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        auto rs = f.db->OpenRecordset(
+            QStringLiteral("Select Lines.T5, Lines.T10, Lines.T51, Small.T51 As K From Lines, Small "
+                           "Where Lines.NoS = Small.NoS"));
+        benchmark::DoNotOptimize(rs->CountRows(-1, nullptr));
+        for (int n = 0; n < kScreen && !rs->Eof(); ++n, rs->MoveNext())
+            for (int c = 0; c < rs->FieldCount(); ++c) benchmark::DoNotOptimize(rs->Fields(c).Value());
+    }
+}
+
+void Raw_JoinFirstScreen(benchmark::State& state) {
+    auto& f = fx();
+    const char* from = " FROM Lines, Small WHERE Lines.NoS = Small.NoS";
+    for (auto _ : state) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(f.raw, (QByteArray("SELECT count(*)") + from).constData(), -1, &count, nullptr);
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(f.raw, (QByteArray("SELECT Lines.T5, Lines.T10, Lines.T51, Small.T51 AS K") + from).constData(),
+                           -1, &st, nullptr);
+        for (int n = 0; n < kScreen && sqlite3_step(st) == SQLITE_ROW; ++n) {
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3));
+        }
+        sqlite3_finalize(st);
+    }
+}
+
+// ---------------------------------------------------------------- a forward-only pass over 100,000 rows
+void Dao_ForwardOnlyWalk100k(benchmark::State& state) {
+    auto& f = fx();
+    for (auto _ : state) {
+        auto rs = f.db->OpenRecordset(QStringLiteral("Select T5, T49, T51 From Lines"), dao::dbOpenForwardOnly);
+        double sum = 0;
+        qsizetype chars = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            chars += rs->Fields(0).Value().toString().size();
+            sum += rs->Fields(2).Value().toDouble() + rs->Fields(1).Value().toDate();
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void Raw_ForwardOnlyWalk100k(benchmark::State& state) { Raw_Walk100k(state); }
+
+BENCHMARK(Dao_JoinFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_JoinFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dao_ForwardOnlyWalk100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_ForwardOnlyWalk100k)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

@@ -111,7 +111,7 @@ void Raw_TraderList(benchmark::State& state) {
 BENCHMARK(Raw_TraderList)->Unit(benchmark::kMillisecond);
 
 // 货位维护's record view: the place's zero-stock rows deleted, its stock joined with the goods
-// bound to the line grid and the first screen painted.
+// bound to the line grid and the first screen painted, the grid's line counter with it.
 void Dao_PlaceView(benchmark::State& state) {
     folder();
     biz::masters::RecordNeighbours neighbours;
@@ -136,6 +136,13 @@ void Raw_PlaceView(benchmark::State& state) {
     sqlite3* data = openRaw(f.folder + QStringLiteral("DataVOV.mdb"));
     for (auto _ : state) {
         sqlite3_exec(data, "DELETE FROM Huo4Wei4_ID0 WHERE T55 = 0", nullptr, nullptr, nullptr);
+        // The grid's counter under the first screen shows how many lines the place holds.
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(data, "SELECT count(*) FROM Huo4Wei4_ID0 h, Shang1Pin3 s WHERE h.T5 = s.T5", -1, &count,
+                           nullptr);
+        sqlite3_step(count);
+        benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(data,
                            "SELECT h.T55, s.T5, s.T16, s.T10, s.T17, s.T19, s.T15, s.T23, s.T42, s.T52, s.T54, "

@@ -215,6 +215,17 @@ void AdoData::Refresh() {
     afterMove();
 }
 
+void AdoData::Close() {
+    if (!rs_) return;
+    try {
+        rs_->Close();
+    } catch (...) {
+    }
+    rs_.reset();
+    model_->rebuild(true);
+    Q_EMIT rebound();
+}
+
 dao::Recordset& AdoData::rs() const {
     if (!rs_ || !rs_->IsOpen())
         throw DaoError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -285,6 +296,9 @@ dao::Recordset* AdoRecordset::daoRecordset() const { return IsOpen() ? owner_->r
 // over a large set does not ask for it: it reads its keys a screen at a time.
 long AdoRecordset::RecordCount() const {
     dao::Recordset& r = owner_->rs();
+    // A set that nothing is added to or deleted from through it is counted where it stands: the
+    // rows of a large query (a join) are counted by the engine, not read to reach the last one.
+    if (!r.Updatable()) return r.CountRows(-1, nullptr);
     if (!owner_->countedAll_) {
         if (!(r.Eof() && r.Bof()) && r.EditMode() == dbEditNone) {
             AdoData::PositionKeeper keep(owner_);

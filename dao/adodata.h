@@ -227,6 +227,10 @@ public:
     // Opens the record source anew on the connection (3709 without a connection string; the
     // engine's errors as they come, leaving the recordset closed). The first record is current.
     void Refresh();
+    // Lets go of the record source: the recordset closed (3704 from then on, as before the first
+    // Refresh) and the grids emptied. A large query whose rows were still being read stops
+    // holding them: a write that follows on the connection then need not read them all first.
+    void Close();
 
     AdoRecordset* Recordset() { return &recordset_; }
     const AdoRecordset* Recordset() const { return &recordset_; }

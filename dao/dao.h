@@ -235,7 +235,9 @@ public:
     // The rows of the set, counted without moving the cursor: keys are read until at least
     // `atLeast` rows are known (every row when atLeast is negative). `complete` tells whether
     // that is the whole set. Rows known to be deleted are not counted. A plain walk of a large
-    // table reads its keys as it goes; this lets a grid ask for one screen at a time.
+    // table reads its keys as it goes; this lets a grid ask for one screen at a time. The rows of
+    // a query (a join, a snapshot) are read as the walk reaches them: every row is then counted
+    // by the engine without being read.
     long CountRows(long atLeast, bool* complete);
     long AbsolutePosition() const; // -1 without a current row
     void SetAbsolutePosition(long pos);

@@ -225,6 +225,16 @@ public:
     std::unique_ptr<DaoError> lostTransaction;
     long recordsAffected = 0;
     std::vector<RecordsetImpl*> recordsets;
+    // Read-only sets of a query (joins, groups, snapshots) read their rows as the caller reaches
+    // them, their statement left open meanwhile: the rows are those of the moment they opened.
+    // Before this connection writes, begins or ends a transaction, or changes the schema, each
+    // such set reads the rest of its rows, so a write of its own never shows in a set opened
+    // before it, and the connection holds no old read when it writes.
+    int pendingReads = 0;
+    void settleReads() {
+        if (pendingReads > 0) finishPendingReads();
+    }
+    void finishPendingReads();
 
     const TableInfo* table(const QString& name) override;
     std::shared_ptr<TableInfo> tableShared(const QString& name);

@@ -199,6 +199,7 @@ void DatabaseImpl::raiseFor(int rc, const QString& statement, int busyNumber, co
 }
 
 void DatabaseImpl::exec(const QString& sql) {
+    settleReads();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
@@ -428,6 +429,7 @@ void DatabaseImpl::checkTransaction() const {
 
 void DatabaseImpl::checkWritable(const QString& tableName, int busyNumber) {
     checkTransaction();
+    settleReads();
     if (readOnly) raiseDao(3027);
     if (!tableName.isEmpty() && lock.tableDenied(tableName)) raiseWith(busyNumber, {tableName});
 }

@@ -2,7 +2,9 @@
 // it opens (rows it adds itself go to the end), and values are read when a row is visited, in
 // small blocks that are dropped as soon as anything in the process writes, so updates made by
 // Execute while it is open are seen. Rows deleted meanwhile are skipped. Every other source
-// (joins, groups, expressions, snapshots) is read once, whole, and is read-only.
+// (joins, groups, expressions, snapshots) is read-only and holds its rows as they were when it
+// opened: they are read a block at a time as the caller reaches them (see
+// DatabaseImpl::pendingReads), so a grid over a large join reads one screen, not the whole set.
 #include "dao/dao_internal.h"
 
 #include "runtime/functions.h"
@@ -64,6 +66,36 @@ public:
     // (their types).
     std::shared_ptr<const Translation> translated, known;
     std::vector<std::vector<Variant>> rows;
+    // While the rows are being read (`complete` false): the open statement, the type each column
+    // is read as, and the columns whose whole numbers are kept as Double (a column of an
+    // expression that gave a fraction somewhere).
+    Lease rowsStmt;
+    std::vector<int> rowTypes;
+    std::vector<char> widened;
+    // The number of a query's rows, counted without reading them (-1: not counted).
+    long rowsCounted = -1;
+    // A forward-only set keeps only the block of rows the walk is in: `rows` begins with the row
+    // at `rowsBase`, the rows before it are gone (a move back to one is refused with 3219).
+    bool forwardOnly = false;
+    long rowsBase = 0;
+    const std::vector<Variant>& rowAt(long i) const {
+        if (i < rowsBase) raiseDao(3219);
+        return rows[size_t(i - rowsBase)];
+    }
+
+    // Counted by the engine while the rows are still being read: the statement runs in the read
+    // the open one holds, so it counts the very rows the set will give.
+    long countRows() {
+        if (rowsCounted < 0) {
+            const QString sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(selectSql);
+            Lease st = db->lease(sql, source);
+            bindParameters(st.get(), parameters);
+            const int rc = sqlite3_step(st.get());
+            if (rc != SQLITE_ROW) db->fail(rc, source, 3008);
+            rowsCounted = long(sqlite3_column_int64(st.get(), 0));
+        }
+        return rowsCounted;
+    }
 
     long pos = 0;
     bool bof = true, eof = true;
@@ -170,11 +202,10 @@ public:
     ~RecordsetImpl() { close(); }
 
     long size() const {
-        if (!keyset) return long(rows.size());
         if (!complete) const_cast<RecordsetImpl*>(this)->completeKeys();
-        return long(keys.size());
+        return loaded();
     }
-    long loaded() const { return keyset ? long(keys.size()) : long(rows.size()); }
+    long loaded() const { return keyset ? long(keys.size()) : rowsBase + long(rows.size()); }
     long liveCount() const { return size() - goneCount; }
     bool isGone(long i) const { return keyset && gone[size_t(i)]; }
 
@@ -190,6 +221,7 @@ public:
         fetchRange = Lease();
         fetchList = Lease();
         lazyStmt = Lease();
+        stopReading();
         findStmt.reset();
         counterStmt.reset();
         insertStmts.clear();
@@ -223,9 +255,13 @@ public:
         return it == colIndex.constEnd() ? -1 : it.value();
     }
 
-    // The rest of the keys, without values.
+    // The rest of the keys, without values (of a query's rows: the rest of the rows).
     void completeKeys() {
         if (complete) return;
+        if (!keyset) {
+            readRows(-1);
+            return;
+        }
         Lease st = db->lease(QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid")
                                  .arg(quoteIdent(table)),
                              source);
@@ -253,8 +289,12 @@ public:
         if (!keyPos.empty()) keyPos[id] = long(keys.size()) - 1;
     }
 
-    // The next block of keys with their values (lazy keysets).
+    // The next block of keys with their values (lazy keysets), or of a query's rows.
     void loadMore() {
+        if (!keyset) {
+            readRows(kBlock);
+            return;
+        }
         if (!lazyStmt)
             // The block's end and the members' last row are told here, not by the statement:
             // it stops being stepped there, and is spared a test of every row.
@@ -325,47 +365,87 @@ public:
         ascending = std::is_sorted(keys.begin(), keys.end());
     }
 
-    void loadRows() {
-        rows.clear();
-        Lease st = db->lease(selectSql, source, 3008, &translated->pool);
-        bindParameters(st.get(), parameters);
-        const int n = sqlite3_column_count(st.get());
-        const bool fresh = cols.empty();
-        std::vector<int> types(size_t(n), 0);
-        for (int c = 0; c < n; ++c) {
-            if (!fresh && c < int(cols.size())) types[size_t(c)] = cols[size_t(c)].def.Type;
-            else if (known && c < int(known->columns.size())) types[size_t(c)] = known->columns[size_t(c)].type;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            std::vector<Variant> row;
-            row.reserve(size_t(n));
-            for (int c = 0; c < n; ++c) row.push_back(columnValue(st.get(), c, types[size_t(c)]));
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) db->fail(rc, source, 3008);
-        if (!fresh) return;
-        for (int c = 0; c < n; ++c) {
-            FieldDef f;
-            f.Name = QString::fromUtf8(sqlite3_column_name(st.get(), c));
-            if (types[size_t(c)]) {
-                f.Type = types[size_t(c)];
-                const OutColumn& oc = known->columns[size_t(c)];
-                f.Size = oc.size ? oc.size : defaultSize(f.Type);
-                addColumn(f.Name, f, oc.column);
-                continue;
+    void stopReading() {
+        if (!rowsStmt) return;
+        rowsStmt = Lease();
+        if (!complete && db) --db->pendingReads;
+        complete = true;
+    }
+
+    // Up to `count` more rows of a query (every row left when negative); with `replace`, in
+    // place of the rows held, which the walk has passed.
+    void readRows(long count, bool replace = false) {
+        if (complete) return;
+        sqlite3_stmt* st = rowsStmt.get();
+        const int n = int(rowTypes.size());
+        if (replace) rowsBase += long(rows.size());
+        size_t at = replace ? 0 : rows.size();
+        int rc = SQLITE_ROW;
+        for (long k = 0; count < 0 || k < count; ++k) {
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) break;
+            if (at >= rows.size()) {
+                rows.emplace_back();
+                rows.back().reserve(size_t(n));
             }
-            // An expression takes the type of its values.
+            std::vector<Variant>& row = rows[at++];
+            row.resize(size_t(n));
+            for (int c = 0; c < n; ++c) {
+                row[size_t(c)] = columnValue(st, c, rowTypes[size_t(c)]);
+                if (widened[size_t(c)] && row[size_t(c)].type() == runtime::VarType::Long)
+                    row[size_t(c)] = Variant(row[size_t(c)].toDouble());
+            }
+        }
+        if (replace) rows.resize(at);
+        if (rc == SQLITE_ROW) return;
+        if (rc != SQLITE_DONE) {
+            try {
+                db->fail(rc, source, 3008);
+            } catch (...) {
+                stopReading();
+                throw;
+            }
+        }
+        stopReading();
+    }
+
+    void loadRows() {
+        stopReading();
+        rows.clear();
+        rowsBase = 0;
+        rowsCounted = -1;
+        rowsStmt = db->lease(selectSql, source, 3008, &translated->pool);
+        complete = false;
+        ++db->pendingReads;
+        sqlite3_stmt* st = rowsStmt.get();
+        bindParameters(st, parameters);
+        const int n = sqlite3_column_count(st);
+        const bool fresh = cols.empty();
+        rowTypes.assign(size_t(n), 0);
+        widened.assign(size_t(n), 0);
+        for (int c = 0; c < n; ++c) {
+            if (!fresh && c < int(cols.size())) rowTypes[size_t(c)] = cols[size_t(c)].def.Type;
+            else if (known && c < int(known->columns.size())) rowTypes[size_t(c)] = known->columns[size_t(c)].type;
+        }
+        // Named now: the statement goes back to the pool once its last row is read.
+        QStringList names;
+        if (fresh)
+            for (int c = 0; c < n; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+        readRows(kBlock);
+        if (!fresh) return;
+        // An expression takes the type of its values: the first text, binary or fraction among
+        // them decides; whole numbers alone leave it open until every row has been read.
+        auto typeOf = [&](int c, FieldDef& f) {
             f.Type = dbText;
             f.Size = 255;
             for (const auto& row : rows) {
                 const Variant& v = row[size_t(c)];
                 if (v.isNull()) continue;
-                if (v.isString()) break;
+                if (v.isString()) return true;
                 if (v.type() == runtime::VarType::Binary) {
                     f.Type = dbLongBinary;
                     f.Size = 0;
-                    break;
+                    return true;
                 }
                 if (v.type() == runtime::VarType::Long) {
                     f.Type = dbLong;
@@ -374,14 +454,33 @@ public:
                 }
                 f.Type = dbDouble;
                 f.Size = 8;
-                break;
+                return true;
             }
+            return false;
+        };
+        for (int c = 0; c < n && !complete; ++c) {
+            FieldDef f;
+            if (!rowTypes[size_t(c)] && !typeOf(c, f)) readRows(-1);
+        }
+        for (int c = 0; c < n; ++c) {
+            FieldDef f;
+            f.Name = names[c];
+            if (rowTypes[size_t(c)]) {
+                f.Type = rowTypes[size_t(c)];
+                const OutColumn& oc = known->columns[size_t(c)];
+                f.Size = oc.size ? oc.size : defaultSize(f.Type);
+                addColumn(f.Name, f, oc.column);
+                continue;
+            }
+            typeOf(c, f);
             addColumn(f.Name, f, QString());
-            if (f.Type == dbDouble)
+            if (f.Type == dbDouble) {
+                widened[size_t(c)] = 1;
                 for (auto& row : rows) {
                     Variant& v = row[size_t(c)];
                     if (v.type() == runtime::VarType::Long) v = Variant(v.toDouble());
                 }
+            }
         }
     }
 
@@ -392,7 +491,7 @@ public:
         blockStart = -1;
         if (keyset) loadKeys();
         else loadRows();
-        bof = eof = loaded() == 0 && (!keyset || complete);
+        bof = eof = loaded() == 0 && complete;
         counted = 0;
         // Keys just read name rows that are there: before any field is wanted, reading the first
         // row again would tell nothing. Its values are fetched when the caller first reads one.
@@ -539,6 +638,13 @@ public:
                     break;
                 }
             } else {
+                if (pos < rowsBase) raiseDao(3219);
+                if (pos >= loaded() && !complete) {
+                    // The walk has passed every row held: a forward-only set lets them go and
+                    // reads the next block into their place.
+                    readRows(kBlock, forwardOnly);
+                    continue;
+                }
                 break;
             }
             pos += dir;
@@ -566,7 +672,7 @@ public:
     // The current row's values, read fresh when anything was written since they were fetched.
     Variant currentValue(size_t c) {
         requireCurrent();
-        if (!keyset) return rows[size_t(pos)][c];
+        if (!keyset) return rowAt(pos)[c];
         want(c);
         if (!blockValid(pos)) fetchBlock(pos);
         if (gone[size_t(pos)]) {
@@ -887,7 +993,8 @@ public:
             if (!st) db->fail(st.prepareRc(), criteria, 3008);
             for (long i = from; i >= 0 && i < size(); i += dir) {
                 sqlite3_reset(st.get());
-                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), rows[size_t(i)][c]);
+                const std::vector<Variant>& row = rowAt(i);
+                for (size_t c = 0; c < cols.size(); ++c) bindValue(st.get(), int(c + 1), row[c]);
                 const int rc = sqlite3_step(st.get());
                 if (rc != SQLITE_ROW) db->fail(rc, criteria, 3008);
                 if (sqlite3_column_type(st.get(), 0) != SQLITE_NULL && sqlite3_column_double(st.get(), 0) != 0) {
@@ -925,6 +1032,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     rs->db = &d;
     rs->type = type == 0 ? dbOpenDynaset : type;
     rs->options = options;
+    rs->forwardOnly = rs->type == dbOpenForwardOnly || (options & dbForwardOnly);
     rs->source = source;
     rs->parameters = parameters;
 
@@ -999,6 +1107,11 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 namespace detail {
 void DatabaseImpl::detachRecordset(RecordsetImpl* rs) { rs->close(); }
+
+void DatabaseImpl::finishPendingReads() {
+    for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets))
+        if (!rs->keyset && !rs->complete) rs->completeKeys();
+}
 }  // namespace detail
 
 // ---------------------------------------------------------------- Recordset
@@ -1080,11 +1193,15 @@ long Recordset::RecordCount() const {
 long Recordset::CountRows(long atLeast, bool* complete) {
     RecordsetImpl& r = *impl_;
     r.checkOpen();
-    if (r.keyset && !r.complete) {
+    if (!r.keyset && !r.complete && atLeast < 0) {
+        if (complete) *complete = true;
+        return r.countRows();
+    }
+    if (!r.complete) {
         if (atLeast < 0) r.completeKeys();
         while (!r.complete && r.loaded() - r.goneCount < atLeast) r.loadMore();
     }
-    if (complete) *complete = !r.keyset || r.complete;
+    if (complete) *complete = r.complete;
     return r.loaded() - (r.keyset ? r.goneCount : 0);
 }
 
@@ -1103,7 +1220,7 @@ void Recordset::SetAbsolutePosition(long position) {
     RecordsetImpl& r = *impl_;
     r.beforeMove();
     if (position < 0) raiseDao(3001);
-    if (r.keyset && !r.complete && r.goneCount == 0) {
+    if (!r.complete && r.goneCount == 0) {
         // A walk whose keys are read as it goes: read as far as the position, no further.
         while (!r.complete && position >= r.loaded()) r.loadMore();
         if (position < r.loaded()) {
@@ -1142,7 +1259,7 @@ void Recordset::SetBookmark(const QByteArray& bookmark) {
     if (bookmark.size() != 8) raiseDao(3159);
     const qint64 v = qFromLittleEndian<qint64>(bookmark.constData());
     long i = r.keyset ? r.indexOfKey(v) : long(v);
-    if (i < 0 || i >= r.size() || r.isGone(i)) raiseDao(3159);
+    if (i < 0 || (i >= r.loaded() && i >= r.size()) || r.isGone(i)) raiseDao(3159);
     r.pos = i;
     r.settle(+1);
     if (r.pos != i) raiseDao(3167);

@@ -117,6 +117,7 @@ bool DatabaseImpl::ensureTrailingNumbers(const QString& tableName, const QString
         removed(table, field, QStringLiteral("OLD.") + col);
     // One savepoint: the index is made whole or not at all (and with the caller's transaction,
     // it goes if that is rolled back).
+    settleReads();
     if (sqlite3_exec(db, "SAVEPOINT trailing_numbers", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     try {
         exec(QString::fromLatin1(kSideTables));

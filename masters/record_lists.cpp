@@ -566,6 +566,9 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
     values.setValue(Variant(FieldCaption(QStringLiteral("T22"))), Variant(text));
     values.setValue(Variant(FieldCaption(QStringLiteral("T296"))), Variant(QStringLiteral(" ")));
     const QString stock = dao::SqlName(QStringLiteral("Huo4Wei4_") + key);
+    // The place shown before lets go of its lines first: the clean-up below writes, and a write
+    // would first read every line of a view still open.
+    session_.lineGridState().data().Close();
     docdb::business().Execute(QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"),
                               dao::dbFailOnError);
     bindLineGrid(QStringLiteral(" Select ") + stock + QStringLiteral(".T55 ,Shang1Pin3.T5,Shang1Pin3.T16,Shang1Pin3.T10,"

@@ -39,14 +39,9 @@ qint64 referencedNumber(const QString& reference) {
 }
 
 
-// The rows of a snapshot, counted before they are read, so that what holds them is sized once.
-size_t snapshotSize(dao::Recordset& rs) {
-    if (rs.Eof()) return 0;
-    rs.MoveLast();
-    const long count = rs.RecordCount();
-    rs.MoveFirst();
-    return size_t(std::max(count, 0L));
-}
+// The rows of a table read once from first to last, counted before they are read, so that what
+// holds them is sized once.
+size_t rowsToRead(dao::Recordset& rs) { return size_t(std::max(rs.CountRows(-1, nullptr), 0L)); }
 
 // The text without its leading and trailing blanks (U+0020 only, as runtime::Trim), uncopied.
 QStringView blankTrimmed(QStringView text) {
@@ -131,8 +126,8 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     std::vector<Row> rows;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
-                                   dao::dbOpenSnapshot);
-        rows.reserve(snapshotSize(*rs));
+                                   dao::dbOpenForwardOnly);
+        rows.reserve(rowsToRead(*rs));
         // The fields by their place in the select list: NoS, Index, Name, Index_ID.
         for (; !rs->Eof(); rs->MoveNext()) {
             const runtime::Variant parent = rs->Fields(3).Value();
@@ -192,8 +187,8 @@ void TreeModel::loadAccounts(dao::Database& db) {
     // a run of it, in table order.
     std::vector<std::pair<qint64, int>> byParent;
     {
-        auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenSnapshot);
-        rows.reserve(snapshotSize(*rs));
+        auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenForwardOnly);
+        rows.reserve(rowsToRead(*rs));
         byParent.reserve(rows.capacity());
         for (; !rs->Eof(); rs->MoveNext()) {
             const qint64 parent = referencedNumber(textOf(rs->Fields(3).Value()));

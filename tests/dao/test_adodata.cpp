@@ -266,6 +266,48 @@ TEST_F(AdoFixture, TheModelFetchesLazilyAndKeepsFewRows) {
     EXPECT_EQ(data.Recordset()->AbsolutePosition(), 1);  // reading did not move the record
 }
 
+TEST_F(AdoFixture, AJoinedSourceShowsItsFirstRowsAndCountsTheRestUnread) {
+    addLines(5000);
+    db->Execute("Insert Into Goods (T5, T16) Select T5, T10 From Lines");
+    AdoData data;
+    bind(data, "Select Lines.T5, Goods.T16, Lines.T99 From Lines, Goods Where Lines.T5 = Goods.T5");
+    dao::AdoTableModel* m = data.model();
+    EXPECT_TRUE(m->canFetchMore());
+    EXPECT_LT(m->rowCount(), 5000);
+    EXPECT_EQ(data.Recordset()->RecordCount(), 5000);
+    bool complete = true;
+    data.Recordset()->daoRecordset()->CountRows(0, &complete);
+    EXPECT_FALSE(complete);  // counted, not read
+    EXPECT_EQ(data.Recordset()->AbsolutePosition(), 1);
+    // A write elsewhere on the connection leaves the shown set as it was opened.
+    db->Execute("Delete From Goods Where T5 > 'G2'");
+    while (m->canFetchMore()) m->fetchMore();
+    EXPECT_EQ(m->rowCount(), 5000);
+    for (int r : {0, 255, 256, 4999}) {
+        EXPECT_EQ(m->value(r, 0).toString(), QString("G%1").arg(r + 1, 3, 10, QLatin1Char('0'))) << r;
+        EXPECT_EQ(m->value(r, 1).toString(), QString("品名%1").arg(r + 1)) << r;
+    }
+    data.Recordset()->MoveLast();
+    EXPECT_EQ(data.Recordset()->AbsolutePosition(), 5000);
+    EXPECT_EQ(data.Recordset()->RecordCount(), 5000);
+}
+
+TEST_F(AdoFixture, ClosingLetsGoOfTheRowsUntilTheNextRefresh) {
+    addLines(3);
+    AdoData data;
+    bind(data, "Select Lines.T5, Lines.T99 * 2 As Twice From Lines, Lines As Other Where Lines.ID = Other.ID");
+    data.Close();
+    EXPECT_FALSE(data.Recordset()->IsOpen());
+    EXPECT_EQ(daoErrorOf([&] { data.Recordset()->RecordCount(); }), 3704);
+    EXPECT_EQ(data.model()->rowCount(), 0);
+    EXPECT_EQ(data.model()->columnCount(), 0);
+    data.Close();  // closing a closed source does nothing
+    db->Execute("Delete From Lines Where T5 = 'G002'");
+    data.Refresh();
+    EXPECT_EQ(data.Recordset()->RecordCount(), 2);
+    EXPECT_EQ(data.model()->value(1, 0).toString(), "G003");
+}
+
 TEST_F(AdoFixture, RowsAskedForDuringAWriteAreShownAfterIt) {
     addLines(2);
     AdoData data;

@@ -345,4 +345,169 @@ TEST_F(Rs, ClosingTheDatabaseClosesItsRecordsets) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete From T")); }), 3420);
 }
 
+
+// A query's rows are read as the walk reaches them; a large join must still give the rows of
+// the moment it opened, whatever this connection or another writes before the walk ends.
+class LargeQuery : public Rs {
+protected:
+    static constexpr int kRows = 1000;  // several blocks of rows
+    void SetUp() override {
+        Rs::SetUp();
+        fill();
+    }
+    void fill() {
+        db->Execute(QStringLiteral("Delete From T"));
+        Transaction tr(*db);
+        for (int i = 1; i <= kRows; ++i)
+            db->Execute(QStringLiteral("Insert Into T (T5, T51, T14) Values (?, ?, ?)"), 0,
+                        {Variant(QStringLiteral("k%1").arg(i)), Variant(i), Variant(i % 3 == 0 ? 0.5 : 1.0)});
+        tr.commit();
+    }
+    std::unique_ptr<Recordset> openJoin() {
+        return db->OpenRecordset(QStringLiteral("Select T.T5, U.T51 From T, T As U Where T.NoS = U.NoS"));
+    }
+    // The T51 of every row from the current one to the end, and how many there were.
+    static std::pair<long, double> rest(Recordset& rs) {
+        long n = 0;
+        double sum = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++n) sum += rs.Value(QStringLiteral("T51")).toDouble();
+        return {n, sum};
+    }
+};
+
+TEST_F(LargeQuery, WritesMadeWhileAQueryIsHalfReadDoNotShowInIt) {
+    const std::vector<std::pair<const char*, std::function<void(Database&)>>> writes = {
+        {"insert", [](Database& d) { d.Execute(QStringLiteral("Insert Into T (T5, T51) Values ('new', 5000)")); }},
+        {"update", [](Database& d) { d.Execute(QStringLiteral("Update T Set T51 = 0")); }},
+        {"delete", [](Database& d) { d.Execute(QStringLiteral("Delete From T Where T51 > 10")); }},
+        {"transaction", [](Database& d) {
+             Transaction tr(d);
+             d.Execute(QStringLiteral("Delete From T"));
+             tr.commit();
+         }},
+        {"recordset edit", [](Database& d) {
+             auto rs = d.OpenRecordset(QStringLiteral("Select * From T Where T51 = 900"));
+             rs->Edit();
+             rs->SetValue(QStringLiteral("T51"), -1);
+             rs->Update();
+         }},
+        {"schema", [](Database& d) { d.Execute(QStringLiteral("Alter Table T Add Column T99 Long")); }},
+    };
+    for (const auto& [name, write] : writes) {  // the schema change last: it is made once
+        fill();
+        auto rs = openJoin();
+        rs->Move(10);
+        bool complete = true;
+        EXPECT_LT(rs->CountRows(0, &complete), kRows) << name;  // only what the walk needed so far
+        EXPECT_FALSE(complete) << name;
+        write(*db);
+        EXPECT_EQ(rs->AbsolutePosition(), 10) << name;
+        const auto [n, sum] = rest(*rs);
+        EXPECT_EQ(n, kRows - 10) << name;
+        EXPECT_EQ(sum, double(kRows) * (kRows + 1) / 2 - 55) << name;
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), kRows) << name;
+    }
+}
+
+TEST_F(LargeQuery, AnotherConnectionsCommitNeitherShowsNorBlocksThisOnesWrites) {
+    auto rs = openJoin();
+    rs->MoveNext();
+    DatabasePtr other = DBEngine::OpenDatabase(db->Name());
+    other->Execute(QStringLiteral("Delete From T Where T51 > 500"));
+    // This connection writes after the other one committed, with the query still open.
+    db->Execute(QStringLiteral("Insert Into T (T5, T51) Values ('mine', 1)"));
+    EXPECT_EQ(rest(*rs).first, kRows - 1);
+    EXPECT_EQ(rowsOf(*db, QStringLiteral("Select Count(*) From T")), QStringList{"501"});
+    other->Close();
+}
+
+TEST_F(LargeQuery, AnExpressionsTypeIsTheOneItsWholeSetGives) {
+    // Whole numbers in the first blocks, a fraction only near the end: the column is Double from
+    // the first row on, as when the set was read whole.
+    db->Execute(QStringLiteral("Update T Set T14 = 2 Where T51 < 990"));
+    auto rs = db->OpenRecordset(QStringLiteral("Select T5, T14 * 2 As Twice, T51 + 1 As Next From T"));
+    EXPECT_EQ(rs->FieldType(1), int(dbDouble));
+    EXPECT_EQ(rs->Value(QStringLiteral("Twice")).type(), runtime::VarType::Double);
+    EXPECT_EQ(rs->FieldType(2), int(dbDouble));  // T51 is a Double column
+    rs->MoveLast();
+    EXPECT_EQ(rs->Value(QStringLiteral("Twice")).toDouble(), 2.0);
+    auto whole = db->OpenRecordset(QStringLiteral("Select NoS + 0 As N From T"));
+    EXPECT_EQ(whole->FieldType(0), int(dbLong));
+    // A column Null in every row read so far takes its type from the rows after them.
+    auto late = db->OpenRecordset(QStringLiteral("Select IIf(T51 > 990, 'x', Null) As Name From T"));
+    EXPECT_TRUE(late->Value(QStringLiteral("Name")).isNull());
+    EXPECT_EQ(late->FieldType(0), int(dbText));
+    auto lateNumber = db->OpenRecordset(QStringLiteral("Select IIf(T51 > 990, 1.5, Null) As Part From T"));
+    EXPECT_EQ(lateNumber->FieldType(0), int(dbDouble));
+}
+
+TEST_F(LargeQuery, AHalfReadQueryClosedOrRequeriedLeavesNothingOpen) {
+    auto rs = openJoin();
+    rs->Move(300);
+    rs->Requery();
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    rs->Move(300);
+    rs->Close();
+    db->Execute(QStringLiteral("Drop Table T"));  // no statement left reading it
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("T")));
+    addTable(*db, QStringLiteral("T"), {field(QStringLiteral("NoS"), dbLong, 4, QString(), 17)});
+    auto other = db->OpenRecordset(QStringLiteral("Select T.NoS From T, T As U"));
+    db->Close();
+    EXPECT_FALSE(other->IsOpen());
+}
+
+
+TEST_F(LargeQuery, AQueryIsCountedWithoutBeingReadAndTheCountMatchesItsRows) {
+    const std::vector<std::pair<const char*, long>> cases = {
+        {"Select T.T5, U.T51 From T, T As U Where T.NoS = U.NoS", kRows},
+        {"Select T5 From T Where T51 > 600 Order By T5 Desc", kRows - 600},
+        {"Select Distinct T14 From T", 2},
+        {"Select T.T5 From T, T As U Where T.NoS = U.NoS And U.T51 < 0", 0},
+    };
+    for (const auto& [sql, expected] : cases) {
+        auto rs = db->OpenRecordset(QString::fromUtf8(sql), dbOpenSnapshot);
+        bool complete = false;
+        EXPECT_EQ(rs->CountRows(-1, &complete), expected) << sql;
+        EXPECT_TRUE(complete) << sql;
+        EXPECT_EQ(rs->RecordCount(), expected > 0 ? 1 : 0) << sql;  // as DAO counts: rows visited
+    }
+    // Counted while another connection deletes rows: the count is the set's, as it opened.
+    auto rs = openJoin();
+    DatabasePtr other = DBEngine::OpenDatabase(db->Name());
+    other->Execute(QStringLiteral("Delete From T Where T51 > 100"));
+    EXPECT_EQ(rs->CountRows(-1, nullptr), kRows);
+    EXPECT_EQ(rest(*rs).first, kRows);
+    other->Close();
+}
+
+
+TEST_F(LargeQuery, AForwardOnlyWalkKeepsOnlyTheBlockItIsIn) {
+    for (int options : {0, int(dbForwardOnly)}) {
+        auto rs = options ? db->OpenRecordset(QStringLiteral("Select T5, T51 From T"), dbOpenSnapshot, options)
+                          : db->OpenRecordset(QStringLiteral("Select T5, T51 From T"), dbOpenForwardOnly);
+        EXPECT_EQ(rs->CountRows(-1, nullptr), kRows) << options;
+        rs->Move(5);
+        rs->MovePrevious();  // inside the block the walk is in
+        EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), 5) << options;
+        rs->MoveFirst();
+        double sum = 0;
+        long n = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            EXPECT_EQ(rs->AbsolutePosition(), n);
+            sum += rs->Value(QStringLiteral("T51")).toDouble();
+        }
+        EXPECT_EQ(n, kRows) << options;
+        EXPECT_EQ(sum, double(kRows) * (kRows + 1) / 2) << options;
+        EXPECT_EQ(rs->RecordCount(), kRows) << options;
+        EXPECT_EQ(errorOf([&] { rs->MoveFirst(); }), 3219) << options;  // those rows are gone
+        rs->Requery();
+        EXPECT_EQ(rs->Value(QStringLiteral("T5")).toString(), QStringLiteral("k1")) << options;
+        rs->Move(300);
+        EXPECT_EQ(errorOf([&] { rs->SetAbsolutePosition(3); }), 3219) << options;
+        rs->MoveLast();
+        EXPECT_EQ(rs->Value(QStringLiteral("T51")).toLong(), kRows) << options;
+    }
+}
+
 }  // namespace
