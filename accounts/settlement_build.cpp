@@ -204,14 +204,15 @@ private:
         db_.EnsureLookupIndex(kind.headerTable, QStringLiteral("NoS"));
         std::vector<Row> headers;
         {
-            auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where Jie2Suan4 = 0").arg(dao::SqlName(kind.headerTable)),
+            auto rs = db_.OpenRecordset(QStringLiteral("Select %1 From %2 Where Jie2Suan4 = 0")
+                                            .arg(columnList(kind.headerTable, headerFields(pass, kind)), dao::SqlName(kind.headerTable)),
                                         dao::dbOpenSnapshot);
             const auto columns = columnsOf(*rs);
             for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs, columns));
         }
         if (headers.empty()) return;
         lines_.clear();
-        if (readsLines) readLines(kind, lineTable);
+        if (readsLines) readLines(pass, kind, lineTable);
         std::vector<Variant> taken;
         taken.reserve(headers.size());
         for (const Row& header : headers) {
@@ -237,12 +238,44 @@ private:
         lines_.clear();
     }
 
+    // The fields a pass reads of its headers and of its lines: a pass holds all of them at once,
+    // so it reads no others.
+    static QStringList headerFields(const SettlementPass& pass, const TaskKind& kind) {
+        return {kind.numberField,       QStringLiteral("NoS"),  QStringLiteral("T49"),  QStringLiteral("T21"),
+                pass.staffField,        QStringLiteral("T24"),  QStringLiteral("T31"),  QStringLiteral("T101"),
+                QStringLiteral("T52"),  QStringLiteral("T14"),  QStringLiteral("T47"),  QStringLiteral("T183"),
+                QStringLiteral("T184"), QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T75"),
+                QStringLiteral("T163")};
+    }
+    static QStringList lineFields(const SettlementPass& pass, const TaskKind& kind) {
+        QStringList fields{kind.numberField,   QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),
+                           QStringLiteral("T24"), QStringLiteral("T31"), QStringLiteral("T101"), QStringLiteral("T52"),
+                           QStringLiteral("T14"), QStringLiteral("T169")};
+        for (const QString& f : {pass.quantityField, pass.vatPrice, pass.plainPrice, pass.sideField})
+            if (!f.isEmpty()) fields << f;
+        return fields;
+    }
+    // Those of the fields the table has, each once, for a statement's column list; a field the
+    // table lacks reads as empty, as it does from a row read whole.
+    QString columnList(const QString& table, const QStringList& fields) {
+        const dao::TableDef def = db_.TableDefs().Item(table);
+        QStringList names;
+        QSet<QString> seen;
+        for (const QString& f : fields) {
+            if (!def.HasField(f) || seen.contains(f.toUpper())) continue;
+            seen.insert(f.toUpper());
+            names << dao::SqlName(f);
+        }
+        return names.join(QStringLiteral(", "));
+    }
+
     // The lines of every document of the pass not yet taken over, read at once and grouped by
     // document number (as the database compares numbers), each document's in table order.
-    void readLines(const TaskKind& kind, const QString& lineTable) {
+    void readLines(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable) {
         const QString number = dao::SqlName(kind.numberField);
-        auto rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where %2 In (Select %2 From %3 Where Jie2Suan4 = 0)")
-                                        .arg(dao::SqlName(lineTable), number, dao::SqlName(kind.headerTable)),
+        auto rs = db_.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 In (Select %3 From %4 Where Jie2Suan4 = 0)")
+                                        .arg(columnList(lineTable, lineFields(pass, kind)), dao::SqlName(lineTable), number,
+                                             dao::SqlName(kind.headerTable)),
                                     dao::dbOpenSnapshot);
         const auto columns = columnsOf(*rs);
         for (; !rs->Eof(); rs->MoveNext()) {

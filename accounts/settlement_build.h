@@ -4,10 +4,11 @@
 // passes says for each kind where its rows come from (per line or per document), its amount by
 // tax kind, its side and its base quantity; one document loop and one row writer serve them all.
 //
-// The whole build is one transaction and each document a savepoint inside it: a document's rows,
-// its mark and (counter retail) its cash-book entry are written together or not at all, and two
-// stations building at once list each document once (the second waits for the first's write
-// lock, then finds its headers marked).
+// The whole build is one transaction: a document's rows, its mark and (counter retail) its
+// cash-book entry are written together or not at all, as is everything else the build writes,
+// and two stations building at once list each document once (the second waits for the first's
+// write lock, then finds its headers marked). A document's rows are all formed before the first
+// is written, so one that cannot be formed needs nothing undone.
 //
 // A header whose number still names a working table is a document still open at some station: it
 // stays at 0 until a build after its posting. A document whose rows cannot be formed (a unit

@@ -76,6 +76,25 @@ TEST_F(SettlementBuildTest, LinePassesWriteTheAmountSideAndBaseQuantityOfTheirKi
     EXPECT_EQ(workList("NoS").size(), 8);
 }
 
+// Each document takes its own lines in their order, found as the database compares numbers
+// (letter case and trailing blanks do not count), however the lines of several documents lie in
+// the table; a document without lines is taken over with no row.
+TEST_F(SettlementBuildTest, EachDocumentTakesItsOwnLinesAsTheDatabaseMatchesNumbers) {
+    for (const char* no : {"JHD00000001", "JHD0000002", "JHD00000003"})
+        insert("Go4Jin4Dan1Ju4", {{"T102", no}, {"T24", "S1"}, {"T31", "供应商"}, {"T101", "非增值税"}});
+    for (const auto& [no, quantity] : {std::pair{"jhd0000002 ", 1.0}, {"JHD00000001", 2.0}, {"JHD0000002", 3.0}, {"JHD00000001", 4.0}})
+        insert("Go4Jin4Dan1Ju4_All", {{"T102", no}, {"T5", "G1"}, {"T70", quantity}, {"T59", 10.0}});
+
+    const auto outcome = build();
+    EXPECT_EQ(outcome.documents, 3);
+    EXPECT_EQ(outcome.rows, 4);
+    EXPECT_EQ(workList("T47,T99,T118"), (QList<QStringList>{{"JHD00000001", "2", "-20"},
+                                                            {"JHD00000001", "4", "-40"},
+                                                            {"JHD0000002", "1", "-10"},
+                                                            {"JHD0000002", "3", "-30"}}));
+    EXPECT_EQ(flag("Go4Jin4Dan1Ju4", "T102", "JHD00000003"), 1);
+}
+
 // The wholesale voucher takes its header's discount, as the return and adjustment against it take
 // the one their lines carry.
 TEST_F(SettlementBuildTest, WholesaleDocumentsTakeTheDiscount) {
