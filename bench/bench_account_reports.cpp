@@ -126,6 +126,12 @@ struct Business {
         dao::Database& layer = *biz::businessDatabase();
         if (!layer.TableDefs().Item(QStringLiteral("Ji4Liang2Gui1Ge2")).HasField(QStringLiteral("T318")))
             layer.Execute(QStringLiteral("Alter Table Ji4Liang2Gui1Ge2 Add T318 Char(50)"));
+        // The places' stock tables as the program makes them, its lookup index with them.
+        for (int p = 0; p < kPlaces; ++p) {
+            const QString place = QStringLiteral("Huo4Wei4_ID%1").arg(p);
+            layer.Execute(QStringLiteral("Create Table [%1] (T5 Text(50), T10 Text(50), T55 Double)").arg(place));
+            layer.EnsureLookupIndex(place, QStringLiteral("T5"));
+        }
         sqlite3* raw = openRaw(biz::dataFilePath());
         exec(raw, QStringLiteral("BEGIN"));
         {
@@ -181,7 +187,6 @@ struct Business {
             exec(raw, QStringLiteral("DELETE FROM Huo4Wei4"));
             for (int p = 0; p < kPlaces; ++p) {
                 exec(raw, QStringLiteral("INSERT INTO Huo4Wei4 (\"Index\", T22) VALUES ('ID%1', '库%1')").arg(p));
-                exec(raw, QStringLiteral("CREATE TABLE Huo4Wei4_ID%1 (T5 TEXT, T10 TEXT, T55 REAL)").arg(p));
                 exec(raw, QStringLiteral("INSERT INTO Huo4Wei4_ID%1 (T5, T10, T55) SELECT T5, T10, 5 FROM Shang1Pin3 "
                                          "WHERE (NoS % 2) = %2").arg(p).arg(p % 2));
             }

@@ -276,36 +276,40 @@ void InOutStockReport(QueryRun& run) {
         };
         QStringList order;
         QHash<QString, Totals> goods;
+        const QString purchase = kindName(TaskKindId::PurchaseDocument), wholesaleReturn = kindName(TaskKindId::WholesaleReturn);
+        const QString retail = kindName(TaskKindId::CounterRetail), purchaseReturn = kindName(TaskKindId::PurchaseReturn);
+        const QString wholesale = kindName(TaskKindId::WholesaleDocument);
+        // Read by position: the fields are asked for every row of the period.
         auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T123,T99,T118,T86,T101 From Jie2Suan4_Menu Where NoS >= 0") +
                                          clause.text + QStringLiteral(" Order By NoS"),
                                      dao::dbOpenForwardOnly, 0, clause.parameters);
         for (; !rows->Eof(); rows->MoveNext()) {
-            const Variant code = rows->Value(QStringLiteral("T5"));
+            const Variant code = rows->Fields(0).Value();
             if (code.isNull()) continue;
             const QString k = runtime::CStr(code);
             auto t = goods.find(k);
             if (t == goods.end()) {
                 order << k;
-                t = goods.insert(k, Totals{rows->Value(QStringLiteral("T10")), Variant::null()});
+                t = goods.insert(k, Totals{rows->Fields(1).Value(), Variant::null()});
             }
             const SnapshotLookup::Snapshot* snapshot =
-                snapshots.find(rows->Value(QStringLiteral("T47")), code, rows->Value(QStringLiteral("T49")));
+                snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
             t->unit = snapshot ? snapshot->unit : Variant::null();
-            const double quantity = number(rows->Value(QStringLiteral("T99")));
-            const double amount = number(rows->Value(QStringLiteral("T118")));
+            const double quantity = number(rows->Fields(5).Value());
+            const double amount = number(rows->Fields(6).Value());
             const double cost = snapshot ? quantity * snapshot->cost : 0;
-            const QString kind = runtime::CStr(rows->Value(QStringLiteral("T123")));
-            if (kind == kindName(TaskKindId::PurchaseDocument) || kind == kindName(TaskKindId::WholesaleReturn)) {
+            const QString kind = runtime::CStr(rows->Fields(4).Value());
+            if (kind == purchase || kind == wholesaleReturn) {
                 t->inQuantity += quantity;
                 t->inAmount += cost;
             }
-            if (kind == kindName(TaskKindId::CounterRetail) || kind == kindName(TaskKindId::PurchaseReturn) || kind == kindName(TaskKindId::WholesaleDocument)) {
+            if (kind == retail || kind == purchaseReturn || kind == wholesale) {
                 t->outQuantity += quantity;
                 t->outAmount += cost;
                 t->sales += amount;
             }
-            if (snapshot && runtime::CStr(rows->Value(QStringLiteral("T86"))) == debit) {
-                const bool vat = runtime::CStr(rows->Value(QStringLiteral("T101"))) == QStringLiteral("增值税");
+            if (snapshot && runtime::CStr(rows->Fields(7).Value()) == debit) {
+                const bool vat = runtime::CStr(rows->Fields(8).Value()) == QStringLiteral("增值税");
                 t->profit += (vat ? amount / (1 + snapshot->rate) : amount) - cost;
             }
         }
@@ -339,16 +343,17 @@ void CostProfitReport(QueryRun& run) {
         const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
                                                      QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),
                                                      QStringLiteral("T54"), QStringLiteral("T95")});
+        // Read by position: the fields are asked for every row of the period.
         auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T99,T118,T86 From Jie2Suan4_Menu Where NoS >= 0") +
                                          clause.text + QStringLiteral(" Order By NoS"),
                                      dao::dbOpenForwardOnly, 0, clause.parameters);
         for (; !rows->Eof(); rows->MoveNext()) {
-            const Variant code = rows->Value(QStringLiteral("T5"));
+            const Variant code = rows->Fields(0).Value();
             const SnapshotLookup::Snapshot* snapshot =
-                snapshots.find(rows->Value(QStringLiteral("T47")), code, rows->Value(QStringLiteral("T49")));
-            const QString side = runtime::CStr(rows->Value(QStringLiteral("T86")));
-            const double quantity = number(rows->Value(QStringLiteral("T99")));
-            const double amount = number(rows->Value(QStringLiteral("T118")));
+                snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
+            const QString side = runtime::CStr(rows->Fields(6).Value());
+            const double quantity = number(rows->Fields(4).Value());
+            const double amount = number(rows->Fields(5).Value());
             double signedQuantity = 0, shownAmount = 0, profit = 0;
             if (side == credit) {
                 signedQuantity = quantity;
@@ -359,7 +364,7 @@ void CostProfitReport(QueryRun& run) {
                 if (snapshot) profit = amount - quantity * snapshot->cost;
             }
             db.Execute(insert, 0,
-                       {code, rows->Value(QStringLiteral("T10")), snapshot ? snapshot->unit : Variant::null(),
+                       {code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
                         Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
                         Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
                         Variant(profit)});
