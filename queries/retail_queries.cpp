@@ -511,81 +511,45 @@ void pastGoodsSales(QueryRun& run) {
     valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
                            QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(")"),
                        clause.parameters);
-    // The lines come summed by day, goods, name, unit and price, one read row per such group
-    // instead of one per line: a line is valued by its goods and unit alone, so a group's
-    // quantity values as its lines do one by one. Each group knows its first voucher and line,
-    // and the groups are taken in that order: days ascending, within a day the vouchers and
-    // their lines in the order they were written.
-    const QString h = kHeaders + QLatin1Char('.');
-    const QString l = kLines + QLatin1Char('.');
-    const QString grouped = h + QStringLiteral("T49,") + l + QStringLiteral("T5,") + l + QStringLiteral("T10,") + l + QStringLiteral("T17,") + l +
-                            QStringLiteral("T15");
-    auto sums = run.db().OpenRecordset(
-        QStringLiteral("Select ") + grouped + QStringLiteral(", Min(") + h + QStringLiteral("NoS) As FirstVoucher, Min(") + l +
-            QStringLiteral("NoS) As FirstLine, Count(*) As Lines, Sum(") + l + QStringLiteral("T51) As Quantity, Sum(") + l +
-            QStringLiteral("T14) As Amount From ") + kHeaders + QStringLiteral(",") + kLines + QStringLiteral(" Where ") + h +
-            QStringLiteral("T47 = ") + l + QStringLiteral("T47 And ") + h + QStringLiteral("NoS >= 0 ") + clause.text +
-            QStringLiteral(" Group By ") + grouped,
+    // Days ascending, within a day the vouchers and their lines in the order they were written.
+    auto lines = run.db().OpenRecordset(
+        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
+            QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
+            QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
+            QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
+            QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
+            QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
+            QStringLiteral(".NoS"),
         dao::dbOpenSnapshot, 0, clause.parameters);
-    struct LineGroup {
-        Variant day, code, name, unit, price;
-        double firstVoucher = 0, firstLine = 0;
-        int lines = 0;
-        double quantity = 0, amount = 0;
-    };
-    std::vector<LineGroup> groups;
-    for (; !sums->Eof(); sums->MoveNext()) {
-        LineGroup g;
-        g.day = sums->Value(QStringLiteral("T49"));
-        g.code = sums->Value(QStringLiteral("T5"));
-        g.name = sums->Value(QStringLiteral("T10"));
-        g.unit = sums->Value(QStringLiteral("T17"));
-        g.price = sums->Value(QStringLiteral("T15"));
-        g.firstVoucher = recordNumber(sums->Value(QStringLiteral("FirstVoucher")));
-        g.firstLine = recordNumber(sums->Value(QStringLiteral("FirstLine")));
-        g.lines = int(recordNumber(sums->Value(QStringLiteral("Lines"))));
-        g.quantity = recordNumber(sums->Value(QStringLiteral("Quantity")));
-        g.amount = recordNumber(sums->Value(QStringLiteral("Amount")));
-        groups.push_back(std::move(g));
-    }
-    const auto dayOf = [](const Variant& day) { return filled(day) ? runtime::CDbl(day) : -1e300; };
-    std::stable_sort(groups.begin(), groups.end(), [&](const LineGroup& a, const LineGroup& b) {
-        const double da = dayOf(a.day), db = dayOf(b.day);
-        if (da != db) return da < db;
-        if (a.firstVoucher != b.firstVoucher) return a.firstVoucher < b.firstVoucher;
-        return a.firstLine < b.firstLine;
-    });
-    for (const LineGroup& g : groups) {
-        // A day keys by its serial number: the same grouping as its text, without formatting a date a row.
-        const QString key = daily ? (filled(g.day) ? QString::number(runtime::CDbl(g.day), 'g', 17) : groupKey(g.day)) + QChar(2) + groupKey(g.code)
-                                  : groupKey(g.code);
-        RetailLine line;
-        line.goods = runtime::CStr(g.code);
-        line.unit = filled(g.unit) ? runtime::CStr(g.unit) : QString();
-        line.quantity = g.quantity;
-        line.storedAmount = g.amount;
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const Variant day = lines->Value(QStringLiteral("Day"));
+        const Variant code = lines->Value(QStringLiteral("T5"));
+        // A day keys by its serial number: the same grouping as its text, without formatting a date a line.
+        const QString key = daily ? (filled(day) ? QString::number(runtime::CDbl(day), 'g', 17) : groupKey(day)) + QChar(2) + groupKey(code)
+                                  : groupKey(code);
+        const RetailLine line = lineOf(*lines);
         const LineFigures f = valuation.value(line);
         int index = indexOf.value(key, -1);
         if (index < 0) {
             index = int(rows.size());
             indexOf.insert(key, index);
             Row r;
-            r.day = g.day;
-            r.code = g.code;
-            r.name = g.name;
+            r.day = day;
+            r.code = code;
+            r.name = lines->Value(QStringLiteral("T10"));
             if (const auto goods = valuation.goods(line.goods)) {
                 r.unit = goods->unit;
                 r.price = goods->price;
             } else {
-                r.unit = g.unit;
-                r.price = g.price;
+                r.unit = lines->Value(QStringLiteral("T17"));
+                r.price = lines->Value(QStringLiteral("T15"));
             }
             rows.push_back(std::move(r));
         }
         Row& r = rows[size_t(index)];
         r.base += f.base;
         r.amount += f.amount;
-        r.lines += g.lines;
+        r.lines += 1;
         if (f.cost)
             r.cost += *f.cost;
         else
