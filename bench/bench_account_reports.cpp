@@ -575,6 +575,12 @@ void rawRun(sqlite3* raw, const std::function<void()>& fill, const QString& scre
     firstScreen(raw, screen, summary);
 }
 
+// Every raw twin runs its fill once per iteration on its own connection, closed after the runs.
+void rawRuns(benchmark::State& state, sqlite3* raw, const std::function<void()>& fill, const QString& screen, const QString& summary) {
+    for (auto _ : state) rawRun(raw, fill, screen, summary);
+    sqlite3_close_v2(raw);
+}
+
 sqlite3* rawBusiness(int rows) {
     business(rows);
     sqlite3* raw = openRaw(biz::dataFilePath());
@@ -595,74 +601,65 @@ void Raw_Ageing(benchmark::State& state, int rows) {
                                         "Sum(jet_iif(T49 >= ?3 AND T49 < ?2, %1, NULL)), Sum(jet_iif(T49 >= ?3, NULL, %1))")
                              .arg(open);
     const QString isOpen = QStringLiteral(" WHERE T118 IS NOT NULL AND T119 IS NOT NULL AND T118 - T119 <> 0");
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                Statement single(raw, QStringLiteral("INSERT INTO R (T24,T31,T5,T10,T47,T86,T266,T268,T269,T270,T271) SELECT "
-                                                     "T24,T31,T5,T10,T47,T86,") +
-                                          open + QLatin1Char(',') + buckets + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
-                                          QStringLiteral(" AND (T86 IS NULL OR T86 = ' ')"));
-                (single << today - 30 << today - 60 << today - 90).step();
-                Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
-                                           QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
-                                           QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));
-                (grouped << today - 30 << today - 60 << today - 90 << biz::FieldCaption(QStringLiteral("T146"))).step();
-            },
-            QStringLiteral("SELECT T24,T31,T266,T268,T269,T270,T271 FROM R"), QString());
-    }
-    sqlite3_close_v2(raw);
+    rawRuns(
+        state, raw,
+        [&] {
+            Statement single(raw, QStringLiteral("INSERT INTO R (T24,T31,T5,T10,T47,T86,T266,T268,T269,T270,T271) SELECT "
+                                                 "T24,T31,T5,T10,T47,T86,") +
+                                      open + QLatin1Char(',') + buckets + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
+                                      QStringLiteral(" AND (T86 IS NULL OR T86 = ' ')"));
+            (single << today - 30 << today - 60 << today - 90).step();
+            Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
+                                       QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
+                                       QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));
+            (grouped << today - 30 << today - 60 << today - 90 << biz::FieldCaption(QStringLiteral("T146"))).step();
+        },
+        QStringLiteral("SELECT T24,T31,T266,T268,T269,T270,T271 FROM R"), QString());
 }
 
 // The book summary: the books copied, their entries summed per book, each book's balance written.
 void Raw_BookSummary(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                QHash<QString, double> moved;
-                Statement entries(raw, QStringLiteral("SELECT T148, Sum(T146), Sum(T147) FROM Zhang4Bu2_All GROUP BY T148"));
-                while (entries.row()) moved.insert(entries.text(0), entries.number(1) - entries.number(2));
-                Statement books(raw, QStringLiteral("SELECT T148,T86,T154,T96,T151,T152,T153 FROM Zhang4Bu2"));
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T148,T86,T154,T96,T151,T152,T153,T98,T149) VALUES (?,?,?,?,?,?,?,?,?)"));
-                while (books.row()) {
-                    const double opening = books.number(2), balance = opening + moved.value(books.text(0));
-                    (insert << books.text(0) << books.text(1) << opening << books.text(3) << books.text(4) << books.text(5) << books.text(6)
-                            << balance - opening << balance)
-                        .step();
-                }
-            },
-            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T154), Sum(T98), Sum(T149) FROM R"));
-    }
-    sqlite3_close_v2(raw);
+    rawRuns(
+        state, raw,
+        [&] {
+            QHash<QString, double> moved;
+            Statement entries(raw, QStringLiteral("SELECT T148, Sum(T146), Sum(T147) FROM Zhang4Bu2_All GROUP BY T148"));
+            while (entries.row()) moved.insert(entries.text(0), entries.number(1) - entries.number(2));
+            Statement books(raw, QStringLiteral("SELECT T148,T86,T154,T96,T151,T152,T153 FROM Zhang4Bu2"));
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T148,T86,T154,T96,T151,T152,T153,T98,T149) VALUES (?,?,?,?,?,?,?,?,?)"));
+            while (books.row()) {
+                const double opening = books.number(2), balance = opening + moved.value(books.text(0));
+                (insert << books.text(0) << books.text(1) << opening << books.text(3) << books.text(4) << books.text(5) << books.text(6)
+                        << balance - opening << balance)
+                    .step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T154), Sum(T98), Sum(T149) FROM R"));
 }
 
 // The subject summary: entries grouped per account, each row given its account's direction.
 void Raw_SubjectSummary(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                exec(raw, QStringLiteral("INSERT INTO R (T155,T150,T146,T147,T98) SELECT T155,T150,Sum(T146),Sum(T147),"
-                                         "Sum(T146)-Sum(T147) FROM Zhang4Bu2_All WHERE T150 <> ' ' GROUP BY T155,T150"));
-                QHash<QString, QString> directions;
-                Statement accounts(raw, QStringLiteral("SELECT \"Index\", Name, T86 FROM Zhang4Ben3"));
-                while (accounts.row()) {
-                    const QString k = accounts.text(0) + QChar(0x1f) + accounts.text(1);
-                    if (!directions.contains(k)) directions.insert(k, accounts.text(2));
-                }
-                Statement result(raw, QStringLiteral("SELECT rowid, T155, T150 FROM R"));
-                Statement update(raw, QStringLiteral("UPDATE R SET T86 = ? WHERE rowid = ?"));
-                while (result.row()) {
-                    const auto found = directions.constFind(result.text(1) + QChar(0x1f) + result.text(2));
-                    if (found != directions.constEnd()) (update << *found << result.number(0)).step();
-                }
-            },
-            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T146), Sum(T147), Sum(T98) FROM R"));
-    }
-    sqlite3_close_v2(raw);
+    rawRuns(
+        state, raw,
+        [&] {
+            exec(raw, QStringLiteral("INSERT INTO R (T155,T150,T146,T147,T98) SELECT T155,T150,Sum(T146),Sum(T147),"
+                                     "Sum(T146)-Sum(T147) FROM Zhang4Bu2_All WHERE T150 <> ' ' GROUP BY T155,T150"));
+            QHash<QString, QString> directions;
+            Statement accounts(raw, QStringLiteral("SELECT \"Index\", Name, T86 FROM Zhang4Ben3"));
+            while (accounts.row()) {
+                const QString k = accounts.text(0) + QChar(0x1f) + accounts.text(1);
+                if (!directions.contains(k)) directions.insert(k, accounts.text(2));
+            }
+            Statement result(raw, QStringLiteral("SELECT rowid, T155, T150 FROM R"));
+            Statement update(raw, QStringLiteral("UPDATE R SET T86 = ? WHERE rowid = ?"));
+            while (result.row()) {
+                const auto found = directions.constFind(result.text(1) + QChar(0x1f) + result.text(2));
+                if (found != directions.constEnd()) (update << *found << result.number(0)).step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T146), Sum(T147), Sum(T98) FROM R"));
 }
 
 struct RawSnapshot {
@@ -697,58 +694,55 @@ void Raw_InOutStock(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto [from, to] = range(period);
     const QString debit = biz::FieldCaption(QStringLiteral("T146"));
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                const auto snapshots = rawSnapshots(raw, from, to);
-                RawStock stock(raw);
-                struct Totals {
-                    QString name, unit;
-                    double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
-                };
-                QStringList order;
-                QHash<QString, Totals> goods;
-                Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
-                                                      "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
-                journal << from << to;
-                while (journal.row()) {
-                    if (journal.isNull(0)) continue;
-                    const QString code = journal.text(0);
-                    auto t = goods.find(code);
-                    if (t == goods.end()) {
-                        order << code;
-                        t = goods.insert(code, Totals{journal.text(1), QString()});
-                    }
-                    const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
-                    t->unit = snapshot ? snapshot->unit : QString();
-                    const double quantity = journal.number(5), amount = journal.number(6);
-                    const double cost = snapshot ? quantity * snapshot->cost : 0;
-                    const QString kind = journal.text(4);
-                    if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("批发退回")) {
-                        t->inQuantity += quantity;
-                        t->inAmount += cost;
-                    }
-                    if (kind == QStringLiteral("柜台零售") || kind == QStringLiteral("购进退出") || kind == QStringLiteral("批发制单")) {
-                        t->outQuantity += quantity;
-                        t->outAmount += cost;
-                        t->sales += amount;
-                    }
-                    if (snapshot && journal.text(7) == debit)
-                        t->profit += (journal.text(8) == QStringLiteral("增值税") ? amount / (1 + snapshot->rate) : amount) - cost;
+    rawRuns(
+        state, raw,
+        [&] {
+            const auto snapshots = rawSnapshots(raw, from, to);
+            RawStock stock(raw);
+            struct Totals {
+                QString name, unit;
+                double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
+            };
+            QStringList order;
+            QHash<QString, Totals> goods;
+            Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T123,T99,T118,T86,T101 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
+                                                  "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
+            journal << from << to;
+            while (journal.row()) {
+                if (journal.isNull(0)) continue;
+                const QString code = journal.text(0);
+                auto t = goods.find(code);
+                if (t == goods.end()) {
+                    order << code;
+                    t = goods.insert(code, Totals{journal.text(1), QString()});
                 }
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T263,T264,T261,T262,T254,T95,T55) VALUES (?,?,?,?,?,?,?,?,?,?)"));
-                for (const QString& code : order) {
-                    const Totals& t = goods[code];
-                    if (t.outQuantity == 0 && t.inQuantity == 0) continue;
-                    (insert << code << t.name << t.unit << t.outQuantity << t.outAmount << t.inQuantity << t.inAmount << t.sales << t.profit
-                            << stock.of(code))
-                        .step();
+                const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
+                t->unit = snapshot ? snapshot->unit : QString();
+                const double quantity = journal.number(5), amount = journal.number(6);
+                const double cost = snapshot ? quantity * snapshot->cost : 0;
+                const QString kind = journal.text(4);
+                if (kind == QStringLiteral("购进制单") || kind == QStringLiteral("批发退回")) {
+                    t->inQuantity += quantity;
+                    t->inAmount += cost;
                 }
-            },
-            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T264 - T262), Sum(T254), Sum(T95) FROM R"));
-    }
-    sqlite3_close_v2(raw);
+                if (kind == QStringLiteral("柜台零售") || kind == QStringLiteral("购进退出") || kind == QStringLiteral("批发制单")) {
+                    t->outQuantity += quantity;
+                    t->outAmount += cost;
+                    t->sales += amount;
+                }
+                if (snapshot && journal.text(7) == debit)
+                    t->profit += (journal.text(8) == QStringLiteral("增值税") ? amount / (1 + snapshot->rate) : amount) - cost;
+            }
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T263,T264,T261,T262,T254,T95,T55) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+            for (const QString& code : order) {
+                const Totals& t = goods[code];
+                if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+                (insert << code << t.name << t.unit << t.outQuantity << t.outAmount << t.inQuantity << t.inAmount << t.sales << t.profit
+                        << stock.of(code))
+                    .step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T264 - T262), Sum(T254), Sum(T95) FROM R"));
 }
 
 // The cost-profit report: each journal row of the period written with its signed quantity, its
@@ -757,41 +751,38 @@ void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto [from, to] = range(period);
     const QString debit = biz::FieldCaption(QStringLiteral("T146")), credit = biz::FieldCaption(QStringLiteral("T147"));
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                const auto snapshots = rawSnapshots(raw, from, to);
-                RawStock stock(raw);
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)"));
-                Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T99,T118,T86 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
-                                                      "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
-                journal << from << to;
-                while (journal.row()) {
-                    const QString code = journal.text(0), side = journal.text(6);
-                    const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
-                    const double quantity = journal.number(4), amount = journal.number(5);
-                    double signedQuantity = 0, shown = 0, profit = 0;
-                    if (side == credit) {
-                        signedQuantity = quantity;
-                        shown = amount;
-                    } else if (side == debit) {
-                        signedQuantity = -quantity;
-                        shown = amount;
-                        if (snapshot) profit = amount - quantity * snapshot->cost;
-                    }
-                    insert << code << journal.text(1);
-                    if (snapshot) insert << snapshot->unit;
-                    else insert.null();
-                    insert << stock.of(code) << signedQuantity << shown;
-                    if (snapshot) insert << std::fabs(signedQuantity * snapshot->cost);
-                    else insert.null();
-                    (insert << profit).step();
+    rawRuns(
+        state, raw,
+        [&] {
+            const auto snapshots = rawSnapshots(raw, from, to);
+            RawStock stock(raw);
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)"));
+            Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T99,T118,T86 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
+                                                  "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));
+            journal << from << to;
+            while (journal.row()) {
+                const QString code = journal.text(0), side = journal.text(6);
+                const RawSnapshot* snapshot = rawSnapshotOf(snapshots, journal.text(2), code, journal.number(3));
+                const double quantity = journal.number(4), amount = journal.number(5);
+                double signedQuantity = 0, shown = 0, profit = 0;
+                if (side == credit) {
+                    signedQuantity = quantity;
+                    shown = amount;
+                } else if (side == debit) {
+                    signedQuantity = -quantity;
+                    shown = amount;
+                    if (snapshot) profit = amount - quantity * snapshot->cost;
                 }
-            },
-            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T54), Sum(T95) FROM R"));
-    }
-    sqlite3_close_v2(raw);
+                insert << code << journal.text(1);
+                if (snapshot) insert << snapshot->unit;
+                else insert.null();
+                insert << stock.of(code) << signedQuantity << shown;
+                if (snapshot) insert << std::fabs(signedQuantity * snapshot->cost);
+                else insert.null();
+                (insert << profit).step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T54), Sum(T95) FROM R"));
 }
 
 // The unsold goods: the codes moved in the period, then every other goods item written with its
@@ -799,30 +790,27 @@ void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
 void Raw_UnsoldGoods(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto [from, to] = range(period);
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                RawStock stock(raw);
-                QSet<QString> moved;
-                Statement journal(raw, QStringLiteral("SELECT DISTINCT T5 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?"));
-                journal << from << to;
-                while (journal.row())
-                    if (!journal.isNull(0)) moved.insert(journal.text(0));
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T56,T54,T19,T97) VALUES (?,?,?,?,?,?,?,?)"));
-                Statement goods(raw, QStringLiteral("SELECT T5,T10,T17,T54,T19,T97 FROM Shang1Pin3"));
-                while (goods.row()) {
-                    const QString code = goods.text(0);
-                    if (moved.contains(code)) continue;
-                    const double quantity = stock.of(code);
-                    (insert << code << goods.text(1) << goods.text(2) << quantity << quantity * goods.number(3) << goods.number(3)
-                            << goods.number(4) << goods.text(5))
-                        .step();
-                }
-            },
-            QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T56) FROM R"));
-    }
-    sqlite3_close_v2(raw);
+    rawRuns(
+        state, raw,
+        [&] {
+            RawStock stock(raw);
+            QSet<QString> moved;
+            Statement journal(raw, QStringLiteral("SELECT DISTINCT T5 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?"));
+            journal << from << to;
+            while (journal.row())
+                if (!journal.isNull(0)) moved.insert(journal.text(0));
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T56,T54,T19,T97) VALUES (?,?,?,?,?,?,?,?)"));
+            Statement goods(raw, QStringLiteral("SELECT T5,T10,T17,T54,T19,T97 FROM Shang1Pin3"));
+            while (goods.row()) {
+                const QString code = goods.text(0);
+                if (moved.contains(code)) continue;
+                const double quantity = stock.of(code);
+                (insert << code << goods.text(1) << goods.text(2) << quantity << quantity * goods.number(3) << goods.number(3)
+                        << goods.number(4) << goods.text(5))
+                    .step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QStringLiteral("SELECT Count(*), Sum(T56) FROM R"));
 }
 
 double rawExpectedProfit(sqlite3* raw, const QString& where, const std::function<void(Statement&)>& bind) {
@@ -851,48 +839,45 @@ QList<std::pair<double, double>> comparisonPeriods() {
 void Raw_BusinessOverview(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto periods = comparisonPeriods();
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T135,T254,T14,T275,T95,T276,T277,T278,T56,T161) "
-                                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"));
-                const QString within = QStringLiteral(" T49 >= ?1 AND T49 <= ?2");
-                const QString sales = QStringLiteral("(T123 = '柜台零售' OR T123 = '批发制单') AND");
-                const auto sum = [&](const QString& sql, double from, double to, int columns = 1) {
-                    Statement st(raw, sql);
-                    st << from << to;
-                    std::array<double, 2> v{0, 0};
-                    if (st.row())
-                        for (int c = 0; c < columns; ++c) v[size_t(c)] = st.number(c);
-                    return v;
-                };
-                for (int k = 0; k < 5; ++k) {
-                    const auto [from, to] = periods.at(k);
-                    const auto salesSums = sum(QStringLiteral("SELECT Sum(T118), Sum(T118-T119) FROM Jie2Suan4_Menu WHERE ") + sales + within,
-                                               from, to, 2);
-                    const double returns = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '批发退回' AND") + within, from, to)[0];
-                    const double profit = rawExpectedProfit(raw, sales + within, [&](Statement& st) { st << from << to; });
-                    const double purchases = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进制单' AND") + within, from, to)[0];
-                    const double back = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进退出' AND") + within, from, to)[0];
-                    const double open = sum(QStringLiteral("SELECT Sum(T118-T119) FROM Jie2Suan4_Menu WHERE (T123 = '购进退出' OR T123 = '购进制单') AND") +
-                                                within, from, to)[0];
-                    double value = 0;
-                    if (k == 0) {
-                        RawStock stock(raw);
-                        Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
-                        while (goods.row()) value += stock.of(goods.text(0)) * goods.number(1);
-                    }
-                    const double counted = sum(QStringLiteral("SELECT Sum(T75) FROM Pian2Dian3Dan2 WHERE") + within, from, to)[0];
-                    const double lossGain = sum(QStringLiteral("SELECT Sum(T163) FROM Sun3Yi4Dan1 WHERE") + within, from, to)[0];
-                    (insert << QString::number(k) << salesSums[0] << salesSums[1] << returns << profit << purchases << back << open << value
-                            << counted + lossGain)
-                        .step();
+    rawRuns(
+        state, raw,
+        [&] {
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T135,T254,T14,T275,T95,T276,T277,T278,T56,T161) "
+                                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"));
+            const QString within = QStringLiteral(" T49 >= ?1 AND T49 <= ?2");
+            const QString sales = QStringLiteral("(T123 = '柜台零售' OR T123 = '批发制单') AND");
+            const auto sum = [&](const QString& sql, double from, double to, int columns = 1) {
+                Statement st(raw, sql);
+                st << from << to;
+                std::array<double, 2> v{0, 0};
+                if (st.row())
+                    for (int c = 0; c < columns; ++c) v[size_t(c)] = st.number(c);
+                return v;
+            };
+            for (int k = 0; k < 5; ++k) {
+                const auto [from, to] = periods.at(k);
+                const auto salesSums = sum(QStringLiteral("SELECT Sum(T118), Sum(T118-T119) FROM Jie2Suan4_Menu WHERE ") + sales + within,
+                                           from, to, 2);
+                const double returns = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '批发退回' AND") + within, from, to)[0];
+                const double profit = rawExpectedProfit(raw, sales + within, [&](Statement& st) { st << from << to; });
+                const double purchases = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进制单' AND") + within, from, to)[0];
+                const double back = sum(QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE T123 = '购进退出' AND") + within, from, to)[0];
+                const double open = sum(QStringLiteral("SELECT Sum(T118-T119) FROM Jie2Suan4_Menu WHERE (T123 = '购进退出' OR T123 = '购进制单') AND") +
+                                            within, from, to)[0];
+                double value = 0;
+                if (k == 0) {
+                    RawStock stock(raw);
+                    Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
+                    while (goods.row()) value += stock.of(goods.text(0)) * goods.number(1);
                 }
-            },
-            QStringLiteral("SELECT * FROM R"), QString());
-    }
-    sqlite3_close_v2(raw);
+                const double counted = sum(QStringLiteral("SELECT Sum(T75) FROM Pian2Dian3Dan2 WHERE") + within, from, to)[0];
+                const double lossGain = sum(QStringLiteral("SELECT Sum(T163) FROM Sun3Yi4Dan1 WHERE") + within, from, to)[0];
+                (insert << QString::number(k) << salesSums[0] << salesSums[1] << returns << profit << purchases << back << open << value
+                        << counted + lossGain)
+                    .step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QString());
 }
 
 // The stock structure: every goods item with its stock, its share, its open amounts and its sales
@@ -901,47 +886,44 @@ void Raw_StockStructure(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const double from = range(period).first;
     const double days = std::floor(firstDay() + kDays) - std::floor(from) + 1;
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                RawStock stock(raw);
-                Statement count(raw, QStringLiteral("SELECT Count(*) FROM Huo4Wei4"));
-                const double places = count.row() ? count.number(0) : 0;
-                double total = 0;
-                QHash<QString, double> prices;
-                Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
-                while (goods.row()) {
-                    total += stock.of(goods.text(0)) * goods.number(1);
-                    if (!prices.contains(goods.text(0))) prices.insert(goods.text(0), goods.number(1));
-                }
-                const auto perCode = [&](const QString& sql) {
-                    QHash<QString, double> sums;
-                    Statement st(raw, sql + QStringLiteral(" AND T49 >= ? GROUP BY T5"));
-                    st << from;
-                    while (st.row()) sums.insert(foldedKey(st.text(0)), st.number(1));
-                    return sums;
-                };
-                const auto opens = perCode(QStringLiteral("SELECT T5, Sum(T118 - T119) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL"));
-                const auto solds = perCode(QStringLiteral("SELECT T5, Sum(T99) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL AND "
-                                                          "(T123 = '批发制单' OR T123 = '柜台零售')"));
-                Statement result(raw, QStringLiteral("SELECT T5, T10 FROM Shang1Pin3 WHERE NoS >= 0"));
-                Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T55,T56,T258,T279,T282,T280,T283,T284) "
-                                                     "VALUES (?,?,?,?,?,?,?,?,?,?)"));
-                while (result.row()) {
-                    const QString code = result.text(0);
-                    const double quantity = stock.of(code), value = quantity * prices.value(code);
-                    const double rate = solds.value(foldedKey(code)) / days, perPlace = quantity / places;
-                    insert << code << result.text(1) << quantity << value << value / total << opens.value(foldedKey(code)) + value << rate
-                           << perPlace;
-                    if (rate == 0) insert << 0.0 << 0.0;
-                    else insert << perPlace / rate << 365 / perPlace / rate;
-                    insert.step();
-                }
-            },
-            QStringLiteral("SELECT * FROM R"), QString());
-    }
-    sqlite3_close_v2(raw);
+    rawRuns(
+        state, raw,
+        [&] {
+            RawStock stock(raw);
+            Statement count(raw, QStringLiteral("SELECT Count(*) FROM Huo4Wei4"));
+            const double places = count.row() ? count.number(0) : 0;
+            double total = 0;
+            QHash<QString, double> prices;
+            Statement goods(raw, QStringLiteral("SELECT T5, T54 FROM Shang1Pin3"));
+            while (goods.row()) {
+                total += stock.of(goods.text(0)) * goods.number(1);
+                if (!prices.contains(goods.text(0))) prices.insert(goods.text(0), goods.number(1));
+            }
+            const auto perCode = [&](const QString& sql) {
+                QHash<QString, double> sums;
+                Statement st(raw, sql + QStringLiteral(" AND T49 >= ? GROUP BY T5"));
+                st << from;
+                while (st.row()) sums.insert(foldedKey(st.text(0)), st.number(1));
+                return sums;
+            };
+            const auto opens = perCode(QStringLiteral("SELECT T5, Sum(T118 - T119) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL"));
+            const auto solds = perCode(QStringLiteral("SELECT T5, Sum(T99) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL AND "
+                                                      "(T123 = '批发制单' OR T123 = '柜台零售')"));
+            Statement result(raw, QStringLiteral("SELECT T5, T10 FROM Shang1Pin3 WHERE NoS >= 0"));
+            Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T55,T56,T258,T279,T282,T280,T283,T284) "
+                                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"));
+            while (result.row()) {
+                const QString code = result.text(0);
+                const double quantity = stock.of(code), value = quantity * prices.value(code);
+                const double rate = solds.value(foldedKey(code)) / days, perPlace = quantity / places;
+                insert << code << result.text(1) << quantity << value << value / total << opens.value(foldedKey(code)) + value << rate
+                       << perPlace;
+                if (rate == 0) insert << 0.0 << 0.0;
+                else insert << perPlace / rate << 365 / perPlace / rate;
+                insert.step();
+            }
+        },
+        QStringLiteral("SELECT * FROM R"), QString());
 }
 
 // The same-period comparison by trader of the sales amount: the traders of the journal, each
@@ -949,29 +931,26 @@ void Raw_StockStructure(benchmark::State& state, Period period, int rows) {
 void Raw_SamePeriod(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const auto periods = comparisonPeriods();
-    for (auto _ : state) {
-        rawRun(
-            raw,
-            [&] {
-                exec(raw, QStringLiteral("INSERT INTO R (T24,T31) SELECT DISTINCT T24,T31 FROM Jie2Suan4_Menu"));
-                Statement result(raw, QStringLiteral("SELECT rowid, T24 FROM R"));
-                Statement sum(raw, QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE (T123 = '柜台零售' OR T123 = '批发制单') AND "
-                                                  "T24 = ? AND T49 >= ? AND T49 <= ?"));
-                Statement update(raw, QStringLiteral("UPDATE R SET T291 = ?, T295 = ?, T292 = ?, T293 = ?, T294 = ? WHERE rowid = ?"));
-                while (result.row()) {
-                    for (const auto& [from, to] : periods) {
-                        sum << result.text(1) << from << to;
-                        const bool found = sum.row();
-                        const double figure = found ? sum.number(0) : 0;
-                        sum.reset();
-                        update << figure;
-                    }
-                    (update << result.number(0)).step();
+    rawRuns(
+        state, raw,
+        [&] {
+            exec(raw, QStringLiteral("INSERT INTO R (T24,T31) SELECT DISTINCT T24,T31 FROM Jie2Suan4_Menu"));
+            Statement result(raw, QStringLiteral("SELECT rowid, T24 FROM R"));
+            Statement sum(raw, QStringLiteral("SELECT Sum(T118) FROM Jie2Suan4_Menu WHERE (T123 = '柜台零售' OR T123 = '批发制单') AND "
+                                              "T24 = ? AND T49 >= ? AND T49 <= ?"));
+            Statement update(raw, QStringLiteral("UPDATE R SET T291 = ?, T295 = ?, T292 = ?, T293 = ?, T294 = ? WHERE rowid = ?"));
+            while (result.row()) {
+                for (const auto& [from, to] : periods) {
+                    sum << result.text(1) << from << to;
+                    const bool found = sum.row();
+                    const double figure = found ? sum.number(0) : 0;
+                    sum.reset();
+                    update << figure;
                 }
-            },
-            QStringLiteral("SELECT T24,T31,T291,T295,T292,T293,T294 FROM R"), QString());
-    }
-    sqlite3_close_v2(raw);
+                (update << result.number(0)).step();
+            }
+        },
+        QStringLiteral("SELECT T24,T31,T291,T295,T292,T293,T294 FROM R"), QString());
 }
 
 QString caseName(const char* side, const char* label, Period p, int rows) {
