@@ -213,8 +213,8 @@ private:
         if (headers.empty()) return;
         lines_.clear();
         if (readsLines) readLines(pass, kind, lineTable);
-        std::vector<Variant> taken;
-        taken.reserve(headers.size());
+        QList<Variant> taken;
+        taken.reserve(qsizetype(headers.size()));
         for (const Row& header : headers) {
             const QString number = textIn(header, kind.numberField);
             // Its working table is still there: the document is open at some station.
@@ -234,7 +234,9 @@ private:
                 outcome_.unformable << number;
             }
         }
-        markTaken(kind, taken);
+        // The headers taken over are marked a bounded number of keys to a statement.
+        db_.ExecuteForKeys(QStringLiteral("Update ") + dao::SqlName(kind.headerTable) + QStringLiteral(" Set Jie2Suan4 = 1 Where NoS In (%1)"),
+                           taken, dao::dbFailOnError);
         lines_.clear();
     }
 
@@ -290,21 +292,6 @@ private:
         if (number.isNull() || number.isEmpty()) return none;
         const auto found = lines_.constFind(docdb::textKey(runtime::CStr(number)));
         return found == lines_.constEnd() ? none : *found;
-    }
-
-    // The headers taken over marked, a bounded number of keys to a statement.
-    void markTaken(const TaskKind& kind, const std::vector<Variant>& keys) {
-        constexpr size_t kChunk = 200;
-        for (size_t at = 0; at < keys.size(); at += kChunk) {
-            const size_t n = std::min(kChunk, keys.size() - at);
-            QStringList marks;
-            marks.reserve(qsizetype(n));
-            for (size_t i = 0; i < n; ++i) marks << QStringLiteral("?");
-            const QList<Variant> values(keys.begin() + qsizetype(at), keys.begin() + qsizetype(at + n));
-            db_.Execute(QStringLiteral("Update %1 Set Jie2Suan4 = 1 Where NoS In (%2)")
-                            .arg(dao::SqlName(kind.headerTable), marks.join(QLatin1Char(','))),
-                        dao::dbFailOnError, values);
-        }
     }
 
     // The rows of one document; throws Unformable before anything is written when one cannot be

@@ -304,6 +304,10 @@ public:
     // other values is then translated and prepared once per connection instead of once per value.
     // 3061 when the number of values is not the number of "?"; 3075 for a "?" in a definition.
     void Execute(const QString& sql, int options = 0, const QList<Variant>& parameters = {});
+    // `sql` with "%1" standing for a list of marks (… Where NoS In (%1)) run over `keys`, a
+    // bounded number of keys to a statement, so that a long list neither passes the engine's limit
+    // of bound values nor makes a new statement text for every length.
+    void ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options = 0);
     long RecordsAffected() const;
 
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDynaset,

@@ -610,6 +610,14 @@ void Database::Close() {
     if (impl_) impl_->close();
 }
 
+void Database::ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options) {
+    constexpr qsizetype kBatch = 200;
+    for (qsizetype from = 0; from < keys.size(); from += kBatch) {
+        const qsizetype n = std::min(kBatch, keys.size() - from);
+        Execute(sql.arg(QStringList(n, QStringLiteral("?")).join(QLatin1Char(','))), options, keys.mid(from, n));
+    }
+}
+
 void Database::Execute(const QString& sql, int options, const QList<Variant>& parameters) {
     DatabaseImpl& d = *impl_;
     d.checkOpen();

@@ -171,18 +171,10 @@ void PostAttendance(dao::Database& business) {
         posted << incident.nos;
     }
     sheet.save(business);
-    // The marks go by numbers, a batch a statement.
-    constexpr qsizetype kBatch = 250;
-    for (qsizetype from = 0; from < posted.size(); from += kBatch) {
-        const qsizetype n = std::min(kBatch, posted.size() - from);
-        QList<Variant> numbers;
-        numbers.reserve(n);
-        for (qsizetype i = from; i < from + n; ++i) numbers << Variant::longValue(posted[i]);
-        QString marks = QStringLiteral("?");
-        for (qsizetype i = 1; i < n; ++i) marks += QStringLiteral(",?");
-        business.Execute(QStringLiteral("Update KQD_All Set Value = True Where NoS In (%1)").arg(marks), dao::dbFailOnError,
-                         numbers);
-    }
+    QList<Variant> numbers;
+    numbers.reserve(posted.size());
+    for (const auto nos : posted) numbers << Variant::longValue(nos);
+    business.ExecuteForKeys(QStringLiteral("Update KQD_All Set Value = True Where NoS In (%1)"), numbers, dao::dbFailOnError);
     transaction.commit();
 }
 

@@ -162,6 +162,17 @@ TEST_F(JetSql, LongOrChainsRun) {
     EXPECT_EQ(rowsOf(mixed), QStringList{"b"});
 }
 
+// A key list longer than one statement takes is run in batches; keys not there change nothing.
+TEST_F(JetSql, KeyListsRunInBatches) {
+    QList<Variant> keys;
+    for (int i = 0; i < 450; ++i) keys << Variant(QStringLiteral("V%1").arg(i));
+    keys << Variant(QStringLiteral("g002")) << Variant(QStringLiteral("G_04"));
+    db->ExecuteForKeys(QStringLiteral("Update Goods Set T55 = 7 Where T5 In (%1)"), keys, dbFailOnError);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Index From Goods Where T55 = 7 Order By Index")), (QStringList{"b", "d"}));
+    db->ExecuteForKeys(QStringLiteral("Delete From Goods Where T5 In (%1)"), {}, dbFailOnError);
+    EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From Goods")), QStringList{"4"});
+}
+
 TEST_F(JetSql, UpdateWithQualifiedColumnsAndArithmetic) {
     db->Execute(QStringLiteral("Update Goods Set Goods.T55 = T55 * 2, T10 = 'x' Where Index = 'a'"));
     EXPECT_EQ(rowsOf(QStringLiteral("Select T55, T10 From Goods Where Index = 'a'")), QStringList{"6|x"});
