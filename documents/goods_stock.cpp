@@ -123,7 +123,7 @@ using PlaceTotals = QHash<QString, PlaceTotal>;
 // places apart, so that a code's later rows in the same place are passed over with the one
 // look-up that finds its total.
 void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenSnapshot);
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
         PlaceTotal& entry = totals[docdb::textKey(rs->Fields(0).Value().displayText())];
         if (entry.lastPlace == place) continue;

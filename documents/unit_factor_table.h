@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -32,6 +33,18 @@ private:
     QHash<QString, std::vector<UnitRow>> byGoods_;
     // The factors of formulas without unit names met so far, by their trimmed text.
     mutable QHash<QString, runtime::Variant> plainFactors_;
+    // The goods item asked last and its entry; a copy of the table finds its own.
+    struct LastGoods {
+        QString code;
+        std::optional<QHash<QString, std::vector<UnitRow>>::const_iterator> entry;
+        LastGoods() = default;
+        LastGoods(const LastGoods&) {}
+        LastGoods& operator=(const LastGoods&) {
+            entry.reset();
+            return *this;
+        }
+    };
+    mutable LastGoods lastGoods_;
 };
 
 }  // namespace biz

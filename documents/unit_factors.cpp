@@ -203,32 +203,58 @@ Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
 }
 
 UnitFactorTable::UnitFactorTable(dao::Database& db) {
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenSnapshot);
-    // Unit names and formulas repeat over the goods: each distinct text is kept once and shared.
+    // Read once, front to back: a forward-only set holds one block of rows at a time.
+    auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
+    // Unit names and formulas repeat over the goods: each distinct text is kept once and shared,
+    // and a unit name's key is worked out once for all the rows that name it.
     QSet<QString> texts;
     const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
-    // The rows of a goods item mostly follow one another: its entry is found once for them.
+    QHash<QString, QString> unitKeys;  // stored unit name -> its key
+    // The rows of a goods item mostly follow one another: its entry is found once for them, and
+    // they are gathered before they go into it, so that it is allocated once at its size.
     QString lastGoods;
     std::vector<UnitRow>* rows = nullptr;  // lastGoods' entry; only a new goods item inserts one
+    std::vector<UnitRow> gathered;         // lastGoods' rows not yet in its entry
+    const auto putGathered = [&] {
+        if (!rows) return;
+        rows->insert(rows->end(), std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+        gathered.clear();
+    };
+    const auto has = [](const std::vector<UnitRow>& in, const QString& key) {
+        return std::any_of(in.begin(), in.end(), [&](const UnitRow& r) { return r.key == key; });
+    };
     for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant goods = rs->Value(QStringLiteral("T5"));
-        const Variant unit = rs->Value(QStringLiteral("T17"));
+        const Variant goods = rs->Fields(0).Value();
+        const Variant unit = rs->Fields(1).Value();
         if (goods.isNull() || unit.isNull()) continue;  // an equality never finds them
         const QString goodsText = goods.displayText();
         if (!rows || goodsText != lastGoods) {
+            putGathered();
             lastGoods = goodsText;
             rows = &byGoods_[docdb::textKey(goodsText)];
         }
-        const QString storedName = shared(unit.displayText());
-        const QString key = shared(docdb::textKey(storedName));
+        const QString unitText = unit.displayText();
+        auto known = unitKeys.constFind(unitText);
+        if (known == unitKeys.constEnd()) {
+            const QString storedName = shared(unitText);
+            known = unitKeys.insert(storedName, shared(docdb::textKey(storedName)));
+        }
+        const QString& storedName = known.key();
+        const QString& key = known.value();
         // The first row of a goods item and unit counts, as the lookup's first row does.
-        if (std::any_of(rows->begin(), rows->end(), [&](const UnitRow& r) { return r.key == key; })) continue;
-        rows->push_back(UnitRow{key, shared(rs->Value(QStringLiteral("T318")).displayText()), storedName});
+        if (has(*rows, key) || has(gathered, key)) continue;
+        gathered.push_back(UnitRow{key, shared(rs->Fields(2).Value().displayText()), storedName});
     }
+    putGathered();
 }
 
 Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitName) const {
-    const auto goods = byGoods_.constFind(docdb::textKey(goodsCode));
+    // A caller asks several units of a goods item in a row: its entry is found once for them.
+    if (!lastGoods_.entry || goodsCode != lastGoods_.code) {
+        lastGoods_.code = goodsCode;
+        lastGoods_.entry = byGoods_.constFind(docdb::textKey(goodsCode));
+    }
+    const auto goods = *lastGoods_.entry;
     const auto rowOf = [&](const QString& unit) -> const UnitRow* {
         if (goods == byGoods_.constEnd()) return nullptr;
         const QString key = docdb::textKey(unit);

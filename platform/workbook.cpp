@@ -471,7 +471,17 @@ QString Workbook::cellName(int row, int column) {
 void Workbook::put(int row, Value value) {
     if (row < 1 || row > kMaxRow || value.column < 1 || value.column > kMaxColumn)
         throw WorkbookError(QStringLiteral("单元格（%1, %2）不在工作表内").arg(row).arg(value.column));
-    std::vector<Value>& line = cells_[row];
+    if (!lastLine_ || row != lastRow_) {
+        lastRow_ = row;
+        lastLine_ = &cells_[row];
+    }
+    std::vector<Value>& line = *lastLine_;
+    // Cells mostly come in column order: the new one then goes at the end.
+    if (line.empty() || line.back().column < value.column) {
+        line.push_back(std::move(value));
+        ++pending_;
+        return;
+    }
     auto at = std::lower_bound(line.begin(), line.end(), value.column, [](const Value& v, int c) { return v.column < c; });
     if (at != line.end() && at->column == value.column) {
         *at = std::move(value);

@@ -70,6 +70,9 @@ private:
     QString sheetPart_;
     // Per row, its cells ordered by column.
     std::map<int, std::vector<Value>> cells_;
+    // The row written last: a report writes a row's cells one after another.
+    int lastRow_ = 0;
+    std::vector<Value>* lastLine_ = nullptr;
     qsizetype pending_ = 0;
 };
 

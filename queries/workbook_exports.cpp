@@ -107,15 +107,15 @@ bool runReport(WorkbookReportHost& host, const QString& report,
     return true;
 }
 
-// The goods of the price list in their order. Only the fields it writes are read (the goods
-// table has some forty); a table lacking one of them is read whole, so that only that field's
-// cells are passed over.
+// The goods of the price list in their order, walked once: a forward-only set holds a block of
+// them at a time. Only the fields it writes are read (the goods table has some forty); a table
+// lacking one of them is read whole, so that only that field's cells are passed over.
 std::unique_ptr<dao::Recordset> priceListGoods(dao::Database& db) {
     try {
         return db.OpenRecordset(QStringLiteral("Select T5, T10, T100, T59, T61, T54, T96 From Shang1Pin3 Order By OrderS"),
-                                dao::dbOpenSnapshot);
+                                dao::dbOpenForwardOnly);
     } catch (const dao::DaoError&) {
-        return db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenSnapshot);
+        return db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Order By OrderS"), dao::dbOpenForwardOnly);
     }
 }
 

@@ -73,7 +73,10 @@ protected:
         for (const Unit& u : units)
             data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G1',?,?)"), QList<runtime::Variant>({QString::fromUtf8(u.name), QString::fromUtf8(u.formula)}));
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G2','盒','10')"));
+        // A second row of a goods item's unit, right after the first or further on, does not count.
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G2','盒','11')"));
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17) Values('G1','无公式')"));
+        data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values('G1','盒','99')"));
     }
 };
 
