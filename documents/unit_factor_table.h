@@ -25,14 +25,18 @@ public:
 
 private:
     struct UnitRow {
-        QString key;  // the unit name as lookups compare it
-        QString formula;
-        QString storedName;
+        int key;  // the unit name as lookups compare it
+        int formula;
+        int storedName;
     };
+    // Unit names, their keys and formulas repeat over the goods: each distinct text is kept once,
+    // and the rows name them by their place here.
+    std::vector<QString> texts_;
+    QHash<QString, int> textIds_;
     // Per goods item (as lookups compare its code), its unit rows in the table's order.
     QHash<QString, std::vector<UnitRow>> byGoods_;
-    // The factors of formulas without unit names met so far, by their trimmed text.
-    mutable QHash<QString, runtime::Variant> plainFactors_;
+    // The factors of formulas without unit names met so far, by their text.
+    mutable QHash<int, runtime::Variant> plainFactors_;
     // The goods item asked last and its entry; a copy of the table finds its own.
     struct LastGoods {
         QString code;

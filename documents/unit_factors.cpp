@@ -5,7 +5,6 @@
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
 
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -205,11 +204,13 @@ Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
 UnitFactorTable::UnitFactorTable(dao::Database& db) {
     // Read once, front to back: a forward-only set holds one block of rows at a time.
     auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
-    // Unit names and formulas repeat over the goods: each distinct text is kept once and shared,
-    // and a unit name's key is worked out once for all the rows that name it.
-    QSet<QString> texts;
-    const auto shared = [&texts](const QString& text) { return *texts.insert(text); };
-    QHash<QString, QString> unitKeys;  // stored unit name -> its key
+    const auto textId = [this](const QString& text) {
+        const auto found = textIds_.constFind(text);
+        if (found != textIds_.constEnd()) return *found;
+        texts_.push_back(text);
+        return *textIds_.insert(text, int(texts_.size() - 1));
+    };
+    std::vector<int> keyOf;  // a stored unit name's text -> its key's text (-1: not yet known)
     // The rows of a goods item mostly follow one another: its entry is found once for them, and
     // they are gathered before they go into it, so that it is allocated once at its size.
     QString lastGoods;
@@ -217,10 +218,10 @@ UnitFactorTable::UnitFactorTable(dao::Database& db) {
     std::vector<UnitRow> gathered;         // lastGoods' rows not yet in its entry
     const auto putGathered = [&] {
         if (!rows) return;
-        rows->insert(rows->end(), std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+        rows->insert(rows->end(), gathered.begin(), gathered.end());
         gathered.clear();
     };
-    const auto has = [](const std::vector<UnitRow>& in, const QString& key) {
+    const auto has = [](const std::vector<UnitRow>& in, int key) {
         return std::any_of(in.begin(), in.end(), [&](const UnitRow& r) { return r.key == key; });
     };
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -233,17 +234,13 @@ UnitFactorTable::UnitFactorTable(dao::Database& db) {
             lastGoods = goodsText;
             rows = &byGoods_[docdb::textKey(goodsText)];
         }
-        const QString unitText = unit.displayText();
-        auto known = unitKeys.constFind(unitText);
-        if (known == unitKeys.constEnd()) {
-            const QString storedName = shared(unitText);
-            known = unitKeys.insert(storedName, shared(docdb::textKey(storedName)));
-        }
-        const QString& storedName = known.key();
-        const QString& key = known.value();
+        const int storedName = textId(unit.displayText());
+        if (size_t(storedName) >= keyOf.size()) keyOf.resize(size_t(storedName) + 1, -1);
+        if (keyOf[size_t(storedName)] < 0) keyOf[size_t(storedName)] = textId(docdb::textKey(texts_[size_t(storedName)]));
+        const int key = keyOf[size_t(storedName)];
         // The first row of a goods item and unit counts, as the lookup's first row does.
         if (has(*rows, key) || has(gathered, key)) continue;
-        gathered.push_back(UnitRow{key, shared(rs->Fields(2).Value().displayText()), storedName});
+        gathered.push_back(UnitRow{key, textId(rs->Fields(2).Value().displayText()), storedName});
     }
     putGathered();
 }
@@ -257,28 +254,28 @@ Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitNam
     const auto goods = *lastGoods_.entry;
     const auto rowOf = [&](const QString& unit) -> const UnitRow* {
         if (goods == byGoods_.constEnd()) return nullptr;
-        const QString key = docdb::textKey(unit);
+        const int key = textIds_.value(docdb::textKey(unit), -1);
         for (const UnitRow& r : *goods)
             if (r.key == key) return &r;
         return nullptr;
     };
     // A formula of numbers and operators alone has the same factor whichever goods item it is of.
     const UnitRow* row = rowOf(unitName);
-    const QString formula = row ? runtime::Trim(row->formula) : QString();
-    const bool plain = row && std::all_of(formula.cbegin(), formula.cend(), isExpressionChar);
-    if (plain) {
-        if (const auto known = plainFactors_.constFind(formula); known != plainFactors_.constEnd()) return *known;
+    if (row) {
+        if (const auto known = plainFactors_.constFind(row->formula); known != plainFactors_.constEnd()) return *known;
     }
+    const QString formula = row ? runtime::Trim(texts_[size_t(row->formula)]) : QString();
+    const bool plain = row && std::all_of(formula.cbegin(), formula.cend(), isExpressionChar);
     const UnitRowLookup lookup = [&](const QString&, const QString& unit, QString& formulaText, QString& storedName) {
         const UnitRow* r = rowOf(unit);
         if (!r) return false;
-        formulaText = r->formula;
-        storedName = r->storedName;
+        formulaText = texts_[size_t(r->formula)];
+        storedName = texts_[size_t(r->storedName)];
         return true;
     };
     QStringList chain;
     const Variant factor = factorOf(lookup, goodsCode, unitName, chain);
-    if (plain) plainFactors_.insert(formula, factor);
+    if (plain) plainFactors_.insert(row->formula, factor);
     return factor;
 }
 
