@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <zip.h>
 
@@ -147,13 +148,47 @@ bool needsPreserve(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'));
 }
 
+void appendInteger(QByteArray& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// A number as QByteArray::number(value, 'g', QLocale::FloatingPointShortest) writes it. Below
+// 1e15 the standard library's shortest form is the same text and takes a fraction of the time;
+// larger numbers (whose digits it writes out in full rather than as zeros) and 0 with its sign
+// go the long way.
+void appendNumber(QByteArray& out, double value) {
+    if (value != 0 && std::fabs(value) < 1e15) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        out.append(text, end - text);
+    } else {
+        out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    }
+}
+
+// A text encoded onto the end of the output as QString::toUtf8 encodes it, without a buffer of
+// its own. The encoder would mark a lone surrogate otherwise than toUtf8: such a text goes the
+// long way.
+void appendUtf8(QByteArray& out, QStringEncoder& encoder, const QString& text) {
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        out += text.toUtf8();
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(out.data() + at, text);
+    out.resize(end - out.constData());
+}
+
 // "A1" for row 1, column 1, appended.
 void appendCellName(QByteArray& out, int row, int column) {
     char letters[8];
     int n = 0;
     for (int c = column; c > 0 && n < 8; c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
     while (n > 0) out += letters[--n];
-    out += QByteArray::number(row);
+    appendInteger(out, row);
 }
 
 // Streams a worksheet's XML from the archive entry to `out`, putting the cells in their places:
@@ -212,7 +247,7 @@ private:
     void flush(bool all) {
         if (!all && outBuf_.size() < 65536) return;
         if (out_.write(outBuf_) != outBuf_.size()) throw WorkbookError(out_.errorString());
-        outBuf_.clear();
+        outBuf_.resize(0);  // keeps its capacity for the next block
     }
     void copyTo(qint64 offset) {
         if (offset > copied_) write(text(copied_, offset));
@@ -237,7 +272,7 @@ private:
         o += '"';
         if (!style.isEmpty()) {
             o += " s=\"";
-            o += style.toUtf8();
+            appendUtf8(o, cellEncoder_, style);
             o += '"';
         }
         if (v.isText) {
@@ -246,14 +281,14 @@ private:
             if (needsEscape(v.text)) {
                 QString escaped;
                 escapeInto(escaped, v.text);
-                o += escaped.toUtf8();
+                appendUtf8(o, cellEncoder_, escaped);
             } else {
-                o += v.text.toUtf8();
+                appendUtf8(o, cellEncoder_, v.text);
             }
             o += "</t></is></c>";
         } else {
             o += "><v>";
-            o += QByteArray::number(v.number, 'g', QLocale::FloatingPointShortest);
+            appendNumber(o, v.number);
             o += "</v></c>";
         }
         flush(false);
@@ -276,11 +311,12 @@ private:
     void writeRowsBefore(int row) {
         while (nextRow_ != cells_.end() && (row == 0 || nextRow_->first < row)) {
             outBuf_ += "<row r=\"";
-            outBuf_ += QByteArray::number(nextRow_->first);
+            appendInteger(outBuf_, nextRow_->first);
             outBuf_ += "\">";
             rowStyle_.clear();
             for (const Workbook::Value& v : nextRow_->second) writeCell(nextRow_->first, v, newCellStyle(v.column));
-            write(u"</row>");
+            outBuf_ += "</row>";
+            flush(false);
             ++nextRow_;
         }
     }
@@ -370,6 +406,7 @@ private:
     QXmlStreamReader xml_;
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QStringEncoder encoder_{QStringEncoder::Utf8};
+    QStringEncoder cellEncoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     QString buf_;
     qint64 base_ = 0;
     qint64 copied_ = 0;
@@ -474,12 +511,15 @@ void Workbook::put(int row, Value value) {
     if (!lastLine_ || row != lastRow_) {
         lastRow_ = row;
         lastLine_ = &cells_[row];
+        // Rows of a sheet are mostly alike: a new one gets room for as many cells as the widest.
+        if (lastLine_->empty()) lastLine_->reserve(widestRow_);
     }
     std::vector<Value>& line = *lastLine_;
     // Cells mostly come in column order: the new one then goes at the end.
     if (line.empty() || line.back().column < value.column) {
         line.push_back(std::move(value));
         ++pending_;
+        widestRow_ = std::max(widestRow_, line.size());
         return;
     }
     auto at = std::lower_bound(line.begin(), line.end(), value.column, [](const Value& v, int c) { return v.column < c; });
@@ -489,6 +529,7 @@ void Workbook::put(int row, Value value) {
     }
     line.insert(at, std::move(value));
     ++pending_;
+    widestRow_ = std::max(widestRow_, line.size());
 }
 
 void Workbook::setNumber(int row, int column, double value) {

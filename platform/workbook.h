@@ -73,6 +73,7 @@ private:
     // The row written last: a report writes a row's cells one after another.
     int lastRow_ = 0;
     std::vector<Value>* lastLine_ = nullptr;
+    size_t widestRow_ = 0;
     qsizetype pending_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/workbook.h"
 #include "tests/support/workbook_files.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <map>
 #include <gtest/gtest.h>
@@ -117,6 +118,35 @@ TEST(Workbook, WritesValuesIntoTheActiveSheetKeepingStylesAndEverythingElse) {
         again.save();
         EXPECT_EQ(storedCells(path, part).at(QStringLiteral("B2")).value, QStringLiteral("再写"));
         EXPECT_EQ(storedCells(path, part).at(QStringLiteral("U100")).value, QStringLiteral(" 两端空格 "));
+    }
+}
+
+// Numbers are written in their shortest form, texts in UTF-8, each as Qt's own conversions write
+// them, whichever way the writer takes for the value.
+TEST(Workbook, WritesNumbersAndTextsAsQtWritesThem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("数值.xlsx"));
+    testsupport::makeTemplate(path);
+    const double numbers[] = {7.5,     -2,     0.1 + 0.2, 1.0 / 3,    1e-7,   -1234.5e-10, 123456789012345.67,
+                              999999999999999.9,   1e15,   1e21,      4e18 - 512, 1e300,  -0.0,        0,
+                              1200,    1e8,    0.0001};
+    const QString texts[] = {QStringLiteral("纸张 787"), QString::fromUtf16(u"半个\xD800符"), QString::fromUtf16(u"\xDC00"), QString::fromUtf16(u"😀")};
+    platform::Workbook book(path);
+    int row = 200;
+    for (double n : numbers) book.setNumber(row++, 3, n);
+    for (const QString& t : texts) book.setText(row++, 3, t);
+    book.save();
+
+    const QByteArray sheet = workbookEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    row = 200;
+    for (double n : numbers) {
+        const QByteArray cell = "<c r=\"C" + QByteArray::number(row++) + "\"><v>" +
+                                QByteArray::number(n, 'g', QLocale::FloatingPointShortest) + "</v></c>";
+        EXPECT_TRUE(sheet.contains(cell)) << cell.constData();
+    }
+    for (const QString& t : texts) {
+        const QByteArray cell = "<c r=\"C" + QByteArray::number(row++) + "\" t=\"inlineStr\"><is><t>" + t.toUtf8() + "</t></is></c>";
+        EXPECT_TRUE(sheet.contains(cell)) << cell.toHex().constData();
     }
 }
 
