@@ -4,6 +4,8 @@
 #include "runtime/variant.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -11,6 +13,7 @@
 
 namespace dao {
 class Database;
+class Recordset;
 }
 
 namespace biz {
@@ -21,9 +24,18 @@ namespace biz {
 class UnitFactorTable {
 public:
     explicit UnitFactorTable(dao::Database& db);
+    // Only the rows of `units`, of the units their formulas name and so on, for a caller that asks
+    // a few units of many goods items; a unit outside them is looked up row by row when asked.
+    UnitFactorTable(dao::Database& db, const QStringList& units);
     runtime::Variant factor(const QString& goodsCode, const QString& unitName) const;
 
 private:
+    // The rows of a read added; the formulas of the rows added noted in `formulas`.
+    void addRows(dao::Recordset& rs, QSet<int>* formulas = nullptr);
+
+    dao::Database& db_;
+    bool onlyAsked_ = false;
+    QSet<QString> askedKeys_;  // the units read, as lookups compare them, when only some are
     struct UnitRow {
         int key;  // the unit name as lookups compare it
         int formula;

@@ -5,6 +5,7 @@
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -186,8 +187,10 @@ Variant EvaluateFormula(const QString& expression) {
     return evaluate(expression);
 }
 
-Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
-    dao::Database& db = docdb::business();
+namespace {
+
+// A unit's factor with a statement for each unit row it needs.
+Variant lookedUpFactor(dao::Database& db, const QString& goodsCode, const QString& unitName) {
     const UnitRowLookup lookup = [&db](const QString& goods, const QString& unit, QString& formula, QString& storedName) {
         // Bound: the lookups of every unit of every goods item share one statement.
         auto rs = db.OpenRecordset(QStringLiteral("Select T17, T318 From Ji4Liang2Gui1Ge2 Where T5 = ? And T17 = ?"),
@@ -201,9 +204,68 @@ Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
     return factorOf(lookup, goodsCode, unitName, chain);
 }
 
-UnitFactorTable::UnitFactorTable(dao::Database& db) {
+// The unit names a formula refers to, as factorOf reads them (and those after a comma too).
+QStringList unitsNamedIn(const QString& storedFormula) {
+    const QString formula = runtime::Trim(storedFormula);
+    QStringList names;
+    const int n = int(formula.size());
+    for (int i = 0; i < n;) {
+        if (formula[i] == QLatin1Char(',') || isExpressionChar(formula[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && !endsUnitName(formula[end])) ++end;
+        names << formula.mid(i, end - i);
+        i = end;
+    }
+    return names;
+}
+
+}  // namespace
+
+Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
+    return lookedUpFactor(docdb::business(), goodsCode, unitName);
+}
+
+UnitFactorTable::UnitFactorTable(dao::Database& db) : db_(db) {
     // Read once, front to back: a forward-only set holds one block of rows at a time.
-    auto rs = db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
+    addRows(*db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly));
+}
+
+UnitFactorTable::UnitFactorTable(dao::Database& db, const QStringList& units) : db_(db), onlyAsked_(true) {
+    // The rows of the units asked, then of the units their formulas name, and so on: each unit
+    // name (as lookups compare it) is read once.
+    constexpr int kNamesPerStatement = 100;
+    QStringList wanted = units;
+    while (!wanted.isEmpty()) {
+        QStringList round;
+        for (const QString& name : std::as_const(wanted)) {
+            const QString key = docdb::textKey(name);
+            if (askedKeys_.contains(key)) continue;
+            askedKeys_.insert(key);
+            round << name;
+        }
+        wanted.clear();
+        QSet<int> formulas;
+        for (qsizetype from = 0; from < round.size(); from += kNamesPerStatement) {
+            const QStringList names = round.mid(from, kNamesPerStatement);
+            QStringList marks;
+            QList<Variant> values;
+            for (const QString& name : names) {
+                marks << QStringLiteral("?");
+                values << Variant(name);
+            }
+            addRows(*db.OpenRecordset(QStringLiteral("Select T5, T17, T318 From Ji4Liang2Gui1Ge2 Where T17 In (%1)")
+                                          .arg(marks.join(QStringLiteral(", "))),
+                                      dao::dbOpenForwardOnly, 0, values),
+                    &formulas);
+        }
+        for (int formula : std::as_const(formulas)) wanted << unitsNamedIn(texts_[size_t(formula)]);
+    }
+}
+
+void UnitFactorTable::addRows(dao::Recordset& rs, QSet<int>* formulas) {
     const auto textId = [this](const QString& text) {
         const auto found = textIds_.constFind(text);
         if (found != textIds_.constEnd()) return *found;
@@ -224,9 +286,9 @@ UnitFactorTable::UnitFactorTable(dao::Database& db) {
     const auto has = [](const std::vector<UnitRow>& in, int key) {
         return std::any_of(in.begin(), in.end(), [&](const UnitRow& r) { return r.key == key; });
     };
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const Variant goods = rs->Fields(0).Value();
-        const Variant unit = rs->Fields(1).Value();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const Variant goods = rs.Fields(0).Value();
+        const Variant unit = rs.Fields(1).Value();
         if (goods.isNull() || unit.isNull()) continue;  // an equality never finds them
         const QString goodsText = goods.displayText();
         if (!rows || goodsText != lastGoods) {
@@ -240,12 +302,14 @@ UnitFactorTable::UnitFactorTable(dao::Database& db) {
         const int key = keyOf[size_t(storedName)];
         // The first row of a goods item and unit counts, as the lookup's first row does.
         if (has(*rows, key) || has(gathered, key)) continue;
-        gathered.push_back(UnitRow{key, textId(rs->Fields(2).Value().displayText()), storedName});
+        gathered.push_back(UnitRow{key, textId(rs.Fields(2).Value().displayText()), storedName});
+        if (formulas) formulas->insert(gathered.back().formula);
     }
     putGathered();
 }
 
 Variant UnitFactorTable::factor(const QString& goodsCode, const QString& unitName) const {
+    if (onlyAsked_ && !askedKeys_.contains(docdb::textKey(unitName))) return lookedUpFactor(db_, goodsCode, unitName);
     // A caller asks several units of a goods item in a row: its entry is found once for them.
     if (!lastGoods_.entry || goodsCode != lastGoods_.code) {
         lastGoods_.code = goodsCode;

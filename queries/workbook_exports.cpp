@@ -161,9 +161,12 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         // The unit rows are read once for the run; should they fail to read, each factor is
         // looked up on its own and meets the error there. They are read first: the largest read
         // leaves its memory to the smaller ones after it.
+        const QString reamCase = QStringLiteral("令件"), reamPack = QStringLiteral("令包"), ton = QStringLiteral("吨"),
+                      ream = QStringLiteral("令");
         std::optional<UnitFactorTable> units;
         try {
-            units.emplace(db);
+            // Only the rows of the units the list shows, and of those their formulas name.
+            units.emplace(db, QStringList{reamCase, reamPack, ton, ream});
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
@@ -192,14 +195,14 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             passOver([&] { writeValue(book, r, o + 1, goods->Value(QStringLiteral("T10"))); });
             passOver([&] { writeValue(book, r, o + 2, goods->Value(QStringLiteral("T100"))); });
             // The factors go in as they come: a number, or the message of a unit the goods lacks.
-            passOver([&] { writeValue(book, r, o + 3, unitFactor(code, QStringLiteral("令件"))); });
-            passOver([&] { writeValue(book, r, o + 4, unitFactor(code, QStringLiteral("令包"))); });
+            passOver([&] { writeValue(book, r, o + 3, unitFactor(code, reamCase)); });
+            passOver([&] { writeValue(book, r, o + 4, unitFactor(code, reamPack)); });
             passOver([&] { writeValue(book, r, o + 5, goods->Value(QStringLiteral("T59"))); });
             passOver([&] {
-                if (const auto v = perUnit(unitFactor(code, QStringLiteral("吨")), price)) book.setNumber(r, o + 6, *v);
+                if (const auto v = perUnit(unitFactor(code, ton), price)) book.setNumber(r, o + 6, *v);
             });
             passOver([&] {
-                if (const auto v = perUnit(unitFactor(code, QStringLiteral("令")), price)) book.setNumber(r, o + 7, *v);
+                if (const auto v = perUnit(unitFactor(code, ream), price)) book.setNumber(r, o + 7, *v);
             });
             double stock = 0;
             passOver([&] {

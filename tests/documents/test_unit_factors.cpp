@@ -111,13 +111,18 @@ TEST_F(UnitFactorTest, FactorsThroughNamedUnits) {
         {"G1", "自", cycle("自")},
         {"G1", "O'Brien", unknown("O'Brien")},  // an apostrophe in a name is quoted, not an error
     };
-    // The table read once answers as the lookups do.
+    // The table read once answers as the lookups do; so does one read for a few units (件 names
+    // 箱, which names 盒), for those, for the units they lead to and for any other unit asked.
     const biz::UnitFactorTable table(dataDb());
+    const biz::UnitFactorTable some(dataDb(), {QStringLiteral("件"), QStringLiteral("链"), QStringLiteral("用环"),
+                                               QStringLiteral("逗"), QStringLiteral("自"), QStringLiteral("没有")});
     for (const Case& c : cases) {
         EXPECT_EQ(show(biz::GetUnitFactor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
             << c.goods << " " << c.unit;
         EXPECT_EQ(show(table.factor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
             << "table: " << c.goods << " " << c.unit;
+        EXPECT_EQ(show(some.factor(QString::fromUtf8(c.goods), QString::fromUtf8(c.unit))), c.expected)
+            << "some: " << c.goods << " " << c.unit;
     }
 }
 
