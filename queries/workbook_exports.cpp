@@ -119,6 +119,23 @@ std::unique_ptr<dao::Recordset> priceListGoods(dao::Database& db) {
     }
 }
 
+// A field of a set read by its place, found once for all the rows: a field the set lacks is asked
+// by name, which raises the error that passes its cells over.
+class FieldOf {
+public:
+    FieldOf(dao::Recordset& rs, const QString& name) : rs_(rs), name_(name) {
+        const QStringList names = rs.FieldNames();
+        for (qsizetype c = names.size(); c-- > 0 && index_ < 0;)
+            if (names.at(c).compare(name, Qt::CaseInsensitive) == 0) index_ = int(c);
+    }
+    Variant value() const { return index_ >= 0 ? rs_.Fields(index_).Value() : rs_.Value(name_); }
+
+private:
+    dao::Recordset& rs_;
+    QString name_;
+    int index_ = -1;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- layouts
@@ -179,6 +196,10 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
         };
         // Busy for the whole run, back to the default however it ends: setting the pointer a
         // goods item costs more than its cells.
+        const FieldOf codeField(*goods, QStringLiteral("T5")), nameField(*goods, QStringLiteral("T10")),
+            freeTextField(*goods, QStringLiteral("T100")), purchasePriceField(*goods, QStringLiteral("T59")),
+            salePriceField(*goods, QStringLiteral("T61")), costPriceField(*goods, QStringLiteral("T54")),
+            remarkField(*goods, QStringLiteral("T96"));
         struct BusyWhileWriting {
             BusyWhileWriting() { platform::SetPointer(platform::Pointer::Busy); }
             ~BusyWhileWriting() { platform::SetPointer(platform::Pointer::Default); }
@@ -189,15 +210,15 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
             const int r = at.row;
             const int o = at.column - 1;
             QString code;
-            passOver([&] { code = goods->Value(QStringLiteral("T5")).displayText(); });
+            passOver([&] { code = codeField.value().displayText(); });
             Variant price;
-            passOver([&] { price = goods->Value(QStringLiteral("T61")); });
-            passOver([&] { writeValue(book, r, o + 1, goods->Value(QStringLiteral("T10"))); });
-            passOver([&] { writeValue(book, r, o + 2, goods->Value(QStringLiteral("T100"))); });
+            passOver([&] { price = salePriceField.value(); });
+            passOver([&] { writeValue(book, r, o + 1, nameField.value()); });
+            passOver([&] { writeValue(book, r, o + 2, freeTextField.value()); });
             // The factors go in as they come: a number, or the message of a unit the goods lacks.
             passOver([&] { writeValue(book, r, o + 3, unitFactor(code, reamCase)); });
             passOver([&] { writeValue(book, r, o + 4, unitFactor(code, reamPack)); });
-            passOver([&] { writeValue(book, r, o + 5, goods->Value(QStringLiteral("T59"))); });
+            passOver([&] { writeValue(book, r, o + 5, purchasePriceField.value()); });
             passOver([&] {
                 if (const auto v = perUnit(unitFactor(code, ton), price)) book.setNumber(r, o + 6, *v);
             });
@@ -210,9 +231,9 @@ void PaperStockPriceListExport(dao::Database& db, WorkbookReportHost& host) {
                 book.setNumber(r, o + 8, stock);
             });
             passOver([&] {
-                if (const auto v = perUnit(Variant(1.0), goods->Value(QStringLiteral("T54")))) book.setNumber(r, o + 9, *v * stock);
+                if (const auto v = perUnit(Variant(1.0), costPriceField.value())) book.setNumber(r, o + 9, *v * stock);
             });
-            passOver([&] { writeValue(book, r, o + 10, goods->Value(QStringLiteral("T96"))); });
+            passOver([&] { writeValue(book, r, o + 10, remarkField.value()); });
             total += stock;
             if (const auto cell = priceListTotalCell(count)) book.setNumber(cell->row, cell->column, total);
             if (const auto cell = priceListDateCell(count)) book.setText(cell->row, cell->column, today);
