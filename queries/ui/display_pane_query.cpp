@@ -450,9 +450,9 @@ void DisplayPane::bind(int index, const QString& connection, const QString& reco
     // New rows: no master row's lines are shown yet.
     if (index == 1) DBGrid1->SetTag(QString());
     d->Refresh();
+    // The captioning fits the columns to the rows shown too.
     DbgrideText(*grid(index));
     grid(index)->setHidden(hidden);
-    AutoFitGridColumns(*grid(index));
 }
 
 void DisplayPane::requery(int index) {
