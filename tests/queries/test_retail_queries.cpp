@@ -307,9 +307,8 @@ TEST_F(RetailQueryTest, TheValuationVariantsValueALineByTheirOwnRule) {
     EXPECT_EQ(biz::retailValuationOf(QStringLiteral("收款员收款汇总")).missingGoods, MissingGoodsRule::NoCost);
 }
 
-// Reading the goods and units ahead, whether by the codes' statement or the tables read whole,
-// finds what each lookup would have found: the first row of a code (case and trailing blanks not
-// counting), no cost for a goods without record; a goods row without code is passed over.
+// Reading the goods and units ahead finds what each lookup would have found: the first row of a
+// code (case and trailing blanks not counting), no cost for a goods without record.
 TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
     goods(QStringLiteral("g1 "), QStringLiteral("个"), 7, 9);  // a later row of G1: not the one found
     unit(QStringLiteral("G1"), QStringLiteral("箱"), 6, QStringLiteral("6"));
@@ -318,20 +317,20 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
                                               biz::CostPriceRule::Current, biz::MissingGoodsRule::EmptyCost};
     const QList<biz::RetailLine> lines{{"G1", "箱", 2, 60, 90, 0}, {"g1", " 箱 ", 1, 5, 100, 0}, {"G2", "瓶", 3, 10, 100, 0},
                                        {"G9", "个", 5, 1, 100, 5}, {"G2", "盒", 1, 10, 100, 0}};
-    const QString codes = QStringLiteral("Select Distinct T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = ?");
+    const QString lineCodes = QStringLiteral("Select Distinct T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All");
     struct Way {
         const char* what;
-        int extraGoods;  // more goods in the master make the voucher's codes a small part of it
-        QString voucher;
-    } const ways[] = {{"the tables read whole", 0, QStringLiteral("V1")}, {"the codes' statement", 20, QStringLiteral("V1")},
-                      {"codes of no goods record", 20, QStringLiteral("V3")}};
+        QString codes;
+        QList<Variant> parameters;
+    } const ways[] = {{"one voucher's codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V1"))}},
+                      {"codes of no goods record", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V3"))}},
+                      {"every line's codes", lineCodes, {}},
+                      {"no codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V7"))}}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
-        for (int i = 0; i < w.extraGoods; ++i)
-            goods(QStringLiteral("X%1").arg(i), QStringLiteral("个"), 1, 1);
         biz::RetailValuation looked(dataDb(), variant);
         biz::RetailValuation ahead(dataDb(), variant);
-        ahead.prefetch(codes, {Variant(w.voucher)});
+        ahead.prefetch(w.codes, w.parameters);
         for (const biz::RetailLine& l : lines) {
             SCOPED_TRACE((l.goods + QLatin1Char('/') + l.unit).toStdString());
             const biz::LineFigures a = ahead.value(l);
@@ -342,7 +341,7 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
         }
     }
     biz::RetailValuation valuation(dataDb(), variant);
-    valuation.prefetch(codes, {Variant(QStringLiteral("V1"))});
+    valuation.prefetch(lineCodes);
     EXPECT_EQ(valuation.costPrice(QStringLiteral("G1")), std::optional<double>(2));
     EXPECT_DOUBLE_EQ(valuation.value({"G1", "箱", 1, 60, 100, 0}).base, 12);
 }
