@@ -9,6 +9,8 @@
 // Each size's program folder is built once, with prepared inserts in one transaction, and kept
 // between runs ("retail-cache-<lines>" beside this program, or under BENCH_RETAIL_DIR); delete it
 // to build it again. BIZ_RETAIL_SIZES ("100000,1000000" by default) chooses the sizes.
+// BIZ_RETAIL_ITERATIONS (1 by default) repeats each case within one measurement; BIZ_RETAIL_PLANS
+// prints the plans of the statements that scan a table whole, BIZ_RETAIL_STATEMENTS the time of each.
 
 #include "bench/bench_support.h"
 #include "bench/bench_trade_data.h"
@@ -30,6 +32,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -258,6 +261,27 @@ void Dao_RetailQuery(benchmark::State& state) {
     state.counters["statements"] = double(lastLog().size());
 }
 
+// Where a replay's time goes: each distinct statement text with its runs and time, longest first.
+void printStatementTimes(sqlite3* raw, const char* caption) {
+    static std::map<std::string, std::pair<int, double>> times;
+    times.clear();
+    sqlite3_trace_v2(
+        raw, SQLITE_TRACE_PROFILE,
+        [](unsigned, void*, void* p, void* x) {
+            auto& entry = times[sqlite3_sql(static_cast<sqlite3_stmt*>(p))];
+            entry.first += 1;
+            entry.second += double(*static_cast<sqlite3_int64*>(x)) / 1e6;
+            return 0;
+        },
+        nullptr);
+    lastLog().replay(raw);
+    sqlite3_trace_v2(raw, 0, nullptr, nullptr);
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [sql, entry] : times) sorted.emplace_back(entry.second, std::to_string(entry.first) + "x " + sql);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [ms, text] : sorted) std::fprintf(stderr, "%s: %9.2f ms %s\n", caption, ms, text.c_str());
+}
+
 // The statements the query gave SQLite in the run before, prepared, bound and every row read
 // through the SQLite API on a connection of its own: each query's own yardstick.
 void Raw_RetailQuery(benchmark::State& state) {
@@ -265,6 +289,7 @@ void Raw_RetailQuery(benchmark::State& state) {
     sqlite3* raw = openRaw(biz::dataFilePath());
     if (qEnvironmentVariableIsSet("BIZ_RETAIL_PLANS")) lastLog().printScans(raw, kMeasured[state.range(0)].name);
     int failed = lastLog().replay(raw);
+    if (qEnvironmentVariableIsSet("BIZ_RETAIL_STATEMENTS")) printStatementTimes(raw, kMeasured[state.range(0)].name);
     for (auto _ : state) failed = lastLog().replay(raw);
     lastLog().forget(raw);
     sqlite3_close_v2(raw);
@@ -275,12 +300,14 @@ void Raw_RetailQuery(benchmark::State& state) {
 // Each query's raw twin runs right after it, on the statements it recorded; a size's folder is
 // opened once for all of its cases.
 void registerCases() {
+    // BIZ_RETAIL_ITERATIONS runs each case that many times, for a profiler to see the steady state.
+    const int iterations = qMax(1, qEnvironmentVariableIntValue("BIZ_RETAIL_ITERATIONS"));
     for (int lines : sizes())
         for (int q = 0; q < int(std::size(kMeasured)); ++q)
             for (int month : {1, 0}) {
                 const std::vector<int64_t> args{q, month, lines};
-                benchmark::RegisterBenchmark("Dao_RetailQuery", Dao_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(1);
-                benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(1);
+                benchmark::RegisterBenchmark("Dao_RetailQuery", Dao_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+                benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
             }
 }
 

@@ -246,11 +246,9 @@ void retailShiftHandover(QueryRun& run) {
                             {QStringLiteral("T48"), Variant(s.received)},
                             {QStringLiteral("T243"), Variant(s.received - s.receivable)}});
     });
-    // Bound even while the pane loads detail lines; it opens on its first row.
-    QueryPaneView& view = run.session().queryPaneView();
-    view.bind(2, run.connection(), run.wholeTable());
-    view.moveLast(2);
-    view.requery(2);
+    // Bound even while the pane loads detail lines; it opens on its first row. A move to the last
+    // row and a requery would leave the grid just as the bind does, after reading every row twice.
+    run.session().queryPaneView().bind(2, run.connection(), run.wholeTable());
     auto sums = aggregate(run, QStringLiteral("Count(*) As Num_S, Sum(T14) As T14_All, Sum(T48) As T48_All"));
     writeSummary(run, sums->Value(QStringLiteral("Num_S")),
                  {{QStringLiteral("应收金额合计"), sums->Value(QStringLiteral("T14_All"))},

@@ -81,31 +81,46 @@ std::optional<double> RetailValuation::storedFactor(const QString& goods, const 
 }
 
 void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& parameters) {
-    QSet<QString> codes;
+    // The codes the statement selects, those the engine takes for one code side by side.
+    QHash<QString, QList<Variant>> codesOf;
+    QStringList keys;
     auto selected = db_.OpenRecordset(goodsCodes, dao::dbOpenSnapshot, 0, parameters);
     for (; !selected->Eof(); selected->MoveNext()) {
         const Variant code = selected->Fields(0).Value();
-        if (!code.isNull()) codes.insert(engineKey(runtime::CStr(code)));
+        if (code.isNull()) continue;
+        const QString key = engineKey(runtime::CStr(code));
+        QList<Variant>& same = codesOf[key];
+        if (same.isEmpty()) keys << key;
+        same << code;
     }
-    const QString within = QStringLiteral(" Where T5 In (") + goodsCodes + QStringLiteral(")");
-    // The first row of a code or of a goods and unit is the one a lookup finds: later ones are left.
-    auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0,
-                                   parameters);
-    for (; !goods->Eof(); goods->MoveNext()) {
-        const QString key = engineKey(runtime::CStr(goods->Value(QStringLiteral("T5"))));
-        if (!goods_.contains(key))
-            goods_.insert(key, Goods{goods->Value(QStringLiteral("T17")), goods->Value(QStringLiteral("T15")),
-                                     goods->Value(QStringLiteral("T54"))});
+    // The goods and unit rows of a few hundred codes a statement: selecting the codes again for
+    // each table would cost what selecting them cost. A code's rows all come in one statement, so
+    // the first row of a code or of a goods and unit is the one a lookup finds; later ones are left.
+    constexpr int kCodesAStatement = 500;
+    QList<Variant> chunk;
+    auto read = [&] {
+        const QString within = QStringLiteral(" Where T5 In (") + QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                               QStringLiteral(")");
+        auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0, chunk);
+        for (; !goods->Eof(); goods->MoveNext()) {
+            const QString key = engineKey(runtime::CStr(goods->Fields(0).Value()));
+            if (!goods_.contains(key)) goods_.insert(key, Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
+        }
+        auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0, chunk);
+        for (; !units->Eof(); units->MoveNext()) {
+            const Variant unit = units->Fields(1).Value();
+            if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
+            const QString key = engineKey(runtime::CStr(units->Fields(0).Value())) + QChar(1) + engineKey(runtime::CStr(unit));
+            if (!units_.contains(key)) units_.insert(key, recordNumber(units->Fields(2).Value()));
+        }
+        chunk.clear();
+    };
+    for (const QString& key : keys) {
+        chunk += codesOf.value(key);
+        if (chunk.size() >= kCodesAStatement) read();
     }
-    auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0,
-                                   parameters);
-    for (; !units->Eof(); units->MoveNext()) {
-        const Variant unit = units->Value(QStringLiteral("T17"));
-        if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
-        const QString key = engineKey(runtime::CStr(units->Value(QStringLiteral("T5")))) + QChar(1) + engineKey(runtime::CStr(unit));
-        if (!units_.contains(key)) units_.insert(key, recordNumber(units->Value(QStringLiteral("T99"))));
-    }
-    for (const QString& code : codes) {
+    if (!chunk.isEmpty()) read();
+    for (const QString& code : keys) {
         if (!goods_.contains(code)) goods_.insert(code, std::nullopt);
         unitsRead_.insert(code);
     }

@@ -86,7 +86,7 @@ public:
     const RetailValuationVariant& variant() const { return variant_; }
 
     // Reads the goods records and unit rows of the goods codes that `goodsCodes` selects (a
-    // statement of one column, "?" taking `parameters`) in one statement each, first rows first:
+    // statement of one column, "?" taking `parameters`), a few hundred codes a statement, first rows first:
     // the lookups of those goods then read nothing, and find what they would have found.
     void prefetch(const QString& goodsCodes, const QList<runtime::Variant>& parameters = {});
 

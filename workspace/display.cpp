@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <optional>
 
 namespace biz {
 
@@ -28,9 +29,18 @@ constexpr int kColumnMargin = 40;
 
 // The width of a text in the measuring font (the application's font at 9 points), in twips.
 double textWidthTwips(const QString& text) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(9);
-    const QFontMetricsF metrics(font);
+    // A fit measures every shown cell: the metrics are made again only when the application's
+    // font changes, as making them costs more than measuring a short text.
+    thread_local QFont measured;
+    thread_local std::optional<QFontMetricsF> kept;
+    const QFont application = QGuiApplication::font();
+    if (!kept || !(application == measured)) {
+        measured = application;
+        QFont font = application;
+        font.setPointSizeF(9);
+        kept.emplace(font);
+    }
+    const QFontMetricsF& metrics = *kept;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
     return metrics.horizontalAdvance(text) * 1440.0 / dpi;

@@ -308,11 +308,14 @@ void DisplayPane::BianHua() {
     const int w = widthTwips();
     const int h = heightTwips();
     placeTwips(Image1, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
-    Frame1->hide();
+    // The query view stays up while it is laid out again: hiding it would hide and show every
+    // grid and bar in it.
+    const bool query = currentKind().is(TaskKindId::Query);
+    if (!query) Frame1->hide();
     Frame3->hide();
     Frame4->hide();
     Timer1->stop();
-    if (currentKind().is(TaskKindId::Query)) {
+    if (query) {
         placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
         Frame1->show();
         layoutQueryView();

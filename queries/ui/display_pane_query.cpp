@@ -175,44 +175,36 @@ void DisplayPane::markLabels(QLabel* const* labels, int count, int red) {
 // ---------------------------------------------------------------- layout
 
 void DisplayPane::layoutQueryView() {
-    // Reset: what the query does not show stays hidden.
-    for (QWidget* w : {static_cast<QWidget*>(MSHFlexGrid1), static_cast<QWidget*>(Label1),
-                       static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2)})
-        w->hide();
-    for (int i = 0; i < 3; ++i) {
-        Combo1[i]->hide();
-        Label4[i]->hide();
-    }
+    // What the query does not show stays hidden. Each part is shown or hidden once: hiding a grid
+    // that is shown again at once would lay its header out twice.
     Combo1[0]->clear();
-
     const QString name = currentQueryName();
     const QueryEntry* entry = findQuery(name);
+    const QueryViewLayout* l = entry ? &entry->layout : nullptr;
+    const bool chart = l && l->pickers != AxisPickers::None;
+    Label1->setVisible(l && l->summary);
+    DBGrid1->setVisible(l && l->masterGrid);
+    DBGrid2->setVisible(l && l->resultGrid);
+    MSHFlexGrid1->setVisible(l && l->flexGrid);
+    // The chart bands go with the pickers: a query that offers axes offers the chart too.
+    for (int i = 0; i < 3; ++i) {
+        Combo1[i]->setVisible(chart && i < 2);
+        Label4[i]->setVisible(chart && i < 2);
+    }
     if (entry) {
         if (name == QStringLiteral("货位商品销售汇总")) session_.propertyBar().values().setCurrentRow(0);
-        const QueryViewLayout& l = entry->layout;
-        Label1->setVisible(l.summary);
-        for (int i = 0; i < 3; ++i) Label2[i]->setVisible(l.switches[i]);
-        DBGrid1->setVisible(l.masterGrid);
-        DBGrid2->setVisible(l.resultGrid);
-        MSHFlexGrid1->setVisible(l.flexGrid);
-        // The chart bands go with the pickers: a query that offers axes offers the chart too.
-        const bool chart = l.pickers != AxisPickers::None;
+        for (int i = 0; i < 3; ++i) Label2[i]->setVisible(l->switches[i]);
         for (int b = 1; b < 4; ++b) Band[b]->setVisible(chart);
-        if (chart)
-            for (int i = 0; i < 2; ++i) {
-                Combo1[i]->show();
-                Label4[i]->show();
-            }
-        if (l.pickers == AxisPickers::Retail) {
+        if (l->pickers == AxisPickers::Retail) {
             for (const char* code : kRetailGroupCodes) Combo1[0]->addItem(FieldCaption(QString::fromUtf8(code)));
             Combo1[1]->clear();
             for (const char* code : kRetailSumCodes) Combo1[1]->addItem(FieldCaption(QString::fromUtf8(code)));
-        } else if (l.pickers == AxisPickers::Listed) {
-            for (const QString& code : l.groupCodes) Combo1[0]->addItem(FieldCaption(code));
+        } else if (l->pickers == AxisPickers::Listed) {
+            for (const QString& code : l->groupCodes) Combo1[0]->addItem(FieldCaption(code));
             Combo1[1]->clear();
-            for (const QString& code : l.sumCodes) Combo1[1]->addItem(FieldCaption(code));
+            for (const QString& code : l->sumCodes) Combo1[1]->addItem(FieldCaption(code));
         }
-        if (l.chartRefresh) Combo1_Click(0);
+        if (l->chartRefresh) Combo1_Click(0);
     }
     BianHua_1();
     QPalette p = Label2[0]->palette();
@@ -450,9 +442,9 @@ void DisplayPane::bind(int index, const QString& connection, const QString& reco
     // New rows: no master row's lines are shown yet.
     if (index == 1) DBGrid1->SetTag(QString());
     d->Refresh();
+    // The captioning fits the columns to the rows shown too.
     DbgrideText(*grid(index));
     grid(index)->setHidden(hidden);
-    AutoFitGridColumns(*grid(index));
 }
 
 void DisplayPane::requery(int index) {

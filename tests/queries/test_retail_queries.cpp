@@ -307,6 +307,45 @@ TEST_F(RetailQueryTest, TheValuationVariantsValueALineByTheirOwnRule) {
     EXPECT_EQ(biz::retailValuationOf(QStringLiteral("收款员收款汇总")).missingGoods, MissingGoodsRule::NoCost);
 }
 
+// Reading the goods and units ahead finds what each lookup would have found: the first row of a
+// code (case and trailing blanks not counting), no cost for a goods without record.
+TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
+    goods(QStringLiteral("g1 "), QStringLiteral("个"), 7, 9);  // a later row of G1: not the one found
+    unit(QStringLiteral("G1"), QStringLiteral("箱"), 6, QStringLiteral("6"));
+    data(QStringLiteral("Insert Into Shang1Pin3 (T10,T15,T54) Values ('无编码',1,1)"));
+    const biz::RetailValuationVariant variant{biz::BaseQuantityRule::StoredFactor, biz::LineAmountRule::Computed,
+                                              biz::CostPriceRule::Current, biz::MissingGoodsRule::EmptyCost};
+    const QList<biz::RetailLine> lines{{"G1", "箱", 2, 60, 90, 0}, {"g1", " 箱 ", 1, 5, 100, 0}, {"G2", "瓶", 3, 10, 100, 0},
+                                       {"G9", "个", 5, 1, 100, 5}, {"G2", "盒", 1, 10, 100, 0}};
+    const QString lineCodes = QStringLiteral("Select Distinct T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All");
+    struct Way {
+        const char* what;
+        QString codes;
+        QList<Variant> parameters;
+    } const ways[] = {{"one voucher's codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V1"))}},
+                      {"codes of no goods record", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V3"))}},
+                      {"every line's codes", lineCodes, {}},
+                      {"no codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V7"))}}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        biz::RetailValuation looked(dataDb(), variant);
+        biz::RetailValuation ahead(dataDb(), variant);
+        ahead.prefetch(w.codes, w.parameters);
+        for (const biz::RetailLine& l : lines) {
+            SCOPED_TRACE((l.goods + QLatin1Char('/') + l.unit).toStdString());
+            const biz::LineFigures a = ahead.value(l);
+            const biz::LineFigures b = looked.value(l);
+            EXPECT_DOUBLE_EQ(a.base, b.base);
+            EXPECT_EQ(a.cost, b.cost);
+            EXPECT_EQ(ahead.goods(l.goods).has_value(), looked.goods(l.goods).has_value());
+        }
+    }
+    biz::RetailValuation valuation(dataDb(), variant);
+    valuation.prefetch(lineCodes);
+    EXPECT_EQ(valuation.costPrice(QStringLiteral("G1")), std::optional<double>(2));
+    EXPECT_DOUBLE_EQ(valuation.value({"G1", "箱", 1, 60, 100, 0}).base, 12);
+}
+
 // A sale in a unit whose formula gives a message stops the run, the last result kept, and the
 // message names the goods, the unit and what the formula says.
 TEST_F(RetailQueryTest, AUnitFormulaGivingAMessageStopsTheRunNamingGoodsAndUnit) {
