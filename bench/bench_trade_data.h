@@ -14,6 +14,7 @@
 #include "bench/bench_support.h"
 #include "data/upgrade.h"
 #include "masters/record_lists.h"
+#include "schema/catalogue.h"
 #include "runtime/datetime.h"
 #include "workspace/task_kind_id.h"
 
@@ -214,6 +215,9 @@ inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
     }
     openProgramFolder(folder);
     biz::UpgradeDatabases();
+    // A cached business made before an index joined the catalogue gets it here; the upgrade,
+    // already recorded as done, passes it by.
+    biz::schema::ensureLookupIndexes(*biz::businessDatabase(), biz::schema::businessLookupIndexes());
     biz::appState().userNumber = QStringLiteral("Administrator");
     if (!cached) {
         QElapsedTimer timer;

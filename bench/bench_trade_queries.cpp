@@ -2,7 +2,7 @@
 // result's first screen, one row of a table per query and range (one month, the three years),
 // over 100,000 and 1,000,000 lines of each voucher kind (100,000 goods in 20 places, 500 staff
 // with two years of attendance sheets). Beside each, raw SQLite running the very statements the
-// query gave SQLite (recorded on the layer's connection, then prepared, bound and stepped through
+// query gave SQLite (recorded on the layer's connections, then prepared, bound and stepped through
 // the SQLite API). The stock balance list runs once more over 10,000 goods for its growth.
 //
 // BIZ_TRADE_SIZES (e.g. "100000" or "100000,1000000") chooses the line counts; the generated
@@ -102,11 +102,18 @@ void runOnce(biz::QueriesSession& session) {
     benchmark::DoNotOptimize(session.queryPaneView().summary());
 }
 
-// What the layer ran for the case last measured, for its raw twin.
+// What the layer ran for the case last measured, for its raw twin: on the business and on the
+// station's work database (where the attendance grids are copied for printing).
 StatementLog& lastLog() {
     static StatementLog log;
     return log;
 }
+StatementLog& lastWorkLog() {
+    static StatementLog log;
+    return log;
+}
+
+sqlite3* workConnection() { return biz::requireDatabase(QStringLiteral("Temp.mdb"))->impl()->db; }
 
 // state.range: the case, the range, the lines, the goods.
 void Dao_TradeQuery(benchmark::State& state) {
@@ -117,12 +124,12 @@ void Dao_TradeQuery(benchmark::State& state) {
     biz::OpenQueryTask(session, QString::fromUtf8(c.query));
     setConditions(c, range);
     // The first run warms the caches and is recorded for the raw side.
-    lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); });
+    lastWorkLog().record(workConnection(), [&] { lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); }); });
     for (auto _ : state) runOnce(session);
     auto count = biz::businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As N From ") + dao::SqlName(biz::currentTaskKey()),
                                                         dao::dbOpenSnapshot);
     state.counters["rows"] = count->Value(QStringLiteral("N")).toDouble();
-    state.counters["statements"] = double(lastLog().size());
+    state.counters["statements"] = double(lastLog().size() + lastWorkLog().size());
     const QString summary = session.queryPaneView().summary().simplified();
     state.SetLabel(QStringLiteral("%1 %2 | %3")
                        .arg(QString::fromUtf8(c.query), range == Range::Month ? QStringLiteral("month") : range == Range::Years ? QStringLiteral("years") : QString(),
@@ -132,10 +139,14 @@ void Dao_TradeQuery(benchmark::State& state) {
 
 void Raw_TradeQuery(benchmark::State& state) {
     sqlite3* raw = openRaw(biz::dataFilePath());
+    sqlite3* rawWork = openRaw(QString::fromUtf8(sqlite3_db_filename(workConnection(), "main")));
     if (qEnvironmentVariableIsSet("BIZ_TRADE_PLANS")) lastLog().printScans(raw, kCases[state.range(0)].query);
-    int failed = lastLog().replay(raw);
-    for (auto _ : state) failed = lastLog().replay(raw);
+    const auto replay = [&] { return lastLog().replay(raw) + lastWorkLog().replay(rawWork); };
+    int failed = replay();
+    for (auto _ : state) failed = replay();
     lastLog().forget(raw);
+    lastWorkLog().forget(rawWork);
+    sqlite3_close_v2(rawWork);
     sqlite3_close_v2(raw);
     state.counters["failed"] = failed;
     state.SetLabel(kCases[state.range(0)].query);

@@ -121,6 +121,9 @@ QString SqlLikeText(const QString& text);
 QString SqlDate(double serial);
 // A number as SQL text: "." decimal, no grouping, up to 15 significant digits.
 QString SqlNumber(double value);
+// A text's key under the database's text comparison: two texts compare equal exactly when their
+// keys are equal (letter case and trailing blanks aside), for lookups kept outside the database.
+QString TextKey(const QString& text);
 
 // ---------------------------------------------------------------- schema objects
 class Database;

@@ -455,3 +455,16 @@ Variant convertForField(const Variant& v, const FieldDef& f) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+QString TextKey(const QString& text) {
+    // The collation's own rule: trailing blanks dropped, each character folded as it folds them.
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    QList<uint> folded = text.left(n).toUcs4();
+    for (uint& c : folded) c = detail::fold(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData()), folded.size());
+}
+
+}  // namespace dao

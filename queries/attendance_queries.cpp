@@ -69,8 +69,8 @@ bool isAttendedDay(const QString& cell) {
 
 namespace {
 
-QString dayCell(dao::Recordset& row, int day) {
-    const Variant v = row.Value(QStringLiteral("Day%1").arg(day));
+QString dayCell(const dao::Field& day) {
+    const Variant v = day.Value();
     return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
 }
 
@@ -176,20 +176,36 @@ void runPersonalAttendanceStatistics(QueryRun& run) {
         {pattern("T37"), pattern("T21"), Variant(runtime::Trim(run.conditionValue(QStringLiteral("T214")))),
          Variant(runtime::Trim(run.conditionValue(QStringLiteral("T215"))))});
     bool any = false;
+    // The sheets share their month: its work days are counted for all staff at once, again only
+    // where a sheet writes its year or month otherwise.
+    std::function<int(const QString&)> workDays;
+    QString daysYear, daysMonth;
+    // The columns are found by name once, not for each of the thousands of cells.
+    QList<dao::Field> days;
+    for (int d = 1; d <= 31; ++d) days << sheets->Fields(QStringLiteral("Day%1").arg(d));
+    const dao::Field department = sheets->Fields(QStringLiteral("T21")), staffNumber = sheets->Fields(QStringLiteral("T20")),
+                     staffName = sheets->Fields(QStringLiteral("T37")), sheetYear = sheets->Fields(QStringLiteral("T214")),
+                     sheetMonth = sheets->Fields(QStringLiteral("T215"));
     for (; !sheets->Eof(); sheets->MoveNext()) {
         any = true;
         MarkCounts counts{};
         int attended = 0;
-        for (int d = 1; d <= 31; ++d) {
-            const QString cell = dayCell(*sheets, d);
+        for (const dao::Field& day : days) {
+            const QString cell = dayCell(day);
             if (isAttendedDay(cell)) ++attended;
             countMarks(cell, counts);
         }
-        const QString number = runtime::CStr(sheets->Value(QStringLiteral("T20")));
-        const int required = ScheduledWorkDays(number, runtime::CStr(sheets->Value(QStringLiteral("T214"))),
-                                             runtime::CStr(sheets->Value(QStringLiteral("T215"))));
-        QStringList line{runtime::CStr(sheets->Value(QStringLiteral("T21"))), number,
-                         runtime::CStr(sheets->Value(QStringLiteral("T37"))), QString::number(required), QString::number(attended)};
+        const QString number = runtime::CStr(staffNumber.Value());
+        const QString year = runtime::CStr(sheetYear.Value());
+        const QString month = runtime::CStr(sheetMonth.Value());
+        if (!workDays || year != daysYear || month != daysMonth) {
+            workDays = ScheduledWorkDaysForAll(year, month);
+            daysYear = year;
+            daysMonth = month;
+        }
+        const int required = workDays(number);
+        QStringList line{runtime::CStr(department.Value()), number, runtime::CStr(staffName.Value()), QString::number(required),
+                         QString::number(attended)};
         for (qint64 c : counts) line << QString::number(c);
         grid.addRow(line);
     }

@@ -8,12 +8,29 @@
 
 namespace biz {
 
-int ScheduledWorkDays(const QString& staffNumber, const QString& year, const QString& month) {
+namespace {
+
+const QString kBusiness = QStringLiteral(".\\DataVOV.mdb");
+
+void requireMonth(const QString& year, const QString& month) {
     bool yearOk = false, monthOk = false;
     const int y = runtime::Trim(year).toInt(&yearOk);
     const int m = runtime::Trim(month).toInt(&monthOk);
     if (!yearOk || !monthOk || !QDate(y, m, 1).isValid()) runtime::raise(13);
-    return CountScheduledWorkDays(*requireDatabase(QStringLiteral(".\\DataVOV.mdb")), staffNumber, year, month);
+}
+
+}  // namespace
+
+int ScheduledWorkDays(const QString& staffNumber, const QString& year, const QString& month) {
+    requireMonth(year, month);
+    return CountScheduledWorkDays(*requireDatabase(kBusiness), staffNumber, year, month);
+}
+
+std::function<int(const QString& staffNumber)> ScheduledWorkDaysForAll(const QString& year, const QString& month) {
+    requireMonth(year, month);
+    return [days = CountScheduledWorkDaysForAll(*requireDatabase(kBusiness), year, month)](const QString& staffNumber) {
+        return days.count(staffNumber);
+    };
 }
 
 }  // namespace biz

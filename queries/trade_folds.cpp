@@ -191,7 +191,9 @@ void forEachVoucher(QueryRun& run, const QueryClause& lineClause, const std::fun
             v.lines = int(amountOf(lines->Value(QStringLiteral("Lines"))));
         }
     }
-    auto headers = run.db().OpenRecordset(QStringLiteral("Select * From Pi1Fa2Dan1Ju4 Where Pi1Fa2Dan1Ju4.NoS >= 0 ") + vouchers.text,
+    // In the order the vouchers were written, also where the index by date finds them.
+    auto headers = run.db().OpenRecordset(QStringLiteral("Select * From Pi1Fa2Dan1Ju4 Where Pi1Fa2Dan1Ju4.NoS >= 0 ") + vouchers.text +
+                                              QStringLiteral(" Order By Pi1Fa2Dan1Ju4.rowid"),
                                           dao::dbOpenSnapshot, 0, vouchers.parameters);
     for (; !headers->Eof(); headers->MoveNext()) {
         VoucherFigures v = figures.value(runtime::CStr(headers->Value(QStringLiteral("T111"))));

@@ -200,9 +200,10 @@ void runMasterList(QueryRun& run) {
                                           [&](const QString& code) { return run.conditionValue(code); });
     clause.guardWith(list->guard);
     run.refill([&] {
+        // In the order the documents were written, also where an index by date finds them.
         run.db().Execute(QStringLiteral("Insert Into ") + table(run) + QStringLiteral(" (") + columns + QStringLiteral(")   SELECT ") +
                              columns + QStringLiteral(" FROM ") + dao::SqlName(list->header) + QStringLiteral(" Where NoS >= 0 ") +
-                             clause.text,
+                             clause.text + QStringLiteral(" Order By rowid"),
                          0, clause.parameters);
         if (list->perDocument) list->perDocument(run);
     });

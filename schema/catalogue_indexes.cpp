@@ -37,6 +37,8 @@ std::span<const IndexRow> businessLookupIndexes() {
         // Posted returns and price adjustments are summed by the voucher they came from.
         {"Go4Jin4Tui4Chu1_All", "T102"},
         {"Pi1Fa2Dan1Ju4", "T111"},
+        // The wholesale vouchers of a date range, read by the sales distributions and comparisons.
+        {"Pi1Fa2Dan1Ju4", "T49"},
         {"Pi1Fa2Dan1Ju4_All", "T111"},
         {"Pi1Fa1Tui4Hui2", "T112"},
         {"Pi1Fa1Tui4Hui2_All", "T112"},

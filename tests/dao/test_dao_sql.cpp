@@ -330,6 +330,20 @@ TEST_F(JetSql, SqlHelpersQuoteAndFormat) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select T10 From Goods Where T10 = ") + SqlQuote(nasty)), QStringList{nasty});
 }
 
+TEST_F(JetSql, TextKeysAreEqualExactlyWhenTheDatabaseFindsTheTextsEqual) {
+    using runtime::Variant;
+    const QString texts[] = {QStringLiteral("Apple"), QStringLiteral("APPLE  "), QStringLiteral(" apple"), QStringLiteral("apple\t"),
+                             QStringLiteral(""),      QStringLiteral(" "),       QStringLiteral("Äpfel"), QStringLiteral("äPFEL "),
+                             QStringLiteral("职员1"),  QStringLiteral("职员1 "),   QStringLiteral("ǅ"),     QStringLiteral("ǆ")};
+    for (const QString& a : texts) {
+        db->Execute(QStringLiteral("Update Goods Set T10 = ? Where Index = 'a'"), 0, {Variant(a)});
+        for (const QString& b : texts) {
+            const bool equal = !rowsOf(QStringLiteral("Select Index From Goods Where Index = 'a' And T10 = ") + SqlQuote(b)).isEmpty();
+            EXPECT_EQ(TextKey(a) == TextKey(b), equal) << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST_F(JetSql, SqlNameBracketsANameAndRefusesOneWithAClosingBracket) {
     EXPECT_EQ(SqlName(QStringLiteral("二号 库")), QStringLiteral("[二号 库]"));
     EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From ") + SqlName(QStringLiteral("Goods"))), QStringList{"4"});

@@ -9,6 +9,7 @@
 #include "queries/trade_stock.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "schema/catalogue.h"
 #include "tests/support/fresh_session.h"
 #include "tests/support/task_fixture.h"
 #include "workspace/property_bar.h"
@@ -47,6 +48,8 @@ protected:
     }
 
     void fixture() {
+        // The lookup indexes a start-up gives the business: the queries must list as without them.
+        biz::schema::ensureLookupIndexes(dataDb(), biz::schema::businessLookupIndexes());
         for (const auto& [code, name, unit, cost, upper, lower] :
              QList<std::tuple<const char*, const char*, const char*, double, double, double>>{
                  {"G1", "螺丝", "个", 1, 0, 0},   {"G2", "螺母", "个", 1, 0, 0},   {"G3", "垫片", "件", 8, 0, 0},
@@ -189,6 +192,7 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
     const QHash<QString, QString> early{{QStringLiteral("T187"), dayText(3, 1)}, {QStringLiteral("T188"), dayText(3, 3)}};
     const QHash<QString, QString> february{{QStringLiteral("T187"), dayText(2, 1)}, {QStringLiteral("T188"), dayText(2, 15)}};
     const QHash<QString, QString> april{{QStringLiteral("T187"), dayText(4, 1)}, {QStringLiteral("T188"), dayText(4, 30)}};
+    const QHash<QString, QString> springToApril{{QStringLiteral("T187"), dayText(2, 1)}, {QStringLiteral("T188"), dayText(4, 30)}};
     auto with = [](QHash<QString, QString> base, const char* code, const char* value) {
         base.insert(QString::fromUtf8(code), QString::fromUtf8(value));
         return base;
@@ -207,6 +211,13 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
         {"批发单据明细查询", early, "T111,T54,T95,T76",
          {"PFD1|36|14|8.5", "PFD2|36|14|0", "PFD3|36|14|", "PFD4|0|50|0", "PFD5|36|-6|0"}, QStringLiteral("   ")},
         {"批发单据明细查询", with(early, "T101", "增值税"), "T111", {"PFD1"}, QStringLiteral("   ")},
+        // Vouchers stay in the order they were written, also where the range is found by date.
+        {"批发单据明细查询", springToApril, "T111", {"PFD1", "PFD2", "PFD3", "PFD4", "PFD5", "PFD6", "PFD7", "PFD9", "PFD12", "PFD11"},
+         QStringLiteral("   ")},
+        {"销售价格比较", springToApril, "T24,T211",
+         {"K1|" + dayText(3, 1), "K1|" + dayText(3, 1), "K1|" + dayText(3, 1), "K2|" + dayText(3, 2), "|" + dayText(3, 3),
+          "K3|" + dayText(4, 1), "K4|" + dayText(2, 10), "K4|" + dayText(2, 20), "K4|" + dayText(2, 20)},
+         head("销售价格比较") + "单据数: 9   销售额合计: 364   预期利润合计: 162"},
         {"批发退回单据明细查询", march, "T112,T54", {"PFT1|36", "PFT2|0"},
          head("批发退回单据明细查询") + "单据数: 2   金额合计: 70   成本金额合计: 36"},
         // The rate is signed: a loss gives a negative one.

@@ -401,6 +401,16 @@ TEST_F(StaffLogicTest, ScheduledWorkDaysOfAMonth) {
     // The seeded scheme has no times: no working days.
     addStaff(QStringLiteral("w3"), QStringLiteral("pw"), {{"KQ", "办公室考勤"}});
     EXPECT_EQ(CountScheduledWorkDays(db, QStringLiteral("w3"), QStringLiteral("2004"), QStringLiteral("2")), 0);
+    // The whole month's count at once answers each number as the single count does, the number
+    // matched without regard to case and trailing blanks.
+    for (const auto& [year, month] : {std::pair{"2004", "2"}, std::pair{"2024", "6"}, std::pair{"2024", "13"}}) {
+        const MonthWorkDays all = CountScheduledWorkDaysForAll(db, QString::fromLatin1(year), QString::fromLatin1(month));
+        for (const char* number : {"w1", "W1 ", " w1", "w2", "w3", "nobody", ""})
+            EXPECT_EQ(all.count(QString::fromLatin1(number)),
+                      CountScheduledWorkDays(db, QString::fromLatin1(number), QString::fromLatin1(year), QString::fromLatin1(month)))
+                << number << " " << year << "-" << month;
+    }
+    EXPECT_EQ(CountScheduledWorkDaysForAll(db, QStringLiteral("2004"), QStringLiteral("2")).count(QStringLiteral("W1")), 20);
 }
 
 TEST_F(StaffLogicTest, RenameRefusesOrCarriesTheNumberAlong) {
