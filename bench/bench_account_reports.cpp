@@ -881,7 +881,7 @@ void Raw_BusinessOverview(benchmark::State& state, int rows) {
 }
 
 // The stock structure: every goods item with its stock, its share, its open amounts and its sales
-// rate, the sums per code from two grouped statements, each row written.
+// rate, the sums per code from one grouped statement, each row written.
 void Raw_StockStructure(benchmark::State& state, Period period, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const double from = range(period).first;
@@ -899,16 +899,14 @@ void Raw_StockStructure(benchmark::State& state, Period period, int rows) {
                 total += stock.of(goods.text(0)) * goods.number(1);
                 if (!prices.contains(goods.text(0))) prices.insert(goods.text(0), goods.number(1));
             }
-            const auto perCode = [&](const QString& sql) {
-                QHash<QString, double> sums;
-                Statement st(raw, sql + QStringLiteral(" AND T49 >= ? GROUP BY T5"));
-                st << from;
-                while (st.row()) sums.insert(foldedKey(st.text(0)), st.number(1));
-                return sums;
-            };
-            const auto opens = perCode(QStringLiteral("SELECT T5, Sum(T118 - T119) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL"));
-            const auto solds = perCode(QStringLiteral("SELECT T5, Sum(T99) FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL AND "
-                                                      "(T123 = '批发制单' OR T123 = '柜台零售')"));
+            QHash<QString, double> opens, solds;
+            Statement perCode(raw, QStringLiteral("SELECT T5, Sum(T118 - T119), Sum(jet_iif(T123 = '批发制单' OR T123 = '柜台零售', T99, NULL)) "
+                                                  "FROM Jie2Suan4_Menu WHERE T5 IS NOT NULL AND T49 >= ? GROUP BY +T5"));
+            perCode << from;
+            while (perCode.row()) {
+                opens.insert(foldedKey(perCode.text(0)), perCode.number(1));
+                if (!perCode.isNull(2)) solds.insert(foldedKey(perCode.text(0)), perCode.number(2));
+            }
             Statement result(raw, QStringLiteral("SELECT T5, T10 FROM Shang1Pin3 WHERE NoS >= 0"));
             Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T55,T56,T258,T279,T282,T280,T283,T284) "
                                                  "VALUES (?,?,?,?,?,?,?,?,?,?)"));

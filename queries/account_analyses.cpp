@@ -432,18 +432,24 @@ void StockStructureAnalysis(QueryRun& run) {
             total += stock.of(runtime::CStr(code)) * price;
             if (!prices.contains(runtime::CStr(code))) prices.insert(runtime::CStr(code), price);
         }
-        // The open amounts and the quantities sold of every goods code in two grouped statements,
-        // keyed as the database compares codes.
-        const auto perCode = [&](const QString& sql) {
-            QHash<QString, Variant> sums;
-            auto rs = db.OpenRecordset(sql + clause.text + QStringLiteral(" Group By T5"), dao::dbOpenForwardOnly, 0, clause.parameters);
-            for (; !rs->Eof(); rs->MoveNext()) sums.insert(docdb::textKey(runtime::CStr(rs->Value(QStringLiteral("G")))), rs->Value(QStringLiteral("S")));
-            return sums;
-        };
-        const QHash<QString, Variant> opens =
-            perCode(QStringLiteral("Select T5 As G, Sum(T118 - T119) As S From Jie2Suan4_Menu Where T5 Is Not Null"));
-        const QHash<QString, Variant> solds = perCode(QStringLiteral(
-            "Select T5 As G, Sum(T99) As S From Jie2Suan4_Menu Where T5 Is Not Null And (T123 = '批发制单' Or T123 = '柜台零售')"));
+        // The open amounts and the quantities sold of every goods code in one grouped statement
+        // over the period's journal rows, keyed as the database compares codes. Grouped by the
+        // code as an expression: the rows are taken by their dates, not by walking the whole
+        // journal in code order.
+        QHash<QString, Variant> opens, solds;
+        {
+            auto rs = db.OpenRecordset(QStringLiteral("Select T5 As G, Sum(T118 - T119) As S, "
+                                                      "Sum(IIf(T123 = '批发制单' Or T123 = '柜台零售', T99, Null)) As Q "
+                                                      "From Jie2Suan4_Menu Where T5 Is Not Null") +
+                                           clause.text + QStringLiteral(" Group By +T5"),
+                                       dao::dbOpenForwardOnly, 0, clause.parameters);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString key = docdb::textKey(runtime::CStr(rs->Value(QStringLiteral("G"))));
+                opens.insert(key, rs->Value(QStringLiteral("S")));
+                const Variant sold = rs->Value(QStringLiteral("Q"));
+                if (!sold.isNull()) solds.insert(key, sold);
+            }
+        }
         // Each goods row written whole, with the figures it has; the others stay empty.
         const QStringList columns = {QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T55"),  QStringLiteral("T56"),
                                      QStringLiteral("T258"), QStringLiteral("T279"), QStringLiteral("T282"), QStringLiteral("T280"),

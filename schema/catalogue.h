@@ -86,10 +86,12 @@ void appendField(dao::Database& db, const FieldRow& row);
 // A column the program looks rows up by: goods codes, names and barcodes, the document numbers
 // of header and line tables, the keys of the settings tables. With `then`, the rows are looked up
 // by both columns (a goods item's unit by code and name): one index over the two serves both.
+// With `last` too, the three columns in that order (rows taken by one value, grouped by the others).
 struct IndexRow {
     const char* table;
     const char* field;
     const char* then = nullptr;
+    const char* last = nullptr;
 };
 // The lookup columns of the business database and of the settings database (SysNC.mdb).
 std::span<const IndexRow> businessLookupIndexes();

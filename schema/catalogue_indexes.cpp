@@ -17,11 +17,16 @@ std::span<const IndexRow> businessLookupIndexes() {
         {"Gui4Tai2Ling2Shou4Dan1Ju4", "T49"},
         {"Gui4Tai2Ling2Shou4Dan1Ju4_All", "T5"},
         {"NowCommodity", "T47", "T5"},
+        // The snapshots of a period's days, read whole by the reports that cost its journal rows.
+        {"NowCommodity", "T49"},
         // The settlement journal, read by voucher, goods, dealer and day.
         {"Jie2Suan4_Menu", "T47"},
         {"Jie2Suan4_Menu", "T5"},
-        {"Jie2Suan4_Menu", "T24"},
+        // By dealer code and name: the dealers of the journal are read from this index alone.
+        {"Jie2Suan4_Menu", "T24", "T31"},
         {"Jie2Suan4_Menu", "T49"},
+        // One side's rows summed per dealer come in dealer order, without sorting the journal.
+        {"Jie2Suan4_Menu", "T86", "T24", "T31"},
         // The goods ledger page starts from the lines of one goods item in each kind's documents.
         {"Go4Jin4Dan1Ju4_All", "T5"},
         {"Go4Jin4Tui4Chu1_All", "T5"},
@@ -101,6 +106,7 @@ void ensureLookupIndexes(dao::Database& db, std::span<const IndexRow> rows) {
         const QString table = QString::fromUtf8(row.table);
         QStringList fields{QString::fromUtf8(row.field)};
         if (row.then) fields << QString::fromUtf8(row.then);
+        if (row.last) fields << QString::fromUtf8(row.last);
         if (!defs.Exists(table)) continue;
         const dao::TableDef def = defs.Item(table);
         if (!std::all_of(fields.begin(), fields.end(), [&](const QString& f) { return def.HasField(f); })) continue;

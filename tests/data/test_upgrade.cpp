@@ -151,7 +151,7 @@ TEST_F(Upgrade, OlderDatabasesGetTheirLookupIndexesOnce) {
     for (const char* index : {"Shang1Pin3.T5", "Go4Jin4Dan1Ju4_All.T102", "Gui4Tai2Ling2Shou4Dan1Ju4.T49",
                               "Gui4Tai2Ling2Shou4Dan1Ju4_All.T47", "Gui4Tai2Ling2Shou4Dan1Ju4_All.T5", "Pi1Fa2Dan1Ju4_All.T5",
                               "Ji4Liang2Gui1Ge2.T5+T17", "NowCommodity.T47+T5", "Jie2Suan4_Menu.T47", "Jie2Suan4_Menu.T5",
-                              "Jie2Suan4_Menu.T24", "Jie2Suan4_Menu.T49"})
+                              "Jie2Suan4_Menu.T24+T31", "Jie2Suan4_Menu.T49", "Jie2Suan4_Menu.T86+T24+T31", "NowCommodity.T49"})
         EXPECT_TRUE(created.contains(QStringLiteral("MSysIndex:") + QString::fromUtf8(index))) << index;
     lookupIndexes(sysDb().Name(), true);
     data(QStringLiteral("Insert Into Huo4Wei4 (NOS,INDEX,T22) Values(1,'ID1','一号库')"));

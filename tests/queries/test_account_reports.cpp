@@ -238,11 +238,11 @@ TEST_F(AccountReportsTest, EachReportGivesItsRowsAndSummaryForItsConditions) {
         {"同期比较", {{"T267", "交易商"}}, "T24,T291,T293,T294", "T24",
          "C1|234|234|<Null>; C2|100|100|<Null>; S1|<Null>|<Null>|<Null>; S2|<Null>|<Null>|<Null>; 柜台零售没有交易商信息|15|15|<Null>",
          nullptr},
-        // Stock per place over four places; sold per day since the start, both ends counted, for
-        // the figure and the rate alike.
-        {"库存结构分析", {}, "T5,T55,T280,T282,T283,T284", "T5", "G1|5|1.25|4|0.3125|73; G2|1|0.25|0|0|0; G3|0|0|0|0|0",
+        // Stock per place over four places; the open amounts of the period with the stock value;
+        // sold per day since the start, both ends counted, for the figure and the rate alike.
+        {"库存结构分析", {}, "T5,T55,T279,T280,T282,T283,T284", "T5", "G1|5|415.5|1.25|4|0.3125|73; G2|1|30|0.25|0|0|0; G3|0|0|0|0|0|0",
          nullptr},
-        {"库存结构分析", {{"T187", "yesterday"}}, "T5,T282,T283,T284", "T5", "G1|2|0.625|146; G2|0|0|0; G3|0|0|0", nullptr},
+        {"库存结构分析", {{"T187", "yesterday"}}, "T5,T279,T282,T283,T284", "T5", "G1|375.5|2|0.625|146; G2|30|0|0|0; G3|0|0|0|0", nullptr},
         // The counter-retail rows have no department: their row still finds them.
         {"同期比较", {{"T267", "部门"}, {"T134", "预期利润"}}, "T21,T291,T294", "T21", "<Null>|5|0; 一部|117|0", nullptr},
     };
