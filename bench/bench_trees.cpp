@@ -88,6 +88,9 @@ biz::TreePane& pane() {
     static biz::TreePane* p = [] {
         auto* made = new biz::TreePane(session());
         made->resize(300, 600);
+        // Shown, so that the repaint paints: a hidden view lays out and paints nothing.
+        made->show();
+        benchsupport::settle();
         return made;
     }();
     return *p;

@@ -137,6 +137,18 @@ void TreeModel::clear() {
     Q_EMIT selectedChanged(-1);
 }
 
+// The buffer of the tree before last, for the next load to read into without growing it anew.
+std::vector<char16_t> TreeModel::takeSpareTexts() {
+    std::vector<char16_t> texts = std::move(spareTexts_);
+    texts.clear();
+    return texts;
+}
+
+void TreeModel::keepTexts(std::vector<char16_t>& texts) {
+    std::swap(texts_, texts);
+    spareTexts_ = std::move(texts);
+}
+
 int TreeModel::keep(QStringView text) {
     const int at = int(texts_.size());
     appendText(texts_, text);
@@ -234,7 +246,7 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
         bool top;
     };
     std::vector<Row> rows;
-    std::vector<char16_t> texts;
+    std::vector<char16_t> texts = takeSpareTexts();
     appendText(texts, kTopTag);
     appendText(texts, kChildTag);
     {
@@ -284,7 +296,7 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
         if (!rows[i].top && isTopNumber(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
     std::sort(childRows.begin(), childRows.end());
     beginLoad(KindTree::GoodsClasses);
-    texts_ = std::move(texts);
+    keepTexts(texts);
     nodes_.reserve(size_t(topRows.size() + childRows.size()));
     const int topTagLength = int(kTopTag.size());
     const int childTag = topTagLength;
@@ -312,9 +324,11 @@ void TreeModel::loadAccounts(dao::Database& db) {
         int text;
         int numberLength;
         int textLength;
+        int firstChild = 0;  // the run of byParent that names this row's NoS
+        int endChild = 0;
     };
     std::vector<Row> rows;
-    std::vector<char16_t> texts;
+    std::vector<char16_t> texts = takeSpareTexts();
     // (the NoS a row's parent reference names, the row), sorted: the rows under each parent are
     // a run of it, in table order.
     std::vector<std::pair<qint64, int>> byParent;
@@ -335,18 +349,34 @@ void TreeModel::loadAccounts(dao::Database& db) {
         }
     }
     std::sort(byParent.begin(), byParent.end());
-    const auto childRows = [&](qint64 nos) {
-        return std::equal_range(byParent.begin(), byParent.end(), std::pair<qint64, int>(nos, 0),
-                                [](const auto& a, const auto& b) { return a.first < b.first; });
-    };
-    const bool repeats = [&] {
-        std::vector<qint64> numbers;
-        numbers.reserve(rows.size());
-        for (const Row& r : rows) numbers.push_back(r.nos);
-        return numbersRepeat(std::move(numbers));
-    }();
+    // Each row's run of byParent, found in one walk over the rows in NoS order beside it (rows of
+    // one NoS share a run); and whether a NoS repeats or is the 0 that top rows name.
+    bool repeats = false;
+    {
+        std::vector<std::pair<qint64, int>> byNoS;
+        byNoS.reserve(rows.size());
+        for (int i = 0; i < int(rows.size()); ++i) byNoS.emplace_back(rows[size_t(i)].nos, i);
+        if (!std::is_sorted(byNoS.begin(), byNoS.end())) std::sort(byNoS.begin(), byNoS.end());
+        size_t at = 0;
+        for (size_t k = 0; k < byNoS.size(); ++k) {
+            const qint64 nos = byNoS[k].first;
+            Row& r = rows[size_t(byNoS[k].second)];
+            if (k > 0 && byNoS[k - 1].first == nos) {
+                repeats = true;
+                const Row& same = rows[size_t(byNoS[k - 1].second)];
+                r.firstChild = same.firstChild;
+                r.endChild = same.endChild;
+                continue;
+            }
+            repeats = repeats || nos == 0;
+            while (at < byParent.size() && byParent[at].first < nos) ++at;
+            r.firstChild = int(at);
+            while (at < byParent.size() && byParent[at].first == nos) ++at;
+            r.endChild = int(at);
+        }
+    }
     beginLoad(KindTree::Accounts);
-    texts_ = std::move(texts);
+    keepTexts(texts);
     nodes_.reserve(rows.size());
     // Depth first, a sub-tree complete before its next sibling, as node numbers count them. Each
     // row has one parent reference, so while every NoS is its row's own no row is reached twice
@@ -356,12 +386,16 @@ void TreeModel::loadAccounts(dao::Database& db) {
         int parent;
     };
     std::vector<Step> stack;
-    const auto push = [&](qint64 nos, int parent) {
-        const auto [first, last] = childRows(nos);
-        for (auto it = last; it != first;) stack.push_back({(--it)->second, parent});
+    const auto push = [&](int first, int end, int parent) {
+        for (int i = end; i != first;) stack.push_back({byParent[size_t(--i)].second, parent});
     };
     QSet<qint64> added;
-    push(0, -1);  // the top accounts: Index_ID "0"
+    {
+        // The top accounts: Index_ID "0".
+        const auto [first, last] = std::equal_range(byParent.begin(), byParent.end(), std::pair<qint64, int>(0, 0),
+                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        push(int(first - byParent.begin()), int(last - byParent.begin()), -1);
+    }
     while (!stack.empty()) {
         const Step s = stack.back();
         stack.pop_back();
@@ -369,7 +403,7 @@ void TreeModel::loadAccounts(dao::Database& db) {
         if (repeats && !take(added, r.nos)) continue;
         // The tag is the account number, the text's beginning.
         const int n = append(r.nos, r.text, r.textLength, r.text, r.numberLength, s.parent);
-        push(r.nos, n);
+        push(r.firstChild, r.endChild, n);
     }
     endLoad();
 }

@@ -151,6 +151,8 @@ private:
     };
     QStringView span(int offset, int length) const { return QStringView(texts_.data() + offset, length); }
     int keep(QStringView text);
+    std::vector<char16_t> takeSpareTexts();
+    void keepTexts(std::vector<char16_t>& texts);
     void beginLoad(KindTree content);
     int append(qint64 nos, int text, int textLength, int tag, int tagLength, int parent);
     int append(qint64 nos, const QString& text, const QString& tag, int parent);
@@ -164,6 +166,7 @@ private:
     KindTree content_ = KindTree::None;
     std::vector<Slot> nodes_;
     std::vector<char16_t> texts_;
+    std::vector<char16_t> spareTexts_;
     std::vector<int> childList_;
     std::vector<int> tops_;  // sorted by text
     // (NoS, node), sorted by NoS; one node for each NoS, the one added last.
