@@ -238,14 +238,9 @@ void TreeModel::renumber(std::span<const int> siblings) {
 }
 
 void TreeModel::loadGoodsClasses(dao::Database& db) {
-    struct Row {
-        qint64 nos;
-        qint64 parent;
-        int text;
-        int textLength;
-        bool top;
-    };
-    std::vector<Row> rows;
+    using Row = LoadRow;
+    std::vector<Row>& rows = loadRows_;
+    rows.clear();
     std::vector<char16_t> texts = takeSpareTexts();
     appendText(texts, kTopTag);
     appendText(texts, kChildTag);
@@ -291,7 +286,8 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
     const auto isTopNumber = [&](qint64 nos) { return std::binary_search(topNumbers.begin(), topNumbers.end(), nos); };
     // (parent NoS, row) of the sub-classes, sorted: each top class's rows are a run of it, in
     // table order.
-    std::vector<std::pair<qint64, int>> childRows;
+    std::vector<std::pair<qint64, int>>& childRows = loadPairs_;
+    childRows.clear();
     for (int i = 0; i < count; ++i)
         if (!rows[i].top && isTopNumber(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
     std::sort(childRows.begin(), childRows.end());
@@ -319,19 +315,14 @@ void TreeModel::loadGoodsClasses(dao::Database& db) {
 }
 
 void TreeModel::loadAccounts(dao::Database& db) {
-    struct Row {
-        qint64 nos;
-        int text;
-        int numberLength;
-        int textLength;
-        int firstChild = 0;  // the run of byParent that names this row's NoS
-        int endChild = 0;
-    };
-    std::vector<Row> rows;
+    using Row = LoadRow;
+    std::vector<Row>& rows = loadRows_;
+    rows.clear();
     std::vector<char16_t> texts = takeSpareTexts();
     // (the NoS a row's parent reference names, the row), sorted: the rows under each parent are
     // a run of it, in table order.
-    std::vector<std::pair<qint64, int>> byParent;
+    std::vector<std::pair<qint64, int>>& byParent = loadPairs_;
+    byParent.clear();
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -353,8 +344,8 @@ void TreeModel::loadAccounts(dao::Database& db) {
     // one NoS share a run); and whether a NoS repeats or is the 0 that top rows name.
     bool repeats = false;
     {
-        std::vector<std::pair<qint64, int>> byNoS;
-        byNoS.reserve(rows.size());
+        std::vector<std::pair<qint64, int>>& byNoS = loadOrder_;
+        byNoS.clear();
         for (int i = 0; i < int(rows.size()); ++i) byNoS.emplace_back(rows[size_t(i)].nos, i);
         if (!std::is_sorted(byNoS.begin(), byNoS.end())) std::sort(byNoS.begin(), byNoS.end());
         size_t at = 0;

@@ -149,6 +149,17 @@ private:
         bool fetched = false;
         bool alive = true;
     };
+    // A row of the table read, until its node is made.
+    struct LoadRow {
+        qint64 nos = 0;
+        qint64 parent = -1;  // a class's Index_ID
+        int text = 0;        // offset and length of its node text in the buffer read into
+        int textLength = 0;
+        int numberLength = 0;  // an account's number, the text's beginning
+        int firstChild = 0;    // an account's children: its run of the references sorted
+        int endChild = 0;
+        bool top = false;  // a class coded as a top class
+    };
     QStringView span(int offset, int length) const { return QStringView(texts_.data() + offset, length); }
     int keep(QStringView text);
     std::vector<char16_t> takeSpareTexts();
@@ -167,6 +178,10 @@ private:
     std::vector<Slot> nodes_;
     std::vector<char16_t> texts_;
     std::vector<char16_t> spareTexts_;
+    // What a load works in, kept so that the next load finds it grown already.
+    std::vector<LoadRow> loadRows_;
+    std::vector<std::pair<qint64, int>> loadPairs_;
+    std::vector<std::pair<qint64, int>> loadOrder_;
     std::vector<int> childList_;
     std::vector<int> tops_;  // sorted by text
     // (NoS, node), sorted by NoS; one node for each NoS, the one added last.
