@@ -88,6 +88,9 @@ biz::TreePane& pane() {
     static biz::TreePane* p = [] {
         auto* made = new biz::TreePane(session());
         made->resize(300, 600);
+        // Shown, so that the repaint paints: a hidden view lays out and paints nothing.
+        made->show();
+        benchsupport::settle();
         return made;
     }();
     return *p;
@@ -189,6 +192,16 @@ public:
             if (m.size() >= 2 && m.begin()->second > 0)
                 std::printf("%-36s %5ld/%-6ld %6.2f\n", name.c_str(), m.rbegin()->first, m.begin()->first,
                             m.rbegin()->second / m.begin()->second);
+        // The paired table above pairs runs by name alone, the sizes mixed: here each size apart.
+        std::printf("\n%-36s %12s\n", "layer / SQLite at each size", "medians");
+        for (const auto& [name, m] : medians_) {
+            if (name.rfind("Dao_", 0) != 0) continue;
+            const auto raw = medians_.find("Raw_" + name.substr(4));
+            if (raw == medians_.end()) continue;
+            for (const auto& [size, t] : m)
+                if (const auto it = raw->second.find(size); it != raw->second.end() && it->second > 0)
+                    std::printf("%-36s %12ld %6.2f\n", name.substr(4).c_str(), size, t / it->second);
+        }
         std::fflush(stdout);
     }
 

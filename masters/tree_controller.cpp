@@ -58,7 +58,7 @@ KindTree TreeController::kindTree() const { return taskKind(session_.currentTask
 
 qint64 TreeController::selectedNoS() const {
     const int n = model_.selected();
-    return model_.isNode(n) ? model_.node(n).nos : 0;
+    return model_.isNode(n) ? model_.nodeNoS(n) : 0;
 }
 
 void TreeController::loadGoodsClassTree() { model_.loadGoodsClasses(db()); }
@@ -74,7 +74,7 @@ void TreeController::reload() {
 void TreeController::XiuGai_Lei(const QString& action, const QString& key, QString& code, QString& name) {
     const QString a = action.toUpper();
     if (a == QLatin1String("S")) {
-        if (model_.selected() >= 0 && model_.node(model_.selected()).nos == keyNumber(key)) deleteClass();
+        if (model_.selected() >= 0 && model_.nodeNoS(model_.selected()) == keyNumber(key)) deleteClass();
         return;
     }
     GoodsClassRecords records(db(), *this);
@@ -121,10 +121,10 @@ void TreeController::pick() {
 
 void TreeController::goodsPick() {
     const int n = model_.selected();
-    if (!holdsGoods() || n < 0 || model_.node(n).tag != kChildTag) return;
+    if (!holdsGoods() || n < 0 || model_.nodeTag(n) != kChildTag) return;
     GoodsClassRecords records(db(), *this);
-    const auto parent = records.read(model_.node(model_.node(n).parent).nos);
-    const auto child = records.read(model_.node(n).nos);
+    const auto parent = records.read(model_.nodeNoS(model_.nodeParent(n)));
+    const auto child = records.read(model_.nodeNoS(n));
     if (!parent || !child) {
         reload();
         return;
@@ -207,14 +207,14 @@ void TreeController::collapsed(int node) {
     model_.setOpen(node, false);
     if (kindTree() != KindTree::GoodsClasses || !holdsGoods()) return;
     for (int n : model_.nodesInOrder())
-        if (model_.node(n).parent >= 0) model_.setOpen(n, false);
+        if (model_.nodeParent(n) >= 0) model_.setOpen(n, false);
 }
 
 void TreeController::drop(int target) {
     const int dragged = model_.selected();
     if (!holdsAccounts() || !model_.isNode(target) || dragged < 0) return;
-    const qint64 moved = model_.node(dragged).nos;
-    const qint64 onto = model_.node(target).nos;
+    const qint64 moved = model_.nodeNoS(dragged);
+    const qint64 onto = model_.nodeNoS(target);
     bool refused = false;
     runDatabaseStep(QStringLiteral("Form6.tvwDB_OLEDragDrop   "), [&] {
         refused = false;
@@ -287,12 +287,12 @@ void TreeController::addParentClass() {
 void TreeController::addChildClass() {
     const int parent = model_.selected();
     if (parent < 0) return;
-    if (model_.node(parent).tag != kTopTag) {
+    if (model_.nodeTag(parent) != kTopTag) {
         beep();
         setMessage(QStringLiteral("错误！在子类下不予许加入类。"));
         return;
     }
-    const qint64 parentNoS = model_.node(parent).nos;
+    const qint64 parentNoS = model_.nodeNoS(parent);
     GoodsClassRecords records(db(), *this);
     qint64 nos = 0;
     runDatabaseStep(kClassTag, [&] {
@@ -557,13 +557,13 @@ LabelEditResult TreeController::finishLabelEdit(int node, const QString& typed) 
     } else if (accountMode && holdsAccounts()) {
         return finishAccountEdit(node, text);
     }
-    result.shown = model_.node(node).text;
+    result.shown = model_.nodeText(node).toString();
     return result;
 }
 
 LabelEditResult TreeController::finishClassEdit(int node, const QString& text) {
     LabelEditResult result;
-    const qint64 nos = model_.node(node).nos;
+    const qint64 nos = model_.nodeNoS(node);
     GoodsClassRecords records(db(), *this);
     bool gone = false;
     runDatabaseStep(kClassTag, [&] {
@@ -596,13 +596,13 @@ LabelEditResult TreeController::finishClassEdit(int node, const QString& text) {
         reload();
         return {true, QString()};
     }
-    if (result.cancel) result.shown = model_.node(node).text;
+    if (result.cancel) result.shown = model_.nodeText(node).toString();
     else model_.setText(node, result.shown);
     return result;
 }
 
 bool TreeController::showAccountRow(int node) {
-    const auto row = readAccount(model_.node(node).nos);
+    const auto row = readAccount(model_.nodeNoS(node));
     if (!row) return false;
     model_.setText(node, accountNodeText(row->number, row->name));
     model_.setTag(node, row->number);
@@ -613,7 +613,7 @@ LabelEditResult TreeController::finishAccountEdit(int node, const QString& text)
     const bool numberEdit = editMode_ == AccountNumberEdit;
     const QString value = runtime::Trim(text);
     const QString field = numberEdit ? QStringLiteral("[Index]") : QStringLiteral("Name");
-    const qint64 nos = model_.node(node).nos;
+    const qint64 nos = model_.nodeNoS(node);
     LabelEditResult result;
     bool gone = false;
     runDatabaseStep(QStringLiteral("Form6.tvwDB_AfterLabelEdit   "), [&] {
@@ -639,7 +639,7 @@ LabelEditResult TreeController::finishAccountEdit(int node, const QString& text)
         reload();
         return {true, QString()};
     }
-    result.shown = model_.node(node).text;
+    result.shown = model_.nodeText(node).toString();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/functions.h"
 
 #include <QMimeData>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -16,13 +17,13 @@ const QString kTopTag = QStringLiteral("Publisher");
 const QString kChildTag = QStringLiteral("Authors");
 const QString kMime = QStringLiteral("application/x-tradedesk-tree-node");
 
-bool textBefore(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+bool textBefore(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
 // A parent reference names the row whose NoS, written out, it equals as the database compares
 // texts (without regard to case and trailing blanks): a decimal number without leading zeros.
 // kNoNumber when it names none.
 constexpr qint64 kNoNumber = std::numeric_limits<qint64>::min();
-qint64 referencedNumber(const QString& reference) {
+qint64 referencedNumber(QStringView reference) {
     qsizetype end = reference.size();
     while (end > 0 && reference[end - 1] == QLatin1Char(' ')) --end;
     const bool negative = end > 0 && reference[0] == QLatin1Char('-');
@@ -37,17 +38,37 @@ qint64 referencedNumber(const QString& reference) {
     }
     return negative ? -n : n;
 }
-
-
-// The rows of a table read once from first to last, counted before they are read, so that what
-// holds them is sized once.
-size_t rowsToRead(dao::Recordset& rs) { return size_t(std::max(rs.CountRows(-1, nullptr), 0L)); }
+qint64 referencedNumber(const runtime::Variant& reference) {
+    return reference.isString() ? referencedNumber(QStringView(reference.rawString())) : referencedNumber(QStringView(textOf(reference)));
+}
 
 // The text without its leading and trailing blanks (U+0020 only, as runtime::Trim), uncopied.
 QStringView blankTrimmed(QStringView text) {
     while (!text.isEmpty() && text.front() == QLatin1Char(' ')) text = text.mid(1);
     while (!text.isEmpty() && text.back() == QLatin1Char(' ')) text.chop(1);
     return text;
+}
+
+void appendText(std::vector<char16_t>& to, QStringView text) { to.insert(to.end(), text.utf16(), text.utf16() + text.size()); }
+// A field's value as the tree shows it: Null and Empty as nothing.
+void appendValue(std::vector<char16_t>& to, const runtime::Variant& v) {
+    if (v.isString()) appendText(to, v.rawString());
+    else appendText(to, textOf(v));
+}
+
+// Whether a walk over these NoS values needs to look out for one already taken: when two rows
+// share one, or a row's NoS is the 0 that top rows name as their parent.
+// Whether `nos` enters `taken` now (false: it was there).
+bool take(QSet<qint64>& taken, qint64 nos) {
+    if (taken.contains(nos)) return false;
+    taken.insert(nos);
+    return true;
+}
+
+bool numbersRepeat(std::vector<qint64> numbers) {
+    if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end() ||
+           std::binary_search(numbers.begin(), numbers.end(), qint64(0));
 }
 
 }  // namespace
@@ -76,10 +97,33 @@ qint64 keyNumber(const QString& key) {
 
 TreeModel::TreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
+TreeNode TreeModel::node(int n) const {
+    const Slot& s = nodes_[n];
+    TreeNode node;
+    node.nos = s.nos;
+    node.text = nodeText(n).toString();
+    node.tag = nodeTag(n).toString();
+    node.parent = s.parent;
+    for (int c : nodeChildren(n)) node.children << c;
+    node.row = s.row;
+    node.open = s.open;
+    node.fetched = s.fetched;
+    node.alive = s.alive;
+    return node;
+}
+
+int TreeModel::findKey(const QString& key) const {
+    const qint64 nos = keyNumber(key);
+    const auto at = std::lower_bound(byNoS_.begin(), byNoS_.end(), std::pair<qint64, int>(nos, std::numeric_limits<int>::min()));
+    return at != byNoS_.end() && at->first == nos ? at->second : -1;
+}
+
 void TreeModel::beginLoad(KindTree content) {
     beginResetModel();
     content_ = content;
     nodes_.clear();
+    texts_.clear();
+    childList_.clear();
     tops_.clear();
     byNoS_.clear();
     alive_ = 0;
@@ -93,147 +137,266 @@ void TreeModel::clear() {
     Q_EMIT selectedChanged(-1);
 }
 
-int TreeModel::append(qint64 nos, const QString& text, const QString& tag, int parent) {
-    TreeNode n;
-    n.nos = nos;
-    n.text = text;
-    n.tag = tag;
-    n.parent = parent;
-    const int number = int(nodes_.size());
-    nodes_.push_back(std::move(n));
-    byNoS_.insert(nos, number);
+// The buffer of the tree before last, for the next load to read into without growing it anew.
+std::vector<char16_t> TreeModel::takeSpareTexts() {
+    std::vector<char16_t> texts = std::move(spareTexts_);
+    texts.clear();
+    return texts;
+}
+
+void TreeModel::keepTexts(std::vector<char16_t>& texts) {
+    std::swap(texts_, texts);
+    spareTexts_ = std::move(texts);
+}
+
+int TreeModel::keep(QStringView text) {
+    const int at = int(texts_.size());
+    appendText(texts_, text);
+    return at;
+}
+
+int TreeModel::append(qint64 nos, int text, int textLength, int tag, int tagLength, int parent) {
+    Slot s;
+    s.nos = nos;
+    s.text = text;
+    s.textLength = textLength;
+    s.tag = tag;
+    s.tagLength = tagLength;
+    s.parent = parent;
+    nodes_.push_back(s);
     ++alive_;
-    return number;
+    return int(nodes_.size()) - 1;
 }
 
-void TreeModel::placeTop(int n) {
-    const auto at = std::upper_bound(tops_.begin(), tops_.end(), n,
-                                     [this](int a, int b) { return textBefore(nodes_[a].text, nodes_[b].text); });
-    tops_.insert(at, n);
+int TreeModel::append(qint64 nos, const QString& text, const QString& tag, int parent) {
+    const int textAt = keep(text);
+    const int tagAt = keep(tag);
+    const int n = append(nos, textAt, int(text.size()), tagAt, int(tag.size()), parent);
+    indexKey(n);
+    return n;
 }
 
-void TreeModel::renumber(const QList<int>& siblings) {
-    for (int i = 0; i < siblings.size(); ++i) nodes_[siblings[i]].row = i;
+void TreeModel::indexKey(int n) {
+    const qint64 nos = nodes_[n].nos;
+    const auto at = std::lower_bound(byNoS_.begin(), byNoS_.end(), std::pair<qint64, int>(nos, std::numeric_limits<int>::min()));
+    if (at != byNoS_.end() && at->first == nos) at->second = n;
+    else byNoS_.insert(at, {nos, n});
 }
 
-void TreeModel::loadGoodsClasses(dao::Database& db) {
-    struct Row {
-        qint64 nos;
-        QString code;
-        QString name;
-        qint64 parent;
-    };
-    std::vector<Row> rows;
-    {
-        auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
-                                   dao::dbOpenForwardOnly);
-        rows.reserve(rowsToRead(*rs));
-        // The fields by their place in the select list: NoS, Index, Name, Index_ID.
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const runtime::Variant parent = rs->Fields(3).Value();
-            rows.push_back({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value()),
-                            parent.isNull() ? -1 : qint64(parent.toDouble())});
-        }
+void TreeModel::appendChild(int parent, int n) {
+    Slot& p = nodes_[parent];
+    // The children are a run of childList_: one that does not end it moves to its end first.
+    if (p.firstChild + p.childCount != int(childList_.size()) || p.childCount == 0) {
+        const int first = int(childList_.size());
+        childList_.reserve(childList_.size() + size_t(p.childCount) + 1);
+        for (int i = 0; i < p.childCount; ++i) childList_.push_back(childList_[size_t(p.firstChild + i)]);
+        p.firstChild = first;
     }
-    beginLoad(KindTree::GoodsClasses);
-    nodes_.reserve(rows.size());
-    byNoS_.reserve(qsizetype(rows.size()));
-    // A class whose code makes it a top class is one, whatever its parent reference says: it is
-    // shown once, never a second time under that parent.
-    const auto isTop = [](const Row& r) { return blankTrimmed(r.code).size() == 2; };
-    std::vector<int> topRows;
-    QSet<qint64> topNumbers;
-    const int count = int(rows.size());
-    for (int i = 0; i < count; ++i)
-        if (isTop(rows[i]) && !topNumbers.contains(rows[i].nos)) {
-            topRows.push_back(i);
-            topNumbers.insert(rows[i].nos);
-        }
-    // (parent NoS, row) of the sub-classes, sorted: each top class's rows are a run of it, in
-    // table order.
-    std::vector<std::pair<qint64, int>> childRows;
-    for (int i = 0; i < count; ++i)
-        if (!isTop(rows[i]) && topNumbers.contains(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
-    std::sort(childRows.begin(), childRows.end());
-    for (int i : topRows) {
-        const Row& r = rows[i];
-        const int top = append(r.nos, classNodeText(r.name, r.code), kTopTag, -1);
-        placeTop(top);
-        const auto [first, last] = std::equal_range(childRows.begin(), childRows.end(), std::pair<qint64, int>(r.nos, 0),
-                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto it = first; it != last; ++it) {
-            const Row& child = rows[it->second];
-            if (byNoS_.contains(child.nos)) continue;
-            const int n = append(child.nos, classNodeText(child.name, child.code), kChildTag, top);
-            nodes_[top].children << n;
-        }
-        renumber(nodes_[top].children);
+    childList_.push_back(n);
+    ++p.childCount;
+}
+
+// The children as runs of childList_ in node order (which is table order among siblings), the
+// top level sorted, rows numbered and keys indexed; node number 1 selected.
+void TreeModel::endLoad() {
+    const int count = int(nodes_.size());
+    for (const Slot& s : nodes_)
+        if (s.parent >= 0) ++nodes_[size_t(s.parent)].childCount;
+    int offset = 0;
+    for (Slot& s : nodes_) {
+        s.firstChild = offset;
+        offset += s.childCount;
+        s.childCount = 0;
     }
+    childList_.resize(size_t(offset));
+    for (int n = 0; n < count; ++n) {
+        Slot& s = nodes_[size_t(n)];
+        if (s.parent < 0) {
+            tops_.push_back(n);
+            continue;
+        }
+        Slot& p = nodes_[size_t(s.parent)];
+        s.row = p.childCount++;
+        childList_[size_t(p.firstChild + s.row)] = n;
+    }
+    std::stable_sort(tops_.begin(), tops_.end(), [this](int a, int b) { return textBefore(nodeText(a), nodeText(b)); });
     renumber(tops_);
+    byNoS_.reserve(size_t(count));
+    for (int n = 0; n < count; ++n) byNoS_.emplace_back(nodes_[size_t(n)].nos, n);
+    if (!std::is_sorted(byNoS_.begin(), byNoS_.end())) std::sort(byNoS_.begin(), byNoS_.end());
+    // One node for each NoS: the last added.
+    const auto last = std::unique(byNoS_.rbegin(), byNoS_.rend(), [](const auto& a, const auto& b) { return a.first == b.first; });
+    byNoS_.erase(byNoS_.begin(), last.base());
     selected_ = firstNode();
     endResetModel();
     Q_EMIT loaded();
     Q_EMIT selectedChanged(selected_);
 }
 
+void TreeModel::renumber(std::span<const int> siblings) {
+    for (size_t i = 0; i < siblings.size(); ++i) nodes_[size_t(siblings[i])].row = int(i);
+}
+
+void TreeModel::loadGoodsClasses(dao::Database& db) {
+    using Row = LoadRow;
+    std::vector<Row>& rows = loadRows_;
+    rows.clear();
+    std::vector<char16_t> texts = takeSpareTexts();
+    appendText(texts, kTopTag);
+    appendText(texts, kChildTag);
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Shang1Pin3Fen1Lei4"),
+                                   dao::dbOpenForwardOnly);
+        // The fields by their place in the select list: NoS, Index, Name, Index_ID.
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const runtime::Variant parent = rs->Fields(3).Value();
+            const QString code = textOf(rs->Fields(1).Value());
+            const QStringView trimmed = blankTrimmed(code);
+            Row r;
+            r.nos = qint64(rs->Fields(0).Value().toDouble());
+            r.parent = parent.isNull() ? -1 : qint64(parent.toDouble());
+            r.text = int(texts.size());
+            appendValue(texts, rs->Fields(2).Value());
+            appendText(texts, u": ");
+            appendText(texts, trimmed);
+            r.textLength = int(texts.size()) - r.text;
+            // A class whose code makes it a top class is one, whatever its parent reference says:
+            // it is shown once, never a second time under that parent.
+            r.top = trimmed.size() == 2;
+            rows.push_back(r);
+        }
+    }
+    const bool repeats = [&] {
+        std::vector<qint64> numbers;
+        numbers.reserve(rows.size());
+        for (const Row& r : rows) numbers.push_back(r.nos);
+        return numbersRepeat(std::move(numbers));
+    }();
+    // The NoS of the top classes, sorted, each once; the first row of a NoS is its top class.
+    std::vector<int> topRows;
+    std::vector<qint64> topNumbers;
+    QSet<qint64> taken;
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i)
+        if (rows[i].top && (!repeats || take(taken, rows[i].nos))) {
+            topRows.push_back(i);
+            topNumbers.push_back(rows[i].nos);
+        }
+    std::sort(topNumbers.begin(), topNumbers.end());
+    const auto isTopNumber = [&](qint64 nos) { return std::binary_search(topNumbers.begin(), topNumbers.end(), nos); };
+    // (parent NoS, row) of the sub-classes, sorted: each top class's rows are a run of it, in
+    // table order.
+    std::vector<std::pair<qint64, int>>& childRows = loadPairs_;
+    childRows.clear();
+    for (int i = 0; i < count; ++i)
+        if (!rows[i].top && isTopNumber(rows[i].parent)) childRows.emplace_back(rows[i].parent, i);
+    std::sort(childRows.begin(), childRows.end());
+    beginLoad(KindTree::GoodsClasses);
+    keepTexts(texts);
+    nodes_.reserve(size_t(topRows.size() + childRows.size()));
+    const int topTagLength = int(kTopTag.size());
+    const int childTag = topTagLength;
+    const int childTagLength = int(kChildTag.size());
+    // Only when NoS repeat can a row meet a node of its NoS already there.
+    QSet<qint64> added;
+    for (int i : topRows) {
+        const Row& r = rows[size_t(i)];
+        const int top = append(r.nos, r.text, r.textLength, 0, topTagLength, -1);
+        if (repeats) added.insert(r.nos);
+        const auto [first, last] = std::equal_range(childRows.begin(), childRows.end(), std::pair<qint64, int>(r.nos, 0),
+                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = first; it != last; ++it) {
+            const Row& child = rows[size_t(it->second)];
+            if (repeats && !take(added, child.nos)) continue;
+            append(child.nos, child.text, child.textLength, childTag, childTagLength, top);
+        }
+    }
+    endLoad();
+}
+
 void TreeModel::loadAccounts(dao::Database& db) {
-    struct Row {
-        qint64 nos;
-        QString number;
-        QString name;
-    };
-    std::vector<Row> rows;
+    using Row = LoadRow;
+    std::vector<Row>& rows = loadRows_;
+    rows.clear();
+    std::vector<char16_t> texts = takeSpareTexts();
     // (the NoS a row's parent reference names, the row), sorted: the rows under each parent are
     // a run of it, in table order.
-    std::vector<std::pair<qint64, int>> byParent;
+    std::vector<std::pair<qint64, int>>& byParent = loadPairs_;
+    byParent.clear();
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select NoS, [Index], Name, Index_ID From Zhang4Ben3"), dao::dbOpenForwardOnly);
-        rows.reserve(rowsToRead(*rs));
-        byParent.reserve(rows.capacity());
         for (; !rs->Eof(); rs->MoveNext()) {
-            const qint64 parent = referencedNumber(textOf(rs->Fields(3).Value()));
+            const qint64 parent = referencedNumber(rs->Fields(3).Value());
             if (parent != kNoNumber) byParent.emplace_back(parent, int(rows.size()));
-            rows.push_back({qint64(rs->Fields(0).Value().toDouble()), textOf(rs->Fields(1).Value()), textOf(rs->Fields(2).Value())});
+            Row r;
+            r.nos = qint64(rs->Fields(0).Value().toDouble());
+            r.text = int(texts.size());
+            appendValue(texts, rs->Fields(1).Value());
+            r.numberLength = int(texts.size()) - r.text;
+            appendText(texts, u": ");
+            appendValue(texts, rs->Fields(2).Value());
+            r.textLength = int(texts.size()) - r.text;
+            rows.push_back(r);
         }
     }
     std::sort(byParent.begin(), byParent.end());
-    const auto childRows = [&](qint64 nos) {
-        return std::equal_range(byParent.begin(), byParent.end(), std::pair<qint64, int>(nos, 0),
-                                [](const auto& a, const auto& b) { return a.first < b.first; });
-    };
+    // Each row's run of byParent, found in one walk over the rows in NoS order beside it (rows of
+    // one NoS share a run); and whether a NoS repeats or is the 0 that top rows name.
+    bool repeats = false;
+    {
+        std::vector<std::pair<qint64, int>>& byNoS = loadOrder_;
+        byNoS.clear();
+        for (int i = 0; i < int(rows.size()); ++i) byNoS.emplace_back(rows[size_t(i)].nos, i);
+        if (!std::is_sorted(byNoS.begin(), byNoS.end())) std::sort(byNoS.begin(), byNoS.end());
+        size_t at = 0;
+        for (size_t k = 0; k < byNoS.size(); ++k) {
+            const qint64 nos = byNoS[k].first;
+            Row& r = rows[size_t(byNoS[k].second)];
+            if (k > 0 && byNoS[k - 1].first == nos) {
+                repeats = true;
+                const Row& same = rows[size_t(byNoS[k - 1].second)];
+                r.firstChild = same.firstChild;
+                r.endChild = same.endChild;
+                continue;
+            }
+            repeats = repeats || nos == 0;
+            while (at < byParent.size() && byParent[at].first < nos) ++at;
+            r.firstChild = int(at);
+            while (at < byParent.size() && byParent[at].first == nos) ++at;
+            r.endChild = int(at);
+        }
+    }
     beginLoad(KindTree::Accounts);
+    keepTexts(texts);
     nodes_.reserve(rows.size());
-    byNoS_.reserve(qsizetype(rows.size()));
     // Depth first, a sub-tree complete before its next sibling, as node numbers count them. Each
-    // row has one parent reference, so no row is reached twice and a loop is never entered.
+    // row has one parent reference, so while every NoS is its row's own no row is reached twice
+    // and a loop is never entered; otherwise a row whose NoS has a node already is passed over.
     struct Step {
         int row;
         int parent;
     };
     std::vector<Step> stack;
-    const auto push = [&](qint64 nos, int parent) {
-        const auto [first, last] = childRows(nos);
-        for (auto it = last; it != first;) stack.push_back({(--it)->second, parent});
+    const auto push = [&](int first, int end, int parent) {
+        for (int i = end; i != first;) stack.push_back({byParent[size_t(--i)].second, parent});
     };
-    push(0, -1);  // the top accounts: Index_ID "0"
+    QSet<qint64> added;
+    {
+        // The top accounts: Index_ID "0".
+        const auto [first, last] = std::equal_range(byParent.begin(), byParent.end(), std::pair<qint64, int>(0, 0),
+                                                    [](const auto& a, const auto& b) { return a.first < b.first; });
+        push(int(first - byParent.begin()), int(last - byParent.begin()), -1);
+    }
     while (!stack.empty()) {
         const Step s = stack.back();
         stack.pop_back();
-        const Row& r = rows[s.row];
-        if (byNoS_.contains(r.nos)) continue;
-        // The tag is a copy of its own: sharing the text read would keep every row's read text
-        // alive, scattered among the freed rows, and each later load would pay for the holes.
-        const int n = append(r.nos, accountNodeText(r.number, r.name), QString(r.number.constData(), r.number.size()), s.parent);
-        if (s.parent < 0) placeTop(n);
-        else nodes_[s.parent].children << n;
-        push(r.nos, n);
+        const Row& r = rows[size_t(s.row)];
+        if (repeats && !take(added, r.nos)) continue;
+        // The tag is the account number, the text's beginning.
+        const int n = append(r.nos, r.text, r.textLength, r.text, r.numberLength, s.parent);
+        push(r.firstChild, r.endChild, n);
     }
-    for (TreeNode& n : nodes_) renumber(n.children);
-    renumber(tops_);
-    selected_ = firstNode();
-    endResetModel();
-    Q_EMIT loaded();
-    Q_EMIT selectedChanged(selected_);
+    endLoad();
 }
 
 int TreeModel::firstNode() const {
@@ -264,61 +427,72 @@ void TreeModel::setSelected(int n) {
 
 int TreeModel::addTopNode(qint64 nos, const QString& text, const QString& tag) {
     const int n = append(nos, text, tag, -1);
-    const auto at = std::upper_bound(tops_.begin(), tops_.end(), n,
-                                     [this](int a, int b) { return textBefore(nodes_[a].text, nodes_[b].text); });
+    const auto at = std::upper_bound(tops_.begin(), tops_.end(), n, [this](int a, int b) { return textBefore(nodeText(a), nodeText(b)); });
     const int row = int(at - tops_.begin());
     beginInsertRows(QModelIndex(), row, row);
-    tops_.insert(row, n);
+    tops_.insert(tops_.begin() + row, n);
     renumber(tops_);
     endInsertRows();
     return n;
 }
 
 int TreeModel::addChildNode(int parent, qint64 nos, const QString& text, const QString& tag) {
-    TreeNode& p = nodes_[parent];
-    const bool shown = p.fetched || p.children.isEmpty();
+    const Slot& p = nodes_[parent];
+    const bool shown = p.fetched || p.childCount == 0;
     if (!shown) {
         const int n = append(nos, text, tag, parent);
-        nodes_[parent].children << n;
-        renumber(nodes_[parent].children);
+        appendChild(parent, n);
+        nodes_[n].row = nodes_[parent].childCount - 1;
         return n;
     }
-    const int row = int(p.children.size());
+    const int row = p.childCount;
     beginInsertRows(indexOf(parent), row, row);
     const int n = append(nos, text, tag, parent);
     nodes_[parent].fetched = true;
-    nodes_[parent].children << n;
-    renumber(nodes_[parent].children);
+    appendChild(parent, n);
+    nodes_[n].row = row;
     endInsertRows();
     return n;
 }
 
-const QList<int>& TreeModel::siblingsOf(int n) const {
-    return nodes_[n].parent < 0 ? tops_ : nodes_[nodes_[n].parent].children;
+std::span<int> TreeModel::siblingsOf(int n) {
+    const int parent = nodes_[n].parent;
+    if (parent < 0) return tops_;
+    return {childList_.data() + nodes_[parent].firstChild, size_t(nodes_[parent].childCount)};
 }
 
 void TreeModel::removeNode(int n) {
     if (!isNode(n)) return;
     const int parent = nodes_[n].parent;
-    QList<int>& siblings = parent < 0 ? tops_ : nodes_[parent].children;
+    const std::span<int> siblings = siblingsOf(n);
     const int row = nodes_[n].row;
+    const int siblingCount = int(siblings.size());
     int nextSelected = selected_;
     if (selected_ == n || isAncestor(n, selected_)) {
-        if (row + 1 < siblings.size()) nextSelected = siblings[row + 1];
+        if (row + 1 < siblingCount) nextSelected = siblings[row + 1];
         else if (row > 0) nextSelected = siblings[row - 1];
         else nextSelected = parent;
     }
     const bool shown = parent < 0 || nodes_[parent].fetched;
     if (shown) beginRemoveRows(parent < 0 ? QModelIndex() : indexOf(parent), row, row);
-    siblings.removeAt(row);
-    renumber(siblings);
-    QList<int> gone{n};
-    while (!gone.isEmpty()) {
-        const int g = gone.takeLast();
+    if (parent < 0) {
+        tops_.erase(tops_.begin() + row);
+        renumber(tops_);
+    } else {
+        std::copy(siblings.begin() + row + 1, siblings.end(), siblings.begin() + row);
+        --nodes_[parent].childCount;
+        renumber(siblings.first(siblings.size() - 1));
+    }
+    std::vector<int> gone{n};
+    while (!gone.empty()) {
+        const int g = gone.back();
+        gone.pop_back();
         nodes_[g].alive = false;
-        byNoS_.remove(nodes_[g].nos);
+        const auto at = std::lower_bound(byNoS_.begin(), byNoS_.end(), std::pair<qint64, int>(nodes_[g].nos, std::numeric_limits<int>::min()));
+        if (at != byNoS_.end() && at->first == nodes_[g].nos) byNoS_.erase(at);
         --alive_;
-        gone << nodes_[g].children;
+        const std::span<const int> children = nodeChildren(g);
+        gone.insert(gone.end(), children.begin(), children.end());
         if (editing_ == g) editing_ = -1;
     }
     if (shown) endRemoveRows();
@@ -326,14 +500,19 @@ void TreeModel::removeNode(int n) {
 }
 
 void TreeModel::setText(int n, const QString& text) {
-    if (!isNode(n) || nodes_[n].text == text) return;
-    nodes_[n].text = text;
+    if (!isNode(n) || nodeText(n) == text) return;
+    const int at = keep(text);
+    nodes_[n].text = at;
+    nodes_[n].textLength = int(text.size());
     const QModelIndex i = indexOf(n);
     if (i.isValid()) Q_EMIT dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void TreeModel::setTag(int n, const QString& tag) {
-    if (isNode(n)) nodes_[n].tag = tag;
+    if (!isNode(n)) return;
+    const int at = keep(tag);
+    nodes_[n].tag = at;
+    nodes_[n].tagLength = int(tag.size());
 }
 
 void TreeModel::setOpen(int n, bool open) {
@@ -345,7 +524,7 @@ void TreeModel::setOpen(int n, bool open) {
 
 void TreeModel::fetchAll() {
     for (int n : nodesInOrder())
-        if (!nodes_[n].fetched && !nodes_[n].children.isEmpty()) fetchMore(indexOf(n));
+        if (!nodes_[n].fetched && nodes_[n].childCount > 0) fetchMore(indexOf(n));
 }
 
 void TreeModel::beginEdit(int n, const QString& bareText) {
@@ -373,14 +552,14 @@ int TreeModel::nodeOf(const QModelIndex& index) const {
     return isNode(n) ? n : -1;
 }
 
-int TreeModel::shownChildCount(int n) const { return nodes_[n].fetched ? int(nodes_[n].children.size()) : 0; }
+int TreeModel::shownChildCount(int n) const { return nodes_[n].fetched ? nodes_[n].childCount : 0; }
 
 QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0) return {};
-    if (!parent.isValid()) return row < tops_.size() ? createIndex(row, 0, quintptr(tops_[row])) : QModelIndex();
+    if (!parent.isValid()) return row < int(tops_.size()) ? createIndex(row, 0, quintptr(tops_[size_t(row)])) : QModelIndex();
     const int p = nodeOf(parent);
     if (p < 0 || row >= shownChildCount(p)) return {};
-    return createIndex(row, 0, quintptr(nodes_[p].children[row]));
+    return createIndex(row, 0, quintptr(childList_[size_t(nodes_[p].firstChild + row)]));
 }
 
 QModelIndex TreeModel::parent(const QModelIndex& child) const {
@@ -399,24 +578,24 @@ int TreeModel::rowCount(const QModelIndex& parent) const {
 int TreeModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool TreeModel::hasChildren(const QModelIndex& parent) const {
-    if (!parent.isValid()) return !tops_.isEmpty();
+    if (!parent.isValid()) return !tops_.empty();
     const int p = nodeOf(parent);
-    return p >= 0 && !nodes_[p].children.isEmpty();
+    return p >= 0 && nodes_[p].childCount > 0;
 }
 
 bool TreeModel::canFetchMore(const QModelIndex& parent) const {
     const int p = nodeOf(parent);
-    return p >= 0 && !nodes_[p].fetched && !nodes_[p].children.isEmpty();
+    return p >= 0 && !nodes_[p].fetched && nodes_[p].childCount > 0;
 }
 
 void TreeModel::fetchMore(const QModelIndex& parent) {
     const int p = nodeOf(parent);
     if (p < 0 || nodes_[p].fetched) return;
-    if (nodes_[p].children.isEmpty()) {
+    if (nodes_[p].childCount == 0) {
         nodes_[p].fetched = true;
         return;
     }
-    beginInsertRows(parent, 0, int(nodes_[p].children.size()) - 1);
+    beginInsertRows(parent, 0, nodes_[p].childCount - 1);
     nodes_[p].fetched = true;
     endInsertRows();
 }
@@ -424,12 +603,12 @@ void TreeModel::fetchMore(const QModelIndex& parent) {
 QVariant TreeModel::data(const QModelIndex& index, int role) const {
     const int n = nodeOf(index);
     if (n < 0) return {};
-    const TreeNode& node = nodes_[n];
+    const Slot& node = nodes_[n];
     switch (role) {
     case Qt::DisplayRole:
-        return node.text;
+        return nodeText(n).toString();
     case Qt::EditRole:
-        return n == editing_ ? editText_ : node.text;
+        return n == editing_ ? editText_ : nodeText(n).toString();
     case Qt::DecorationRole:
         return node.open ? openPicture_ : closedPicture_;
     case PictureRole:
@@ -469,7 +648,7 @@ QStringList TreeModel::mimeTypes() const { return {kMime}; }
 QMimeData* TreeModel::mimeData(const QModelIndexList& indexes) const {
     auto* data = new QMimeData;
     const int n = indexes.isEmpty() ? -1 : nodeOf(indexes.first());
-    data->setData(kMime, n < 0 ? QByteArray() : nodes_[n].key().toUtf8());
+    data->setData(kMime, n < 0 ? QByteArray() : QByteArray::number(nodes_[n].nos) + "ID");
     return data;
 }
 

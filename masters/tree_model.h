@@ -7,20 +7,26 @@
 // its place on the screen); a removed node keeps its slot, dead. The top level is sorted by text,
 // children stay in the order the table gave them. Children reach the view only when their parent
 // is unfolded (canFetchMore/fetchMore), so a large chart costs its top level at first.
+//
+// A node holds no string or list of its own: its texts are spans of one buffer (a text made when
+// the view asks for it) and its children a run of one array, so that a load of a large tree makes
+// a handful of allocations rather than several per node, and a reload frees none of them.
 
 #include "dao/dao.h"
 #include "workspace/task_kinds.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <span>
+#include <vector>
 
 namespace biz {
 
 qint64 keyNumber(const QString& key);
 
+// A node as the callers see it, made on request from the model's compact storage.
 struct TreeNode {
     qint64 nos = 0;
     QString text;
@@ -59,9 +65,18 @@ public:
     int nodeSlots() const { return int(nodes_.size()); }
     int nodeCount() const { return alive_; }
     bool isNode(int n) const { return n >= 0 && n < nodeSlots() && nodes_[n].alive; }
-    const TreeNode& node(int n) const { return nodes_[n]; }
+    // The node with its texts and children copied out.
+    TreeNode node(int n) const;
+    // Parts of a node without the copy.
+    qint64 nodeNoS(int n) const { return nodes_[n].nos; }
+    int nodeParent(int n) const { return nodes_[n].parent; }
+    QStringView nodeText(int n) const { return span(nodes_[n].text, nodes_[n].textLength); }
+    QStringView nodeTag(int n) const { return span(nodes_[n].tag, nodes_[n].tagLength); }
+    std::span<const int> nodeChildren(int n) const {
+        return {childList_.data() + nodes_[n].firstChild, size_t(nodes_[n].childCount)};
+    }
     // The node of this key; -1 when none.
-    int findKey(const QString& key) const { return byNoS_.value(keyNumber(key), -1); }
+    int findKey(const QString& key) const;
     // The first living node in the order of addition (node number 1 after a load); -1 when empty.
     int firstNode() const;
     // The living nodes in the order of addition.
@@ -120,17 +135,57 @@ Q_SIGNALS:
     void labelEdited(int node, const QString& typed);
 
 private:
+    struct Slot {
+        qint64 nos = 0;
+        int parent = -1;
+        int row = 0;
+        int text = 0;  // offset and length in texts_
+        int textLength = 0;
+        int tag = 0;
+        int tagLength = 0;
+        int firstChild = 0;  // offset and length in childList_
+        int childCount = 0;
+        bool open = false;
+        bool fetched = false;
+        bool alive = true;
+    };
+    // A row of the table read, until its node is made.
+    struct LoadRow {
+        qint64 nos = 0;
+        qint64 parent = -1;  // a class's Index_ID
+        int text = 0;        // offset and length of its node text in the buffer read into
+        int textLength = 0;
+        int numberLength = 0;  // an account's number, the text's beginning
+        int firstChild = 0;    // an account's children: its run of the references sorted
+        int endChild = 0;
+        bool top = false;  // a class coded as a top class
+    };
+    QStringView span(int offset, int length) const { return QStringView(texts_.data() + offset, length); }
+    int keep(QStringView text);
+    std::vector<char16_t> takeSpareTexts();
+    void keepTexts(std::vector<char16_t>& texts);
     void beginLoad(KindTree content);
+    int append(qint64 nos, int text, int textLength, int tag, int tagLength, int parent);
     int append(qint64 nos, const QString& text, const QString& tag, int parent);
-    void placeTop(int n);
-    void renumber(const QList<int>& siblings);
-    const QList<int>& siblingsOf(int n) const;
+    void endLoad();
+    void indexKey(int n);
+    void appendChild(int parent, int n);
+    void renumber(std::span<const int> siblings);
+    std::span<int> siblingsOf(int n);
     int shownChildCount(int n) const;
 
     KindTree content_ = KindTree::None;
-    std::vector<TreeNode> nodes_;
-    QList<int> tops_;  // sorted by text
-    QHash<qint64, int> byNoS_;
+    std::vector<Slot> nodes_;
+    std::vector<char16_t> texts_;
+    std::vector<char16_t> spareTexts_;
+    // What a load works in, kept so that the next load finds it grown already.
+    std::vector<LoadRow> loadRows_;
+    std::vector<std::pair<qint64, int>> loadPairs_;
+    std::vector<std::pair<qint64, int>> loadOrder_;
+    std::vector<int> childList_;
+    std::vector<int> tops_;  // sorted by text
+    // (NoS, node), sorted by NoS; one node for each NoS, the one added last.
+    std::vector<std::pair<qint64, int>> byNoS_;
     int alive_ = 0;
     int selected_ = -1;
     int editing_ = -1;

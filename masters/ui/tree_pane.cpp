@@ -223,7 +223,7 @@ void TreePane::hidePane() { session_.mainWindowView().setPaneVisible(6, false); 
 void TreePane::bringIntoView(int node) {
     TreeModel& model = controller_.model();
     QList<int> chain;
-    for (int p = model.isNode(node) ? model.node(node).parent : -1; p >= 0; p = model.node(p).parent) chain.prepend(p);
+    for (int p = model.isNode(node) ? model.nodeParent(node) : -1; p >= 0; p = model.nodeParent(p)) chain.prepend(p);
     for (int p : chain) view_->expand(model.indexOf(p));
     const QModelIndex index = model.indexOf(node);
     if (index.isValid()) view_->scrollTo(index);

@@ -159,4 +159,91 @@ TEST_F(TreeTest, DragAndDropOnlyInTheChartOfAccounts) {
     EXPECT_NE(tree->model().supportedDropActions(), Qt::IgnoreAction);
 }
 
+// Tables whose NoS is a plain number, so that two rows can share one (a copied or repaired file):
+// the row reached first keeps the NoS, a row whose NoS is the 0 of the top rows is walked once.
+struct RepeatedNoSCase {
+    const char* what;
+    bool accounts;
+    QList<std::tuple<int, const char*, const char*, const char*>> rows;  // NoS, code, name, parent
+    QStringList shown;
+    int foundByKey1;  // the line of `shown` (0-based) the key "1ID" finds
+};
+
+class RepeatedNoS : public TreeTest, public ::testing::WithParamInterface<RepeatedNoSCase> {};
+
+TEST_P(RepeatedNoS, OneNodePerNoS) {
+    const RepeatedNoSCase& c = GetParam();
+    if (c.accounts) {
+        data(QStringLiteral("Drop Table Zhang4Ben3"));
+        data(QStringLiteral("Create Table Zhang4Ben3 (NoS Long, [Index] Char(50), Name Char(50), Index_ID Char(50), T86 Char(50))"));
+    } else {
+        data(QStringLiteral("Drop Table Shang1Pin3Fen1Lei4"));
+        data(QStringLiteral("Create Table Shang1Pin3Fen1Lei4 (NoS Long, [Index] Char(4), Name Char(50), Index_ID Long)"));
+    }
+    for (const auto& [nos, code, name, parent] : c.rows) {
+        const QString p = QString::fromUtf8(parent);
+        if (c.accounts)
+            data(QStringLiteral("Insert Into Zhang4Ben3 (NoS, [Index], Name, Index_ID) Values (?, ?, ?, ?)"),
+                 {runtime::Variant(double(nos)), QString::fromUtf8(code), QString::fromUtf8(name), p});
+        else
+            data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (NoS, [Index], Name, Index_ID) Values (?, ?, ?, ?)"),
+                 {runtime::Variant(double(nos)), QString::fromUtf8(code), QString::fromUtf8(name), runtime::Variant(p.toDouble())});
+    }
+    if (c.accounts) tree->loadAccountTree();
+    else tree->loadGoodsClassTree();
+    biz::TreeModel& m = tree->model();
+    m.fetchAll();
+    EXPECT_EQ(shown(), c.shown);
+    const int found = m.findKey(QStringLiteral("1ID"));
+    ASSERT_TRUE(m.isNode(found));
+    EXPECT_EQ(m.nodeText(found).toString() + (m.selected() == found ? QStringLiteral("*") : QString()),
+              c.shown[c.foundByKey1].trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatedNoS,
+    ::testing::Values(
+        RepeatedNoSCase{"accounts", true, {{1, "1", "甲", "0"}, {1, "2", "乙", "0"}, {2, "21", "丙", "1"}}, {"1: 甲*", "  21: 丙"}, 0},
+        RepeatedNoSCase{"account_zero",
+                        true,
+                        {{0, "0", "零", "0"}, {1, "1", "一", "0"}, {2, "11", "十一", "1"}},
+                        {"0: 零*", "  1: 一", "    11: 十一"},
+                        1},
+        RepeatedNoSCase{"classes",
+                        false,
+                        {{1, "01", "A", "0"}, {1, "02", "B", "0"}, {2, "001", "子", "1"}, {1, "003", "重", "1"}, {3, "03", "C", "0"}},
+                        {"A: 01*", "  子: 001", "C: 03"},
+                        0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Children added after a load, under parents whose children stood elsewhere, then removed.
+TEST_F(TreeTest, ChildrenAddedAndRemovedAfterALoad) {
+    const qint64 a = classRow(QStringLiteral("01"), QStringLiteral("A"), 0);
+    const qint64 b = classRow(QStringLiteral("02"), QStringLiteral("B"), 0);
+    classRow(QStringLiteral("001"), QStringLiteral("甲"), a);
+    classRow(QStringLiteral("001"), QStringLiteral("乙"), b);
+    tree->loadGoodsClassTree();
+    biz::TreeModel& m = tree->model();
+    const int na = nodeNamed(QStringLiteral("A: 01"));
+    const int nb = nodeNamed(QStringLiteral("B: 02"));
+    m.fetchMore(m.indexOf(na));
+    const int a2 = m.addChildNode(na, 901, QStringLiteral("丙: 002"), QStringLiteral("Authors"));
+    m.addChildNode(nb, 902, QStringLiteral("丁: 002"), QStringLiteral("Authors"));
+    m.addChildNode(na, 903, QStringLiteral("戊: 003"), QStringLiteral("Authors"));
+    m.fetchAll();
+    EXPECT_EQ(shown(), (QStringList{"A: 01*", "  甲: 001", "  丙: 002", "  戊: 003", "B: 02", "  乙: 001", "  丁: 002"}));
+    EXPECT_EQ(m.rowCount(m.indexOf(na)), 3);
+    EXPECT_EQ(m.data(m.index(2, 0, m.indexOf(na))).toString(), QStringLiteral("戊: 003"));
+    EXPECT_EQ(m.findKey(QStringLiteral("903ID")), nodeNamed(QStringLiteral("戊: 003")));
+    m.setSelected(a2);
+    m.removeNode(a2);
+    EXPECT_EQ(shown(), (QStringList{"A: 01", "  甲: 001", "  戊: 003*", "B: 02", "  乙: 001", "  丁: 002"}));
+    EXPECT_EQ(m.findKey(QStringLiteral("901ID")), -1);
+    EXPECT_EQ(m.parent(m.index(1, 0, m.indexOf(na))), m.indexOf(na));
+    m.removeNode(na);
+    EXPECT_EQ(shown(), (QStringList{"B: 02*", "  乙: 001", "  丁: 002"}));
+    EXPECT_EQ(m.findKey(QStringLiteral("903ID")), -1);
+    EXPECT_EQ(m.nodeCount(), 3);
+}
+
 }  // namespace
