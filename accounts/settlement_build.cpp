@@ -31,6 +31,9 @@ const QString kBlank = QStringLiteral(" ");
 // A document whose rows cannot be formed: it stays untaken and is named at the end.
 struct Unformable {};
 
+// The documents whose lines one statement reads.
+constexpr size_t kDocumentsPerRead = 200;
+
 // A row read from a recordset: its values by position, with the positions of the columns (by
 // upper-case name) shared by every row of that recordset. A pass holds all its headers at once,
 // so a row is kept small.
@@ -60,7 +63,9 @@ Row readRow(dao::Recordset& rs) { return readRow(rs, columnsOf(rs)); }
 
 Variant valueIn(const Row& row, const QString& field) {
     if (!row.columns) return Variant();
-    const auto at = row.columns->constFind(field.toUpper());
+    // The build's own field names are mostly upper case already: no new text for them.
+    auto at = row.columns->constFind(field);
+    if (at == row.columns->constEnd()) at = row.columns->constFind(field.toUpper());
     return at == row.columns->constEnd() ? Variant() : row.values[size_t(*at)];
 }
 double numberIn(const Row& row, const QString& field) {
@@ -211,33 +216,40 @@ private:
             for (; !rs->Eof(); rs->MoveNext()) headers.push_back(readRow(*rs, columns));
         }
         if (headers.empty()) return;
-        lines_.clear();
-        if (readsLines) readLines(pass, kind, lineTable);
         QList<Variant> taken;
         taken.reserve(qsizetype(headers.size()));
-        for (const Row& header : headers) {
-            const QString number = textIn(header, kind.numberField);
-            // Its working table is still there: the document is open at some station.
-            if (!runtime::Trim(number).isEmpty() && tables_.contains(docdb::textKey(number))) {
-                outcome_.open << number;
-                continue;
-            }
-            // A document's rows are formed before any of them is written, so a document that
-            // cannot be formed leaves nothing behind; a failing write fails the whole build.
-            try {
-                const int rows = takeOver(pass, kind, header);
-                if (pass.settledAtOnce) bookCash(header);
-                taken.push_back(valueIn(header, QStringLiteral("NoS")));
-                outcome_.rows += rows;
-                ++outcome_.documents;
-            } catch (const Unformable&) {
-                outcome_.unformable << number;
-            }
+        // The lines are read for a bounded number of documents at a time: a pass over many
+        // documents then holds few lines at once, whatever their number.
+        for (size_t from = 0; from < headers.size(); from += kDocumentsPerRead) {
+            const size_t to = std::min(headers.size(), from + kDocumentsPerRead);
+            lines_.clear();
+            if (readsLines) readLines(pass, kind, lineTable, headers, from, to);
+            for (size_t at = from; at < to; ++at) takeOverOrSkip(pass, kind, headers[at], taken);
         }
         // The headers taken over are marked a bounded number of keys to a statement.
         db_.ExecuteForKeys(QStringLiteral("Update ") + dao::SqlName(kind.headerTable) + QStringLiteral(" Set Jie2Suan4 = 1 Where NoS In (%1)"),
                            taken, dao::dbFailOnError);
         lines_.clear();
+    }
+
+    void takeOverOrSkip(const SettlementPass& pass, const TaskKind& kind, const Row& header, QList<Variant>& taken) {
+        const QString number = textIn(header, kind.numberField);
+        // Its working table is still there: the document is open at some station.
+        if (!runtime::Trim(number).isEmpty() && tables_.contains(docdb::textKey(number))) {
+            outcome_.open << number;
+            return;
+        }
+        // A document's rows are formed before any of them is written, so a document that
+        // cannot be formed leaves nothing behind; a failing write fails the whole build.
+        try {
+            const int rows = takeOver(pass, kind, header);
+            if (pass.settledAtOnce) bookCash(header);
+            taken.push_back(valueIn(header, QStringLiteral("NoS")));
+            outcome_.rows += rows;
+            ++outcome_.documents;
+        } catch (const Unformable&) {
+            outcome_.unformable << number;
+        }
     }
 
     // The fields a pass reads of its headers and of its lines: a pass holds all of them at once,
@@ -271,14 +283,28 @@ private:
         return names.join(QStringLiteral(", "));
     }
 
-    // The lines of every document of the pass not yet taken over, read at once and grouped by
-    // document number (as the database compares numbers), each document's in table order.
-    void readLines(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable) {
-        const QString number = dao::SqlName(kind.numberField);
-        auto rs = db_.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 In (Select %3 From %4 Where Jie2Suan4 = 0)")
-                                        .arg(columnList(lineTable, lineFields(pass, kind)), dao::SqlName(lineTable), number,
-                                             dao::SqlName(kind.headerTable)),
-                                    dao::dbOpenSnapshot);
+    // The lines of the documents headers[from, to), read at once and grouped by document number
+    // (as the database compares numbers), each document's in table order.
+    void readLines(const SettlementPass& pass, const TaskKind& kind, const QString& lineTable, const std::vector<Row>& headers,
+                   size_t from, size_t to) {
+        QList<Variant> numbers;
+        QSet<QString> seen;
+        for (size_t at = from; at < to; ++at) {
+            const Variant number = valueIn(headers[at], kind.numberField);
+            if (number.isNull() || number.isEmpty()) continue;
+            // Each number as stored: the database compares them with the lines' as it did the
+            // headers' own.
+            const QString key = runtime::CStr(number);
+            if (seen.contains(key)) continue;
+            seen.insert(key);
+            numbers << number;
+        }
+        if (numbers.isEmpty()) return;
+        auto rs = db_.OpenRecordset(QStringLiteral("Select %1 From %2 Where %3 In (%4)")
+                                        .arg(columnList(lineTable, lineFields(pass, kind)), dao::SqlName(lineTable),
+                                             dao::SqlName(kind.numberField),
+                                             QStringList(numbers.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                    dao::dbOpenSnapshot, 0, numbers);
         const auto columns = columnsOf(*rs);
         for (; !rs->Eof(); rs->MoveNext()) {
             Row line = readRow(*rs, columns);

@@ -451,4 +451,25 @@ BENCHMARK(Raw_JoinFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(Dao_ForwardOnlyWalk100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_ForwardOnlyWalk100k)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- 1,000 bound inserts of one text in one transaction
+// The way the work list is written: one action query run again and again with new values.
+void Dao_BoundInsert1000(benchmark::State& state) {
+    auto& f = fx();
+    const QString sql = QStringLiteral("Insert Into Dest (T5, T47, T51, T14) Values (?, ?, ?, ?)");
+    for (auto _ : state) {
+        f.db->Execute(QStringLiteral("Delete From Dest"));
+        dao::Transaction tr(*f.db);
+        for (int i = 0; i < kCopy; ++i)
+            f.db->Execute(sql, dao::dbFailOnError,
+                          {QStringLiteral("G00001"), QStringLiteral("JHD20040001"), double(i), i * 1.5});
+        tr.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+void Raw_BoundInsert1000(benchmark::State& state) { Raw_AddNew1000(state); }
+
+BENCHMARK(Dao_BoundInsert1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_BoundInsert1000)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

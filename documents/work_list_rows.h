@@ -50,6 +50,10 @@ public:
 private:
     dao::Database& db_;
     QString debit_, credit_;
+    // The statement of each set of columns written (with T99, with VisibleS), and the values of
+    // the row being written, kept from row to row.
+    QString statements_[4];
+    QList<runtime::Variant> values_;
 };
 
 }  // namespace biz

@@ -95,6 +95,29 @@ TEST_F(SettlementBuildTest, EachDocumentTakesItsOwnLinesAsTheDatabaseMatchesNumb
     EXPECT_EQ(flag("Go4Jin4Dan1Ju4", "T102", "JHD00000003"), 1);
 }
 
+// A pass over more documents than one read of lines covers: every document still takes its own
+// lines, in their order, wherever they lie in the table.
+TEST_F(SettlementBuildTest, ManyDocumentsEachTakeTheirOwnLines) {
+    constexpr int kDocuments = 450;
+    const auto number = [](int i) { return QStringLiteral("JHD%1").arg(i, 8, 10, QLatin1Char('0')); };
+    dao::Transaction documents(dataDb());
+    for (int i = 1; i <= kDocuments; ++i)
+        insert("Go4Jin4Dan1Ju4", {{"T102", number(i)}, {"T24", "S1"}, {"T31", "供应商"}, {"T101", "非增值税"}});
+    for (int i = kDocuments; i >= 1; --i)
+        for (double quantity : {double(i), double(i + 1000)})
+            insert("Go4Jin4Dan1Ju4_All", {{"T102", number(i)}, {"T5", "G1"}, {"T70", quantity}, {"T59", 1.0}});
+    documents.commit();
+
+    const auto outcome = build();
+    EXPECT_EQ(outcome.documents, kDocuments);
+    EXPECT_EQ(outcome.rows, 2 * kDocuments);
+    QList<QStringList> expected;
+    for (int i = 1; i <= kDocuments; ++i)
+        for (int quantity : {i, i + 1000}) expected << QStringList{number(i), QString::number(quantity)};
+    EXPECT_EQ(workList("T47,T99"), expected);
+    EXPECT_EQ(build().documents, 0);
+}
+
 // The wholesale voucher takes its header's discount, as the return and adjustment against it take
 // the one their lines carry.
 TEST_F(SettlementBuildTest, WholesaleDocumentsTakeTheDiscount) {
