@@ -23,7 +23,7 @@ using runtime::Variant;
 // (SysInIs of the settings database, SysIniS of the business database). Raise it with every step
 // added: a database whose level is lower, or that has none (an older release), gets every step
 // of its own again; the steps are written so that rerunning them changes only what is missing.
-constexpr int kUpgradeLevel = 1;
+constexpr int kUpgradeLevel = 2;
 const QString kLevelSection = QStringLiteral("系统参数");
 const QString kLevelKey = QStringLiteral("数据库升级");
 

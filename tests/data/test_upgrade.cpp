@@ -78,8 +78,8 @@ qint64 dataVersion(sqlite3* raw) {
 
 TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
     start();
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
-    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("1"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
 
     // Effects of a settings step and of a business step taken back behind the upgrade's back.
     sys(QStringLiteral("Delete From Quan2Xian4 Where Text = '拆装'"));
@@ -110,7 +110,7 @@ TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
     start();
     EXPECT_EQ(count(sysDb(), right), 1);
     EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;"));
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
     forgetLevel(false, true);
     start();
     EXPECT_EQ(cell(dataDb(), groupRights), QStringLiteral("柜台零售;数据库清空;应收应付登记;"));
@@ -119,7 +119,7 @@ TEST_F(Upgrade, SecondStartWritesNothingAndOlderDatabasesGetEveryStep) {
 TEST_F(Upgrade, StepPassedOverLeavesTheLevelUnrecordedAndRunsAgain) {
     dataDb().TableDefs().Delete(QStringLiteral("XiaoShouDingDan"));
     upgrade();
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
     EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("<none>"));
     data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;' Where Miao2Shu4 = '管理系统的内置帐号 '"));
     start();
@@ -169,6 +169,19 @@ TEST_F(Upgrade, OlderDatabasesGetTheirLookupIndexesOnce) {
                            "MSysIndex:SysInIs.Name"}));
     upgrade();
     EXPECT_EQ(lookupIndexes(dataDb().Name()), expected);
+
+    // A database brought to the level before the journal and snapshot indexes came gets them.
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(dataDb().Name().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(raw, 2000);
+        sqlite3_exec(raw, "DROP INDEX \"MSysIndex:NowCommodity.T49\"", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(raw);
+    }
+    data(QStringLiteral("Update SysIniS Set Shape = '1' Where Index = '系统参数' And Name = '数据库升级'"));
+    start();
+    EXPECT_EQ(lookupIndexes(dataDb().Name()), expected);
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
 }
 
 TEST_F(Upgrade, NewBusinessDatabaseGetsTheLaterColumnsAndTables) {
@@ -412,8 +425,8 @@ TEST_F(Upgrade, SameCodeUnderTwoCaptionsPasses) {
     // Both captions stay, and the steps after the check ran to the end.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = 'T9101'")), 2);
     EXPECT_NE(setting(QStringLiteral("打印的表头字段"), QStringLiteral("销售订单")), QStringLiteral("<none>"));
-    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("1"));
-    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("1"));
+    EXPECT_EQ(level(sysDb(), QStringLiteral("SysInIs")), QStringLiteral("2"));
+    EXPECT_EQ(level(dataDb(), QStringLiteral("SysIniS")), QStringLiteral("2"));
 }
 
 TEST_F(Upgrade, ErrorLetThroughEndsWithItsNumberAndDescription) {
