@@ -10,9 +10,6 @@ using runtime::Variant;
 
 namespace {
 
-// Text keys compare as the engine compares them: without regard to case or trailing blanks.
-QString engineKey(const QString& text) { return runtime::RTrim(text).toCaseFolded(); }
-
 struct Use {
     const char* query;
     RetailValuationVariant variant;
@@ -65,10 +62,10 @@ double recordNumber(const Variant& v) {
 RetailValuation::RetailValuation(dao::Database& db, RetailValuationVariant variant) : db_(db), variant_(variant) {}
 
 std::optional<double> RetailValuation::storedFactor(const QString& goods, const QString& unit) {
-    const QString key = engineKey(goods) + QChar(1) + engineKey(runtime::Trim(unit));
+    const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
     auto found = units_.constFind(key);
     if (found != units_.constEnd()) return *found;
-    if (unitsRead_.contains(engineKey(goods))) {
+    if (unitsRead_.contains(dao::TextKey(goods))) {
         units_.insert(key, std::nullopt);
         return std::nullopt;
     }
@@ -88,7 +85,7 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
     for (; !selected->Eof(); selected->MoveNext()) {
         const Variant code = selected->Fields(0).Value();
         if (code.isNull()) continue;
-        const QString key = engineKey(runtime::CStr(code));
+        const QString key = dao::TextKey(runtime::CStr(code));
         QList<Variant>& same = codesOf[key];
         if (same.isEmpty()) keys << key;
         same << code;
@@ -103,14 +100,14 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
                                QStringLiteral(")");
         auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0, chunk);
         for (; !goods->Eof(); goods->MoveNext()) {
-            const QString key = engineKey(runtime::CStr(goods->Fields(0).Value()));
+            const QString key = dao::TextKey(runtime::CStr(goods->Fields(0).Value()));
             if (!goods_.contains(key)) goods_.insert(key, Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
         }
         auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0, chunk);
         for (; !units->Eof(); units->MoveNext()) {
             const Variant unit = units->Fields(1).Value();
             if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
-            const QString key = engineKey(runtime::CStr(units->Fields(0).Value())) + QChar(1) + engineKey(runtime::CStr(unit));
+            const QString key = dao::TextKey(runtime::CStr(units->Fields(0).Value())) + QChar(1) + dao::TextKey(runtime::CStr(unit));
             if (!units_.contains(key)) units_.insert(key, recordNumber(units->Fields(2).Value()));
         }
         chunk.clear();
@@ -127,7 +124,7 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
 }
 
 double RetailValuation::formulaFactor(const QString& goods, const QString& unit) {
-    const QString key = engineKey(goods) + QChar(1) + engineKey(runtime::Trim(unit));
+    const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
     auto found = formulas_.constFind(key);
     if (found != formulas_.constEnd()) return *found;
     const Variant factor = GetUnitFactor(goods, runtime::Trim(unit));
@@ -151,7 +148,7 @@ double RetailValuation::amount(const RetailLine& line) const {
 }
 
 std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code) {
-    const QString key = engineKey(code);
+    const QString key = dao::TextKey(code);
     auto found = goods_.constFind(key);
     if (found != goods_.constEnd()) return *found;
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
