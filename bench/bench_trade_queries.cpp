@@ -6,7 +6,8 @@
 // the SQLite API). The stock balance list runs once more over 10,000 goods for its growth.
 //
 // BIZ_TRADE_SIZES (e.g. "100000" or "100000,1000000") chooses the line counts; the generated
-// businesses are kept under the build folder's bench-data/.
+// businesses are kept under the build folder's bench-data/. BIZ_TRADE_ITERATIONS (default 2) sets
+// the runs measured per case.
 
 #include "bench/bench_trade_data.h"
 #include "data/field_dictionary.h"
@@ -152,12 +153,19 @@ void Raw_TradeQuery(benchmark::State& state) {
     state.SetLabel(kCases[state.range(0)].query);
 }
 
+// Two runs of each case unless BIZ_TRADE_ITERATIONS asks for more: a short case (the stock balance
+// over 10,000 goods) then takes in the log checkpoints that fall only in every third or fourth run.
+int iterations() {
+    const int asked = qEnvironmentVariableIntValue("BIZ_TRADE_ITERATIONS");
+    return asked > 0 ? asked : 2;
+}
+
 // Each case's raw twin runs right after it, on the statements it recorded; a business is opened
 // once for all the cases of its size.
 void registerCases() {
     auto add = [](std::vector<int64_t> args) {
-        benchmark::RegisterBenchmark("Dao_TradeQuery", Dao_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(2);
-        benchmark::RegisterBenchmark("Raw_TradeQuery", Raw_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark("Dao_TradeQuery", Dao_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations());
+        benchmark::RegisterBenchmark("Raw_TradeQuery", Raw_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations());
     };
     for (int lines : sizes())
         for (int i = 0; i < int(std::size(kCases)); ++i)

@@ -46,11 +46,12 @@ QString stockTotals(const QStringList& tables, const QString& where, const Query
                     .arg(dao::SqlName(tables.at(i)), where, filter.text);
         parameters += filter.parameters;
     }
-    // With Min the only extreme taken, the code and name come from the row that gives it. The rows
-    // are grouped by the code's exact text first (a plain byte comparison, cheap to sort), then
-    // those groups as the database compares text: far fewer comparisons through the text rules.
-    return QStringLiteral("Select T5, T10, Nz(Sum(Qty), 0) As Qty, Min(Seq) As Seq From (Select T5, T10, Sum(T55) As Qty, Min(Seq) As Seq From (") +
-           rows.join(QStringLiteral(" Union All ")) + QStringLiteral(") As r Group By T5 & '') As e Group By T5");
+    // One grouping as the database compares text, with Min the only extreme taken, so that the
+    // code and name come from the row that gives it. It is one sort of the place rows: grouping
+    // by the exact text first and then those groups was a second sort and measured slower at
+    // every size, and reading each place in its code index order costs more than the sort saves.
+    return QStringLiteral("Select T5, T10, Nz(Sum(T55), 0) As Qty, Min(Seq) As Seq From (") + rows.join(QStringLiteral(" Union All ")) +
+           QStringLiteral(") As r Group By T5");
 }
 
 // The goods totals joined to the first goods record of each code; a code without one is left out.
