@@ -7,7 +7,7 @@
 //
 // BIZ_TRADE_SIZES (e.g. "100000" or "100000,1000000") chooses the line counts; the generated
 // businesses are kept under the build folder's bench-data/. BIZ_TRADE_ITERATIONS (default 2) sets
-// the runs measured per case.
+// the runs measured per case (five times as many over 10,000 goods).
 
 #include "bench/bench_trade_data.h"
 #include "data/field_dictionary.h"
@@ -153,19 +153,21 @@ void Raw_TradeQuery(benchmark::State& state) {
     state.SetLabel(kCases[state.range(0)].query);
 }
 
-// Two runs of each case unless BIZ_TRADE_ITERATIONS asks for more: a short case (the stock balance
-// over 10,000 goods) then takes in the log checkpoints that fall only in every third or fourth run.
-int iterations() {
+// Two runs of each case, or BIZ_TRADE_ITERATIONS; a case over a tenth of the goods runs five
+// times as often: its runs are short, and the log checkpoint that every run over all the goods
+// ends with comes there only after six or seven runs, so that two runs may or may not meet one.
+int iterations(int goods) {
     const int asked = qEnvironmentVariableIntValue("BIZ_TRADE_ITERATIONS");
-    return asked > 0 ? asked : 2;
+    const int runs = asked > 0 ? asked : 2;
+    return goods == kFewGoods ? 5 * runs : runs;
 }
 
 // Each case's raw twin runs right after it, on the statements it recorded; a business is opened
 // once for all the cases of its size.
 void registerCases() {
     auto add = [](std::vector<int64_t> args) {
-        benchmark::RegisterBenchmark("Dao_TradeQuery", Dao_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations());
-        benchmark::RegisterBenchmark("Raw_TradeQuery", Raw_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations());
+        benchmark::RegisterBenchmark("Dao_TradeQuery", Dao_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations(int(args[3])));
+        benchmark::RegisterBenchmark("Raw_TradeQuery", Raw_TradeQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations(int(args[3])));
     };
     for (int lines : sizes())
         for (int i = 0; i < int(std::size(kCases)); ++i)
