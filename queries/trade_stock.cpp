@@ -48,8 +48,9 @@ QString stockTotals(const QStringList& tables, const QString& where, const Query
     }
     // One grouping as the database compares text, with Min the only extreme taken, so that the
     // code and name come from the row that gives it. It is one sort of the place rows: grouping
-    // by the exact text first and then those groups was a second sort and measured slower at
-    // every size, and reading each place in its code index order costs more than the sort saves.
+    // by the exact text first and then those groups was a second sort, slower at every size;
+    // reading each place in its code index order (a row lookup per index entry) costs as much as
+    // the sort, and the places' groups would still have to be sorted together.
     return QStringLiteral("Select T5, T10, Nz(Sum(T55), 0) As Qty, Min(Seq) As Seq From (") + rows.join(QStringLiteral(" Union All ")) +
            QStringLiteral(") As r Group By T5");
 }
