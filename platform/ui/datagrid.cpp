@@ -9,7 +9,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QApplication>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace platform {
 
@@ -58,9 +61,23 @@ private:
 };
 
 // Typed values go to the grid, which runs the column events and writes through the recordset.
+//
+// A cell of one line of text is painted here rather than by the style's item drawing, to the same
+// pixels: the style lays the cell's text out five times over (its size for each of the check,
+// icon, text and focus areas, its elision, its drawing), and that shaping was most of a grid's
+// first paint. The text is laid out once; a cell the style would elide, or one with a check,
+// icon, wrapped or edited text, goes to the style.
 class DataGrid::CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!paintOneLine(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -69,6 +86,59 @@ public:
     }
 
 private:
+    // What the style draws for a cell without check or icon whose text fits on one line: the
+    // item panel, the text in the text colour of the state, aligned in the cell less the focus
+    // margins, and the focus frame. False, having drawn nothing, for any other cell.
+    static bool paintOneLine(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) {
+        constexpr auto kStyleDrawn = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                                     QStyleOptionViewItem::WrapText;
+        if ((opt.features & kStyleDrawn) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
+            !opt.showDecorationSelected || opt.decorationPosition != QStyleOptionViewItem::Left ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return false;
+        const QWidget* widget = opt.widget;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!opt.text.isEmpty() && (!line.isValid() || !oneLine || line.naturalTextWidth() > textRect.width())) return false;
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+            painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            const QRect placed =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, layout.boundingRect().size().toSize(), textRect);
+            layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+        return true;
+    }
+
     DataGrid* grid_;
 };
 
