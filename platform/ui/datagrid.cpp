@@ -65,7 +65,7 @@ private:
 // A cell of one line of text is painted here rather than by the style's item drawing, to the same
 // pixels: the style lays the cell's text out five times over (its size for each of the check,
 // icon, text and focus areas, its elision, its drawing), and that shaping was most of a grid's
-// first paint. The text is laid out once; a cell the style would elide, or one with a check,
+// first paint. The text is shaped once; a cell the style would elide, or one with a check,
 // icon, wrapped or edited text, goes to the style.
 class DataGrid::CellDelegate : public QStyledItemDelegate {
 public:
@@ -105,6 +105,8 @@ private:
         textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
         QTextLayout layout(opt.text, opt.font);
         layout.setTextOption(textOption);
+        // Kept past endLayout: the drawing uses the glyphs the layout shaped.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         if (line.isValid()) {
