@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "runtime/format.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
@@ -171,6 +172,27 @@ public:
     }
 
 protected:
+    // The size a caption needs, measured once per text: the header asks it of every section
+    // each time a caption, the columns or the rows change, and each measure lays the text out.
+    // Only the text varies between our sections (no icon, font or size of their own); a new
+    // font or style measures again.
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel* m = model();
+        if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+            if (m->headerData(logicalIndex, orientation(), role).isValid()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const auto known = measured_.constFind(text);
+        if (known != measured_.constEnd()) return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (measured_.size() >= 1024) measured_.clear();
+        measured_.insert(text, size);
+        return size;
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
+        QHeaderView::changeEvent(e);
+    }
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override {
         QHeaderView::paintSection(p, rect.adjusted(0, captionHeight(), 0, 0), logicalIndex);
     }
@@ -189,6 +211,7 @@ protected:
 
 private:
     QString caption_;
+    mutable QHash<QString, QSize> measured_;
 };
 
 // ---------------------------------------------------------------- DataGrid

@@ -6,6 +6,7 @@
 #include "tests/support/input_events.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -286,6 +287,32 @@ TEST_F(GridFixture, CellsArePaintedAsTheStylePaintsThem) {
         ASSERT_EQ(painted.size(), byStyle.size());
         EXPECT_TRUE(painted == byStyle);
     }
+}
+
+// The header keeps the sizes its captions need; they must stay what a plain header measures as
+// captions change (a caption of two lines is taller) and when the font changes.
+TEST_F(GridFixture, TheHeaderMeasuresItsCaptionsAsAPlainHeaderDoes) {
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(grid.model());
+    plain.setMinimumSectionSize(0);
+    QHeaderView* header = grid.horizontalHeader();
+    const auto sameSize = [&] {
+        EXPECT_EQ(header->sizeHint(), plain.sizeHint());
+        for (int i = 0; i < grid.ColumnCount(); ++i) EXPECT_EQ(header->sectionSizeHint(i), plain.sectionSizeHint(i)) << i;
+    };
+    sameSize();
+    grid.Columns(1).SetCaption("商品编号");
+    grid.Columns(2).SetCaption("商品\n名称");
+    sameSize();
+    const int twoLines = header->sizeHint().height();
+    grid.Columns(2).SetCaption("T5");  // a caption another column had: the same measure
+    sameSize();
+    EXPECT_LT(header->sizeHint().height(), twoLines);
+    QFont bigger = header->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    header->setFont(bigger);
+    plain.setFont(bigger);
+    sameSize();
 }
 
 TEST_F(AdoFixture, AGridOverManyRowsFetchesAsItGoes) {
