@@ -145,13 +145,48 @@ private:
     DataGrid* grid_;
 };
 
-// The column header with the grid's caption in a strip above the column captions.
-class DataGrid::CaptionHeader : public QHeaderView {
+// A header that measures each section text once: the header asks the size of every section
+// (the first and last hundred) each time a caption, the columns or the rows change, and each
+// measure lays the text out. Only the text varies between our sections (no icon, font or size of
+// their own); a new font or style measures again.
+namespace {
+class MeasuredHeader : public QHeaderView {
 public:
-    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    MeasuredHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
         setSectionsClickable(true);
         setHighlightSections(true);
     }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel* m = model();
+        if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+            if (m->headerData(logicalIndex, orientation(), role).isValid()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (font() != measuredFont_ || style() != measuredStyle_) {
+            measured_.clear();
+            measuredFont_ = font();
+            measuredStyle_ = style();
+        }
+        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const auto known = measured_.constFind(text);
+        if (known != measured_.constEnd()) return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (measured_.size() >= 1024) measured_.clear();
+        measured_.insert(text, size);
+        return size;
+    }
+private:
+    mutable QHash<QString, QSize> measured_;
+    mutable QFont measuredFont_;
+    mutable const QStyle* measuredStyle_ = nullptr;
+};
+}  // namespace
+
+// The column header with the grid's caption in a strip above the column captions.
+class DataGrid::CaptionHeader : public MeasuredHeader {
+public:
+    explicit CaptionHeader(QWidget* parent) : MeasuredHeader(Qt::Horizontal, parent) {}
 
     void setCaption(const QString& c) {
         caption_ = c;
@@ -161,38 +196,17 @@ public:
     int captionHeight() const { return caption_.isEmpty() ? 0 : fontMetrics().height() + 6; }
 
     QSize sizeHint() const override {
-        QSize s = QHeaderView::sizeHint();
+        QSize s = MeasuredHeader::sizeHint();
         s.rheight() += captionHeight();
         return s;
     }
     QSize minimumSizeHint() const override {
-        QSize s = QHeaderView::minimumSizeHint();
+        QSize s = MeasuredHeader::minimumSizeHint();
         s.rheight() += captionHeight();
         return s;
     }
 
 protected:
-    // The size a caption needs, measured once per text: the header asks it of every section
-    // each time a caption, the columns or the rows change, and each measure lays the text out.
-    // Only the text varies between our sections (no icon, font or size of their own); a new
-    // font or style measures again.
-    QSize sectionSizeFromContents(int logicalIndex) const override {
-        QAbstractItemModel* m = model();
-        if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
-        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
-            if (m->headerData(logicalIndex, orientation(), role).isValid()) return QHeaderView::sectionSizeFromContents(logicalIndex);
-        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-        const auto known = measured_.constFind(text);
-        if (known != measured_.constEnd()) return *known;
-        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (measured_.size() >= 1024) measured_.clear();
-        measured_.insert(text, size);
-        return size;
-    }
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
-        QHeaderView::changeEvent(e);
-    }
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override {
         QHeaderView::paintSection(p, rect.adjusted(0, captionHeight(), 0, 0), logicalIndex);
     }
@@ -211,7 +225,6 @@ protected:
 
 private:
     QString caption_;
-    mutable QHash<QString, QSize> measured_;
 };
 
 // ---------------------------------------------------------------- DataGrid
@@ -219,6 +232,7 @@ private:
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     header_ = new CaptionHeader(this);
     setHorizontalHeader(header_);
+    setVerticalHeader(new MeasuredHeader(Qt::Vertical, this));
     shown_ = new ShownModel(this);
     setModel(shown_);
     setItemDelegate(new CellDelegate(this));

@@ -289,16 +289,18 @@ TEST_F(GridFixture, CellsArePaintedAsTheStylePaintsThem) {
     }
 }
 
-// The header keeps the sizes its captions need; they must stay what a plain header measures as
-// captions change (a caption of two lines is taller) and when the font changes.
-TEST_F(GridFixture, TheHeaderMeasuresItsCaptionsAsAPlainHeaderDoes) {
-    QHeaderView plain(Qt::Horizontal);
+// The headers keep the sizes their captions need; they must stay what plain headers measure as
+// captions change (a caption of two lines is taller), rows come and the font changes.
+TEST_F(GridFixture, TheHeadersMeasureTheirCaptionsAsPlainHeadersDo) {
+    QHeaderView plain(Qt::Horizontal), plainRows(Qt::Vertical);
     plain.setModel(grid.model());
     plain.setMinimumSectionSize(0);
+    plainRows.setModel(grid.model());
     QHeaderView* header = grid.horizontalHeader();
     const auto sameSize = [&] {
         EXPECT_EQ(header->sizeHint(), plain.sizeHint());
         for (int i = 0; i < grid.ColumnCount(); ++i) EXPECT_EQ(header->sectionSizeHint(i), plain.sectionSizeHint(i)) << i;
+        EXPECT_EQ(grid.verticalHeader()->sizeHint(), plainRows.sizeHint());
     };
     sameSize();
     grid.Columns(1).SetCaption("商品编号");
@@ -308,10 +310,15 @@ TEST_F(GridFixture, TheHeaderMeasuresItsCaptionsAsAPlainHeaderDoes) {
     grid.Columns(2).SetCaption("T5");  // a caption another column had: the same measure
     sameSize();
     EXPECT_LT(header->sizeHint().height(), twoLines);
+    const int fewRows = grid.verticalHeader()->sizeHint().width();
+    addLines(120, 10);
+    data.Refresh();
+    settle();
+    sameSize();
+    EXPECT_GT(grid.verticalHeader()->sizeHint().width(), fewRows);
     QFont bigger = header->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 2);
-    header->setFont(bigger);
-    plain.setFont(bigger);
+    for (QHeaderView* h : {header, grid.verticalHeader(), &plain, &plainRows}) h->setFont(bigger);
     sameSize();
 }
 
