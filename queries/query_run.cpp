@@ -361,6 +361,12 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
 
 // ---------------------------------------------------------------- running
 
+namespace {
+// LoadDetailLines; `unlessLoaded`: not again when the detail grid shows the current master row's
+// lines already.
+void loadDetailLines(QueriesSession& session, bool unlessLoaded);
+}  // namespace
+
 void DispatchQuery(QueriesSession& session) {
     BusyPointer busy;
     const QString name = currentQueryName();
@@ -381,7 +387,7 @@ void DispatchQuery(QueriesSession& session) {
             });
         }
     }
-    LoadDetailLines(session);
+    loadDetailLines(session, true);
     view.layout();
 }
 
@@ -460,7 +466,9 @@ private:
 
 }  // namespace
 
-void LoadDetailLines(QueriesSession& session) {
+namespace {
+
+void loadDetailLines(QueriesSession& session, bool unlessLoaded) {
     QueryPaneView& view = session.queryPaneView();
     if (!view.gridShown(1) || !view.gridShown(2)) return;
     if (session.queryDetailLoading()) return;
@@ -478,8 +486,15 @@ void LoadDetailLines(QueriesSession& session) {
     }
     const QString statement = detailStatement(*entry, [&](const QString& column) { return view.masterText(column); });
     if (statement.isEmpty()) return;
+    // A run starts the detail grid on the placeholder; showing this statement already, it was
+    // bound during the run, when the master grid moved to its last row: the lines are there.
+    if (unlessLoaded && view.recordSource(2) == statement) return;
     view.bind(2, GetAdoConnectionString(kBusinessDatabase), statement);
 }
+
+}  // namespace
+
+void LoadDetailLines(QueriesSession& session) { loadDetailLines(session, false); }
 
 void RefreshQueryView(QueriesSession& session) {
     QueryPaneView& view = session.queryPaneView();

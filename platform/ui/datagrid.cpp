@@ -4,12 +4,16 @@
 #include "platform/platform.h"
 #include "runtime/format.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QApplication>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 namespace platform {
 
@@ -58,9 +62,23 @@ private:
 };
 
 // Typed values go to the grid, which runs the column events and writes through the recordset.
+//
+// A cell of one line of text is painted here rather than by the style's item drawing, to the same
+// pixels: the style lays the cell's text out five times over (its size for each of the check,
+// icon, text and focus areas, its elision, its drawing), and that shaping was most of a grid's
+// first paint. The text is shaped once; a cell the style would elide, or one with a check,
+// icon, wrapped or edited text, goes to the style.
 class DataGrid::CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!paintOneLine(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -69,16 +87,106 @@ public:
     }
 
 private:
+    // What the style draws for a cell without check or icon whose text fits on one line: the
+    // item panel, the text in the text colour of the state, aligned in the cell less the focus
+    // margins, and the focus frame. False, having drawn nothing, for any other cell.
+    static bool paintOneLine(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) {
+        constexpr auto kStyleDrawn = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                                     QStyleOptionViewItem::WrapText;
+        if ((opt.features & kStyleDrawn) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
+            !opt.showDecorationSelected || opt.decorationPosition != QStyleOptionViewItem::Left ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return false;
+        const QWidget* widget = opt.widget;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        // Kept past endLayout: the drawing uses the glyphs the layout shaped.
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        if (!opt.text.isEmpty() && (!line.isValid() || !oneLine || line.naturalTextWidth() > textRect.width())) return false;
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+            painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            const QRect placed =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, layout.boundingRect().size().toSize(), textRect);
+            layout.draw(painter, QPointF(textRect.x(), placed.top()));
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+        return true;
+    }
+
     DataGrid* grid_;
 };
 
-// The column header with the grid's caption in a strip above the column captions.
-class DataGrid::CaptionHeader : public QHeaderView {
+// A header that measures each section text once: the header asks the size of every section
+// (the first and last hundred) each time a caption, the columns or the rows change, and each
+// measure lays the text out. Only the text varies between our sections (no icon, font or size of
+// their own); a new font or style measures again.
+namespace {
+class MeasuredHeader : public QHeaderView {
 public:
-    explicit CaptionHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    MeasuredHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
         setSectionsClickable(true);
         setHighlightSections(true);
     }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel* m = model();
+        if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
+            if (m->headerData(logicalIndex, orientation(), role).isValid()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (font() != measuredFont_ || style() != measuredStyle_) {
+            measured_.clear();
+            measuredFont_ = font();
+            measuredStyle_ = style();
+        }
+        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const auto known = measured_.constFind(text);
+        if (known != measured_.constEnd()) return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (measured_.size() >= 1024) measured_.clear();
+        measured_.insert(text, size);
+        return size;
+    }
+private:
+    mutable QHash<QString, QSize> measured_;
+    mutable QFont measuredFont_;
+    mutable const QStyle* measuredStyle_ = nullptr;
+};
+}  // namespace
+
+// The column header with the grid's caption in a strip above the column captions.
+class DataGrid::CaptionHeader : public MeasuredHeader {
+public:
+    explicit CaptionHeader(QWidget* parent) : MeasuredHeader(Qt::Horizontal, parent) {}
 
     void setCaption(const QString& c) {
         caption_ = c;
@@ -88,12 +196,12 @@ public:
     int captionHeight() const { return caption_.isEmpty() ? 0 : fontMetrics().height() + 6; }
 
     QSize sizeHint() const override {
-        QSize s = QHeaderView::sizeHint();
+        QSize s = MeasuredHeader::sizeHint();
         s.rheight() += captionHeight();
         return s;
     }
     QSize minimumSizeHint() const override {
-        QSize s = QHeaderView::minimumSizeHint();
+        QSize s = MeasuredHeader::minimumSizeHint();
         s.rheight() += captionHeight();
         return s;
     }
@@ -124,6 +232,7 @@ private:
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     header_ = new CaptionHeader(this);
     setHorizontalHeader(header_);
+    setVerticalHeader(new MeasuredHeader(Qt::Vertical, this));
     shown_ = new ShownModel(this);
     setModel(shown_);
     setItemDelegate(new CellDelegate(this));

@@ -6,8 +6,10 @@
 #include "tests/support/input_events.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 using adotest::AdoFixture;
 using platform::DataGrid;
@@ -248,6 +250,76 @@ TEST_F(GridFixture, KeysReachTheForm) {
     EXPECT_EQ(shift, 2);
     sendKeyPress(&grid, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(shift, 6);
+}
+
+// The grid paints its cells itself for speed: what it draws must be what the style draws, pixel
+// for pixel, for left (text) and right (number) aligned cells, Chinese text, an empty cell, a text
+// too long for its column (elided), a selected row and the current cell with the focus.
+TEST_F(GridFixture, CellsArePaintedAsTheStylePaintsThem) {
+    db->Execute(QStringLiteral("Insert Into Lines (T5, T10, T99) Values ('G9', '一个放不下这一列的很长很长很长很长的商品名称', 123456789.25)"));
+    db->Execute(QStringLiteral("Insert Into Lines (T5, T10) Values ('', '')"));
+    data.Refresh();
+    settle();
+    grid.setColumnWidth(2, 120);
+    grid.Columns(3).SetNumberFormat("#,##0.00");
+    grid.setFocus();
+    grid.activateWindow();
+    struct Case {
+        const char* what;
+        int row, col;
+        bool selectRow;
+    };
+    const Case cases[] = {{"current text cell", 0, 1, false},
+                          {"current number cell", 1, 3, false},
+                          {"selected row", 2, 2, true},
+                          {"elided and empty cells", 4, 1, false}};
+    QStyledItemDelegate plain;
+    QAbstractItemDelegate* own = grid.itemDelegate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.setCurrentIndex(grid.model()->index(c.row, c.col));
+        if (c.selectRow) grid.selectRow(c.row);
+        settle();
+        const QImage painted = grid.viewport()->grab().toImage();
+        grid.setItemDelegate(&plain);
+        const QImage byStyle = grid.viewport()->grab().toImage();
+        grid.setItemDelegate(own);
+        ASSERT_EQ(painted.size(), byStyle.size());
+        EXPECT_TRUE(painted == byStyle);
+    }
+}
+
+// The headers keep the sizes their captions need; they must stay what plain headers measure as
+// captions change (a caption of two lines is taller), rows come and the font changes.
+TEST_F(GridFixture, TheHeadersMeasureTheirCaptionsAsPlainHeadersDo) {
+    QHeaderView plain(Qt::Horizontal), plainRows(Qt::Vertical);
+    plain.setModel(grid.model());
+    plain.setMinimumSectionSize(0);
+    plainRows.setModel(grid.model());
+    QHeaderView* header = grid.horizontalHeader();
+    const auto sameSize = [&] {
+        EXPECT_EQ(header->sizeHint(), plain.sizeHint());
+        for (int i = 0; i < grid.ColumnCount(); ++i) EXPECT_EQ(header->sectionSizeHint(i), plain.sectionSizeHint(i)) << i;
+        EXPECT_EQ(grid.verticalHeader()->sizeHint(), plainRows.sizeHint());
+    };
+    sameSize();
+    grid.Columns(1).SetCaption("商品编号");
+    grid.Columns(2).SetCaption("商品\n名称");
+    sameSize();
+    const int twoLines = header->sizeHint().height();
+    grid.Columns(2).SetCaption("T5");  // a caption another column had: the same measure
+    sameSize();
+    EXPECT_LT(header->sizeHint().height(), twoLines);
+    const int fewRows = grid.verticalHeader()->sizeHint().width();
+    addLines(120, 10);
+    data.Refresh();
+    settle();
+    sameSize();
+    EXPECT_GT(grid.verticalHeader()->sizeHint().width(), fewRows);
+    QFont bigger = header->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    for (QHeaderView* h : {header, grid.verticalHeader(), &plain, &plainRows}) h->setFont(bigger);
+    sameSize();
 }
 
 TEST_F(AdoFixture, AGridOverManyRowsFetchesAsItGoes) {

@@ -311,15 +311,22 @@ class RecordingPaneView : public biz::QueryPaneView {
 public:
     QHash<QString, QString> master;  // column -> text of the current master row
     QString detailSource, detailConnection;
+    QStringList detailBinds;
+    // What the master grid's move to its last row does in the pane (its row change loads lines).
+    std::function<void()> onMoveLast;
     void prepareQueryView() override {}
-    void setSource(int, const QString&, const QString&) override {}
+    void setSource(int data, const QString&, const QString& source) override {
+        if (data == 2) detailSource = source;
+    }
     void bind(int data, const QString& connection, const QString& source, bool) override {
-        if (data == 2) detailSource = source, detailConnection = connection;
+        if (data == 2) detailSource = source, detailConnection = connection, detailBinds << source;
     }
     void requery(int) override {}
-    QString recordSource(int) const override { return {}; }
+    QString recordSource(int data) const override { return data == 2 ? detailSource : QString(); }
     QString tag(int) const override { return {}; }
-    void moveLast(int) override {}
+    void moveLast(int data) override {
+        if (data == 1 && onMoveLast) onMoveLast();
+    }
     QString summary() const override { return {}; }
     void setSummary(const QString&) override {}
     bool gridShown(int) const override { return true; }
@@ -360,6 +367,30 @@ TEST_F(QueryFrameTest, DetailStatementsFollowTheMasterRowByCodeOrCaption) {
                                        }),
                   QString::fromUtf8(c.statement));
     }
+}
+
+// A run whose master grid moves to its last row has that row's lines loaded by the move; the run
+// does not load them a second time, and loads them itself when nothing moved.
+TEST_F(QueryFrameTest, ARunLoadsTheLinesOfItsMasterRowOnce) {
+    voucher(QStringLiteral("LSD00000001"), QDate(2024, 5, 2), QStringLiteral("张三"), QStringLiteral("一部"), 10, 10);
+    biz::OpenQueryTask(session(), QStringLiteral("零售单据明细查询"));
+    setCondition(QStringLiteral("T37"), QStringLiteral("张三"));
+    RecordingPaneView pane;
+    pane.master.insert(QStringLiteral("T47"), QStringLiteral("LSD00000001"));
+    session().setQueryPaneView(&pane);
+    const QString lines = QStringLiteral(
+        "Select  [T5],[T10],[T17],[T51],[T15],[T52],[T14],[T22],[T16] From [Gui4Tai2Ling2Shou4Dan1Ju4_All] Where T47 = 'LSD00000001'");
+    for (bool moves : {true, false}) {
+        SCOPED_TRACE(moves);
+        pane.onMoveLast = moves ? std::function<void()>([&] { biz::LoadDetailLines(session()); }) : std::function<void()>();
+        pane.detailBinds.clear();
+        biz::DispatchQuery(session());
+        EXPECT_EQ(pane.detailBinds, QStringList{lines});
+    }
+    // Asked again (a click on the row), the lines are loaded again.
+    biz::LoadDetailLines(session());
+    EXPECT_EQ(pane.detailBinds, (QStringList{lines, lines}));
+    session().setQueryPaneView(nullptr);
 }
 
 TEST_F(QueryFrameTest, StockDistributionListsThePlacesHoldingTheGoodsAndTheFlagIsClearedEitherWay) {
