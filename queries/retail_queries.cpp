@@ -74,6 +74,19 @@ RetailLine lineOf(dao::Recordset& rs) {
     return l;
 }
 
+// The same from a statement that selects kLineColumns in their order.
+RetailLine lineAt(dao::Recordset& rs) {
+    RetailLine l;
+    l.goods = runtime::CStr(rs.Fields(1).Value());
+    const Variant unit = rs.Fields(2).Value();
+    l.unit = filled(unit) ? runtime::CStr(unit) : QString();
+    l.quantity = recordNumber(rs.Fields(3).Value());
+    l.price = recordNumber(rs.Fields(4).Value());
+    l.discount = recordNumber(rs.Fields(5).Value());
+    l.storedAmount = recordNumber(rs.Fields(6).Value());
+    return l;
+}
+
 // Appends a result row with these columns.
 void insertRow(QueryRun& run, const QList<std::pair<QString, Variant>>& values) {
     QStringList names;
@@ -167,11 +180,23 @@ public:
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
                                             dao::dbOpenSnapshot, 0, parameters);
+        // A voucher's lines come one after another: its group is keyed once, not once a line.
+        QString lastVoucher;
+        int lastIndex = -1;
         for (; !lines->Eof(); lines->MoveNext()) {
-            const int index = voucherGroup_.value(groupKey(lines->Value(QStringLiteral("T47"))), -1);
+            const Variant voucher = lines->Fields(0).Value();
+            int index = lastIndex;
+            if (!filled(voucher) || voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
+                index = voucherGroup_.value(groupKey(voucher), -1);
+                lastIndex = -1;
+                if (index >= 0 && filled(voucher) && voucher.type() == runtime::VarType::String) {
+                    lastVoucher = voucher.toString();
+                    lastIndex = index;
+                }
+            }
             if (index < 0) continue;
             Group& g = groups_[size_t(index)];
-            const RetailLine line = lineOf(*lines);
+            const RetailLine line = lineAt(*lines);
             const LineFigures f = valuation.value(line);
             g.base += f.base;
             g.amount += f.amount;

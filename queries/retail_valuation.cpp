@@ -136,10 +136,8 @@ double RetailValuation::formulaFactor(const QString& goods, const QString& unit)
 }
 
 double RetailValuation::baseQuantity(const RetailLine& line) {
-    const std::optional<double> stored = storedFactor(line.goods, line.unit);
-    if (!stored) return line.quantity;
-    if (variant_.quantity == BaseQuantityRule::StoredFactor) return line.quantity * *stored;
-    return line.quantity * formulaFactor(line.goods, line.unit);
+    const std::optional<double> factor = found(line.goods, line.unit).factor;
+    return factor ? line.quantity * *factor : line.quantity;
 }
 
 double RetailValuation::amount(const RetailLine& line) const {
@@ -165,13 +163,23 @@ std::optional<double> RetailValuation::costPrice(const QString& code) {
     return recordNumber(g->cost);
 }
 
+const RetailValuation::Found& RetailValuation::found(const QString& goods, const QString& unit) {
+    const std::pair<QString, QString> key{goods, unit};
+    if (auto known = found_.constFind(key); known != found_.constEnd()) return *known;
+    Found f;
+    if (const std::optional<double> stored = storedFactor(goods, unit))
+        f.factor = variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
+    f.cost = costPrice(goods);
+    return *found_.insert(key, f);
+}
+
 LineFigures RetailValuation::value(const RetailLine& line) {
+    const Found& found = this->found(line.goods, line.unit);
     LineFigures f;
-    f.base = baseQuantity(line);
+    f.base = found.factor ? line.quantity * *found.factor : line.quantity;
     f.amount = amount(line);
-    const std::optional<double> price = costPrice(line.goods);
-    if (price)
-        f.cost = f.base * *price;
+    if (found.cost)
+        f.cost = f.base * *found.cost;
     else if (variant_.missingGoods == MissingGoodsRule::NoCost)
         f.cost = 0;
     return f;
