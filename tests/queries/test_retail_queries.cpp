@@ -291,13 +291,17 @@ TEST_F(RetailQueryTest, TheValuationVariantsValueALineByTheirOwnRule) {
         EXPECT_EQ(f.cost, r.cost);
     }
 
+    // Every line of that goods and unit meets the message, not only the first one valued.
     biz::RetailValuation valuation(dataDb(), formula);
-    try {
-        valuation.value({QStringLiteral("G5"), QStringLiteral("罐"), 1, 1, 100, 1});
-        ADD_FAILURE() << "a formula giving a message was used as a number";
-    } catch (const runtime::RuntimeError& e) {
-        EXPECT_EQ(e.number(), 13);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("G5 罐 公式中发现非法符号"))) << e.description().toStdString();
+    for (int line = 1; line <= 2; ++line) {
+        SCOPED_TRACE(line);
+        try {
+            valuation.value({QStringLiteral("G5"), QStringLiteral("罐"), 1, 1, 100, 1});
+            ADD_FAILURE() << "a formula giving a message was used as a number";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 13);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("G5 罐 公式中发现非法符号"))) << e.description().toStdString();
+        }
     }
 
     // Which summary values how.
