@@ -59,6 +59,11 @@ std::optional<double> conditionDay(const QueryRun& run, const QString& code) {
     return runtime::CDate(Variant(value)).toDate();
 }
 
+// The goods codes of lines as they are spelt, for reading their goods ahead. Told apart as
+// spelt, not as the engine compares them: the engine's comparison costs a sort of many lines far
+// more, and the goods read ahead are the same for every spelling of a code.
+const QString kSpelledCodes = QStringLiteral("T5 & ''");
+
 // The columns of a line that lineOf reads, with its voucher.
 const QString kLineColumns = QStringLiteral("T47,T5,T17,T51,T15,T52,T14");
 
@@ -173,8 +178,9 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
-        valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
-                               QStringLiteral(" Where ") + where + QStringLiteral(")"),
+        valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                               QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
+                               QStringLiteral(")"),
                            parameters);
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
@@ -531,8 +537,9 @@ void pastGoodsSales(QueryRun& run) {
     };
     std::vector<Row> rows;
     QHash<QString, int> indexOf;
-    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
-                           QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(")"),
+    valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                           QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text +
+                           QStringLiteral(")"),
                        clause.parameters);
     // Days ascending, within a day the vouchers and their lines in the order they were written.
     auto lines = run.db().OpenRecordset(
