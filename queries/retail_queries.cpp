@@ -59,6 +59,11 @@ std::optional<double> conditionDay(const QueryRun& run, const QString& code) {
     return runtime::CDate(Variant(value)).toDate();
 }
 
+// The goods codes of lines as they are spelt, for reading their goods ahead. Told apart as
+// spelt, not as the engine compares them: the engine's comparison costs a sort of many lines far
+// more, and the goods read ahead are the same for every spelling of a code.
+const QString kSpelledCodes = QStringLiteral("T5 & ''");
+
 // The columns of a line that lineOf reads, with its voucher.
 const QString kLineColumns = QStringLiteral("T47,T5,T17,T51,T15,T52,T14");
 
@@ -74,19 +79,35 @@ RetailLine lineOf(dao::Recordset& rs) {
     return l;
 }
 
+// The same from a statement that selects kLineColumns in their order.
+RetailLine lineAt(dao::Recordset& rs) {
+    RetailLine l;
+    l.goods = runtime::CStr(rs.Fields(1).Value());
+    const Variant unit = rs.Fields(2).Value();
+    l.unit = filled(unit) ? runtime::CStr(unit) : QString();
+    l.quantity = recordNumber(rs.Fields(3).Value());
+    l.price = recordNumber(rs.Fields(4).Value());
+    l.discount = recordNumber(rs.Fields(5).Value());
+    l.storedAmount = recordNumber(rs.Fields(6).Value());
+    return l;
+}
+
+// The statement that appends a result row with these columns, their values bound in order: made
+// once for a run that writes many rows alike.
+QString insertStatement(QueryRun& run, const QStringList& columns) {
+    return QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+           QStringLiteral(") Values (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
 // Appends a result row with these columns.
 void insertRow(QueryRun& run, const QList<std::pair<QString, Variant>>& values) {
     QStringList names;
-    QStringList marks;
     QList<Variant> parameters;
     for (const auto& [code, value] : values) {
         names << code;
-        marks << QStringLiteral("?");
         parameters << value;
     }
-    run.db().Execute(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-                         QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                     dao::dbFailOnError, parameters);
+    run.db().Execute(insertStatement(run, names), dao::dbFailOnError, parameters);
 }
 
 // One aggregate row over the result table.
@@ -160,18 +181,31 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
-        valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
-                               QStringLiteral(" Where ") + where + QStringLiteral(")"),
+        valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                               QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
+                               QStringLiteral(")"),
                            parameters);
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
                                             dao::dbOpenSnapshot, 0, parameters);
+        // A voucher's lines come one after another: its group is keyed once, not once a line.
+        QString lastVoucher;
+        int lastIndex = -1;
         for (; !lines->Eof(); lines->MoveNext()) {
-            const int index = voucherGroup_.value(groupKey(lines->Value(QStringLiteral("T47"))), -1);
+            const Variant voucher = lines->Fields(0).Value();
+            int index = lastIndex;
+            if (!filled(voucher) || voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
+                index = voucherGroup_.value(groupKey(voucher), -1);
+                lastIndex = -1;
+                if (index >= 0 && filled(voucher) && voucher.type() == runtime::VarType::String) {
+                    lastVoucher = voucher.toString();
+                    lastIndex = index;
+                }
+            }
             if (index < 0) continue;
             Group& g = groups_[size_t(index)];
-            const RetailLine line = lineOf(*lines);
+            const RetailLine line = lineAt(*lines);
             const LineFigures f = valuation.value(line);
             g.base += f.base;
             g.amount += f.amount;
@@ -506,8 +540,9 @@ void pastGoodsSales(QueryRun& run) {
     };
     std::vector<Row> rows;
     QHash<QString, int> indexOf;
-    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines + QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders +
-                           QStringLiteral(" Where NoS >= 0 ") + clause.text + QStringLiteral(")"),
+    valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                           QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text +
+                           QStringLiteral(")"),
                        clause.parameters);
     // Days ascending, within a day the vouchers and their lines in the order they were written.
     auto lines = run.db().OpenRecordset(
@@ -554,17 +589,20 @@ void pastGoodsSales(QueryRun& run) {
             r.costEmpty = true;
     }
     // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
+    QStringList columns{QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),  QStringLiteral("T51"),
+                        QStringLiteral("T14"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T242"),
+                        QStringLiteral("T95")};
+    if (daily) columns.prepend(QStringLiteral("T211"));
+    const QString insert = insertStatement(run, columns);
     run.refill([&] {
+        QList<Variant> values;
         for (const Row& r : rows) {
-            QList<std::pair<QString, Variant>> values;
-            if (daily) values << std::pair{QStringLiteral("T211"), r.day};
+            values.clear();
+            if (daily) values << r.day;
             const Variant cost = r.costEmpty ? Variant::null() : Variant(r.cost);
-            values << std::pair{QStringLiteral("T5"), r.code} << std::pair{QStringLiteral("T10"), r.name}
-                   << std::pair{QStringLiteral("T17"), r.unit} << std::pair{QStringLiteral("T51"), Variant(r.base)}
-                   << std::pair{QStringLiteral("T14"), Variant(r.amount)} << std::pair{QStringLiteral("T15"), r.price}
-                   << std::pair{QStringLiteral("T54"), cost} << std::pair{QStringLiteral("T242"), Variant(qint32(r.lines))}
-                   << std::pair{QStringLiteral("T95"), difference(Variant(r.amount), cost)};
-            insertRow(run, values);
+            values << r.code << r.name << r.unit << Variant(r.base) << Variant(r.amount) << r.price << cost << Variant(qint32(r.lines))
+                   << difference(Variant(r.amount), cost);
+            run.db().Execute(insert, dao::dbFailOnError, values);
         }
     });
     run.bind();
@@ -768,23 +806,17 @@ void goodsRetailAnalysis(QueryRun& run) {
         add(rows[size_t(index)], l);
     }
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
+    const QString insert = insertStatement(
+        run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"), QStringLiteral("T259"),
+              QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"), QStringLiteral("T252"), QStringLiteral("T253"),
+              QStringLiteral("T95"), QStringLiteral("T257"), QStringLiteral("T56"), QStringLiteral("T258")});
     run.refill([&] {
         for (Figures& f : rows) {
             f.stock = stockValue(runtime::CStr(f.code));
-            insertRow(run, {{QStringLiteral("T5"), f.code},
-                            {QStringLiteral("T10"), f.name},
-                            {QStringLiteral("T245"), Variant(f.lines)},
-                            {QStringLiteral("T254"), Variant(f.sales)},
-                            {QStringLiteral("T259"), Variant(f.discount)},
-                            {QStringLiteral("T256"), share(f.lines, total.lines)},
-                            {QStringLiteral("T255"), share(f.sales, total.sales)},
-                            {QStringLiteral("T260"), share(f.discount, total.discount)},
-                            {QStringLiteral("T252"), Variant(f.base)},
-                            {QStringLiteral("T253"), share(f.base, total.base)},
-                            {QStringLiteral("T95"), Variant(f.profit)},
-                            {QStringLiteral("T257"), share(f.profit, total.profit)},
-                            {QStringLiteral("T56"), Variant(f.stock)},
-                            {QStringLiteral("T258"), share(f.stock, total.stock)}});
+            run.db().Execute(insert, dao::dbFailOnError,
+                             {f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
+                              share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
+                              Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});
         }
     });
     run.bind();

@@ -4,6 +4,8 @@
 #include "documents/unit_factors.h"
 #include "runtime/functions.h"
 
+#include <vector>
+
 namespace biz {
 
 using runtime::Variant;
@@ -78,17 +80,32 @@ std::optional<double> RetailValuation::storedFactor(const QString& goods, const 
 }
 
 void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& parameters) {
-    // The codes the statement selects, those the engine takes for one code side by side.
-    QHash<QString, QList<Variant>> codesOf;
+    // The codes the statement selects, those the engine takes for one code side by side: each key
+    // in the order first met, its spellings chained after it.
     QStringList keys;
+    std::vector<Variant> codes;
+    std::vector<int> head, tail;  // per key: its first and last spelling in codes
+    std::vector<int> next;        // per spelling: the key's next spelling, or -1
+    QHash<QString, int> keyIndex;
     auto selected = db_.OpenRecordset(goodsCodes, dao::dbOpenSnapshot, 0, parameters);
     for (; !selected->Eof(); selected->MoveNext()) {
         const Variant code = selected->Fields(0).Value();
         if (code.isNull()) continue;
         const QString key = dao::TextKey(runtime::CStr(code));
-        QList<Variant>& same = codesOf[key];
-        if (same.isEmpty()) keys << key;
-        same << code;
+        const int spelling = int(codes.size());
+        codes.push_back(code);
+        next.push_back(-1);
+        const qsizetype known = keyIndex.size();
+        int& index = keyIndex[key];
+        if (keyIndex.size() != known) {
+            index = int(keys.size());
+            keys << key;
+            head.push_back(spelling);
+            tail.push_back(spelling);
+        } else {
+            next[size_t(tail[size_t(index)])] = spelling;
+            tail[size_t(index)] = spelling;
+        }
     }
     // The goods and unit rows of a few hundred codes a statement: selecting the codes again for
     // each table would cost what selecting them cost. A code's rows all come in one statement, so
@@ -100,25 +117,44 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
                                QStringLiteral(")");
         auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3") + within, dao::dbOpenSnapshot, 0, chunk);
         for (; !goods->Eof(); goods->MoveNext()) {
-            const QString key = dao::TextKey(runtime::CStr(goods->Fields(0).Value()));
-            if (!goods_.contains(key)) goods_.insert(key, Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()});
+            const qsizetype known = goods_.size();
+            std::optional<Goods>& slot = goods_[dao::TextKey(runtime::CStr(goods->Fields(0).Value()))];
+            if (goods_.size() != known) slot = Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()};
         }
         auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2") + within, dao::dbOpenSnapshot, 0, chunk);
+        // A code's unit rows mostly come together: its key is worked out once for them.
+        QString lastCode, lastKey;
+        bool haveLast = false;
         for (; !units->Eof(); units->MoveNext()) {
             const Variant unit = units->Fields(1).Value();
             if (unit.isNull()) continue;  // a lookup by name never finds a unit without one
-            const QString key = dao::TextKey(runtime::CStr(units->Fields(0).Value())) + QChar(1) + dao::TextKey(runtime::CStr(unit));
-            if (!units_.contains(key)) units_.insert(key, recordNumber(units->Fields(2).Value()));
+            const QString code = runtime::CStr(units->Fields(0).Value());
+            if (!haveLast || code != lastCode) {
+                lastCode = code;
+                lastKey = dao::TextKey(code);
+                haveLast = true;
+            }
+            const QString key = lastKey + QChar(1) + dao::TextKey(runtime::CStr(unit));
+            const qsizetype known = units_.size();
+            std::optional<double>& slot = units_[key];
+            if (units_.size() == known) continue;
+            try {
+                slot = recordNumber(units->Fields(2).Value());
+            } catch (...) {
+                units_.remove(key);  // as unread: a lookup meets the error again
+                throw;
+            }
         }
         chunk.clear();
     };
-    for (const QString& key : keys) {
-        chunk += codesOf.value(key);
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        for (int spelling = head[size_t(k)]; spelling >= 0; spelling = next[size_t(spelling)]) chunk << codes[size_t(spelling)];
         if (chunk.size() >= kCodesAStatement) read();
     }
     if (!chunk.isEmpty()) read();
+    unitsRead_.reserve(unitsRead_.size() + keys.size());
     for (const QString& code : keys) {
-        if (!goods_.contains(code)) goods_.insert(code, std::nullopt);
+        goods_[code];  // a code without goods record: nothing, found without reading
         unitsRead_.insert(code);
     }
 }
@@ -136,10 +172,8 @@ double RetailValuation::formulaFactor(const QString& goods, const QString& unit)
 }
 
 double RetailValuation::baseQuantity(const RetailLine& line) {
-    const std::optional<double> stored = storedFactor(line.goods, line.unit);
-    if (!stored) return line.quantity;
-    if (variant_.quantity == BaseQuantityRule::StoredFactor) return line.quantity * *stored;
-    return line.quantity * formulaFactor(line.goods, line.unit);
+    const std::optional<double> factor = found(line.goods, line.unit).factor;
+    return factor ? line.quantity * *factor : line.quantity;
 }
 
 double RetailValuation::amount(const RetailLine& line) const {
@@ -165,13 +199,23 @@ std::optional<double> RetailValuation::costPrice(const QString& code) {
     return recordNumber(g->cost);
 }
 
+const RetailValuation::Found& RetailValuation::found(const QString& goods, const QString& unit) {
+    const std::pair<QString, QString> key{goods, unit};
+    if (auto known = found_.constFind(key); known != found_.constEnd()) return *known;
+    Found f;
+    if (const std::optional<double> stored = storedFactor(goods, unit))
+        f.factor = variant_.quantity == BaseQuantityRule::StoredFactor ? *stored : formulaFactor(goods, unit);
+    f.cost = costPrice(goods);
+    return *found_.insert(key, f);
+}
+
 LineFigures RetailValuation::value(const RetailLine& line) {
+    const Found& found = this->found(line.goods, line.unit);
     LineFigures f;
-    f.base = baseQuantity(line);
+    f.base = found.factor ? line.quantity * *found.factor : line.quantity;
     f.amount = amount(line);
-    const std::optional<double> price = costPrice(line.goods);
-    if (price)
-        f.cost = f.base * *price;
+    if (found.cost)
+        f.cost = f.base * *found.cost;
     else if (variant_.missingGoods == MissingGoodsRule::NoCost)
         f.cost = 0;
     return f;

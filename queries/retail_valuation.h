@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace dao {
 class Database;
@@ -93,12 +94,21 @@ public:
 private:
     std::optional<double> storedFactor(const QString& goods, const QString& unit);
 
+    // What a goods and unit, spelt exactly as a line spells them, were found to be: a line of a
+    // goods and unit met before is valued without keying its texts as the engine compares them.
+    struct Found {
+        std::optional<double> factor;  // the base units of one line unit; nothing without a unit row
+        std::optional<double> cost;    // the cost price; nothing without a goods record
+    };
+    const Found& found(const QString& goods, const QString& unit);
+
     dao::Database& db_;
     RetailValuationVariant variant_;
     QHash<QString, std::optional<double>> units_;
     QHash<QString, std::optional<Goods>> goods_;
     QHash<QString, double> formulas_;
     QSet<QString> unitsRead_;  // the goods whose unit rows are all in units_
+    QHash<std::pair<QString, QString>, Found> found_;
 };
 
 }  // namespace biz

@@ -291,13 +291,17 @@ TEST_F(RetailQueryTest, TheValuationVariantsValueALineByTheirOwnRule) {
         EXPECT_EQ(f.cost, r.cost);
     }
 
+    // Every line of that goods and unit meets the message, not only the first one valued.
     biz::RetailValuation valuation(dataDb(), formula);
-    try {
-        valuation.value({QStringLiteral("G5"), QStringLiteral("罐"), 1, 1, 100, 1});
-        ADD_FAILURE() << "a formula giving a message was used as a number";
-    } catch (const runtime::RuntimeError& e) {
-        EXPECT_EQ(e.number(), 13);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("G5 罐 公式中发现非法符号"))) << e.description().toStdString();
+    for (int line = 1; line <= 2; ++line) {
+        SCOPED_TRACE(line);
+        try {
+            valuation.value({QStringLiteral("G5"), QStringLiteral("罐"), 1, 1, 100, 1});
+            ADD_FAILURE() << "a formula giving a message was used as a number";
+        } catch (const runtime::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 13);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("G5 罐 公式中发现非法符号"))) << e.description().toStdString();
+        }
     }
 
     // Which summary values how.
@@ -318,6 +322,11 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
     const QList<biz::RetailLine> lines{{"G1", "箱", 2, 60, 90, 0}, {"g1", " 箱 ", 1, 5, 100, 0}, {"G2", "瓶", 3, 10, 100, 0},
                                        {"G9", "个", 5, 1, 100, 5}, {"G2", "盒", 1, 10, 100, 0}};
     const QString lineCodes = QStringLiteral("Select Distinct T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All");
+    // One code spelt two ways on one voucher: codes told apart as spelt read one goods.
+    line("V8", "g1 ", "饮料", "个", 1, 5, 100, 5, "仓1");
+    line("V8", "G1", "饮料", "箱", 1, 60, 100, 60, "仓1");
+    line("V8", "G2", "果汁", "瓶", 1, 10, 100, 10, "仓1");
+    const QString spelledCodes = QStringLiteral("Select Distinct T5 & '' From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = ?");
     struct Way {
         const char* what;
         QString codes;
@@ -325,7 +334,8 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
     } const ways[] = {{"one voucher's codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V1"))}},
                       {"codes of no goods record", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V3"))}},
                       {"every line's codes", lineCodes, {}},
-                      {"no codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V7"))}}};
+                      {"no codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V7"))}},
+                      {"a code as spelt on its lines", spelledCodes, {Variant(QStringLiteral("V8"))}}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         biz::RetailValuation looked(dataDb(), variant);
