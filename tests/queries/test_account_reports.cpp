@@ -360,6 +360,41 @@ TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
 }
 
+TEST_F(AccountReportsTest, ManyGoodsOfThePeriodGetTheirStockAsEachAloneWould) {
+    fillBusiness();
+    // More goods than are looked up one by one, each moved once and held by two places, some
+    // written in the journal in another case or with blanks around; goods held but not moved
+    // and a row moved before the period stay out.
+    constexpr int kGoods = 150;
+    for (int i = 0; i < kGoods; ++i) {
+        const QString code = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString spelled = i % 3 == 1 ? code.toLower() : i % 3 == 2 ? QStringLiteral(" ") + code + QStringLiteral(" ") : code;
+        data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                            "Values ('批发制单', 'PM', ?, 'C1', 'C1名', 10, 0, ?, ?, 'M', 1)"),
+             {day(0), debit, spelled});
+        data(QStringLiteral("Insert Into Huo4Wei4_1 (T5, T55) Values (?, ?)"), {code, double(i)});
+        data(QStringLiteral("Insert Into Huo4Wei4_2 (T5, T55) Values (?, 1000)"), {code});
+        data(QStringLiteral("Insert Into Huo4Wei4_2 (T5, T55) Values (?, 5)"), {QStringLiteral("N%1").arg(i)});
+    }
+    journal("批发制单", "OLD", 40, "C1", 10, 0, debit, "N1");
+    setCondition(QStringLiteral("T187"), runtime::CStr(day(1)));
+    setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
+    QStringList expected{QStringLiteral("G1|5"), QStringLiteral("G2|1")};
+    for (int i = 0; i < kGoods; ++i) expected << QStringLiteral("M%1|%2").arg(i, 3, 10, QLatin1Char('0')).arg(1000 + i);
+    const auto stockByCode = [&](const QString& table) {
+        QStringList lines;
+        for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select Distinct Trim(UCase(T5)), T55 From [%1] Where T5 Is Not Null "
+                                                                       "Order By Trim(UCase(T5))").arg(table)))
+            lines << r.join(QLatin1Char('|'));
+        return lines;
+    };
+    for (const char* report : {"进销存报表", "成本利润表"}) {
+        biz::OpenQueryTask(session(), QString::fromUtf8(report));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(stockByCode(biz::currentTaskKey()), expected) << report;
+    }
+}
+
 TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
     const double now = runtime::serialFromDate(today);
     const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
