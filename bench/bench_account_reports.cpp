@@ -600,8 +600,9 @@ sqlite3* rawBusiness(int rows) {
     return raw;
 }
 
-// The ageing by receivable trader: the open rows of no side single, the debit side grouped, each
-// amount in its bucket by the first day of the bucket.
+// The ageing by receivable trader: the open rows of no side single (the journal read for them
+// only when the side's index holds any), the debit side grouped, each amount in its bucket by the
+// first day of the bucket.
 void Raw_Ageing(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const double today = std::floor(firstDay() + kDays);
@@ -620,7 +621,11 @@ void Raw_Ageing(benchmark::State& state, int rows) {
                                                  "T24,T31,T5,T10,T47,T86,") +
                                       open + QLatin1Char(',') + buckets + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
                                       QStringLiteral(" AND (T86 IS NULL OR T86 = ' ')"));
-            (single << today - 30 << today - 60 << today - 90).step();
+            const auto noSide = [&](const char* test) {
+                Statement count(raw, QStringLiteral("SELECT Count(*) FROM Jie2Suan4_Menu WHERE ") + QString::fromUtf8(test));
+                return count.row() && count.number(0) > 0;
+            };
+            if (noSide("T86 IS NULL") || noSide("T86 = ' '")) (single << today - 30 << today - 60 << today - 90).step();
             Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
                                        QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
                                        QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));

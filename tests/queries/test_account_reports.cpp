@@ -326,6 +326,30 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
     EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + biz::currentTaskKey());
 }
 
+TEST_F(AccountReportsTest, AgeingByAKindKeepsTheRowsOfNoSideWhicheverNoSideTheyHave) {
+    journal("批发制单", "PF1", 5, "C1", 10, 0, debit);
+    journal("购进制单", "GJ1", 5, "S1", -10, 0, credit);
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86) "
+                                          "Values ('购进制单', ?, ?, 'S2', 'S2名', -5, 0, ?)");
+    const struct {
+        const char* name;
+        QList<Variant> sides;  // of the rows added before the run
+        const char* rows;
+    } cases[] = {
+        {"every row has a side", {}, "C1|10"},
+        {"no side at all", {Variant::null()}, "C1|10; S2|-5"},
+        {"a blank side", {Variant(QStringLiteral(" "))}, "C1|10; S2|-5; S2|-5"},
+        {"an empty side", {Variant(QString())}, "C1|10; S2|-5; S2|-5; S2|-5"},
+    };
+    for (const auto& c : cases) {
+        for (const Variant& side : c.sides) data(insert, {QStringLiteral("GJX"), day(3), side});
+        biz::OpenQueryTask(session(), QStringLiteral("帐龄分析"));
+        setCondition(QStringLiteral("T272"), QStringLiteral("应收交易商帐龄"));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(rows(QStringLiteral("T24,T266"), QStringLiteral("T24")), QString::fromUtf8(c.rows)) << c.name;
+    }
+}
+
 TEST_F(AccountReportsTest, OverviewGivesFivePeriodsWithProfitStockAndCounts) {
     fillBusiness();
     biz::OpenQueryTask(session(), QStringLiteral("经营总况分析"));
