@@ -523,26 +523,25 @@ QString foldedKey(const QString& code) {
 }
 
 // A goods item's stock over the places as the layer asks it: one by one (the places listed, then
-// each place's row) for the first hundred goods of a run, then every place read whole once.
+// each place's row) for the first hundred goods of a run, then every place read whole once; or,
+// for the goods a run tells first when there are more than a hundred, the places read once
+// keeping the rows of those goods alone.
 class RawStock {
 public:
     explicit RawStock(sqlite3* raw) : raw_(raw) {}
+    // The goods a run asks, told first: past a hundred, the places read once for those alone.
+    void expect(const QStringList& codes) {
+        if (codes.size() <= 100) return;
+        QSet<QString> wanted;
+        for (const QString& code : codes) wanted.insert(foldedKey(code.trimmed()));
+        readPlaces(&wanted);
+    }
     double of(const QString& code) {
         if (all_) return all_->value(foldedKey(code));
         auto found = one_.constFind(code);
         if (found != one_.constEnd()) return *found;
         if (one_.size() >= 100) {
-            all_.emplace();
-            for (const QString& place : places()) {
-                Statement rows(raw_, QStringLiteral("SELECT T5,T55 FROM \"Huo4Wei4_%1\"").arg(place));
-                QSet<QString> seen;
-                while (rows.row()) {
-                    const QString k = foldedKey(rows.text(0));
-                    if (seen.contains(k)) continue;
-                    seen.insert(k);
-                    (*all_)[k] += rows.number(1);
-                }
-            }
+            readPlaces(nullptr);
             return of(code);
         }
         double total = 0;
@@ -555,6 +554,19 @@ public:
     }
 
 private:
+    void readPlaces(const QSet<QString>* wanted) {
+        all_.emplace();
+        for (const QString& place : places()) {
+            Statement rows(raw_, QStringLiteral("SELECT T5,T55 FROM \"Huo4Wei4_%1\"").arg(place));
+            QSet<QString> seen;
+            while (rows.row()) {
+                const QString k = foldedKey(rows.text(0));
+                if ((wanted && !wanted->contains(k)) || seen.contains(k)) continue;
+                seen.insert(k);
+                (*all_)[k] += rows.number(1);
+            }
+        }
+    }
     QStringList places() {
         QStringList list;
         Statement rows(raw_, QStringLiteral("SELECT \"Index\" FROM Huo4Wei4"));
@@ -588,8 +600,9 @@ sqlite3* rawBusiness(int rows) {
     return raw;
 }
 
-// The ageing by receivable trader: the open rows of no side single, the debit side grouped, each
-// amount in its bucket by the first day of the bucket.
+// The ageing by receivable trader: the open rows of no side single (the journal read for them
+// only when the side's index holds any), the debit side grouped, each amount in its bucket by the
+// first day of the bucket.
 void Raw_Ageing(benchmark::State& state, int rows) {
     sqlite3* raw = rawBusiness(rows);
     const double today = std::floor(firstDay() + kDays);
@@ -608,7 +621,11 @@ void Raw_Ageing(benchmark::State& state, int rows) {
                                                  "T24,T31,T5,T10,T47,T86,") +
                                       open + QLatin1Char(',') + buckets + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
                                       QStringLiteral(" AND (T86 IS NULL OR T86 = ' ')"));
-            (single << today - 30 << today - 60 << today - 90).step();
+            const auto noSide = [&](const char* test) {
+                Statement count(raw, QStringLiteral("SELECT Count(*) FROM Jie2Suan4_Menu WHERE ") + QString::fromUtf8(test));
+                return count.row() && count.number(0) > 0;
+            };
+            if (noSide("T86 IS NULL") || noSide("T86 = ' '")) (single << today - 30 << today - 60 << today - 90).step();
             Statement grouped(raw, QStringLiteral("INSERT INTO R (T24,T31,T266,T268,T269,T270,T271) SELECT T24,T31,Sum") + open +
                                        QLatin1Char(',') + sums + QStringLiteral(" FROM Jie2Suan4_Menu") + isOpen +
                                        QStringLiteral(" AND T86 = ?4 GROUP BY T24,T31"));
@@ -734,9 +751,12 @@ void Raw_InOutStock(benchmark::State& state, Period period, int rows) {
                     t->profit += (journal.text(8) == QStringLiteral("增值税") ? amount / (1 + snapshot->rate) : amount) - cost;
             }
             Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T263,T264,T261,T262,T254,T95,T55) VALUES (?,?,?,?,?,?,?,?,?,?)"));
-            for (const QString& code : order) {
+            QStringList written;
+            for (const QString& code : order)
+                if (goods[code].outQuantity != 0 || goods[code].inQuantity != 0) written << code;
+            stock.expect(written);
+            for (const QString& code : written) {
                 const Totals& t = goods[code];
-                if (t.outQuantity == 0 && t.inQuantity == 0) continue;
                 (insert << code << t.name << t.unit << t.outQuantity << t.outAmount << t.inQuantity << t.inAmount << t.sales << t.profit
                         << stock.of(code))
                     .step();
@@ -756,6 +776,14 @@ void Raw_CostProfit(benchmark::State& state, Period period, int rows) {
         [&] {
             const auto snapshots = rawSnapshots(raw, from, to);
             RawStock stock(raw);
+            {
+                QStringList codes;
+                Statement moved(raw, QStringLiteral("SELECT DISTINCT T5 FROM Jie2Suan4_Menu WHERE NoS >= 0 AND T49 >= ? AND T49 <= ? "
+                                                    "AND T5 IS NOT NULL"));
+                moved << from << to;
+                while (moved.row()) codes << moved.text(0);
+                stock.expect(codes);
+            }
             Statement insert(raw, QStringLiteral("INSERT INTO R (T5,T10,T17,T55,T274,T273,T54,T95) VALUES (?,?,?,?,?,?,?,?)"));
             Statement journal(raw, QStringLiteral("SELECT T5,T10,T47,T49,T99,T118,T86 FROM Jie2Suan4_Menu WHERE NoS >= 0 "
                                                   "AND T49 >= ? AND T49 <= ? ORDER BY NoS"));

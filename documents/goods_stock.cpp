@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace biz {
 
@@ -122,10 +123,13 @@ using PlaceTotals = QHash<QString, PlaceTotal>;
 // An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
 // places apart, so that a code's later rows in the same place are passed over with the one
 // look-up that finds its total.
-void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals) {
+// With `wanted`, only the rows of those keys are kept: the others cost their reading alone.
+void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const QSet<QString>* wanted = nullptr) {
     auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
-        PlaceTotal& entry = totals[docdb::textKey(rs->Fields(0).Value().displayText())];
+        QString key = docdb::textKey(rs->Fields(0).Value().displayText());
+        if (wanted && !wanted->contains(key)) continue;
+        PlaceTotal& entry = totals[std::move(key)];
         if (entry.lastPlace == place) continue;
         entry.lastPlace = place;
         Variant& total = entry.total;
@@ -208,6 +212,21 @@ QHash<QString, Variant> SumAllGoodsStock() {
     PlaceTotals totals;
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
+    QHash<QString, Variant> sums;
+    sums.reserve(totals.size());
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) sums.insert(it.key(), it->total);
+    return sums;
+}
+
+QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
+    dao::Database& db = docdb::business();
+    QSet<QString> wanted;
+    wanted.reserve(goodsCodes.size());
+    for (const QString& code : goodsCodes) wanted.insert(GoodsStockKey(code));
+    PlaceTotals totals;
+    totals.reserve(wanted.size());
+    int place = 0;
+    for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals, &wanted);
     QHash<QString, Variant> sums;
     sums.reserve(totals.size());
     for (auto it = totals.cbegin(); it != totals.cend(); ++it) sums.insert(it.key(), it->total);

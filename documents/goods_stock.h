@@ -26,6 +26,10 @@ double SumGoodsStock(const QString& goodsCode);
 // is not there: 0). A total that meets an empty quantity is Null. Errors go to the caller.
 QHash<QString, runtime::Variant> SumAllGoodsStock();
 QString GoodsStockKey(const QString& goodsCode);
+// The totals SumAllGoodsStock gives, for the given codes only: a caller that asks the stock of
+// the goods of a period keeps a table of those goods instead of one of every code the places
+// hold. Looked up by GoodsStockKey (a code no place holds is not there: 0). Errors go to the caller.
+QHash<QString, runtime::Variant> SumGoodsStockOf(const QStringList& goodsCodes);
 
 // The same total for a code that is a goods item, read with the goods row's stored code; 0 when
 // Shang1Pin3 has no row with the code as given (untrimmed). Shows the busy pointer and lets

@@ -82,7 +82,19 @@ private:
 // goods the places are read whole once instead: each lookup by code costs a statement per place.
 class StockLookup {
 public:
+    // The goods a run is going to ask: past a few, the places are read once for those goods
+    // alone, so that a month's report keeps the totals of the month's goods, not of every code.
+    void expect(const QStringList& goods) {
+        if (all_ || goods.size() <= kOneByOne) return;
+        all_ = SumGoodsStockOf(goods);
+        for (const QString& code : goods) expected_.insert(GoodsStockKey(code));
+    }
+
     double of(const QString& goods) {
+        if (all_ && !expected_.isEmpty() && !expected_.contains(GoodsStockKey(goods))) {
+            all_.reset();  // a code not announced: every place's total is read instead
+            expected_.clear();
+        }
         if (all_) {
             const auto total = all_->constFind(GoodsStockKey(goods));
             return total == all_->constEnd() ? 0.0 : total->toDouble();
@@ -102,6 +114,7 @@ private:
     static constexpr int kOneByOne = 100;
     QHash<QString, double> cache_;
     std::optional<QHash<QString, Variant>> all_;
+    QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
 };
 
 QString insertStatement(const QueryRun& run, const QStringList& columns) {
@@ -316,9 +329,14 @@ void InOutStockReport(QueryRun& run) {
         const QString insert = insertStatement(
             run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
                   QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
+        QStringList written;
         for (const QString& k : order) {
             const Totals& t = goods[k];
-            if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+            if (t.outQuantity != 0 || t.inQuantity != 0) written << k;
+        }
+        stock.expect(written);
+        for (const QString& k : written) {
+            const Totals& t = goods[k];
             db.Execute(insert, 0,
                        {Variant(k), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
                         Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(k))});
@@ -340,6 +358,15 @@ void CostProfitReport(QueryRun& run) {
         dao::Database& db = run.db();
         SnapshotLookup snapshots(db, clause);
         StockLookup stock;
+        {
+            // Every row asks its goods' stock: the period's codes are told first.
+            QStringList codes;
+            auto moved = db.OpenRecordset(QStringLiteral("Select Distinct T5 From Jie2Suan4_Menu Where NoS >= 0") + clause.text +
+                                              QStringLiteral(" And T5 Is Not Null"),
+                                          dao::dbOpenForwardOnly, 0, clause.parameters);
+            for (; !moved->Eof(); moved->MoveNext()) codes << runtime::CStr(moved->Fields(0).Value());
+            stock.expect(codes);
+        }
         const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
                                                      QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),
                                                      QStringLiteral("T54"), QStringLiteral("T95")});

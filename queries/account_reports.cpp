@@ -227,7 +227,14 @@ void AgeingAnalysis(QueryRun& run) {
             return;
         }
         // The rows of no side (a single blank, or none) stay single, ahead of the grouped rows.
-        db.Execute(single + QStringLiteral(" And (T86 Is Null Or T86 = ' ')"), 0, bounds);
+        // Found by the side's index first: a journal without any spares its whole reading.
+        const auto noSide = [&](const QString& test) {
+            auto rs = db.OpenRecordset(QStringLiteral("Select Count(*) From ") + kJournal + QStringLiteral(" Where ") + test,
+                                       dao::dbOpenForwardOnly);
+            return rs->Fields(0).Value().toDouble() > 0;
+        };
+        if (noSide(QStringLiteral("T86 Is Null")) || noSide(QStringLiteral("T86 = ' '")))
+            db.Execute(single + QStringLiteral(" And (T86 Is Null Or T86 = ' ')"), 0, bounds);
         const QString columns = QString::fromUtf8(picked->columns);
         db.Execute(QStringLiteral("Insert Into ") + key + QStringLiteral("(") + columns +
                        QStringLiteral(",T266,T268,T269,T270,T271) Select ") + columns + QStringLiteral(",Sum") + open +

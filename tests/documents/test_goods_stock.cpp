@@ -88,6 +88,21 @@ TEST_F(StockTest, TotalsOverThePlaces) {
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
+TEST_F(StockTest, TotalsOfTheGoodsAskedHoldThoseGoodsAlone) {
+    // Asked as a report's rows spell them: another case, blanks around, a code no place holds.
+    const QHash<QString, runtime::Variant> some =
+        biz::SumGoodsStockOf({QStringLiteral("a1"), QStringLiteral(" A2 "), QStringLiteral("Z9"), QStringLiteral("O'Brien")});
+    const QHash<QString, runtime::Variant> all = biz::SumAllGoodsStock();
+    for (const char* code : {"A1", "A2", "O'Brien"}) {
+        const QString key = biz::GoodsStockKey(QString::fromUtf8(code));
+        ASSERT_TRUE(some.contains(key)) << code;
+        EXPECT_EQ(some.value(key).toDouble(), all.value(key).toDouble()) << code;
+    }
+    EXPECT_FALSE(some.contains(biz::GoodsStockKey(QStringLiteral("Z9"))));
+    EXPECT_FALSE(some.contains(biz::GoodsStockKey(QStringLiteral("B1"))));  // held, not asked
+    EXPECT_TRUE(biz::SumGoodsStockOf({}).isEmpty());
+}
+
 TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     data(QStringLiteral("Insert Into Huo4Wei4_ID2 (T5) Values('C1')"));
     try {
@@ -102,6 +117,10 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
     } catch (const runtime::RuntimeError& e) {
         EXPECT_EQ(e.number(), 94);
     }
+    // Only a code asked meets its empty quantity.
+    EXPECT_THROW(biz::SumGoodsStockOf({QStringLiteral("C1")}).value(biz::GoodsStockKey(QStringLiteral("C1"))).toDouble(),
+                 runtime::RuntimeError);
+    EXPECT_EQ(biz::SumGoodsStockOf({QStringLiteral("A1")}).value(biz::GoodsStockKey(QStringLiteral("A1"))).toDouble(), 12);
     // The totals read at once leave such a code to its own lookup, which meets the error.
     EXPECT_THROW(biz::GoodsStockTotals(biz::SumGoodsStock).of(QStringLiteral("C1")), runtime::RuntimeError);
     place(9, false);
@@ -112,6 +131,7 @@ TEST_F(StockTest, TotalsReportAMissingPlaceTableOrAnEmptyQuantityToTheCaller) {
         EXPECT_EQ(e.number(), 3078);
     }
     EXPECT_THROW(biz::SumAllGoodsStock(), dao::DaoError);
+    EXPECT_THROW(biz::SumGoodsStockOf({QStringLiteral("A1")}), dao::DaoError);
     // A place that cannot be read leaves every code to its own lookup.
     const biz::GoodsStockTotals totals(biz::SumGoodsStock);
     EXPECT_THROW(totals.of(QStringLiteral("A1")), dao::DaoError);

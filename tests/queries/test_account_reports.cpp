@@ -326,6 +326,30 @@ TEST_F(AccountReportsTest, AgeingPutsOpenRowsInTheirBucketsAndGroupsTheKindsSide
     EXPECT_EQ(view().tag(2), QStringLiteral("Select T24,T31,T266,T268,T269,T270,T271 From ") + biz::currentTaskKey());
 }
 
+TEST_F(AccountReportsTest, AgeingByAKindKeepsTheRowsOfNoSideWhicheverNoSideTheyHave) {
+    journal("批发制单", "PF1", 5, "C1", 10, 0, debit);
+    journal("购进制单", "GJ1", 5, "S1", -10, 0, credit);
+    const QString insert = QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86) "
+                                          "Values ('购进制单', ?, ?, 'S2', 'S2名', -5, 0, ?)");
+    const struct {
+        const char* name;
+        QList<Variant> sides;  // of the rows added before the run
+        const char* rows;
+    } cases[] = {
+        {"every row has a side", {}, "C1|10"},
+        {"no side at all", {Variant::null()}, "C1|10; S2|-5"},
+        {"a blank side", {Variant(QStringLiteral(" "))}, "C1|10; S2|-5; S2|-5"},
+        {"an empty side", {Variant(QString())}, "C1|10; S2|-5; S2|-5; S2|-5"},
+    };
+    for (const auto& c : cases) {
+        for (const Variant& side : c.sides) data(insert, {QStringLiteral("GJX"), day(3), side});
+        biz::OpenQueryTask(session(), QStringLiteral("帐龄分析"));
+        setCondition(QStringLiteral("T272"), QStringLiteral("应收交易商帐龄"));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(rows(QStringLiteral("T24,T266"), QStringLiteral("T24")), QString::fromUtf8(c.rows)) << c.name;
+    }
+}
+
 TEST_F(AccountReportsTest, OverviewGivesFivePeriodsWithProfitStockAndCounts) {
     fillBusiness();
     biz::OpenQueryTask(session(), QStringLiteral("经营总况分析"));
@@ -358,6 +382,41 @@ TEST_F(AccountReportsTest, InOutStockGivesOneRowPerGoodsCodeUnderItsFirstName) {
     biz::OpenQueryTask(session(), QStringLiteral("进销存报表"));
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T5,T10,T263,T254"), QStringLiteral("T5")), QStringLiteral("G1|G1名|6|379; G2|G2名|0|0"));
+}
+
+TEST_F(AccountReportsTest, ManyGoodsOfThePeriodGetTheirStockAsEachAloneWould) {
+    fillBusiness();
+    // More goods than are looked up one by one, each moved once and held by two places, some
+    // written in the journal in another case or with blanks around; goods held but not moved
+    // and a row moved before the period stay out.
+    constexpr int kGoods = 150;
+    for (int i = 0; i < kGoods; ++i) {
+        const QString code = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString spelled = i % 3 == 1 ? code.toLower() : i % 3 == 2 ? QStringLiteral(" ") + code + QStringLiteral(" ") : code;
+        data(QStringLiteral("Insert Into Jie2Suan4_Menu (T123, T47, T49, T24, T31, T118, T119, T86, T5, T10, T99) "
+                            "Values ('批发制单', 'PM', ?, 'C1', 'C1名', 10, 0, ?, ?, 'M', 1)"),
+             {day(0), debit, spelled});
+        data(QStringLiteral("Insert Into Huo4Wei4_1 (T5, T55) Values (?, ?)"), {code, double(i)});
+        data(QStringLiteral("Insert Into Huo4Wei4_2 (T5, T55) Values (?, 1000)"), {code});
+        data(QStringLiteral("Insert Into Huo4Wei4_2 (T5, T55) Values (?, 5)"), {QStringLiteral("N%1").arg(i)});
+    }
+    journal("批发制单", "OLD", 40, "C1", 10, 0, debit, "N1");
+    setCondition(QStringLiteral("T187"), runtime::CStr(day(1)));
+    setCondition(QStringLiteral("T188"), runtime::CStr(day(0)));
+    QStringList expected{QStringLiteral("G1|5"), QStringLiteral("G2|1")};
+    for (int i = 0; i < kGoods; ++i) expected << QStringLiteral("M%1|%2").arg(i, 3, 10, QLatin1Char('0')).arg(1000 + i);
+    const auto stockByCode = [&](const QString& table) {
+        QStringList lines;
+        for (const QStringList& r : queryRows(dataDb(), QStringLiteral("Select Distinct Trim(UCase(T5)), T55 From [%1] Where T5 Is Not Null "
+                                                                       "Order By Trim(UCase(T5))").arg(table)))
+            lines << r.join(QLatin1Char('|'));
+        return lines;
+    };
+    for (const char* report : {"进销存报表", "成本利润表"}) {
+        biz::OpenQueryTask(session(), QString::fromUtf8(report));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(stockByCode(biz::currentTaskKey()), expected) << report;
+    }
 }
 
 TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
