@@ -1,7 +1,10 @@
 // The counter-retail queries over three years of retail lines, at 100,000 and at 1,000,000 lines
 // (ten lines to a voucher, 100,000 goods sold in pieces and boxes, a snapshot per voucher, twenty
-// storage places stocking every goods): "查询" to the summary and the first painted screen of the
-// display pane's grids, for one month and for the three years, each query a row of one table.
+// storage places stocking every goods): "查询" to the summary and the first page of the display
+// pane's grids read through their lazy models, for one month and for the three years, each query a
+// row of one table. The first paint of the pane after each run is timed apart ("paint_ms"): it is
+// Qt drawing glyphs, which no statement's cost compares with, and the table shows the ratio both
+// without it and with it.
 // Beside each, its raw twin: the statements that query's run gave SQLite, recorded on the layer's
 // connection and replayed through the SQLite API (prepared, bound, every row read), so that each
 // query is compared with what its own statements cost.
@@ -28,6 +31,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -222,12 +227,34 @@ StatementLog& lastLog() {
     return log;
 }
 
-// "查询", the summary and the first painted screen of the grids.
+// The first page of each grid shown: the rows one screen of it holds, every column read through
+// the lazy model as the view reads them to paint.
+void readFirstPages() {
+    for (platform::DataGrid* grid : {pane()->DBGrid1, pane()->DBGrid2}) {
+        if (!grid || !grid->isVisible() || !grid->model()) continue;
+        QAbstractItemModel* model = grid->model();
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        const int screen = rowHeight > 0 ? grid->viewport()->height() / rowHeight + 1 : 0;
+        const int rows = std::min(model->rowCount(), screen);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->data(model->index(r, c)));
+    }
+}
+
+// "查询", the summary and the first page of the grids.
 void runOnce(biz::QueriesSession& session) {
     biz::DispatchQuery(session);
     benchmark::DoNotOptimize(session.queryPaneView().summary());
+    readFirstPages();
+}
+
+// The pane painted as the user first sees it after a run; its seconds.
+double paintOnce() {
+    QElapsedTimer timer;
+    timer.start();
     QPixmap shot = pane()->grab();
     benchmark::DoNotOptimize(shot);
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 // state.range(0): the query's row in kMeasured; state.range(1): 1 for the month, 0 for the years;
@@ -254,7 +281,15 @@ void Dao_RetailQuery(benchmark::State& state) {
     settle();
     // The first run warms the caches and is recorded for the raw twin, which replays it.
     lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); });
-    for (auto _ : state) runOnce(session);
+    paintOnce();
+    double paint = 0;
+    for (auto _ : state) {
+        runOnce(session);
+        state.PauseTiming();
+        paint += paintOnce();
+        state.ResumeTiming();
+    }
+    state.counters["paint_ms"] = paint * 1e3 / double(state.iterations());
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
     state.counters["lines"] = f.lines;
     state.counters["rows"] = pane()->DBGrid2->DataSource() ? pane()->DBGrid2->DataSource()->model()->totalRows() : 0;
@@ -318,8 +353,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const bool single = r.repetitions <= 1 && r.run_type == Run::RT_Iteration;
-            if (!r.error_occurred && (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")))
-                medians_[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+            if (!r.error_occurred && (single || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))) {
+                const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+                medians_[name] = r.GetAdjustedRealTime();
+                const auto paint = r.counters.find("paint_ms");
+                if (paint != r.counters.end()) paints_[name] = paint->second.value;
+            }
         }
         PairedRatioReporter::ReportRuns(runs);
     }
@@ -328,7 +367,7 @@ public:
         PairedRatioReporter::Finalize();
         const std::vector<int> all = sizes();
         std::printf("\n%-22s %-6s", "query", "range");
-        for (int lines : all) std::printf(" %10d ms  ratio", lines);
+        for (int lines : all) std::printf(" %10d ms  ratio  paint  +paint", lines);
         if (all.size() > 1) std::printf("  growth");
         std::printf("\n");
         for (int q = 0; q < int(std::size(kMeasured)); ++q)
@@ -339,7 +378,9 @@ public:
                     const std::string args = std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines);
                     const double dao = find("Dao_RetailQuery/" + args);
                     const double raw = find("Raw_RetailQuery/" + args);
-                    std::printf(" %13.1f %6.2f", dao, raw > 0 ? dao / raw : 0.0);
+                    const auto paint = paints_.find("Dao_RetailQuery/" + args);
+                    const double painted = dao + (paint == paints_.end() ? 0.0 : paint->second);
+                    std::printf(" %13.1f %6.2f %6.1f %7.2f", dao, raw > 0 ? dao / raw : 0.0, painted - dao, raw > 0 ? painted / raw : 0.0);
                     times.push_back(dao);
                 }
                 if (times.size() > 1 && times.front() > 0) std::printf("  %6.2f", times.back() / times.front());
@@ -354,6 +395,7 @@ private:
         return it == medians_.end() ? 0.0 : it->second;
     }
     std::map<std::string, double> medians_;
+    std::map<std::string, double> paints_;  // the first paint's milliseconds
 };
 
 }  // namespace
