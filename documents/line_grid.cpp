@@ -7,6 +7,9 @@
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
 
+#include <QHash>
+#include <optional>
+
 
 namespace biz {
 
@@ -32,16 +35,41 @@ struct PointerBusy {
 
 // ---------------------------------------------------------------- column captions
 
-void DbgrideText(GridColumnsView& columns) {
-    PointerBusy busy;
-    if (lineGridShown()) lineGridState().updateCounter();
+namespace {
 
-    dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
+// The dictionary rows a grid's captions are resolved against, read in one pass: a grid of thirty
+// columns would otherwise open sixty recordsets. A key finds the row the database's own lookup
+// finds first (lowest row), compared the way the database compares texts.
+struct CaptionDictionary {
+    struct Entry {
+        QString name, format;
+    };
+    QHash<QString, Entry> byCode;   // TextKey(Index) -> its row
+    QHash<QString, QString> byName; // TextKey(Name) -> that row's Index
+
+    explicit CaptionDictionary(dao::Database& dictionary) {
+        auto rs = dictionary.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2"),
+                                           dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const runtime::Variant index = rs->Value(QStringLiteral("Index"));
+            const runtime::Variant name = rs->Value(QStringLiteral("Name"));
+            if (!index.isNull() && !byCode.contains(dao::TextKey(index.displayText())))
+                byCode.insert(dao::TextKey(index.displayText()),
+                              {name.displayText(), rs->Value(QStringLiteral("Formats")).displayText()});
+            if (!name.isNull() && !byName.contains(dao::TextKey(name.displayText())))
+                byName.insert(dao::TextKey(name.displayText()), index.displayText());
+        }
+    }
+};
+
+// The same captioning, a lookup per column: used when the dictionary cannot be read whole, so
+// that errors surface exactly where they did.
+void captionEachColumn(GridColumnsView& columns, dao::Database& dictionary) {
     for (int i = 0; i < columns.columnCount(); ++i) {
         const QString caption = columns.caption(i);
         if (looksLikeFieldCode(caption)) {
-            auto rs = dictionary->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0,
-                                                {runtime::Trim(caption)});
+            auto rs = dictionary.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0,
+                                               {runtime::Trim(caption)});
             if (rs->Eof()) {
                 columns.setVisible(i, false);
             } else {
@@ -58,6 +86,48 @@ void DbgrideText(GridColumnsView& columns) {
         QString code;
         LookupFieldPair(shown, code);
         if (code.isEmpty()) {
+            columns.setVisible(i, false);
+            if (beginsAboveLatin1(shown)) columns.setVisible(i, true);
+        }
+    }
+}
+
+}  // namespace
+
+void DbgrideText(GridColumnsView& columns) {
+    PointerBusy busy;
+    if (lineGridShown()) lineGridState().updateCounter();
+
+    dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
+    std::optional<CaptionDictionary> known;
+    try {
+        known.emplace(*dictionary);
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    if (!known) {
+        captionEachColumn(columns, *dictionary);
+        columns.fitColumns();
+        return;
+    }
+    for (int i = 0; i < columns.columnCount(); ++i) {
+        const QString caption = columns.caption(i);
+        if (looksLikeFieldCode(caption)) {
+            const auto found = known->byCode.constFind(dao::TextKey(runtime::Trim(caption)));
+            if (found == known->byCode.cend()) {
+                columns.setVisible(i, false);
+            } else {
+                columns.setCaption(i, found->name);
+                if (!found->format.isEmpty()) columns.setNumberFormat(i, found->format);
+            }
+        }
+        if (columns.caption(i) == QStringLiteral("NoS")) columns.setVisible(i, false);
+
+        // Whatever the column is captioned now must be a dictionary caption, or a name in
+        // Chinese (or another script above Latin-1); technical names stay out of sight.
+        const QString shown = columns.caption(i);
+        const bool named = !runtime::Trim(shown).isEmpty() && known->byName.contains(dao::TextKey(shown));
+        if (!named || known->byName.value(dao::TextKey(shown)).isEmpty()) {
             columns.setVisible(i, false);
             if (beginsAboveLatin1(shown)) columns.setVisible(i, true);
         }

@@ -226,6 +226,37 @@ TEST_F(LineGridTest, AnyDataGridCanBeCaptioned) {
     EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
 }
 
+TEST_F(LineGridTest, CaptionLookupsCompareAndPickAsTheDictionaryQueryDoes) {
+    // Codes and names match blind to letter case; of two rows with one code or name the first
+    // counts; a name whose row has no code does not make its column a dictionary column.
+    sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index, Name) Values('T51', '另一名称')"));
+    sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index, Name) Values('T9001', 'Abc')"));
+    sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index, Name) Values('T9002', 'Abc')"));
+    sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Name) Values('Xyz')"));
+    dao::TableDef td = dataDb().CreateTableDef(QStringLiteral("Result"));
+    for (const char* name : {"t51", "T15", "ABC", "xyz", "T9003"})
+        td.AppendField(td.CreateField(QString::fromUtf8(name), dao::dbDouble));
+    dataDb().TableDefs().Append(td);
+    data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
+
+    dao::AdoData source;
+    source.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+    source.SetRecordSource(QStringLiteral("Select * From Result"));
+    source.Refresh();
+    DataGrid other;
+    other.SetDataSource(&source);
+
+    LineGridPane::DbgrideText(&other);
+    const std::vector<ColumnLook> expected = {
+        {"销售数量", true, ""},
+        {"零售价", true, "0.00"},
+        {"ABC", true, ""},
+        {"xyz", false, ""},
+        {"T9003", false, ""},
+    };
+    EXPECT_EQ(looks(other), expected);
+}
+
 // ---------------------------------------------------------------- record counter
 
 TEST_F(LineGridTest, RecordCounterShowsTheCountAndTheCurrentLine) {
