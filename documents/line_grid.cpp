@@ -48,7 +48,7 @@ struct CaptionDictionary {
     QHash<QString, QString> byName; // TextKey(Name) -> that row's Index
 
     explicit CaptionDictionary(dao::Database& dictionary) {
-        auto rs = dictionary.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2"),
+        auto rs = dictionary.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2 Order By rowid"),
                                            dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const runtime::Variant index = rs->Value(QStringLiteral("Index"));
