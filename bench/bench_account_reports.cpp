@@ -532,8 +532,11 @@ public:
     // The goods a run asks, told first: past a hundred, the places read once for those alone.
     void expect(const QStringList& codes) {
         if (codes.size() <= 100) return;
-        QSet<QString> wanted;
-        for (const QString& code : codes) wanted.insert(foldedKey(code.trimmed()));
+        Wanted wanted;
+        for (const QString& code : codes) {
+            wanted.keys.insert(foldedKey(code.trimmed()));
+            wanted.digits.insert(digitsOf(code));
+        }
         readPlaces(&wanted);
     }
     double of(const QString& code) {
@@ -554,14 +557,27 @@ public:
     }
 
 private:
-    void readPlaces(const QSet<QString>* wanted) {
+    // The asked codes' keys, and their digits to pass over most other rows before folding them.
+    struct Wanted {
+        QSet<QString> keys;
+        QSet<quint64> digits;
+    };
+    static quint64 digitsOf(const QString& code) {
+        quint64 h = 14695981039346656037ull;
+        for (const QChar c : code)
+            if (c.unicode() >= '0' && c.unicode() <= '9') h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+    void readPlaces(const Wanted* wanted) {
         all_.emplace();
         for (const QString& place : places()) {
             Statement rows(raw_, QStringLiteral("SELECT T5,T55 FROM \"Huo4Wei4_%1\"").arg(place));
             QSet<QString> seen;
             while (rows.row()) {
-                const QString k = foldedKey(rows.text(0));
-                if ((wanted && !wanted->contains(k)) || seen.contains(k)) continue;
+                const QString code = rows.text(0);
+                if (wanted && !wanted->digits.contains(digitsOf(code))) continue;
+                const QString k = foldedKey(code);
+                if ((wanted && !wanted->keys.contains(k)) || seen.contains(k)) continue;
                 seen.insert(k);
                 (*all_)[k] += rows.number(1);
             }

@@ -123,12 +123,30 @@ using PlaceTotals = QHash<QString, PlaceTotal>;
 // An empty T55 is kept as Null, to fail only when a goods item meets it. `place` tells the
 // places apart, so that a code's later rows in the same place are passed over with the one
 // look-up that finds its total.
+// The ASCII digits of a code, hashed: folding a code's case and dropping its trailing blanks
+// leaves its digits as they are, so codes of one key share it. A place row whose digits no code
+// asked has is passed over without folding its code.
+quint64 digitsOf(const QString& code) {
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : code)
+        if (c.unicode() >= '0' && c.unicode() <= '9') h = (h ^ c.unicode()) * 1099511628211ull;
+    return h;
+}
+
+// The codes a restricted reading keeps, by key and by their digits.
+struct WantedCodes {
+    QSet<QString> keys;
+    QSet<quint64> digits;
+};
+
 // With `wanted`, only the rows of those keys are kept: the others cost their reading alone.
-void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const QSet<QString>* wanted = nullptr) {
+void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& totals, const WantedCodes* wanted = nullptr) {
     auto rs = db.OpenRecordset(QStringLiteral("Select T5,T55 From %1").arg(dao::SqlName(table)), dao::dbOpenForwardOnly);
     for (; !rs->Eof(); rs->MoveNext()) {
-        QString key = docdb::textKey(rs->Fields(0).Value().displayText());
-        if (wanted && !wanted->contains(key)) continue;
+        const QString code = rs->Fields(0).Value().displayText();
+        if (wanted && !wanted->digits.contains(digitsOf(code))) continue;
+        QString key = docdb::textKey(code);
+        if (wanted && !wanted->keys.contains(key)) continue;
         PlaceTotal& entry = totals[std::move(key)];
         if (entry.lastPlace == place) continue;
         entry.lastPlace = place;
@@ -220,11 +238,15 @@ QHash<QString, Variant> SumAllGoodsStock() {
 
 QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
     dao::Database& db = docdb::business();
-    QSet<QString> wanted;
-    wanted.reserve(goodsCodes.size());
-    for (const QString& code : goodsCodes) wanted.insert(GoodsStockKey(code));
+    WantedCodes wanted;
+    wanted.keys.reserve(goodsCodes.size());
+    for (const QString& code : goodsCodes) {
+        const QString key = GoodsStockKey(code);
+        wanted.keys.insert(key);
+        wanted.digits.insert(digitsOf(key));
+    }
     PlaceTotals totals;
-    totals.reserve(wanted.size());
+    totals.reserve(wanted.keys.size());
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals, &wanted);
     QHash<QString, Variant> sums;
