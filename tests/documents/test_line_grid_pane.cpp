@@ -161,6 +161,24 @@ protected:
 
     long lines(const QString& table = kLines) { return count(dataDb(), QStringLiteral("Select * From ") + table); }
 
+    // A grid outside the pane over a one-row table "Result" of number fields with these names.
+    struct ResultGrid {
+        dao::AdoData source;
+        DataGrid grid;
+    };
+    std::unique_ptr<ResultGrid> resultGrid(std::initializer_list<const char*> names) {
+        dao::TableDef td = dataDb().CreateTableDef(QStringLiteral("Result"));
+        for (const char* name : names) td.AppendField(td.CreateField(QString::fromUtf8(name), dao::dbDouble));
+        dataDb().TableDefs().Append(td);
+        data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
+        auto result = std::make_unique<ResultGrid>();
+        result->source.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        result->source.SetRecordSource(QStringLiteral("Select * From Result"));
+        result->source.Refresh();
+        result->grid.SetDataSource(&result->source);
+        return result;
+    }
+
     static std::vector<ColumnLook> looks(DataGrid& g) {
         std::vector<ColumnLook> out;
         for (int i = 0; i < g.ColumnCount(); ++i) {
@@ -199,18 +217,8 @@ TEST_F(LineGridTest, CaptionsComeFromTheDictionaryAndTechnicalNamesAreHidden) {
 }
 
 TEST_F(LineGridTest, AnyDataGridCanBeCaptioned) {
-    dao::TableDef td = dataDb().CreateTableDef(QStringLiteral("Result"));
-    for (const char* name : {"Nos", "T51", "T15", "No_S", "金额合计"})
-        td.AppendField(td.CreateField(QString::fromUtf8(name), dao::dbDouble));
-    dataDb().TableDefs().Append(td);
-    data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
-
-    dao::AdoData source;
-    source.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-    source.SetRecordSource(QStringLiteral("Select * From Result"));
-    source.Refresh();
-    DataGrid other;
-    other.SetDataSource(&source);
+    const auto result = resultGrid({"Nos", "T51", "T15", "No_S", "金额合计"});
+    DataGrid& other = result->grid;
     other.Columns(QStringLiteral("T51")).SetNumberFormat(QStringLiteral("0.0"));  // kept: no format in the dictionary
     other.Columns(QStringLiteral("T15")).SetNumberFormat(QStringLiteral("0.000"));  // replaced by the dictionary's
 
@@ -233,18 +241,8 @@ TEST_F(LineGridTest, CaptionLookupsCompareAndPickAsTheDictionaryQueryDoes) {
     sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index, Name) Values('T9001', 'Abc')"));
     sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Index, Name) Values('T9002', 'Abc')"));
     sysDb().Execute(QStringLiteral("Insert Into Shu3Xing4Lan2(Name) Values('Xyz')"));
-    dao::TableDef td = dataDb().CreateTableDef(QStringLiteral("Result"));
-    for (const char* name : {"t51", "T15", "ABC", "xyz", "T9003"})
-        td.AppendField(td.CreateField(QString::fromUtf8(name), dao::dbDouble));
-    dataDb().TableDefs().Append(td);
-    data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
-
-    dao::AdoData source;
-    source.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-    source.SetRecordSource(QStringLiteral("Select * From Result"));
-    source.Refresh();
-    DataGrid other;
-    other.SetDataSource(&source);
+    const auto result = resultGrid({"t51", "T15", "ABC", "xyz", "T9003"});
+    DataGrid& other = result->grid;
 
     LineGridPane::DbgrideText(&other);
     const std::vector<ColumnLook> expected = {
