@@ -8,8 +8,8 @@
 #include "workspace/line_grid_state.h"
 
 #include <QHash>
+#include <functional>
 #include <optional>
-
 
 namespace biz {
 
@@ -37,15 +37,24 @@ struct PointerBusy {
 
 namespace {
 
-// The dictionary rows a grid's captions are resolved against, read in one pass: a grid of thirty
-// columns would otherwise open sixty recordsets. A key finds the row the database's own lookup
-// finds first (lowest row), compared the way the database compares texts.
+// A field code's dictionary row, as captioning uses it.
+struct CaptionEntry {
+    QString name, format;
+};
+
+// How a grid's captions resolve: the row of a field code (nothing when the dictionary lacks it),
+// and the code of a caption (empty when the caption is no dictionary name).
+struct CaptionLookups {
+    std::function<std::optional<CaptionEntry>(const QString& code)> entryOf;
+    std::function<QString(const QString& caption)> codeOf;
+};
+
+// The dictionary rows read in one pass: a grid of thirty columns would otherwise open sixty
+// recordsets. A key finds the row the database's own lookup finds first (lowest row), compared
+// the way the database compares texts.
 struct CaptionDictionary {
-    struct Entry {
-        QString name, format;
-    };
-    QHash<QString, Entry> byCode;   // TextKey(Index) -> its row
-    QHash<QString, QString> byName; // TextKey(Name) -> that row's Index
+    QHash<QString, CaptionEntry> byCode;  // TextKey(Index) -> its row
+    QHash<QString, QString> byName;       // TextKey(Name) -> that row's Index
 
     explicit CaptionDictionary(dao::Database& dictionary) {
         auto rs = dictionary.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2 Order By rowid"),
@@ -53,39 +62,63 @@ struct CaptionDictionary {
         for (; !rs->Eof(); rs->MoveNext()) {
             const runtime::Variant index = rs->Value(QStringLiteral("Index"));
             const runtime::Variant name = rs->Value(QStringLiteral("Name"));
-            if (!index.isNull() && !byCode.contains(dao::TextKey(index.displayText())))
-                byCode.insert(dao::TextKey(index.displayText()),
-                              {name.displayText(), rs->Value(QStringLiteral("Formats")).displayText()});
-            if (!name.isNull() && !byName.contains(dao::TextKey(name.displayText())))
-                byName.insert(dao::TextKey(name.displayText()), index.displayText());
+            if (!index.isNull()) {
+                const QString key = dao::TextKey(index.displayText());
+                if (!byCode.contains(key)) byCode.insert(key, {name.displayText(), rs->Value(QStringLiteral("Formats")).displayText()});
+            }
+            if (!name.isNull()) {
+                const QString key = dao::TextKey(name.displayText());
+                if (!byName.contains(key)) byName.insert(key, index.displayText());
+            }
         }
+    }
+
+    CaptionLookups lookups() const {
+        return {[this](const QString& code) -> std::optional<CaptionEntry> {
+                    const auto found = byCode.constFind(dao::TextKey(code));
+                    if (found == byCode.cend()) return std::nullopt;
+                    return *found;
+                },
+                [this](const QString& caption) {
+                    return runtime::Trim(caption).isEmpty() ? QString() : byName.value(dao::TextKey(caption));
+                }};
     }
 };
 
-// The same captioning, a lookup per column: used when the dictionary cannot be read whole, so
-// that errors surface exactly where they did.
-void captionEachColumn(GridColumnsView& columns, dao::Database& dictionary) {
+// The same lookups one statement each: used when the dictionary cannot be read whole, so that
+// errors surface exactly where they did.
+CaptionLookups lookupsOneByOne(dao::Database& dictionary) {
+    return {[&dictionary](const QString& code) -> std::optional<CaptionEntry> {
+                auto rs = dictionary.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset,
+                                                   0, {code});
+                if (rs->Eof()) return std::nullopt;
+                return CaptionEntry{rs->Value(QStringLiteral("Name")).displayText(), rs->Value(QStringLiteral("Formats")).displayText()};
+            },
+            [](const QString& caption) {
+                QString shown = caption;
+                QString code;
+                LookupFieldPair(shown, code);
+                return code;
+            }};
+}
+
+void captionColumns(GridColumnsView& columns, const CaptionLookups& lookups) {
     for (int i = 0; i < columns.columnCount(); ++i) {
         const QString caption = columns.caption(i);
         if (looksLikeFieldCode(caption)) {
-            auto rs = dictionary.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenDynaset, 0,
-                                               {runtime::Trim(caption)});
-            if (rs->Eof()) {
-                columns.setVisible(i, false);
+            if (const std::optional<CaptionEntry> found = lookups.entryOf(runtime::Trim(caption))) {
+                columns.setCaption(i, found->name);
+                if (!found->format.isEmpty()) columns.setNumberFormat(i, found->format);
             } else {
-                columns.setCaption(i, rs->Value(QStringLiteral("Name")).displayText());
-                const QString format = rs->Value(QStringLiteral("Formats")).displayText();
-                if (!format.isEmpty()) columns.setNumberFormat(i, format);
+                columns.setVisible(i, false);
             }
         }
         if (columns.caption(i) == QStringLiteral("NoS")) columns.setVisible(i, false);
 
         // Whatever the column is captioned now must be a dictionary caption, or a name in
         // Chinese (or another script above Latin-1); technical names stay out of sight.
-        QString shown = columns.caption(i);
-        QString code;
-        LookupFieldPair(shown, code);
-        if (code.isEmpty()) {
+        const QString shown = columns.caption(i);
+        if (lookups.codeOf(shown).isEmpty()) {
             columns.setVisible(i, false);
             if (beginsAboveLatin1(shown)) columns.setVisible(i, true);
         }
@@ -105,33 +138,7 @@ void DbgrideText(GridColumnsView& columns) {
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
-    if (!known) {
-        captionEachColumn(columns, *dictionary);
-        columns.fitColumns();
-        return;
-    }
-    for (int i = 0; i < columns.columnCount(); ++i) {
-        const QString caption = columns.caption(i);
-        if (looksLikeFieldCode(caption)) {
-            const auto found = known->byCode.constFind(dao::TextKey(runtime::Trim(caption)));
-            if (found == known->byCode.cend()) {
-                columns.setVisible(i, false);
-            } else {
-                columns.setCaption(i, found->name);
-                if (!found->format.isEmpty()) columns.setNumberFormat(i, found->format);
-            }
-        }
-        if (columns.caption(i) == QStringLiteral("NoS")) columns.setVisible(i, false);
-
-        // Whatever the column is captioned now must be a dictionary caption, or a name in
-        // Chinese (or another script above Latin-1); technical names stay out of sight.
-        const QString shown = columns.caption(i);
-        const bool named = !runtime::Trim(shown).isEmpty() && known->byName.contains(dao::TextKey(shown));
-        if (!named || known->byName.value(dao::TextKey(shown)).isEmpty()) {
-            columns.setVisible(i, false);
-            if (beginsAboveLatin1(shown)) columns.setVisible(i, true);
-        }
-    }
+    captionColumns(columns, known ? known->lookups() : lookupsOneByOne(*dictionary));
     columns.fitColumns();
 }
 

@@ -91,13 +91,14 @@ public:
     }
 
     double of(const QString& goods) {
-        if (all_ && !expected_.isEmpty() && !expected_.contains(GoodsStockKey(goods))) {
-            all_.reset();  // a code not announced: every place's total is read instead
-            expected_.clear();
-        }
         if (all_) {
-            const auto total = all_->constFind(GoodsStockKey(goods));
-            return total == all_->constEnd() ? 0.0 : total->toDouble();
+            const QString key = GoodsStockKey(goods);
+            if (expected_.isEmpty() || expected_.contains(key)) {
+                const auto total = all_->constFind(key);
+                return total == all_->constEnd() ? 0.0 : total->toDouble();
+            }
+            all_.reset();  // a code not announced: asked as though nothing had been read
+            expected_.clear();
         }
         auto found = cache_.constFind(goods);
         if (found == cache_.constEnd()) {
