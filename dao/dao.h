@@ -355,6 +355,19 @@ public:
     void Rollback();
     int TransactionDepth() const;
 
+    // What a caller works out from this file's content (a small table read whole, say), kept
+    // with the database under `key` and given again while the content may not have changed:
+    // `build` runs again after any change by this connection, a commit by any other connection
+    // (of this process or another) and a change of definitions. Inside a transaction nothing is
+    // kept, as what was read may still be rolled back: `build` runs on every call. An error of
+    // `build` goes to the caller and keeps nothing. Only this file is watched: a value worked
+    // out from a linked table's file is not to be kept here.
+    template <class T, class Build>
+    std::shared_ptr<const T> KeptWhileUnchanged(const QString& key, Build&& build) {
+        return std::static_pointer_cast<const T>(keptWhileUnchanged(
+            key, [&]() -> std::shared_ptr<const void> { return std::make_shared<const T>(build()); }));
+    }
+
     void Close();
 
     DatabaseImpl* impl() const { return impl_.get(); }
@@ -362,6 +375,8 @@ public:
 private:
     friend class DBEngine;
     explicit Database(std::unique_ptr<DatabaseImpl> impl);
+    std::shared_ptr<const void> keptWhileUnchanged(const QString& key,
+                                                   const std::function<std::shared_ptr<const void>()>& build);
     std::unique_ptr<DatabaseImpl> impl_;
 };
 

@@ -245,6 +245,14 @@ public:
     qint64 dataVersion();
     qint64 dataVersionRead();
     void schemaChanged();    // after our own DDL
+    // What callers keep of the content (Database::KeptWhileUnchanged), with the state of the file
+    // it was worked out from: others' commits and this connection's row changes.
+    struct Kept {
+        qint64 dataVersion = 0;
+        qint64 changes = 0;
+        std::shared_ptr<const void> value;
+    };
+    std::unordered_map<QString, Kept> kept;
     // After a statement that may have changed the schema by itself, or at either end of a
     // transaction: the next statement looks again.
     void doubtSchema() { schemaSure_ = false; }

@@ -105,6 +105,7 @@ void DatabaseImpl::close() {
     for (RecordsetImpl* rs : std::vector<RecordsetImpl*>(recordsets)) detachRecordset(rs);
     recordsets.clear();
     dropPool();
+    kept.clear();
     schemaVersionStmt_ = Stmt();
     dataVersionStmt_ = Stmt();
     if (db) {
@@ -259,6 +260,7 @@ qint64 DatabaseImpl::dataVersion() {
 }
 
 void DatabaseImpl::schemaChanged() {
+    kept.clear();
     schemaSure_ = false;
     schemaLoaded_ = false;
     tables_.clear();
@@ -605,6 +607,26 @@ bool Database::IsOpen() const { return impl_ && impl_->db; }
 bool Database::IsExclusive() const { return impl_->exclusive; }
 long Database::RecordsAffected() const { return impl_->recordsAffected; }
 int Database::TransactionDepth() const { return impl_->transDepth; }
+
+std::shared_ptr<const void> Database::keptWhileUnchanged(const QString& key,
+                                                         const std::function<std::shared_ptr<const void>()>& build) {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    if (d.transDepth > 0 || !sqlite3_get_autocommit(d.db)) return build();
+    // Looking at the file is a statement of its own, that can fail like any other.
+    d.injected();
+    // Taken before `build` reads: a change made meanwhile shows as a change at the next call.
+    d.checkSchema();
+    const qint64 version = d.dataVersion();
+    const qint64 changes = sqlite3_total_changes64(d.db);
+    const auto found = d.kept.find(key);
+    if (found != d.kept.end() && found->second.dataVersion == version && found->second.changes == changes)
+        return found->second.value;
+    d.kept.erase(key);
+    std::shared_ptr<const void> value = build();
+    d.kept[key] = {version, changes, value};
+    return value;
+}
 
 void Database::Close() {
     if (impl_) impl_->close();

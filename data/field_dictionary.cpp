@@ -13,14 +13,61 @@ bool isBlank(const QString& s) { return runtime::Trim(s).isEmpty(); }
 
 
 // The first dictionary row whose `column` equals `value`; its `wanted` column, or nullopt.
-std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {
-    auto rs = settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2  Where %1 = ?").arg(column),
-                                                dao::dbOpenDynaset, 0, {value});
+std::optional<QString> lookupOne(dao::Database& settings, const QString& column, const QString& value, const QString& wanted) {
+    auto rs = settings.OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2  Where %1 = ?").arg(column),
+                                     dao::dbOpenDynaset, 0, {value});
     if (rs->RecordCount() < 1) return std::nullopt;
     return rs->Value(wanted).displayText();
 }
 
+// The same from the dictionary read whole. Inside a transaction nothing is kept, so a lookup
+// there reads its one row rather than the whole dictionary each time.
+std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {
+    dao::DatabasePtr settings = settingsDatabase();
+    if (settings->TransactionDepth() > 0) return lookupOne(*settings, column, value, wanted);
+    const std::shared_ptr<const FieldDictionary> dictionary = CurrentFieldDictionary(*settings);
+    if (column == QStringLiteral("Name")) return dictionary->codeOf(value);
+    const std::optional<FieldDictionary::Entry> entry = dictionary->entryOf(value);
+    if (!entry) return std::nullopt;
+    return entry->name;
+}
+
 }  // namespace
+
+FieldDictionary::FieldDictionary(dao::Database& settings) {
+    auto rs = settings.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2 Order By rowid"),
+                                     dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const runtime::Variant index = rs->Value(QStringLiteral("Index"));
+        const runtime::Variant name = rs->Value(QStringLiteral("Name"));
+        if (!index.isNull()) {
+            const QString key = dao::TextKey(index.displayText());
+            if (!byCode_.contains(key)) byCode_.insert(key, {name.displayText(), rs->Value(QStringLiteral("Formats")).displayText()});
+        }
+        if (!name.isNull()) {
+            const QString key = dao::TextKey(name.displayText());
+            if (!byName_.contains(key)) byName_.insert(key, index.displayText());
+        }
+    }
+}
+
+std::optional<FieldDictionary::Entry> FieldDictionary::entryOf(const QString& code) const {
+    const auto found = byCode_.constFind(dao::TextKey(code));
+    if (found == byCode_.cend()) return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> FieldDictionary::codeOf(const QString& caption) const {
+    if (runtime::Trim(caption).isEmpty()) return std::nullopt;
+    const auto found = byName_.constFind(dao::TextKey(caption));
+    if (found == byName_.cend()) return std::nullopt;
+    return *found;
+}
+
+std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& settings) {
+    return settings.KeptWhileUnchanged<FieldDictionary>(QStringLiteral("Shu3Xing4Lan2"),
+                                                         [&] { return FieldDictionary(settings); });
+}
 
 QString FieldCaption(const QString& code) {
     if (isBlank(code)) return QString();

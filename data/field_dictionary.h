@@ -1,14 +1,44 @@
 #pragma once
 // The field dictionary Shu3Xing4Lan2 of SysNC.mdb (field code to caption and back) and the
-// displayed-field lists of the line grid (SysInIs rows of section 显示的字段). Nothing is cached:
-// a caption always reflects the dictionary's present content.
+// displayed-field lists of the line grid (SysInIs rows of section 显示的字段). A caption always
+// reflects the dictionary's present content: the dictionary read whole is kept only while the
+// settings database stays unchanged.
 
 #include "dao/dao.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 namespace biz {
+
+// The dictionary rows read in one pass, found as the database's own lookups find them: the
+// first row (lowest row) whose code or caption equals the one asked, compared the way the
+// database compares texts.
+class FieldDictionary {
+public:
+    struct Entry {
+        QString name, format;  // Name and Formats as displayed
+    };
+    // Reads every row; errors of the database go to the caller.
+    explicit FieldDictionary(dao::Database& settings);
+    // The row of a field code; nothing when no row has it.
+    std::optional<Entry> entryOf(const QString& code) const;
+    // The code (Index) of the first row captioned `caption` (blank when that row has none);
+    // nothing for a blank caption or no row.
+    std::optional<QString> codeOf(const QString& caption) const;
+
+private:
+    QHash<QString, Entry> byCode_;   // TextKey(Index) -> its row
+    QHash<QString, QString> byName_;  // TextKey(Name) -> that row's Index
+};
+
+// The dictionary of `settings` as it stands now, read again only after the database changed.
+// Errors of the database go to the caller.
+std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& settings);
 
 // The caption (Name) of the first row whose code (Index) is `code`, compared by the database
 // without regard to case; "" for a blank code, a code without row, or any error on the way.

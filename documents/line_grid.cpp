@@ -38,9 +38,7 @@ struct PointerBusy {
 namespace {
 
 // A field code's dictionary row, as captioning uses it.
-struct CaptionEntry {
-    QString name, format;
-};
+using CaptionEntry = FieldDictionary::Entry;
 
 // How a grid's captions resolve: the row of a field code (nothing when the dictionary lacks it),
 // and the code of a caption (empty when the caption is no dictionary name).
@@ -49,41 +47,11 @@ struct CaptionLookups {
     std::function<QString(const QString& caption)> codeOf;
 };
 
-// The dictionary rows read in one pass: a grid of thirty columns would otherwise open sixty
-// recordsets. A key finds the row the database's own lookup finds first (lowest row), compared
-// the way the database compares texts.
-struct CaptionDictionary {
-    QHash<QString, CaptionEntry> byCode;  // TextKey(Index) -> its row
-    QHash<QString, QString> byName;       // TextKey(Name) -> that row's Index
-
-    explicit CaptionDictionary(dao::Database& dictionary) {
-        auto rs = dictionary.OpenRecordset(QStringLiteral("Select Index, Name, Formats From Shu3Xing4Lan2 Order By rowid"),
-                                           dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const runtime::Variant index = rs->Value(QStringLiteral("Index"));
-            const runtime::Variant name = rs->Value(QStringLiteral("Name"));
-            if (!index.isNull()) {
-                const QString key = dao::TextKey(index.displayText());
-                if (!byCode.contains(key)) byCode.insert(key, {name.displayText(), rs->Value(QStringLiteral("Formats")).displayText()});
-            }
-            if (!name.isNull()) {
-                const QString key = dao::TextKey(name.displayText());
-                if (!byName.contains(key)) byName.insert(key, index.displayText());
-            }
-        }
-    }
-
-    CaptionLookups lookups() const {
-        return {[this](const QString& code) -> std::optional<CaptionEntry> {
-                    const auto found = byCode.constFind(dao::TextKey(code));
-                    if (found == byCode.cend()) return std::nullopt;
-                    return *found;
-                },
-                [this](const QString& caption) {
-                    return runtime::Trim(caption).isEmpty() ? QString() : byName.value(dao::TextKey(caption));
-                }};
-    }
-};
+// From the dictionary read whole: a grid of thirty columns would otherwise open sixty recordsets.
+CaptionLookups lookupsOf(std::shared_ptr<const FieldDictionary> dictionary) {
+    return {[dictionary](const QString& code) { return dictionary->entryOf(code); },
+            [dictionary](const QString& caption) { return dictionary->codeOf(caption).value_or(QString()); }};
+}
 
 // The same lookups one statement each: used when the dictionary cannot be read whole, so that
 // errors surface exactly where they did.
@@ -132,13 +100,13 @@ void DbgrideText(GridColumnsView& columns) {
     if (lineGridShown()) lineGridState().updateCounter();
 
     dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
-    std::optional<CaptionDictionary> known;
+    std::shared_ptr<const FieldDictionary> known;
     try {
-        known.emplace(*dictionary);
+        known = CurrentFieldDictionary(*dictionary);
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
-    captionColumns(columns, known ? known->lookups() : lookupsOneByOne(*dictionary));
+    captionColumns(columns, known ? lookupsOf(known) : lookupsOneByOne(*dictionary));
     columns.fitColumns();
 }
 

@@ -331,6 +331,64 @@ TEST_F(Locking, ScopedTransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
 }
 
+// What is kept of the content is worked out again after each kind of change, and only then.
+TEST_F(Locking, KeptValuesFollowEveryChangeOfTheFile) {
+    auto second = other();
+    int builds = 0;
+    const auto rows = [&] {
+        return *db->KeptWhileUnchanged<long>(QStringLiteral("rows of T"), [&] {
+            ++builds;
+            return long(count(*db, QStringLiteral("Select Count(*) From T")));
+        });
+    };
+    const auto inAnotherProcess = [&](const QString& sql) {
+        auto p = testsupport::startHelper(QStringLiteral("executeStatement"), {file, QStringLiteral(";pwd=pw"), sql});
+        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    };
+    EXPECT_EQ(rows(), 1);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool rebuilt;
+        long after;
+    } cases[] = {
+        {"nothing", [] {}, false, 1},
+        {"a read", [&] { count(*db, QStringLiteral("Select Count(*) From U")); }, false, 1},
+        {"an insert of its own", [&] { db->Execute(QStringLiteral("Insert Into T (K, N) Values ('b', 2)")); }, true, 2},
+        {"an update of its own in another table", [&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('u')")); }, true, 2},
+        {"another connection's commit", [&] { second->Execute(QStringLiteral("Delete From T Where K = 'b'")); }, true, 1},
+        {"another process's commit", [&] { inAnotherProcess(QStringLiteral("Insert Into T (K, N) Values ('c', 3)")); }, true, 2},
+        {"a table made", [&] { addTable(*db, QStringLiteral("V"), {field(QStringLiteral("K"), dbText, 10)}); }, true, 2},
+        {"a transaction rolled back",
+         [&] {
+             db->BeginTrans();
+             db->Execute(QStringLiteral("Insert Into T (K, N) Values ('d', 4)"));
+             EXPECT_EQ(rows(), 3);  // worked out inside, not kept
+             db->Rollback();
+         },
+         true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        const int before = builds;
+        EXPECT_EQ(rows(), c.after);
+        EXPECT_EQ(builds - before, c.rebuilt ? 1 : 0);
+        EXPECT_EQ(rows(), c.after);
+        EXPECT_EQ(builds - before, c.rebuilt ? 1 : 0);  // and kept again
+    }
+
+    // A failing build keeps nothing and is tried again; another key is kept apart.
+    EXPECT_EQ(errorOf([&] { db->KeptWhileUnchanged<long>(QStringLiteral("bad"), [&] { return long(count(*db, QStringLiteral("Select Count(*) From Nowhere"))); }); }), 3078);
+    EXPECT_EQ(*db->KeptWhileUnchanged<long>(QStringLiteral("bad"), [] { return 7L; }), 7);
+    const int before = builds;
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(builds, before);
+    db->Close();
+    EXPECT_EQ(errorOf([&] { rows(); }), 3420);
+}
+
 TEST_F(Locking, CompactMakesAVerifiedCopyAndKeepsTheSource) {
     db->Execute(QStringLiteral("Insert Into U (K) Values ('kept')"));
     const QString dst = path(QStringLiteral("t_C.mdb"));

@@ -162,6 +162,8 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         data(QStringLiteral("Update Hdr Set T37 = Null, T96 = Null"));
         rows({{"T37", "张三"}, {"T96", "备注"}});
         ui().clear();
+        // The dictionary read beforehand: each caption then looks at it once.
+        biz::FieldCaption(QStringLiteral("T37"));
         const int error = c.error;
         testsupport::session().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
