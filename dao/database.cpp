@@ -616,7 +616,8 @@ std::shared_ptr<const void> Database::keptWhileUnchanged(const QString& key,
     // Looking at the file is a statement of its own, that can fail like any other.
     d.injected();
     // Taken before `build` reads: a change made meanwhile shows as a change at the next call.
-    d.checkSchema();
+    // Definitions changed by this connection drop what is kept (schemaChanged); changed by
+    // another, they come with its commit.
     const qint64 version = d.dataVersion();
     const qint64 changes = sqlite3_total_changes64(d.db);
     const auto found = d.kept.find(key);

@@ -79,6 +79,26 @@ QString FieldCaption(const QString& code) {
     return QString();
 }
 
+QStringList FieldCaptions(const QStringList& codes) {
+    QStringList captions;
+    try {
+        dao::DatabasePtr settings = settingsDatabase();
+        if (settings->TransactionDepth() == 0) {
+            const std::shared_ptr<const FieldDictionary> dictionary = CurrentFieldDictionary(*settings);
+            for (const QString& code : codes) {
+                const std::optional<FieldDictionary::Entry> entry = isBlank(code) ? std::nullopt : dictionary->entryOf(code);
+                captions << (entry ? entry->name : QString());
+            }
+            return captions;
+        }
+    } catch (const dao::DaoError&) {
+    } catch (const runtime::RuntimeError&) {
+    }
+    captions.clear();
+    for (const QString& code : codes) captions << FieldCaption(code);
+    return captions;
+}
+
 QString FieldCode(const QString& caption) {
     if (isBlank(caption)) return QString();
     return lookup(QStringLiteral("Name"), caption, QStringLiteral("Index")).value_or(QString());

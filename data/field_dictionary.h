@@ -44,6 +44,10 @@ std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& set
 // without regard to case; "" for a blank code, a code without row, or any error on the way.
 QString FieldCaption(const QString& code);
 
+// The captions of several codes at once, in their order, each as FieldCaption gives it: the
+// dictionary is looked at once for them all.
+QStringList FieldCaptions(const QStringList& codes);
+
 // The code (Index) of the first row whose caption is `caption`; "" for a blank caption or no
 // row. Errors of the database go to the caller.
 QString FieldCode(const QString& caption);

@@ -196,13 +196,16 @@ void DisplayPane::layoutQueryView() {
         for (int i = 0; i < 3; ++i) Label2[i]->setVisible(l->switches[i]);
         for (int b = 1; b < 4; ++b) Band[b]->setVisible(chart);
         if (l->pickers == AxisPickers::Retail) {
-            for (const char* code : kRetailGroupCodes) Combo1[0]->addItem(FieldCaption(QString::fromUtf8(code)));
+            QStringList group, sum;
+            for (const char* code : kRetailGroupCodes) group << QString::fromUtf8(code);
+            for (const char* code : kRetailSumCodes) sum << QString::fromUtf8(code);
+            Combo1[0]->addItems(FieldCaptions(group));
             Combo1[1]->clear();
-            for (const char* code : kRetailSumCodes) Combo1[1]->addItem(FieldCaption(QString::fromUtf8(code)));
+            Combo1[1]->addItems(FieldCaptions(sum));
         } else if (l->pickers == AxisPickers::Listed) {
-            for (const QString& code : l->groupCodes) Combo1[0]->addItem(FieldCaption(code));
+            Combo1[0]->addItems(FieldCaptions(l->groupCodes));
             Combo1[1]->clear();
-            for (const QString& code : l->sumCodes) Combo1[1]->addItem(FieldCaption(code));
+            Combo1[1]->addItems(FieldCaptions(l->sumCodes));
         }
         if (l->chartRefresh) Combo1_Click(0);
     }

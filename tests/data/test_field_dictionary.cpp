@@ -48,6 +48,28 @@ TEST_F(Dictionary, FirstRowWinsWhenACodeIsTwice) {
     EXPECT_EQ(FieldCaption(QStringLiteral("T9001")), QStringLiteral("测试编号"));
 }
 
+// The dictionary read whole is kept, yet a caption always shows the dictionary as it stands.
+TEST_F(Dictionary, CaptionsFollowTheDictionaryAsItChanges) {
+    const QStringList codes{QStringLiteral("T9001"), QStringLiteral(" "), QStringLiteral("t9002 "), QStringLiteral("T9999")};
+    const QStringList before{QStringLiteral("测试编号"), QString(), QStringLiteral("测试金额"), QString()};
+    EXPECT_EQ(FieldCaptions(codes), before);
+    for (int i = 0; i < codes.size(); ++i) EXPECT_EQ(FieldCaption(codes[i]), before[i]) << codes[i].toStdString();
+
+    sys(QStringLiteral("Update Shu3Xing4Lan2 Set Name = '改过的编号' Where Index = 'T9001'"));
+    EXPECT_EQ(FieldCaption(QStringLiteral("T9001")), QStringLiteral("改过的编号"));
+    EXPECT_EQ(FieldCode(QStringLiteral("改过的编号")), QStringLiteral("T9001"));
+    EXPECT_EQ(FieldCode(QStringLiteral("测试编号")), QString());
+    sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T9999','测试新字段')"));
+    EXPECT_EQ(FieldCaptions(codes).last(), QStringLiteral("测试新字段"));
+
+    // Inside a transaction of the dictionary's own database each lookup reads its row.
+    settingsDatabase()->BeginTrans();
+    sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T9999'"));
+    EXPECT_EQ(FieldCaption(QStringLiteral("T9999")), QString());
+    settingsDatabase()->Rollback();
+    EXPECT_EQ(FieldCaption(QStringLiteral("T9999")), QStringLiteral("测试新字段"));
+}
+
 TEST_F(Dictionary, PairFilledFromTheOtherWithTheCaptionFirst) {
     struct Case {
         const char* caption;
