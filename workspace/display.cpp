@@ -14,6 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QSet>
 #include <cmath>
@@ -32,19 +33,29 @@ constexpr int kColumnMargin = 40;
 double textWidthTwips(const QString& text) {
     // A fit measures every shown cell: the metrics are made again only when the application's
     // font changes, as making them costs more than measuring a short text.
+    // The widths found are kept too while font and screen stay: a query run again shows the same
+    // dates, names and amounts, and laying a text out costs more than finding it.
     thread_local QFont measured;
     thread_local std::optional<QFontMetricsF> kept;
+    thread_local double keptDpi = 0;
+    thread_local QHash<QString, double> widths;
+    constexpr qsizetype kKeptWidths = 8192;
     const QFont application = QGuiApplication::font();
-    if (!kept || !(application == measured)) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    if (!kept || !(application == measured) || dpi != keptDpi) {
         measured = application;
         QFont font = application;
         font.setPointSizeF(9);
         kept.emplace(font);
+        keptDpi = dpi;
+        widths.clear();
     }
-    const QFontMetricsF& metrics = *kept;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return metrics.horizontalAdvance(text) * 1440.0 / dpi;
+    if (const auto found = widths.constFind(text); found != widths.cend()) return *found;
+    if (widths.size() >= kKeptWidths) widths.clear();
+    const double width = kept->horizontalAdvance(text) * 1440.0 / dpi;
+    widths.insert(text, width);
+    return width;
 }
 
 // The width a measure asks for, as a whole number of twips (halves to even); -1 beyond 16 bits.

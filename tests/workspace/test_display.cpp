@@ -2,6 +2,7 @@
 // columns, the bar's return to new-entry mode, the display pane's grids bound to the task, the
 // cover, the workspace reset, and the seams the workspace fills.
 
+#include <QGuiApplication>
 #include "dao/adodata.h"
 #include "data/field_dictionary.h"
 #include "documents/bar_options.h"
@@ -99,6 +100,18 @@ TEST_F(DisplayTest, MeasuringAValue) {
     EXPECT_EQ(biz::MeasureCellWidth(Variant("")), 0);
     EXPECT_GT(biz::MeasureCellWidth(Variant("活动扳手")), biz::MeasureCellWidth(Variant("活动")));
     EXPECT_GT(biz::MeasureCellWidth(Variant("活动")), 0);
+
+    // A width measured before follows the application's font when it changes, and back.
+    const QFont before = QGuiApplication::font();
+    const double normal = biz::MeasureCellWidth(Variant("活动扳手 M12"));
+    QFont wider = before;
+    wider.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    wider.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    QGuiApplication::setFont(wider);
+    const double spaced = biz::MeasureCellWidth(Variant("活动扳手 M12"));
+    QGuiApplication::setFont(before);
+    EXPECT_GT(spaced, normal);
+    EXPECT_EQ(biz::MeasureCellWidth(Variant("活动扳手 M12")), normal);
 }
 
 TEST_F(DisplayTest, ColumnsFitTheirShownCellsAndCaptions) {
