@@ -591,6 +591,7 @@ const AdoTableModel::Block* AdoTableModel::loadBlock(int block) const {
     b.values.reserve(size_t(kBlockRows * cols));
     try {
         AdoData::PositionKeeper keep(owner_);
+        r->ReadsEveryField();
         r->SetAbsolutePosition(block * kBlockRows);
         while (b.rows < kBlockRows && !r->Eof()) {
             for (int c = 0; c < cols; ++c) b.values.push_back(r->Fields(c).Value());

@@ -255,6 +255,9 @@ public:
     bool NoMatch() const;
 
     int FieldCount() const;
+    // The caller is about to read every field of the rows it visits (a grid filling its rows):
+    // from the next read on they are fetched together, not widened field by field.
+    void ReadsEveryField();
     Field Fields(int index);
     Field Fields(const QString& name);  // case-blind, 3265 when missing
     Field operator[](const QString& name) { return Fields(name); }

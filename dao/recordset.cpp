@@ -1286,6 +1286,14 @@ bool Recordset::NoMatch() const { return impl_->noMatch; }
 
 int Recordset::FieldCount() const { return int(impl_->cols.size()); }
 
+void Recordset::ReadsEveryField() {
+    RecordsetImpl& r = *impl_;
+    r.checkOpen();
+    if (!r.keyset || std::find(r.wanted.begin(), r.wanted.end(), 0) == r.wanted.end()) return;
+    std::fill(r.wanted.begin(), r.wanted.end(), 1);
+    r.prepareFetch();
+}
+
 Field Recordset::Fields(int index) {
     impl_->checkOpen();
     if (index < 0 || index >= int(impl_->cols.size())) raiseDao(3265);

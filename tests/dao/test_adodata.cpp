@@ -1,6 +1,9 @@
 // The bound data source: connection text, its recordset's behaviour, and the lazy model.
 
+#include "dao/dao_internal.h"
 #include "tests/support/ado_fixture.h"
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -264,6 +267,29 @@ TEST_F(AdoFixture, TheModelFetchesLazilyAndKeepsFewRows) {
         EXPECT_EQ(m->data(m->index(r, 3)).toString(), QString::number(r + 1.5));
     }
     EXPECT_EQ(data.Recordset()->AbsolutePosition(), 1);  // reading did not move the record
+}
+
+// Filling a block reads each row's fields together: one fetch for the block, not one more for
+// each field the first row reads.
+TEST_F(AdoFixture, TheModelFetchesABlockWithAllItsFieldsAtOnce) {
+    addLines(100);
+    AdoData data;
+    bind(data);
+    dao::AdoTableModel* m = data.model();
+    int selects = 0;
+    sqlite3* handle = db->impl()->db;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* counter, void*, void* text) {
+            if (QByteArray(static_cast<const char*>(text)).startsWith("SELECT rowid,")) ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &selects);
+    EXPECT_EQ(m->value(70, 1).toString(), QStringLiteral("G071"));
+    EXPECT_EQ(m->value(70, 3).toDouble(), 71.5);
+    EXPECT_EQ(m->value(71, 0), m->value(71, 0));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_EQ(selects, 1);
 }
 
 TEST_F(AdoFixture, AJoinedSourceShowsItsFirstRowsAndCountsTheRestUnread) {
