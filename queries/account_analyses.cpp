@@ -72,8 +72,12 @@ public:
     }
 
 private:
+    // A whole day is written as a whole number, quicker than a double; a snapshot dated with a
+    // time of day keeps its fraction, so that no row's day finds it.
     static QString keyOf(const Variant& document, const Variant& goods, double day) {
-        return snapshotKey(document, goods) + QChar(0x1f) + QString::number(day, 'g', 17);
+        const bool whole = day == std::floor(day) && std::fabs(day) < 1e15;
+        return snapshotKey(document, goods) + QChar(0x1f) +
+               (whole ? QString::number(qint64(day)) : QString::number(day, 'g', 17));
     }
     QHash<QString, Snapshot> cache_;
 };
