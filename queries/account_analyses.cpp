@@ -308,12 +308,15 @@ void InOutStockReport(QueryRun& run) {
         SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         struct Totals {
+            QString code;
             Variant name;
             Variant unit;
             double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
         };
-        QStringList order;
-        QHash<QString, Totals> goods;
+        // In the order the codes first come, found by code: the totals are not moved as the
+        // codes grow in number.
+        QList<Totals> goods;
+        QHash<QString, qsizetype> positions;
         const QString purchase = kindName(TaskKindId::PurchaseDocument), wholesaleReturn = kindName(TaskKindId::WholesaleReturn);
         const QString retail = kindName(TaskKindId::CounterRetail), purchaseReturn = kindName(TaskKindId::PurchaseReturn);
         const QString wholesale = kindName(TaskKindId::WholesaleDocument);
@@ -325,11 +328,12 @@ void InOutStockReport(QueryRun& run) {
             const Variant code = rows->Fields(0).Value();
             if (code.isNull()) continue;
             const QString k = runtime::CStr(code);
-            auto t = goods.find(k);
-            if (t == goods.end()) {
-                order << k;
-                t = goods.insert(k, Totals{rows->Fields(1).Value(), Variant::null()});
+            auto position = positions.constFind(k);
+            if (position == positions.constEnd()) {
+                position = positions.insert(k, goods.size());
+                goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
             }
+            Totals* const t = &goods[*position];
             const SnapshotLookup::Snapshot* snapshot =
                 snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
             t->unit = snapshot ? snapshot->unit : Variant::null();
@@ -355,15 +359,13 @@ void InOutStockReport(QueryRun& run) {
             run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
                   QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
         QStringList written;
-        for (const QString& k : order) {
-            const Totals& t = goods[k];
-            if (t.outQuantity != 0 || t.inQuantity != 0) written << k;
-        }
+        for (const Totals& t : std::as_const(goods))
+            if (t.outQuantity != 0 || t.inQuantity != 0) written << t.code;
         stock.expect(written);
-        for (const QString& k : written) {
-            const Totals& t = goods[k];
-            result.add({Variant(k), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
-                        Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(k))});
+        for (const Totals& t : std::as_const(goods)) {
+            if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+            result.add({Variant(t.code), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
+                        Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(t.code))});
         }
         result.flush();
     });
