@@ -8,6 +8,7 @@
 #include "dao/dao_internal.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -471,5 +472,70 @@ void Raw_BoundInsert1000(benchmark::State& state) { Raw_AddNew1000(state); }
 
 BENCHMARK(Dao_BoundInsert1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_BoundInsert1000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- 1,000 rows written several to a statement
+// The way a report writes its result rows: the rows' values bound to Insert statements of many
+// rows each, in one transaction.
+QList<QList<runtime::Variant>> insertedRows() {
+    QList<QList<runtime::Variant>> rows;
+    for (int i = 0; i < kCopy; ++i)
+        rows << QList<runtime::Variant>{QStringLiteral("G00001"), QStringLiteral("JHD20040001"), double(i), i * 1.5};
+    return rows;
+}
+
+void Dao_RowsInsert1000(benchmark::State& state) {
+    auto& f = fx();
+    const auto rows = insertedRows();
+    const QString sql = QStringLiteral("Insert Into Dest (T5, T47, T51, T14) Values %1");
+    for (auto _ : state) {
+        f.db->Execute(QStringLiteral("Delete From Dest"));
+        dao::Transaction tr(*f.db);
+        f.db->ExecuteForRows(sql, rows, dao::dbFailOnError);
+        tr.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+// Statements of 64 rows, the rest in statements of halving sizes, each prepared once.
+void Raw_RowsInsert1000(benchmark::State& state) {
+    auto& f = fx();
+    std::map<int, sqlite3_stmt*> statements;
+    const auto statementOf = [&](int n) {
+        sqlite3_stmt*& st = statements[n];
+        if (!st) {
+            QByteArray sql("INSERT INTO Dest (T5, T47, T51, T14) VALUES (?,?,?,?)");
+            for (int r = 1; r < n; ++r) sql += ",(?,?,?,?)";
+            sqlite3_prepare_v2(f.raw, sql.constData(), -1, &st, nullptr);
+        }
+        return st;
+    };
+    const QByteArray a = QStringLiteral("G00001").toUtf8();
+    const QByteArray b = QStringLiteral("JHD20040001").toUtf8();
+    for (auto _ : state) {
+        rawExec("DELETE FROM Dest");
+        rawExec("BEGIN IMMEDIATE");
+        for (int from = 0; from < kCopy;) {
+            int n = 64;
+            while (n > kCopy - from) n /= 2;
+            sqlite3_stmt* st = statementOf(n);
+            for (int r = 0, p = 1; r < n; ++r) {
+                const int i = from + r;
+                sqlite3_bind_text(st, p++, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, p++, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, p++, double(i));
+                sqlite3_bind_double(st, p++, i * 1.5);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            from += n;
+        }
+        rawExec("COMMIT");
+    }
+    for (auto& [n, st] : statements) sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kCopy);
+}
+
+BENCHMARK(Dao_RowsInsert1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_RowsInsert1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return benchsupport::runBenchmarks(argc, argv); }

@@ -314,6 +314,12 @@ public:
     // bounded number of keys to a statement, so that a long list neither passes the engine's limit
     // of bound values nor makes a new statement text for every length.
     void ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options = 0);
+    // An Insert with "%1" standing for its lists of values (Insert Into T (A, B) Values %1) run
+    // over `rows`, each a row's values (as many as the first row has), several rows to a
+    // statement within the engine's limit of bound values. The rows, their order and their values
+    // are those a statement per row gives, and so is a failure: the rows before a failing row
+    // are written, its error is raised, none after it is tried. RecordsAffected counts them all.
+    void ExecuteForRows(const QString& sql, const QList<QList<Variant>>& rows, int options = 0);
     long RecordsAffected() const;
 
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDynaset,

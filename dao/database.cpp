@@ -641,8 +641,53 @@ void Database::ExecuteForKeys(const QString& sql, const QList<Variant>& keys, in
     }
 }
 
+namespace detail {
+// Execute's work. With `undoneStepReturns`, a statement that fails while it runs and that the
+// engine undid whole, the caller's transaction still open, gives false instead of its error.
+bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Variant>& parameters, bool undoneStepReturns);
+}  // namespace detail
+
+void Database::ExecuteForRows(const QString& sql, const QList<QList<Variant>>& rows, int options) {
+    // 999 values is the smallest limit any build of the engine sets. The rows of a statement
+    // are a power of two, so that a run makes a handful of statement texts, whatever its length,
+    // and their text is one the pool keeps: a longer one would be prepared again for each use.
+    constexpr qsizetype kValues = 999, kRows = 64;
+    const bool failOnError = (options & dbFailOnError) != 0;
+    if (!rows.isEmpty()) impl_->checkOpen();
+    long changed = 0;
+    for (qsizetype from = 0; from < rows.size();) {
+        const qsizetype width = std::max<qsizetype>(rows.at(from).size(), 1);
+        const QString marks = QLatin1Char('(') + QStringList(rows.at(from).size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                              QLatin1Char(')');
+        const auto statement = [&](qsizetype count) { return sql.arg(QStringList(count, marks).join(QLatin1Char(','))); };
+        qsizetype n = 1;
+        while (n * 2 <= std::min(rows.size() - from, kRows) && n * 2 * width <= kValues) n *= 2;
+        while (n > 1 && impl_->translateCached(statement(n), failOnError).sql.size() > kPooledTextLimit) n /= 2;
+        QList<Variant> values;
+        values.reserve(n * width);
+        for (qsizetype r = from; r < from + n; ++r) values += rows.at(r);
+        if (!runAction(*impl_, statement(n), options, values, n > 1)) {
+            // A row of the statement failed and the engine undid the statement: the rows are run
+            // one by one, so that those before the failing one stay and its error is the one told.
+            for (qsizetype r = from; r < from + n; ++r) {
+                Execute(sql.arg(marks), options, rows.at(r));
+                changed += impl_->recordsAffected;
+            }
+        } else {
+            changed += impl_->recordsAffected;
+        }
+        from += n;
+    }
+    impl_->recordsAffected = changed;
+}
+
 void Database::Execute(const QString& sql, int options, const QList<Variant>& parameters) {
-    DatabaseImpl& d = *impl_;
+    runAction(*impl_, sql, options, parameters, false);
+}
+
+namespace detail {
+
+bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Variant>& parameters, bool undoneStepReturns) {
     d.checkOpen();
     d.injected();
     d.checkTransaction();
@@ -656,19 +701,19 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
         if (d.readOnly) raiseDao(3027);
         const TableInfo* t = d.requireTable(tr.target);
         d.addField(t->name, tr.ddlFields.front());
-        return;
+        return true;
     }
     case StatementKind::AlterDrop: {
         if (d.readOnly) raiseDao(3027);
         const TableInfo* t = d.requireTable(tr.target);
         d.dropField(t->name, tr.ddlColumn);
-        return;
+        return true;
     }
     case StatementKind::DropTable: {
         if (d.readOnly) raiseDao(3027);
         const TableInfo* t = d.requireTable(tr.target);
         d.dropTable(t->name);
-        return;
+        return true;
     }
     case StatementKind::CreateTable: {
         if (d.readOnly) raiseDao(3027);
@@ -679,14 +724,14 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
             def.AppendField(f);
         }
         d.createTable(def);
-        return;
+        return true;
     }
     case StatementKind::CreateIndex:
     case StatementKind::DropIndex:
         if (d.readOnly) raiseDao(3027);
         d.exec(tr.sql);
         d.schemaChanged();
-        return;
+        return true;
     default: break;
     }
     d.checkWritable(tr.target, 3262);
@@ -695,13 +740,21 @@ void Database::Execute(const QString& sql, int options, const QList<Variant>& pa
     const int rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         sqlite3_reset(st.get());
+        // The engine undoes a failed statement's own changes; after a busy file, or when it gave
+        // up the whole transaction, nothing is to be gained by running the statement again.
+        const int primary = rc & 0xFF;
+        const bool transactionLost = d.transDepth > 0 && sqlite3_get_autocommit(d.db);
+        if (undoneStepReturns && primary != SQLITE_BUSY && primary != SQLITE_LOCKED && !transactionLost) return false;
         d.fail(rc, sql, 3262, tr.target);
     }
     d.recordsAffected = long(sqlite3_changes(d.db));
     st.release();
     if (tr.kind == StatementKind::Other) d.doubtSchema();
     noteWrite();
+    return true;
 }
+
+}  // namespace detail
 
 void DatabaseImpl::setLazyFlush(bool lazy) {
     if (lazy == lazyFlush) return;

@@ -767,18 +767,25 @@ struct Translator {
             return QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
         };
         if (i < t.size() && t[i].is("VALUES")) {
-            if (i + 1 >= t.size() || t[i + 1].k != Tok::LP) syntaxError(3134, render(t, 0, t.size()));
-            const size_t close = matchParen(t, i + 1);
-            if (close >= t.size()) syntaxError(3134, render(t, 0, t.size()));
-            auto vals = splitCommas(t, i + 2, close);
             if (cols.empty() && info)
                 for (const auto& f : info->fields) cols.push_back(f.Name);
-            if (!cols.empty() && cols.size() != vals.size()) syntaxError(3134, render(t, 0, t.size()));
-            QStringList v;
-            for (size_t k = 0; k < vals.size(); ++k)
-                v << valueFor(vals[k].first, vals[k].second, cols.empty() ? nullptr : fieldFor(cols[k]), nullptr);
+            // Lists of values after a comma are further rows, each converted as a row of its own.
+            QStringList rows;
+            for (size_t open = i + 1;;) {
+                if (open >= t.size() || t[open].k != Tok::LP) syntaxError(3134, render(t, 0, t.size()));
+                const size_t close = matchParen(t, open);
+                if (close >= t.size()) syntaxError(3134, render(t, 0, t.size()));
+                auto vals = splitCommas(t, open + 1, close);
+                if (!cols.empty() && cols.size() != vals.size()) syntaxError(3134, render(t, 0, t.size()));
+                QStringList v;
+                for (size_t k = 0; k < vals.size(); ++k)
+                    v << valueFor(vals[k].first, vals[k].second, cols.empty() ? nullptr : fieldFor(cols[k]), nullptr);
+                rows << QLatin1Char('(') + v.join(QStringLiteral(", ")) + QLatin1Char(')');
+                if (close + 1 >= t.size() || t[close + 1].k != Tok::Comma) break;
+                open = close + 2;
+            }
             return verb + quoteIdent(info ? info->name : target) + (cols.empty() ? QString() : colList(cols)) +
-                   QStringLiteral(" VALUES (") + v.join(QStringLiteral(", ")) + QLatin1Char(')');
+                   QStringLiteral(" VALUES ") + rows.join(QStringLiteral(", "));
         }
         size_t s = i;
         if (s < t.size() && t[s].k == Tok::LP && s + 1 < t.size() && t[s + 1].is("SELECT")) {

@@ -72,8 +72,12 @@ public:
     }
 
 private:
+    // A whole day is written as a whole number, quicker than a double; a snapshot dated with a
+    // time of day keeps its fraction, so that no row's day finds it.
     static QString keyOf(const Variant& document, const Variant& goods, double day) {
-        return snapshotKey(document, goods) + QChar(0x1f) + QString::number(day, 'g', 17);
+        const bool whole = day == std::floor(day) && std::fabs(day) < 1e15;
+        return snapshotKey(document, goods) + QChar(0x1f) +
+               (whole ? QString::number(qint64(day)) : QString::number(day, 'g', 17));
     }
     QHash<QString, Snapshot> cache_;
 };
@@ -118,11 +122,31 @@ private:
     QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
 };
 
-QString insertStatement(const QueryRun& run, const QStringList& columns) {
-    return QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-           QStringLiteral(") Values (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-           QStringLiteral(")");
-}
+// The rows of a run's result, written in the order they come, several to a statement: a
+// statement per row costs more than the row itself.
+class ResultRows {
+public:
+    ResultRows(const QueryRun& run, const QStringList& columns)
+        : db_(run.db()),
+          insert_(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                  QStringLiteral(") Values %1")) {}
+
+    void add(QList<Variant> values) {
+        rows_ << std::move(values);
+        if (rows_.size() >= kHeld) flush();
+    }
+    // Writes what is held; the run calls it after its last row.
+    void flush() {
+        db_.ExecuteForRows(insert_, rows_);
+        rows_.clear();
+    }
+
+private:
+    static constexpr qsizetype kHeld = 1024;
+    dao::Database& db_;
+    QString insert_;
+    QList<QList<Variant>> rows_;
+};
 
 }  // namespace
 
@@ -250,8 +274,7 @@ void SalesStatusAnalysis(QueryRun& run) {
             }
         }
         // Every value of the dimension in the journal, written whole with its figures.
-        const QString insert =
-            insertStatement(run, d.columns + QStringList{QStringLiteral("T254"), QStringLiteral("T242"), QStringLiteral("T289"),
+        ResultRows result(run, d.columns + QStringList{QStringLiteral("T254"), QStringLiteral("T242"), QStringLiteral("T289"),
                                                          QStringLiteral("T275"), QStringLiteral("T285"), QStringLiteral("T286"),
                                                          QStringLiteral("T287"), QStringLiteral("T288"), QStringLiteral("T95"),
                                                          QStringLiteral("T290")});
@@ -264,8 +287,9 @@ void SalesStatusAnalysis(QueryRun& run) {
             values << Variant(f.sales) << Variant(f.count) << Variant(f.unpaid) << Variant(f.returns) << Variant(f.returnCount)
                    << Variant(f.collected) << Variant(f.collections) << Variant(f.margin) << Variant(f.profit)
                    << Variant::integer(qint16(f.days));
-            db.Execute(insert, 0, values);
+            result.add(std::move(values));
         }
+        result.flush();
     });
     run.bind(QStringLiteral("Select ") + columns + QStringLiteral(",T254,T242,T275,T285,T286,T287,T288,T289,T95,T290 From ") +
              run.key());
@@ -284,12 +308,15 @@ void InOutStockReport(QueryRun& run) {
         SnapshotLookup snapshots(db, clause);
         StockLookup stock;
         struct Totals {
+            QString code;
             Variant name;
             Variant unit;
             double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0, sales = 0, profit = 0;
         };
-        QStringList order;
-        QHash<QString, Totals> goods;
+        // In the order the codes first come, found by code: the totals are not moved as the
+        // codes grow in number.
+        QList<Totals> goods;
+        QHash<QString, qsizetype> positions;
         const QString purchase = kindName(TaskKindId::PurchaseDocument), wholesaleReturn = kindName(TaskKindId::WholesaleReturn);
         const QString retail = kindName(TaskKindId::CounterRetail), purchaseReturn = kindName(TaskKindId::PurchaseReturn);
         const QString wholesale = kindName(TaskKindId::WholesaleDocument);
@@ -301,11 +328,12 @@ void InOutStockReport(QueryRun& run) {
             const Variant code = rows->Fields(0).Value();
             if (code.isNull()) continue;
             const QString k = runtime::CStr(code);
-            auto t = goods.find(k);
-            if (t == goods.end()) {
-                order << k;
-                t = goods.insert(k, Totals{rows->Fields(1).Value(), Variant::null()});
+            auto position = positions.constFind(k);
+            if (position == positions.constEnd()) {
+                position = positions.insert(k, goods.size());
+                goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
             }
+            Totals* const t = &goods[*position];
             const SnapshotLookup::Snapshot* snapshot =
                 snapshots.find(rows->Fields(2).Value(), code, rows->Fields(3).Value());
             t->unit = snapshot ? snapshot->unit : Variant::null();
@@ -327,21 +355,19 @@ void InOutStockReport(QueryRun& run) {
                 t->profit += (vat ? amount / (1 + snapshot->rate) : amount) - cost;
             }
         }
-        const QString insert = insertStatement(
+        ResultRows result(
             run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T263"), QStringLiteral("T264"),
                   QStringLiteral("T261"), QStringLiteral("T262"), QStringLiteral("T254"), QStringLiteral("T95"), QStringLiteral("T55")});
         QStringList written;
-        for (const QString& k : order) {
-            const Totals& t = goods[k];
-            if (t.outQuantity != 0 || t.inQuantity != 0) written << k;
-        }
+        for (const Totals& t : std::as_const(goods))
+            if (t.outQuantity != 0 || t.inQuantity != 0) written << t.code;
         stock.expect(written);
-        for (const QString& k : written) {
-            const Totals& t = goods[k];
-            db.Execute(insert, 0,
-                       {Variant(k), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
-                        Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(k))});
+        for (const Totals& t : std::as_const(goods)) {
+            if (t.outQuantity == 0 && t.inQuantity == 0) continue;
+            result.add({Variant(t.code), t.name, t.unit, Variant(t.outQuantity), Variant(t.outAmount), Variant(t.inQuantity),
+                        Variant(t.inAmount), Variant(t.sales), Variant(t.profit), Variant(stock.of(t.code))});
         }
+        result.flush();
     });
     run.bind();
     run.writeSummary();
@@ -368,9 +394,8 @@ void CostProfitReport(QueryRun& run) {
             for (; !moved->Eof(); moved->MoveNext()) codes << runtime::CStr(moved->Fields(0).Value());
             stock.expect(codes);
         }
-        const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
-                                                     QStringLiteral("T55"), QStringLiteral("T274"), QStringLiteral("T273"),
-                                                     QStringLiteral("T54"), QStringLiteral("T95")});
+        ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
+                                QStringLiteral("T274"), QStringLiteral("T273"), QStringLiteral("T54"), QStringLiteral("T95")});
         // Read by position: the fields are asked for every row of the period.
         auto rows = db.OpenRecordset(QStringLiteral("Select T5,T10,T47,T49,T99,T118,T86 From Jie2Suan4_Menu Where NoS >= 0") +
                                          clause.text + QStringLiteral(" Order By NoS"),
@@ -391,12 +416,12 @@ void CostProfitReport(QueryRun& run) {
                 shownAmount = amount;
                 if (snapshot) profit = amount - quantity * snapshot->cost;
             }
-            db.Execute(insert, 0,
-                       {code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
+            result.add({code, rows->Fields(1).Value(), snapshot ? snapshot->unit : Variant::null(),
                         Variant(code.isNull() ? 0.0 : stock.of(runtime::CStr(code))), Variant(signedQuantity),
                         Variant(shownAmount), snapshot ? Variant(std::fabs(signedQuantity * snapshot->cost)) : Variant::null(),
                         Variant(profit)});
         }
+        result.flush();
     });
     run.bind();
     run.writeSummary();
@@ -417,20 +442,19 @@ void UnsoldGoodsReport(QueryRun& run) {
             const Variant code = journal->Value(QStringLiteral("T5"));
             if (!code.isNull()) moved.insert(runtime::CStr(code));
         }
-        const QString insert = insertStatement(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"),
-                                                     QStringLiteral("T55"), QStringLiteral("T56"), QStringLiteral("T54"),
-                                                     QStringLiteral("T19"), QStringLiteral("T97")});
+        ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
+                                QStringLiteral("T56"), QStringLiteral("T54"), QStringLiteral("T19"), QStringLiteral("T97")});
         auto goods = db.OpenRecordset(QStringLiteral("Select T5,T10,T17,T54,T19,T97 From Shang1Pin3"), dao::dbOpenForwardOnly);
         for (; !goods->Eof(); goods->MoveNext()) {
             const Variant code = goods->Value(QStringLiteral("T5"));
             if (!code.isNull() && moved.contains(runtime::CStr(code))) continue;
             const double quantity = code.isNull() ? 0.0 : stock.of(runtime::CStr(code));
             const Variant price = goods->Value(QStringLiteral("T54"));
-            db.Execute(insert, 0,
-                       {code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),
+            result.add({code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),
                         price.isNull() ? Variant::null() : Variant(quantity * price.toDouble()), price,
                         goods->Value(QStringLiteral("T19")), goods->Value(QStringLiteral("T97"))});
         }
+        result.flush();
     });
     run.bind();
     run.writeSummary();
@@ -482,7 +506,7 @@ void StockStructureAnalysis(QueryRun& run) {
         const QStringList columns = {QStringLiteral("T5"),   QStringLiteral("T10"),  QStringLiteral("T55"),  QStringLiteral("T56"),
                                      QStringLiteral("T258"), QStringLiteral("T279"), QStringLiteral("T282"), QStringLiteral("T280"),
                                      QStringLiteral("T283"), QStringLiteral("T284")};
-        const QString insert = insertStatement(run, columns);
+        ResultRows result(run, columns);
         auto rows = db.OpenRecordset(QStringLiteral("Select T5, T10 From Shang1Pin3 Where NoS >= 0"), dao::dbOpenForwardOnly);
         for (; !rows->Eof(); rows->MoveNext()) {
             const Variant code = rows->Value(QStringLiteral("T5"));
@@ -490,7 +514,7 @@ void StockStructureAnalysis(QueryRun& run) {
             const auto write = [&] {
                 QList<Variant> values{code, rows->Value(QStringLiteral("T10"))};
                 for (qsizetype c = 2; c < columns.size(); ++c) values << figures.value(columns.at(c), Variant::null());
-                db.Execute(insert, 0, values);
+                result.add(std::move(values));
             };
             if (code.isNull()) {
                 write();
@@ -528,6 +552,7 @@ void StockStructureAnalysis(QueryRun& run) {
             }
             write();
         }
+        result.flush();
     });
     run.bind();
     run.writeSummary();

@@ -264,7 +264,8 @@ void AccountBookSummary(QueryRun& run) {
         const QStringList copied = {QStringLiteral("T148"), QStringLiteral("T86"),  QStringLiteral("T154"), QStringLiteral("T96"),
                                     QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153")};
         const QString insert = QStringLiteral("Insert Into ") + table(run) + QStringLiteral("(") + copied.join(QLatin1Char(',')) +
-                               QStringLiteral(",T98,T149) Values (?,?,?,?,?,?,?,?,?)");
+                               QStringLiteral(",T98,T149) Values %1");
+        QList<QList<Variant>> rows;
         auto books = db.OpenRecordset(QStringLiteral("Select ") + copied.join(QLatin1Char(',')) + QStringLiteral(" From Zhang4Bu2"),
                                       dao::dbOpenForwardOnly);
         for (; !books->Eof(); books->MoveNext()) {
@@ -274,8 +275,9 @@ void AccountBookSummary(QueryRun& run) {
             const double opening = number(books->Value(QStringLiteral("T154")));
             const double balance = opening + (name.isNull() ? 0.0 : moved.value(runtime::CStr(name)));
             values << Variant(balance - opening) << Variant(balance);
-            db.Execute(insert, 0, values);
+            rows << values;
         }
+        db.ExecuteForRows(insert, rows);
     });
     run.bind();
     run.writeSummary();
