@@ -20,12 +20,17 @@ std::optional<QString> lookupOne(dao::Database& settings, const QString& column,
     return rs->Value(wanted).displayText();
 }
 
-// The same from the dictionary read whole. Inside a transaction nothing is kept, so a lookup
-// there reads its one row rather than the whole dictionary each time.
+// The dictionary read whole; nothing inside a transaction of the settings database, where
+// nothing is kept: lookups there read their one row rather than the whole dictionary each time.
+std::shared_ptr<const FieldDictionary> keptDictionary(dao::Database& settings) {
+    return settings.TransactionDepth() > 0 ? nullptr : CurrentFieldDictionary(settings);
+}
+
+// The same from the dictionary read whole, when it is kept.
 std::optional<QString> lookup(const QString& column, const QString& value, const QString& wanted) {
     dao::DatabasePtr settings = settingsDatabase();
-    if (settings->TransactionDepth() > 0) return lookupOne(*settings, column, value, wanted);
-    const std::shared_ptr<const FieldDictionary> dictionary = CurrentFieldDictionary(*settings);
+    const std::shared_ptr<const FieldDictionary> dictionary = keptDictionary(*settings);
+    if (!dictionary) return lookupOne(*settings, column, value, wanted);
     if (column == QStringLiteral("Name")) return dictionary->codeOf(value);
     const std::optional<FieldDictionary::Entry> entry = dictionary->entryOf(value);
     if (!entry) return std::nullopt;
@@ -82,9 +87,7 @@ QString FieldCaption(const QString& code) {
 QStringList FieldCaptions(const QStringList& codes) {
     QStringList captions;
     try {
-        dao::DatabasePtr settings = settingsDatabase();
-        if (settings->TransactionDepth() == 0) {
-            const std::shared_ptr<const FieldDictionary> dictionary = CurrentFieldDictionary(*settings);
+        if (const std::shared_ptr<const FieldDictionary> dictionary = keptDictionary(*settingsDatabase())) {
             for (const QString& code : codes) {
                 const std::optional<FieldDictionary::Entry> entry = isBlank(code) ? std::nullopt : dictionary->entryOf(code);
                 captions << (entry ? entry->name : QString());

@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
-#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -92,12 +91,7 @@ double MeasureCellWidth(const Variant& value) {
 int FittedColumnWidth(const QString& caption, const QStringList& shownTexts) {
     if (caption.contains(QLatin1Char('T'))) return -1;
     int widest = 0;
-    // Columns repeat their texts (a date, a cashier, a kind of payment): each is measured once.
-    QSet<QString> measured;
-    measured.reserve(shownTexts.size());
     for (const QString& text : shownTexts) {
-        if (measured.contains(text)) continue;
-        measured.insert(text);
         const double measure = MeasureCellWidth(Variant(text));
         if (measure <= widest) continue;
         const int width = wholeWidth(measure);
