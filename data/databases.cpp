@@ -289,6 +289,8 @@ QString dataFilePath() { return resolvePath(appState().dataPath); }
 
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
+    // One spelling is one file, whether it exists or not: no need to ask the file system.
+    if (a == b) return true;
     std::error_code ec;
     const std::filesystem::path pa(QFile::encodeName(a).toStdString());
     const std::filesystem::path pb(QFile::encodeName(b).toStdString());

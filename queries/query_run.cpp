@@ -237,8 +237,43 @@ void runPlainQuery(QueryRun& run) {
 
 // ---------------------------------------------------------------- column lists
 
+namespace {
+
+// The lists of shown fields read whole, first row of a name first, keyed as the engine compares
+// names. A run asks for its list several times (columns, master and detail statements).
+class FieldLists {
+public:
+    explicit FieldLists(dao::Database& settings) {
+        auto rs = settings.OpenRecordset(
+            QStringLiteral("Select Name, Shape From SysInIs Where [Index] = ? Order By rowid"), dao::dbOpenSnapshot, 0,
+            {Variant(kFieldListSection)});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant name = rs->Value(QStringLiteral("Name"));
+            if (name.isNull()) continue;
+            const QString key = dao::TextKey(name.displayText());
+            if (!shapes_.contains(key)) shapes_.insert(key, rs->Value(QStringLiteral("Shape")));
+        }
+    }
+    // Converted here, so that an unreadable shape fails the one name that has it.
+    QString shapeOf(const QString& name) const {
+        const auto found = shapes_.constFind(dao::TextKey(name));
+        return found == shapes_.constEnd() ? QString() : runtime::CStr(*found);
+    }
+
+private:
+    QHash<QString, Variant> shapes_;
+};
+
+}  // namespace
+
 QString GetQueryFieldList(const QString& name) {
-    auto rs = settingsDatabase()->OpenRecordset(
+    dao::DatabasePtr settings = settingsDatabase();
+    // Inside a transaction nothing is kept: the one row is read rather than the whole section.
+    if (settings->TransactionDepth() == 0)
+        return settings->KeptWhileUnchanged<FieldLists>(QStringLiteral("SysInIs/") + kFieldListSection,
+                                                        [&] { return FieldLists(*settings); })
+            ->shapeOf(name);
+    auto rs = settings->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where [Index] = ? and Name = ?"), dao::dbOpenSnapshot, 0,
         {Variant(kFieldListSection), Variant(name)});
     if (rs->Eof()) return QString();

@@ -3,6 +3,8 @@
 #include "runtime/functions.h"
 #include "runtime/runtime_internal.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,22 @@ QString generalNumber(double v, int digits, bool leadingZero) {
     if (std::isinf(v)) return v < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (v == 0) return QStringLiteral("0");  // -0 included
 
+    // The fixed form is C's general form at as many significant digits, which to_chars writes
+    // without the cost of printf; the exponent forms below keep their own spelling.
     char buf[64];
+    {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+        if (ec == std::errc() && std::find(buf, end, 'e') == end) {
+            const char* from = buf;
+            const bool negative = *from == '-';
+            if (negative) ++from;
+            if (!leadingZero && from + 1 < end && from[0] == '0' && from[1] == '.') ++from;
+            QString out = QString::fromLatin1(from, end - from);
+            if (negative) out.prepend(QLatin1Char('-'));
+            return out;
+        }
+    }
+
     std::snprintf(buf, sizeof buf, "%.*E", digits - 1, v);
     // buf: [-]d.dddE[+-]xx
     QByteArray s(buf);

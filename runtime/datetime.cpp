@@ -65,18 +65,39 @@ double secondsToSerial(double seconds) {
 bool serialInRange(double serial) { return serial >= kMinSerial && serial < kMaxSerial + 0.5 / 86400.0; }
 
 QString generalDate(double serial) {
-    const QDate d = dateFromSerial(serial);
-    const QTime t = timeFromSerial(serial);
-    const QString date = QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
-    const QString time = QStringLiteral("%1:%2:%3")
-                             .arg(t.hour())
-                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                             .arg(t.second(), 2, 10, QLatin1Char('0'));
     qint64 day, sec;
     split(wholeSeconds(serial), &day, &sec);
-    if (day == 0) return time;  // no date part: the time alone, "0:00:00" for serial 0
-    if (sec == 0) return date;
-    return date + QLatin1Char(' ') + time;
+    // Written digit by digit: a grid column of dates asks for many of these.
+    QString out;
+    out.reserve(20);
+    const auto number = [&out](int n, int width) {
+        char digits[12];
+        int len = 0;
+        do {
+            digits[len++] = char('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        for (int i = len; i < width; ++i) out += QLatin1Char('0');
+        while (len > 0) out += QLatin1Char(digits[--len]);
+    };
+    if (day != 0) {
+        const QDate d = dateFromSerial(serial);
+        number(d.year(), 1);
+        out += QLatin1Char('-');
+        number(d.month(), 1);
+        out += QLatin1Char('-');
+        number(d.day(), 1);
+        if (sec == 0) return out;
+        out += QLatin1Char(' ');
+    }
+    // No date part: the time alone, "0:00:00" for serial 0.
+    const QTime t = timeFromSerial(serial);
+    number(t.hour(), 1);
+    out += QLatin1Char(':');
+    number(t.minute(), 2);
+    out += QLatin1Char(':');
+    number(t.second(), 2);
+    return out;
 }
 
 // Dates: y-m-d, m-d-y (or d-m-y when m-d-y cannot be), m-d of the current year, y-m or m-y of

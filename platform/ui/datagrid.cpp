@@ -147,8 +147,9 @@ private:
 
 // A header that measures each section text once: the header asks the size of every section
 // (the first and last hundred) each time a caption, the columns or the rows change, and each
-// measure lays the text out. Only the text varies between our sections (no icon, font or size of
-// their own); a new font or style measures again.
+// measure lays the text out. Only the text varies between our sections: the grid's models give
+// a header its text and nothing else (no icon, font or size of its own), so nothing else is
+// asked for each section. A new font or style measures again.
 namespace {
 class MeasuredHeader : public QHeaderView {
 public:
@@ -161,8 +162,6 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override {
         QAbstractItemModel* m = model();
         if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
-        for (int role : {int(Qt::SizeHintRole), int(Qt::FontRole), int(Qt::DecorationRole)})
-            if (m->headerData(logicalIndex, orientation(), role).isValid()) return QHeaderView::sectionSizeFromContents(logicalIndex);
         if (font() != measuredFont_ || style() != measuredStyle_) {
             measured_.clear();
             measuredFont_ = font();

@@ -4,7 +4,11 @@
 #include "runtime_test_util.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <utility>
 
 using namespace runtime;
 
@@ -60,6 +64,23 @@ TEST(NumberText, CStrAndStrOfDoubles) {
     for (const auto& c : cases) {
         EXPECT_EQ(CStr(Variant(c.value)), QString::fromLatin1(c.cstr)) << c.value;
         EXPECT_EQ(Str(Variant(c.value)), QString::fromLatin1(c.str)) << c.value;
+    }
+}
+
+// Between the exponent forms a number's text is C's general form at 15 (a Single: 7)
+// significant digits; compared over many values of every size that stays in that form.
+TEST(NumberText, FixedFormMatchesTheGeneralForm) {
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, int(random() % 24) - 8);
+        const double value = (double(random() % 2000000001) - 1e9) / 1e4 * scale;
+        for (const auto& [digits, shown] : {std::pair{15, CStr(Variant(value))},
+                                            std::pair{7, CStr(Variant::single(float(value)))}}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.*g", digits, digits == 7 ? double(float(value)) : value);
+            if (std::strchr(expected, 'e') || value == 0) continue;
+            EXPECT_EQ(shown, QString::fromLatin1(expected)) << value << " at " << digits << " digits";
+        }
     }
 }
 
