@@ -305,6 +305,31 @@ TEST_F(QueryFrameTest, ColumnListsComeFromTheirSectionOnlyAndTheTwoMissingOnesAr
     EXPECT_EQ(columns.last(), QStringLiteral("库25"));
 }
 
+TEST_F(QueryFrameTest, ColumnListsFollowTheSettingsAndCompareNamesAsTheEngineDoes) {
+    const QString name = QStringLiteral("零售单据明细查询");
+    const QString shown = biz::GetQueryFieldList(name);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(biz::GetQueryFieldList(name.toUpper() + QStringLiteral("  ")), shown);
+    // A later row of the same name is not the list; the first row's change is.
+    sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape) Values ('查询中显示的字段', ?, 'X9')"), {name});
+    EXPECT_EQ(biz::GetQueryFieldList(name), shown);
+    sys(QStringLiteral("Update SysInIs Set Shape = 'T47,T49' Where [Index] = '查询中显示的字段' And Name = ? And Shape <> 'X9'"),
+        {name});
+    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+    // Inside a transaction the row is read as it stands there, and again after the rollback.
+    {
+        dao::Transaction transaction(*biz::settingsDatabase());
+        sys(QStringLiteral("Update SysInIs Set Shape = 'T1' Where [Index] = '查询中显示的字段' And Name = ? And Shape <> 'X9'"),
+            {name});
+        EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T1"));
+    }
+    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+    // A list whose shape cannot be read fails its own name only.
+    sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape) Values ('查询中显示的字段', '坏的', Null)"));
+    EXPECT_ANY_THROW(biz::GetQueryFieldList(QStringLiteral("坏的")));
+    EXPECT_EQ(biz::GetQueryFieldList(name), QStringLiteral("T47,T49"));
+}
+
 // ---------------------------------------------------------------- detail lines
 
 class RecordingPaneView : public biz::QueryPaneView {
