@@ -7,13 +7,14 @@
 // without it and with it.
 // Beside each, its raw twin: the statements that query's run gave SQLite, recorded on the layer's
 // connection and replayed through the SQLite API (prepared, bound, every row read), so that each
-// query is compared with what its own statements cost.
+// query is compared with what its own statements cost, replayed at the layer's pace.
 //
 // Each size's program folder is built once, with prepared inserts in one transaction, and kept
 // between runs ("retail-cache-<lines>" beside this program, or under BENCH_RETAIL_DIR); delete it
 // to build it again. BIZ_RETAIL_SIZES ("100000,1000000" by default) chooses the sizes.
 // BIZ_RETAIL_ITERATIONS (1 by default) repeats each case within one measurement; BIZ_RETAIL_PLANS
-// prints the plans of the statements that scan a table whole, BIZ_RETAIL_STATEMENTS the time of each.
+// prints the plans of the statements that scan a table whole, BIZ_RETAIL_STATEMENTS the time of each;
+// BIZ_RETAIL_UNPACED replays the twins back to back.
 
 #include "bench/bench_support.h"
 #include "bench/bench_trade_data.h"
@@ -227,6 +228,12 @@ StatementLog& lastLog() {
     return log;
 }
 
+// Seconds from one run of the last measured query to the next (its run and its paint).
+double& lastPace() {
+    static double seconds = 0;
+    return seconds;
+}
+
 // The first page of each grid shown: the rows one screen of it holds, every column read through
 // the lazy model as the view reads them to paint.
 void readFirstPages() {
@@ -283,12 +290,15 @@ void Dao_RetailQuery(benchmark::State& state) {
     lastLog().record(biz::businessDatabase()->impl()->db, [&] { runOnce(session); });
     paintOnce();
     double paint = 0;
+    QElapsedTimer whole;
+    whole.start();
     for (auto _ : state) {
         runOnce(session);
         state.PauseTiming();
         paint += paintOnce();
         state.ResumeTiming();
     }
+    lastPace() = double(whole.nsecsElapsed()) / 1e9 / double(state.iterations());
     state.counters["paint_ms"] = paint * 1e3 / double(state.iterations());
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
     state.counters["lines"] = f.lines;
@@ -325,7 +335,21 @@ void Raw_RetailQuery(benchmark::State& state) {
     if (qEnvironmentVariableIsSet("BIZ_RETAIL_PLANS")) lastLog().printScans(raw, kMeasured[state.range(0)].name);
     int failed = lastLog().replay(raw);
     if (qEnvironmentVariableIsSet("BIZ_RETAIL_STATEMENTS")) printStatementTimes(raw, kMeasured[state.range(0)].name);
-    for (auto _ : state) failed = lastLog().replay(raw);
+    // A commit's flush costs the disk more the longer it has been idle: replayed back to back,
+    // the twin's commits would come several times as often as the layer's, which paints between
+    // runs, and each would cost less. Each replay is followed by the rest of the layer's pace,
+    // busy and untimed, so that both flush at one rhythm (BIZ_RETAIL_UNPACED: back to back).
+    const double pace = qEnvironmentVariableIsSet("BIZ_RETAIL_UNPACED") ? 0 : lastPace();
+    for (auto _ : state) {
+        QElapsedTimer started;
+        started.start();
+        failed = lastLog().replay(raw);
+        if (pace <= 0) continue;
+        state.PauseTiming();
+        while (double(started.nsecsElapsed()) / 1e9 < pace) {
+        }
+        state.ResumeTiming();
+    }
     lastLog().forget(raw);
     sqlite3_close_v2(raw);
     state.counters["failed"] = failed;

@@ -572,6 +572,8 @@ QString DataGridColumn::Caption() const {
 
 void DataGridColumn::SetCaption(const QString& caption) {
     DataGrid::ColumnState& st = grid_->stateOf(index_);
+    // Captions are set again at each requery: an unchanged one costs the header nothing.
+    if (st.captionSet && st.caption == caption) return;
     st.caption = caption;
     st.captionSet = true;
     grid_->shown_->announceHeader(index_);
