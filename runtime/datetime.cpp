@@ -80,23 +80,23 @@ QString generalDate(double serial) {
         for (int i = len; i < width; ++i) out += QLatin1Char('0');
         while (len > 0) out += QLatin1Char(digits[--len]);
     };
+    // Three numbers with a separator between: the first as it is, the others padded to `width`.
+    const auto three = [&](int first, int second, int third, char separator, int width) {
+        number(first, 1);
+        out += QLatin1Char(separator);
+        number(second, width);
+        out += QLatin1Char(separator);
+        number(third, width);
+    };
     if (day != 0) {
         const QDate d = dateFromSerial(serial);
-        number(d.year(), 1);
-        out += QLatin1Char('-');
-        number(d.month(), 1);
-        out += QLatin1Char('-');
-        number(d.day(), 1);
+        three(d.year(), d.month(), d.day(), '-', 1);
         if (sec == 0) return out;
         out += QLatin1Char(' ');
     }
     // No date part: the time alone, "0:00:00" for serial 0.
     const QTime t = timeFromSerial(serial);
-    number(t.hour(), 1);
-    out += QLatin1Char(':');
-    number(t.minute(), 2);
-    out += QLatin1Char(':');
-    number(t.second(), 2);
+    three(t.hour(), t.minute(), t.second(), ':', 2);
     return out;
 }
 
