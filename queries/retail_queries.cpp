@@ -370,19 +370,36 @@ void todayGoodsSales(QueryRun& run) {
             rows[size_t(index)].amount += valuation.amount(line);
         }
     }
+    // Each goods' first snapshot among the day's vouchers, the day's snapshots read in one walk:
+    // looked up goods by goods, the day's vouchers were searched once per goods.
+    struct Snapshot {
+        Variant unit, price, cost;
+    };
+    QHash<QString, Snapshot> firstSnapshot;
+    if (day && !rows.empty()) {
+        auto snapshots = run.db().OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From NowCommodity Where ") + vouchers +
+                                                    QStringLiteral(" Order By NoS"),
+                                                dao::dbOpenSnapshot, 0, {Variant::date(*day)});
+        for (; !snapshots->Eof(); snapshots->MoveNext()) {
+            const Variant goods = snapshots->Value(QStringLiteral("T5"));
+            if (goods.isNull()) continue;
+            const QString key = dao::TextKey(runtime::CStr(goods));
+            if (firstSnapshot.contains(key)) continue;
+            firstSnapshot.insert(key, {snapshots->Value(QStringLiteral("T17")), snapshots->Value(QStringLiteral("T15")),
+                                       snapshots->Value(QStringLiteral("T54"))});
+        }
+    }
     run.refill([&] {
         for (const Row& r : rows) {
             const QString code = runtime::CStr(r.code);
-            auto snapshot = run.db().OpenRecordset(QStringLiteral("Select * From NowCommodity Where T5 = ? And ") + vouchers +
-                                                       QStringLiteral(" Order By NoS"),
-                                                   dao::dbOpenSnapshot, 0, {Variant(code), Variant::date(*day)});
+            const auto snapshot = firstSnapshot.constFind(dao::TextKey(code));
             QList<std::pair<QString, Variant>> values{{QStringLiteral("T5"), r.code}, {QStringLiteral("T10"), r.name}};
             if (byPlace) values << std::pair{QStringLiteral("T22"), r.place};
-            if (!snapshot->Eof()) {
-                const double cost = recordNumber(snapshot->Value(QStringLiteral("T54")));
-                const Variant unit = snapshot->Value(QStringLiteral("T17"));
+            if (snapshot != firstSnapshot.constEnd()) {
+                const double cost = recordNumber(snapshot->cost);
+                const Variant unit = snapshot->unit;
                 const double factor = valuation.formulaFactor(code, filled(unit) ? runtime::CStr(unit) : QString());
-                values << std::pair{QStringLiteral("T17"), unit} << std::pair{QStringLiteral("T15"), snapshot->Value(QStringLiteral("T15"))}
+                values << std::pair{QStringLiteral("T17"), unit} << std::pair{QStringLiteral("T15"), snapshot->price}
                        << std::pair{QStringLiteral("T54"), Variant(r.base * cost)}
                        << std::pair{QStringLiteral("T95"), Variant(r.amount - cost * factor * r.base)};
             } else if (const auto goods = valuation.goods(code)) {

@@ -356,6 +356,27 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
     EXPECT_DOUBLE_EQ(valuation.value({"G1", "箱", 1, 60, 100, 0}).base, 12);
 }
 
+// The day's goods are priced by their first snapshot of the day in snapshot order, its goods code
+// compared as the engine does; a snapshot of another day does not count.
+TEST_F(RetailQueryTest, TheDaysGoodsTakeTheirFirstSnapshotOfTheDay) {
+    const struct {
+        const char* what;
+        int earlierOfV3, laterOfV1;
+        const char* g1;
+    } cases[] = {
+        {"the other voucher's, spelled otherwise, comes first", 1, 2, "G1|个|5|56|81"},
+        {"the voucher's own comes first", 3, 2, "G1|个|6|84|53"},
+    };
+    for (const auto& c : cases) {
+        data(QStringLiteral("Delete From NowCommodity"));
+        data(QStringLiteral("Insert Into NowCommodity (NoS,T47,T5,T17,T15,T54) Values (?,'V3','g1 ','个',5,2)"), {c.earlierOfV3});
+        data(QStringLiteral("Insert Into NowCommodity (NoS,T47,T5,T17,T15,T54) Values (?,'V1','G1','个',6,3)"), {c.laterOfV1});
+        data(QStringLiteral("Insert Into NowCommodity (NoS,T47,T5,T17,T15,T54) Values (0,'V5','G1','个',9,9)"));
+        run(QStringLiteral("本日商品销售汇总"), {{QStringLiteral("T49"), d1()}});
+        EXPECT_EQ(rows(QStringLiteral("T5,T17,T15,T54,T95")).value(0), QString::fromUtf8(c.g1)) << c.what;
+    }
+}
+
 // A sale in a unit whose formula gives a message stops the run, the last result kept, and the
 // message names the goods, the unit and what the formula says.
 TEST_F(RetailQueryTest, AUnitFormulaGivingAMessageStopsTheRunNamingGoodsAndUnit) {
