@@ -154,13 +154,44 @@ void fill(const QString& path, int lines) {
     sqlite3_close_v2(raw);
 }
 
+// Decoration projects, one to a hundred lines, over the three years: half of them settled.
+const char* kProjectsMark = "retail-projects-1";
+
+void addProjects(const QString& path, int count) {
+    sqlite3* raw = openRaw(path);
+    exec(raw, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO ZSGC (T192, T193, T196, T197, T198, T199, T200, T187, T188, T201, T202, T203, T204, T121) "
+                       "VALUES (?, '装饰', ?, '客户', '设计', '施工', '监理', ?, ?, 10000, 8000, 2000, 500, ?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray number = QStringLiteral("ZS%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray contract = QStringLiteral("合同%1").arg(i).toUtf8();
+        const double start = kFirstDay + double(i % kDays);
+        sqlite3_bind_text(st, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, contract.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 3, start);
+        sqlite3_bind_double(st, 4, start + 90);
+        sqlite3_bind_text(st, 5, i % 2 ? " 1" : " ", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(raw, "COMMIT");
+    sqlite3_close_v2(raw);
+}
+
 // The program folder of a size, built on first use; the months and years of its vouchers.
 struct RetailFixture {
     int lines = 0;
     QString folder;
 
     explicit RetailFixture(int count) : lines(count), folder(folderOf(count)) {
-        if (QFileInfo::exists(folder + QString::fromLatin1(kReadyMark))) return;
+        if (QFileInfo::exists(folder + QString::fromLatin1(kReadyMark))) {
+            addProjectsOnce();
+            return;
+        }
         QDir(folder).removeRecursively();
         if (!copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         openProgramFolder(folder);
@@ -172,6 +203,15 @@ struct RetailFixture {
         biz::UpgradeDatabases();  // the lookup indexes, and those of the place tables, as a start makes them
         closeProgramFolder();
         QFile mark(folder + QString::fromLatin1(kReadyMark));
+        mark.open(QIODevice::WriteOnly);
+        addProjectsOnce();
+    }
+
+    // Added apart, so that a folder built before the projects joined keeps its lines.
+    void addProjectsOnce() {
+        if (QFileInfo::exists(folder + QString::fromLatin1(kProjectsMark))) return;
+        addProjects(folder + QStringLiteral("DataVOV.mdb"), lines / 100);
+        QFile mark(folder + QString::fromLatin1(kProjectsMark));
         mark.open(QIODevice::WriteOnly);
     }
 
@@ -219,7 +259,7 @@ const Measured kMeasured[] = {
     {"往日商品销售汇总", Measured::Range}, {"部门商品销售汇总", Measured::Range}, {"部门商品日销售汇总", Measured::Range},
     {"收款员收款汇总", Measured::Range},   {"收款员日收款汇总", Measured::Range}, {"促销员销售汇总", Measured::Range},
     {"促销员日销售汇总", Measured::Range}, {"交易明细流水", Measured::Range},     {"销售收款流水", Measured::Range},
-    {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},
+    {"商品零售分析", Measured::From},      {"综合比较分析", Measured::None},    {"装饰工程单查询", Measured::None},
 };
 
 // What the layer ran for the case last measured, for its raw twin.

@@ -321,7 +321,9 @@ void decorationProjects(QueryRun& run) {
     if (view.masterHasRows()) {
         const QString statement = detailStatement(run.entry(), [&](const QString& column) { return view.masterText(column); });
         if (!statement.isEmpty()) {
-            view.bind(2, run.connection(), statement);
+            // The run starts the lines on the placeholder: showing this statement already, they
+            // were bound when the master moved to its last row, and are not read twice.
+            if (view.recordSource(2) != statement) view.bind(2, run.connection(), statement);
             view.moveLast(2);
         }
     }
