@@ -376,6 +376,13 @@ public:
         return std::static_pointer_cast<const T>(keptWhileUnchanged(
             key, [&]() -> std::shared_ptr<const void> { return std::make_shared<const T>(build()); }));
     }
+    // The same, but nothing inside a transaction: there the caller reads only what it needs,
+    // rather than working the whole value out again on every call.
+    template <class T, class Build>
+    std::shared_ptr<const T> KeptOutsideTransaction(const QString& key, Build&& build) {
+        if (TransactionDepth() > 0) return nullptr;
+        return KeptWhileUnchanged<T>(key, std::forward<Build>(build));
+    }
 
     void Close();
 

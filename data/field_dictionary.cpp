@@ -20,10 +20,12 @@ std::optional<QString> lookupOne(dao::Database& settings, const QString& column,
     return rs->Value(wanted).displayText();
 }
 
+const QString kDictionaryKey = QStringLiteral("Shu3Xing4Lan2");
+
 // The dictionary read whole; nothing inside a transaction of the settings database, where
-// nothing is kept: lookups there read their one row rather than the whole dictionary each time.
+// lookups read their one row rather than the whole dictionary each time.
 std::shared_ptr<const FieldDictionary> keptDictionary(dao::Database& settings) {
-    return settings.TransactionDepth() > 0 ? nullptr : CurrentFieldDictionary(settings);
+    return settings.KeptOutsideTransaction<FieldDictionary>(kDictionaryKey, [&] { return FieldDictionary(settings); });
 }
 
 // The same from the dictionary read whole, when it is kept.
@@ -70,8 +72,7 @@ std::optional<QString> FieldDictionary::codeOf(const QString& caption) const {
 }
 
 std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& settings) {
-    return settings.KeptWhileUnchanged<FieldDictionary>(QStringLiteral("Shu3Xing4Lan2"),
-                                                         [&] { return FieldDictionary(settings); });
+    return settings.KeptWhileUnchanged<FieldDictionary>(kDictionaryKey, [&] { return FieldDictionary(settings); });
 }
 
 QString FieldCaption(const QString& code) {

@@ -268,11 +268,10 @@ private:
 
 QString GetQueryFieldList(const QString& name) {
     dao::DatabasePtr settings = settingsDatabase();
-    // Inside a transaction nothing is kept: the one row is read rather than the whole section.
-    if (settings->TransactionDepth() == 0)
-        return settings->KeptWhileUnchanged<FieldLists>(QStringLiteral("SysInIs/") + kFieldListSection,
-                                                        [&] { return FieldLists(*settings); })
-            ->shapeOf(name);
+    // Inside a transaction the one row is read rather than the whole section.
+    if (const auto lists = settings->KeptOutsideTransaction<FieldLists>(QStringLiteral("SysInIs/") + kFieldListSection,
+                                                                        [&] { return FieldLists(*settings); }))
+        return lists->shapeOf(name);
     auto rs = settings->OpenRecordset(
         QStringLiteral("Select * From SysInIs Where [Index] = ? and Name = ?"), dao::dbOpenSnapshot, 0,
         {Variant(kFieldListSection), Variant(name)});

@@ -365,6 +365,9 @@ TEST_F(Locking, KeptValuesFollowEveryChangeOfTheFile) {
              db->BeginTrans();
              db->Execute(QStringLiteral("Insert Into T (K, N) Values ('d', 4)"));
              EXPECT_EQ(rows(), 3);  // worked out inside, not kept
+             const int inside = builds;
+             EXPECT_EQ(db->KeptOutsideTransaction<long>(QStringLiteral("rows of T"), [&] { return long(++builds); }), nullptr);
+             EXPECT_EQ(builds, inside);  // nor worked out at all by the variant that keeps nothing there
              db->Rollback();
          },
          true, 2},
