@@ -127,7 +127,7 @@ class AdoTableModel : public QAbstractTableModel {
 public:
     // Roles beyond Qt's: the field value as a runtime::Variant, the DAO type, the field name.
     enum Roles { VariantRole = Qt::UserRole + 1, FieldTypeRole, FieldNameRole };
-    static constexpr int kBlockRows = 64;
+    static constexpr int kBlockRows = 16;
     static constexpr int kMaxCachedBlocks = 64;
 
     explicit AdoTableModel(AdoData* owner);

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <optional>
 
 namespace biz {
 
@@ -88,16 +89,21 @@ constexpr int kShiftCtrl = 2;
 // A data grid's columns as the captioning sees them.
 class DataGridColumns : public GridColumnsView {
 public:
-    explicit DataGridColumns(platform::DataGrid& grid) : grid_(grid) {}
+    explicit DataGridColumns(platform::DataGrid& grid) : grid_(grid) { changes_.emplace(grid); }
     int columnCount() const override { return grid_.ColumnCount(); }
     QString caption(int column) const override { return grid_.Columns(column).Caption(); }
     void setCaption(int column, const QString& caption) override { grid_.Columns(column).SetCaption(caption); }
     void setNumberFormat(int column, const QString& format) override { grid_.Columns(column).SetNumberFormat(format); }
     void setVisible(int column, bool visible) override { grid_.Columns(column).SetVisible(visible); }
-    void fitColumns() override { AutoFitGridColumns(grid_); }
+    void fitColumns() override {
+        changes_.reset();
+        AutoFitGridColumns(grid_);
+    }
 
 private:
     platform::DataGrid& grid_;
+    // The captions reach the header at once, before the columns are fitted.
+    std::optional<platform::DataGrid::ColumnChanges> changes_;
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-    void announceHeader(int section) { Q_EMIT headerDataChanged(Qt::Horizontal, section, section); }
+    void announceHeaders(int first, int last) { Q_EMIT headerDataChanged(Qt::Horizontal, first, last); }
 
 private:
     DataGrid* grid_;
@@ -149,7 +149,8 @@ private:
 // (the first and last hundred) each time a caption, the columns or the rows change, and each
 // measure lays the text out. Only the text varies between our sections: the grid's models give
 // a header its text and nothing else (no icon, font or size of its own), so nothing else is
-// asked for each section. A new font or style measures again.
+// asked for each section. A new font or style measures again: both reach the header as an event,
+// which is cheaper than comparing the font at every measure.
 namespace {
 class MeasuredHeader : public QHeaderView {
 public:
@@ -162,11 +163,6 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override {
         QAbstractItemModel* m = model();
         if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (font() != measuredFont_ || style() != measuredStyle_) {
-            measured_.clear();
-            measuredFont_ = font();
-            measuredStyle_ = style();
-        }
         const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
         const auto known = measured_.constFind(text);
         if (known != measured_.constEnd()) return *known;
@@ -175,10 +171,23 @@ protected:
         measured_.insert(text, size);
         return size;
     }
+    // The viewport hears of a new font before the header does, and the header measures its
+    // sections again as soon as its viewport hears: forgotten at the first of the two.
+    bool event(QEvent* e) override {
+        forgetOn(e);
+        return QHeaderView::event(e);
+    }
+    bool viewportEvent(QEvent* e) override {
+        forgetOn(e);
+        return QHeaderView::viewportEvent(e);
+    }
+
 private:
+    void forgetOn(const QEvent* e) {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
+    }
+
     mutable QHash<QString, QSize> measured_;
-    mutable QFont measuredFont_;
-    mutable const QStyle* measuredStyle_ = nullptr;
 };
 }  // namespace
 
@@ -576,7 +585,22 @@ void DataGridColumn::SetCaption(const QString& caption) {
     if (st.captionSet && st.caption == caption) return;
     st.caption = caption;
     st.captionSet = true;
-    grid_->shown_->announceHeader(index_);
+    if (grid_->columnChanges_ == 0) {
+        grid_->shown_->announceHeaders(index_, index_);
+        return;
+    }
+    grid_->captionsFrom_ = std::min(grid_->captionsFrom_, index_);
+    grid_->captionsTo_ = std::max(grid_->captionsTo_, index_);
+}
+
+DataGrid::ColumnChanges::ColumnChanges(DataGrid& grid) : grid_(grid) { ++grid_.columnChanges_; }
+
+DataGrid::ColumnChanges::~ColumnChanges() {
+    if (--grid_.columnChanges_ > 0 || grid_.captionsTo_ < 0) return;
+    const int from = grid_.captionsFrom_, to = std::min(grid_.captionsTo_, grid_.ColumnCount() - 1);
+    grid_.captionsFrom_ = INT_MAX;
+    grid_.captionsTo_ = -1;
+    if (from <= to) grid_.shown_->announceHeaders(from, to);
 }
 
 bool DataGridColumn::Visible() const { return grid_->stateOf(index_).visible; }

@@ -8,6 +8,7 @@
 #include "dao/adodata.h"
 
 #include <QTableView>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -78,6 +79,19 @@ public:
     int ColumnCount() const;
     DataGridColumn Columns(int index);              // 9 out of range
     DataGridColumn Columns(const QString& name);    // by field name or caption; 9 when none
+
+    // While one lives, the captions set on the columns reach the header together when it ends:
+    // the header lays itself out again after each announcement, once per column otherwise.
+    class ColumnChanges {
+    public:
+        explicit ColumnChanges(DataGrid& grid);
+        ~ColumnChanges();
+        ColumnChanges(const ColumnChanges&) = delete;
+        ColumnChanges& operator=(const ColumnChanges&) = delete;
+
+    private:
+        DataGrid& grid_;
+    };
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
@@ -161,6 +175,8 @@ private:
     QString pendingText_;
     QString caption_, tag_;
     int lastCol_ = 0;
+    int columnChanges_ = 0;                         // ColumnChanges alive
+    int captionsFrom_ = INT_MAX, captionsTo_ = -1;  // captions they hold back
 };
 
 }  // namespace platform

@@ -310,6 +310,15 @@ TEST_F(GridFixture, TheHeadersMeasureTheirCaptionsAsPlainHeadersDo) {
     grid.Columns(2).SetCaption("T5");  // a caption another column had: the same measure
     sameSize();
     EXPECT_LT(header->sizeHint().height(), twoLines);
+    {
+        // Captions set together reach the header when they are all set.
+        DataGrid::ColumnChanges together(grid);
+        grid.Columns(1).SetCaption("编号\n一\n二");
+        grid.Columns(2).SetCaption("名称");
+    }
+    sameSize();
+    EXPECT_GT(header->sizeHint().height(), twoLines);
+    grid.Columns(1).SetCaption("商品编号");
     const int fewRows = grid.verticalHeader()->sizeHint().width();
     addLines(120, 10);
     data.Refresh();
