@@ -641,7 +641,7 @@ QVariant AdoTableModel::data(const QModelIndex& index, int role) const {
 QVariant AdoTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QVariant();
     if (orientation == Qt::Horizontal) return fieldName(section);
-    return isNewRecordRow(section) ? QStringLiteral("*") : QString::number(section + 1);
+    return headedByNumber(section) ? QString::number(section + 1) : QStringLiteral("*");
 }
 
 Qt::ItemFlags AdoTableModel::flags(const QModelIndex& index) const {

@@ -161,6 +161,9 @@ public:
     void setNewRecordRow(bool on);
     bool hasNewRecordRow() const { return newRow_ && allFetched_; }
     bool isNewRecordRow(int row) const { return hasNewRecordRow() && row == fetched_; }
+    // The rows are headed by their numbers from 1, the new-record row by "*": a view can measure
+    // a numbered row's header by its number.
+    bool headedByNumber(int row) const { return !isNewRecordRow(row); }
 
     // Writes one value: into the record at `row` (edited and updated), or a new record when
     // `row` is the new-record row. Raises DaoError / RuntimeError when the engine refuses.

@@ -182,12 +182,42 @@ protected:
         return QHeaderView::viewportEvent(e);
     }
 
+    virtual void forget() { measured_.clear(); }
+
 private:
     void forgetOn(const QEvent* e) {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) forget();
     }
 
     mutable QHash<QString, QSize> measured_;
+};
+
+// The row header: a numbered row's measure is kept by its number, without making its text. The
+// header's size is measured over two hundred rows after each requery and each fetch.
+class RowHeader : public MeasuredHeader {
+public:
+    explicit RowHeader(DataGrid* grid) : MeasuredHeader(Qt::Vertical, grid), grid_(grid) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        const dao::AdoTableModel* rows = grid_->sourceModel();
+        if (!rows || isSortIndicatorShown() || !rows->headedByNumber(logicalIndex))
+            return MeasuredHeader::sectionSizeFromContents(logicalIndex);
+        const auto known = numbered_.constFind(logicalIndex);
+        if (known != numbered_.constEnd()) return *known;
+        const QSize size = MeasuredHeader::sectionSizeFromContents(logicalIndex);
+        if (numbered_.size() >= 1024) numbered_.clear();
+        numbered_.insert(logicalIndex, size);
+        return size;
+    }
+    void forget() override {
+        numbered_.clear();
+        MeasuredHeader::forget();
+    }
+
+private:
+    const DataGrid* grid_;
+    mutable QHash<int, QSize> numbered_;
 };
 }  // namespace
 
@@ -240,7 +270,7 @@ private:
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     header_ = new CaptionHeader(this);
     setHorizontalHeader(header_);
-    setVerticalHeader(new MeasuredHeader(Qt::Vertical, this));
+    setVerticalHeader(new RowHeader(this));
     shown_ = new ShownModel(this);
     setModel(shown_);
     setItemDelegate(new CellDelegate(this));

@@ -329,6 +329,11 @@ TEST_F(GridFixture, TheHeadersMeasureTheirCaptionsAsPlainHeadersDo) {
     bigger.setPointSizeF(bigger.pointSizeF() * 2);
     for (QHeaderView* h : {header, grid.verticalHeader(), &plain, &plainRows}) h->setFont(bigger);
     sameSize();
+    // The row after the last is headed by "*", not by a number, once rows can be added.
+    grid.SetAllowAddNew(true);
+    settle();
+    ASSERT_EQ(grid.model()->headerData(grid.model()->rowCount() - 1, Qt::Vertical).toString(), "*");
+    sameSize();
 }
 
 TEST_F(AdoFixture, AGridOverManyRowsFetchesAsItGoes) {
