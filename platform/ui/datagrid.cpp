@@ -152,6 +152,17 @@ private:
 // asked for each section. A new font or style measures again: both reach the header as an event,
 // which is cheaper than comparing the font at every measure.
 namespace {
+// A measure kept by its key; past a thousand keys, the kept ones are let go together.
+template <typename Key, typename Measure>
+QSize keptMeasure(QHash<Key, QSize>& kept, const Key& key, const Measure& measure) {
+    const auto known = kept.constFind(key);
+    if (known != kept.constEnd()) return *known;
+    const QSize size = measure();
+    if (kept.size() >= 1024) kept.clear();
+    kept.insert(key, size);
+    return size;
+}
+
 class MeasuredHeader : public QHeaderView {
 public:
     MeasuredHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
@@ -164,12 +175,7 @@ protected:
         QAbstractItemModel* m = model();
         if (!m || isSortIndicatorShown()) return QHeaderView::sectionSizeFromContents(logicalIndex);
         const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-        const auto known = measured_.constFind(text);
-        if (known != measured_.constEnd()) return *known;
-        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (measured_.size() >= 1024) measured_.clear();
-        measured_.insert(text, size);
-        return size;
+        return keptMeasure(measured_, text, [&] { return QHeaderView::sectionSizeFromContents(logicalIndex); });
     }
     // The viewport hears of a new font before the header does, and the header measures its
     // sections again as soon as its viewport hears: forgotten at the first of the two.
@@ -203,12 +209,7 @@ protected:
         const dao::AdoTableModel* rows = grid_->sourceModel();
         if (!rows || isSortIndicatorShown() || !rows->headedByNumber(logicalIndex))
             return MeasuredHeader::sectionSizeFromContents(logicalIndex);
-        const auto known = numbered_.constFind(logicalIndex);
-        if (known != numbered_.constEnd()) return *known;
-        const QSize size = MeasuredHeader::sectionSizeFromContents(logicalIndex);
-        if (numbered_.size() >= 1024) numbered_.clear();
-        numbered_.insert(logicalIndex, size);
-        return size;
+        return keptMeasure(numbered_, logicalIndex, [&] { return MeasuredHeader::sectionSizeFromContents(logicalIndex); });
     }
     void forget() override {
         numbered_.clear();
