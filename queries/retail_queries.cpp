@@ -299,12 +299,13 @@ void decorationProjects(QueryRun& run) {
         if (!runtime::Trim(value).isEmpty())
             clause += QStringLiteral(" And ") + QString::fromLatin1(code) + QStringLiteral(" = ") + dao::SqlQuote(value);
     }
-    const QString today = dao::SqlDate(runtime::serialFromDate(run.session().now().date()));
+    // The clock is asked only when the deadline counts.
+    const auto today = [&run] { return dao::SqlDate(runtime::serialFromDate(run.session().now().date())); };
     const QString deadline = runtime::Trim(run.conditionValue(QStringLiteral("T205")));
     if (deadline == QStringLiteral("已过"))
-        clause += QStringLiteral(" And T188 <= ") + today;
+        clause += QStringLiteral(" And T188 <= ") + today();
     else if (deadline == QStringLiteral("未到"))
-        clause += QStringLiteral(" And T188 >= ") + today;
+        clause += QStringLiteral(" And T188 >= ") + today();
     const QString settled = runtime::Trim(run.conditionValue(QStringLiteral("T206")));
     if (settled == QStringLiteral("已结清"))
         clause += QStringLiteral(" And T121 = ' 1'");

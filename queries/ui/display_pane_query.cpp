@@ -174,10 +174,23 @@ void DisplayPane::markLabels(QLabel* const* labels, int count, int red) {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+// The picker lists the texts with the first one chosen, as clearing and filling it would leave
+// it; texts it lists already are not listed again, for each run lays the pane out anew.
+void showPicks(QComboBox* combo, const QStringList& texts) {
+    bool same = combo->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i) same = combo->itemText(i) == texts.at(i);
+    if (!same) {
+        combo->clear();
+        combo->addItems(texts);
+    }
+    combo->setCurrentIndex(texts.isEmpty() ? -1 : 0);
+}
+}  // namespace
+
 void DisplayPane::layoutQueryView() {
     // What the query does not show stays hidden. Each part is shown or hidden once: hiding a grid
     // that is shown again at once would lay its header out twice.
-    Combo1[0]->clear();
     const QString name = currentQueryName();
     const QueryEntry* entry = findQuery(name);
     const QueryViewLayout* l = entry ? &entry->layout : nullptr;
@@ -195,19 +208,19 @@ void DisplayPane::layoutQueryView() {
         if (name == QStringLiteral("货位商品销售汇总")) session_.propertyBar().values().setCurrentRow(0);
         for (int i = 0; i < 3; ++i) Label2[i]->setVisible(l->switches[i]);
         for (int b = 1; b < 4; ++b) Band[b]->setVisible(chart);
+        QStringList group, sum;
         if (l->pickers == AxisPickers::Retail) {
-            QStringList group, sum;
             for (const char* code : kRetailGroupCodes) group << QString::fromUtf8(code);
             for (const char* code : kRetailSumCodes) sum << QString::fromUtf8(code);
-            Combo1[0]->addItems(FieldCaptions(group));
-            Combo1[1]->clear();
-            Combo1[1]->addItems(FieldCaptions(sum));
         } else if (l->pickers == AxisPickers::Listed) {
-            Combo1[0]->addItems(FieldCaptions(l->groupCodes));
-            Combo1[1]->clear();
-            Combo1[1]->addItems(FieldCaptions(l->sumCodes));
+            group = l->groupCodes;
+            sum = l->sumCodes;
         }
+        showPicks(Combo1[0], FieldCaptions(group));
+        if (l->pickers == AxisPickers::Retail || l->pickers == AxisPickers::Listed) showPicks(Combo1[1], FieldCaptions(sum));
         if (l->chartRefresh) Combo1_Click(0);
+    } else {
+        showPicks(Combo1[0], {});
     }
     BianHua_1();
     QPalette p = Label2[0]->palette();

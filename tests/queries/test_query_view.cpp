@@ -68,6 +68,14 @@ TEST_F(QueryViewTest, PickerItemsCarryOverAndANameOfNoQueryShowsNothing) {
     EXPECT_EQ(items(p.Combo1[0]).at(5), cashier);
     const QStringList sums = {biz::FieldCaption(QStringLiteral("T14")), biz::FieldCaption(QStringLiteral("T48"))};
     EXPECT_EQ(items(p.Combo1[1]), sums);
+    // Shown again, the pickers hold the same items with the first chosen, as new lists would.
+    p.Combo1[0]->setCurrentIndex(3);
+    p.Combo1[1]->setCurrentIndex(1);
+    show(p, QStringLiteral("零售交接班查询"));
+    EXPECT_EQ(items(p.Combo1[0]).size(), 7);
+    EXPECT_EQ(p.Combo1[0]->currentIndex(), 0);
+    EXPECT_EQ(items(p.Combo1[1]), sums);
+    EXPECT_EQ(p.Combo1[1]->currentIndex(), 0);
 
     // The consultations add no item: the horizontal list is empty, the vertical keeps its items.
     show(p, QStringLiteral("咨询情况查询"));
