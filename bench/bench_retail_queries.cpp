@@ -154,30 +154,24 @@ void fill(const QString& path, int lines) {
     sqlite3_close_v2(raw);
 }
 
-// Decoration projects, one to a hundred lines, over the three years: half of them settled.
+// Decoration projects, one for every hundred retail lines, over the three years: half of them settled.
 const char* kProjectsMark = "retail-projects-1";
 
 void addProjects(const QString& path, int count) {
     sqlite3* raw = openRaw(path);
     exec(raw, "BEGIN");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "INSERT INTO ZSGC (T192, T193, T196, T197, T198, T199, T200, T187, T188, T201, T202, T203, T204, T121) "
-                       "VALUES (?, '装饰', ?, '客户', '设计', '施工', '监理', ?, ?, 10000, 8000, 2000, 500, ?)",
-                       -1, &st, nullptr);
+    benchtrade::detail::Insert project(
+        raw, "INSERT INTO ZSGC (T192, T193, T196, T197, T198, T199, T200, T187, T188, T201, T202, T203, T204, T121) "
+             "VALUES (?, '装饰', ?, '客户', '设计', '施工', '监理', ?, ?, 10000, 8000, 2000, 500, ?)");
     for (int i = 0; i < count; ++i) {
-        const QByteArray number = QStringLiteral("ZS%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray contract = QStringLiteral("合同%1").arg(i).toUtf8();
         const double start = kFirstDay + double(i % kDays);
-        sqlite3_bind_text(st, 1, number.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, contract.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 3, start);
-        sqlite3_bind_double(st, 4, start + 90);
-        sqlite3_bind_text(st, 5, i % 2 ? " 1" : " ", -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        project.text(1, QStringLiteral("ZS%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8())
+            .text(2, QStringLiteral("合同%1").arg(i).toUtf8())
+            .number(3, start)
+            .number(4, start + 90)
+            .text(5, i % 2 ? " 1" : " ")
+            .step();
     }
-    sqlite3_finalize(st);
     exec(raw, "COMMIT");
     sqlite3_close_v2(raw);
 }
@@ -202,8 +196,7 @@ struct RetailFixture {
         openProgramFolder(folder);
         biz::UpgradeDatabases();  // the lookup indexes, and those of the place tables, as a start makes them
         closeProgramFolder();
-        QFile mark(folder + QString::fromLatin1(kReadyMark));
-        mark.open(QIODevice::WriteOnly);
+        markDone(kReadyMark);
         addProjectsOnce();
     }
 
@@ -211,8 +204,12 @@ struct RetailFixture {
     void addProjectsOnce() {
         if (QFileInfo::exists(folder + QString::fromLatin1(kProjectsMark))) return;
         addProjects(folder + QStringLiteral("DataVOV.mdb"), lines / 100);
-        QFile mark(folder + QString::fromLatin1(kProjectsMark));
-        mark.open(QIODevice::WriteOnly);
+        markDone(kProjectsMark);
+    }
+
+    void markDone(const char* mark) const {
+        QFile file(folder + QString::fromLatin1(mark));
+        file.open(QIODevice::WriteOnly);
     }
 
     // The month or the three years: the first day and the last.
