@@ -159,6 +159,12 @@ TEST_F(RetailQueryTest, EachQueryGivesItsRowsAndSummary) {
         {"one cashier's day is one shift; the name compares as the engine does", "零售交接班查询",
          {{"T187", day1}, {"T188", day1}, {"T37", "a "}}, "T47,T50,T244,T14,T48", {"V1|9:00:00|11:00:00|18|30"},
          head("纪录数: 1   应收金额合计: 18   实收金额合计: 30"), ""},
+        {"a cashier's last voucher of a day and first of the next are two shifts", "零售交接班查询",
+         {{"T187", day1}, {"T188", day2}}, "T47,T37,T49,T50,T244,T14,T48",
+         {"V1|A|" + day1 + "|9:00:00|9:30:00|15|25", "V3|B|" + day1 + "|10:00:00|10:00:00|8|10",
+          "V4|A|" + day1 + "|11:00:00|11:00:00|3|5", "V5|A|" + day2 + "|9:00:00|9:00:00|86.5|100",
+          "V6|B|" + day2 + "|9:30:00|9:30:00|50|50", "V7|A|" + day2 + "|10:00:00|10:00:00|7|7"},
+         head("纪录数: 6   应收金额合计: 169.5   实收金额合计: 197"), ""},
         {"shifts of nothing filled", "零售交接班查询", {}, "T47", {}, head("纪录数: 0   应收金额合计:    实收金额合计: "), ""},
         // Voucher list.
         {"vouchers from a day on, by cashier", "零售单据明细查询", {{"T187", day1}, {"T37", "a"}}, "T47",
