@@ -34,6 +34,7 @@ TEST_F(PasswordChangeTest, StoresTheNewPasswordHashedAndClearsTheFlagOrSaysWhyNo
         {"250 characters", "Old pw", longest, longest, PasswordChange::Changed, kChanged},
         {"old password in another case", "old pw", "n", "n", PasswordChange::WrongOldPassword, kWrongOld},
         {"old password with a trailing blank", "Old pw ", "n", "n", PasswordChange::WrongOldPassword, kWrongOld},
+        {"old password left empty", "", "n", "n", PasswordChange::WrongOldPassword, kWrongOld},
         {"confirmation differs", "Old pw", "n1", "n2", PasswordChange::ConfirmationDiffers, kDiffers},
         {"confirmation differs in a blank", "Old pw", "n", "n ", PasswordChange::ConfirmationDiffers, kDiffers},
         {"empty", "Old pw", "", "", PasswordChange::EmptyPassword, "新密码不能为空。请输入「新密码」"},
