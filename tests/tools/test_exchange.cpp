@@ -321,6 +321,7 @@ TEST_F(ExchangeTest, FailedImportsSayWhyAndChangeNothing) {
         f->Execute(insert, 0, {"B", "Y", "0123456789X", "0.17"});
         f->Execute(insert, 0, {"C", "Z", "ok", "0.17"});
         f->Execute(insert, 0, {"D", "W", "kg", "abc"});
+        f->Execute(insert, 0, {"E", "V", "一二三四五六七八九十", "0.17"});  // exactly the column's 10 characters
         f->Close();
     }
 
