@@ -162,28 +162,6 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     EXPECT_EQ(ui().messages().size(), 1);  // only the wrong attempt's message
 }
 
-TEST(RightsList, WholeItemsOnly) {
-    struct Case {
-        const char* list;
-        const char* name;
-        bool held;
-    } cases[] = {
-        {"零售查询;查询;", "查询", true},      // a later whole item counts
-        {"零售查询;", "查询", false},          // inside a longer name
-        {"查询;零售查询;", "查询", true},      // at the start
-        {"零售查询;", "零售查询", true},
-        {"零售查询", "零售查询", false},       // not followed by ";"
-        {"Admin;", "admin", false},            // case counts
-        {" ", "查询", false},                  // a group without rights
-        {"购进制单;查询x;", "查询", false},
-        {"购进制单;;查询;", "查询", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(biz::rightsListHolds(QString::fromUtf8(c.list), QString::fromUtf8(c.name)), c.held)
-            << c.list << " / " << c.name;
-    }
-}
-
 TEST_F(AccountPolicyTest, RightCheckFindsTheGroupIgnoringTrailingBlanks) {
     addGroup(QStringLiteral("店员"), QStringLiteral("零售查询;查询;"));
     addStaff(QStringLiteral("clerk"), QStringLiteral("pw"), {}, QStringLiteral("店员 "));

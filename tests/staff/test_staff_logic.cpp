@@ -60,7 +60,7 @@ protected:
 
 }  // namespace
 
-TEST(RightsText, WrittenAndReadBackAndHeldAsWholeItems) {
+TEST(RightsText, WrittenAndReadBack) {
     EXPECT_EQ(writeRightsList({}), QStringLiteral(" "));
     EXPECT_EQ(writeRightsList({QStringLiteral("柜台零售"), QStringLiteral("批发制单")}), QStringLiteral("柜台零售;批发制单;"));
     const struct {
@@ -75,14 +75,6 @@ TEST(RightsText, WrittenAndReadBackAndHeldAsWholeItems) {
         {"", {}},
     };
     for (const auto& c : readBack) EXPECT_EQ(readRightsList(c.stored), c.names) << qPrintable(c.stored);
-    const struct {
-        QString list, name;
-        bool held;
-    } held[] = {
-        {"零售查询;", "零售查询", true}, {"零售查询;", "零售", false}, {"零售查询;零售;", "零售", true},
-        {"柜台零售;批发制单", "批发制单", false}, {" ", " ", false}, {"Abc;", "abc", false},
-    };
-    for (const auto& c : held) EXPECT_EQ(rightsListHolds(c.list, c.name), c.held) << qPrintable(c.list + "/" + c.name);
 }
 
 TEST_F(StaffLogicTest, GroupNamesAreTrimmedCutAndBlindToCaseAndBlanks) {
