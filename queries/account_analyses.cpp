@@ -25,8 +25,9 @@ namespace {
 
 double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
+// A snapshot is found by its document and goods as the database compares them: "g1" finds "G1 ".
 QString snapshotKey(const Variant& document, const Variant& goods) {
-    return runtime::CStr(document) + QChar(0x1f) + runtime::CStr(goods);
+    return docdb::textKey(runtime::CStr(document)) + QChar(0x1f) + docdb::textKey(runtime::CStr(goods));
 }
 
 // The first value of an aggregate statement over the period.
@@ -297,8 +298,8 @@ void SalesStatusAnalysis(QueryRun& run) {
 }
 
 // Per goods code that moved in the period: in and out quantities and their value at the snapshot
-// cost, sales and expected profit, and the stock now. A code met under several names is one row,
-// with its first name.
+// cost, sales and expected profit, and the stock now. A code met under several names, or spelt
+// in another case or with trailing blanks, is one row, with its first spelling and name.
 void InOutStockReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
@@ -328,9 +329,10 @@ void InOutStockReport(QueryRun& run) {
             const Variant code = rows->Fields(0).Value();
             if (code.isNull()) continue;
             const QString k = runtime::CStr(code);
-            auto position = positions.constFind(k);
+            const QString key = docdb::textKey(k);
+            auto position = positions.constFind(key);
             if (position == positions.constEnd()) {
-                position = positions.insert(k, goods.size());
+                position = positions.insert(key, goods.size());
                 goods.append(Totals{k, rows->Fields(1).Value(), Variant::null()});
             }
             Totals* const t = &goods[*position];
@@ -427,8 +429,9 @@ void CostProfitReport(QueryRun& run) {
     run.writeSummary();
 }
 
-// The goods without any journal row in the period, with their stock now and its value. The
-// journal is brought up to date first, so that goods posted since the task opened count.
+// The goods without any journal row in the period (codes compared as the database compares
+// them), with their stock now and its value. The journal is brought up to date first, so that
+// goods posted since the task opened count.
 void UnsoldGoodsReport(QueryRun& run) {
     run.session().queryNeighbours().buildSettlementList();
     const QueryClause clause = reportDateClause(run);
@@ -440,14 +443,14 @@ void UnsoldGoodsReport(QueryRun& run) {
                                         dao::dbOpenForwardOnly, 0, clause.parameters);
         for (; !journal->Eof(); journal->MoveNext()) {
             const Variant code = journal->Value(QStringLiteral("T5"));
-            if (!code.isNull()) moved.insert(runtime::CStr(code));
+            if (!code.isNull()) moved.insert(docdb::textKey(runtime::CStr(code)));
         }
         ResultRows result(run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T17"), QStringLiteral("T55"),
                                 QStringLiteral("T56"), QStringLiteral("T54"), QStringLiteral("T19"), QStringLiteral("T97")});
         auto goods = db.OpenRecordset(QStringLiteral("Select T5,T10,T17,T54,T19,T97 From Shang1Pin3"), dao::dbOpenForwardOnly);
         for (; !goods->Eof(); goods->MoveNext()) {
             const Variant code = goods->Value(QStringLiteral("T5"));
-            if (!code.isNull() && moved.contains(runtime::CStr(code))) continue;
+            if (!code.isNull() && moved.contains(docdb::textKey(runtime::CStr(code)))) continue;
             const double quantity = code.isNull() ? 0.0 : stock.of(runtime::CStr(code));
             const Variant price = goods->Value(QStringLiteral("T54"));
             result.add({code, goods->Value(QStringLiteral("T10")), goods->Value(QStringLiteral("T17")), Variant(quantity),

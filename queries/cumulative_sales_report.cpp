@@ -19,14 +19,51 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoData = QStringLiteral("没有数据，导致退出");
 
-QList<SalesReportEntry> entries(const QString& text, int count) {
+constexpr int kGroupWidth = 18;       // display columns of a product group's caption
+constexpr int kIndustrialWidth = 28;  // and of an industrial goods' caption
+
+// A caption made of a class name: its characters spread with blanks over `width` display
+// columns, as the client's captions are written; a name too wide for the column is cut.
+QString spreadCaption(const QString& name, int width) {
+    QString shown = runtime::Trim(name);
+    while (displayWidth(shown) > width) shown.chop(1);
+    if (shown.isEmpty()) return QString(width, QLatin1Char(' '));
+    const int gaps = int(shown.size()) + 1;
+    const int blanks = width - displayWidth(shown);
+    const int even = blanks / gaps, rest = blanks % gaps;
+    QString caption(even + rest / 2, QLatin1Char(' '));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        caption += shown.at(i) + QString(i + 1 < shown.size() ? even : even + rest - rest / 2, QLatin1Char(' '));
+    return caption;
+}
+
+// The entries a settings value lists ("class|caption" or "class"), up to `count`, the columns it
+// does not fill unused; with nothing listed, the classes `otherwise` names.
+QList<SalesReportEntry> entries(const QString& text, int count, int width, const QStringList& otherwise = {}) {
     QList<SalesReportEntry> list;
     for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (runtime::Trim(item).isEmpty()) continue;
         const int bar = item.indexOf(QLatin1Char('|'));
-        list << (bar < 0 ? SalesReportEntry{item, item} : SalesReportEntry{item.left(bar), item.mid(bar + 1)});
+        list << (bar < 0 ? SalesReportEntry{item, spreadCaption(item, width)} : SalesReportEntry{item.left(bar), item.mid(bar + 1)});
     }
-    while (list.size() < count) list << SalesReportEntry{};
-    return list.mid(0, count);
+    if (list.isEmpty())
+        for (const QString& name : otherwise) list << SalesReportEntry{name, spreadCaption(name, width)};
+    list = list.mid(0, count);
+    while (list.size() < count) list << SalesReportEntry{QString(), QString(width, QLatin1Char(' '))};
+    return list;
+}
+
+// The shop's goods subclasses in the order they were made, their names each once: the classes a
+// goods code names after the two characters of its top class.
+QStringList subclassNames(dao::Database& business) {
+    QStringList names;
+    auto rs = business.OpenRecordset(QStringLiteral("Select Name From Shang1Pin3Fen1Lei4 Where Index_ID <> 0 Order By NoS"),
+                                     dao::dbOpenForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString name = runtime::Trim(rs->Value(QStringLiteral("Name")).displayText());
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+    }
+    return names;
 }
 
 QString fixed3(double value) { return runtime::Format(Variant(value), QStringLiteral("0.000")); }
@@ -95,6 +132,7 @@ private:
     // The base quantities and amounts of the lines whose goods match one of `patterns`, of the
     // vouchers both conditions select.
     Sums lines(const QStringList& patterns, const Vouchers& a, const Vouchers& b) {
+        if (patterns.isEmpty()) return {};
         QStringList terms;
         QList<Variant> values;
         for (const QString& p : patterns) {
@@ -116,6 +154,13 @@ private:
         return sums;
     }
 
+    bool hasIndustrialVouchers() {
+        if (runtime::Trim(config_.industrialTrader).isEmpty()) return false;
+        auto vouchers = db_.OpenRecordset(QStringLiteral("Select T111 From Pi1Fa2Dan1Ju4 Where T31 = ?"), dao::dbOpenSnapshot, 0,
+                                          {Variant(config_.industrialTrader)});
+        return !vouchers->Eof();
+    }
+
     void replace(const QString& lines) {
         text_ = lines;
         if (show_) show_(text_);
@@ -133,14 +178,18 @@ private:
 
     void writeRegion(int region) {
         const QString word = config_.regions.value(region);
-        auto traders = db_.OpenRecordset(QStringLiteral("Select * From Ke4Shang1 Where T25 Like ?"), dao::dbOpenSnapshot, 0,
-                                         {Variant(QStringLiteral("*") + dao::SqlLikeText(word) + QStringLiteral("*"))});
+        auto traders = word.isEmpty()
+                           ? db_.OpenRecordset(QStringLiteral("Select * From Ke4Shang1"), dao::dbOpenSnapshot)
+                           : db_.OpenRecordset(QStringLiteral("Select * From Ke4Shang1 Where T25 Like ?"), dao::dbOpenSnapshot, 0,
+                                               {Variant(QStringLiteral("*") + dao::SqlLikeText(word) + QStringLiteral("*"))});
         for (; !traders->Eof(); traders->MoveNext()) {
             const Vouchers trader = ofTrader(traders->Value(QStringLiteral("T24")));
             double figures[17] = {};
             QStringList all;
             for (int g = 1; g <= 7; ++g) {
-                const QString pattern = classPattern(classCode(config_.productGroups.at(g - 1).className));
+                const QString className = config_.productGroups.value(g - 1).className;
+                if (className.isEmpty()) continue;
+                const QString pattern = classPattern(classCode(className));
                 all << pattern;
                 figures[2 * g - 1] = lines({pattern}, day(), trader).quantity;
                 figures[2 * g] = lines({pattern}, period(), trader).quantity;
@@ -151,7 +200,7 @@ private:
             for (int i = 1; i <= 16; ++i) running_[i] += figures[i];
             append({kSeparator, row(traderNameCell(runtime::CStr(traders->Value(QStringLiteral("T31")))), figures)});
         }
-        append({kSeparator, row(word + QStringLiteral("合计"), running_)});
+        append({kSeparator, row((word.isEmpty() ? QStringLiteral("全部") : word) + QStringLiteral("合计"), running_)});
     }
 
     void write() {
@@ -167,7 +216,7 @@ private:
             first_[i] = running_[i];
             running_[i] = 0;
         }
-        writeRegion(1);
+        if (config_.regions.size() > 1) writeRegion(1);
         double grand[17] = {};
         for (int i = 1; i <= 16; ++i) grand[i] = first_[i] + running_[i];
         QString total = QStringLiteral("   │总合计  ");
@@ -179,13 +228,13 @@ private:
         industrialCaption += kIndustrialCaptionTotal;
         append({kIndustrialTop, industrialCaption, kIndustrialRule, kIndustrialUnits});
         double industrial[12] = {};
-        auto vouchers = db_.OpenRecordset(QStringLiteral("Select T111 From Pi1Fa2Dan1Ju4 Where T31 = ?"), dao::dbOpenSnapshot, 0,
-                                          {Variant(config_.industrialTrader)});
-        if (vouchers->Eof()) {
+        if (!hasIndustrialVouchers()) {
             append({kIndustrialClosing});
         } else {
             for (int j = 1; j <= 3; ++j) {
-                const QString pattern = classPattern(classCode(config_.industrialGoods.at(j - 1).className));
+                const QString className = config_.industrialGoods.value(j - 1).className;
+                if (className.isEmpty()) continue;
+                const QString pattern = classPattern(classCode(className));
                 industrial[3 * j - 2] = lines({pattern}, day(), ofIndustrialTrader()).quantity;
                 const Sums cumulative = lines({pattern}, period(), ofIndustrialTrader());
                 industrial[3 * j - 1] = cumulative.quantity;
@@ -221,16 +270,18 @@ private:
 
 }  // namespace
 
-SalesReportConfig ReadSalesReportConfig() {
+SalesReportConfig ReadSalesReportConfig(dao::Database& business) {
     const auto read = [](const char* key) {
         return ReadSetting(kSalesReportSection, QString::fromLatin1(key)).value_or(QString());
     };
     SalesReportConfig config;
-    config.regions = read("SalesDailyReportRegions").split(QLatin1Char(';'));
-    while (config.regions.size() < 2) config.regions << QString();
-    config.productGroups = entries(read("SalesDailyReportProductGroups"), 7);
+    for (const QString& word : read("SalesDailyReportRegions").split(QLatin1Char(';')))
+        if (!runtime::Trim(word).isEmpty() && config.regions.size() < 2) config.regions << word;
+    if (config.regions.isEmpty()) config.regions << QString();
+    const QString groups = read("SalesDailyReportProductGroups");
+    config.productGroups = entries(groups, 7, kGroupWidth, runtime::Trim(groups).isEmpty() ? subclassNames(business) : QStringList());
     config.industrialTrader = read("SalesDailyReportIndustrialTrader");
-    config.industrialGoods = entries(read("SalesDailyReportIndustrialGoods"), 3);
+    config.industrialGoods = entries(read("SalesDailyReportIndustrialGoods"), 3, kIndustrialWidth);
     return config;
 }
 

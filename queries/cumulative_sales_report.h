@@ -29,17 +29,23 @@ struct SalesReportEntry {
 };
 
 struct SalesReportConfig {
-    QStringList regions;                    // two words
+    QStringList regions;                    // two words; an empty word is every trader
     QList<SalesReportEntry> productGroups;  // seven
     QString industrialTrader;
     QList<SalesReportEntry> industrialGoods;  // three
 };
 
-// The settings rows, section "累计销售日报表": "SalesDailyReportRegions" ("东区;西区"),
+// The settings rows, section "累计销售日报表", shipped empty: "SalesDailyReportRegions" ("东区;西区"),
 // "SalesDailyReportProductGroups" and "SalesDailyReportIndustrialGoods" (entries "class|caption"
-// separated by ";"), "SalesDailyReportIndustrialTrader". A missing row gives no value.
+// separated by ";"; an entry without its caption gets the class name spread over the column),
+// "SalesDailyReportIndustrialTrader". What a row does not give is read from the shop's own data,
+// so that a new shop's report is whole and shows its sales: no region word is one region of
+// every trader, labelled "全部"; no product group is the shop's first seven goods subclasses (the
+// classes whose code follows the two characters of the top class in a goods code), in the order
+// they were made. A product group or industrial goods without a class name is an unused column,
+// blank and counting nothing; no industrial trader gives the industrial table no row.
 inline const QString kSalesReportSection = QStringLiteral("累计销售日报表");
-SalesReportConfig ReadSalesReportConfig();
+SalesReportConfig ReadSalesReportConfig(dao::Database& business);
 
 // Display columns: a Chinese character, a full-width sign and a box-drawing character take two.
 int displayWidth(const QString& text);

@@ -88,7 +88,7 @@ void runStockList(QueryRun& run, bool distribution) {
 QString stockWarning(double total, const Variant& upper, const Variant& lower) {
     QString text;
     const auto given = [](const Variant& v) { return !v.isNull() && !v.isEmpty(); };
-    if (given(upper) && amountOf(upper) != 0 && total > amountOf(upper))
+    if (given(upper) && total > amountOf(upper))
         text = QStringLiteral("超出上限 ") + runtime::CStr(Variant(total - amountOf(upper))) + QStringLiteral("↑");
     if (given(lower) && total < amountOf(lower))
         text = QStringLiteral("低于库存下限 ") + runtime::CStr(Variant(amountOf(lower) - total)) + QStringLiteral("↓");
@@ -98,7 +98,7 @@ QString stockWarning(double total, const Variant& upper, const Variant& lower) {
 QString stockWarningExpression(const QString& total, const QString& upper, const QString& lower) {
     // IIf works out both its branches: the texts read a Null limit as 0 so that they can be made.
     return QStringLiteral("IIf(%3 Is Not Null And %1 < %3, '低于库存下限 ' & CStr(Nz(%3, 0) - %1) & '↓', "
-                          "IIf(%2 Is Not Null And %2 <> 0 And %1 > %2, '超出上限 ' & CStr(%1 - Nz(%2, 0)) & '↑', Null))")
+                          "IIf(%2 Is Not Null And %1 > %2, '超出上限 ' & CStr(%1 - Nz(%2, 0)) & '↑', Null))")
         .arg(total, upper, lower);
 }
 

@@ -21,9 +21,10 @@ void runStockBalance(QueryRun& run);
 void runStockDistribution(QueryRun& run);
 void runStockWarning(QueryRun& run);
 
-// The warning of a total against its limits, empty when it lies within them. An upper limit of 0
-// (the goods default) is no upper limit; a lower limit of 0 still flags a negative stock; when
-// both are crossed the lower limit's text is given. A Null limit crosses nothing.
+// The warning of a total against its limits, empty when it lies within them. A limit of 0 (the
+// goods default) is a limit like any other, as the sale's own stock warning takes it: an upper
+// limit of 0 flags any stock, a lower limit of 0 a negative one; when both are crossed the lower
+// limit's text is given. A Null limit crosses nothing.
 QString stockWarning(double total, const runtime::Variant& upper, const runtime::Variant& lower);
 // The same rule as an expression of the statement that lists the warnings, over the expressions
 // of the total and the two limits: the warning text, Null when the total lies within them.

@@ -1,5 +1,7 @@
 #include "printing/ui/text_report_window.h"
 
+#include "printing/spool_fonts.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -49,6 +51,12 @@ TextReportWindow::TextReportWindow(QWidget* parent) : QDialog(parent) {
     v->addLayout(bar);
     txtText = new QTextEdit(this);
     txtText->setAcceptRichText(false);
+    // A box-drawn report keeps its lines whole, and its columns line up only in a face whose
+    // Chinese and box-drawing characters are as wide as two blanks or two digits: 宋体's stand-in.
+    txtText->setLineWrapMode(QTextEdit::NoWrap);
+    QFont face = txtText->font();
+    face.setFamilies(spoolFontFamilies(QStringLiteral("宋体")));
+    txtText->setFont(face);
     // The box's own undo would be a second, deeper one beside the window's.
     txtText->setUndoRedoEnabled(false);
     v->addWidget(txtText);

@@ -34,8 +34,8 @@
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
+#include "printing/ui/text_report_window.h"
 #include "queries/ui/display_pane.h"
-#include "queries/ui/sales_report_window.h"
 #include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
 #include "documents/property_bar_neighbours.h"
@@ -1337,12 +1337,29 @@ bool ProgramDriver::queryChartShown() const {
 
 QString ProgramDriver::textReport(const QString& step) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* report = dynamic_cast<biz::SalesReportWindow*>(w); report && report->isVisible()) {
+        if (auto* report = dynamic_cast<biz::TextReportWindow*>(w); report && report->isVisible()) {
             if (!step.isEmpty() && !screenshotFolder().isEmpty())
                 report->grab().save(screenshotFolder() + QStringLiteral("/report-%1.png").arg(step));
             return report->txtText->toPlainText();
         }
     return QString();
+}
+
+QStringList ProgramDriver::textReportMenus() const {
+    QStringList menus;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* report = dynamic_cast<biz::TextReportWindow*>(w); report && report->isVisible()) {
+            for (const QAction* bar : report->menuBar->actions()) {
+                QString line = bar->text();
+                if (bar->menu()) {
+                    line += QLatin1Char(':');
+                    for (const QAction* item : bar->menu()->actions())
+                        line += QLatin1Char(' ') + (item->isSeparator() ? QStringLiteral("-") : item->text());
+                }
+                menus << line;
+            }
+        }
+    return menus;
 }
 
 QStringList ProgramDriver::queryChartGroups() const {

@@ -123,6 +123,9 @@ public:
     // The text of the text report window (累计销售日报表); empty while it is not shown. With
     // E2E_SCREENSHOTS its picture is saved as the step `step`.
     QString textReport(const QString& step = QString());
+    // The menus of the text report window as its menu bar shows them: a menu's title, ":" and
+    // its items joined by blanks ("编辑(&E): 撤销(&U) - 复制(&C)"), an item of the bar itself alone.
+    QStringList textReportMenus() const;
     // Chooses the entry with this text in an axis picker of the query view (0 horizontal, 1
     // vertical), as a user picks it from the list.
     void chooseQueryAxis(int picker, const QString& caption);

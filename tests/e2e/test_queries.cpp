@@ -3,7 +3,10 @@
 // of the chosen one, the summary counts and sums them; the chart and back; the task left and
 // taken up again from the task bar with its result.
 
+#include "runtime/datetime.h"
 #include "tests/e2e/program_driver.h"
+
+#include <cmath>
 
 namespace {
 
@@ -83,13 +86,26 @@ TEST_F(Queries, ARetailVoucherQueryShowsMasterDetailSummaryAndChartAndOutlivesLe
     app->screenshot(u("taken up"));
 
     // The text report of the special-reports menu opens in its own window, from the function panel
-    // that leaving the query brings back.
+    // that leaving the query brings back. With the settings shipped, a shop's own goods classes
+    // and traders make it: today's sale of two boxes of 12 at 50 shows in the first group.
+    app->writeBehindTheProgram(u("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('文具', '01', 0)"));
+    app->writeBehindTheProgram(u("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('笔类', '001', 1)"));
+    app->writeBehindTheProgram(u("Insert Into Ke4Shang1 (T24, T31, T25) Values ('K1', '远方', '北京市海淀区')"));
+    app->writeBehindTheProgram(u("Insert Into Ji4Liang2Gui1Ge2 (T5, T17, T99) Values ('0100100001', '箱', 12)"));
+    app->writeBehindTheProgram(u("Insert Into Pi1Fa2Dan1Ju4 (T111, T49, T24, T31) Values ('PFD00000001', ?, 'K1', '远方')"),
+                               {runtime::Variant::date(std::floor(runtime::Date().toDate()))});
+    app->writeBehindTheProgram(
+        u("Insert Into Pi1Fa2Dan1Ju4_All (T111, T5, T17, T51, T61) Values ('PFD00000001', '0100100001', '箱', 2, 50)"));
     app->pressBarButton(u("退出"));
     app->chooseInNextMenu({u("累计销售日报表")});
     app->pressFunction(u("特殊业务报表"));
     const QString report = app->textReport(u("cumulative"));
     EXPECT_TRUE(report.startsWith(u("   累计销售日报表\n"))) << report.left(40).toStdString();
-    EXPECT_TRUE(report.contains(u("本月累计销售金额"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(u("│     笔    类     │"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(u("   │远方    │24.000  │24.000  │"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(u("本月累计销售金额：　非工业品＋工业品　单位（元）：100.000"))) << report.toStdString();
+    EXPECT_EQ(app->textReportMenus(),
+              (QStringList{u("文件(&F): 关闭(&Q)"), u("编辑(&E): 撤销(&U) - 复制(&C) 剪切(&T) 粘贴(&C)"), u("打印(&P)...")}));
 }
 
 }  // namespace

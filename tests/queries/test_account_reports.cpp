@@ -441,6 +441,41 @@ TEST_F(AccountReportsTest, CostAndProfitTakeTheFirstSnapshotOfTheRowsOwnDay) {
     EXPECT_EQ(rows(QStringLiteral("T5,T263,T264,T254,T95"), QStringLiteral("T5")), QStringLiteral("G5|4|60|200|40"));
 }
 
+// A goods code is the same goods in whatever case, and with whatever trailing blanks, the journal,
+// the snapshots and the goods list spell it, as the database compares codes.
+TEST_F(AccountReportsTest, GoodsCodesCountAsOneWhateverTheirCaseOrTrailingBlanks) {
+    journal("批发制单", "PF1", 0, "C1", 100, 0, debit, "g1");
+    journal("批发制单", "PF2", 0, "C1", 50, 0, debit, "G1 ");
+    const QString snapshot = QStringLiteral("Insert Into NowCommodity (T47, T5, T49, T54, T19, T17) Values (?, ?, ?, 30, 0, '支')");
+    data(snapshot, {QStringLiteral("pf1 "), QStringLiteral("G1"), day(0)});
+    data(snapshot, {QStringLiteral("PF2"), QStringLiteral("g1"), day(0)});
+    for (const auto& [code, price] : {std::pair{"G1", 50.0}, std::pair{"G2", 80.0}})
+        data(QStringLiteral("Insert Into Shang1Pin3 (T5, T10, T54) Values (?, ?, ?)"),
+             {QString::fromUtf8(code), QString::fromUtf8(code) + QStringLiteral("名"), price});
+    data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('1', '库1')"));
+    data(QStringLiteral("Create Table [Huo4Wei4_1] (NoS Counter, T5 Text(50), T10 Text(50), T55 Double)"));
+    data(QStringLiteral("Insert Into Huo4Wei4_1 (T5, T55) Values ('G1', 3)"));
+    struct Case {
+        const char* name;
+        const char* columns;
+        const char* order;
+        const char* rows;
+    };
+    const Case cases[] = {
+        // Sold, so not listed; only the goods without journal rows are.
+        {"无销售商品报表", "T5,T55", "T5", "G2|0"},
+        // One row under the first spelling, both sales in it, each costed by its own snapshot.
+        {"进销存报表", "T5,T263,T264,T254,T95,T55", "T5", "g1|2|60|150|90|3"},
+        {"成本利润表", "T273,T54,T95,T55", "T273", "50|30|20|3; 100|30|70|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        biz::OpenQueryTask(session(), QString::fromUtf8(c.name));
+        biz::DispatchQuery(session());
+        EXPECT_EQ(rows(QString::fromUtf8(c.columns), QString::fromUtf8(c.order)), QString::fromUtf8(c.rows));
+    }
+}
+
 // ---------------------------------------------------------------- goods ledger
 
 class GoodsLedgerTest : public AccountReportsTest {

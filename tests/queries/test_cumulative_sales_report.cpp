@@ -149,4 +149,53 @@ TEST_F(SalesReportTest, IndustrialRowAndAMissingClassThatStopsTheReport) {
     EXPECT_EQ(lines.size(), 6);  // the title and the header lines stay
 }
 
+// What the settings rows do not give comes from the shop's own data: a new shop, whose rows are
+// shipped empty, gets every trader in one region and its goods subclasses as the product groups,
+// and the report runs whole with its sales; what the rows give is taken as given.
+TEST_F(SalesReportTest, TheSettingsLeftEmptyAreReadFromTheShopsOwnData) {
+    const auto names = [](const QList<biz::SalesReportEntry>& list) {
+        QStringList n;
+        for (const biz::SalesReportEntry& e : list) n << e.className + QLatin1Char('|') + e.caption;
+        return n;
+    };
+    const QString unusedGroup = QStringLiteral("|") + QString(18, QLatin1Char(' '));
+    const QString unusedGoods = QStringLiteral("|") + QString(28, QLatin1Char(' '));
+    // Two subclasses under a top class (the goods AA01X is of the first); the fixture's other
+    // classes are top classes.
+    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('饮料', '01', 1)"));
+    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 (Name, [Index], Index_ID) Values ('糖果', '02', 1)"));
+    data(QStringLiteral("Insert Into Ke4Shang1 (T24, T31) Values ('K3', '无址')"));
+
+    biz::SalesReportConfig read = biz::ReadSalesReportConfig(dataDb());
+    EXPECT_EQ(read.regions, QStringList{QString()});
+    QStringList groups{QStringLiteral("饮料|     饮    料     "), QStringLiteral("糖果|     糖    果     ")};
+    while (groups.size() < 7) groups << unusedGroup;
+    EXPECT_EQ(names(read.productGroups), groups);
+    EXPECT_EQ(read.industrialTrader, QString());
+    EXPECT_EQ(names(read.industrialGoods), QStringList(3, unusedGoods));
+
+    ui().clear();
+    const QStringList lines = biz::BuildCumulativeSalesReport(dataDb(), read, today, today).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    const QList<double> k1 = {24, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 100};
+    for (const QString& line : {row(QStringLiteral("远方    "), k1), row(QStringLiteral("近邻商行"), {}), row(QStringLiteral("无址    "), {}),
+                                row(QStringLiteral("全部合计"), k1), row(QStringLiteral("总合计  "), k1)})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("           本月产品累计销售：　非工业品 24.000    工业品 0.000")));
+    EXPECT_EQ(lines.filter(QStringLiteral("合计")).size(), 2);  // one region and the grand total
+
+    putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportRegions"), QStringLiteral("东区;西区"));
+    putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportProductGroups"), QStringLiteral("饮料|  饮品  ;类2"));
+    putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportIndustrialTrader"), QStringLiteral("工厂"));
+    putSetting(biz::kSalesReportSection, QStringLiteral("SalesDailyReportIndustrialGoods"), QStringLiteral("工1"));
+    read = biz::ReadSalesReportConfig(dataDb());
+    EXPECT_EQ(read.regions, (QStringList{QStringLiteral("东区"), QStringLiteral("西区")}));
+    groups = QStringList{QStringLiteral("饮料|  饮品  "), QStringLiteral("类2|     类     2     ")};
+    while (groups.size() < 7) groups << unusedGroup;
+    EXPECT_EQ(names(read.productGroups), groups);
+    EXPECT_EQ(read.industrialTrader, QStringLiteral("工厂"));
+    EXPECT_EQ(names(read.industrialGoods),
+              (QStringList{QStringLiteral("工1|        工        1         "), unusedGoods, unusedGoods}));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "dao/dao.h"
+#include "documents/goods_stock.h"
 #include "data/field_dictionary.h"
 #include "queries/attendance_grid.h"
 #include "queries/attendance_queries.h"
@@ -259,8 +260,9 @@ TEST_F(TradeQueriesTest, EachQueryListsItsRowsAndSumsThemUp) {
         {"库存余额表", {{"T22", "二库"}}, "T5,T10,T55", {"S1|旧钢板|0", "S4|铁丝|-3"}, head("库存余额表") + "单据数: 2   库存金额合计: -3"},
         {"库存余额表", {{"T22", "无此库"}}, "T5", {}, head("库存余额表") + "单据数: 0   库存金额合计: "},
         {"商品库存分布查询", {{"T10", "钢"}}, "T5,T55", {"S1|8", "S2|4"}, head("商品库存分布查询") + "单据数: 2   库存金额合计: 24"},
-        // Limits of 0 flag only a negative stock.
-        {"商品库存预警", {}, "T5,T55,T96", {"S3|15|低于库存下限 5↓", "S4|-3|低于库存下限 3↓"}, head("商品库存预警") + "单据数: 2"},
+        // Limits of 0 are limits: any stock is above the upper one, a negative stock below the lower.
+        {"商品库存预警", {}, "T5,T55,T96", {"S1|8|超出上限 8↑", "S2|4|超出上限 4↑", "S3|15|低于库存下限 5↓", "S4|-3|低于库存下限 3↓"},
+         head("商品库存预警") + "单据数: 4"},
         {"商品价目表", {{"T5", "S"}}, "T5", {"S1", "S2", "S3", "S4"}, head("商品价目表") + "单据数: 4"},
         {"商品拆装查询", {}, "T180", {"JG1", "JG2"}, head("商品拆装查询") + "单据数: 2   加工费用合计: 7.5"},
         {"咨询情况查询", {{"T221", "张三"}}, "@1", {"ZX1"}, head("咨询情况查询") + "单据数: 1"},
@@ -376,9 +378,11 @@ const WarningCase kWarningCases[] = {
     {2.5, 0.0, 4.0, "低于库存下限 1.5↓"},
     {15, 10.0, 20.0, "低于库存下限 5↓"},
     {10, 10.0, 0.0, ""},
-    {20, 0.0, 20.0, ""},
-    // An upper limit of 0 is none; a lower limit of 0 flags a negative stock.
-    {5, 0.0, 0.0, ""},
+    {20, 30.0, 20.0, ""},
+    // A limit of 0 (the goods default) is a limit: any stock crosses the upper one, a negative
+    // stock the lower one.
+    {5, 0.0, 0.0, "超出上限 5↑"},
+    {0.5, 0.0, kNull, "超出上限 0.5↑"},
     {-2, 0.0, 0.0, "低于库存下限 2↓"},
     {0, 0.0, 0.0, ""},
     {5, kNull, kNull, ""},
@@ -421,7 +425,22 @@ TEST_F(TradeQueriesTest, TheStockFoldGroupsCodesAsTheDatabaseComparesThem) {
               (QStringList{"S1|钢板|9", "S2|钢管|4", "S3|角铁|15", "S4|铁丝一|-1"}));
     run(QStringLiteral("商品库存预警"), {});
     EXPECT_EQ(shownRows(*biz::findQuery(QStringLiteral("商品库存预警")), QStringLiteral("T5,T55,T96")),
-              (QStringList{"S3|15|低于库存下限 5↓", "S4|-1|低于库存下限 1↓"}));
+              (QStringList{"S1|9|超出上限 9↑", "S2|4|超出上限 4↑", "S3|15|低于库存下限 5↓", "S4|-1|低于库存下限 1↓"}));
+}
+
+// The warning list and a sale's own stock warning judge an upper limit of 0 alike: a goods the
+// list shows above it is one a sale warns about, naming that limit.
+TEST_F(TradeQueriesTest, TheWarningListAndTheSalesWarningAgreeOnAnUpperLimitOf0) {
+    data(QStringLiteral("Insert Into Huo4Wei4_ID1 (T5,T10,T55) Values ('G1', '螺丝', 6)"));
+    run(QStringLiteral("商品库存预警"), {});
+    const QStringList listed = shownRows(*biz::findQuery(QStringLiteral("商品库存预警")), QStringLiteral("T5,T96"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("G1|超出上限 6↑"))) << listed.join(QLatin1Char(';')).toStdString();
+
+    putSetting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示"), QStringLiteral("1"));
+    ui().clear();
+    biz::StockWarning(QStringLiteral("G1"), 0);
+    EXPECT_EQ(ui().messageTexts(),
+              QStringList{QStringLiteral("库存预警：商品“ G1 ”库存数量大于库存上限，库存量为 6，此次销售数量为 0，库存上限被设定为 0")});
 }
 
 // The year's line counts distinct staff and the months found; cells without text count nothing.

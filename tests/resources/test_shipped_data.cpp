@@ -257,6 +257,14 @@ TEST(ShippedSettings, RowsTheProgramReadsWithoutCreating) {
             EXPECT_TRUE(r.key == QLatin1String("0") || r.key == QLatin1String("1"));
         }
     EXPECT_EQ(small, 1);
+    // The cumulative sales report's settings, where a shop sets them; shipped empty, the report
+    // takes the shop's own traders and goods classes instead.
+    for (const char* key : {"SalesDailyReportRegions", "SalesDailyReportProductGroups", "SalesDailyReportIndustrialTrader",
+                            "SalesDailyReportIndustrialGoods"}) {
+        const SettingRow* row = setting(rows, "累计销售日报表", key);
+        ASSERT_TRUE(row) << key;
+        EXPECT_EQ(row->shape, QString()) << key;
+    }
     // Rows named by section and key once only: the program reads the first and updates all.
     QSet<QString> seen;
     for (const SettingRow& r : rows) {
