@@ -417,6 +417,28 @@ TEST_F(RecordListTest, ABookIsNotShownWhileItsDialogIsOpenAndAnEmptyListBlanksTh
     EXPECT_EQ(bar().values().valueAt(1), QStringLiteral(" "));
 }
 
+TEST_F(RecordListTest, ABookOrAProjectIsShownWithItsLastEntryCurrentAPlanWithItsFirst) {
+    grid.onBind = [](const QString& connection, const QString& source) { lineGridState().reopen(connection, source); };
+    data(QStringLiteral("Insert Into Zhang4Bu2(T148) Values('现金')"));
+    rows(QStringLiteral("Insert Into Zhang4Bu2_All(T148,T144,T156) Values('现金',2,'2'),('现金',3,'3'),('现金',1,'1')"));
+    data(QStringLiteral("Insert Into ZSGC(T192,T193) Values('ZSGC00000001','工程')"));
+    rows(QStringLiteral("Insert Into ZSGC_All(T192,T194) Values('ZSGC00000001','a'),('ZSGC00000001','b'),('ZSGC00000001','c')"));
+    data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
+    rows(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1'),('BJD00000001','G2')"));
+    const struct {
+        TaskKindId kind;
+        long current, lines;
+    } cases[] = {{TaskKindId::AccountBooks, 3, 3}, {TaskKindId::DecorationProjects, 3, 3}, {TaskKindId::QuotationPlans, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kindName(c.kind).toStdString());
+        open(c.kind);
+        lists.showRecord();
+        dao::AdoRecordset* shown = lineGridState().data().Recordset();
+        ASSERT_EQ(shown->RecordCount(), c.lines);
+        EXPECT_EQ(shown->AbsolutePosition(), c.current);
+    }
+}
+
 TEST_F(RecordListTest, TheMenusCommandsReachTheirWindows) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
     open(TaskKindId::QuotationPlans);
