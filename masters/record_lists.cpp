@@ -72,7 +72,9 @@ QList<RecordKind> makeKinds() {
     traders.numbering = RecordNumbering::AutoNumber;
     traders.numberPrefix = QStringLiteral("ID");
     traders.ownTablePrefix = QStringLiteral("Ke4Shang1_");
-    traders.selectsNewItem = true;
+    // Shown at once: a bar still showing the trader before, while the list marks the new one,
+    // would have a user's typing rename the wrong trader.
+    traders.selectsNewItem = traders.showsNewItem = true;
     traders.commitsShownTraderFirst = true;
     traders.addTag = QStringLiteral("Menu.AddKS   ");
     traders.deleteItem = QStringLiteral("删除当前交易商");

@@ -48,10 +48,14 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     // ---------------------------------------------------------------- a supplier and a customer
     app->pressFunction(QStringLiteral("交易商维护"));
     EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<交易商维护>>"));
+    // The new trader is shown at once: what the user types next is its own.
     for (const QString& name : {QStringLiteral("华丰供应商"), QStringLiteral("顺达客户")}) {
         app->chooseTaskBarCommand(QString(), QStringLiteral("增加交易商"));
         ASSERT_TRUE(app->taskBar().contains(QStringLiteral("新交易商")));
-        app->clickTaskBarEntry(QStringLiteral("新交易商"));
+        EXPECT_EQ(app->taskBarMarked(), QStringLiteral("新交易商"));
+        EXPECT_EQ(app->barValue(QStringLiteral("交易商名称")), QStringLiteral("新交易商"));
+        EXPECT_EQ(app->barValue(QStringLiteral("交易商编号")), QStringLiteral("NewS"));
+        if (name == QStringLiteral("顺达客户")) app->screenshot(QStringLiteral("trader-added"));
         app->typeIntoBar(QStringLiteral("交易商名称"), name);
         app->typeIntoBar(QStringLiteral("交易商编号"), name == QStringLiteral("华丰供应商") ? QStringLiteral("S01") : QStringLiteral("C01"));
     }
