@@ -74,9 +74,11 @@ void captionColumns(GridColumnsView& columns, const CaptionLookups& lookups) {
     for (int i = 0; i < columns.columnCount(); ++i) {
         const QString caption = columns.caption(i);
         if (looksLikeFieldCode(caption)) {
-            if (const std::optional<CaptionEntry> found = lookups.entryOf(runtime::Trim(caption))) {
+            const QString code = runtime::Trim(caption);
+            if (const std::optional<CaptionEntry> found = lookups.entryOf(code)) {
                 columns.setCaption(i, found->name);
                 if (!found->format.isEmpty()) columns.setNumberFormat(i, found->format);
+                else if (isComputedAmount(code)) columns.setShowsAmount(i);
             } else {
                 columns.setVisible(i, false);
             }
@@ -94,6 +96,12 @@ void captionColumns(GridColumnsView& columns, const CaptionLookups& lookups) {
 }
 
 }  // namespace
+
+bool isComputedAmount(const QString& code) {
+    static const QStringList amounts = {QStringLiteral("T14"), QStringLiteral("T56"), QStringLiteral("T71"), QStringLiteral("T72"),
+                                        QStringLiteral("T73"), QStringLiteral("T74"), QStringLiteral("T75"), QStringLiteral("T149")};
+    return amounts.contains(code, Qt::CaseInsensitive);
+}
 
 void DbgrideText(GridColumnsView& columns) {
     PointerBusy busy;

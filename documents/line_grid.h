@@ -17,14 +17,25 @@ public:
     virtual void setCaption(int column, const QString& caption) = 0;
     virtual void setNumberFormat(int column, const QString& format) = 0;
     virtual void setVisible(int column, bool visible) = 0;
+    // The column holds money amounts: shown to the fourth decimal (see isComputedAmount).
+    virtual void setShowsAmount(int column) = 0;
     // The columns fitted to their texts (the workspace's AutoFitGridColumns).
     virtual void fitColumns() = 0;
 };
 
+// The amounts of money a line or an entry comes to, which the program computes from prices,
+// quantities and rates, or adds up, in double precision and stores as computed: the retail line
+// amount T14, the stock value T56, the amount, tax, amount with tax and retail amount T71 to T74,
+// the document amount T75 and the running balance T149. A difference of two such products
+// keeps a binary rest in its last digits (3 x 21.06 - 3 x 18 is 9.179999999999993), which the
+// grids do not show.
+bool isComputedAmount(const QString& code);
+
 // LineGridPane.DbgrideText: captions, number formats and visibility of the columns of a grid whose
 // columns are named by field codes. Column by column: a caption that looks like a field code
 // ("T" followed by a number above 0) takes the dictionary caption and, when the dictionary gives
-// one, its number format, or is hidden when the dictionary lacks the code; "NoS" is hidden; a
+// one, its number format (a computed amount without one is shown as an amount), or is hidden
+// when the dictionary lacks the code; "NoS" is hidden; a
 // caption the dictionary does not know is hidden, unless it begins with a character above
 // U+00FF (a Chinese result name), which is shown. Nothing else is ever made visible, so running
 // it again changes nothing. Then the columns are fitted. While the line grid pane is visible its

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
+#include "workspace/line_grid_state.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
@@ -71,7 +72,9 @@ QList<RecordKind> makeKinds() {
     traders.numbering = RecordNumbering::AutoNumber;
     traders.numberPrefix = QStringLiteral("ID");
     traders.ownTablePrefix = QStringLiteral("Ke4Shang1_");
-    traders.selectsNewItem = true;
+    // Shown at once: a bar still showing the trader before, while the list marks the new one,
+    // would have a user's typing rename the wrong trader.
+    traders.selectsNewItem = traders.showsNewItem = true;
     traders.commitsShownTraderFirst = true;
     traders.addTag = QStringLiteral("Menu.AddKS   ");
     traders.deleteItem = QStringLiteral("删除当前交易商");
@@ -503,6 +506,12 @@ void RecordLists::bindLineGrid(const QString& recordSource) {
     grid.bind(GetAdoConnectionString(kBusiness), recordSource);
 }
 
+void RecordLists::moveToLastLine() {
+    if (!session_.lineGridView().isPresent()) return;
+    dao::AdoRecordset* rs = session_.lineGridState().data().Recordset();
+    if (rs->IsOpen() && rs->RecordCount() > 0) rs->MoveLast();
+}
+
 void RecordLists::barInNewLineMode(const RecordKind& kind) {
     PropertyBar& bar = session_.propertyBar();
     bar.setOptionChecked(0, true);
@@ -623,15 +632,17 @@ void RecordLists::showBook(const QString& text) {
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From Zhang4Bu2_All Where T148 = ") +
                  dao::SqlQuote(text) + QStringLiteral(" Order By T144"));
+    moveToLastLine();
     FillDocumentDefaults();
 }
 
-void RecordLists::showLines(const RecordKind& kind, const QString& table, const QString& key, bool) {
+void RecordLists::showLines(const RecordKind& kind, const QString& table, const QString& key, bool lastCurrent) {
     QString fields;
     GetDisplayedFields(kindName(kind.kind), fields);
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From ") + table + QStringLiteral(" Where ") +
                  kind.keyField + QStringLiteral(" = ") + dao::SqlQuote(key));
+    if (lastCurrent) moveToLastLine();
 }
 
 }  // namespace biz::masters

@@ -160,6 +160,9 @@ private:
     bool refusesDelete(const RecordKind& kind, const QString& key);
     void releaseLineGrid();
     void bindLineGrid(const QString& recordSource);
+    // The last line of the grid becomes its current one: the entry 编辑 loads, and from whose
+    // balance an edited entry's balance is worked out. Nothing for an empty grid.
+    void moveToLastLine();
     void barInNewLineMode(const RecordKind& kind);
     void showPlace(const QString& key, const QString& text);
     void showTrader(const QString& key);

@@ -189,7 +189,8 @@ std::optional<TreePopup> TreeController::popupForKind() {
     return std::nullopt;
 }
 
-void TreeController::rightButton() {
+void TreeController::rightButton(int pointed) {
+    if (model_.isNode(pointed)) model_.setSelected(pointed);
     if (const auto popup = popupForKind()) window_.showPopup(*popup);
 }
 

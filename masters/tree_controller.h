@@ -84,7 +84,10 @@ public:
     // The right button: the popup of the current kind's tree, with the 借方/贷方 ticks read from
     // the selected account; std::nullopt in a kind without a tree. Space raises the same.
     std::optional<TreePopup> popupForKind();
-    void rightButton();
+    // `pointed`: the node under the pointer (-1: none, as on the tree's empty part, or Space). It
+    // becomes the selected node before the popup opens, so that the popup's commands act on the
+    // node the user clicked.
+    void rightButton(int pointed = -1);
     // A key typed in the tree: the message line cleared, Space raises the popup, Enter picks.
     // True when the key is used up (Enter).
     bool keyPressed(TreeKey key);

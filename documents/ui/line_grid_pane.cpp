@@ -95,6 +95,7 @@ public:
     void setCaption(int column, const QString& caption) override { grid_.Columns(column).SetCaption(caption); }
     void setNumberFormat(int column, const QString& format) override { grid_.Columns(column).SetNumberFormat(format); }
     void setVisible(int column, bool visible) override { grid_.Columns(column).SetVisible(visible); }
+    void setShowsAmount(int column) override { grid_.Columns(column).SetShowsAmount(true); }
     void fitColumns() override {
         changes_.reset();
         AutoFitGridColumns(grid_);

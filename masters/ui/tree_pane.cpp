@@ -39,10 +39,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
-        // The popup works on the node that is selected when the button goes down.
+        // The node under the pointer is selected first: the popup's commands act on it.
         if (e->button() == Qt::RightButton) {
             e->accept();
-            controller_.rightButton();
+            controller_.rightButton(controller_.model().nodeOf(indexAt(e->position().toPoint())));
             return;
         }
         QTreeView::mousePressEvent(e);

@@ -3,6 +3,7 @@
 #include "platform/ui/grid_common.h"
 #include "platform/platform.h"
 #include "runtime/format.h"
+#include "runtime/functions.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -41,6 +42,15 @@ public:
                     return runtime::Format(v, st->format);
                 } catch (const std::exception&) {
                     return v.displayText();
+                }
+            }
+            if (st && st->amount) {
+                const Variant v = grid_->sourceModel()->value(index.row(), index.column());
+                if (v.type() == runtime::VarType::Double || v.type() == runtime::VarType::Single) {
+                    try {
+                        return runtime::CStr(Variant(runtime::CCur(v)));
+                    } catch (const runtime::RuntimeError&) {  // beyond the range of money: as stored
+                    }
                 }
             }
         }
@@ -647,6 +657,13 @@ QString DataGridColumn::NumberFormat() const { return grid_->stateOf(index_).for
 
 void DataGridColumn::SetNumberFormat(const QString& pattern) {
     grid_->stateOf(index_).format = pattern;
+    grid_->viewport()->update();
+}
+
+bool DataGridColumn::ShowsAmount() const { return grid_->stateOf(index_).amount; }
+
+void DataGridColumn::SetShowsAmount(bool on) {
+    grid_->stateOf(index_).amount = on;
     grid_->viewport()->update();
 }
 

@@ -29,6 +29,12 @@ public:
     // A Format pattern applied to the shown values ("0.00", "yyyy-mm-dd", ...); "" for none.
     QString NumberFormat() const;
     void SetNumberFormat(const QString& pattern);
+    // A column of money amounts that the program computes in double precision: a Single or
+    // Double value without a number format is shown to the fourth decimal, the precision money is
+    // kept in (as a Currency shows), so that the binary rest of a computation does not show
+    // (3 x 21.06 - 3 x 18 shows 9.18, not 9.17999999999999). The stored value is left as it is.
+    bool ShowsAmount() const;
+    void SetShowsAmount(bool on);
     int Width() const;  // twips
     void SetWidth(int twips);
     // The current row's value: as shown (formatted), and as stored.
@@ -105,6 +111,7 @@ public:
         QString caption;
         bool captionSet = false;
         QString format;
+        bool amount = false;
         bool visible = true;
         int widthTwips = -1;  // -1: the default width
     };

@@ -102,6 +102,7 @@ SchemesDialog::SchemesDialog(dao::Database& business, QWidget* parent) : QDialog
             const int k = 2 * d + i;
             boxes_[k] = new QTimeEdit(this);
             boxes_[k]->setDisplayFormat(QStringLiteral("H:mm:ss"));
+            boxes_[k]->installEventFilter(this);
             connect(boxes_[k], &QTimeEdit::timeChanged, this, [this, k](const QTime& t) {
                 if (!showing_) model_.setBox(k, t);
             });
@@ -164,6 +165,16 @@ void SchemesDialog::showModel() {
     shown_->setText(QStringLiteral("考勤名称： ") + model_.shownName());
     for (int k = 0; k < 14; ++k) boxes_[k]->setTime(model_.boxes()[k]);
     showing_ = false;
+}
+
+bool SchemesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        for (int k = 0; k < 14 && !leaves; ++k)
+            if (watched == boxes_[k] && !model_.bars()[k / 2].shown) model_.keyInBox(k);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace biz

@@ -42,6 +42,11 @@ public:
     SchemeStrips* strips() const { return strips_; }
     QTimeEdit* box(int index) const { return boxes_[index]; }
 
+protected:
+    // A key typed into a time box (not a Tab leaving it) shows its day's bar first, so that the
+    // hour typed moves only its own end of the day.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showModel();
     AttendanceSchemes model_;

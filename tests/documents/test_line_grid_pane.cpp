@@ -572,6 +572,37 @@ TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
     if (!dir.isEmpty()) { EXPECT_TRUE(pane->grab().save(QDir(dir).filePath(QStringLiteral("form5.png")))); }
 }
 
+TEST_F(LineGridTest, ComputedAmountsShowWithoutTheBinaryRestOfTheirComputation) {
+    defineField("T71", "金额", "", "dbDouble");
+    defineField("T72", "税额", "", "dbDouble");
+    defineField("T73", "价税合计", "", "dbDouble");
+    defineField("T149", "余额", "0.00", "dbDouble");
+    const QString key = QStringLiteral("PFD00000001");
+    biz::CreateWorkTable(key, {"T5", "T51", "T71", "T72", "T73", "T149"});
+    // A wholesale line as its add computes it: 3 at 18 and at 21.06 with tax, 54 and
+    // 63.17999999999999, the tax their difference 9.179999999999993; a quantity that is no
+    // amount keeps all its digits.
+    const double quantity = 3, withTax = 21.06 * quantity, without = 18 * quantity;
+    data(QStringLiteral("Insert Into %1 (T5,T51,T71,T72,T73,T149) Values('G1',?,?,?,?,?)").arg(key),
+         {runtime::Variant(100 / 1.17), runtime::Variant(without), runtime::Variant(withTax - without), runtime::Variant(withTax),
+          runtime::Variant(withTax - without)});
+    bindPane(QStringLiteral("Select T5,T51,T71,T72,T73,T149 From ") + key);
+    QStringList shown;
+    for (int c = 1; c < grid().ColumnCount(); ++c) shown << grid().shownText(0, c);
+    // The dictionary's own format comes first.
+    EXPECT_EQ(shown, (QStringList{"85.4700854700855", "54", "9.18", "63.18", "9.18"}));
+    // Stored as computed, and edited as stored.
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T72 From ") + key), (QList<QStringList>{{"9.17999999999999"}}));
+    allowEditAt(0, QStringLiteral("T72"));
+    grid().edit(grid().currentIndex());
+    settle();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid().viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("9.17999999999999"));
+}
+
 // ---------------------------------------------------------------- layout
 
 TEST(LineGridLayout, FollowsThePanesArithmetic) {

@@ -48,10 +48,14 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     // ---------------------------------------------------------------- a supplier and a customer
     app->pressFunction(QStringLiteral("交易商维护"));
     EXPECT_EQ(app->exitLabel(), QStringLiteral("退出<<交易商维护>>"));
+    // The new trader is shown at once: what the user types next is its own.
     for (const QString& name : {QStringLiteral("华丰供应商"), QStringLiteral("顺达客户")}) {
         app->chooseTaskBarCommand(QString(), QStringLiteral("增加交易商"));
         ASSERT_TRUE(app->taskBar().contains(QStringLiteral("新交易商")));
-        app->clickTaskBarEntry(QStringLiteral("新交易商"));
+        EXPECT_EQ(app->taskBarMarked(), QStringLiteral("新交易商"));
+        EXPECT_EQ(app->barValue(QStringLiteral("交易商名称")), QStringLiteral("新交易商"));
+        EXPECT_EQ(app->barValue(QStringLiteral("交易商编号")), QStringLiteral("NewS"));
+        if (name == QStringLiteral("顺达客户")) app->screenshot(QStringLiteral("trader-added"));
         app->typeIntoBar(QStringLiteral("交易商名称"), name);
         app->typeIntoBar(QStringLiteral("交易商编号"), name == QStringLiteral("华丰供应商") ? QStringLiteral("S01") : QStringLiteral("C01"));
     }
@@ -123,6 +127,46 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Zhang4Bu2 Where T148 = '现金日记帐' And T154 = 500")), 1);
     app->clickToolStrip(QStringLiteral("退出<<帐簿维护>>"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// Choosing a book or a project makes its last entry the current line: 编辑 loads that entry, and
+// the balance of an edited book entry is worked out from it.
+TEST_F(MasterLists, ABookAndAProjectOpenOnTheirLastEntry) {
+    ASSERT_TRUE(app->startAsAdministrator());
+    // Stand in for an account, a book whose entries the settlements posted, and a project's entries.
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Zhang4Ben3([Index],Name,Index_ID,T86) Values('1001','现金','0','借方')"));
+    app->writeBehindTheProgram(QStringLiteral("Insert Into Zhang4Bu2(T148,T154) Values('现金日记帐',500)"));
+    const char* entries[][4] = {{"1", "1", "100", "0"}, {"2", "2", "0", "30"}, {"3", "3", "50", "0"}};
+    for (const auto& e : entries)
+        app->writeBehindTheProgram(
+            QStringLiteral("Insert Into Zhang4Bu2_All(T148,T144,T156,T145,T155,T150,T146,T147) "
+                           "Values('现金日记帐',?,?,#3-1-2024#,'1001','现金',?,?)"),
+            {QString::fromLatin1(e[0]).toInt(), QString::fromLatin1(e[1]), QString::fromLatin1(e[2]).toDouble(),
+             QString::fromLatin1(e[3]).toDouble()});
+    app->writeBehindTheProgram(QStringLiteral("Insert Into ZSGC(T192,T193) Values('ZSGC00000001','新居')"));
+    for (const char* item : {"水电", "木工", "油漆"})
+        app->writeBehindTheProgram(QStringLiteral("Insert Into ZSGC_All(T192,T194,T195) Values('ZSGC00000001',?,1000)"),
+                                   {QString::fromUtf8(item)});
+
+    app->pressFunction(QStringLiteral("账簿维护"));
+    app->clickTaskBarEntry(QStringLiteral("现金日记帐"));
+    ASSERT_EQ(app->lineGridRows().size(), 3);
+    app->chooseBarMode(QStringLiteral("编辑"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("3"));
+    // 500 + 100 - 30 + 50 stood at 620; the last entry's debit 50 becomes 80.
+    app->typeIntoBar(biz::FieldCaption(QStringLiteral("T146")), QStringLiteral("80"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T149"))), QStringLiteral("650"));
+    app->screenshot(QStringLiteral("book-last-entry"));
+    app->clickToolStrip(QStringLiteral("退出<<帐簿维护>>"));
+
+    app->pressFunction(QStringLiteral("装饰工程单"));
+    app->clickTaskBarEntry(QStringLiteral("新居"));
+    ASSERT_EQ(app->lineGridRows().size(), 3);
+    app->chooseBarMode(QStringLiteral("编辑"));
+    EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T194"))), QStringLiteral("油漆"));
+    app->screenshot(QStringLiteral("project-last-entry"));
+    app->clickToolStrip(QStringLiteral("退出<<装饰工程单>>"));
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 

@@ -110,3 +110,26 @@ TEST_F(Sales, WholesaleVoucherTakesPricesAndRate) {
     enterQuantity(QStringLiteral("-1"), QStringLiteral("错误！销售数量不能为负值或零，请重新录入。"));
     app->screenshot(QStringLiteral("quantity"));
 }
+
+// The line's tax is the difference of its two amounts, computed and stored in double precision:
+// the grid shows it as the amount it is.
+TEST_F(Sales, AWholesaleLinesTaxShowsWithoutTheRestOfItsComputation) {
+    app->pressFunction(QStringLiteral("批发"));
+    app->typeIntoBar(QStringLiteral("货位"), QStringLiteral("一号库"));
+    app->typeIntoBar(QStringLiteral("商品编号"), QStringLiteral("G001"));
+    app->typeIntoBar(QStringLiteral("售价"), QStringLiteral("18"));
+    EXPECT_EQ(app->barValue(QStringLiteral("含税售价")), QStringLiteral("21.06"));
+    // 3 x 21.06 is 63.17999999999999 and 3 x 18 is 54: their difference keeps a binary rest.
+    app->typeIntoBar(QStringLiteral("销售数量"), QStringLiteral("3"));
+    app->pressBarButton(QStringLiteral("加入"));
+    const QStringList columns = app->lineGridColumns();
+    const QList<QStringList> lines = app->lineGridRows();
+    ASSERT_EQ(lines.size(), 1);
+    const auto cell = [&](const QString& caption) { return lines[0].value(int(columns.indexOf(caption))); };
+    EXPECT_EQ(cell(QStringLiteral("金额")), QStringLiteral("54"));
+    EXPECT_EQ(cell(QStringLiteral("价税合计")), QStringLiteral("63.18"));
+    EXPECT_EQ(cell(QStringLiteral("税额")), QStringLiteral("9.18"));
+    app->screenshot(QStringLiteral("tax-shown"));
+    // Stored as computed.
+    EXPECT_EQ(app->query(QStringLiteral("Select T72 From PFD00000001")), QList<QStringList>{{QStringLiteral("9.17999999999999")}});
+}

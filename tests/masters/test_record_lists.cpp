@@ -62,6 +62,15 @@ protected:
         return t;
     }
     bool tableExists(const QString& name) { return dataDb().TableDefs().Exists(name); }
+    // The trader's rows on the bar, as its start lists them (the name first, the code second, the
+    // address fifth).
+    void setTraderRows() {
+        QList<PropertyRow> traderRows;
+        for (const char* code : {"T31", "T24", "T310", "T304", "T25", "T305", "T311", "T312", "T306", "T33", "T307", "T313",
+                                 "T308", "T309", "T26", "T32", "T314", "T315", "T316", "T96"})
+            traderRows << PropertyRow{FieldCaption(QString::fromLatin1(code)), QStringLiteral(" "), {}};
+        bar().values().setRows(traderRows);
+    }
     // An insert of several rows ("Values(...),(...)"), one statement per row.
     void rows(const QString& sql) {
         const int values = int(sql.indexOf(QStringLiteral("Values(")));
@@ -132,6 +141,8 @@ TEST_F(RecordListTest, AddStoresThePlaceholderWithItsNumberAndTableOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(kindName(c.kind).toStdString());
         ui().clear();
+        // A trader is shown at once: in the bar's rows, as the trader task has them.
+        if (c.kind == TaskKindId::Traders) setTraderRows();
         open(c.kind);
         const RecordKind& k = kind(c.kind);
         lists.add(k);
@@ -222,6 +233,12 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
                 lists.add(kind(id));
                 break;
             } catch (const platform::ProgramEnded&) {
+                // The add was whole and showing the new record failed afterwards: a step of
+                // its own, which takes nothing back.
+                if (kind(id).showsNewItem && list().count() == 1) {
+                    EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3010"));
+                    break;
+                }
                 ++failures;
                 EXPECT_EQ(snapshot(dataDb()), before) << n;
                 EXPECT_EQ(list().count(), 0);
@@ -373,12 +390,7 @@ TEST_F(RecordListTest, ATraderIsWrittenBackOnlyIntoTheTraderTheBarShowed) {
     rows(QStringLiteral("Insert Into Ke4Shang1([Index],T31,T24,T25) Values('ID1','甲商','A',Null),('ID2','乙商','B','路')"));
     data(QStringLiteral("Create Table Ke4Shang1_ID1 (T5 Text(50))"));
     data(QStringLiteral("Create Table Ke4Shang1_ID2 (T5 Text(50))"));
-    // The trader's rows, as its start lists them (the name first, the address fifth).
-    QList<PropertyRow> traderRows;
-    for (const char* code : {"T31", "T24", "T310", "T304", "T25", "T305", "T311", "T312", "T306", "T33", "T307", "T313",
-                             "T308", "T309", "T26", "T32", "T314", "T315", "T316", "T96"})
-        traderRows << PropertyRow{FieldCaption(QString::fromLatin1(code)), QStringLiteral(" "), {}};
-    bar().values().setRows(traderRows);
+    setTraderRows();
     open(TaskKindId::Traders);
     // A key another list recorded (a place "ID2") reaches no trader.
     list().setShownRecordKey(QString());
@@ -394,6 +406,31 @@ TEST_F(RecordListTest, ATraderIsWrittenBackOnlyIntoTheTraderTheBarShowed) {
     EXPECT_EQ(bar().values().valueAt(4), QStringLiteral("路"));
     EXPECT_EQ(list().selectedText(), QStringLiteral("乙商"));
     EXPECT_TRUE(grid.calls.last().endsWith(QStringLiteral("From [Ke4Shang1_ID2]")));
+}
+
+TEST_F(RecordListTest, AnAddedTraderIsShownAtOnceAndWhatIsTypedNextIsItsOwn) {
+    data(QStringLiteral("Insert Into Ke4Shang1([Index],T31,T24) Values('ID1','甲商','A')"));
+    data(QStringLiteral("Create Table Ke4Shang1_ID1 (T5 Text(50))"));
+    setTraderRows();
+    open(TaskKindId::Traders);
+    lists.showRecord();
+    list().setShownRecordKey(list().selectedKey());
+    // Typed before the add: it belongs to the trader shown then.
+    bar().values().setValueAt(0, QStringLiteral("甲商行"));
+
+    lists.add(kind(TaskKindId::Traders));
+    const QString added = list().selectedKey();
+    ASSERT_NE(added, QStringLiteral("ID1"));
+    EXPECT_EQ(list().shownRecordKey(), added);
+    EXPECT_EQ(bar().values().valueAt(0), QStringLiteral("新交易商"));
+    EXPECT_EQ(bar().values().valueAt(1), QStringLiteral("NewS"));
+    EXPECT_TRUE(grid.calls.last().endsWith(QStringLiteral("From [Ke4Shang1_") + added + QStringLiteral("]")));
+
+    bar().values().setValueAt(0, QStringLiteral("乙商"));
+    list().selectKey(QStringLiteral("ID1"));
+    lists.showRecord();
+    EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T31 From Ke4Shang1 Order By NoS")),
+              (QList<QStringList>{{QStringLiteral("甲商行")}, {QStringLiteral("乙商")}}));
 }
 
 TEST_F(RecordListTest, ABookIsNotShownWhileItsDialogIsOpenAndAnEmptyListBlanksTheBar) {
@@ -415,6 +452,28 @@ TEST_F(RecordListTest, ABookIsNotShownWhileItsDialogIsOpenAndAnEmptyListBlanksTh
     open(TaskKindId::AccountBooks);
     lists.showRecord();
     EXPECT_EQ(bar().values().valueAt(1), QStringLiteral(" "));
+}
+
+TEST_F(RecordListTest, ABookOrAProjectIsShownWithItsLastEntryCurrentAPlanWithItsFirst) {
+    grid.onBind = [](const QString& connection, const QString& source) { lineGridState().reopen(connection, source); };
+    data(QStringLiteral("Insert Into Zhang4Bu2(T148) Values('现金')"));
+    rows(QStringLiteral("Insert Into Zhang4Bu2_All(T148,T144,T156) Values('现金',2,'2'),('现金',3,'3'),('现金',1,'1')"));
+    data(QStringLiteral("Insert Into ZSGC(T192,T193) Values('ZSGC00000001','工程')"));
+    rows(QStringLiteral("Insert Into ZSGC_All(T192,T194) Values('ZSGC00000001','a'),('ZSGC00000001','b'),('ZSGC00000001','c')"));
+    data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
+    rows(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1'),('BJD00000001','G2')"));
+    const struct {
+        TaskKindId kind;
+        long current, lines;
+    } cases[] = {{TaskKindId::AccountBooks, 3, 3}, {TaskKindId::DecorationProjects, 3, 3}, {TaskKindId::QuotationPlans, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kindName(c.kind).toStdString());
+        open(c.kind);
+        lists.showRecord();
+        dao::AdoRecordset* shown = lineGridState().data().Recordset();
+        ASSERT_EQ(shown->RecordCount(), c.lines);
+        EXPECT_EQ(shown->AbsolutePosition(), c.current);
+    }
 }
 
 TEST_F(RecordListTest, TheMenusCommandsReachTheirWindows) {

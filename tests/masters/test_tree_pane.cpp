@@ -147,26 +147,82 @@ TEST_F(TreePaneTest, EnterPicksAndDoesNotReachTheTree) {
     EXPECT_EQ(grid.calls, QStringList{"reread"});
 }
 
+// Chooses the item with this caption in the popup that opens next, and records the popup's shown
+// captions and the tree's current node while the popup is up.
+struct NextPopup {
+    NextPopup(QTreeView* view, const QString& choice) {
+        QTimer::singleShot(0, [this, view, choice] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            current = view->currentIndex().data().toString();
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                if (a->isVisible()) seen << a->text();
+                if (a->text() == choice) chosen = a;
+            }
+            menu->close();
+            if (chosen) chosen->trigger();
+        });
+    }
+    QStringList seen;
+    QString current;
+};
+
 TEST_F(TreePaneTest, RightButtonRaisesThePopupOfTheKind) {
     session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
-    QStringList seen;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->isVisible()) seen << a->text();
-        for (QAction* a : menu->actions())
-            if (a->text() == QStringLiteral("增加科目(&A)")) a->trigger();
-        menu->close();
-    });
+    NextPopup popup(view(), QStringLiteral("增加科目(&A)"));
     QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
     QTest::qWait(50);
-    EXPECT_EQ(seen.first(), QStringLiteral("修改科目编号"));
-    EXPECT_TRUE(seen.contains(QStringLiteral("借贷方向")));
-    EXPECT_FALSE(seen.contains(QStringLiteral("可否支付")));
+    EXPECT_EQ(popup.seen.first(), QStringLiteral("修改科目编号"));
+    EXPECT_TRUE(popup.seen.contains(QStringLiteral("借贷方向")));
+    EXPECT_FALSE(popup.seen.contains(QStringLiteral("可否支付")));
     EXPECT_TRUE(row(QStringLiteral("科目编号: 空科目")).isValid());
-    // The right button does not move the selection.
-    EXPECT_EQ(view()->currentIndex(), row(QStringLiteral("1001: 现金")));
+}
+
+// In both trees the node under the pointer is selected before the popup opens, so that its
+// commands act on the node the user clicked, not on the one selected before.
+TEST_F(TreePaneTest, TheRightButtonSelectsTheNodeUnderThePointerFirst) {
+    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 ([Index], Name, Index_ID) Values ('01', '五金', 0)"));
+    data(QStringLiteral("Insert Into Shang1Pin3Fen1Lei4 ([Index], Name, Index_ID) Values ('02', '木材', 0)"));
+    const struct {
+        biz::TaskKindId kind;
+        QString kept, clicked, command;
+        QString table;
+    } cases[] = {
+        {biz::TaskKindId::AccountDetail, QStringLiteral("1001: 现金"), QStringLiteral("1002: 银行"), QStringLiteral("删除科目(&D)"),
+         QStringLiteral("Zhang4Ben3")},
+        {biz::TaskKindId::PurchaseDocument, QStringLiteral("五金: 01"), QStringLiteral("木材: 02"), QStringLiteral("删除类(&D)"),
+         QStringLiteral("Shang1Pin3Fen1Lei4")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        session().setCurrentTask({c.kind, QStringLiteral("KEY00000001")});
+        if (c.kind == biz::TaskKindId::AccountDetail) pane->loadAccountTree();
+        else pane->loadGoodsClassTree(QString());
+        QTest::qWait(20);  // the view lays the new rows out
+        ASSERT_TRUE(row(c.clicked).isValid());
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(c.kept));
+        ASSERT_EQ(view()->currentIndex(), row(c.kept));
+
+        NextPopup popup(view(), c.command);
+        QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, at(c.clicked));
+        QTest::qWait(50);
+        EXPECT_EQ(popup.current, c.clicked);
+        EXPECT_FALSE(row(c.clicked).isValid());
+        EXPECT_TRUE(row(c.kept).isValid());
+        EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + c.table), 1);
+    }
+    // The side ticks are those of the account clicked.
+    data(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where [Index] = '1001'"), {biz::FieldCaption(QStringLiteral("T146"))});
+    bank = account(QStringLiteral("1002"), QStringLiteral("银行"));
+    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    pane->loadAccountTree();
+    QTest::qWait(20);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
+    NextPopup sides(view(), QString());
+    QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, at(QStringLiteral("1001: 现金")));
+    QTest::qWait(50);
+    EXPECT_TRUE(pane->controller().debitTicked());
 }
 
 TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {

@@ -6,11 +6,17 @@
 #include "data/upgrade.h"
 #include "app/ui/program_routines.h"
 #include "staff/ui/staff_manager_window.h"
+#include "runtime/datetime.h"
+#include "staff/ui/schemes_dialog.h"
 #include "staff/ui/staff_properties_dialog.h"
 #include "tests/support/next_dialog.h"
 #include "workspace/main_window_view.h"
 
 #include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -101,4 +107,42 @@ TEST_F(StaffWindowsTest, APhotoIsStoredWithTheNewRowOnlyWhenItDecodes) {
     QFile f(picture);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(rs->Value(QStringLiteral("PictureField")).toBinary(), f.readAll());
+}
+
+// The administrator types a day's hours into its two boxes, as the keyboard sends them: the first
+// key shows the day's bar, so the end typed does not overwrite the start, and 保存 stores both.
+TEST_F(StaffWindowsTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
+    dataDb().Execute(QStringLiteral("Delete From KaoQinShiShu"));
+    dataDb().Execute(QStringLiteral("Insert Into KaoQinShiShu (NameS) Values ('办公室考勤')"));
+    SchemesDialog dialog(dataDb());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_FALSE(dialog.model().bars()[1].shown);
+
+    // Monday is the second row: boxes 2 and 3. Tab into a box selects its hours; a full hour
+    // moves on to the minutes.
+    const auto type = [](QTimeEdit* box, const QString& keys) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, keys);
+    };
+    type(dialog.box(2), QStringLiteral("830"));
+    type(dialog.box(3), QStringLiteral("1730"));
+    EXPECT_TRUE(dialog.model().bars()[1].shown);
+    EXPECT_EQ(dialog.box(2)->time(), QTime(8, 30));
+    EXPECT_EQ(dialog.box(3)->time(), QTime(17, 30));
+    // The other days keep a day without working time.
+    EXPECT_FALSE(dialog.model().bars()[2].shown);
+    const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(QStringLiteral("schemes-typed.png"))));
+
+    QPushButton* save = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("保存")) save = b;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    auto rs = dataDb().OpenRecordset(QStringLiteral("Select Start2, End2 From KaoQinShiShu"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("Start2")).toDate()), QTime(8, 30));
+    EXPECT_EQ(runtime::timeFromSerial(rs->Value(QStringLiteral("End2")).toDate()), QTime(17, 30));
 }
