@@ -118,7 +118,8 @@ QString quoteIdent(const QString& name);
 // ---------------------------------------------------------------- SQLite helpers
 void registerFunctions(sqlite3* db);
 // Everything a connection of the layer is given when it opens: busy timeout, error codes, the
-// Jet functions and collation, and the pragmas (synchronous, cache, temp store). The benchmarks'
+// Jet functions and collation, and the pragmas (synchronous, cache, temp store, no automatic
+// index). Every connection the layer opens is given it. The benchmarks'
 // raw-SQLite baselines call it too, so both sides always run with the same settings. SQLite's
 // result code of the pragmas.
 int configureConnection(sqlite3* db);

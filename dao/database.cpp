@@ -477,8 +477,14 @@ int configureConnection(sqlite3* db) {
     registerFunctions(db);
     // FULL: a commit that returned is on the disk, also after a power cut (in WAL mode this is one
     // sync of the log per commit).
-    return sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
-                        nullptr, nullptr);
+    // No automatic index: the engine screens the lookups of one with a filter of the keys as
+    // stored (for a text, its length), which knows nothing of the text collation, so a join on
+    // keys that differ in letter case or trailing blanks only would lose those rows without an
+    // error. A search that needs an index has a real one (the tables' own, EnsureLookupIndex).
+    return sqlite3_exec(db,
+                        "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY; "
+                        "PRAGMA automatic_index=OFF;",
+                        nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -896,7 +902,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         cleanup();
         raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
     }
-    sqlite3_busy_timeout(db, busyTimeoutMs());
+    configureConnection(db);
     const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; "
                                         "PRAGMA synchronous = FULL; BEGIN; ")
                              .arg(kApplicationId) +
@@ -951,7 +957,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The copy's indexes use the engine's text order: the check below needs it to read them.
-    if (rc == SQLITE_OK) registerFunctions(db);
+    if (rc == SQLITE_OK) configureConnection(db);
     if (rc == SQLITE_OK) {
         // The copy carries the password it is meant to have, or it is not made.
         bool hasPwd = false;
