@@ -78,9 +78,9 @@ void OpenProgramDatabases(Session& session) {
     state.onlyDb = OpenLockDatabase([] {
         return dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false);
     });
-    platform::addEndHandler([] {
-        if (dao::DatabasePtr only = appState().onlyDb) only->Close();
-    });
+    // Whatever ends the program, each file it held is left whole on its own (a backup copies
+    // the file alone), and the lock database goes last.
+    platform::addEndHandler([] { CloseDatabases(); });
 
     if (!OpenDatabases()) platform::EndProgram();
 }

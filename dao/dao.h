@@ -384,6 +384,15 @@ public:
         return KeptWhileUnchanged<T>(key, std::forward<Build>(build));
     }
 
+    // Moves every commit still held in the engine's log beside the file into the file itself, so
+    // that the file alone (a copy of it for a backup) holds all that was committed. It waits,
+    // up to the busy timeout, only for another connection (of this process or another) writing
+    // or reading an older state of the file. False when one of them kept it from finishing, or
+    // inside a transaction, where nothing is committed yet; true on a read-only database.
+    bool Checkpoint();
+    // Ends every recordset of the database, rolls back an open transaction, checkpoints as above
+    // and lets the file go. The file alone then holds every commit made through this connection,
+    // whether or not other connections to it stay open.
     void Close();
 
     DatabaseImpl* impl() const { return impl_.get(); }

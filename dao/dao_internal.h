@@ -118,10 +118,23 @@ QString quoteIdent(const QString& name);
 // ---------------------------------------------------------------- SQLite helpers
 void registerFunctions(sqlite3* db);
 // Everything a connection of the layer is given when it opens: busy timeout, error codes, the
-// Jet functions and collation, and the pragmas (synchronous, cache, temp store). The benchmarks'
+// Jet functions and collation, and the pragmas (synchronous, cache, temp store, no automatic
+// index). Every connection the layer opens is given it. The benchmarks'
 // raw-SQLite baselines call it too, so both sides always run with the same settings. SQLite's
 // result code of the pragmas.
 int configureConnection(sqlite3* db);
+// Moves every commit that the engine's log beside the file still holds into the file itself and
+// empties the log, so that the file alone, copied for a backup, holds all that was committed. It
+// waits (`db`'s busy handler) only for what keeps the file from being whole: another connection
+// writing, or reading an older state of the file. The log is emptied only when nobody reads it
+// at that moment, without waiting: what it holds is in the file by then. `busyTimeoutMs` is the
+// connection's busy timeout, given back afterwards (negative: the connection is about to close).
+// True when the file holds every commit; nothing to do, and true, on a connection that cannot
+// write. The connection must have no statement running.
+bool checkpointConnection(sqlite3* db, int busyTimeoutMs);
+// How every connection of the layer is closed: checkpointed first, so that the file is whole
+// whether or not other connections to it (of this process or another) stay open.
+void closeConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value
@@ -214,6 +227,7 @@ public:
     bool exclusive = false;
     bool readOnly = false;
     FileLock lock;
+    int busyTimeoutMs = 2000;        // as the connection was given it at its opening
     int transDepth = 0;              // levels opened by BeginTrans and not yet ended
     // The connection commits without forcing the commit to the disk (dbLazyFlush): set for the
     // transaction that asked for it, forced again when it ends.

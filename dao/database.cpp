@@ -113,7 +113,7 @@ void DatabaseImpl::close() {
         transDepth = 0;
         lazyFlush = false;
         lostTransaction.reset();
-        sqlite3_close_v2(db);
+        closeConnection(db);
         db = nullptr;
         noteWrite();
     }
@@ -450,6 +450,25 @@ QString passwordFrom(const QString& text, bool* present) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+bool checkpointConnection(sqlite3* db, int busyTimeoutMs) {
+    if (!db || sqlite3_db_readonly(db, "main") != 0) return true;
+    int logFrames = 0, copied = 0;
+    // FULL waits for a writer and for readers of an older state, and then copies the whole log.
+    const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+    if (rc != SQLITE_OK) return false;
+    // TRUNCATE would wait for every reader of the log as well, for nothing the file lacks.
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db, busyTimeoutMs);
+    return copied >= logFrames;
+}
+
+void closeConnection(sqlite3* db) {
+    if (!db) return;
+    checkpointConnection(db, -1);
+    sqlite3_close_v2(db);
+}
+
 int configureConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, busyTimeoutMs());
     sqlite3_extended_result_codes(db, 1);
@@ -458,8 +477,14 @@ int configureConnection(sqlite3* db) {
     registerFunctions(db);
     // FULL: a commit that returned is on the disk, also after a power cut (in WAL mode this is one
     // sync of the log per commit).
-    return sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY;", nullptr,
-                        nullptr, nullptr);
+    // No automatic index: the engine screens the lookups of one with a filter of the keys as
+    // stored (for a text, its length), which knows nothing of the text collation, so a join on
+    // keys that differ in letter case or trailing blanks only would lose those rows without an
+    // error. A search that needs an index has a real one (the tables' own, EnsureLookupIndex).
+    return sqlite3_exec(db,
+                        "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000; PRAGMA temp_store=MEMORY; "
+                        "PRAGMA automatic_index=OFF;",
+                        nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -583,6 +608,7 @@ std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool
     if (damaged) sqlite3_exec(impl->db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     rc = configureConnection(impl->db);
     if (rc != SQLITE_OK) impl->fail(rc, path, 3008);
+    impl->busyTimeoutMs = busyTimeoutMs();
     if (checkPassword) {
         const QString stored = storedPassword(*impl);
         if (!stored.isEmpty()) {
@@ -631,6 +657,16 @@ std::shared_ptr<const void> Database::keptWhileUnchanged(const QString& key,
 
 void Database::Close() {
     if (impl_) impl_->close();
+}
+
+bool Database::Checkpoint() {
+    DatabaseImpl& d = *impl_;
+    d.checkOpen();
+    // Inside a transaction nothing of it is committed yet, and its lock is this connection's own.
+    if (d.transDepth > 0 || !sqlite3_get_autocommit(d.db)) return false;
+    // A query set reading as the caller walks would hold its old state of the file.
+    d.settleReads();
+    return checkpointConnection(d.db, d.busyTimeoutMs);
 }
 
 void Database::ExecuteForKeys(const QString& sql, const QList<Variant>& keys, int options) {
@@ -866,7 +902,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         cleanup();
         raiseWith(rc == SQLITE_CANTOPEN ? 3044 : 3043, {path});
     }
-    sqlite3_busy_timeout(db, busyTimeoutMs());
+    configureConnection(db);
     const QString init = QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode = WAL; "
                                         "PRAGMA synchronous = FULL; BEGIN; ")
                              .arg(kApplicationId) +
@@ -884,7 +920,7 @@ DatabasePtr DBEngine::CreateDatabase(const QString& path, const QString& locale,
         cleanup();
         raiseWith(3043, {path});
     }
-    sqlite3_close_v2(db);
+    closeConnection(db);
     db = nullptr;
     return OpenDatabase(path, false, false, hasPwd ? QStringLiteral(";pwd=") + pwd : QString());
 }
@@ -921,7 +957,7 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // The copy's indexes use the engine's text order: the check below needs it to read them.
-    if (rc == SQLITE_OK) registerFunctions(db);
+    if (rc == SQLITE_OK) configureConnection(db);
     if (rc == SQLITE_OK) {
         // The copy carries the password it is meant to have, or it is not made.
         bool hasPwd = false;
@@ -935,7 +971,8 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const bool verified = rc == SQLITE_OK && passesIntegrityCheck(db);
-    if (db) sqlite3_close_v2(db);
+    // The copy is moved and copied as one file, without a log beside it.
+    closeConnection(db);
     if (!verified || !QFile::rename(temp, destination)) {
         QFile::remove(temp);
         raiseWith(rc == SQLITE_OK ? 3049 : 3043, {destination});

@@ -290,7 +290,7 @@ public:
     }
     int exec(const QString& sql) { return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
     void close() {
-        if (db_) sqlite3_close_v2(db_);
+        closeConnection(db_);
         db_ = nullptr;
     }
     void keep() { kept_ = true; }

@@ -319,6 +319,36 @@ QString recreationBackupPath(const QString& path) {
     return candidate;
 }
 
+namespace {
+
+// The held databases in their order of closing.
+QList<dao::DatabasePtr*> heldInClosingOrder() {
+    AppState& s = appState();
+    QList<dao::DatabasePtr*> held;
+    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey})
+        if (s.databases.contains(key)) held << &s.databases[key];
+    held << &s.onlyDb;
+    return held;
+}
+
+}  // namespace
+
+void CloseDatabases() {
+    for (dao::DatabasePtr* db : heldInClosingOrder()) {
+        if (*db) (*db)->Close();
+        db->reset();
+    }
+    AppState& s = appState();
+    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) s.databases.remove(key);
+}
+
+void CheckpointDatabases() {
+    for (dao::DatabasePtr* db : heldInClosingOrder()) {
+        // A file another station is busy in stays as it is: that station's own end completes it.
+        if (*db && (*db)->IsOpen()) (*db)->Checkpoint();
+    }
+}
+
 bool removeDatabaseFile(const QString& path) {
     for (const char* suffix : kCompanionSuffixes) QFile::remove(path + QLatin1String(suffix));
     if (QFileInfo::exists(path)) QFile::remove(path);

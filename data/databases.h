@@ -78,6 +78,15 @@ bool isProgramDatabaseFile(const QString& path);
 // that one is taken.
 QString recreationBackupPath(const QString& path);
 
+// Closes the databases the program holds, in this order: Temp.mdb, SysNC.mdb, the business
+// database, Only.mdb (the lock, let go last), and forgets them. Each file is checkpointed as it
+// closes: alone, without the engine's companion files, it holds everything committed, so that a
+// copy of it is a whole backup, also while another station keeps it open.
+void CloseDatabases();
+// The same checkpoint for each database the program holds, which stay open: the moment the
+// work of one user ends (a change of user) leaves every file whole.
+void CheckpointDatabases();
+
 // Deletes a database file and the engine's companion files beside it. True when no file is left.
 bool removeDatabaseFile(const QString& path);
 

@@ -639,6 +639,9 @@ void runSteps() {
     businessSteps.due = data != nullptr;
     if (data) ignoringErrors([&] { businessSteps.due = !levelReached(*data, QStringLiteral("SysIniS")); });
 
+    // The settings' lookup indexes first: the steps find their rows by them, and the check of
+    // duplicate captions joins the field dictionary with itself by caption.
+    settingsStep(settingsLookupIndexes);
     // Steps 1 to 6.
     settingsStep([] {
         stepsTraderDictionary({
@@ -722,7 +725,6 @@ void runSteps() {
         appendT22(QStringLiteral("显示的字段"), false);     // step 53
         appendT22(QStringLiteral("打印的明细字段"), true);  // step 54
     });
-    settingsStep(settingsLookupIndexes);
     businessStep(businessLookupIndexes);
 
     // A level that cannot be written leaves the steps to run again at the next start.

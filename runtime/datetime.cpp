@@ -12,7 +12,9 @@ namespace runtime {
 
 namespace {
 
-const QDate kBase(1899, 12, 30);
+// Fixed while the program is compiled, so that the date functions are right also for constants
+// that other files compute before main (a QDate built at run time may not be yet).
+constexpr QDate kBase = QDate::fromJulianDay(2415019);  // 1899-12-30
 const double kMinSerial = -657434.0;                      // 100-01-01
 const double kMaxSerial = 2958465.0 + 86399.0 / 86400.0;  // 9999-12-31 23:59:59
 

@@ -118,14 +118,8 @@ QString compactionCopyName(int file) {
 }
 
 ClosedDatabases::ClosedDatabases() {
-    AppState& s = appState();
-    s.databasesClosed = true;
-    for (const QString& key : {kTempDbKey, kSettingsDbKey, kDataDbKey}) {
-        if (dao::DatabasePtr db = s.databases.value(key)) db->Close();
-        s.databases.remove(key);
-    }
-    if (s.onlyDb) s.onlyDb->Close();
-    s.onlyDb.reset();
+    appState().databasesClosed = true;
+    CloseDatabases();
 }
 
 ClosedDatabases::~ClosedDatabases() noexcept(false) {

@@ -34,6 +34,8 @@ public:
     explicit ConsoleNeighboursOfProgram(Session& session) : session_(session) {}
     void showImportExport() override { session_.mainWindowRoutines().showWindow(MenuWindow::ImportExport); }
     bool logOnAsOther() override {
+        // As at the main window's change of user: the files are whole while the dialog is up.
+        CheckpointDatabases();
         LoginDialog* login = loadLoginDialog(session_);
         login->OK = false;
         showLoginModal(session_, *login);

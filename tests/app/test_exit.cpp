@@ -4,7 +4,10 @@
 #include "app/ui/change_of_user.h"
 #include "data/settings.h"
 #include "platform/platform.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/file_alone.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -153,6 +156,38 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("close"),
                                   QStringLiteral("reset")}));
     EXPECT_FALSE(ui().ended());
+}
+
+// The user leaving may copy the files for a backup while the dialog waits for the next one.
+TEST_F(NewLogInTest, EachFileAloneHoldsTheWorkOfTheUserLeaving) {
+    const biz::AppState& s = biz::appState();
+    const struct {
+        QString file, password;
+        dao::Database& db;
+    } files[] = {
+        {biz::dataFilePath(), s.dataPassword, *biz::requireDatabase(biz::kDataDbKey)},
+        {path(biz::kSettingsDbKey), s.sysPassword, *biz::requireDatabase(biz::kSettingsDbKey)},
+        {path(biz::kTempDbKey), s.tempPassword, *biz::requireDatabase(biz::kTempDbKey)},
+        {path(QStringLiteral("Only.mdb")), QString(), *s.onlyDb},
+    };
+    for (const auto& f : files) {
+        f.db.Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+        f.db.Execute(QStringLiteral("Insert Into 当天 (A) Values ('销售')"));
+    }
+    QStringList copied;
+    testsupport::session().setLoginModalRunner([&](biz::LoginDialog& d) {
+        for (const auto& f : files) {
+            dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
+            if (copy && testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")) == QList<QStringList>{{QStringLiteral("销售")}})
+                copied << QFileInfo(f.file).fileName();
+        }
+        typeAndPressOK(d, adminNumber(), adminPassword());
+    });
+    biz::ChongXinDengLu(testsupport::session());
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("DataVOV.mdb"), biz::kSettingsDbKey, biz::kTempDbKey, QStringLiteral("Only.mdb")}));
+    // The program goes on with its files open.
+    EXPECT_FALSE(ui().ended());
+    for (const auto& f : files) EXPECT_TRUE(f.db.IsOpen());
 }
 
 TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {

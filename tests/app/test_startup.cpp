@@ -1,6 +1,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include "app/session.h"
+#include "app/exit.h"
 #include "app/startup.h"
 #include "app/ui/program_start.h"
 #include "data/settings.h"
@@ -8,6 +9,8 @@
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "workspace/main_window_view.h"
+#include "tests/support/database_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tests/support/helper_process.h"
 
 #include <QLabel>
@@ -160,6 +163,39 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
         platform::releaseSingleInstance(instance_);
         ui().clear();
     }
+}
+
+// A shop's backup is a copy of each database file alone, taken once the program has ended.
+TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
+    loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
+    biz::Main(testsupport::session());
+    const biz::AppState& s = biz::appState();
+    const struct {
+        QString key, file, password;
+    } files[] = {
+        {biz::kDataDbKey, biz::dataFilePath(), s.dataPassword},
+        {biz::kSettingsDbKey, path(biz::kSettingsDbKey), s.sysPassword},
+        {biz::kTempDbKey, path(biz::kTempDbKey), s.tempPassword},
+    };
+    for (const auto& f : files) {
+        dao::DatabasePtr db = biz::requireDatabase(f.key);
+        db->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+        db->Execute(QStringLiteral("Insert Into 当天 (A) Values ('销售')"));
+    }
+
+    ui().setRunEndHandlers(true);  // as the production end runs them before the process ends
+    EXPECT_THROW(biz::ExitSystem(0), platform::ProgramEnded);
+
+    // Nothing else of the process closes anything: the files are copied as the end left them.
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.key.toStdString());
+        dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{QStringLiteral("销售")}});
+    }
+    dao::DatabasePtr only = testsupport::openCopyOfFileAlone(path(QStringLiteral("Only.mdb")), scratch() + QStringLiteral("backup"));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(testsupport::queryRows(*only, QStringLiteral("Select 动作 From 日志 Where 动作 Like '*退出系统*'")).size(), 1);
 }
 
 TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {

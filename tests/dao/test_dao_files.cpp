@@ -1,6 +1,7 @@
 // Database files: creation, passwords, missing and foreign files, shared and exclusive opens in
-// one process and across two, compaction and repair.
+// one process and across two, the file alone holding every commit, compaction and repair.
 #include "dao_test_util.h"
+#include "tests/support/file_alone.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,53 @@ TEST_F(Files, ExclusiveAndSharedAcrossTwoProcesses) {
               }),
               0);
     EXPECT_TRUE(DBEngine::OpenDatabase(p, true)->IsOpen());
+}
+
+// A backup copies the file alone. Another station keeps the file open throughout, so that no
+// close here is the file's last one (which the engine would complete by itself).
+TEST_F(Files, TheFileAloneHoldsEveryCommitOnceClosedOrCheckpointed) {
+    const QString p = path(QStringLiteral("t.mdb"));
+    create(QStringLiteral("t.mdb"), QStringLiteral("pw"))->Close();
+    const QString connect = QStringLiteral(";pwd=pw");
+    auto station = DBEngine::OpenDatabase(p, false, false, connect);
+    station->Execute(QStringLiteral("Create Table T (A Text(10))"));
+    const struct {
+        const char* name;
+        std::function<void(Database&)> end;
+        QStringList inCopy;
+    } cases[] = {
+        {"closed", [](Database& db) { db.Close(); }, {QStringLiteral("kept")}},
+        {"checkpointed, still open",
+         [](Database& db) {
+             EXPECT_TRUE(db.Checkpoint());
+             EXPECT_TRUE(db.IsOpen());
+         },
+         {QStringLiteral("kept")}},
+        {"closed inside a transaction",
+         [](Database& db) {
+             db.BeginTrans();
+             db.Execute(QStringLiteral("Insert Into T (A) Values ('undone')"));
+             EXPECT_FALSE(db.Checkpoint());  // nothing of it is committed
+             db.Close();
+         },
+         {QStringLiteral("kept")}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        station->Execute(QStringLiteral("Delete From T"));
+        auto db = DBEngine::OpenDatabase(p, false, false, connect);
+        db->Execute(QStringLiteral("Insert Into T (A) Values ('kept')"));
+        c.end(*db);
+        auto copy = testsupport::openCopyOfFileAlone(p, path(QStringLiteral("backup%1").arg(++round)), QStringLiteral("pw"));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(rowsOf(*copy, QStringLiteral("Select A From T")), c.inCopy);
+    }
+    // The station itself, whose close is now the last one, is no exception.
+    station->Execute(QStringLiteral("Insert Into T (A) Values ('station')"));
+    station->Close();
+    auto copy = testsupport::openCopyOfFileAlone(p, path(QStringLiteral("backup-last")), QStringLiteral("pw"));
+    EXPECT_EQ(rowsOf(*copy, QStringLiteral("Select A From T Order By A")), (QStringList{QStringLiteral("kept"), QStringLiteral("station")}));
 }
 
 TEST_F(Files, AFileInAFolderThatMayNotBeWrittenOpensReadOnly) {

@@ -17,9 +17,15 @@ double serialOf(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
 
 Variant dt(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return Variant::date(serialOf(y, m, d, h, n, s)); }
 
+// Computed before main, as constants of other files are: the date functions must be right then.
+const double kSerialBeforeMain = serialFromDate(QDate(2022, 1, 1));
+const QDate kDateBeforeMain = dateFromSerial(44562);
+
 }  // namespace
 
 TEST(DateSerials, DaysSince18991230) {
+    EXPECT_EQ(kSerialBeforeMain, 44562);
+    EXPECT_EQ(kDateBeforeMain, QDate(2022, 1, 1));
     EXPECT_EQ(serialFromDate(QDate(1899, 12, 30)), 0);
     EXPECT_EQ(serialFromDate(QDate(1899, 12, 31)), 1);
     EXPECT_EQ(serialFromDate(QDate(2000, 1, 1)), 36526);

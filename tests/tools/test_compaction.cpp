@@ -5,6 +5,7 @@
 #include "data/app_state.h"
 #include "data/databases.h"
 #include "tests/support/database_fixture.h"
+#include "tests/support/file_alone.h"
 #include "tools/compaction.h"
 
 #include <QDir>
@@ -84,6 +85,50 @@ TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
         expectWorking();
         EXPECT_EQ(snapshot(dataDb()), before);
         EXPECT_EQ(snapshot(sysDb()), settingsBefore);
+    }
+}
+
+// A backup taken after a run copies each file alone; another station may keep the business
+// database open meanwhile (then it cannot be compacted, but it is closed and opened again).
+TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
+    const AppState& s = appState();
+    const struct {
+        QString key, file, password;
+    } files[] = {
+        {kDataDbKey, dataFilePath(), s.dataPassword},
+        {kSettingsDbKey, path(kSettingsDbKey), s.sysPassword},
+        {kTempDbKey, path(kTempDbKey), s.tempPassword},
+    };
+    for (const auto& f : files) GetDatabase(f.key)->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+    struct Case {
+        const char* name;
+        bool ticked[4];
+        bool station;
+    } cases[] = {
+        {"nothing ticked, another station in the business database", {false, false, false, false}, true},
+        {"the settings and work databases, another station in the business database", {true, false, true, false}, true},
+        {"every file", {true, true, true, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString day = QString::fromLatin1(c.name).left(20);
+        for (const auto& f : files) {
+            GetDatabase(f.key)->Execute(QStringLiteral("Delete From 当天"));
+            GetDatabase(f.key)->Execute(QStringLiteral("Insert Into 当天 (A) Values (?)"), 0, {day});
+        }
+        dao::DatabasePtr station;
+        if (c.station) station = dao::DBEngine::OpenDatabase(dataFilePath(), false, false, QStringLiteral(";pwd=") + s.dataPassword);
+        CompactionChoice choice;
+        std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
+        EXPECT_TRUE(runCompaction(CompactionKind::Compact, choice));
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.key.toStdString());
+            dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(queryRows(*copy, QStringLiteral("Select A From 当天")), QList<QStringList>{{day}});
+        }
+        if (station) station->Close();
+        expectWorking();
     }
 }
 
