@@ -162,11 +162,12 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     EXPECT_FALSE(testsupport::session().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
-    // What the firm owes stands negative: -160 is no amount below the due of -174, so nothing is
-    // asked before the payment is spread.
+    // What the firm owes stands negative: -160 falls short of the -174 due, and the user is asked,
+    // as for a customer's due, before the payment is spread.
+    app->answerNextMessage(platform::vbOK);
     QTest::mouseClick(window->button(0), Qt::LeftButton);
     shoot(window, u("settled"));
-    EXPECT_EQ(app->messages(), QStringList{u("结算完毕。")});
+    EXPECT_EQ(app->messages(), (QStringList{biz::accounts::shortfallQuestion(), u("结算完毕。")}));
     EXPECT_EQ(list->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
     EXPECT_EQ(list->topLevelItem(1)->foreground(1).color(), QColor(Qt::black));
     EXPECT_EQ(app->query(u("Select T118, T119, T121, VisibleS From Jie2Suan4_Menu Where T47 = 'JHD00000001' Order By T118")),
