@@ -4,6 +4,8 @@
 #include "documents/settled_amounts.h"
 #include "runtime/functions.h"
 
+#include <cmath>
+
 namespace biz::accounts {
 
 namespace {
@@ -42,16 +44,40 @@ double basePayment(double amount, double due, double settled, double dueBase, do
     return amount * rate.value_or(1.0);
 }
 
-Share distribute(double rest, double open) {
-    const double r = currency(rest);
-    const double d = currency(open);
-    if (r > 0 || d >= 0) {
-        if (d <= r) return {open, rest - open, true};
-        return {rest, 0, false};
+Spread spreadPayment(double payment, const QList<double>& open) {
+    Spread spread;
+    spread.shares = QList<double>(open.size(), 0.0);
+    const auto sign = [](double v) { return currency(v) > 0 ? 1 : currency(v) < 0 ? -1 : 0; };
+    double net = 0;
+    for (const double d : open) {
+        if (sign(d) != 0) net += d;
     }
-    if (d > r) return {open, rest - open, true};
-    if (d == r) return {open, 0, true};
-    return {rest, 0, false};
+    const int direction = sign(payment);
+    const bool withTheRows = direction != 0 && direction == sign(net);
+    if (currency(payment) == currency(net) || (withTheRows && std::abs(currency(payment)) > std::abs(currency(net)))) {
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            if (sign(open[i]) != 0) spread.shares[i] = open[i];
+        }
+        spread.unbooked = currency(payment) == currency(net) ? 0.0 : payment - net;
+        return spread;
+    }
+    double rest = payment;
+    if (withTheRows) {
+        for (qsizetype i = 0; i < open.size(); ++i) {
+            if (sign(open[i]) == -direction) {
+                spread.shares[i] = open[i];
+                rest -= open[i];
+            }
+        }
+    }
+    for (qsizetype i = 0; i < open.size() && currency(rest) != 0; ++i) {
+        if (sign(open[i]) != direction) continue;
+        const bool covered = std::abs(currency(open[i])) <= std::abs(currency(rest));
+        spread.shares[i] = covered ? open[i] : rest;
+        rest = covered ? rest - open[i] : 0.0;
+    }
+    spread.unbooked = currency(rest) == 0 ? 0.0 : rest;
+    return spread;
 }
 
 }  // namespace biz::accounts

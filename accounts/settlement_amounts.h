@@ -34,14 +34,25 @@ AmountCheck checkSettleAmount(double due, double settled, const QString& amountT
 // else the amount times the currency's rate (1 when the currency has none).
 double basePayment(double amount, double due, double settled, double dueBase, double settledBase, std::optional<double> rate);
 
-// The share of one ticked row in a payment: d the row's open amount (T118 - T119), rest what is
-// left of the payment.
-struct Share {
-    double share = 0;
-    double rest = 0;
-    bool full = false;  // the row is settled in full: "是", shown light red
+// A payment spread over the ticked rows: one share per row, in the order given, and what of the
+// payment no row could take. Payables and refunds are negative, receivables positive, returns
+// stand against their documents with the other sign.
+//
+// A share never moves a row away from its due nor past it: it has the sign of the row's open
+// amount and is at most that amount, so a row with nothing open takes nothing. When the rows'
+// open amounts add up to the payment (or the payment goes beyond their sum in the same
+// direction) every row is settled in full, whatever the signs and the order. A smaller payment
+// settles first the rows that stand against it (returns, or the other side of a trader who both
+// buys and sells), which it can only do because the money they free is paid on; then the rows in
+// its own direction in list order, each in full while the money lasts, the first it cannot cover
+// in part. A payment against the direction of the rows' sum goes only to rows in its own
+// direction. Amounts compare to four decimals, as the journal's settled marks do; shares are the
+// exact open amounts.
+struct Spread {
+    QList<double> shares;  // one per row
+    double unbooked = 0;   // what is left of the payment, 0 when all of it was taken
 };
-Share distribute(double rest, double open);
+Spread spreadPayment(double payment, const QList<double>& open);
 
 // A number as the dialog writes it: up to 15 significant digits, no trailing zeros, "0" for 0.
 QString amountText(double value);

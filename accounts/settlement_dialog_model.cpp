@@ -6,6 +6,7 @@
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/posting_kit.h"
+#include "documents/settled_amounts.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -165,10 +166,26 @@ QStringList SettlementDialogModel::earlierSummaries() const {
     return summaries;
 }
 
+bool SettlementDialogModel::tickedRowsOpen() const {
+    const int dueColumn = columnOf(QStringLiteral("T118"));
+    const int settledColumn = columnOf(QStringLiteral("T119"));
+    for (const Item& item : items_) {
+        if (!item.ticked || item.settledInFull) continue;
+        const double due = dueColumn >= 0 ? checks::Val(item.cells[dueColumn]) : 0.0;
+        const double settled = settledColumn >= 0 ? checks::Val(item.cells[settledColumn]) : 0.0;
+        if (!isFullySettled(settled, due)) return true;
+    }
+    return false;
+}
+
 void SettlementDialogModel::settle() {
     settledOnce_ = true;
     const double amount = checks::Val(amount_);
-    if (amount == 0) {
+    const double due = checks::Val(due_), settled = checks::Val(settled_);
+    const double remaining = due - settled;
+    // Ticked rows whose open amounts cancel out (a purchase and its return) are settled by a
+    // payment of 0.
+    if (amount == 0 && !(isFullySettled(settled, due) && tickedRowsOpen())) {
         platform::MsgBox(kZeroAmount);
         return;
     }
@@ -178,12 +195,13 @@ void SettlementDialogModel::settle() {
             return;
         }
     }
-    const double due = checks::Val(due_), settled = checks::Val(settled_);
-    if (amount < due - settled && platform::MsgBox(shortfallQuestion(), platform::vbOKCancel) == platform::vbCancel) return;
+    // Short of the remaining due in its own direction: a payable is negative.
+    const bool fallsShort = !isFullySettled(amount, remaining) && (remaining < 0 ? amount > remaining : amount < remaining);
+    if (fallsShort && platform::MsgBox(shortfallQuestion(), platform::vbOKCancel) == platform::vbCancel) return;
     if (cheque.isEmpty()) cheque = QStringLiteral("\r");
     if (remark.isEmpty()) remark = QStringLiteral("\r");
     std::optional<double> rate;
-    if (amount != due - settled) runDatabaseStep(posting::kFailureTag, [&] { rate = currencyRate(db_, currency_); });
+    if (amount != remaining) runDatabaseStep(posting::kFailureTag, [&] { rate = currencyRate(db_, currency_); });
     amountBase_ = checks::Val(amountText(basePayment(amount, due, settled, dueBase_, settledBase_, rate)));
 
     SettlementPayment p;
@@ -200,13 +218,20 @@ void SettlementDialogModel::settle() {
     for (const Item& item : items_) {
         if (item.ticked) ticked << item.nos;
     }
-    const std::vector<SettledRow> rows = postSettlement(db_, p, ticked);
+    const SettlementOutcome outcome = postSettlement(db_, p, ticked);
+    // The ticked rows show what the posting found and left, also where another station had
+    // settled them since the list was read.
     const int settledColumn = columnOf(QStringLiteral("T119"));
     const int markColumn = columnOf(QStringLiteral("T121"));
-    for (const SettledRow& r : rows) {
+    QList<ChangedMeanwhile> meanwhile;
+    for (const SettledRow& r : outcome.rows) {
         for (Item& item : items_) {
             if (item.nos != r.nos) continue;
-            if (settledColumn >= 0) item.cells[settledColumn] = amountText(checks::Val(item.cells[settledColumn]) + r.share);
+            if (settledColumn >= 0) {
+                if (!isFullySettled(r.settledBefore, checks::Val(item.cells[settledColumn])))
+                    meanwhile << ChangedMeanwhile{r.document, r.settledBefore, r.due - r.settledBefore};
+                item.cells[settledColumn] = amountText(r.settled);
+            }
             if (markColumn >= 0) item.cells[markColumn] = r.full ? QStringLiteral("是") : QStringLiteral("否");
             item.settledInFull = r.full;
         }
@@ -219,6 +244,7 @@ void SettlementDialogModel::settle() {
     amount_.clear();
     if (session_.lineGridView().isPresent()) session_.lineGridView().reread();
     Q_EMIT changed();
+    if (outcome.unbooked != 0) platform::MsgBox(notBookedText(meanwhile, outcome.unbooked));
     platform::MsgBox(kSettleDone);
 }
 

@@ -82,6 +82,8 @@ Q_SIGNALS:
 
 private:
     int columnOf(const QString& code) const;
+    // A ticked row, as listed, has something open.
+    bool tickedRowsOpen() const;
     void checkAmount();
 
     WorkspaceSession& session_;

@@ -32,35 +32,62 @@ std::optional<double> currencyRate(dao::Database& db, const QString& currency) {
     return checks::Val(textIn(rs->Value(QStringLiteral("Shape"))));
 }
 
-std::vector<SettledRow> postSettlementIn(dao::Database& db, const SettlementPayment& p, const QList<qint32>& ticked) {
+QString notBookedText(const QList<ChangedMeanwhile>& rows, double unbooked) {
+    QString text;
+    for (const ChangedMeanwhile& r : rows) {
+        text += QStringLiteral("单据“%1”的这一行在此期间已另有结算：已结算 %2，还未结算 %3。\r\n")
+                    .arg(r.document, amountText(r.settled), amountText(r.open));
+    }
+    return text + QStringLiteral("结算金额中 %1 没有入帐。").arg(amountText(unbooked));
+}
+
+SettlementOutcome postSettlementIn(dao::Database& db, const SettlementPayment& p, const QList<qint32>& ticked) {
     const QString debitSide = FieldCaption(QStringLiteral("T146"));
     const QString creditSide = FieldCaption(QStringLiteral("T147"));
-    std::vector<SettledRow> result;
-    double rest = p.amount;
+    struct Row {
+        SettledRow settled;
+        QString kind, side;
+    };
+    // What is open on each row now, under the transaction's write lock: the list the user ticked
+    // may be older than another station's settlement of the same rows.
+    std::vector<Row> rows;
+    QList<double> open;
     for (const qint32 nos : ticked) {
-        auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ?"), dao::dbOpenDynaset, dao::dbDenyWrite,
-                                    {Variant::longValue(nos)});
-        if (row->Eof()) continue;
-        const double due = numberIn(row->Value(QStringLiteral("T118")));
-        const double settled = numberIn(row->Value(QStringLiteral("T119")));
-        const Share share = distribute(rest, due - settled);
-        rest = share.rest;
-        const QString mark = share.full ? QStringLiteral("是") : QStringLiteral("否");
-        const QString kind = textIn(row->Value(QStringLiteral("T123")));
-        const QString side = textIn(row->Value(QStringLiteral("T86")));
-        const QString document = textIn(row->Value(QStringLiteral("T47")));
-        row->Edit();
-        row->SetValue(QStringLiteral("T119"), Variant(settled + share.share));
-        row->SetValue(QStringLiteral("T121"), Variant(mark));
-        row->Update();
-        row->Close();
-        result.push_back({nos, share.share, settled + share.share, share.full});
+        auto rs = db.OpenRecordset(QStringLiteral("Select T47, T118, T119, T123, T86 From Jie2Suan4_Menu Where NoS = ?"),
+                                   dao::dbOpenSnapshot, 0, {Variant::longValue(nos)});
+        if (rs->Eof()) continue;
+        Row row;
+        row.settled.nos = nos;
+        row.settled.document = textIn(rs->Value(QStringLiteral("T47")));
+        row.settled.settledBefore = numberIn(rs->Value(QStringLiteral("T119")));
+        row.settled.due = numberIn(rs->Value(QStringLiteral("T118")));
+        row.kind = textIn(rs->Value(QStringLiteral("T123")));
+        row.side = textIn(rs->Value(QStringLiteral("T86")));
+        rs->Close();
+        open << row.settled.due - row.settled.settledBefore;
+        rows.push_back(row);
+    }
+    const Spread spread = spreadPayment(p.amount, open);
+
+    SettlementOutcome outcome;
+    outcome.unbooked = spread.unbooked;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        SettledRow& r = row.settled;
+        r.share = spread.shares[qsizetype(i)];
+        r.settled = r.settledBefore + r.share;
+        r.full = isFullySettled(r.settled, r.due);
+        outcome.rows.push_back(r);
+        if (r.share == 0) continue;
+        const QString mark = r.full ? QStringLiteral("是") : QStringLiteral("否");
+        db.Execute(QStringLiteral("Update Jie2Suan4_Menu Set T119 = ?, T121 = ? Where NoS = ?"), dao::dbFailOnError,
+                   {Variant(r.settled), Variant(mark), Variant::longValue(r.nos)});
 
         auto all = db.OpenRecordset(QStringLiteral("Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbAppendOnly);
         all->AddNew();
         all->SetValue(QStringLiteral("T117"), Variant(p.taskKey));
         all->SetValue(QStringLiteral("T49"), p.date);
-        all->SetValue(QStringLiteral("T120"), Variant(share.share));
+        all->SetValue(QStringLiteral("T120"), Variant(r.share));
         all->SetValue(QStringLiteral("T121"), Variant(mark));
         all->SetValue(QStringLiteral("T126"), Variant(p.methodNumber));
         all->SetValue(QStringLiteral("T127"), Variant(p.methodName));
@@ -68,24 +95,24 @@ std::vector<SettledRow> postSettlementIn(dao::Database& db, const SettlementPaym
         all->SetValue(QStringLiteral("T124"), Variant(p.summary));
         all->SetValue(QStringLiteral("T37"), Variant(p.user));
         all->SetValue(QStringLiteral("T96"), Variant(p.remark));
-        all->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(nos));
+        all->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(r.nos));
         all->Update();
         all->Close();
 
         LedgerEntry entry;
-        entry.book = kind;
+        entry.book = row.kind;
         entry.date = p.date;
-        if (side == debitSide) {
-            entry.debit = share.share;
+        if (row.side == debitSide) {
+            entry.debit = r.share;
             entry.credit = 0.0;
-        } else if (side == creditSide) {
+        } else if (row.side == creditSide) {
             entry.debit = 0.0;
-            entry.credit = share.share;
+            entry.credit = r.share;
         }
         entry.accountName = p.methodName;
         entry.accountNumber = p.methodNumber;
-        entry.remark = kind + QStringLiteral(" 支票号：") + p.cheque;
-        entry.number = document;
+        entry.remark = row.kind + QStringLiteral(" 支票号：") + p.cheque;
+        entry.number = r.document;
         appendLedgerEntry(db, entry);
     }
     // A pending amount is what a dialog or the bar had in hand, never a settlement: it is cleared,
@@ -94,17 +121,17 @@ std::vector<SettledRow> postSettlementIn(dao::Database& db, const SettlementPaym
     db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 1,T121 = '是' Where ") + fullySettledCondition(), dao::dbFailOnError);
     db.Execute(QStringLiteral("Update Jie2Suan4_Menu set VisibleS = 0,T121 = '否' Where ") + notFullySettledCondition(),
                dao::dbFailOnError);
-    return result;
+    return outcome;
 }
 
-std::vector<SettledRow> postSettlement(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked) {
-    std::vector<SettledRow> result;
+SettlementOutcome postSettlement(dao::Database& db, const SettlementPayment& payment, const QList<qint32>& ticked) {
+    SettlementOutcome outcome;
     runDatabaseStep(posting::kFailureTag, [&] {
         dao::Transaction transaction(db);
-        result = postSettlementIn(db, payment, ticked);
+        outcome = postSettlementIn(db, payment, ticked);
         transaction.commit();
     });
-    return result;
+    return outcome;
 }
 
 }  // namespace biz::accounts

@@ -46,32 +46,27 @@ TEST(SettleAmountRules, BasePayment) {
     EXPECT_EQ(basePayment(10, 100, 40, 700, 280, std::nullopt), 10);
 }
 
-TEST(SettlementDistribution, SpreadsThePaymentInListOrder) {
+// Where a row counts as covered: to four decimals, as the journal's settled marks, while the
+// shares stay the exact open amounts. (The spreading itself is shown on the journal, with the
+// posting.)
+TEST(SettlementSpread, ComparesToFourDecimals) {
     struct Case {
         const char* name;
-        double rest, open;
-        double share, after;
-        bool full;
+        double payment;
+        QList<double> open;
+        QList<double> shares;
+        double unbooked;
     };
     const QList<Case> cases = {
-        {"A1 covers the row", 100, 30, 30, 70, true},
-        {"A1 exactly", 30, 30, 30, 0, true},
-        {"A1 a negative row takes back", 100, -10, -10, 110, true},
-        {"A2 partly", 20, 30, 20, 0, false},
-        {"A2 nothing left", 0, 30, 0, 0, false},
-        {"B1 a refund covers the row", -100, -30, -30, -70, true},
-        {"B2 exactly", -30, -30, -30, 0, true},
-        {"B3 partly", -20, -30, -20, 0, false},
-        // Four decimals: a row open by a rounding remainder is covered by the rounded payment.
-        {"A1 to four decimals", 0.1 + 0.2, 0.3, 0.3, 0.1 + 0.2 - 0.3, true},
-        {"B2 to four decimals", -0.30000000001, -0.3, -0.3, 0, true},
-        {"A2 beyond four decimals", 0.3, 0.30006, 0.3, 0, false},
+        {"a rounding remainder is covered", 0.1 + 0.2, {0.3}, {0.3}, 0},
+        {"a refund a rounding remainder short", -0.30000000001, {-0.3}, {-0.3}, 0},
+        {"beyond four decimals the row is open", 0.3, {0.30006}, {0.3}, 0},
+        {"a row open by less than the fourth decimal takes nothing", -5, {-0.00001, -5}, {0, -5}, 0},
     };
     for (const Case& c : cases) {
-        const Share s = distribute(c.rest, c.open);
-        EXPECT_EQ(s.share, c.share) << c.name;
-        EXPECT_EQ(s.rest, c.after) << c.name;
-        EXPECT_EQ(s.full, c.full) << c.name;
+        const Spread s = spreadPayment(c.payment, c.open);
+        EXPECT_EQ(s.shares, c.shares) << c.name;
+        EXPECT_EQ(s.unbooked, c.unbooked) << c.name;
     }
 }
 

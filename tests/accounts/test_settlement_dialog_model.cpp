@@ -5,6 +5,8 @@
 #include "accounts/settlement_dialog_model.h"
 #include "tests/accounts/accounts_fixture.h"
 #include "app/session.h"
+#include "data/app_state.h"
+#include "data/databases.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_values.h"
 #include "workspace/task_model.h"
@@ -32,6 +34,23 @@ protected:
                                                   {biz::FieldCaption("T157"), "不显示", {}},
                                                   {biz::FieldCaption("T122"), "按单据", {}}});
         ShowSettlementList(session(), dataDb(), listing);
+    }
+    // Payable rows of a trader, as the work list holds them: a purchase negative, its return
+    // positive.
+    void purchases(const QString& trader, const QList<std::tuple<const char*, const char*, double, double>>& rows) {
+        for (const auto& [no, kind, due, settled] : rows) {
+            insert("Jie2Suan4_Menu", {{"T47", no}, {"T118", due}, {"T119", settled}, {"T24", trader}, {"T123", kind},
+                                      {"T86", QString::fromUtf8(kind) == "购进退出" ? debit : credit}});
+        }
+    }
+    void tickAll(SettlementDialogModel& model) {
+        for (int i = 0; i < model.items().size(); ++i) model.setTicked(i, true);
+        model.recomputeTotals();
+    }
+    void fillIn(SettlementDialogModel& model) {
+        model.summary = "货款";
+        model.methodNumber = "1002";
+        model.methodName = "银行";
     }
     SettlementListing listing;
 };
@@ -115,6 +134,79 @@ TEST_F(SettlementDialogModelTest, ASettledRowIsUntickedAtTheNextTotals) {
     model.recomputeTotals();
     EXPECT_FALSE(model.items()[0].ticked);
     EXPECT_EQ(model.dueText(), "0");
+}
+
+// Two stations list the same payables and tick them all. The first pays part of them (a payable
+// falling short is asked about as a receivable is); the second, on its own connection to the same
+// file and with its list older than that payment, pays what its list shows open: the rows the
+// first settled take nothing, the rest are settled, and the second is told what was not booked.
+TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwice) {
+    purchases("K3", {{"JHD1", "购进制单", -100, 0}, {"JHD2", "购进制单", -100, 0}, {"JHD3", "购进制单", -100, 0}});
+    list("K3");
+    auto otherFile = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    SettlementDialogModel first(session(), dataDb(), listing);
+    SettlementDialogModel second(session(), *otherFile, listing);
+    for (SettlementDialogModel* station : {&first, &second}) {
+        station->load();
+        ASSERT_EQ(station->items().size(), 3);
+        tickAll(*station);
+        fillIn(*station);
+    }
+    ui().clear();
+    first.setPaymentText("-150");
+    first.leaveAmount();
+    ui().answer(platform::vbOK);
+    first.settle();
+    EXPECT_EQ(ui().messageTexts(), (QStringList{shortfallQuestion(), kSettleDone}));
+
+    second.clickSettleInFull();
+    ASSERT_EQ(second.paymentText(), "-300");
+    ui().clear();
+    second.settle();
+    EXPECT_EQ(ui().messageTexts(), (QStringList{notBookedText({{"JHD1", -100, 0}, {"JHD2", -50, -50}}, -150), kSettleDone}));
+    EXPECT_EQ(queryRows(dataDb(), "Select T119, T121, VisibleS From Jie2Suan4_Menu Where T24 = 'K3' Order By NoS"),
+              (QList<QStringList>{{"-100", "是", "1"}, {"-100", "是", "1"}, {"-100", "是", "1"}}));
+    EXPECT_EQ(queryRows(dataDb(), "Select T120 From Jie2Suan4_All Order By NoS"),
+              (QList<QStringList>{{"-100"}, {"-50"}, {"-50"}, {"-100"}}));
+    EXPECT_EQ(entries("购进制单", "T156,T147"),
+              (QList<QStringList>{{"JHD1", "-100"}, {"JHD2", "-50"}, {"JHD2", "-50"}, {"JHD3", "-100"}}));
+    // The second station's list shows the rows as they are now, all settled.
+    for (const auto& item : second.items()) EXPECT_TRUE(item.settledInFull);
+    EXPECT_EQ(second.items()[0].cells[3], "-100");
+
+    // The first station, its list older than the second's payment, pays what it shows open:
+    // nothing is booked, and it is told so.
+    const QString before = snapshot(dataDb());
+    first.clickSettleInFull();
+    ASSERT_EQ(first.paymentText(), "-150");
+    ui().clear();
+    first.settle();
+    EXPECT_EQ(ui().messageTexts(), (QStringList{notBookedText({{"JHD2", -100, 0}, {"JHD3", -100, 0}}, -150), kSettleDone}));
+    EXPECT_EQ(snapshot(dataDb()), before);
+}
+
+// A purchase and its return that leave nothing open between them are settled by a payment of 0
+// (结清 offers it); a payment of 0 with nothing open is still refused.
+TEST_F(SettlementDialogModelTest, RowsThatCancelOutAreSettledByAPaymentOfZero) {
+    purchases("K4", {{"JHD1", "购进制单", -28.08, -16.38}, {"JHT1", "购进退出", 11.7, 0}});
+    list("K4");
+    SettlementDialogModel model(session(), dataDb(), listing);
+    model.load();
+    fillIn(model);
+    ui().clear();
+    model.settle();
+    EXPECT_EQ(ui().messageTexts(), QStringList{kZeroAmount});
+
+    tickAll(model);
+    model.clickSettleInFull();
+    EXPECT_EQ(model.paymentText(), "0");
+    ui().clear();
+    model.settle();
+    EXPECT_EQ(ui().messageTexts(), QStringList{kSettleDone});
+    EXPECT_EQ(queryRows(dataDb(), "Select T119, T121 From Jie2Suan4_Menu Where T24 = 'K4' Order By NoS"),
+              (QList<QStringList>{{"-28.08", "是"}, {"11.7", "是"}}));
+    EXPECT_EQ(entries("购进制单", "T147"), (QList<QStringList>{{"-11.7"}}));
+    EXPECT_EQ(entries("购进退出", "T146"), (QList<QStringList>{{"11.7"}}));
 }
 
 }  // namespace

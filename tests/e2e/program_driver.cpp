@@ -1,5 +1,7 @@
 #include "tests/e2e/program_driver.h"
 
+#include "accounts/ui/settlement_dialog.h"
+#include "app/ui/accounts_wiring.h"
 #include "app/ui/task_bar_pane.h"
 #include "app/ui/function_panel.h"
 #include "app/ui/screen_capture_window.h"
@@ -84,6 +86,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -1583,6 +1586,123 @@ QStringList ProgramDriver::shownPanes() const {
         for (int n = 1; n <= 6; ++n)
             if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
     return panes;
+}
+
+// ---------------------------------------------------------------- the settlement dialog
+
+namespace {
+
+biz::accounts::SettlementDialog* settlementDialog(const char* step = nullptr) {
+    biz::accounts::SettlementDialog* dialog = biz::settlementDesk(testsupport::session()).dialog();
+    if (dialog && dialog->isVisible()) return dialog;
+    if (step) ADD_FAILURE() << step << ": the settlement dialog is not up";
+    return nullptr;
+}
+
+QTreeWidgetItem* settlementItem(biz::accounts::SettlementDialog* dialog, int row, const char* step) {
+    QTreeWidgetItem* item = dialog->documentList()->topLevelItem(row);
+    if (!item) ADD_FAILURE() << step << ": the settlement dialog lists no row " << row;
+    return item;
+}
+
+}  // namespace
+
+bool ProgramDriver::settlementDialogShown() const { return settlementDialog() != nullptr; }
+
+QStringList ProgramDriver::settlementColumns() const {
+    QStringList captions;
+    biz::accounts::SettlementDialog* dialog = settlementDialog();
+    if (!dialog) return captions;
+    const QTreeWidgetItem* header = dialog->documentList()->headerItem();
+    for (int c = 1; c < header->columnCount(); ++c) captions << header->text(c);
+    return captions;
+}
+
+QList<QStringList> ProgramDriver::settlementRows() const {
+    QList<QStringList> rows;
+    biz::accounts::SettlementDialog* dialog = settlementDialog();
+    if (!dialog) return rows;
+    QTreeWidget* list = dialog->documentList();
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 1; c < list->columnCount(); ++c) cells << list->topLevelItem(r)->text(c);
+        rows << cells;
+    }
+    return rows;
+}
+
+QString ProgramDriver::settlementRowState(int row) const {
+    biz::accounts::SettlementDialog* dialog = settlementDialog("settlementRowState");
+    if (!dialog) return QString();
+    QTreeWidgetItem* item = settlementItem(dialog, row, "settlementRowState");
+    if (!item) return QString();
+    QStringList state;
+    if (item->checkState(0) == Qt::Checked) state << QStringLiteral("ticked");
+    if (item->columnCount() > 1 && item->foreground(1).color() == QColor(255, 0, 0)) state << QStringLiteral("red");
+    return state.join(QLatin1Char('+'));
+}
+
+void ProgramDriver::toggleSettlementRow(int row) {
+    act("toggleSettlementRow", [&] {
+        biz::accounts::SettlementDialog* dialog = settlementDialog("toggleSettlementRow");
+        if (!dialog) return;
+        QTreeWidgetItem* item = settlementItem(dialog, row, "toggleSettlementRow");
+        if (!item) return;
+        QTreeWidget* list = dialog->documentList();
+        list->scrollToItem(item);
+        // Away from the check box, on the row's first cell of text.
+        const QPoint at = list->visualItemRect(item).topLeft() + QPoint(list->header()->sectionPosition(1) + 8, 4);
+        if (!userClick(list->viewport(), at)) return;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+}
+
+void ProgramDriver::typeIntoSettlementBox(const QString& label, const QString& text) {
+    act("typeIntoSettlementBox", [&] {
+        biz::accounts::SettlementDialog* dialog = settlementDialog("typeIntoSettlementBox");
+        if (!dialog) return;
+        // (The typed part of a list is a box of its own.)
+        QLineEdit* box = boxBesideLabel<QLineEdit>(*dialog, label);
+        if (!box) {
+            ADD_FAILURE() << "typeIntoSettlementBox: the settlement dialog has no box “" << label.toStdString() << "”";
+            return;
+        }
+        retype(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    });
+}
+
+QString ProgramDriver::settlementBox(const QString& label) const {
+    biz::accounts::SettlementDialog* dialog = settlementDialog("settlementBox");
+    if (!dialog) return QString();
+    if (auto* box = boxBesideLabel<QLineEdit>(*dialog, label)) return box->text();
+    ADD_FAILURE() << "settlementBox: the settlement dialog has no box “" << label.toStdString() << "”";
+    return QString();
+}
+
+void ProgramDriver::clickSettlementBox(const QString& label) {
+    act("clickSettlementBox", [&] {
+        biz::accounts::SettlementDialog* dialog = settlementDialog("clickSettlementBox");
+        if (!dialog) return;
+        if (auto* box = boxBesideLabel<QLineEdit>(*dialog, label)) {
+            userClick(box);
+            return;
+        }
+        ADD_FAILURE() << "clickSettlementBox: the settlement dialog has no box “" << label.toStdString() << "”";
+    });
+}
+
+void ProgramDriver::pressSettlementButton(const QString& caption) {
+    act("pressSettlementButton", [&] {
+        biz::accounts::SettlementDialog* dialog = settlementDialog("pressSettlementButton");
+        if (!dialog) return;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+            if (!seen(b) || plainCaption(b->text()) != caption) continue;
+            userClick(b);
+            return;
+        }
+        ADD_FAILURE() << "pressSettlementButton: the settlement dialog shows no button “" << caption.toStdString() << "”";
+    });
 }
 
 // ---------------------------------------------------------------- the tree pane

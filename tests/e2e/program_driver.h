@@ -276,6 +276,27 @@ public:
     // Which panes are shown, by their captions (属性, 任务, 功能, 客显, 单据, 分类树).
     QStringList shownPanes() const;
 
+    // ---------------------------------------------------------------- the settlement dialog
+    // The settlement dialog that the bar's tab 结算操作 opens is up. It is no modal window: the
+    // words below reach it wherever the focus is, as the user's mouse does.
+    bool settlementDialogShown() const;
+    // Its list: the column captions and each row's cells as shown (the tick column left out),
+    // and a row's state: "ticked" and/or "red" (settled in full by a posting), joined by "+".
+    QStringList settlementColumns() const;
+    QList<QStringList> settlementRows() const;
+    QString settlementRowState(int row) const;
+    // A double click on the row (0 the first), which ticks or unticks it.
+    void toggleSettlementRow(int row);
+    // Types over the box (or the typed part of the list) beside the label with this caption
+    // (结算金额, 结算摘要, 支票号) and leaves it with Tab; the text a box shows.
+    void typeIntoSettlementBox(const QString& label, const QString& text);
+    QString settlementBox(const QString& label) const;
+    // A click into the box beside the label (the settlement method's boxes show the chart of
+    // accounts to pick from).
+    void clickSettlementBox(const QString& label);
+    // A click on the dialog's button or option with this caption (结清, 结算, 打印, 退出, 人民币).
+    void pressSettlementButton(const QString& caption);
+
     // ---------------------------------------------------------------- the tree pane
     // The tree as it stands: each node's text, indented two blanks per level (folded branches
     // too), the selected one followed by "*".

@@ -1,7 +1,8 @@
 // Settling as a user settles: a purchase voucher and a counter-retail sale are posted; a 结算 task
 // builds the work list, "查询" lists the voucher's rows, "结算操作" opens the settlement dialog, and
 // a payment of part of the due settles the first row in full (red) and the second in part, with
-// "结算完毕。"; the books it wrote and the cash book of the sale are balanced.
+// "结算完毕。"; the books it wrote and the cash book of the sale are balanced. A purchase with a
+// return is settled in one posting by 结清.
 
 #include "tests/e2e/posting_scenario.h"
 #include "tests/support/fresh_session.h"
@@ -162,11 +163,12 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     EXPECT_FALSE(testsupport::session().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
-    // What the firm owes stands negative: -160 is no amount below the due of -174, so nothing is
-    // asked before the payment is spread.
+    // What the firm owes stands negative: -160 falls short of the -174 due, and the user is asked,
+    // as for a customer's due, before the payment is spread.
+    app->answerNextMessage(platform::vbOK);
     QTest::mouseClick(window->button(0), Qt::LeftButton);
     shoot(window, u("settled"));
-    EXPECT_EQ(app->messages(), QStringList{u("结算完毕。")});
+    EXPECT_EQ(app->messages(), (QStringList{biz::accounts::shortfallQuestion(), u("结算完毕。")}));
     EXPECT_EQ(list->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
     EXPECT_EQ(list->topLevelItem(1)->foreground(1).color(), QColor(Qt::black));
     EXPECT_EQ(app->query(u("Select T118, T119, T121, VisibleS From Jie2Suan4_Menu Where T47 = 'JHD00000001' Order By T118")),
@@ -184,4 +186,90 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     QTest::mouseClick(window->button(2), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// A supplier's purchase and the return of part of it, both posted through their windows, are
+// settled in one posting: the dialog lists the voucher's two lines and the return, 结清 offers what
+// the three leave open together, and "结算" settles every one of them, the return too. Each is
+// booked in the book of its kind with its own amount, and the journal marks them settled.
+TEST_F(Settlement, ASuppliersPurchaseWithAReturnIsSettledInOnePosting) {
+    app->writeBehindTheProgram(u("Insert Into Zhang4Ben3 ([Index],Name) Values('1002','银行存款')"));
+    app->pressFunction(u("购进"));
+    ASSERT_NO_FATAL_FAILURE(enterAndSubmit(
+        {{{u("货位"), u("一号库")}, {u("商品编号"), u("G001")}, {u("税率"), u("0.17")}, {u("进价"), u("4")}, {u("购进数量"), u("20")}},
+         {{u("货位"), u("二号库")}, {u("商品编号"), u("G002")}, {u("税率"), u("0.17")}, {u("进价"), u("1")}, {u("购进数量"), u("24")}}},
+        {{u("税票"), u("增值税")}, {u("交易商编号"), u("K01")}}));
+    confirm(u("purchase posted"));
+    leave(u("购进制单"));
+
+    // 10 of the 24 G002 go back to the supplier: the voucher's second line, chosen in the line
+    // grid and edited.
+    app->pressFunction(u("购进退出"));
+    app->typeIntoBar(u("购进单据编号"), u("JHD00000001"));
+    ASSERT_EQ(app->lineGridRows().size(), 2);
+    app->clickLineGridRow(1);
+    app->chooseBarMode(u("编辑"));
+    ASSERT_EQ(app->barValue(u("商品编号")), u("G002"));
+    app->typeIntoBar(u("退出数量"), u("10"));
+    app->pressBarButton(u("加入"));
+    ASSERT_NO_FATAL_FAILURE(submit({}));
+    const QString returned = currentNumber();
+    confirm(u("return posted"));
+    leave(u("购进退出"));
+
+    app->pressFunction(u("结算"));
+    app->pressBarButton(u("查询"));
+    app->openBarTab(u("结算操作"));
+    ASSERT_TRUE(app->settlementDialogShown());
+    const QStringList columns = app->settlementColumns();
+    const int number = int(columns.indexOf(caption("T47")));
+    const int due = int(columns.indexOf(caption("T118")));
+    const int settled = int(columns.indexOf(caption("T119")));
+    const int mark = int(columns.indexOf(caption("T121")));
+    ASSERT_TRUE(number >= 0 && due >= 0 && settled >= 0 && mark >= 0) << columns.join('|').toStdString();
+    // By amount: the voucher's lines (what the firm owes stands negative), then the return.
+    const QList<QStringList> listed = app->settlementRows();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ((QStringList{listed[0][number], listed[1][number], listed[2][number]}),
+              (QStringList{u("JHD00000001"), u("JHD00000001"), returned}));
+    EXPECT_EQ((QStringList{listed[0][due], listed[1][due], listed[2][due]}), (QStringList{u("-93.6"), u("-28.08"), u("11.7")}));
+    for (int row = 0; row < 3; ++row) app->toggleSettlementRow(row);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(app->settlementRowState(row), u("ticked"));
+    app->pressSettlementButton(u("结清"));
+    EXPECT_EQ(app->settlementBox(caption("T118")), u("-109.98"));
+    EXPECT_EQ(app->settlementBox(caption("T120")), u("-109.98"));
+    app->typeIntoSettlementBox(caption("T124"), u("货款"));
+    app->clickSettlementBox(u("结算方式编号"));
+    app->doubleClickTreeNode(u("1002: 银行存款"));
+    EXPECT_EQ(app->settlementBox(u("结算方式名称")), u("银行存款"));
+    app->screenshot(u("settled in full offered"));
+    app->forgetMessages();
+    app->pressSettlementButton(u("结算"));
+    app->screenshot(u("settled"));
+
+    // One posting: nothing asked, nothing left over, every row settled and shown so.
+    EXPECT_EQ(app->messages(), QStringList{u("结算完毕。")});
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(app->settlementRowState(row), u("red")) << row;
+        EXPECT_EQ(app->settlementRows()[row][mark], u("是")) << row;
+        EXPECT_EQ(app->settlementRows()[row][settled], listed[row][due]) << row;
+    }
+    EXPECT_EQ(app->settlementBox(caption("T118")), u("0"));
+    EXPECT_EQ(app->query(u("Select T47, T118, T119, T121, VisibleS From Jie2Suan4_Menu Where T118 <> 0 Order By T118")),
+              (QList<QStringList>{{u("JHD00000001"), u("-93.6"), u("-93.6"), u("是"), u("1")},
+                                  {u("JHD00000001"), u("-28.08"), u("-28.08"), u("是"), u("1")},
+                                  {returned, u("11.7"), u("11.7"), u("是"), u("1")}}));
+    EXPECT_EQ(app->query(u("Select T117, T120, T121, T124, T126, T127 From Jie2Suan4_All Order By NoS")),
+              (QList<QStringList>{{u("JSD00000001"), u("-93.6"), u("是"), u("货款"), u("1002"), u("银行存款")},
+                                  {u("JSD00000001"), u("-28.08"), u("是"), u("货款"), u("1002"), u("银行存款")},
+                                  {u("JSD00000001"), u("11.7"), u("是"), u("货款"), u("1002"), u("银行存款")}}));
+    // The voucher's book takes what was paid on its lines, on the credit side where a purchase
+    // stands; the return's book what the return took off, on its debit side. Each balanced.
+    EXPECT_EQ(app->query(u("Select T144, T146, T147, T149, T150, T155, T156 From Zhang4Bu2_All Where T148 = '购进制单' Order By T144")),
+              (QList<QStringList>{{u("1"), u("0"), u("-93.6"), u("93.6"), u("银行存款"), u("1002"), u("JHD00000001")},
+                                  {u("2"), u("0"), u("-28.08"), u("121.68"), u("银行存款"), u("1002"), u("JHD00000001")}}));
+    EXPECT_EQ(app->query(u("Select T144, T146, T147, T149, T156 From Zhang4Bu2_All Where T148 = '购进退出' Order By T144")),
+              (QList<QStringList>{{u("1"), u("11.7"), u("0"), u("11.7"), returned}}));
+    app->pressSettlementButton(u("退出"));
+    EXPECT_FALSE(app->settlementDialogShown());
 }
