@@ -46,6 +46,9 @@ QString jetErrorDescription(int number) {
         return QStringLiteral("The Microsoft Jet database engine cannot find the input table or query '|'. "
                               "Make sure it exists and that its name is spelled correctly.");
     case 3085: return QStringLiteral("Undefined function '|' in expression.");
+    case 3122:
+        return QStringLiteral("You tried to execute a query that does not include the specified expression '|' as "
+                              "part of an aggregate function.");
     case 3125:
         return QStringLiteral("'|' isn't a valid name. Make sure that it doesn't include invalid characters or "
                               "punctuation and that it isn't too long.");
@@ -55,12 +58,14 @@ QString jetErrorDescription(int number) {
     case 3129: return QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
     case 3131: return QStringLiteral("Syntax error in FROM clause.");
     case 3134: return QStringLiteral("Syntax error in INSERT INTO statement.");
+    case 3143: return QStringLiteral("Syntax error in TRANSFORM statement.");
     case 3144: return QStringLiteral("Syntax error in UPDATE statement.");
     case 3146: return QStringLiteral("ODBC--call failed.");
     case 3159: return QStringLiteral("Not a valid bookmark.");
     case 3163: return QStringLiteral("The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.");
     case 3164: return QStringLiteral("Field can't be updated.");
     case 3167: return QStringLiteral("Record is deleted.");
+    case 3190: return QStringLiteral("Too many fields defined.");
     case 3191: return QStringLiteral("Can't define field more than once.");
     case 3197: return QStringLiteral("The database engine stopped the process because you and another user are attempting to change the same data at the same time.");
     case 3204: return QStringLiteral("Database already exists.");

@@ -56,7 +56,7 @@ public:
 
 // ---------------------------------------------------------------- SQL translation
 enum class StatementKind { Select, Insert, Update, Delete, AlterAdd, AlterDrop, DropTable, CreateTable,
-                           CreateIndex, DropIndex, Other };
+                           CreateIndex, DropIndex, MakeTable, Crosstab, Other };
 
 // One column of a translated SELECT, when it can be traced to a base column.
 struct OutColumn {
@@ -68,6 +68,26 @@ struct OutColumn {
 };
 
 class Stmt;
+
+// What a crosstab (Transform <aggregate> Select <row headings> ... Pivot <expr> [In (...)])
+// leaves to be done once its column headings are known: the headings are data, read when the
+// query opens (or given by its In list), and each becomes a column of its own.
+struct Crosstab {
+    QString headingsSql;             // the pivot's distinct values, sorted; empty with an In list
+    std::vector<Variant> fixedHeadings;
+    int pivotType = 0;               // DAO type of the pivot when it is a column, else 0
+    QString pivotSql;
+    QString head;                    // "SELECT [DISTINCT] <row headings>"
+    QString tail;                    // "FROM ..." to the end
+    // The Transform expression cut at its aggregates: the text before the first, the first, the
+    // text up to the next, ..., the text after the last. In a heading's column each aggregate
+    // reads only the rows of that heading.
+    QStringList valueParts;
+    std::vector<bool> countParts;    // per aggregate: a Count
+    OutColumn valueColumn;           // what is known of each heading's column
+    std::vector<OutColumn> columns;  // the row headings
+    bool columnsKnown = false;
+};
 
 // Where the database's pool keeps the idle statements of one text, valid while the pool is of
 // that generation: a statement run again and again is found without its text being looked up.
@@ -89,6 +109,9 @@ struct Translation {
     QString orderSql;             // translated ORDER BY text (without the keywords)
     std::vector<OutColumn> columns;  // per output column when known (star expanded)
     bool columnsKnown = false;
+    // A crosstab's parts (the kind Crosstab). A make-table query (MakeTable) is the SELECT of
+    // its rows in `sql` and `columns`, the table it makes in `target`.
+    std::shared_ptr<const Crosstab> crosstab;
     // DDL parsed parts
     std::vector<FieldDef> ddlFields;
     QString ddlColumn;
@@ -114,6 +137,11 @@ QString translateValidationRule(const QString& rule, const QString& column, Sche
 Variant evaluateDefault(const QString& expr, int daoType, bool* isConstant, QString* sqlExpr,
                         SchemaLookup& schema);
 QString quoteIdent(const QString& name);
+// The SELECT of a crosstab's rows for its column headings, in their order: a translation of its
+// own, the headings bound as the values after the statement's own.
+std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings);
+// The column a crosstab's heading gives: the value as text, Null as "<>".
+QString headingName(const Variant& heading);
 
 // ---------------------------------------------------------------- SQLite helpers
 void registerFunctions(sqlite3* db);
@@ -342,6 +370,15 @@ bool passesIntegrityCheck(sqlite3* db);
 // Removes a -wal and -shm beside `path` that no connection holds (an earlier file's, left
 // behind); false when a connection holds them.
 bool removeStaleCompanions(const QString& path);
+
+// The queries that read data before their statement is whole (query_kinds.cpp).
+// A crosstab's rows: its headings read (or its In list taken), their values added to
+// `parameters` after the caller's; the translation of the rows' SELECT.
+std::shared_ptr<const Translation> openCrosstab(DatabaseImpl& d, const Translation& crosstab, QList<Variant>* parameters,
+                                                const QString& statement);
+// Runs a make-table query: the table made with the selected columns' types, its rows inserted,
+// all or nothing. 3010 when the table exists.
+void makeTable(DatabaseImpl& d, const Translation& tr, const QList<Variant>& parameters, const QString& statement);
 
 // `damaged`: for repair, the pages that are there are read even when the file is cut short.
 std::unique_ptr<DatabaseImpl> openImpl(const QString& path, bool exclusive, bool readOnly, const QString& connect,

@@ -732,7 +732,9 @@ bool runAction(DatabaseImpl& d, const QString& sql, int options, const QList<Var
     const Translation& tr = d.translateCached(sql, failOnError);
     if (parameters.size() != tr.parameters) raiseDao(3061, sql);
     switch (tr.kind) {
-    case StatementKind::Select: raiseWith(3065, {}, sql);
+    case StatementKind::Select:
+    case StatementKind::Crosstab: raiseWith(3065, {}, sql);
+    case StatementKind::MakeTable: makeTable(d, tr, parameters, sql); return true;
     case StatementKind::AlterAdd: {
         if (d.readOnly) raiseDao(3027);
         const TableInfo* t = d.requireTable(tr.target);

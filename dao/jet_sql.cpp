@@ -1,8 +1,9 @@
 // Jet SQL to SQLite. The statements the system writes are plain; what differs from SQLite is
 // handled here: reserved words used as column names (Index), #m-d-yyyy# literals, True/False,
 // "Insert Into X Select K.*" matched by name, "Select *" in field order, qualified names in
-// "Update ... Set T.col", long Or chains, DISTINCT and GROUP BY returning sorted rows, and the
-// conversion of values written into typed columns.
+// "Update ... Set T.col", long Or chains, DISTINCT and GROUP BY returning sorted rows, the
+// conversion of values written into typed columns, and the make-table (Select ... Into) and
+// crosstab (Transform ... Pivot) queries, which SQLite does not have.
 #include "dao/dao_internal.h"
 
 #include "runtime/datetime.h"
@@ -161,6 +162,10 @@ const QSet<QString>& keywords() {
 }
 
 bool isKeyword(const Tok& t) { return t.k == Tok::Word && keywords().contains(t.t.toUpper()); }
+
+bool isAggregate(const Tok& t) {
+    return t.is("SUM") || t.is("COUNT") || t.is("AVG") || t.is("MIN") || t.is("MAX") || t.is("FIRST") || t.is("LAST");
+}
 
 }  // namespace
 
@@ -570,10 +575,7 @@ struct Translator {
     void expressionType(size_t ia, size_t exprEnd, const Clauses& c, OutColumn* oc, bool* aggregate) {
         if (exprEnd < ia + 3 || t[ia].k != Tok::Word || t[ia + 1].k != Tok::LP) return;
         const QString fn = t[ia].t.toLower();
-        if (fn == QLatin1String("sum") || fn == QLatin1String("count") || fn == QLatin1String("avg") ||
-            fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("first") ||
-            fn == QLatin1String("last"))
-            *aggregate = true;
+        if (isAggregate(t[ia])) *aggregate = true;
         const size_t close = matchParen(t, ia + 1);
         if (close + 1 != exprEnd) return;
         OutColumn inner;
@@ -732,6 +734,136 @@ struct Translator {
         for (const auto& s : p.items) items << s;
         return p.head + QLatin1Char(' ') + items.join(QStringLiteral(", ")) +
                (p.tail.isEmpty() ? QString() : QLatin1Char(' ') + p.tail);
+    }
+
+    // ------------------------------------------------------------ SELECT ... INTO
+    // A make-table query: the table named after INTO is made from the rows the rest selects (the
+    // database does that when it runs, see makeTable). Only a table of this file is made: a
+    // target in another file ("Into T In 'other.mdb'") is refused. False when there is no INTO.
+    bool makeTable(const QString& sql) {
+        size_t into = t.size();
+        int depth = 0;
+        for (size_t i = 1; i < t.size() && !(depth == 0 && t[i].is("FROM")); ++i) {
+            if (t[i].k == Tok::LP) ++depth;
+            else if (t[i].k == Tok::RP) --depth;
+            else if (depth == 0 && t[i].is("INTO")) {
+                into = i;
+                break;
+            }
+        }
+        if (into == t.size()) return false;
+        const size_t end = into + 2;
+        if (end > t.size() || !t[into + 1].name() || isKeyword(t[into + 1]) || (end < t.size() && !t[end].is("FROM")))
+            syntaxError(3075, sql);
+        out.kind = StatementKind::MakeTable;
+        out.target = t[into + 1].t;
+        t.erase(t.begin() + long(into), t.begin() + long(end));
+        out.sql = joinSelect(select(0, t.size(), true));
+        return true;
+    }
+
+    // ------------------------------------------------------------ TRANSFORM ... PIVOT
+    // A value of a Pivot's In list, as its literal gives it.
+    Variant headingLiteral(size_t a, size_t b, const QString& sql) const {
+        if (b == a + 1) {
+            switch (t[a].k) {
+            case Tok::Str: return Variant(t[a].t);
+            case Tok::Num: return Variant(t[a].t.toDouble());
+            case Tok::Date: return Variant::date(t[a].t.toDouble());
+            default:
+                if (t[a].is("NULL")) return Variant::null();
+                if (t[a].is("TRUE") || t[a].is("FALSE")) return Variant(t[a].is("TRUE"));
+            }
+        } else if (b == a + 2 && t[a].op("-") && t[a + 1].k == Tok::Num) {
+            return Variant(-t[a + 1].t.toDouble());
+        }
+        syntaxError(3143, sql);
+    }
+
+    // Transform <aggregate> Select <row headings> From ... [Where ...] [Group By ...] [Having ...]
+    // [Order By ...] Pivot <expr> [In (v1, v2, ...)]. What can be made before the headings are
+    // known goes into a Crosstab; crosstabSelect finishes the statement once they are.
+    void crosstab(const QString& sql) {
+        const size_t n = t.size();
+        const size_t sel = findWord(t, 1, n, {"SELECT"});
+        const size_t pivot = findWord(t, sel, n, {"PIVOT"});
+        if (sel <= 1 || sel >= n || pivot + 1 >= n) syntaxError(3143, sql);
+        auto x = std::make_shared<Crosstab>();
+        // The Transform expression may carry a name; its columns are named by their headings.
+        size_t valueEnd = sel;
+        if (valueEnd >= 4 && t[valueEnd - 2].is("AS") && t[valueEnd - 1].name()) valueEnd -= 2;
+        const size_t pivotEnd = findWord(t, pivot + 1, n, {"IN"});
+        if (pivotEnd == pivot + 1) syntaxError(3143, sql);
+        if (pivotEnd < n) {
+            if (pivotEnd + 2 >= n || t[pivotEnd + 1].k != Tok::LP || matchParen(t, pivotEnd + 1) != n - 1)
+                syntaxError(3143, sql);
+            for (auto [a, b] : splitCommas(t, pivotEnd + 2, n - 1)) x->fixedHeadings.push_back(headingLiteral(a, b, sql));
+            if (x->fixedHeadings.empty()) syntaxError(3143, sql);
+        }
+
+        const SelectParts p = select(sel, pivot, false);
+        size_t i = sel + 1;
+        if (t[i].is("DISTINCT") || t[i].is("DISTINCTROW") || t[i].is("ALL")) ++i;
+        const Clauses c = clauses(i, pivot);
+        if (c.from >= pivot) syntaxError(3143, sql);
+
+        // A pivot that is a column has its type: its headings read as that type, and the values
+        // of an In list are taken as that type, as they would be written into the column.
+        OutColumn pc;
+        if (pivotEnd == pivot + 2 && t[pivot + 1].name() && !isKeyword(t[pivot + 1])) {
+            if (c.column(QString(), t[pivot + 1].t, &pc)) x->pivotType = pc.type;
+            t[pivot + 1].k = Tok::Ident;
+        } else if (pivotEnd == pivot + 4 && t[pivot + 1].name() && t[pivot + 2].k == Tok::Dot && t[pivot + 3].name()) {
+            if (c.column(t[pivot + 1].t, t[pivot + 3].t, &pc)) x->pivotType = pc.type;
+            t[pivot + 1].k = Tok::Ident;
+            t[pivot + 3].k = Tok::Ident;
+        }
+        x->pivotSql = QLatin1Char('(') + render(t, pivot + 1, pivotEnd) + QLatin1Char(')');
+        if (x->pivotType)
+            for (Variant& v : x->fixedHeadings) {
+                FieldDef f;
+                f.Type = x->pivotType;
+                try {
+                    v = convertForField(v, f);
+                } catch (const std::exception&) {
+                    // A value the column cannot hold: its column stays empty.
+                }
+            }
+        if (x->fixedHeadings.empty()) {
+            // Headings come from the rows the Where clause keeps, each once under the engine's
+            // text comparison, in its order; Null sorts first.
+            const size_t fromEnd = std::min({c.group, c.having, c.order, c.unionAt});
+            x->headingsSql = QStringLiteral("SELECT DISTINCT %1 COLLATE JETTEXT FROM %2 ORDER BY 1")
+                                 .arg(x->pivotSql, render(t, c.from + 1, fromEnd));
+        }
+
+        size_t from = 1;
+        for (size_t k = 1; k + 1 < valueEnd; ++k) {
+            if (!isAggregate(t[k]) || t[k + 1].k != Tok::LP) continue;
+            const size_t close = matchParen(t, k + 1);
+            if (close >= valueEnd) syntaxError(3143, sql);
+            x->valueParts << render(t, from, k) << render(t, k, close + 1);
+            x->countParts.push_back(t[k].is("COUNT"));
+            from = close + 1;
+            k = close;
+        }
+        if (x->countParts.empty()) {
+            QString d = jetErrorDescription(3122);
+            d.replace(QLatin1Char('|'), render(t, 1, valueEnd));
+            throw DaoError(3122, d, sql);
+        }
+        x->valueParts << render(t, from, valueEnd);
+        bool aggregate = false;
+        expressionType(1, valueEnd, c, &x->valueColumn, &aggregate);
+
+        QStringList items;
+        for (const auto& item : p.items) items << item;
+        x->head = p.head + QLatin1Char(' ') + items.join(QStringLiteral(", "));
+        x->tail = p.tail;
+        x->columns = p.cols;
+        x->columnsKnown = p.ok;
+        out.kind = StatementKind::Crosstab;
+        out.crosstab = x;
     }
 
     // ------------------------------------------------------------ INSERT
@@ -1032,16 +1164,11 @@ struct Translator {
         if (t.empty()) syntaxError(3129, sql);
         rewriteOrChains(t);
         if (t[0].is("SELECT")) {
-            // A make-table query (Select ... Into T From ...) is not made here: refused as the
-            // error in the statement it is, whether opened or executed.
-            int depth = 0;
-            for (size_t i = 1; i < t.size() && !(depth == 0 && t[i].is("FROM")); ++i) {
-                if (t[i].k == Tok::LP) ++depth;
-                else if (t[i].k == Tok::RP) --depth;
-                else if (depth == 0 && t[i].is("INTO")) syntaxError(3075, sql);
-            }
+            if (makeTable(sql)) return out;
             out.kind = StatementKind::Select;
             out.sql = joinSelect(select(0, t.size(), true));
+        } else if (t[0].is("TRANSFORM")) {
+            crosstab(sql);
         } else if (t[0].is("INSERT")) {
             out.kind = StatementKind::Insert;
             out.sql = insert();
@@ -1066,6 +1193,53 @@ struct Translator {
 };
 
 }  // namespace
+
+QString headingName(const Variant& heading) {
+    return heading.isNull() ? QStringLiteral("<>") : heading.toString();
+}
+
+std::shared_ptr<const Translation> crosstabSelect(const Translation& crosstab, const QList<Variant>& headings) {
+    const Crosstab& x = *crosstab.crosstab;
+    // The engine's limit of fields in a set.
+    if (x.columns.size() + size_t(headings.size()) > 255) raiseDao(3190);
+    auto out = std::make_shared<Translation>();
+    out->kind = StatementKind::Select;
+    out->parameters = crosstab.parameters + int(headings.size());
+    out->columns = x.columns;
+    out->columnsKnown = x.columnsKnown;
+    QString sql = x.head;
+    for (qsizetype k = 0; k < headings.size(); ++k) {
+        const Variant& heading = headings[k];
+        const QString value = QLatin1Char('?') + QString::number(crosstab.parameters + k + 1);
+        QString rows;
+        if (heading.isNull()) rows = x.pivotSql + QStringLiteral(" IS NULL");
+        // A text heading of a pivot whose type is not known (an expression) meets the pivot's
+        // values as texts: Pivot Year(T49) In ('2024').
+        else if (heading.isString() && !x.pivotType)
+            rows = QStringLiteral("CAST(jet_text(%1) AS TEXT) = %2 COLLATE JETTEXT").arg(x.pivotSql, value);
+        else rows = QStringLiteral("%1 = %2 COLLATE JETTEXT").arg(x.pivotSql, value);
+        const QString filter = QStringLiteral(" FILTER (WHERE %1)").arg(rows);
+        QString cell;
+        for (qsizetype part = 0; part < x.valueParts.size(); ++part) {
+            if (part % 2 == 0) {
+                cell += x.valueParts[part];
+                continue;
+            }
+            // A row heading without rows of this column has no value there, counted or not.
+            const QString aggregate = x.valueParts[part] + filter;
+            cell += x.countParts[size_t(part / 2)]
+                        ? QStringLiteral("CASE WHEN count(*)%1 > 0 THEN %2 END").arg(filter, aggregate)
+                        : aggregate;
+        }
+        OutColumn column = x.valueColumn;
+        column.name = headingName(heading);
+        sql += QStringLiteral(", ") + cell + QStringLiteral(" AS ") + quoteIdent(column.name);
+        out->columns.push_back(column);
+    }
+    if (!x.tail.isEmpty()) sql += QLatin1Char(' ') + x.tail;
+    out->sql = sql;
+    return out;
+}
 
 Translation translate(const QString& jetSql, SchemaLookup& schema, const TranslateOptions& opt) {
     Translator tr(schema, opt);

@@ -1045,12 +1045,16 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
             tableName = tableName.mid(1, tableName.size() - 2);
     }
     if (!tableName.isEmpty()) d.requireTable(tableName);
-    const std::shared_ptr<const Translation> shared =
+    std::shared_ptr<const Translation> shared =
         d.translation(tableName.isEmpty() ? source : QStringLiteral("Select * From [%1]").arg(tableName), true);
+    if (shared->kind == StatementKind::Crosstab) {
+        if (parameters.size() != shared->parameters) raiseDao(3061, source);
+        shared = openCrosstab(d, *shared, &rs->parameters, source);
+    }
     const Translation& tr = *shared;
     rs->translated = shared;
     if (tr.kind != StatementKind::Select) raiseDao(3219);
-    if (parameters.size() != tr.parameters) raiseDao(3061, source);
+    if (rs->parameters.size() != tr.parameters) raiseDao(3061, source);
     const bool wantsKeyset = rs->type != dbOpenSnapshot && rs->type != dbOpenForwardOnly && tr.singleTable;
     if (wantsKeyset) {
         rs->info = d.tableShared(tr.fromTable);

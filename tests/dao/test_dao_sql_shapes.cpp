@@ -224,24 +224,212 @@ TEST_F(QueryShapes, ActionQueriesFillTheWorkTable) {
     EXPECT_EQ(rowsOf(QStringLiteral("Select Count(*) From CX00000001 Where T5 = 'G8'")), QStringList{"0"});
 }
 
-TEST_F(QueryShapes, CrossTabsAndMakeTableQueriesAreRefused) {
-    // Opened or executed, each is refused with the same error before anything runs.
+// A query's field names as a first line, then its rows, as rowsOf gives them.
+QStringList namesAndRows(Recordset& rs) {
+    QStringList out{rs.FieldNames().join(QLatin1Char('|'))};
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const runtime::Variant v = rs.Fields(i).Value();
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString fieldsOf(const TableDef& def) {
+    QStringList fields;
+    for (const FieldDef& f : def.Fields()) fields << QStringLiteral("%1 %2(%3)").arg(f.Name, dataTypeName(f.Type)).arg(f.Size);
+    return fields.join(QStringLiteral(", "));
+}
+
+TEST_F(QueryShapes, MakeTableQueriesMakeATableOfTheSelectedRows) {
+    const struct {
+        const char* sql;
+        const char* table;
+        long made;
+        QString fields;  // as the table definitions give them
+        QStringList rows;
+    } cases[] = {
+        // base columns keep their field's type and size; the Where clause picks the rows
+        {"Select T47, T5, T51 Into CX00000002 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T5 = 'g1'", "CX00000002", 3,
+         "T47 dbText(50), T5 dbText(50), T51 dbDouble(8)", {"L1|G1|2", "L2|g1|3", "L4|G1|1"}},
+        // aliases name the fields; an expression takes the type of its values, a count is a Long
+        {"Select T47 As Voucher, Sum(T51) As Qty, Sum(T14) / Sum(T51) As Price, Count(*) As Lines, "
+         "T47 & '/' & Count(*), Max(T5) Into [CX 3] From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47",
+         "CX 3", 5,
+         "Voucher dbText(50), Qty dbDouble(8), Price dbDouble(8), Lines dbLong(4), Expr1000 dbText(255), "
+         "Expr1001 dbText(50)",
+         {"L1|3|8.33333333333333|2|L1/2|G2", "L2|3|10|1|L2/1|g1", "L3|4|5|1|L3/1|G2", "L4|1|10|1|L4/1|G1",
+          "L9|5|10|1|L9/1|G3"}},
+        // a join with a date, whole numbers alone make a Long, and Distinct rows in their order
+        {"Select Distinct Gui4Tai2Ling2Shou4Dan1Ju4.T47, T49, Year(T49) As Y, Shang1Pin3.T10 Into CX00000004 From "
+         "Gui4Tai2Ling2Shou4Dan1Ju4, Gui4Tai2Ling2Shou4Dan1Ju4_All, Shang1Pin3 Where Gui4Tai2Ling2Shou4Dan1Ju4.T47 = "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 And Gui4Tai2Ling2Shou4Dan1Ju4_All.T5 = Shang1Pin3.T5 And T49 >= #5-15-2024#",
+         "CX00000004", 4, "T47 dbText(50), T49 dbDate(8), Y dbLong(4), T10 dbText(50)",
+         {"L1|2024-5-15 9:00:00|2024|梨", "L1|2024-5-15 9:00:00|2024|苹果", "L2|2024-5-15 10:00:00|2024|苹果",
+          "L3|2024-5-16|2024|梨"}},
+        // no rows: the table is made all the same
+        {"Select T5, T10 Into Empty From Shang1Pin3 Where T5 = 'none'", "Empty", 0, "T5 dbText(50), T10 dbText(50)", {}},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        try {
+            db->Execute(QString::fromUtf8(c.sql));
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.sql << " raised " << e.number() << " " << e.description().toStdString();
+            continue;
+        }
+        EXPECT_EQ(db->RecordsAffected(), c.made) << c.sql;
+        ASSERT_TRUE(db->TableDefs().Exists(table)) << c.sql;
+        EXPECT_EQ(fieldsOf(db->TableDefs().Item(table)), c.fields) << c.sql;
+        EXPECT_EQ(rowsOf(QStringLiteral("Select * From ") + SqlName(table)), c.rows) << c.sql;
+    }
+    // The made table is a table like any other: written to through a recordset, its sizes kept.
+    auto rs = db->OpenRecordset(QStringLiteral("CX00000002"));
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("T5"), QStringLiteral("G9"));
+    rs->Update();
+    rs->AddNew();
+    EXPECT_EQ(errorOf([&] { rs->SetValue(QStringLiteral("T5"), QString(51, QLatin1Char('x'))); }), 3163);
+}
+
+TEST_F(QueryShapes, MakeTableQueriesMakeNothingWhenTheyFail) {
+    db->Execute(QStringLiteral("Insert Into CX00000001 (T5) Values ('kept')"));
+    const struct {
+        const char* sql;
+        int error;
+    } cases[] = {
+        // the table exists: the engine's number for it, and the table is left as it was
+        {"Select T5, T10 Into CX00000001 From Shang1Pin3", 3010},
+        {"Select T5 Into cx00000001 From Shang1Pin3", 3010},
+        {"Select T5 Into CX00000009 From Nowhere", 3078},
+        // two fields of one name
+        {"Select T5, T5 Into CX00000009 From Shang1Pin3", 3191},
+        // a row fails once the table is made: the table goes too
+        {"Select T5 Into CX00000009 From Shang1Pin3 Where CLng(T10) > 0", 13},
+        // a table in another file is not made here
+        {"Select T5 Into CX00000009 In 'other.mdb' From Shang1Pin3", 3075},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { db->Execute(QString::fromUtf8(c.sql)); }), c.error) << c.sql;
+    // An action query gives no rows to open.
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Select T5 Into CX00000009 From Shang1Pin3"), dbOpenSnapshot); }),
+              3219);
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("CX00000009")));
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T5 From CX00000001")), QStringList{"kept"});
+
+    // The table and its rows go together: undone with the caller's transaction, and made again after.
+    const QString make = QStringLiteral("Select T5 Into CX00000009 From Shang1Pin3 Where T5 <> ?");
+    {
+        Transaction t(*db);
+        db->Execute(make, 0, {QStringLiteral("G4")});
+        EXPECT_EQ(db->RecordsAffected(), 3);
+    }
+    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("CX00000009")));
+    db->Execute(make, 0, {QStringLiteral("G4")});
+    EXPECT_EQ(rowsOf(QStringLiteral("Select T5 From CX00000009")), (QStringList{"G1", "G2", "G3"}));
+}
+
+TEST_F(QueryShapes, CrosstabsHaveAColumnPerPivotValue) {
+    // A line without goods code, for the column of Null.
+    db->Execute(QStringLiteral("Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L2', Null, 1, 1)"));
+    const struct {
+        const char* sql;
+        QStringList rows;  // the field names, then the rows
+    } cases[] = {
+        // headings sorted; "G1" and "g1" are one column, Null is "<>" and comes first; an empty
+        // cell is Null, counted or summed
+        {"Transform Sum(T51) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47 Pivot T5",
+         {"T47|<>|G1|G2|G3", "L1|<null>|2|1|<null>", "L2|1|3|<null>|<null>", "L3|<null>|<null>|4|<null>",
+          "L4|<null>|1|<null>|<null>", "L9|<null>|<null>|<null>|5"}},
+        {"TRANSFORM Count(*) AS N SELECT T47, Count(*) AS Lines FROM Gui4Tai2Ling2Shou4Dan1Ju4_All WHERE T47 < 'L3' "
+         "GROUP BY T47 PIVOT T5;",
+         {"T47|Lines|<>|G1|G2", "L1|2|<null>|1|1", "L2|2|1|1|<null>"}},
+        // an In list: its columns in its order, even without rows, and no others
+        {"Transform Sum(T14) Select T47, Sum(T14) As Total From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 <> 'L9' "
+         "Group By T47 Pivot T5 In ('g2', 'G1', 'G4')",
+         {"T47|Total|g2|G1|G4", "L1|25|5|20|<null>", "L2|31|<null>|30|<null>", "L3|20|20|<null>|<null>",
+          "L4|10|<null>|10|<null>"}},
+        // numbers sort as numbers; an expression's text heading meets its values as text
+        {"Transform Sum(T14) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47 Pivot T51 * 5",
+         {"T47|5|10|15|20|25", "L1|5|20|<null>|<null>|<null>", "L2|1|<null>|30|<null>|<null>",
+          "L3|<null>|<null>|<null>|20|<null>", "L4|10|<null>|<null>|<null>|<null>", "L9|<null>|<null>|<null>|<null>|50"}},
+        {"Transform Sum(T14) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 = 'L1' Group By T47 "
+         "Pivot T51 * 5 In (10, '5', 'x')",
+         {"T47|10|5|x", "L1|20|5|<null>"}},
+        // dates as the runtime writes them, in time order; Where, Having and Order By as in a select
+        {"Transform Sum(Gui4Tai2Ling2Shou4Dan1Ju4_All.T51) Select UCase(Gui4Tai2Ling2Shou4Dan1Ju4_All.T5) As Code From "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All, Gui4Tai2Ling2Shou4Dan1Ju4 Where Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 = "
+         "Gui4Tai2Ling2Shou4Dan1Ju4.T47 And T49 >= #5-15-2024# Group By UCase(Gui4Tai2Ling2Shou4Dan1Ju4_All.T5) "
+         "Having Sum(Gui4Tai2Ling2Shou4Dan1Ju4_All.T51) > 1 Order By UCase(Gui4Tai2Ling2Shou4Dan1Ju4_All.T5) Desc "
+         "Pivot Gui4Tai2Ling2Shou4Dan1Ju4.T49",
+         {"Code|2024-5-15 9:00:00|2024-5-15 10:00:00|2024-5-16", "G2|1|<null>|4", "G1|2|3|<null>"}},
+        {"Transform First(T5) Select Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 From Gui4Tai2Ling2Shou4Dan1Ju4, "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All Where "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 = Gui4Tai2Ling2Shou4Dan1Ju4.T47 And T5 = 'G2' Group By "
+         "Gui4Tai2Ling2Shou4Dan1Ju4_All.T47 Pivot Gui4Tai2Ling2Shou4Dan1Ju4.T49 In (#5-16-2024#, #1-10-2024#)",
+         {"T47|2024-5-16|2024-1-10", "L1|<null>|<null>", "L3|G2|<null>"}},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        QStringList got;
+        try {
+            auto rs = db->OpenRecordset(sql);
+            got = namesAndRows(*rs);
+            // Read-only, as every grouped set.
+            EXPECT_FALSE(rs->Updatable()) << c.sql;
+            rs->MoveFirst();
+            EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3027) << c.sql;
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << c.sql << " raised " << e.number() << " " << e.description().toStdString();
+            continue;
+        }
+        // "G1" or "g1" names the column of both: compared as the engine compares names.
+        EXPECT_EQ(got.value(0).compare(c.rows.value(0), Qt::CaseInsensitive), 0) << c.sql << " " << got.value(0).toStdString();
+        EXPECT_EQ(got.mid(1), c.rows.mid(1)) << c.sql;
+        // It returns rows: not an action.
+        EXPECT_EQ(errorOf([&] { db->Execute(sql); }), 3065) << c.sql;
+    }
+}
+
+TEST_F(QueryShapes, CrosstabsBindTheirValuesAndRefuseWhatJetRefuses) {
+    // A value of the statement bound, and a heading that would close its quotes stays data.
+    db->Execute(QStringLiteral("Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5, T51, T14) Values ('L5', 'a\"b'']', 1, 1)"));
+    auto rs = db->OpenRecordset(QStringLiteral("Transform Sum(T51) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where "
+                                               "T47 >= ? Group By T47 Pivot T5"),
+                                dbOpenSnapshot, 0, {QStringLiteral("L4")});
+    EXPECT_EQ(namesAndRows(*rs), (QStringList{"T47|a\"b']|G1|G3", "L4|<null>|1|<null>", "L5|1|<null>|<null>",
+                                              "L9|<null>|<null>|5"}));
+    rs->Requery();
+    EXPECT_EQ(rs->Value(QStringLiteral("G1")).toString(), QStringLiteral("1"));
     const struct {
         const char* sql;
         int error;
     } refused[] = {
-        {"Transform Sum(T51) Select T5 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T5 Pivot T47", 3129},
-        {"Select T5, T51 Into CX00000002 From Gui4Tai2Ling2Shou4Dan1Ju4_All", 3075},
-        {"Select Distinct T5 Into CX00000002 From Gui4Tai2Ling2Shou4Dan1Ju4_All Where T47 In (Select T47 From "
-         "Gui4Tai2Ling2Shou4Dan1Ju4)", 3075},
+        {"Transform T51 Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47 Pivot T5", 3122},
+        {"Transform Sum(T51) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47", 3143},
+        {"Transform Sum(T51) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47 Pivot T5 In ()", 3143},
+        {"Transform Sum(T51) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All Group By T47 Pivot T5 In (T47)", 3143},
+        {"Transform Sum(T51) Select T47 From Nowhere Group By T47 Pivot T5", 3078},
     };
-    for (const auto& r : refused) {
-        const QString text = QString::fromUtf8(r.sql);
-        EXPECT_EQ(errorOf([&] { db->OpenRecordset(text, dbOpenSnapshot); }), r.error) << r.sql;
-        EXPECT_EQ(errorOf([&] { db->Execute(text, dbFailOnError); }), r.error) << r.sql;
-        EXPECT_EQ(errorOf([&] { db->Execute(text); }), r.error) << r.sql;
-    }
-    EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("CX00000002")));
+    for (const auto& r : refused)
+        EXPECT_EQ(errorOf([&] { db->OpenRecordset(QString::fromUtf8(r.sql), dbOpenSnapshot); }), r.error) << r.sql;
+
+    // More headings than a set has fields.
+    QList<QList<Variant>> many;
+    for (int k = 0; k < 255; ++k) many.append({QStringLiteral("L6"), QStringLiteral("X%1").arg(k)});
+    db->ExecuteForRows(QStringLiteral("Insert Into Gui4Tai2Ling2Shou4Dan1Ju4_All (T47, T5) Values %1"), many);
+    EXPECT_EQ(errorOf([&] {
+                  db->OpenRecordset(QStringLiteral("Transform Count(*) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All "
+                                                   "Where T5 Like 'X*' Group By T47 Pivot T5"));
+              }),
+              3190);
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("Transform Count(*) Select T47 From Gui4Tai2Ling2Shou4Dan1Ju4_All "
+                                               "Where T5 Like 'X*' And T5 <> 'X7' Group By T47 Pivot T5"))
+                  ->FieldCount(),
+              255);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // which run as actions, parameters asked and bound, the fallback of a row-returning action, and
 // the errors reported by their description.
 
+#include "dao/adodata.h"
 #include "dao/query_defs.h"
 #include "tests/support/program_fixture.h"
 #include "tools/saved_queries.h"
@@ -64,9 +65,8 @@ TEST_F(SavedQueryTest, RunPaths) {
          QStringLiteral("select * from Goods where Price ..."), QStringLiteral("select * from Goods where Price > 1"), {}},
         {"leading blank: action first, then rows", -1, QStringLiteral(" SELECT Code FROM Goods"), {}, QueryRun::Rows,
          QStringLiteral(" SELECT Code FROM Goods..."), QStringLiteral(" SELECT Code FROM Goods"), {}},
-        // Run as an action: the engine refuses the statement itself, and no rows are shown.
-        {"make-table runs as an action", -1, QStringLiteral("SELECT * INTO Copy FROM Goods"), {}, QueryRun::Failed, {}, {},
-         {QStringLiteral("refused")}},
+        // Run as an action: the table is made, and no rows are shown.
+        {"make-table runs as an action", -1, QStringLiteral("SELECT * INTO Copy FROM Goods"), {}, QueryRun::Done, {}, {}, {}},
         {"an action", -1, QStringLiteral("UPDATE Goods SET Price = 3 WHERE Code = 'B'"), {}, QueryRun::Done, {}, {}, {}},
         {"an error by its description", -1, QStringLiteral("SELECT * FROM Nowhere"), {}, QueryRun::Failed, {}, {},
          {QStringLiteral("The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  Make sure it exists and that its name is spelled correctly.")}},
@@ -86,8 +86,73 @@ TEST_F(SavedQueryTest, RunPaths) {
         EXPECT_EQ(ui().pointer(), platform::Pointer::Default) << c.name;
     }
     EXPECT_EQ(goods(), 2);
+    EXPECT_EQ(int(dao::DBEngine::OpenDatabase(file_, false, false, QStringLiteral(";pwd=k"))
+                      ->OpenRecordset(QStringLiteral("Copy"), dao::dbOpenSnapshot)
+                      ->CountRows(-1, nullptr)),
+              2);
     editor.setStatement(QString());
     EXPECT_EQ(editor.run().kind, QueryRun::Nothing);
+}
+
+// A saved query of each kind the editor runs otherwise than a plain select: a make-table query
+// run as an action, and a crosstab, which the engine finds to return rows, shown as the result
+// window shows them.
+TEST_F(SavedQueryTest, SavedMakeTableAndCrosstabQueries) {
+    {
+        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file_, false, false, QStringLiteral(";pwd=k"));
+        db->Execute(QStringLiteral("Insert Into Goods (Code, Price) Values ('C', Null)"));
+        dao::QueryDefs defs(*db);
+        defs.Create(QStringLiteral("Dear"),
+                    QStringLiteral("SELECT Code, Price * 2 AS Twice INTO Dear FROM Goods WHERE Price >= 2"));
+        defs.Create(QStringLiteral("ByPrice"), QStringLiteral("PARAMETERS [Least] Text; TRANSFORM Count(*) SELECT Code "
+                                                              "FROM Goods WHERE Code >= [Least] GROUP BY Code PIVOT Price"));
+    }
+    SavedQueryEditor editor(file_, QStringLiteral(";pwd=k"), odbc_);
+    ASSERT_EQ(editor.names().size(), 4);
+
+    editor.select(2);
+    EXPECT_EQ(editor.run().kind, QueryRun::Done);
+    EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file_, false, false, QStringLiteral(";pwd=k"));
+    const dao::TableDef dear = db->TableDefs().Item(QStringLiteral("Dear"));
+    ASSERT_EQ(dear.Fields().size(), 2u);
+    EXPECT_EQ(dear.Fields()[0].Type, dao::dbText);
+    EXPECT_EQ(dear.Fields()[0].Size, 10);
+    EXPECT_EQ(dear.Fields()[1].Type, dao::dbDouble);
+    auto made = db->OpenRecordset(QStringLiteral("Select Code, Twice From Dear"), dao::dbOpenSnapshot);
+    EXPECT_EQ(made->Value(QStringLiteral("Code")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(made->Value(QStringLiteral("Twice")).toDouble(), 4);
+    made->MoveNext();
+    EXPECT_TRUE(made->Eof());
+    made->Close();
+    EXPECT_EQ(dao::QueryDefs(*db).Names().size(), 4);
+    // Run again, the table is there: the engine's description.
+    editor.select(2);
+    EXPECT_EQ(editor.run().kind, QueryRun::Failed);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Table 'Dear' already exists.")});
+
+    ui().clear();
+    editor.select(3);
+    ui().answerInput(QStringLiteral("B"));
+    const QueryRun r = editor.run();
+    ASSERT_EQ(r.kind, QueryRun::Rows) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.caption, QStringLiteral("ByPrice"));
+    dao::AdoData grid;
+    grid.SetConnectionString(dao::adoConnectionString(file_, QStringLiteral("k")));
+    grid.SetRecordSource(r.recordSource);
+    grid.Refresh();
+    dao::AdoTableModel* model = grid.model();
+    model->ensureFetched(10);
+    QStringList shown;
+    for (int row = -1; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << (row < 0 ? model->headerData(c, Qt::Horizontal).toString() : model->data(model->index(row, c)).toString());
+        shown << cells.join(QLatin1Char('|'));
+    }
+    // The parameter bound; the Null price is the column "<>", first; an empty cell shows nothing.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Code|<>|2"), QStringLiteral("B||1"), QStringLiteral("C|1|")}));
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
 }
 
 TEST_F(SavedQueryTest, SavingNewUpdatedDuplicateAndPassThrough) {

@@ -1,0 +1,157 @@
+// The two kinds of query whose statement needs the data first. A crosstab reads its column
+// headings, then its rows with one filtered aggregate per heading. A make-table query finds the
+// types of the columns it selects, makes the table, then copies the rows into it.
+#include "dao/dao_internal.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dao::detail {
+
+std::shared_ptr<const Translation> openCrosstab(DatabaseImpl& d, const Translation& crosstab, QList<Variant>* parameters,
+                                                const QString& statement) {
+    const Crosstab& x = *crosstab.crosstab;
+    QList<Variant> headings(x.fixedHeadings.begin(), x.fixedHeadings.end());
+    if (!x.headingsSql.isEmpty()) {
+        Lease st = d.lease(x.headingsSql, statement);
+        bindParameters(st.get(), *parameters);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) headings << columnValue(st.get(), 0, x.pivotType);
+        if (rc != SQLITE_DONE) d.fail(rc, statement);
+    }
+    std::shared_ptr<const Translation> rows = crosstabSelect(crosstab, headings);
+    *parameters += headings;
+    return rows;
+}
+
+namespace {
+
+// The make-table's writes as one: a transaction of their own, or a level inside the caller's.
+class WriteLevel {
+public:
+    explicit WriteLevel(DatabaseImpl& d) : d_(d), outer_(d.transDepth == 0) {
+        d_.doubtSchema();
+        d_.exec(outer_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT jet_make_table"));
+    }
+    ~WriteLevel() {
+        if (done_) return;
+        // The engine may have undone it already after a failure; then there is nothing to undo.
+        sqlite3_exec(d_.db, outer_ ? "ROLLBACK" : "ROLLBACK TO jet_make_table; RELEASE jet_make_table", nullptr, nullptr,
+                     nullptr);
+        d_.schemaChanged();
+        noteWrite();
+    }
+    void commit() {
+        d_.exec(outer_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE jet_make_table"));
+        done_ = true;
+        d_.doubtSchema();
+    }
+    WriteLevel(const WriteLevel&) = delete;
+    WriteLevel& operator=(const WriteLevel&) = delete;
+
+private:
+    DatabaseImpl& d_;
+    bool outer_;
+    bool done_ = false;
+};
+
+// What the values of an expression column were, to give it a type as a set over the same rows
+// gives one: any text makes it text (memo when one is longer than a text field holds), binary
+// data binary, a fraction or a number beyond a Long a Double, whole numbers alone a Long.
+struct SeenValues {
+    bool text = false, binary = false, fraction = false, wide = false;
+    int longest = 0;
+
+    void add(sqlite3_stmt* st, int c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_TEXT: {
+            text = true;
+            const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            longest = std::max(longest, int(QString::fromUtf8(u, sqlite3_column_bytes(st, c)).size()));
+            break;
+        }
+        case SQLITE_BLOB: binary = true; break;
+        case SQLITE_FLOAT: fraction = true; break;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(st, c);
+            if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()) wide = true;
+            break;
+        }
+        default: break;
+        }
+    }
+    int type() const {
+        if (text) return longest > 255 ? dbMemo : dbText;
+        if (binary) return dbLongBinary;
+        if (fraction || wide) return dbDouble;
+        return dbLong;
+    }
+};
+
+// The fields of the table a make-table query makes: a column read from a field (or an aggregate
+// that keeps its field's type) takes that type and size, any other column the type of its values.
+std::vector<FieldDef> madeFields(DatabaseImpl& d, const Translation& tr, const QList<Variant>& parameters,
+                                 const QString& statement) {
+    Lease st = d.lease(tr.sql, statement);
+    const int n = sqlite3_column_count(st.get());
+    std::vector<FieldDef> fields(static_cast<size_t>(n));
+    std::vector<SeenValues> seen(static_cast<size_t>(n));
+    bool read = false;
+    for (int c = 0; c < n; ++c) {
+        const OutColumn* known = tr.columnsKnown && c < int(tr.columns.size()) ? &tr.columns[size_t(c)] : nullptr;
+        FieldDef& f = fields[size_t(c)];
+        f.Name = known ? known->name : QString::fromUtf8(sqlite3_column_name(st.get(), c));
+        f.Type = known ? known->type : 0;
+        f.Size = known ? known->size : 0;
+        read = read || !f.Type;
+    }
+    if (read) {
+        bindParameters(st.get(), parameters);
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c)
+                if (!fields[size_t(c)].Type) seen[size_t(c)].add(st.get(), c);
+        if (rc != SQLITE_DONE) d.fail(rc, statement);
+    }
+    for (int c = 0; c < n; ++c) {
+        FieldDef& f = fields[size_t(c)];
+        if (!f.Type) {
+            f.Type = seen[size_t(c)].type();
+            f.Size = 0;
+        }
+        // Only the type and size go with a column into the new table: no counter, default or rule.
+        const FieldDef plain = TableDef().CreateField(f.Name, f.Type, f.Type == dbText && !f.Size ? 255 : f.Size);
+        f = plain;
+    }
+    return fields;
+}
+
+}  // namespace
+
+void makeTable(DatabaseImpl& d, const Translation& tr, const QList<Variant>& parameters, const QString& statement) {
+    // Making the table drops the database's translations, this one among them.
+    const QString target = tr.target;
+    const QString select = tr.sql;
+    d.checkWritable(QString(), 3262);
+    if (d.table(target)) raiseWith(3010, {target});
+    WriteLevel level(d);
+    TableDef def(target);
+    QStringList columns;
+    for (const FieldDef& f : madeFields(d, tr, parameters, statement)) {
+        def.AppendField(f);
+        columns << quoteIdent(f.Name);
+    }
+    d.createTable(def);
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteIdent(target), columns.join(QStringLiteral(", ")), select);
+    Lease st = d.lease(insert, statement, 3262);
+    bindParameters(st.get(), parameters);
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) d.fail(rc, statement, 3262, target);
+    d.recordsAffected = long(sqlite3_changes(d.db));
+    st.release();
+    level.commit();
+    noteWrite();
+}
+
+}  // namespace dao::detail
