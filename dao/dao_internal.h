@@ -161,8 +161,9 @@ int configureConnection(sqlite3* db);
 // write. The connection must have no statement running.
 bool checkpointConnection(sqlite3* db, int busyTimeoutMs);
 // How every connection of the layer is closed: checkpointed first, so that the file is whole
-// whether or not other connections to it (of this process or another) stay open.
-void closeConnection(sqlite3* db);
+// whether or not other connections to it (of this process or another) stay open. False when
+// the checkpoint could not finish (checkpointConnection).
+bool closeConnection(sqlite3* db);
 Variant columnValue(sqlite3_stmt* st, int col, int daoType);  // daoType 0: by storage class
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v);
 // Binds the caller's values of "?" to a statement made from a translation (?1 ... ?N); a value

@@ -456,17 +456,20 @@ bool checkpointConnection(sqlite3* db, int busyTimeoutMs) {
     // FULL waits for a writer and for readers of an older state, and then copies the whole log.
     const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
     if (rc != SQLITE_OK) return false;
-    // TRUNCATE would wait for every reader of the log as well, for nothing the file lacks.
-    sqlite3_busy_handler(db, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (logFrames > 0) {
+        // TRUNCATE would wait for every reader of the log as well, for nothing the file lacks.
+        sqlite3_busy_handler(db, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db, busyTimeoutMs);
+    }
     return copied >= logFrames;
 }
 
-void closeConnection(sqlite3* db) {
-    if (!db) return;
-    checkpointConnection(db, -1);
+bool closeConnection(sqlite3* db) {
+    if (!db) return true;
+    const bool whole = checkpointConnection(db, -1);
     sqlite3_close_v2(db);
+    return whole;
 }
 
 int configureConnection(sqlite3* db) {
@@ -973,11 +976,11 @@ void DBEngine::CompactDatabase(const QString& source, const QString& destination
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     }
     const bool verified = rc == SQLITE_OK && passesIntegrityCheck(db);
-    // The copy is moved and copied as one file, without a log beside it.
-    closeConnection(db);
-    if (!verified || !QFile::rename(temp, destination)) {
+    // The copy is moved and copied as one file, without a log beside it: all of it in the file.
+    const bool whole = closeConnection(db);
+    if (!verified || !whole || !QFile::rename(temp, destination)) {
         QFile::remove(temp);
-        raiseWith(rc == SQLITE_OK ? 3049 : 3043, {destination});
+        raiseWith(rc == SQLITE_OK && whole ? 3049 : 3043, {destination});
     }
 }
 

@@ -134,7 +134,9 @@ TEST_F(StaffWindowsTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
     // The other days keep a day without working time.
     EXPECT_FALSE(dialog.model().bars()[2].shown);
     const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(QStringLiteral("schemes-typed.png"))));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(QStringLiteral("schemes-typed.png"))));
+    }
 
     QPushButton* save = nullptr;
     for (QPushButton* b : dialog.findChildren<QPushButton*>())

@@ -35,10 +35,10 @@ public:
         QFont small(QStringLiteral("Tahoma"), 8);
         const QPalette p = palette();
         lines_ = {
-            {QStringLiteral("OrvantaServer"), big, QPoint(12, 12), -2, QColor(128, 0, 0)},
-            {QStringLiteral("TradeDesk 服务器控制台"), middle, QPoint(36, 52), -1, p.color(QPalette::Dark)},
-            {QStringLiteral("Background data-base application"), small, QPoint(49, 86), 0, p.color(QPalette::WindowText)},
-            {QStringLiteral("TradeDesk developers"), small, QPoint(49, 100), 0, p.color(QPalette::WindowText)},
+            {QStringLiteral("OrvantaServer"), big, QPoint(12, 12), -2, QColor(128, 0, 0), {}},
+            {QStringLiteral("TradeDesk 服务器控制台"), middle, QPoint(36, 52), -1, p.color(QPalette::Dark), {}},
+            {QStringLiteral("Background data-base application"), small, QPoint(49, 86), 0, p.color(QPalette::WindowText), {}},
+            {QStringLiteral("TradeDesk developers"), small, QPoint(49, 100), 0, p.color(QPalette::WindowText), {}},
         };
         for (Line& l : lines_) l.frames = bannerSpacings(128, l.end);
         setMinimumSize(334, 120);
