@@ -1568,6 +1568,21 @@ QStringList ProgramDriver::shownPanes() const {
     return panes;
 }
 
+QSizeF ProgramDriver::paneShare(const QString& caption) const {
+    biz::MainWindow* window = testsupport::session().mainWindow();
+    if (!window) return {};
+    QRect covered;
+    QRect pane;
+    for (int n = 1; n <= 6; ++n) {
+        if (!window->paneVisible(n)) continue;
+        const QRect place = window->paneDock(n)->geometry();
+        covered |= place;
+        if (window->paneDock(n)->windowTitle() == caption) pane = place;
+    }
+    if (pane.isNull() || covered.isEmpty()) return {};
+    return QSizeF(double(pane.width()) / covered.width(), double(pane.height()) / covered.height());
+}
+
 // ---------------------------------------------------------------- the tree pane
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -272,6 +273,9 @@ public:
     QList<QStringList> lineGridRows() const;
     // Which panes are shown, by their captions (属性, 任务, 功能, 客显, 单据, 分类树).
     QStringList shownPanes() const;
+    // The part of the main window's work area a shown pane takes, as shares of the area the shown
+    // panes cover together (0.5 for half its width); an empty size for a pane not shown.
+    QSizeF paneShare(const QString& caption) const;
 
     // ---------------------------------------------------------------- the tree pane
     // The tree as it stands: each node's text, indented two blanks per level (folded branches
