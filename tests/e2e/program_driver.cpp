@@ -34,6 +34,7 @@
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
+#include "queries/command_file_poller.h"
 #include "queries/ui/display_pane.h"
 #include "queries/ui/sales_report_window.h"
 #include "platform/ui/datagrid.h"
@@ -59,6 +60,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QCheckBox>
@@ -1089,24 +1091,51 @@ void ProgramDriver::chooseBarMode(const QString& caption) {
     });
 }
 
+namespace {
+
+// The user takes up the task bar's entry whose label contains `text`: a double click on it, or a
+// click and Enter.
+void openTaskBarEntry(const char* step, const QString& text, bool byKey) {
+    biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+    if (!pane || !pane->isVisible()) {
+        ADD_FAILURE() << step << "(" << text.toStdString() << "): the task bar is not shown";
+        return;
+    }
+    biz::TaskListView* list = pane->ListView1();
+    for (int i = 0; i < list->count(); ++i) {
+        const QModelIndex item = list->item(i);
+        if (!biz::TaskListView::text(item).contains(text)) continue;
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
+        if (!userClick(list->viewport(), at)) return;
+        if (byKey) QTest::keyClick(list, Qt::Key_Return);
+        else QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return;
+    }
+    ADD_FAILURE() << step << ": the task bar lists nothing with “" << text.toStdString() << "”";
+}
+
+}  // namespace
+
 void ProgramDriver::openFromTaskBar(const QString& text) {
-    act("openFromTaskBar", [&] {
-        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
-        if (!pane || !pane->isVisible()) {
-            ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
+    act("openFromTaskBar", [&] { openTaskBarEntry("openFromTaskBar", text, false); });
+}
+
+void ProgramDriver::openFromTaskBarByKey(const QString& text) {
+    act("openFromTaskBarByKey", [&] { openTaskBarEntry("openFromTaskBarByKey", text, true); });
+}
+
+void ProgramDriver::dropCommandFile(const QString& name) {
+    act("dropCommandFile", [&] {
+        const QString path = biz::commandFilePath();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8() + "\r\n") < 0) {
+            ADD_FAILURE() << "dropCommandFile: " << path.toStdString() << " cannot be written";
             return;
         }
-        biz::TaskListView* list = pane->ListView1();
-        for (int i = 0; i < list->count(); ++i) {
-            const QModelIndex item = list->item(i);
-            if (!biz::TaskListView::text(item).contains(text)) continue;
-            list->scrollTo(item);
-            const QPoint at = list->visualRect(item).center();
-            if (!userClick(list->viewport(), at)) return;
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            return;
-        }
-        ADD_FAILURE() << "openFromTaskBar: the task bar lists nothing with “" << text.toStdString() << "”";
+        file.close();
+        if (!QTest::qWaitFor([&] { return !QFile::exists(path); }, kStepMs))
+            ADD_FAILURE() << "dropCommandFile: the program did not take " << path.toStdString();
     });
 }
 

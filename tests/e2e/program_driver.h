@@ -181,6 +181,11 @@ public:
     void chooseBarMode(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
     void openFromTaskBar(const QString& text);
+    // Selects the task bar's entry whose label contains `text` by a click and presses Enter on it.
+    void openFromTaskBarByKey(const QString& text);
+    // Another program on the station drops the command file naming this function; returns once
+    // the program has taken it (its poll) and done what it names.
+    void dropCommandFile(const QString& name);
     // Clicks the task bar's entry whose label is `text`, as the user selects a record.
     void clickTaskBarEntry(const QString& text);
     // Right-clicks the task bar's entry `entry` (the selected one when empty) and chooses `item`
