@@ -1,7 +1,6 @@
 #include "app/dispatch.h"
 
 #include "data/operation_log.h"
-#include "data/user_rights.h"
 #include "documents/closing.h"
 #include "workspace/shell_routines.h"
 #include "documents/goods_lookup.h"
@@ -116,7 +115,7 @@ void resumeOrStart(const FunctionRow& row) {
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
         // parked tasks are looked at here first.
-        if (!CheckUserRight(kind)) {
+        if (!UserMayWorkIn(taskKind(row.kind))) {
             refused();
             return;
         }

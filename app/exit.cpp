@@ -2,11 +2,11 @@
 
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
+#include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "data/app_state.h"
 #include "data/settings.h"
 #include "data/unhandled_error.h"
-#include "data/user_rights.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 
@@ -29,17 +29,6 @@ void storeDisplayPaneState() {
     } catch (const std::runtime_error&) {
         // A state that cannot be stored must not keep the user from leaving.
     }
-}
-
-// After another user logged in: the open task stays only when the new user may work in it.
-void keepTaskOnlyWithRight() {
-    const QString kind = currentKind().name;
-    if (kind.isEmpty()) return;
-    if (CheckUserRight(kind)) return;
-    ShellRoutines& shell = shellRoutines();
-    shell.leaveCurrentTask();
-    if (!currentKind().is(TaskKindId::None)) shell.closeCurrentTask();
-    shell.resetWorkspace();
 }
 
 }  // namespace
@@ -65,7 +54,7 @@ void ExitSystem(int ask) {
 
 void FinishChangeOfUser(bool loggedIn) {
     if (loggedIn) {
-        keepTaskOnlyWithRight();
+        KeepCurrentTaskForUser();
         return;
     }
     const QString title = shellRoutines().mainWindowCaption();

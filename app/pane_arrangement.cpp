@@ -70,6 +70,34 @@ PaneNode build(const QList<PanePlace>& places, double tolerance) {
 
 }  // namespace
 
+QList<PanePlace> makeRoomFor(const QList<PanePlace>& placed, const PanePlace& wanted, const QRectF& area) {
+    QList<PanePlace> result;
+    if (area.isEmpty()) return result << wanted;
+    const bool row = wanted.rect.width() >= area.width() * 0.9;
+    const double whole = row ? area.height() : area.width();
+    const double own = std::clamp(row ? wanted.rect.height() : wanted.rect.width(), whole / 8, whole * 2 / 3);
+    const double centre = row ? wanted.rect.center().y() - area.top() : wanted.rect.center().x() - area.left();
+    const bool first = centre < whole / 2;  // the top row, or the left column
+    const double rest = whole - own;
+    const double restStart = first ? own : 0;
+    for (const PanePlace& p : placed) {
+        if (p.pane == wanted.pane) continue;
+        QRectF r = p.rect;
+        if (row) {
+            const double top = area.top() + restStart + (r.top() - area.top()) * rest / whole;
+            r = QRectF(r.left(), top, r.width(), r.height() * rest / whole);
+        } else {
+            const double left = area.left() + restStart + (r.left() - area.left()) * rest / whole;
+            r = QRectF(left, r.top(), r.width() * rest / whole, r.height());
+        }
+        result.append({p.pane, r});
+    }
+    const QRectF place = row ? QRectF(area.left(), first ? area.top() : area.bottom() - own, area.width(), own)
+                            : QRectF(first ? area.left() : area.right() - own, area.top(), own, area.height());
+    result.append({wanted.pane, place});
+    return result;
+}
+
 PaneNode arrangePanes(QList<PanePlace> places, double tolerance) {
     places.erase(std::remove_if(places.begin(), places.end(), [](const PanePlace& p) { return p.pane == 0; }),
                  places.end());

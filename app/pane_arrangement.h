@@ -28,6 +28,15 @@ struct PaneNode {
     int firstPane() const { return isLeaf() ? pane : children.first().firstPane(); }
 };
 
+// Room for a pane shown beside panes already placed (the function panel brought back by its key,
+// the task bar coming into view), which would otherwise get whatever sliver the docks leave:
+// `wanted` is the place a layout gives the pane inside `area`. A place as wide as nearly the whole
+// area becomes a row of its own height across the top or the bottom, whichever it stands nearer;
+// any other place a column of its own width down the left or the right side. The other places are
+// squeezed, in proportion, into the rest of the area. The pane's own size is kept below two
+// thirds of the area, so the others keep room.
+QList<PanePlace> makeRoomFor(const QList<PanePlace>& placed, const PanePlace& wanted, const QRectF& area);
+
 // The tree for the places; an empty node (pane 0, no children) for no places. Places that no
 // straight line separates (overlapping ones) end up side by side in the order of their centres.
 // `tolerance` is how far two neighbours may overlap and still count as separated.

@@ -2,7 +2,6 @@
 
 #include "data/databases.h"
 #include "data/field_dictionary.h"
-#include "data/user_rights.h"
 #include "documents/doc_db.h"
 #include "documents/doc_defaults.h"
 #include "documents/document_session.h"
@@ -101,7 +100,7 @@ QList<MasterStarter> makeStarters() {
 bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
     if (session.currentTask().kind == kind) return true;
     session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
-    if (!CheckUserRight(kindName(kind))) {
+    if (!UserMayWorkIn(taskKind(kind))) {
         session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
         return false;
     }
@@ -270,7 +269,7 @@ bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) 
     const TaskKindId kind = TaskKindId::AccountDetail;
     if (session.currentTask().kind != kind) {
         session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
-        if (!CheckUserRight(kindName(kind))) {
+        if (!UserMayWorkIn(taskKind(kind))) {
             session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
             return false;
         }

@@ -5,7 +5,6 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/not_built.h"
-#include "data/user_rights.h"
 #include "platform/platform.h"
 #include "queries/place_columns.h"
 #include "queries/queries_session.h"
@@ -323,8 +322,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 2.
     if (session.currentTask().kind != TaskKindId::Query) {
         setCurrentTask(TaskKindId::Query, QString());
-        // The right of the queries bears the kind's name.
-        if (!CheckUserRight(taskKind(TaskKindId::Query).name)) {
+        if (!UserMayWorkIn(taskKind(TaskKindId::Query))) {
             clearCurrentTask();
             return;
         }

@@ -19,11 +19,14 @@ namespace {
 constexpr int kPaneCount = 6;
 
 
-// The rows of the current kind, in table order.
-std::unique_ptr<dao::Recordset> kindRows() {
+// The rows of a kind ("" for the arrangement without a task), in table order.
+std::unique_ptr<dao::Recordset> rowsOf(const QString& kind) {
     return settingsDatabase()->OpenRecordset(QStringLiteral("Select * From Wei4Zhi4Xin4Xi1 Where Gong1Neng2Hao4 = ?"),
-                                             dao::dbOpenDynaset, 0, {currentKind().name});
+                                             dao::dbOpenDynaset, 0, {kind});
 }
+
+// The rows of the current kind.
+std::unique_ptr<dao::Recordset> kindRows() { return rowsOf(currentKind().name); }
 
 // FormVisible as a truth value; empty, Null and texts that are no truth value count as hidden.
 bool rowShown(const runtime::Variant& value) {
@@ -133,6 +136,31 @@ void ApplyTaskLayout() {
     }
     rs->Close();
     settingsDatabase()->RecordsetsRefresh();
+}
+
+std::optional<QRectF> layoutPaneShare(int pane) {
+    for (const QString& kind : {currentKind().name, QString()}) {
+        std::optional<QRectF> found;
+        QRectF covered;
+        auto rs = rowsOf(kind);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto left = measure(*rs, "FormLeft");
+            const auto top = measure(*rs, "FormTop");
+            const auto width = measure(*rs, "FormWidth");
+            const auto height = measure(*rs, "FormHeight");
+            const int number = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
+            if (number == 0 || !left || !top || !width || !height) continue;
+            const QRectF place(*left, *top, *width, *height);
+            covered = covered.isNull() ? place : covered.united(place);
+            if (number == pane) found = place;
+        }
+        rs->Close();
+        if (found && covered.width() > 0 && covered.height() > 0)
+            return QRectF((found->left() - covered.left()) / covered.width(), (found->top() - covered.top()) / covered.height(),
+                          found->width() / covered.width(), found->height() / covered.height());
+        if (kind.isEmpty()) break;
+    }
+    return std::nullopt;
 }
 
 void SaveTaskLayout() {

@@ -11,6 +11,7 @@
 #include "runtime/variant.h"
 
 #include <QRect>
+#include <optional>
 
 namespace biz {
 
@@ -51,6 +52,13 @@ int layoutPaneNumber(const runtime::Variant& formName);
 // lacking one of its measures keeps that measure of the pane. Nothing without a main window.
 // Database errors go to the caller.
 void ApplyTaskLayout();
+
+// Where the layout rows put a pane, as a share of the area that the rows of its kind cover
+// together (each measure 0 to 1 of that area's width or height): the last row of the trimmed
+// current kind for the pane that holds all four measures, shown or hidden; without one, the row of
+// the arrangement without a task. Nothing when neither has such a row. Database errors go to the
+// caller.
+std::optional<QRectF> layoutPaneShare(int pane);
 
 // SaveTaskLayout: stores the present places as the rows of the trimmed current kind. Existing
 // rows get the measures of the panes whose view item is ticked (their FormVisible is never

@@ -1,6 +1,5 @@
 #include "workspace/starters_documents.h"
 
-#include "data/user_rights.h"
 #include "workspace/main_window_view.h"
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
@@ -220,7 +219,7 @@ bool RunDocumentStarter(const StarterKind& kind) {
     const bool placePanes = currentTask().kind != kind.kind;
     if (placePanes) {
         setCurrentTask(kind.kind, currentTaskKey());
-        if (!CheckUserRight(kindName(kind.kind))) {
+        if (!UserMayWorkIn(taskKind(kind.kind))) {
             setCurrentTask(TaskKindId::None, currentTaskKey());
             return false;
         }

@@ -323,6 +323,9 @@ struct TaskKind {
 
     bool is(TaskKindId other) const { return id == other; }
     bool isNumbered() const { return keyForm == TaskKeyForm::Numbered; }
+    // The right a user's group must hold to work in a task of the kind: the function of that
+    // name in the rights list (every query task asks 查询, its kind's name).
+    const QString& right() const { return name; }
 };
 
 // Every kind, in the registry's order: numbered kinds first, then the master-data kinds, the

@@ -1,19 +1,22 @@
 #include "workspace/task_list.h"
 
-#include "data/user_rights.h"
 #include "workspace/shell_routines.h"
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/operation_log.h"
 #include "data/session_events.h"
+#include "data/unhandled_error.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/display_pane_view.h"
 #include "workspace/line_grid_state.h"
+#include "workspace/main_window_view.h"
+#include "workspace/property_bar.h"
 #include "workspace/starters.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace biz {
@@ -209,7 +212,7 @@ bool CheckKeyNotSuspended(const QString& key) {
 
 bool ResumeSuspendedTask() {
     const TaskKind& kind = currentKind();
-    if (!CheckUserRight(kind.name)) return false;
+    if (!UserMayWorkIn(kind)) return false;
     QSet<QString> abandoned;
     for (;;) {
         QString key;
@@ -235,6 +238,75 @@ bool ResumeSuspendedTask() {
         return true;
     }
     return !RunTaskStarter(kind.id);
+}
+
+bool SwitchToSelectedTask() {
+    TaskBarList& list = taskBarList();
+    if (list.count() < 1) return true;
+    const TaskKind& leaving = currentKind();
+    const bool selected = !leaving.taskBarRecords && list.selectedRow() >= 0;
+    // The item is taken before the current task may be discarded, which refills the list: the
+    // switch goes to the task the user chose.
+    const QString key = selected ? list.selectedKey() : QString();
+    const TaskKind& chosen = taskKindNamed(selected ? list.selectedTag() : QString());
+    if (selected && !UserMayWorkIn(chosen)) return false;
+
+    propertyBar().setMessage(QString());
+    const bool grid = lineGridView().isPresent();
+    if (grid) lineGridState().setBusy(true);
+    const auto busyEnds = qScopeGuard([grid] {
+        if (grid) lineGridState().setBusy(false);
+    });
+    // A master-data list shows records, not tasks.
+    if (leaving.taskBarRecords) return true;
+    const bool settlement = leaving.is(TaskKindId::Settlement);
+    ignoringErrors([&] {
+        if (!selected && !settlement) return;
+        mainWindowRoutines().saveTaskState();
+        if (!selected) return;
+        if (!settlement && !leaving.is(TaskKindId::Query)) AskDiscardCurrentTask();
+        if (key == currentTaskKey()) return;
+        if (!settlement) {
+            MainWindowView& window = mainWindowView();
+            if (window.paneWindowState(4) == 2) window.setPaneWindowState(4, 0);
+        }
+        setCurrentTask(chosen.id, key);
+        TakeUpListedTask();
+    });
+    return true;
+}
+
+void AbandonSelectedTask() {
+    const TaskBarList& list = taskBarList();
+    if (list.selectedRow() < 0) return;
+    const TaskKind& kind = taskKindNamed(list.selectedTag());
+    if (!UserMayWorkIn(kind)) return;
+    const QString currentKey = currentTaskKey();
+    const bool wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
+    DeleteTask(list.selectedKey(), kind);
+    if (wasCurrent && currentTaskKey().isEmpty()) {
+        // The abandoned task was the current one: nothing may still name it, as after a task
+        // is closed. The bar's values and its "当前单据号" line go with it.
+        propertyBar().values().setAllValues(QString());
+        propertyBar().setMessage(QString());
+    }
+}
+
+void KeepCurrentTaskForUser() {
+    const TaskKind& kind = currentKind();
+    if (kind.is(TaskKindId::None) || UserMayWorkIn(kind)) return;
+    ShellRoutines& shell = shellRoutines();
+    if (kind.isNumbered()) {
+        // Its owner, or anyone else with the right, takes it up again from the task bar.
+        mainWindowRoutines().saveTaskState();
+        clearCurrentTask();
+    } else {
+        shell.closeCurrentTask();
+    }
+    displayPaneView().hideResult();
+    shell.stopKeyboardHook();
+    shell.resetWorkspace();
+    SyncTaskList(QStringLiteral("Read"));
 }
 
 void AskDiscardCurrentTask() {

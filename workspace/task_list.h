@@ -86,6 +86,32 @@ void RemoveHalfMadeTasks();
 // starter of its own may run it.
 bool ResumeSuspendedTask();
 
+// A double click (or Enter) on the task bar while it lists the open tasks: the selected task
+// becomes the current one. The user's right to the selected task's kind is asked first
+// (UserMayWorkIn): refused, the result is false and nothing has changed (the current task is
+// neither saved nor left). Otherwise the bar's message line is cleared and, while the switch runs,
+// the line grid is marked busy, so its moves do not put the bar into 新建; the current task's
+// state is saved; unless a settlement or a query is current, the user is offered to discard the
+// current document (AskDiscardCurrentTask); then, when the selected task is not the current one,
+// the display pane comes back from full size (not from a settlement) and the task is made
+// current and taken up (TakeUpListedTask). A failing step ends the switch where it failed.
+// While a master-data kind is current the bar lists records and nothing is switched; an empty
+// list switches nothing either. True unless refused.
+bool SwitchToSelectedTask();
+
+// 放弃(&Q) of the task bar's task menu: the selected task is deleted with everything it reserved
+// (DeleteTask), when the user may work in its kind (UserMayWorkIn; refused, nothing changes).
+// When it was the current task, the property bar's values and message line are emptied with it.
+void AbandonSelectedTask();
+
+// After another user logged in: the task left open stays when the new user may work in it
+// (UserMayWorkIn, which shows the rights warning when not). Otherwise it is set aside as it
+// stands, with no question and nothing of it removed: a listed task (a document, a settlement, a
+// query) keeps its saved state and its row in the task list for a user who holds its right; any
+// other (a master-data task, 科目明细) is closed. No task is current afterwards: the query result
+// is hidden, the keyboard hook released, the workspace reset and the open tasks listed again.
+void KeepCurrentTaskForUser();
+
 // Offers to discard the current document as the user leaves it. Nothing without a current key.
 // When the line grid is visible and holds rows, asks "删除<kind>（<key>）单据吗？" (Yes/No,
 // "任务提示"): any answer but Yes keeps the task suspended in the list and empties the current

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "data/user_rights.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
@@ -63,6 +64,11 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
 }
 
 }  // namespace
+
+bool UserMayWorkIn(const TaskKind& kind) {
+    if (kind.is(TaskKindId::None)) return true;
+    return CheckUserRight(kind.right());
+}
 
 qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));

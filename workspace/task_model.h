@@ -30,6 +30,14 @@ inline void clearCurrentTask() { setCurrentTask(TaskKindId::None, QString()); }
 inline const TaskKind& currentKind() { return taskKind(currentTask().kind); }
 inline const QString& currentTaskKey() { return currentTask().key; }
 
+// The one gate into a task: true when the current user's group holds the right of the kind
+// (TaskKind::right); otherwise the rights warning of CheckUserRight has been shown and the result
+// is false. No kind needs no right. Every way a task becomes current asks it before anything
+// moves: the starters' kind check, a parked task resumed (ResumeSuspendedTask), a task taken up
+// from the task bar (SwitchToSelectedTask) and the task left open over a change of user
+// (KeepCurrentTaskForUser).
+bool UserMayWorkIn(const TaskKind& kind);
+
 // The smallest positive whole number that no row of `source` (a table or a query of the business
 // database) uses as the number read from the last eight characters of `field`; 1 for an empty
 // source. A row whose value is Null, cannot be read, or reads as a number beyond 32 bits counts

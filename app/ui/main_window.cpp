@@ -453,13 +453,7 @@ void MainWindow::toggleFunctionPanel() {
             return;
         }
     }
-    if (paneVisible(3)) {
-        paneItems_[3]->setChecked(false);
-        paneDock(3)->hide();
-    } else {
-        paneDock(3)->show();
-        paneItems_[3]->setChecked(true);
-    }
+    setPaneVisible(3, !paneVisible(3));
 }
 
 void MainWindow::paneItemChosen(int number) {

@@ -5,6 +5,8 @@
 #include "data/app_state.h"
 #include "platform/ui/grid_common.h"
 #include "platform/platform.h"
+#include "dao/dao.h"
+#include "workspace/pane_layout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,6 +144,18 @@ private:
     int stripTwips_ = 0;
 };
 
+// Where the layout of the current task (or the one without a task) puts a pane in the area; a
+// column down the left quarter when no layout row says, or when the rows cannot be read.
+QRectF layoutPlace(int number, const QRectF& area) {
+    QRectF share(0, 0, 0.25, 1);
+    try {
+        if (const std::optional<QRectF> stored = layoutPaneShare(number)) share = *stored;
+    } catch (const dao::DaoError&) {
+    }
+    return QRectF(area.left() + share.left() * area.width(), area.top() + share.top() * area.height(),
+                  share.width() * area.width(), share.height() * area.height());
+}
+
 // The picture of a pane's title, or a drawn one when the file is missing.
 QPixmap titlePicture(int number, bool active) {
     const QString name = QLatin1String(paneInfo(number).picture) + (active ? QStringLiteral("-X") : QString());
@@ -263,6 +277,10 @@ bool PaneDocks::paneVisible(int number) const { return validPane(number) && !doc
 void PaneDocks::setPaneVisible(int number, bool visible) {
     if (!validPane(number)) return;
     if (!visible && paneStates_[number] == 2) setPaneWindowState(number, 0);
+    // A pane brought into view without a place of its own would stand wherever its dock was last
+    // left, often a sliver beside the others: the next arrangement finds it room.
+    unplaced_[number] = visible && (docks_[number]->isHidden() || unplaced_[number]) && requested_[number].isNull();
+    if (unplaced_[number]) scheduleArrange();
     docks_[number]->setVisible(visible);
     menuItems_[number]->setChecked(visible);
     bool any = false;
@@ -295,6 +313,7 @@ QRect PaneDocks::paneGeometry(int number) const {
 void PaneDocks::setPaneGeometry(int number, const QRect& twips) {
     if (!validPane(number)) return;
     requested_[number] = twips;
+    unplaced_[number] = false;
     scheduleArrange();
 }
 
@@ -320,6 +339,19 @@ void PaneDocks::arrangePanes() {
         shown[n] = paneVisible(n);
         if (shown[n]) places.append({n, QRectF(paneGeometry(n))});
     }
+    for (int n = 1; n <= 6; ++n) {
+        if (!shown[n] || !unplaced_[n]) continue;
+        // The room is made in the frame the other places stand in: the area they cover together,
+        // or the work area when no other pane is shown.
+        QRectF area;
+        for (const PanePlace& p : places)
+            if (p.pane != n) area = area.isNull() ? p.rect : area.united(p.rect);
+        if (area.isEmpty())
+            area = QRectF(0, 0, platform::pixelsToTwipsX(&window_, workArea_().width()),
+                          platform::pixelsToTwipsY(&window_, workArea_().height()));
+        places = makeRoomFor(places, {n, layoutPlace(n, area)}, area);
+    }
+    for (bool& u : unplaced_) u = false;
     for (QRect& r : requested_) r = QRect();
     const PaneNode tree = biz::arrangePanes(places, 120);
 

@@ -77,7 +77,9 @@ private:
     QWidget* cover_ = nullptr;
     QDockWidget* docks_[7] = {};
     QWidget* panes_[7] = {};
-    QWidget* hosts_[7] = {};  // what each dock holds: the pane with its own title strip hidden
+    QWidget* hosts_[7] = {};
+    // Brought into view without a place of its own since the last arrangement.
+    bool unplaced_[7] = {};  // what each dock holds: the pane with its own title strip hidden
     QAction* menuItems_[7] = {};
     QWidget* titles_[7] = {};
     QRect requested_[7];      // places set and not yet arranged (twips); null when none

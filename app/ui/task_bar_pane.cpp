@@ -2,7 +2,6 @@
 
 #include "app/dispatch.h"
 #include "app/session.h"
-#include "app/session.h"
 #include "app/ui/menu_popup.h"
 #include "dao/adodata.h"
 #include "dao/dao.h"
@@ -281,6 +280,17 @@ QString TaskListView::key(const QModelIndex& item) { return item.data(kKeyRole).
 QString TaskListView::tag(const QModelIndex& item) { return item.data(kTagRole).toString(); }
 QString TaskListView::text(const QModelIndex& item) { return item.data(Qt::DisplayRole).toString(); }
 
+void TaskListView::keyPressEvent(QKeyEvent* e) {
+    // Enter opens the selected item as a double click does; a label being edited takes its own.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        if (currentIndex().isValid()) Q_EMIT enterPressed();
+        return;
+    }
+    QListView::keyPressEvent(e);
+}
+
 void TaskListView::keyReleaseEvent(QKeyEvent* e) {
     QListView::keyReleaseEvent(e);
     if (!e->isAutoRepeat()) Q_EMIT keyUp(platform::vbKeyCode(e));
@@ -350,6 +360,7 @@ void TaskBarPane::connectEvents() {
         connect(command1_[i], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(command2_, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    connect(list_, &TaskListView::enterPressed, this, [this] { ListView1_DblClick(); });
     connect(list_, &QAbstractItemView::clicked, this, [this] {
         ListView1_ItemClick();
         ListView1_Click();
@@ -474,45 +485,8 @@ void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
 // ---------------------------------------------------------------- task switching
 
 void TaskBarPane::ListView1_DblClick() {
-    TaskBarList& list = taskBarList();
-    if (list.count() >= 1) {
-        propertyBar().setMessage(QString());
-        // The switch marks the line grid busy, so that its moves do not put the bar back into 新建.
-        const bool grid = lineGridView().isPresent();
-        if (grid) lineGridState().setBusy(true);
-        const auto busyEnds = qScopeGuard([grid] {
-            if (grid) lineGridState().setBusy(false);
-        });
-        const auto saveState = [] { mainWindowRoutines().saveTaskState(); };
-        const TaskKind& kind = currentKind();
-        // A failing step ends the switch where it failed; the busy mark is renewed all the same.
-        ignoringErrors([&] {
-            if (kind.taskBarRecords) {
-                // A master-data list shows records, not tasks.
-            } else if (kind.is(TaskKindId::Settlement)) {
-                saveState();
-                if (list.selectedRow() < 0) runtime::raise(91);
-                if (list.selectedKey() != currentTaskKey()) {
-                    session_.setCurrentTask({taskKindId(list.selectedTag()), list.selectedKey()});
-                    TakeUpListedTask();
-                }
-            } else {
-                // The item is taken before the current task may be discarded, which refills the
-                // list: the switch goes to the task the user double-clicked.
-                if (list.selectedRow() < 0) runtime::raise(91);
-                const QString key = list.selectedKey();
-                const QString tag = list.selectedTag();
-                saveState();
-                if (!kind.is(TaskKindId::Query)) AskDiscardCurrentTask();
-                if (key != currentTaskKey()) {
-                    MainWindowView& w = mainWindowView();
-                    if (w.paneWindowState(4) == 2) w.setPaneWindowState(4, 0);
-                    session_.setCurrentTask({taskKindId(tag), key});
-                    TakeUpListedTask();
-                }
-            }
-        });
-    }
+    // Refused (no right to the task's kind): nothing has moved, so nothing is brought up to date.
+    if (!SwitchToSelectedTask()) return;
     if (currentKind().is(TaskKindId::Query)) {
         session_.taskBarRoutines().refreshQueryView();
     }
@@ -620,21 +594,7 @@ void TaskBarPane::Menu_EditBM_Click() {
 
 void TaskBarPane::Menu_RenZB_Click() { StartLabelEdit(); }
 
-void TaskBarPane::Menu_WorkDel_Click() {
-    const QString currentKey = currentTaskKey();
-    bool wasCurrent = false;
-    const TaskBarList& list = taskBarList();
-    if (list.selectedRow() >= 0) {
-        wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
-        DeleteTask(list.selectedKey(), taskKindNamed(list.selectedTag()));
-    }
-    if (wasCurrent && currentTaskKey().isEmpty()) {
-        // The abandoned task was the current one: nothing may still name it, as after a task
-        // is closed. The bar's values and its "当前单据号" line go with it.
-        propertyBar().values().setAllValues(QString());
-        propertyBar().setMessage(QString());
-    }
-}
+void TaskBarPane::Menu_WorkDel_Click() { AbandonSelectedTask(); }
 
 // ---------------------------------------------------------------- renaming
 

@@ -93,6 +93,8 @@ public:
 
 Q_SIGNALS:
     void keyUp(int keyCode);
+    // Enter on the list while an item is current (and no label is being edited).
+    void enterPressed();
     void lostFocus();
     void mouseUp(int button, const QPoint& globalPos);
     // A line of the line grid dragged over the list, or dropped on it (points of the list's
@@ -101,6 +103,7 @@ Q_SIGNALS:
     void lineDropped(const QPoint& at);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -153,8 +156,9 @@ public:
     void Command1_Click(int index);
     // Lists the open tasks again (SyncTaskList "Read").
     void Command2_Click();
-    // Task switching: the current task is saved and offered for discarding, the double-clicked
-    // task made current and restored. Nothing switches while a master-data task is current.
+    // Task switching (a double click, or Enter on the list): SwitchToSelectedTask, which refuses
+    // a task whose kind the user has no right to; after a switch the query view is renewed while
+    // a query is current. Nothing switches while a master-data task is current.
     void ListView1_DblClick();
     void ListView1_ItemClick();
     void ListView1_KeyUp(int keyCode);
@@ -181,7 +185,7 @@ public:
     void Menu_EditBM_Click();
     // 修改帐簿名称.
     void Menu_RenZB_Click();
-    // 放弃(&Q): discards the selected task (DeleteTask).
+    // 放弃(&Q): discards the selected task (AbandonSelectedTask).
     void Menu_WorkDel_Click();
     // Starts editing the selected item's label.
     void StartLabelEdit();

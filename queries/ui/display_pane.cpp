@@ -469,15 +469,17 @@ void DisplayPane::Timer3_Timer() {
     // While a compaction holds the databases closed, the command file waits for the next tick.
     if (appState().databasesClosed) return;
     const QString name = TakeCommandFile(commandFilePath());
-    if (!name.isEmpty()) {
-        if (windowStateNumber() == 2) {
-            Frame4Tag = QStringLiteral("2");
-            setWindowStateNumber(0);
-        } else {
-            Frame4Tag = QStringLiteral("0");
-        }
-    }
+    if (!name.isEmpty()) stepBackForFunction();
     RunCommandFileName(session_, name);
+}
+
+void DisplayPane::stepBackForFunction() {
+    if (windowStateNumber() == 2) {
+        Frame4Tag = QStringLiteral("2");
+        setWindowStateNumber(0);
+    } else {
+        Frame4Tag = QStringLiteral("0");
+    }
 }
 
 void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
@@ -485,7 +487,12 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
     if (scheme == QStringLiteral("function")) {
         bool ok = false;
         const int number = url.path().trimmed().toInt(&ok);
-        if (ok && number > 0 && number <= 32767) PressFunctionButton(session_, number);
+        if (ok && number > 0 && number <= 32767) {
+            // The page chooses a function as the command file does: whatever the function shows
+            // is not left under the page.
+            stepBackForFunction();
+            PressFunctionButton(session_, number);
+        }
         return;
     }
     const QUrl target = WebBrowser1->source().resolved(url);

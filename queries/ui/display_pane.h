@@ -196,8 +196,9 @@ public:
     // The item "刷新" of the board's popup menu: the board empties and the next poll shows every
     // message again.
     void BBSRefresh_Click();
-    // A link of the navigation page: "function:N" presses function-panel button N; http and https
-    // addresses open in the desktop's browser; other pages open in the tab.
+    // A link of the navigation page: "function:N" presses function-panel button N, the pane first
+    // stepping back from full size as for the command file; http and https addresses open in the
+    // desktop's browser; other pages open in the tab.
     void WebBrowser1_LinkClicked(const QUrl& url);
 
     // Where the banner text stands now (twips from the top of the panel).
@@ -212,6 +213,10 @@ private:
     // The session the pane set itself on.
     QueriesSession& session_;
 
+    // Before a function started from outside the panel: a maximised pane becomes normal and
+    // remembers "2" (Frame4Tag), so the workspace reset after the task maximises it again; a
+    // normal one remembers "0".
+    void stepBackForFunction();
     void buildBanner();
     void buildHomeTabs();
     void buildQueryView();

@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/file_alone.h"
+#include "tests/support/recording_main_window.h"
+#include "workspace/task_list.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -133,12 +135,21 @@ protected:
 
 TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     addGroup(QStringLiteral("采购"), QStringLiteral("购进制单;"));
-    addGroup(QStringLiteral("店员"), QStringLiteral("零售查询;"));
+    addGroup(QStringLiteral("店员"), QStringLiteral("柜台零售;"));
     addStaff(QStringLiteral("buyer"), QStringLiteral("b"), {}, QStringLiteral("采购 "));
     addStaff(QStringLiteral("clerk"), QStringLiteral("c"), {}, QStringLiteral("店员 "));
-    testsupport::recordingShell().actions[QStringLiteral("close")] = [this] { calls << QStringLiteral("close"); };
+    testsupport::recordingShell().actions[QStringLiteral("close")] = [this] {
+        calls << QStringLiteral("close");
+        biz::clearCurrentTask();
+    };
     testsupport::recordingShell().actions[QStringLiteral("reset")] = [this] { calls << QStringLiteral("reset"); };
-    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, biz::currentTaskKey());
+    testsupport::useRecordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] {
+        calls << QStringLiteral("save ") + biz::currentTaskKey();
+    };
+    const QString key = QStringLiteral("JHD00000001");
+    biz::GetDatabase(biz::kSettingsDbKey)
+        ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
+    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, key);
 
     scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));
     biz::ChongXinDengLu(testsupport::session());
@@ -147,15 +158,34 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     EXPECT_TRUE(calls.isEmpty());  // holds the right: the task stays
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(logActions().isEmpty());
+    EXPECT_EQ(biz::currentTaskKey(), key);
 
-    scriptLogIn(QStringLiteral("clerk"), QStringLiteral("c"));
-    biz::ChongXinDengLu(testsupport::session());
-    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("clerk"));
-    EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
-    // The dispatcher leaves the task; when the kind is still current it is closed; then reset.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("close"),
-                                  QStringLiteral("reset")}));
-    EXPECT_FALSE(ui().ended());
+    // Without the right the task is set aside as it stands, for its owner: no question about it,
+    // its state saved, still listed; no task is current.
+    const struct {
+        biz::TaskKindId kind;
+        QString key;
+        QStringList calls;
+    } cases[] = {
+        {biz::TaskKindId::PurchaseDocument, key,
+         {QStringLiteral("save ") + key, QStringLiteral("keyboard"), QStringLiteral("reset")}},
+        {biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4"),
+         {QStringLiteral("close"), QStringLiteral("keyboard"), QStringLiteral("reset")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(biz::kindName(c.kind).toStdString());
+        ui().clear();
+        calls.clear();
+        biz::setCurrentTask(c.kind, c.key);
+        scriptLogIn(QStringLiteral("clerk"), QStringLiteral("c"));
+        biz::ChongXinDengLu(testsupport::session());
+        EXPECT_EQ(biz::appState().userNumber, QStringLiteral("clerk"));
+        EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(biz::currentTask(), biz::CurrentTask{});
+        EXPECT_EQ(biz::taskListItems().size(), 1);
+        EXPECT_FALSE(ui().ended());
+    }
 }
 
 // The user leaving may copy the files for a backup while the dialog waits for the next one.

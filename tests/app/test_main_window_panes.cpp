@@ -2,10 +2,12 @@
 
 #include "app/pane_arrangement.h"
 #include "tests/support/input_events.h"
+#include "workspace/pane_layout.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <functional>
 
 namespace {
 
@@ -50,6 +52,43 @@ TEST(PaneArrangement, CutsThePlacesIntoColumnsAndRows) {
     ASSERT_EQ(columns.children.size(), 3);
     EXPECT_DOUBLE_EQ(columns.children[1].bounds.width(), 6600);
     EXPECT_EQ(columns.firstPane(), 3);
+}
+
+// A pane brought into view among placed ones gets a column or a row of its own; the others share
+// the rest of the area in their proportions.
+TEST(PaneArrangement, MakesRoomForAPaneShownBesideTheOthers) {
+    const QRectF area(0, 0, 12000, 7500);
+    const QList<biz::PanePlace> master = {{2, QRectF(0, 0, 3000, 7500)}, {1, QRectF(3000, 0, 9000, 7500)}};
+    struct Case {
+        const char* name;
+        biz::PanePlace wanted;
+        QList<biz::PanePlace> expected;
+    } cases[] = {
+        {"a narrow place on the left: a column down the left",
+         {3, QRectF(0, 0, 3000, 3800)},
+         {{2, QRectF(3000, 0, 2250, 7500)}, {1, QRectF(5250, 0, 6750, 7500)}, {3, QRectF(0, 0, 3000, 7500)}}},
+        {"a narrow place on the right: a column down the right",
+         {4, QRectF(8000, 0, 4000, 3800)},
+         {{2, QRectF(0, 0, 2000, 7500)}, {1, QRectF(2000, 0, 6000, 7500)}, {4, QRectF(8000, 0, 4000, 7500)}}},
+        {"a place across the whole width low down: a row along the bottom",
+         {5, QRectF(0, 3750, 12000, 3750)},
+         {{2, QRectF(0, 0, 3000, 3750)}, {1, QRectF(3000, 0, 9000, 3750)}, {5, QRectF(0, 3750, 12000, 3750)}}},
+        {"a place as wide as the area is kept to two thirds",
+         {6, QRectF(0, 0, 10000, 7500)},
+         {{2, QRectF(8000, 0, 1000, 7500)}, {1, QRectF(9000, 0, 3000, 7500)}, {6, QRectF(0, 0, 8000, 7500)}}},
+        {"a place with no size still gets a usable column",
+         {3, QRectF(0, 0, 0, 0)},
+         {{2, QRectF(1500, 0, 2625, 7500)}, {1, QRectF(4125, 0, 7875, 7500)}, {3, QRectF(0, 0, 1500, 7500)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<biz::PanePlace> made = biz::makeRoomFor(master, c.wanted, area);
+        ASSERT_EQ(made.size(), c.expected.size());
+        for (int i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i].pane, c.expected[i].pane) << i;
+            EXPECT_EQ(made[i].rect, c.expected[i].rect) << made[i].pane;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
@@ -130,6 +169,60 @@ TEST_F(MainWindowTest, APaneResizedWhereItStandsLeavesTheOthersInPlace) {
     for (int n : {6, 2}) EXPECT_LT(geometry(5).bottom(), geometry(n).top()) << n;
     EXPECT_LT(geometry(6).right(), geometry(2).left());
     EXPECT_GT(geometry(2).width(), window->width() / 5) << "the task bar keeps a usable width";
+}
+
+// A pane brought into view outside its task's layout (by its key or the view menu) gets a place
+// of its own where the layout rows put it, a column or a row across the work area, and the task's
+// panes keep theirs beside it: none is left a sliver.
+TEST_F(MainWindowTest, APaneBroughtIntoViewGetsAPlaceOfItsOwn) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* key;
+        int pane;
+        std::function<void()> bring;
+        bool row;    // a row across the area, else a column down it
+        bool first;  // the top row or the left column
+    } cases[] = {
+        {"the function panel by F5 in the storage places", "货位维护", "Huo4Wie4Wei2Hu4Temp", 3,
+         [this] { window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger(); }, false, true},
+        {"the task bar by F4 in the chart of accounts", "科目明细", "", 2,
+         [this] { window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger(); }, false, false},
+        {"the line grid by F8 in the chart of accounts", "科目明细", "", 5,
+         [this] { window->menuItem(QStringLiteral("Form5Menu"))->trigger(); }, true, false},
+    };
+    showNormal();
+    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
+        biz::ApplyTaskLayout();
+        window->arrangePanes();
+        settle();
+        ASSERT_FALSE(window->paneVisible(c.pane));
+        c.bring();
+        settle();
+        ASSERT_TRUE(window->paneVisible(c.pane));
+        QRect area;
+        for (int n = 1; n <= 6; ++n)
+            if (window->paneVisible(n)) area |= geometry(n);
+        const QRect shown = geometry(c.pane);
+        if (c.row) {
+            EXPECT_GT(shown.width(), area.width() * 9 / 10);
+            EXPECT_GT(shown.height(), area.height() / 8);
+        } else {
+            EXPECT_GT(shown.height(), area.height() * 9 / 10);
+            EXPECT_GT(shown.width(), area.width() / 8);
+        }
+        for (int n = 1; n <= 6; ++n) {
+            if (n == c.pane || !window->paneVisible(n)) continue;
+            SCOPED_TRACE(n);
+            EXPECT_GT(geometry(n).width(), area.width() / 10);
+            EXPECT_GT(geometry(n).height(), area.height() / 10);
+            if (c.row) EXPECT_TRUE(c.first ? shown.bottom() < geometry(n).top() : geometry(n).bottom() < shown.top());
+            else EXPECT_TRUE(c.first ? shown.right() < geometry(n).left() : geometry(n).right() < shown.left());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {

@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace biz;
 
 namespace {
+
+const QString kNoRight = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
 
 TEST(TaskBarLayout, ListBelowTheButtonsAndNeverSmallerThan1632) {
     const struct {
@@ -238,6 +242,7 @@ protected:
     void SetUp() override {
         TaskBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
+        logInWithRights(paneltest::allRights() + QStringLiteral("查询;"));
         park(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
         park(QStringLiteral("批发制单"), QStringLiteral("PFD00000002"));
         SyncTaskList(QStringLiteral("Read"));
@@ -266,6 +271,65 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
     bar->ListView1_DblClick();
     EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
     EXPECT_EQ(parkedKeys(), QStringList{QStringLiteral("PFD00000002")});
+}
+
+// Every way into a task the task bar offers asks the user's right to the task's kind, as the
+// function panel does; refused, the rights warning is all that happens.
+TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
+    park(QStringLiteral("查询"), QStringLiteral("CXD00000003"));
+    park(QStringLiteral("柜台零售"), QStringLiteral("LSD00000004"));
+    SyncTaskList(QStringLiteral("Read"));
+    const CurrentTask own{TaskKindId::CounterRetail, QStringLiteral("LSD00000004")};
+    setTask(kindName(own.kind), own.key);
+    data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;'"));
+    const QStringList listed = parkedKeys();
+    bar->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    // A double click as the user's: the item pressed first, then the double click on it.
+    const auto doubleClick = [this](const QString& key) {
+        const QPoint at = list().visualRect(list().findKey(key)).center();
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    const struct {
+        const char* way;
+        const char* key;
+        std::function<void(const QString& key)> act;
+    } ways[] = {
+        {"double click", "PFD00000002", doubleClick},
+        {"double click on a query", "CXD00000003", doubleClick},
+        {"Enter", "JHD00000001", [&](const QString&) { QTest::keyClick(&list(), Qt::Key_Return); }},
+        {"放弃", "JHD00000001",
+         [&](const QString&) {
+             choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("放弃(&Q)")); };
+             bar->ListView1_MouseUp(2, QPoint(10, 10));
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const QString key = QString::fromUtf8(w.key);
+        ui().clear();
+        calls.clear();
+        select(key);
+        w.act(key);
+        EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
+        EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
+        EXPECT_EQ(currentTask(), own);
+        EXPECT_TRUE(callsOf(QStringLiteral("save")).isEmpty());
+        EXPECT_TRUE(callsOf(QStringLiteral("restore")).isEmpty());
+        EXPECT_EQ(parkedKeys(), listed);
+        EXPECT_TRUE(dataDb().TableDefs().Exists(key));
+    }
+
+    // With the right, Enter takes the task up as a double click does.
+    data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;批发制单;'"));
+    ui().clear();
+    ui().answer(platform::vbNo);
+    select(QStringLiteral("PFD00000002"));
+    QTest::keyClick(&list(), Qt::Key_Return);
+    EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("删除柜台零售（LSD00000004）单据吗？")});
+    EXPECT_EQ(currentTaskKey(), QStringLiteral("PFD00000002"));
 }
 
 TEST_F(TaskSwitchTest, DoubleClickingTheCurrentTaskRestoresItAfterNo) {

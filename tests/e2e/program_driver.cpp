@@ -37,6 +37,7 @@
 #include "printing/spool_readers.h"
 #include "printing/ui/print_preview_window.h"
 #include "printing/ui/text_report_window.h"
+#include "queries/command_file_poller.h"
 #include "queries/ui/display_pane.h"
 #include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
@@ -61,6 +62,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QCheckBox>
@@ -1092,24 +1094,51 @@ void ProgramDriver::chooseBarMode(const QString& caption) {
     });
 }
 
+namespace {
+
+// The user takes up the task bar's entry whose label contains `text`: a double click on it, or a
+// click and Enter.
+void openTaskBarEntry(const char* step, const QString& text, bool byKey) {
+    biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+    if (!pane || !pane->isVisible()) {
+        ADD_FAILURE() << step << "(" << text.toStdString() << "): the task bar is not shown";
+        return;
+    }
+    biz::TaskListView* list = pane->ListView1();
+    for (int i = 0; i < list->count(); ++i) {
+        const QModelIndex item = list->item(i);
+        if (!biz::TaskListView::text(item).contains(text)) continue;
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
+        if (!userClick(list->viewport(), at)) return;
+        if (byKey) QTest::keyClick(list, Qt::Key_Return);
+        else QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return;
+    }
+    ADD_FAILURE() << step << ": the task bar lists nothing with “" << text.toStdString() << "”";
+}
+
+}  // namespace
+
 void ProgramDriver::openFromTaskBar(const QString& text) {
-    act("openFromTaskBar", [&] {
-        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
-        if (!pane || !pane->isVisible()) {
-            ADD_FAILURE() << "openFromTaskBar(" << text.toStdString() << "): the task bar is not shown";
+    act("openFromTaskBar", [&] { openTaskBarEntry("openFromTaskBar", text, false); });
+}
+
+void ProgramDriver::openFromTaskBarByKey(const QString& text) {
+    act("openFromTaskBarByKey", [&] { openTaskBarEntry("openFromTaskBarByKey", text, true); });
+}
+
+void ProgramDriver::dropCommandFile(const QString& name) {
+    act("dropCommandFile", [&] {
+        const QString path = biz::commandFilePath();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8() + "\r\n") < 0) {
+            ADD_FAILURE() << "dropCommandFile: " << path.toStdString() << " cannot be written";
             return;
         }
-        biz::TaskListView* list = pane->ListView1();
-        for (int i = 0; i < list->count(); ++i) {
-            const QModelIndex item = list->item(i);
-            if (!biz::TaskListView::text(item).contains(text)) continue;
-            list->scrollTo(item);
-            const QPoint at = list->visualRect(item).center();
-            if (!userClick(list->viewport(), at)) return;
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-            return;
-        }
-        ADD_FAILURE() << "openFromTaskBar: the task bar lists nothing with “" << text.toStdString() << "”";
+        file.close();
+        if (!QTest::qWaitFor([&] { return !QFile::exists(path); }, kStepMs))
+            ADD_FAILURE() << "dropCommandFile: the program did not take " << path.toStdString();
     });
 }
 
@@ -1703,6 +1732,21 @@ void ProgramDriver::pressSettlementButton(const QString& caption) {
         }
         ADD_FAILURE() << "pressSettlementButton: the settlement dialog shows no button “" << caption.toStdString() << "”";
     });
+}
+
+QSizeF ProgramDriver::paneShare(const QString& caption) const {
+    biz::MainWindow* window = testsupport::session().mainWindow();
+    if (!window) return {};
+    QRect covered;
+    QRect pane;
+    for (int n = 1; n <= 6; ++n) {
+        if (!window->paneVisible(n)) continue;
+        const QRect place = window->paneDock(n)->geometry();
+        covered |= place;
+        if (window->paneDock(n)->windowTitle() == caption) pane = place;
+    }
+    if (pane.isNull() || covered.isEmpty()) return {};
+    return QSizeF(double(pane.width()) / covered.width(), double(pane.height()) / covered.height());
 }
 
 // ---------------------------------------------------------------- the tree pane

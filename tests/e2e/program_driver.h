@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -183,6 +184,11 @@ public:
     void chooseBarMode(const QString& caption);
     // Double-clicks the task bar's entry whose label contains `text`.
     void openFromTaskBar(const QString& text);
+    // Selects the task bar's entry whose label contains `text` by a click and presses Enter on it.
+    void openFromTaskBarByKey(const QString& text);
+    // Another program on the station drops the command file naming this function; returns once
+    // the program has taken it (its poll) and done what it names.
+    void dropCommandFile(const QString& name);
     // Clicks the task bar's entry whose label is `text`, as the user selects a record.
     void clickTaskBarEntry(const QString& text);
     // Right-clicks the task bar's entry `entry` (the selected one when empty) and chooses `item`
@@ -275,6 +281,9 @@ public:
     QList<QStringList> lineGridRows() const;
     // Which panes are shown, by their captions (属性, 任务, 功能, 客显, 单据, 分类树).
     QStringList shownPanes() const;
+    // The part of the main window's work area a shown pane takes, as shares of the area the shown
+    // panes cover together (0.5 for half its width); an empty size for a pane not shown.
+    QSizeF paneShare(const QString& caption) const;
 
     // ---------------------------------------------------------------- the settlement dialog
     // The settlement dialog that the bar's tab 结算操作 opens is up. It is no modal window: the

@@ -108,7 +108,9 @@ TEST_F(SmallTools, CompactConvertListPictureAndKeys) {
         app->pressButton(u("取消"));
     });
     app->chooseMenu({u("设置"), u("参数设置")});
-    if (QFileInfo::exists(kOdbcDriver)) EXPECT_EQ(sources, (QStringList{u("（无）"), u("Archive"), u("门店库")}));
+    if (QFileInfo::exists(kOdbcDriver)) {
+        EXPECT_EQ(sources, (QStringList{u("（无）"), u("Archive"), u("门店库")}));
+    }
 
     // A PNG stored into a picture field.
     const QString pictures = scratch() + QStringLiteral("pictures.mdb");
@@ -146,7 +148,7 @@ TEST_F(SmallTools, CompactConvertListPictureAndKeys) {
         biz::tools::SendKeysWindow keys(biz::TypeText);
         keys.show();
         keys.activateWindow();
-        QTest::qWaitForWindowActive(&keys);
+        (void)QTest::qWaitForWindowActive(&keys);
         keys.txtDelay->setText(QStringLiteral("1"));
         app->clickInto(keys.cmdSendKeys);
         keys.txtTarget->setFocus();

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+#include <functional>
+
 namespace {
 
 const QString kProduct = QStringLiteral("TradeDesk 商业管理");
@@ -191,6 +193,72 @@ TEST_F(Tasks, StartWithoutTheRightIsRefusedAndChangesNothing) {
     app->forgetMessages();
     app->pressFunction(QStringLiteral("批发"));
     EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《批发制单》 -  PFD00000001"));
+    EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
+}
+
+// A clerk whose group holds only 柜台零售 takes over the station from the administrator, who left
+// a purchase voucher with a line open and a stock query parked. Every way into those tasks asks
+// the clerk's right to their kinds, as the function panel does: each is refused with the rights
+// warning and changes nothing, and the administrator finds both as he left them.
+TEST_F(Tasks, EveryWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
+    const QString kNoRight = QStringLiteral("您没有使用此项功能的权限。请检查你所在的组的权限范围或与系统管理员联系");
+    const QString voucher = kFirstPurchase + QStringLiteral("   购进制单");
+    const QString query = QStringLiteral("CXD00000001   查询");
+    app->addStaffGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
+    app->addStaff(QStringLiteral("0301"), QStringLiteral("ls-0301"), QStringLiteral("柜台"));
+    ASSERT_TRUE(app->startAsAdministrator());
+    app->chooseInNextMenu({QStringLiteral("商品库存预警")});
+    app->pressFunction(QStringLiteral("库房查询"));
+    ASSERT_EQ(app->title(), kProduct + QStringLiteral("   《查询》 -  CXD00000001"));
+    app->pressBarButton(QStringLiteral("查询"));
+    // The query's panes leave the function panel out: its button brings it back.
+    app->clickToolStrip(QStringLiteral("功能"));
+    startPurchase();
+    app->writeBehindTheProgram(QStringLiteral("Insert Into [JHD00000001](T5,T10,T70) Values('G-0815','六角螺栓',12)"));
+    app->pressLineGridButton(QStringLiteral("刷新"));
+    ASSERT_EQ(app->lineGridRows().size(), 1);
+    app->forgetMessages();
+
+    // What the refusal leaves as it found it: no task, both tasks listed, the voucher unposted.
+    const auto expectUntouched = [&](const char* way) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(app->messages(), QStringList{kNoRight});
+        expectNoTask();
+        EXPECT_EQ(app->taskBar(), (QStringList{query, voucher}));
+        EXPECT_EQ(app->count(kPurchaseHeader), 1);
+        EXPECT_TRUE(app->tableExists(kFirstPurchase));
+        EXPECT_EQ(app->count(QStringLiteral("Select T102 From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 0);
+        EXPECT_EQ(app->count(QStringLiteral("Select * From [JHD00000001]")), 1);
+        app->forgetMessages();
+    };
+
+    // The change of user: the voucher on screen is set aside for its owner, with no question.
+    app->whenNextModalShows([&](QWidget&) { app->logIn(QStringLiteral("0301"), QStringLiteral("ls-0301")); });
+    app->chooseMenu({QStringLiteral("文件"), QStringLiteral("用其他身份登录")});
+    app->screenshot(QStringLiteral("clerk took over"));
+    expectUntouched("change of user");
+
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"double click on the voucher", [&] { app->openFromTaskBar(kFirstPurchase); }},
+        {"double click on the query", [&] { app->openFromTaskBar(QStringLiteral("CXD00000001")); }},
+        {"Enter on the voucher", [&] { app->openFromTaskBarByKey(kFirstPurchase); }},
+        {"放弃 of the voucher", [&] { app->chooseTaskBarCommand(voucher, QStringLiteral("放弃")); }},
+        {"command file", [&] { app->dropCommandFile(QStringLiteral("购进")); }},
+    };
+    for (const auto& w : ways) {
+        w.act();
+        expectUntouched(w.way);
+    }
+
+    // The administrator, back at the station, takes the voucher up as he left it.
+    app->whenNextModalShows([&](QWidget&) { app->logIn(e2e::ProgramDriver::administrator(), e2e::ProgramDriver::administratorPassword()); });
+    app->chooseMenu({QStringLiteral("文件"), QStringLiteral("用其他身份登录")});
+    app->openFromTaskBar(kFirstPurchase);
+    EXPECT_EQ(app->title(), kProduct + QStringLiteral("   《购进制单》 -  ") + kFirstPurchase);
+    EXPECT_EQ(app->lineGridRows().size(), 1);
     EXPECT_TRUE(app->messages().isEmpty()) << app->lastMessage().toStdString();
 }
 

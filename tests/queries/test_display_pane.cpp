@@ -134,6 +134,32 @@ TEST_F(DisplayPaneTest, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
     EXPECT_TRUE(externals.isEmpty());
 }
 
+// A function chosen on the navigation page is not left under the page: a maximised pane steps back
+// before the press, as for the command file, and remembers to come back when the task is left.
+TEST_F(DisplayPaneTest, NavigationFunctionStepsTheMaximisedPaneBack) {
+    biz::DisplayPane& p = makePane();
+    p.selectTab(3);
+    const struct {
+        int state;
+        const char* href;
+        int stateAfter;
+        const char* tag;
+    } cases[] = {
+        {2, "function:4", 0, "2"},
+        {0, "function:4", 0, "0"},
+        {2, "https://example.org/news", 2, "5"},  // no function: the page stays as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.href);
+        p.setWindowStateNumber(c.state);
+        p.Frame4Tag = QStringLiteral("5");
+        presses.clear();
+        p.WebBrowser1_LinkClicked(QUrl(QString::fromUtf8(c.href)));
+        EXPECT_EQ(p.windowStateNumber(), c.stateAfter);
+        EXPECT_EQ(p.Frame4Tag, QString::fromUtf8(c.tag));
+    }
+}
+
 TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
     biz::setFunctionDispatch(testsupport::session());
