@@ -128,7 +128,7 @@ void Dao_QueryToFirstScreen(benchmark::State& state) {
         QPixmap shot = f.pane->grab();
         benchmark::DoNotOptimize(shot);
     }
-    state.counters["rows"] = f.pane->DBGrid1->DataSource()->model()->totalRows();
+    state.counters["rows"] = f.pane->probe().masterGrid->DataSource()->model()->totalRows();
 }
 BENCHMARK(Dao_QueryToFirstScreen)->Unit(benchmark::kMillisecond);
 
@@ -193,16 +193,16 @@ void BM_DetailOnRowChange(benchmark::State& state) {
     QueryFixture& f = fixture();
     f.fillLines(int(state.range(0)));
     biz::DispatchQuery(benchsupport::session());
-    dao::AdoData* master = f.pane->DBGrid1->DataSource();
+    dao::AdoData* master = f.pane->probe().masterGrid->DataSource();
     int row = 0;
     for (auto _ : state) {
         row = (row + 7) % 50;
         master->moveToRow(row);
         f.pane->DBGrid1_RowColChange();
-        QPixmap shot = f.pane->DBGrid2->grab();
+        QPixmap shot = f.pane->probe().detailGrid->grab();
         benchmark::DoNotOptimize(shot);
     }
-    state.counters["detail_rows"] = f.pane->DBGrid2->DataSource()->model()->rowCount();
+    state.counters["detail_rows"] = f.pane->probe().detailGrid->DataSource()->model()->rowCount();
 }
 BENCHMARK(BM_DetailOnRowChange)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -211,7 +211,7 @@ void BM_MasterMemoryAfterFullScroll(benchmark::State& state) {
     QueryFixture& f = fixture();
     biz::DispatchQuery(benchsupport::session());
     for (auto _ : state) {
-        dao::AdoTableModel* m = f.pane->DBGrid1->DataSource()->model();
+        dao::AdoTableModel* m = f.pane->probe().masterGrid->DataSource()->model();
         while (m->canFetchMore()) m->fetchMore();
         for (int r = 0; r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c) benchmark::DoNotOptimize(m->value(r, c));

@@ -274,7 +274,7 @@ double& lastPace() {
 // The first page of each grid shown: the rows one screen of it holds, every column read through
 // the lazy model as the view reads them to paint.
 void readFirstPages() {
-    for (platform::DataGrid* grid : {pane()->DBGrid1, pane()->DBGrid2}) {
+    for (platform::DataGrid* grid : {pane()->probe().masterGrid, pane()->probe().detailGrid}) {
         if (!grid || !grid->isVisible() || !grid->model()) continue;
         QAbstractItemModel* model = grid->model();
         const int rowHeight = grid->verticalHeader()->defaultSectionSize();
@@ -339,7 +339,7 @@ void Dao_RetailQuery(benchmark::State& state) {
     state.counters["paint_ms"] = paint * 1e3 / double(state.iterations());
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
     state.counters["lines"] = f.lines;
-    state.counters["rows"] = pane()->DBGrid2->DataSource() ? pane()->DBGrid2->DataSource()->model()->totalRows() : 0;
+    state.counters["rows"] = pane()->probe().detailGrid->DataSource() ? pane()->probe().detailGrid->DataSource()->model()->totalRows() : 0;
     state.counters["statements"] = double(lastLog().size());
 }
 

@@ -36,35 +36,35 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     };
     setFixedSize(platform::twipsSizeToPixels(this, 6660, 3990));
 
-    picIcon = new QLabel(this);
-    place(picIcon, 120, 120, 930, 2430);
-    picIcon->setPixmap(programStrip(picIcon->size()));
+    icon_ = new QLabel(this);
+    place(icon_, 120, 120, 930, 2430);
+    icon_->setPixmap(programStrip(icon_->size()));
 
-    lblTitle = new QLabel(this);
-    place(lblTitle, 1215, 180, 5235, 480);
-    QFont titleFont = lblTitle->font();
+    title_ = new QLabel(this);
+    place(title_, 1215, 180, 5235, 480);
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    title_->setFont(titleFont);
 
-    lblVersion = new QLabel(this);
-    place(lblVersion, 1215, 720, 5235, 300);
+    version_ = new QLabel(this);
+    place(version_, 1215, 720, 5235, 300);
 
     auto* comment = new QLabel(platform::identity::comments(), this);
     place(comment, 1215, 1000, 5235, 300);
 
-    Text1 = new QPlainTextEdit(this);
-    place(Text1, 1215, 1305, 5235, 1230);
-    Text1->setReadOnly(true);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notice_ = new QPlainTextEdit(this);
+    place(notice_, 1215, 1305, 5235, 1230);
+    notice_->setReadOnly(true);
+    notice_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont song(QStringLiteral("宋体"));
     song.setPointSizeF(10.5);
-    Text1->setFont(song);
-    QPalette text = Text1->palette();
+    notice_->setFont(song);
+    QPalette text = notice_->palette();
     text.setColor(QPalette::Base, palette().color(QPalette::WindowText));
     text.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
-    Text1->setPalette(text);
-    Text1->setPlainText(QStringLiteral(
+    notice_->setPalette(text);
+    notice_->setPlainText(QStringLiteral(
         "本系统管理商业企业的日常业务：购进、批发、柜台零售、库存与货位、退货与退补价、报价与销售订单、"
         "盘点、损益、拆装、装饰工程单、结算与帐簿、职员考勤与服务记录，以及各类查询、统计报表和打印。\r\n"
         "每一项工作都是一个任务，未完成的任务保存在任务条中，下次启动时可以继续。"));
@@ -79,25 +79,25 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
                        platform::twipsToPixelsX(this, 6410 - 210), 2);
     light->setStyleSheet(QStringLiteral("background: #ffffff;"));
 
-    lblDescription = new QLabel(this);
-    place(lblDescription, 255, 2850, 4200, 900);
-    lblDescription->setWordWrap(true);
-    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description_ = new QLabel(this);
+    place(description_, 255, 2850, 4200, 900);
+    description_->setWordWrap(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    place(cmdOK, 4680, 2850, 1770, 375);
-    cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
-    place(cmdSysInfo, 4680, 3330, 1770, 375);
+    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    place(ok_, 4680, 2850, 1770, 375);
+    ok_->setDefault(true);
+    sysInfo_ = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
+    place(sysInfo_, 4680, 3330, 1770, 375);
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutBox::StartSysInfo);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(sysInfo_, &QPushButton::clicked, this, &AboutBox::StartSysInfo);
 
     // Load.
     setWindowTitle(platform::identity::title() + QStringLiteral("关于"));
-    lblVersion->setText(QStringLiteral("版本 ") + platform::identity::versionText());
-    lblTitle->setText(platform::identity::title());
-    lblDescription->setText(platform::identity::legalNotice());
+    version_->setText(QStringLiteral("版本 ") + platform::identity::versionText());
+    title_->setText(platform::identity::title());
+    description_->setText(platform::identity::legalNotice());
 }
 
 void AboutBox::StartSysInfo() {

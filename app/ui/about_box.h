@@ -23,13 +23,26 @@ public:
     // "" and the answer is false.
     static bool GetKeyValue(long root, const QString& keyName, const QString& valueName, QString& result);
 
-    QLabel* picIcon = nullptr;
-    QLabel* lblTitle = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* lblDescription = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdSysInfo = nullptr;
+    // What tests read and press of the controls.
+    struct Probe {
+        QLabel* icon;
+        QLabel* title;
+        QLabel* version;
+        QLabel* description;
+        QPlainTextEdit* notice;
+        QPushButton* ok;
+        QPushButton* sysInfo;
+    };
+    Probe probe() const { return {icon_, title_, version_, description_, notice_, ok_, sysInfo_}; }
+
+private:
+    QLabel* icon_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* description_ = nullptr;
+    QPlainTextEdit* notice_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* sysInfo_ = nullptr;
 };
 
 // Shows the About box modally over `owner`.

@@ -13,12 +13,12 @@ AddInDialog::AddInDialog(QWidget* parent) : QDialog(parent) {
     auto px = [this](int twips) { return platform::twipsToPixelsX(this, twips); };
     auto py = [this](int twips) { return platform::twipsToPixelsY(this, twips); };
     setFixedSize(px(6030), py(3195));
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setGeometry(px(4680), py(120), px(1215), py(375));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
-    CancelButton->setGeometry(px(4680), py(600), px(1215), py(375));
-    connect(OKButton, &QPushButton::clicked, this, &AddInDialog::OKButton_Click);
+    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_->setGeometry(px(4680), py(120), px(1215), py(375));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("取消"), this);
+    cancel_->setGeometry(px(4680), py(600), px(1215), py(375));
+    connect(ok_, &QPushButton::clicked, this, &AddInDialog::OKButton_Click);
 }
 
 void AddInDialog::OKButton_Click() {

@@ -19,8 +19,16 @@ public:
     // "外接程序工作在：" followed by the host's name (nothing while no host is set).
     void OKButton_Click();
 
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
+    // What tests read and press of the controls.
+    struct Probe {
+        QPushButton* ok;
+        QPushButton* cancel;
+    };
+    Probe probe() const { return {ok_, cancel_}; }
+
+private:
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace biz

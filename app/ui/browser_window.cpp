@@ -47,8 +47,8 @@ BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tbToolBar = new QToolBar(this);
-    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     struct Button {
         const char* key;
         QString tip;
@@ -63,7 +63,7 @@ BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         {"Search", QStringLiteral("搜索"), QStyle::SP_FileDialogContentsView},
     };
     for (const Button& b : buttons) {
-        QAction* a = tbToolBar->addAction(style()->standardIcon(b.icon), b.tip);
+        QAction* a = toolBar_->addAction(style()->standardIcon(b.icon), b.tip);
         a->setObjectName(QLatin1String(b.key));
         a->setToolTip(b.tip);
         const QString key = QLatin1String(b.key);
@@ -71,53 +71,53 @@ BrowserWindow::BrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     // The desktop keeps no search page for this window to go to.
     button(QStringLiteral("Search"))->setEnabled(false);
-    layout->addWidget(tbToolBar);
+    layout->addWidget(toolBar_);
 
-    picAddress = new QWidget(this);
-    auto* addressLine = new QHBoxLayout(picAddress);
+    addressBar_ = new QWidget(this);
+    auto* addressLine = new QHBoxLayout(addressBar_);
     addressLine->setContentsMargins(6, 4, 6, 4);
-    lblAddress = new QLabel(QStringLiteral("地址(&A)："), picAddress);
-    cboAddress = new QComboBox(picAddress);
-    cboAddress->setEditable(true);
-    cboAddress->setInsertPolicy(QComboBox::NoInsert);
-    cboAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lblAddress->setBuddy(cboAddress);
-    addressLine->addWidget(lblAddress);
-    addressLine->addWidget(cboAddress, 1);
-    layout->addWidget(picAddress);
+    addressLabel_ = new QLabel(QStringLiteral("地址(&A)："), addressBar_);
+    address_ = new QComboBox(addressBar_);
+    address_->setEditable(true);
+    address_->setInsertPolicy(QComboBox::NoInsert);
+    address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    addressLabel_->setBuddy(address_);
+    addressLine->addWidget(addressLabel_);
+    addressLine->addWidget(address_, 1);
+    layout->addWidget(addressBar_);
 
-    brwWebBrowser = new QTextBrowser(this);
-    brwWebBrowser->setOpenLinks(false);
-    layout->addWidget(brwWebBrowser, 1);
+    page_ = new QTextBrowser(this);
+    page_->setOpenLinks(false);
+    layout->addWidget(page_, 1);
 
-    timTimer = new QTimer(this);
-    timTimer->setInterval(5);
+    busyTimer_ = new QTimer(this);
+    busyTimer_->setInterval(5);
 
-    connect(cboAddress, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
-    cboAddress->lineEdit()->installEventFilter(this);
-    connect(brwWebBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        const QUrl target = brwWebBrowser->source().resolved(url);
+    connect(address_, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
+    address_->lineEdit()->installEventFilter(this);
+    connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QUrl target = page_->source().resolved(url);
         if (target.isLocalFile() || isWebAddress(target.toString())) Navigate(target.toString());
     });
-    connect(brwWebBrowser, &QTextBrowser::sourceChanged, this, [this] {
+    connect(page_, &QTextBrowser::sourceChanged, this, [this] {
         if (busy_) return;
         takeLocationFromPage();
         downloadComplete();
     });
-    connect(timTimer, &QTimer::timeout, this, &BrowserWindow::timTimer_Timer);
+    connect(busyTimer_, &QTimer::timeout, this, &BrowserWindow::timTimer_Timer);
     resize(720, 540);
 }
 
 QAction* BrowserWindow::button(const QString& key) const {
-    return tbToolBar->findChild<QAction*>(key);
+    return toolBar_->findChild<QAction*>(key);
 }
 
 void BrowserWindow::Form_Load() {
     show();
     if (!StartingAddress.isEmpty()) {
-        cboAddress->setEditText(StartingAddress);
-        cboAddress->addItem(StartingAddress);
-        timTimer->start();
+        address_->setEditText(StartingAddress);
+        address_->addItem(StartingAddress);
+        busyTimer_->start();
         Navigate(StartingAddress);
     }
 }
@@ -136,8 +136,8 @@ void BrowserWindow::Navigate(const QString& address) {
         } else {
             const QString file = localFileOf(text);
             if (QFileInfo(file).isFile()) {
-                brwWebBrowser->setSource(QUrl::fromLocalFile(file));
-                brwWebBrowser->reload();
+                page_->setSource(QUrl::fromLocalFile(file));
+                page_->reload();
                 takeLocationFromPage();
             } else {
                 locationName_ = text;
@@ -145,7 +145,7 @@ void BrowserWindow::Navigate(const QString& address) {
                 // The program's own navigation page is one click away.
                 const QString navigation = programPath(QStringLiteral("Dhtml/Index.htm"));
                 if (QFileInfo(navigation).isFile())
-                    brwWebBrowser->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
+                    page_->append(QStringLiteral("<p><a href=\"%1\">打开导航页</a></p>")
                                               .arg(QUrl::fromLocalFile(navigation).toString().toHtmlEscaped()));
             }
         }
@@ -154,15 +154,15 @@ void BrowserWindow::Navigate(const QString& address) {
 }
 
 void BrowserWindow::showMessagePage(const QString& heading, const QString& detail) {
-    brwWebBrowser->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>").arg(heading.toHtmlEscaped(), detail.toHtmlEscaped()));
+    page_->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p>").arg(heading.toHtmlEscaped(), detail.toHtmlEscaped()));
 }
 
 void BrowserWindow::takeLocationFromPage() {
-    const QUrl shown = brwWebBrowser->source();
+    const QUrl shown = page_->source();
     if (!shown.isLocalFile()) return;
     locationUrl_ = shown.toString();
-    locationName_ = brwWebBrowser->documentTitle().isEmpty() ? QFileInfo(shown.toLocalFile()).fileName()
-                                                              : brwWebBrowser->documentTitle();
+    locationName_ = page_->documentTitle().isEmpty() ? QFileInfo(shown.toLocalFile()).fileName()
+                                                              : page_->documentTitle();
 }
 
 QString BrowserWindow::LocationName() const { return locationName_; }
@@ -174,24 +174,24 @@ void BrowserWindow::downloadComplete() {
 }
 
 void BrowserWindow::tbToolBar_ButtonClick(const QString& key) {
-    timTimer->start();
+    busyTimer_->start();
     if (key == QLatin1String("Back")) {
-        brwWebBrowser->backward();
+        page_->backward();
     } else if (key == QLatin1String("Forward")) {
-        brwWebBrowser->forward();
+        page_->forward();
     } else if (key == QLatin1String("Refresh")) {
-        brwWebBrowser->reload();
+        page_->reload();
     } else if (key == QLatin1String("Home")) {
-        brwWebBrowser->home();
+        page_->home();
     } else if (key == QLatin1String("Stop")) {
-        timTimer->stop();
+        busyTimer_->stop();
         setWindowTitle(LocationName());
     }
 }
 
 void BrowserWindow::cboAddress_Click() {
-    timTimer->start();
-    Navigate(cboAddress->currentText());
+    busyTimer_->start();
+    Navigate(address_->currentText());
 }
 
 void BrowserWindow::timTimer_Timer() {
@@ -199,12 +199,12 @@ void BrowserWindow::timTimer_Timer() {
         setWindowTitle(QStringLiteral("Working..."));
         return;
     }
-    timTimer->stop();
+    busyTimer_->stop();
     setWindowTitle(LocationName());
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == address_->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             cboAddress_Click();

@@ -40,18 +40,31 @@ public:
     void cboAddress_Click();
     void timTimer_Timer();
 
-    QToolBar* tbToolBar = nullptr;
-    QWidget* picAddress = nullptr;
-    QLabel* lblAddress = nullptr;
-    QComboBox* cboAddress = nullptr;
-    QTextBrowser* brwWebBrowser = nullptr;
-    QTimer* timTimer = nullptr;  // busy watch, 5 ms
-    QAction* button(const QString& key) const;
+    // What tests read and press of the controls.
+    struct Probe {
+        QToolBar* toolBar;
+        QWidget* addressBar;
+        QLabel* addressLabel;
+        QComboBox* address;
+        QTextBrowser* page;
+        QTimer* busyTimer;  // busy watch, 5 ms
+    };
+    Probe probe() const { return {toolBar_, addressBar_, addressLabel_, address_, page_, busyTimer_}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tool bar button of that key (its object name).
+    QAction* button(const QString& key) const;
+
+    QToolBar* toolBar_ = nullptr;
+    QWidget* addressBar_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
+    QComboBox* address_ = nullptr;
+    QTextBrowser* page_ = nullptr;
+    QTimer* busyTimer_ = nullptr;  // busy watch, 5 ms
+
     void showMessagePage(const QString& heading, const QString& detail);
     void downloadComplete();
     void takeLocationFromPage();

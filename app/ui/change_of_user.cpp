@@ -4,15 +4,13 @@
 #include "app/ui/login_dialog.h"
 #include "data/databases.h"
 
-#include <QLineEdit>
-
 namespace biz {
 
 void ChongXinDengLu(Session& session) {
     // The user leaving may take a backup now: every file alone holds his work.
     CheckpointDatabases();
     LoginDialog* dialog = loadLoginDialog(session);
-    dialog->txtPassword->clear();
+    dialog->clearPassword();
     // Only this showing decides: a flag left from an earlier log-in does not count.
     dialog->OK = false;
     showLoginModal(session, *dialog);

@@ -50,51 +50,51 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), s
     f.setPointSize(9);
     setFont(f);
 
-    lblLabels[0] = new QLabel(QStringLiteral("用户编号(&U)："), this);
-    txtUserName = new QLineEdit(this);
-    lblLabels[0]->setBuddy(txtUserName);
-    lblLabels[1] = new QLabel(QStringLiteral("密码(&P)："), this);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setEchoMode(QLineEdit::Password);
-    lblLabels[1]->setBuddy(txtPassword);
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    Line1 = new QFrame(this);
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setStyleSheet(QStringLiteral("color: red; background-color: red;"));
-    Label1[0] = new QLabel(QStringLiteral("帐号被锁定，请在"), this);
-    Label1[1] = new QLabel(QStringLiteral(" "), this);
-    Label1[1]->setAlignment(Qt::AlignCenter);
-    Label1[2] = new QLabel(QStringLiteral("分钟后重新登录"), this);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(2000);
+    fieldLabels_[0] = new QLabel(QStringLiteral("用户编号(&U)："), this);
+    userName_ = new QLineEdit(this);
+    fieldLabels_[0]->setBuddy(userName_);
+    fieldLabels_[1] = new QLabel(QStringLiteral("密码(&P)："), this);
+    password_ = new QLineEdit(this);
+    password_->setEchoMode(QLineEdit::Password);
+    fieldLabels_[1]->setBuddy(password_);
+    ok_ = new QPushButton(QStringLiteral("确定"), this);
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("取消"), this);
+    lockLine_ = new QFrame(this);
+    lockLine_->setFrameShape(QFrame::HLine);
+    lockLine_->setStyleSheet(QStringLiteral("color: red; background-color: red;"));
+    lockTexts_[0] = new QLabel(QStringLiteral("帐号被锁定，请在"), this);
+    lockTexts_[1] = new QLabel(QStringLiteral(" "), this);
+    lockTexts_[1]->setAlignment(Qt::AlignCenter);
+    lockTexts_[2] = new QLabel(QStringLiteral("分钟后重新登录"), this);
+    lockProgress_ = new QProgressBar(this);
+    lockProgress_->setTextVisible(false);
+    lockProgress_->setRange(0, 100);
+    lockProgress_->setValue(0);
+    lockTimer_ = new QTimer(this);
+    lockTimer_->setInterval(2000);
 
-    place(lblLabels[0], 105, 150, 1215, 270);
-    place(txtUserName, 1320, 150, 2295, 270);
-    place(lblLabels[1], 105, 540, 1200, 270);
-    place(txtPassword, 1305, 525, 2325, 270);
-    place(cmdOK, 495, 1020, 1140, 360);
-    place(cmdCancel, 2100, 1020, 1140, 360);
-    place(Line1, 330, 1590 - 15, 3345 - 330, 30);
-    place(Label1[0], 180, 1680, 1620, 255);
-    place(Label1[1], 1800, 1680, 315, 255);
-    place(Label1[2], 2160, 1680, 1500, 255);
-    place(ProgressBar1, 0, 1950, 3765, 135);
+    place(fieldLabels_[0], 105, 150, 1215, 270);
+    place(userName_, 1320, 150, 2295, 270);
+    place(fieldLabels_[1], 105, 540, 1200, 270);
+    place(password_, 1305, 525, 2325, 270);
+    place(ok_, 495, 1020, 1140, 360);
+    place(cancel_, 2100, 1020, 1140, 360);
+    place(lockLine_, 330, 1590 - 15, 3345 - 330, 30);
+    place(lockTexts_[0], 180, 1680, 1620, 255);
+    place(lockTexts_[1], 1800, 1680, 315, 255);
+    place(lockTexts_[2], 2160, 1680, 1500, 255);
+    place(lockProgress_, 0, 1950, 3765, 135);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(lockTimer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     // Load.
     setHeightTwips(kNormalHeight);
     try {
         if (const auto last = ReadSetting(kLastUserSection, kLastUserKey)) {
-            txtUserName->setText(*last);
+            userName_->setText(*last);
             UK = *last;
         }
     } catch (const std::runtime_error&) {
@@ -107,9 +107,11 @@ LoginDialog::~LoginDialog() {
     if (session_.loginDialog() == this) session_.setLogOnChecks(nullptr);
 }
 
-QString LoginDialog::typedNumber() const { return txtUserName->text(); }
+QString LoginDialog::typedNumber() const { return userName_->text(); }
 
 void LoginDialog::askForNewPassword(const QString& number) { showPasswordChangeDialog(number); }
+
+void LoginDialog::clearPassword() { password_->clear(); }
 
 void LoginDialog::place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top),
@@ -122,16 +124,16 @@ void LoginDialog::setHeightTwips(int twips) {
                  platform::twipsToPixelsY(this, twips - kFrameTwips));
 }
 
-bool LoginDialog::isLocked() const { return Timer1->isActive(); }
+bool LoginDialog::isLocked() const { return lockTimer_->isActive(); }
 
 bool LoginDialog::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) txtPassword->setFocus();
+    if (e->type() == QEvent::WindowActivate) password_->setFocus();
     return QDialog::event(e);
 }
 
 void LoginDialog::cmdOK_Click() {
-    const QString number = txtUserName->text();
-    const QString password = txtPassword->text();
+    const QString number = userName_->text();
+    const QString password = password_->text();
 
     // A lock that a failed series left on this number holds across restarts of the program:
     // no attempt is judged until it ends.
@@ -196,8 +198,8 @@ void LoginDialog::cmdOK_Click() {
     platform::MsgBox(QStringLiteral("系统无法让您登陆。请确定您的编号无误后再次输入密码。编号与密码\r"
                                     "必须使用正确的大小写。请确定是否因疏忽按下了 Caps Lock "),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("登录"));
-    txtPassword->setFocus();
-    txtPassword->selectAll();
+    password_->setFocus();
+    password_->selectAll();
     CheckUserRight(QStringLiteral("SetupOff"));
 }
 
@@ -211,28 +213,28 @@ void LoginDialog::startLock(int ticks, const QString& number) {
     Timer1Tag = std::max(1, ticks);
     UKT = 0;
     setHeightTwips(kLockedHeight);
-    ProgressBar1->setRange(0, Timer1Tag);
-    ProgressBar1->setValue(0);
-    Label1[1]->setText(QStringLiteral(" "));
-    txtUserName->setEnabled(false);
-    txtPassword->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdOK->setEnabled(false);
-    Timer1->start();
+    lockProgress_->setRange(0, Timer1Tag);
+    lockProgress_->setValue(0);
+    lockTexts_[1]->setText(QStringLiteral(" "));
+    userName_->setEnabled(false);
+    password_->setEnabled(false);
+    cancel_->setEnabled(false);
+    ok_->setEnabled(false);
+    lockTimer_->start();
 }
 
 void LoginDialog::Timer1_Timer() {
     UKT = qint16(UKT + 1);
-    Label1[1]->setText(QString::number((Timer1Tag - UKT) / 30 + 1));
-    ProgressBar1->setValue(std::min<int>(UKT, ProgressBar1->maximum()));
+    lockTexts_[1]->setText(QString::number((Timer1Tag - UKT) / 30 + 1));
+    lockProgress_->setValue(std::min<int>(UKT, lockProgress_->maximum()));
     if (UKT != Timer1Tag) return;
-    Timer1->stop();
-    txtUserName->setEnabled(true);
-    txtPassword->setEnabled(true);
-    cmdCancel->setEnabled(true);
-    cmdOK->setEnabled(true);
+    lockTimer_->stop();
+    userName_->setEnabled(true);
+    password_->setEnabled(true);
+    cancel_->setEnabled(true);
+    ok_->setEnabled(true);
     setHeightTwips(kNormalHeight);
-    Label1[1]->setText(QString());
+    lockTexts_[1]->setText(QString());
     UKT = 0;
     clearAccountLock(lockedNumber_);
     lockedNumber_.clear();
@@ -243,7 +245,7 @@ bool LoginDialog::queryUnload() {
     if (OK) {
         try {
             if (ReadSetting(kLastUserSection, kLastUserKey))
-                WriteSetting(kLastUserSection, kLastUserKey, txtUserName->text());
+                WriteSetting(kLastUserSection, kLastUserKey, userName_->text());
         } catch (const std::runtime_error&) {
             // Remembering the number is a convenience; the log-on stands without it.
         }

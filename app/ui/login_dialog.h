@@ -41,21 +41,29 @@ public:
     qint16 UKI = 0;    // consecutive attempts with the number in UK, this one included
     qint16 UKT = 0;    // two-second ticks of the running lock-out countdown
 
-    // Controls.
-    QLabel* lblLabels[2] = {};
-    QLineEdit* txtUserName = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* Label1[3] = {};
-    QProgressBar* ProgressBar1 = nullptr;
-    QTimer* Timer1 = nullptr;  // 2000 ms; runs while the dialog is locked
-    int Timer1Tag = 0;         // the lock length in ticks
+    // What tests read and press of the controls.
+    struct Probe {
+        QLabel* const* fieldLabels;
+        QLineEdit* userName;
+        QLineEdit* password;
+        QPushButton* ok;
+        QPushButton* cancel;
+        QFrame* lockLine;
+        QLabel* const* lockTexts;
+        QProgressBar* lockProgress;
+        QTimer* lockTimer;  // 2000 ms; runs while the dialog is locked
+    };
+    Probe probe() const {
+        return {fieldLabels_, userName_, password_, ok_, cancel_, lockLine_, lockTexts_, lockProgress_, lockTimer_};
+    }
+
+    int Timer1Tag = 0;  // the lock length in ticks
 
     // The window's height as the layout gives it: 1850 twips, 2460 while locked.
     int heightTwips() const { return heightTwips_; }
     bool isLocked() const;
+    // Empties the password box, so that the next showing asks for it anew.
+    void clearPassword();
 
     // Event handlers.
     void cmdOK_Click();
@@ -78,6 +86,16 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QLabel* fieldLabels_[2] = {};
+    QLineEdit* userName_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QFrame* lockLine_ = nullptr;
+    QLabel* lockTexts_[3] = {};
+    QProgressBar* lockProgress_ = nullptr;
+    QTimer* lockTimer_ = nullptr;  // 2000 ms; runs while the dialog is locked
+
     void setHeightTwips(int twips);
     void place(QWidget* w, int left, int top, int width, int height);
     void attempt();

@@ -259,10 +259,7 @@ void MainWindow::Form_Load() {
     move(platform::twipsToPixelsX(this, left), platform::twipsToPixelsY(this, top));
     resize(platform::twipsToPixelsX(this, width), platform::twipsToPixelsY(this, height));
 
-    if (SplashWindow* splash = splashWindow(session_)) {
-        splash->Label1->setText(QStringLiteral("正在打开工程......"));
-        splash->repaint();
-    }
+    if (SplashWindow* splash = splashWindow(session_)) splash->showProgress(QStringLiteral("正在打开工程......"));
 
     // The panes are placed before the window is first shown, so there is nothing to hide.
     shellRoutines().resetWorkspace();
@@ -395,12 +392,7 @@ void MainWindow::endCover() {
 
 void MainWindow::coverForRebuild() {
     if (isVisible() && !isMinimized()) {
-        const QPixmap picture = grab();
-        cover_->Picture1->setPixmap(picture);
-        cover_->Picture1->resize(size());
-        cover_->setGeometry(rect());
-        cover_->show();
-        cover_->raise();
+        cover_->cover(grab(), rect());
     }
     coverReturnState_ = QString::number(windowStateNumber());
     coverTimer_->start();

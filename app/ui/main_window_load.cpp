@@ -38,7 +38,7 @@ class MainWindowPreviewNeighbours : public PreviewNeighbours {
 public:
     explicit MainWindowPreviewNeighbours(Session& session) : session_(session) {}
     void previewPanned() override {
-        if (DisplayPane* pane = session_.displayPane(); pane && pane->Timer1) pane->Timer1->stop();
+        if (DisplayPane* pane = session_.displayPane()) pane->stopBannerScroll();
     }
 
 private:

@@ -23,12 +23,22 @@ RepaintCover::RepaintCover(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ScanClose"));
     if (!parent) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_NoSystemBackground);
-    Picture1 = new QLabel(this);
-    Picture1->setFrameShape(QFrame::NoFrame);
-    Picture1->setContentsMargins(0, 0, 0, 0);
-    Picture1->move(0, 0);
+    picture_ = new QLabel(this);
+    picture_->setFrameShape(QFrame::NoFrame);
+    picture_->setContentsMargins(0, 0, 0, 0);
+    picture_->move(0, 0);
     hide();
 }
+
+void RepaintCover::cover(const QPixmap& picture, const QRect& area) {
+    picture_->setPixmap(picture);
+    picture_->resize(area.size());
+    setGeometry(area);
+    show();
+    raise();
+}
+
+QPixmap RepaintCover::picture() const { return picture_->pixmap(); }
 
 ScreenCaptureWindow::ScreenCaptureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("屏幕抓取程序"));
@@ -37,26 +47,26 @@ ScreenCaptureWindow::ScreenCaptureWindow(QWidget* parent) : QWidget(parent, Qt::
 
     auto* menus = new QMenuBar(this);
     QMenu* target = menus->addMenu(QStringLiteral("抓取对象"));
-    mScreen = target->addAction(QStringLiteral("屏幕"));
-    mActiveWindow = target->addAction(QStringLiteral("使用中的窗口"));
-    for (QAction* a : {mScreen, mActiveWindow}) a->setCheckable(true);
-    mActiveWindow->setChecked(true);
-    mSaveFile = menus->addAction(QStringLiteral("储存文件"));
-    ICapICap = menus->addAction(QStringLiteral("我抓我抓我抓抓抓"));
+    screenItem_ = target->addAction(QStringLiteral("屏幕"));
+    activeWindowItem_ = target->addAction(QStringLiteral("使用中的窗口"));
+    for (QAction* a : {screenItem_, activeWindowItem_}) a->setCheckable(true);
+    activeWindowItem_->setChecked(true);
+    saveFileItem_ = menus->addAction(QStringLiteral("储存文件"));
+    captureItem_ = menus->addAction(QStringLiteral("我抓我抓我抓抓抓"));
     layout->setMenuBar(menus);
 
-    Picture1 = new QScrollArea(this);
-    Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setWidgetResizable(false);
-    picCopy = new QLabel;
-    picCopy->setFrameShape(QFrame::NoFrame);
-    Picture1->setWidget(picCopy);
-    layout->addWidget(Picture1);
+    viewport_ = new QScrollArea(this);
+    viewport_->setAlignment(Qt::AlignCenter);
+    viewport_->setWidgetResizable(false);
+    picture_ = new QLabel;
+    picture_->setFrameShape(QFrame::NoFrame);
+    viewport_->setWidget(picture_);
+    layout->addWidget(viewport_);
 
-    connect(mScreen, &QAction::triggered, this, &ScreenCaptureWindow::mScreen_Click);
-    connect(mActiveWindow, &QAction::triggered, this, &ScreenCaptureWindow::mActiveWindow_Click);
-    connect(mSaveFile, &QAction::triggered, this, [this] { mSaveFile_Click(); });
-    connect(ICapICap, &QAction::triggered, this, &ScreenCaptureWindow::ICapICap_Click);
+    connect(screenItem_, &QAction::triggered, this, &ScreenCaptureWindow::mScreen_Click);
+    connect(activeWindowItem_, &QAction::triggered, this, &ScreenCaptureWindow::mActiveWindow_Click);
+    connect(saveFileItem_, &QAction::triggered, this, [this] { mSaveFile_Click(); });
+    connect(captureItem_, &QAction::triggered, this, &ScreenCaptureWindow::ICapICap_Click);
     resize(640, 480);
 }
 
@@ -65,7 +75,7 @@ ScreenCaptureWindow::~ScreenCaptureWindow() = default;
 
 void ScreenCaptureWindow::Capture(QLabel* target) {
     if (!target) return;
-    const QPixmap picture = mScreen->isChecked() || !QApplication::activeWindow()
+    const QPixmap picture = screenItem_->isChecked() || !QApplication::activeWindow()
                                 ? platform::captureScreen()
                                 : platform::captureForeground();
     if (picture.isNull()) return;
@@ -74,15 +84,15 @@ void ScreenCaptureWindow::Capture(QLabel* target) {
 }
 
 void ScreenCaptureWindow::SetPicture() {
-    picCopy->setVisible(true);
-    picCopy->adjustSize();
-    Picture1->horizontalScrollBar()->setValue(0);
-    Picture1->verticalScrollBar()->setValue(0);
+    picture_->setVisible(true);
+    picture_->adjustSize();
+    viewport_->horizontalScrollBar()->setValue(0);
+    viewport_->verticalScrollBar()->setValue(0);
 }
 
 void ScreenCaptureWindow::ICapICap_Click() {
-    Capture(picCopy);
-    picCopy->update();
+    Capture(picture_);
+    picture_->update();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     show();
     SetPicture();
@@ -93,17 +103,17 @@ bool ScreenCaptureWindow::mSaveFile_Click() {
                                                 platform::qtFileFilter(QStringLiteral("位图(*.bmp)|*.bmp")));
     if (path.isEmpty()) return false;
     // Failures are passed over: a picture that cannot be written leaves no file.
-    return platform::saveBitmap(picCopy->pixmap(), path);
+    return platform::saveBitmap(picture_->pixmap(), path);
 }
 
 void ScreenCaptureWindow::mScreen_Click() {
-    mScreen->setChecked(true);
-    mActiveWindow->setChecked(false);
+    screenItem_->setChecked(true);
+    activeWindowItem_->setChecked(false);
 }
 
 void ScreenCaptureWindow::mActiveWindow_Click() {
-    mActiveWindow->setChecked(true);
-    mScreen->setChecked(false);
+    activeWindowItem_->setChecked(true);
+    screenItem_->setChecked(false);
 }
 
 void ScreenCaptureWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,8 @@
 // the user sees one clean repaint instead of panes jumping about, and the capture window that
 // takes pictures of the window in front or of the whole screen and saves them as bitmap files.
 
+#include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 class QAction;
@@ -21,7 +23,13 @@ class RepaintCover : public QWidget {
 public:
     explicit RepaintCover(QWidget* parent = nullptr);
 
-    QLabel* Picture1 = nullptr;  // sizes itself to its picture
+    // Lays the picture over `area` (of the parent) and shows the cover on top.
+    void cover(const QPixmap& picture, const QRect& area);
+    // The picture the cover shows.
+    QPixmap picture() const;
+
+private:
+    QLabel* picture_ = nullptr;  // sizes itself to its picture
 };
 
 // The capture window "屏幕抓取程序" (ScreenCaptureWindow). Loaded hidden on first use; shown only by its own
@@ -39,7 +47,7 @@ public:
     // Places the picture in the viewport: centred when it fits, scrollable from its top left
     // corner when it does not.
     void SetPicture();
-    // 我抓我抓我抓抓抓: a picture into picCopy, the window shown in normal state.
+    // 我抓我抓我抓抓抓: a picture into picture_, the window shown in normal state.
     void ICapICap_Click();
     // 储存文件: asks for a file name (title "存储文件", bitmaps) and saves the picture there;
     // cancelling saves nothing. False when nothing was written.
@@ -47,15 +55,27 @@ public:
     void mScreen_Click();
     void mActiveWindow_Click();
 
-    QScrollArea* Picture1 = nullptr;  // viewport with its scroll bars
-    QLabel* picCopy = nullptr;
-    QAction* mScreen = nullptr;        // 屏幕
-    QAction* mActiveWindow = nullptr;  // 使用中的窗口 (ticked at load)
-    QAction* mSaveFile = nullptr;      // 储存文件
-    QAction* ICapICap = nullptr;       // 我抓我抓我抓抓抓
+    // What tests read and press of the controls.
+    struct Probe {
+        QScrollArea* viewport;  // viewport with its scroll bars
+        QLabel* picture;
+        QAction* screenItem;  // 屏幕
+        QAction* activeWindowItem;  // 使用中的窗口 (ticked at load)
+        QAction* saveFileItem;  // 储存文件
+        QAction* captureItem;  // 我抓我抓我抓抓抓
+    };
+    Probe probe() const { return {viewport_, picture_, screenItem_, activeWindowItem_, saveFileItem_, captureItem_}; }
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    QScrollArea* viewport_ = nullptr;  // viewport with its scroll bars
+    QLabel* picture_ = nullptr;
+    QAction* screenItem_ = nullptr;  // 屏幕
+    QAction* activeWindowItem_ = nullptr;  // 使用中的窗口 (ticked at load)
+    QAction* saveFileItem_ = nullptr;  // 储存文件
+    QAction* captureItem_ = nullptr;  // 我抓我抓我抓抓抓
 };
 
 // The capture window, loaded hidden the first time it is asked for.

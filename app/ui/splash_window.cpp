@@ -40,46 +40,46 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     frame->setObjectName(QStringLiteral("splashFrame"));
     frame->setStyleSheet(QStringLiteral("#splashFrame { background: white; }"));
 
-    Image2 = new QLabel(frame);
-    Image2->setFixedSize(170, 240);
-    Image2->setScaledContents(true);
-    Image2->setPixmap(splashPicture(Image2->size()));
+    picture_ = new QLabel(frame);
+    picture_->setFixedSize(170, 240);
+    picture_->setScaledContents(true);
+    picture_->setPixmap(splashPicture(picture_->size()));
 
-    lblProductName = new QLabel(frame);
+    productName_ = new QLabel(frame);
     QFont titleFont = font();
     titleFont.setPointSize(22);
     titleFont.setBold(true);
-    lblProductName->setFont(titleFont);
-    lblCompanyProduct = new QLabel(frame);
-    lblCompanyProduct->setWordWrap(true);
-    lblVersion = new QLabel(frame);
+    productName_->setFont(titleFont);
+    companyProduct_ = new QLabel(frame);
+    companyProduct_->setWordWrap(true);
+    version_ = new QLabel(frame);
     QFont versionFont = font();
     versionFont.setPointSize(11);
     versionFont.setBold(true);
-    lblVersion->setFont(versionFont);
-    lblVersion->setAlignment(Qt::AlignRight);
-    lblCopyright = new QLabel(frame);
-    lblCopyright->setWordWrap(true);
+    version_->setFont(versionFont);
+    version_->setAlignment(Qt::AlignRight);
+    copyright_ = new QLabel(frame);
+    copyright_->setWordWrap(true);
     // "警告：" with the warning it introduces; alone it read as a message cut off.
-    lblWarning = new QLabel(QStringLiteral("警告：本程序受著作权法保护，未经许可不得复制或传播。"),
+    warning_ = new QLabel(QStringLiteral("警告：本程序受著作权法保护，未经许可不得复制或传播。"),
                             frame);
-    lblWarning->setWordWrap(true);
-    Label1 = new QLabel(QStringLiteral("检索数据的完整性......"), frame);
+    warning_->setWordWrap(true);
+    progress_ = new QLabel(QStringLiteral("检索数据的完整性......"), frame);
 
     auto* text = new QVBoxLayout;
-    text->addWidget(lblProductName);
-    text->addWidget(lblCompanyProduct);
+    text->addWidget(productName_);
+    text->addWidget(companyProduct_);
     text->addSpacing(12);
-    text->addWidget(lblVersion);
+    text->addWidget(version_);
     text->addStretch(1);
-    text->addWidget(lblCopyright);
-    text->addWidget(lblWarning);
-    text->addWidget(Label1);
+    text->addWidget(copyright_);
+    text->addWidget(warning_);
+    text->addWidget(progress_);
 
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 12, 18, 12);
     row->setSpacing(18);
-    row->addWidget(Image2, 0, Qt::AlignTop);
+    row->addWidget(picture_, 0, Qt::AlignTop);
     row->addLayout(text, 1);
 
     auto* outer = new QVBoxLayout(this);
@@ -89,13 +89,18 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
     // Load: the labels from the program's version record.
-    lblProductName->setText(platform::identity::title());
-    lblCompanyProduct->setText(platform::identity::comments());
-    lblVersion->setText(QStringLiteral("Version ") + platform::identity::versionText());
-    lblCopyright->setText(platform::identity::legalNotice());
+    productName_->setText(platform::identity::title());
+    companyProduct_->setText(platform::identity::comments());
+    version_->setText(QStringLiteral("Version ") + platform::identity::versionText());
+    copyright_->setText(platform::identity::legalNotice());
 }
 
 SplashWindow::~SplashWindow() = default;
+
+void SplashWindow::showProgress(const QString& text) {
+    progress_->setText(text);
+    repaint();
+}
 
 SplashWindow* splashWindow(Session& session) { return static_cast<SplashWindow*>(session.splashWindow().data()); }
 

@@ -330,26 +330,23 @@ void TaskBarPane::unload() {
     session_.setTaskBarPane(nullptr);
 }
 
-
-QToolButton* TaskBarPane::Command1(int index) const { return index >= 0 && index < 3 ? command1_[index] : nullptr; }
-
 void TaskBarPane::buildControls() {
-    image1_ = platform::paneCaption(this, QStringLiteral("任务条"), 0x00808080u);
+    caption_ = platform::paneCaption(this, QStringLiteral("任务条"), 0x00808080u);
 
     const QStyle::StandardPixmap pictures[3] = {QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
                                                 QStyle::SP_FileDialogDetailedView};
     const char* tips[3] = {"大图标", "小图标", "列表"};
     for (int i = 0; i < 3; ++i) {
-        command1_[i] = new QToolButton(this);
-        command1_[i]->setIcon(style()->standardIcon(pictures[i]));
-        command1_[i]->setToolTip(QString::fromUtf8(tips[i]));
-        command1_[i]->setCursor(Qt::PointingHandCursor);
-        command1_[i]->setAutoRaise(true);
+        viewButtons_[i] = new QToolButton(this);
+        viewButtons_[i]->setIcon(style()->standardIcon(pictures[i]));
+        viewButtons_[i]->setToolTip(QString::fromUtf8(tips[i]));
+        viewButtons_[i]->setCursor(Qt::PointingHandCursor);
+        viewButtons_[i]->setAutoRaise(true);
     }
-    command2_ = new QToolButton(this);
-    command2_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    command2_->setToolTip(QStringLiteral("刷新"));
-    command2_->setAutoRaise(true);
+    refresh_ = new QToolButton(this);
+    refresh_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh_->setToolTip(QStringLiteral("刷新"));
+    refresh_->setAutoRaise(true);
 
     list_ = new TaskListView(taskBarList(), this);
     list_->setItemDelegate(new LabelEditDelegate(this));
@@ -357,8 +354,8 @@ void TaskBarPane::buildControls() {
 
 void TaskBarPane::connectEvents() {
     for (int i = 0; i < 3; ++i)
-        connect(command1_[i], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(command2_, &QToolButton::clicked, this, [this] { Command2_Click(); });
+        connect(viewButtons_[i], &QToolButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(refresh_, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { ListView1_DblClick(); });
     connect(list_, &TaskListView::enterPressed, this, [this] { ListView1_DblClick(); });
     connect(list_, &QAbstractItemView::clicked, this, [this] {
@@ -455,10 +452,10 @@ void TaskBarPane::BianHua() {
     const TaskBarLayout l = taskBarLayout(in);
     if (l.width != in.width || l.height != in.height)
         resize(platform::twipsSizeToPixels(this, l.width, l.height));
-    placeInTwips(image1_, l.image1);
+    placeInTwips(caption_, l.image1);
     placeInTwips(list_, l.listView);
-    for (int i = 0; i < 3; ++i) placeInTwips(command1_[i], l.command1[i]);
-    placeInTwips(command2_, l.command2);
+    for (int i = 0; i < 3; ++i) placeInTwips(viewButtons_[i], l.command1[i]);
+    placeInTwips(refresh_, l.command2);
 }
 
 void TaskBarPane::Form_Activate() {

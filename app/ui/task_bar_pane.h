@@ -1,7 +1,7 @@
 #pragma once
 // Docked pane: the task bar. One instance per run, created by the main window.
 //
-// One list, ListView1, showing the model taskBarList() in one of two modes. While a document,
+// One list showing the model taskBarList() in one of two modes. While a document,
 // query or settlement task is current (or none), it holds the open tasks of WorkStatus (Key the
 // task key, Text the label, Tag the kind), and a double click switches the workspace to another
 // task. While a master-data task is current it holds that task's records; a click shows the
@@ -131,11 +131,14 @@ public:
     // with the window later. The destructor does it when nothing did before.
     void unload();
 
-    // ---------------------------------------------------------------- controls
-    QLabel* Image1() const { return image1_; }
-    QToolButton* Command1(int index) const;
-    QToolButton* Command2() const { return command2_; }
-    TaskListView* ListView1() const { return list_; }
+    // What tests read and press of the pane's controls.
+    struct Probe {
+        QLabel* caption;
+        QToolButton* const* viewButtons;  // large icons, small icons, list
+        QToolButton* refresh;
+        TaskListView* list;
+    };
+    Probe probe() const { return {caption_, viewButtons_, refresh_, list_}; }
 
     // The list's view mode (TaskBarView).
     int View() const { return view_; }
@@ -206,10 +209,11 @@ private:
     bool renameRecord(const QString& table, const QString& field, const QString& key, const QString& name);
     bool renameBook(int row, const QString& name);
 
-    QLabel* image1_ = nullptr;
-    QToolButton* command1_[3] = {};
-    QToolButton* command2_ = nullptr;
+    QLabel* caption_ = nullptr;
+    QToolButton* viewButtons_[3] = {};
+    QToolButton* refresh_ = nullptr;
     TaskListView* list_ = nullptr;
+
     int view_ = lvwList;
     bool inLayout_ = false;
     bool inLabelEdit_ = false;

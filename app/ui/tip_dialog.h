@@ -37,14 +37,25 @@ public:
     const QStringList& tips() const { return tips_; }
     int currentTip() const { return current_; }
 
-    QLabel* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lblTipText = nullptr;
-    QCheckBox* chkLoadTipsAtStartup = nullptr;
-    QPushButton* cmdNextTip = nullptr;
-    QPushButton* cmdOK = nullptr;
+    // What tests read and press of the controls.
+    struct Probe {
+        QLabel* page;
+        QLabel* heading;
+        QLabel* tipText;
+        QCheckBox* showAtStartup;
+        QPushButton* nextTip;
+        QPushButton* ok;
+    };
+    Probe probe() const { return {page_, heading_, tipText_, showAtStartup_, nextTip_, ok_}; }
 
 private:
+    QLabel* page_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* tipText_ = nullptr;
+    QCheckBox* showAtStartup_ = nullptr;
+    QPushButton* nextTip_ = nullptr;
+    QPushButton* ok_ = nullptr;
+
     void nextTip();
 
     QStringList tips_;

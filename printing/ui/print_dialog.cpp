@@ -41,30 +41,30 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(printPicture(PrintPicture::Print).pixmap(32, 32));
 
-    tPag = new QLineEdit(this);
-    tPag->setReadOnly(true);
-    sPag = new QComboBox(this);
-    ePag = new QComboBox(this);
+    pageCount_ = new QLineEdit(this);
+    pageCount_->setReadOnly(true);
+    firstPage_ = new QComboBox(this);
+    lastPage_ = new QComboBox(this);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("页总数:"), this), 0, 0);
-    fields->addWidget(tPag, 0, 1);
+    fields->addWidget(pageCount_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("打印起始页:"), this), 1, 0);
-    fields->addWidget(sPag, 1, 1);
+    fields->addWidget(firstPage_, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("打印结束页:"), this), 2, 0);
-    fields->addWidget(ePag, 2, 1);
+    fields->addWidget(lastPage_, 2, 1);
 
-    Command1 = button(QStringLiteral("打印 (&P)"), QStringLiteral("打印"), this);
-    Command2 = button(QStringLiteral("取消 (A&)"), QStringLiteral("退出"), this);
-    Command3 = button(QStringLiteral("打印选项 (&n)"), QStringLiteral("选择打印机"), this);
-    Command4 = button(QStringLiteral("选择为当前页"), QStringLiteral("打印当前预览的页码"), this);
-    Command1->setDefault(true);
+    print_ = button(QStringLiteral("打印 (&P)"), QStringLiteral("打印"), this);
+    cancel_ = button(QStringLiteral("取消 (A&)"), QStringLiteral("退出"), this);
+    printerSetup_ = button(QStringLiteral("打印选项 (&n)"), QStringLiteral("选择打印机"), this);
+    currentPage_ = button(QStringLiteral("选择为当前页"), QStringLiteral("打印当前预览的页码"), this);
+    print_->setDefault(true);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
-    buttons->addWidget(Command4);
+    buttons->addWidget(print_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(printerSetup_);
+    buttons->addWidget(currentPage_);
     buttons->addStretch();
 
     auto* top = new QHBoxLayout;
@@ -73,41 +73,41 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     top->addSpacing(12);
     top->addLayout(buttons);
 
-    tBar = new QFrame(this);
-    tBar->setFixedHeight(10);
-    tBar->setAutoFillBackground(true);
-    tBar->setBackgroundRole(QPalette::Mid);
-    pBar = new QFrame(tBar);
-    pBar->setAutoFillBackground(true);
-    pBar->setBackgroundRole(QPalette::Highlight);
-    pBar->setGeometry(0, 0, 0, 10);
-    tBar->installEventFilter(this);
+    progressTrack_ = new QFrame(this);
+    progressTrack_->setFixedHeight(10);
+    progressTrack_->setAutoFillBackground(true);
+    progressTrack_->setBackgroundRole(QPalette::Mid);
+    progressBar_ = new QFrame(progressTrack_);
+    progressBar_->setAutoFillBackground(true);
+    progressBar_->setBackgroundRole(QPalette::Highlight);
+    progressBar_->setGeometry(0, 0, 0, 10);
+    progressTrack_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(separator(this));
-    layout->addWidget(tBar);
+    layout->addWidget(progressTrack_);
 
     // The page list of the preview, as it stands when the dialog opens.
     const int pages = previewPages().pageCount();
-    tPag->setText(QString::number(pages));
+    pageCount_->setText(QString::number(pages));
     for (int page = 1; page <= pages; ++page) {
-        sPag->addItem(QString::number(page));
-        ePag->addItem(QString::number(page));
+        firstPage_->addItem(QString::number(page));
+        lastPage_->addItem(QString::number(page));
     }
-    sPag->setCurrentIndex(pages > 0 ? 0 : -1);
-    ePag->setCurrentIndex(pages - 1);
+    firstPage_->setCurrentIndex(pages > 0 ? 0 : -1);
+    lastPage_->setCurrentIndex(pages - 1);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(print_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(printerSetup_, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(currentPage_, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }
 
 void PrintDialog::Command1_Click() {
     if (printing_) return;  // no second job inside the first
-    const int first = sPag->currentText().toInt();
-    const int last = ePag->currentText().toInt();
+    const int first = firstPage_->currentText().toInt();
+    const int last = lastPage_->currentText().toInt();
     ConfirmAndPrintPages(first, last, this);
 }
 
@@ -121,8 +121,8 @@ void PrintDialog::Command3_Click() {
 void PrintDialog::Command4_Click() {
     if (printing_) return;
     const int index = previewPages().currentPage() - 1;
-    sPag->setCurrentIndex(index);
-    ePag->setCurrentIndex(index);
+    firstPage_->setCurrentIndex(index);
+    lastPage_->setCurrentIndex(index);
 }
 
 void PrintDialog::reject() {
@@ -135,12 +135,12 @@ void PrintDialog::reject() {
 void PrintDialog::printStarted() {
     printing_ = true;
     cancelled_ = false;
-    QFont bold = Command2->font();
+    QFont bold = cancel_->font();
     bold.setBold(true);
-    Command2->setFont(bold);
-    Command1->setEnabled(false);
-    Command3->setEnabled(false);
-    Command4->setEnabled(false);
+    cancel_->setFont(bold);
+    print_->setEnabled(false);
+    printerSetup_->setEnabled(false);
+    currentPage_->setEnabled(false);
     setProgress(0);
 }
 
@@ -150,22 +150,22 @@ void PrintDialog::printProgress(int first, int last, int current) {
 
 void PrintDialog::printEnded() {
     printing_ = false;
-    QFont regular = Command2->font();
+    QFont regular = cancel_->font();
     regular.setBold(false);
-    Command2->setFont(regular);
-    Command1->setEnabled(true);
-    Command3->setEnabled(true);
-    Command4->setEnabled(true);
+    cancel_->setFont(regular);
+    print_->setEnabled(true);
+    printerSetup_->setEnabled(true);
+    currentPage_->setEnabled(true);
 }
 
 void PrintDialog::setProgress(double share) {
     share_ = qBound(0.0, share, 1.0);
-    pBar->setGeometry(0, 0, int(tBar->width() * share_ + 0.5), tBar->height());
+    progressBar_->setGeometry(0, 0, int(progressTrack_->width() * share_ + 0.5), progressTrack_->height());
 }
 
 bool PrintDialog::eventFilter(QObject* watched, QEvent* event) {
     // The bar keeps its share of the track when the track is laid out anew.
-    if (watched == tBar && event->type() == QEvent::Resize) setProgress(share_);
+    if (watched == progressTrack_ && event->type() == QEvent::Resize) setProgress(share_);
     return QDialog::eventFilter(watched, event);
 }
 

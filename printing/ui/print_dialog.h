@@ -20,15 +20,21 @@ class PrintDialog : public QDialog, public PrintJobObserver {
 public:
     explicit PrintDialog(QWidget* parent = nullptr);
 
-    QLineEdit* tPag = nullptr;        // number of pages (页总数:)
-    QComboBox* sPag = nullptr;        // first page (打印起始页:)
-    QComboBox* ePag = nullptr;        // last page (打印结束页:)
-    QPushButton* Command1 = nullptr;  // 打印 (&P)
-    QPushButton* Command2 = nullptr;  // 取消 (A&)
-    QPushButton* Command3 = nullptr;  // 打印选项 (&n)
-    QPushButton* Command4 = nullptr;  // 选择为当前页
-    QFrame* tBar = nullptr;           // progress track
-    QFrame* pBar = nullptr;           // progress bar over the track
+    // What tests read and press of the controls.
+    struct Probe {
+        QLineEdit* pageCount;  // number of pages (页总数:)
+        QComboBox* firstPage;  // first page (打印起始页:)
+        QComboBox* lastPage;  // last page (打印结束页:)
+        QPushButton* print;  // 打印 (&P)
+        QPushButton* cancel;  // 取消 (A&)
+        QPushButton* printerSetup;  // 打印选项 (&n)
+        QPushButton* currentPage;  // 选择为当前页
+        QFrame* progressTrack;  // progress track
+        QFrame* progressBar;  // progress bar over the track
+    };
+    Probe probe() const {
+        return {pageCount_, firstPage_, lastPage_, print_, cancel_, printerSetup_, currentPage_, progressTrack_, progressBar_};
+    }
 
     // Asks and prints the range chosen; the dialog stays open.
     void Command1_Click();
@@ -55,6 +61,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* pageCount_ = nullptr;  // number of pages (页总数:)
+    QComboBox* firstPage_ = nullptr;  // first page (打印起始页:)
+    QComboBox* lastPage_ = nullptr;  // last page (打印结束页:)
+    QPushButton* print_ = nullptr;  // 打印 (&P)
+    QPushButton* cancel_ = nullptr;  // 取消 (A&)
+    QPushButton* printerSetup_ = nullptr;  // 打印选项 (&n)
+    QPushButton* currentPage_ = nullptr;  // 选择为当前页
+    QFrame* progressTrack_ = nullptr;  // progress track
+    QFrame* progressBar_ = nullptr;  // progress bar over the track
+
     void setProgress(double share);
     bool printing_ = false;
     bool cancelled_ = false;

@@ -96,64 +96,64 @@ PrintPreviewWindow::PrintPreviewWindow(PrintingSession& session, QWidget* parent
     setWindowTitle(QStringLiteral("打印预览"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    bBar = new QWidget(this);
+    toolStrip_ = new QWidget(this);
     for (int i = 0; i < 11; ++i) {
-        auto* b = new QToolButton(bBar);
+        auto* b = new QToolButton(toolStrip_);
         b->setIcon(printPicture(kButtons[i].picture));
         b->setToolTip(QString::fromUtf8(kButtons[i].tip));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { Cmd_Click(i); });
-        Cmd << b;
+        buttons_ << b;
     }
-    zVal = new QComboBox(bBar);
-    for (int percent : PreviewPages::zoomSteps()) zVal->addItem(QString::number(percent));
-    zVal->setToolTip(QStringLiteral("缩放比例"));
-    ePag = new QComboBox(bBar);
-    ePag->setToolTip(QStringLiteral("选择页码"));
+    zoom_ = new QComboBox(toolStrip_);
+    for (int percent : PreviewPages::zoomSteps()) zoom_->addItem(QString::number(percent));
+    zoom_->setToolTip(QStringLiteral("缩放比例"));
+    pages_ = new QComboBox(toolStrip_);
+    pages_->setToolTip(QStringLiteral("选择页码"));
 
-    sBar = new QWidget(this);
-    auto* status = new QHBoxLayout(sBar);
+    statusStrip_ = new QWidget(this);
+    auto* status = new QHBoxLayout(statusStrip_);
     status->setContentsMargins(4, 0, 4, 0);
     status->setSpacing(4);
-    aPag = new QLabel(sBar);
-    tPag = new QLabel(sBar);
-    zPag = new QLabel(sBar);
-    status->addWidget(new QLabel(QStringLiteral("页码:"), sBar));
-    status->addWidget(aPag);
-    status->addWidget(new QLabel(QStringLiteral("的"), sBar));
-    status->addWidget(tPag);
+    pageShown_ = new QLabel(statusStrip_);
+    pageCount_ = new QLabel(statusStrip_);
+    zoomShown_ = new QLabel(statusStrip_);
+    status->addWidget(new QLabel(QStringLiteral("页码:"), statusStrip_));
+    status->addWidget(pageShown_);
+    status->addWidget(new QLabel(QStringLiteral("的"), statusStrip_));
+    status->addWidget(pageCount_);
     status->addSpacing(16);
-    status->addWidget(new QLabel(QStringLiteral("缩放:"), sBar));
-    status->addWidget(zPag);
+    status->addWidget(new QLabel(QStringLiteral("缩放:"), statusStrip_));
+    status->addWidget(zoomShown_);
     status->addStretch();
 
     view_ = new QWidget(this);
     view_->setAutoFillBackground(true);
     view_->setBackgroundRole(QPalette::Dark);
-    Prv = new PreviewPicture(this, view_);
-    hBar = new QScrollBar(Qt::Horizontal, this);
-    vBar = new QScrollBar(Qt::Vertical, this);
+    picture_ = new PreviewPicture(this, view_);
+    hScroll_ = new QScrollBar(Qt::Horizontal, this);
+    vScroll_ = new QScrollBar(Qt::Vertical, this);
     // A dragged thumb redraws when it is let go, not on the way.
-    hBar->setTracking(false);
-    vBar->setTracking(false);
-    hBar->setRange(0, 0);
-    vBar->setRange(0, 0);
-    connect(hBar, &QScrollBar::valueChanged, this, [this] {
+    hScroll_->setTracking(false);
+    vScroll_->setTracking(false);
+    hScroll_->setRange(0, 0);
+    vScroll_->setRange(0, 0);
+    connect(hScroll_, &QScrollBar::valueChanged, this, [this] {
         if (!hTag_) SistemaHBAR();
     });
-    connect(vBar, &QScrollBar::valueChanged, this, [this] {
+    connect(vScroll_, &QScrollBar::valueChanged, this, [this] {
         if (!vTag_) SistemaVBAR();
     });
 
     // The lists change the selection; the page or zoom shows with the next drawing.
     PreviewPages& pages = session_.previewPages();
-    connect(zVal, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectZoom(index); });
-    connect(ePag, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectPage(index + 1); });
+    connect(zoom_, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectZoom(index); });
+    connect(pages_, &QComboBox::activated, this, [this](int index) { session_.previewPages().selectPage(index + 1); });
     connect(&pages, &PreviewPages::pagesListed, this, [this] { fillPageList(); });
-    connect(&pages, &PreviewPages::pageSelected, this, [this](int page) { ePag->setCurrentIndex(page - 1); });
-    connect(&pages, &PreviewPages::zoomSelected, this, [this](int index) { zVal->setCurrentIndex(index); });
-    zVal->setCurrentIndex(pages.zoomIndex());
+    connect(&pages, &PreviewPages::pageSelected, this, [this](int page) { pages_->setCurrentIndex(page - 1); });
+    connect(&pages, &PreviewPages::zoomSelected, this, [this](int index) { zoom_->setCurrentIndex(index); });
+    zoom_->setCurrentIndex(pages.zoomIndex());
     fillPageList();
 
     // The window sees every key before its controls do.
@@ -168,10 +168,10 @@ int PrintPreviewWindow::toolbarHeight() const { return platform::twipsToPixelsY(
 
 void PrintPreviewWindow::fillPageList() {
     const PreviewPages& pages = session_.previewPages();
-    QSignalBlocker block(ePag);
-    ePag->clear();
-    for (int page = 1; page <= pages.pageCount(); ++page) ePag->addItem(QString::number(page));
-    ePag->setCurrentIndex(pages.currentPage() - 1);
+    QSignalBlocker block(pages_);
+    pages_->clear();
+    for (int page = 1; page <= pages.pageCount(); ++page) pages_->addItem(QString::number(page));
+    pages_->setCurrentIndex(pages.currentPage() - 1);
 }
 
 void PrintPreviewWindow::load() {
@@ -182,8 +182,8 @@ void PrintPreviewWindow::load() {
     }
     session_.previewPages().selectZoom(PreviewPages::kInitialZoomIndex);
     layoutControls(true);
-    Prv->image = QImage();
-    Prv->update();
+    picture_->image = QImage();
+    picture_->update();
     show();
     raise();
     activateWindow();
@@ -197,19 +197,19 @@ void PrintPreviewWindow::layoutControls(bool placePicture) {
     const int w = width();
     const int h = height();
 
-    bBar->setGeometry(0, 0, w, platform::twipsToPixelsY(this, kToolbarTwips));
-    for (int i = 0; i < Cmd.size(); ++i)
-        Cmd[i]->setGeometry(platform::twipsToPixelsX(this, kButtons[i].left), 0,
+    toolStrip_->setGeometry(0, 0, w, platform::twipsToPixelsY(this, kToolbarTwips));
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setGeometry(platform::twipsToPixelsX(this, kButtons[i].left), 0,
                             platform::twipsToPixelsX(this, kButtonWidthTwips), top);
     const int listWidth = platform::twipsToPixelsX(this, kListWidthTwips);
-    zVal->setGeometry(platform::twipsToPixelsX(this, kZoomListLeftTwips), 0, listWidth, bBar->height());
-    ePag->setGeometry(platform::twipsToPixelsX(this, kPageListLeftTwips), 0, listWidth, bBar->height());
+    zoom_->setGeometry(platform::twipsToPixelsX(this, kZoomListLeftTwips), 0, listWidth, toolStrip_->height());
+    pages_->setGeometry(platform::twipsToPixelsX(this, kPageListLeftTwips), 0, listWidth, toolStrip_->height());
 
     view_->setGeometry(0, top, qMax(0, w - bar), qMax(0, h - (top + bar + status)));
-    vBar->setGeometry(w - bar, top, bar, qMax(0, h - (status + top + bar)));
-    hBar->setGeometry(0, h - (bar + status), qMax(0, w - bar), bar);
-    sBar->setGeometry(0, h - status, w, status);
-    if (placePicture) Prv->setGeometry(view_->rect());
+    vScroll_->setGeometry(w - bar, top, bar, qMax(0, h - (status + top + bar)));
+    hScroll_->setGeometry(0, h - (bar + status), qMax(0, w - bar), bar);
+    statusStrip_->setGeometry(0, h - status, w, status);
+    if (placePicture) picture_->setGeometry(view_->rect());
 }
 
 void PrintPreviewWindow::resizeEvent(QResizeEvent* event) {
@@ -222,51 +222,51 @@ void PrintPreviewWindow::resizeEvent(QResizeEvent* event) {
 }
 
 QSizeF PrintPreviewWindow::pictureSize() const {
-    return QSizeF(Prv->width() * 1440.0 / logicalDpiX(), Prv->height() * 1440.0 / logicalDpiY());
+    return QSizeF(picture_->width() * 1440.0 / logicalDpiX(), picture_->height() * 1440.0 / logicalDpiY());
 }
 
-const QImage& PrintPreviewWindow::pageImage() const { return Prv->image; }
+const QImage& PrintPreviewWindow::pageImage() const { return picture_->image; }
 
 void PrintPreviewWindow::MostraPagina() {
     double width = 0, height = 0;
     PaperSizeOf(width, height);
     const double zoom = session_.previewPages().zoomPercent() / 100.0;
     requested_ = QSizeF(zoom * width * 567, zoom * height * 567);
-    Prv->resize(platform::twipsSizeToPixels(this, requested_.width(), requested_.height()));
+    picture_->resize(platform::twipsSizeToPixels(this, requested_.width(), requested_.height()));
     // The screen gives the picture whole pixels; the page is scaled to the height it got.
     session_.previewPages().setPreviewZoom(float(pictureSize().height() / (height * 567)));
     // The page comes to the top-left of the view, and the bars say so.
     {
         QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
-        hBar->setValue(0);
-        vBar->setValue(0);
+        hScroll_->setValue(0);
+        vScroll_->setValue(0);
     }
     RenderPreviewPage(0, 0);
 }
 
-void PrintPreviewWindow::SistemaHBAR() { RenderPreviewPage(hBar->value(), vBar->value()); }
+void PrintPreviewWindow::SistemaHBAR() { RenderPreviewPage(hScroll_->value(), vScroll_->value()); }
 
-void PrintPreviewWindow::SistemaVBAR() { RenderPreviewPage(hBar->value(), vBar->value()); }
+void PrintPreviewWindow::SistemaVBAR() { RenderPreviewPage(hScroll_->value(), vScroll_->value()); }
 
 void PrintPreviewWindow::RenderPreviewPage(int left, int top) {
     setCursor(Qt::WaitCursor);
     ++drawings_;
     offset_ = QPoint(left, top);
-    Prv->move(-platform::twipsToPixelsX(this, left), -platform::twipsToPixelsY(this, top));
+    picture_->move(-platform::twipsToPixelsX(this, left), -platform::twipsToPixelsY(this, top));
 
     const qreal ratio = devicePixelRatioF();
-    QImage image(Prv->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(picture_->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(palette().color(QPalette::Base));
     {
         QPainter painter(&image);
         painter.setTransform(pageToDevice(logicalDpiY(), session_.previewPages().previewZoom()));
-        Prv->scale = painter.transform().m22();
+        picture_->scale = painter.transform().m22();
         PainterCanvas canvas(&painter);
         biz::RenderPreviewPage(canvas, session_.previewPages().currentPage());
     }
-    Prv->image = image;
-    Prv->update();
+    picture_->image = image;
+    picture_->update();
 
     // Ranges in twips of the window; a bar no shorter than the picture has nothing to scroll.
     const auto setRange = [](QScrollBar* bar, int surface, int length, bool& tag) {
@@ -280,21 +280,21 @@ void PrintPreviewWindow::RenderPreviewPage(int left, int top) {
             bar->setRange(0, 0);
         }
     };
-    setRange(hBar, platform::pixelsToTwipsX(this, Prv->width()), platform::pixelsToTwipsX(this, hBar->width()), hTag_);
-    setRange(vBar, platform::pixelsToTwipsY(this, Prv->height()), platform::pixelsToTwipsY(this, vBar->height()), vTag_);
+    setRange(hScroll_, platform::pixelsToTwipsX(this, picture_->width()), platform::pixelsToTwipsX(this, hScroll_->width()), hTag_);
+    setRange(vScroll_, platform::pixelsToTwipsY(this, picture_->height()), platform::pixelsToTwipsY(this, vScroll_->height()), vTag_);
     // A narrower range holds the bars inside it; the picture follows them.
-    if (hBar->value() != left || vBar->value() != top) {
-        offset_ = QPoint(hBar->value(), vBar->value());
-        Prv->move(-platform::twipsToPixelsX(this, offset_.x()), -platform::twipsToPixelsY(this, offset_.y()));
+    if (hScroll_->value() != left || vScroll_->value() != top) {
+        offset_ = QPoint(hScroll_->value(), vScroll_->value());
+        picture_->move(-platform::twipsToPixelsX(this, offset_.x()), -platform::twipsToPixelsY(this, offset_.y()));
     }
     UpdatePreviewStatus();
     unsetCursor();
 }
 
 void PrintPreviewWindow::UpdatePreviewStatus() {
-    aPag->setText(ePag->currentText());
-    tPag->setText(QString::number(ePag->count()));
-    zPag->setText(zVal->currentText() + QLatin1Char('%'));
+    pageShown_->setText(pages_->currentText());
+    pageCount_->setText(QString::number(pages_->count()));
+    zoomShown_->setText(zoom_->currentText() + QLatin1Char('%'));
 }
 
 void PrintPreviewWindow::Cmd_Click(int index) {
@@ -349,12 +349,12 @@ bool PrintPreviewWindow::handleKey(int keyCode) {
     case 34:
         if (pages.selectPage(pages.currentPage() + 1)) MostraPagina();
         return true;
-    case 35: vBar->setValue(vBar->maximum()); return true;
-    case 36: vBar->setValue(vBar->minimum()); return true;
-    case 37: scrollBy(hBar, -hBar->pageStep()); return true;
-    case 38: scrollBy(vBar, -vBar->pageStep()); return true;
-    case 39: scrollBy(hBar, hBar->pageStep()); return true;
-    case 40: scrollBy(vBar, vBar->pageStep()); return true;
+    case 35: vScroll_->setValue(vScroll_->maximum()); return true;
+    case 36: vScroll_->setValue(vScroll_->minimum()); return true;
+    case 37: scrollBy(hScroll_, -hScroll_->pageStep()); return true;
+    case 38: scrollBy(vScroll_, -vScroll_->pageStep()); return true;
+    case 39: scrollBy(hScroll_, hScroll_->pageStep()); return true;
+    case 40: scrollBy(vScroll_, vScroll_->pageStep()); return true;
     case 13: MostraPagina(); return true;
     case 107:
         if (pages.selectZoom(pages.zoomIndex() + 1)) MostraPagina();
@@ -386,11 +386,11 @@ void PrintPreviewWindow::pictureMouseReleased(QPoint twips) {
     move2_ = twips;
     // Both positions move; their changes must not start drawings of their own.
     QScopedValueRollback<bool> h(hTag_, true), v(vTag_, true);
-    const qint64 vertical = qint64(vBar->value()) + move1_.y() - move2_.y();
-    vBar->setValue(int(qBound(qint64(0), vertical, qint64(vBar->maximum()))));
+    const qint64 vertical = qint64(vScroll_->value()) + move1_.y() - move2_.y();
+    vScroll_->setValue(int(qBound(qint64(0), vertical, qint64(vScroll_->maximum()))));
     SistemaVBAR();
-    const qint64 horizontal = qint64(hBar->value()) + move1_.x() - move2_.x();
-    hBar->setValue(int(qBound(qint64(0), horizontal, qint64(hBar->maximum()))));
+    const qint64 horizontal = qint64(hScroll_->value()) + move1_.x() - move2_.x();
+    hScroll_->setValue(int(qBound(qint64(0), horizontal, qint64(hScroll_->maximum()))));
     SistemaHBAR();
 }
 

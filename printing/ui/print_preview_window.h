@@ -58,17 +58,23 @@ public:
     enum Command { Refresh, ZoomIn, ZoomOut, Print, PrinterSetup, FirstPage, PreviousPage, NextPage,
                    LastPage, Help, CloseWindow };
 
-    QWidget* bBar = nullptr;         // the toolbar strip
-    QList<QToolButton*> Cmd;         // the eleven buttons
-    QComboBox* zVal = nullptr;       // the zoom list, "25" to "200"
-    QComboBox* ePag = nullptr;       // the page list
-    QWidget* sBar = nullptr;         // the status strip
-    QLabel* aPag = nullptr;          // page shown
-    QLabel* tPag = nullptr;          // number of pages
-    QLabel* zPag = nullptr;          // zoom, "100%"
-    PreviewPicture* Prv = nullptr;   // the page picture
-    QScrollBar* hBar = nullptr;
-    QScrollBar* vBar = nullptr;
+    // What tests read and press of the controls.
+    struct Probe {
+        QWidget* toolStrip;
+        QList<QToolButton*> buttons;  // by Command
+        QComboBox* zoom;
+        QComboBox* pages;
+        QWidget* statusStrip;
+        QLabel* pageShown;
+        QLabel* pageCount;
+        QLabel* zoomShown;
+        PreviewPicture* picture;
+        QScrollBar* hScroll;
+        QScrollBar* vScroll;
+    };
+    Probe probe() const {
+        return {toolStrip_, buttons_, zoom_, pages_, statusStrip_, pageShown_, pageCount_, zoomShown_, picture_, hScroll_, vScroll_};
+    }
 
     // Draws the selected page at the zoom in force from the page's top-left corner.
     void MostraPagina();
@@ -106,6 +112,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* toolStrip_ = nullptr;  // the toolbar strip
+
+    QList<QToolButton*> buttons_;   // the eleven buttons, by Command
+    QComboBox* zoom_ = nullptr;  // the zoom list, "25" to "200"
+    QComboBox* pages_ = nullptr;  // the page list
+    QWidget* statusStrip_ = nullptr;  // the status strip
+    QLabel* pageShown_ = nullptr;  // page shown
+    QLabel* pageCount_ = nullptr;  // number of pages
+    QLabel* zoomShown_ = nullptr;  // zoom, "100%"
+    PreviewPicture* picture_ = nullptr;  // the page picture
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+
     friend class PreviewPicture;
     // The key table; true when the key was one of it.
     bool handleKey(int keyCode);

@@ -43,57 +43,57 @@ PrintOption::PrintOption(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     const char* options[] = {"报表标头", "报表明细字段"};
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
-        Combo1[i] = new QComboBox(this);
-        Combo1[i]->setEditable(true);
-        Combo1[i]->setAccessibleName(QString::fromUtf8(options[i]));
-        grid->addWidget(Option1[i], i, 0);
-        grid->addWidget(Combo1[i], i, 1, 1, 3);
+        parts_[i] = new QRadioButton(QString::fromUtf8(options[i]), this);
+        names_[i] = new QComboBox(this);
+        names_[i]->setEditable(true);
+        names_[i]->setAccessibleName(QString::fromUtf8(options[i]));
+        grid->addWidget(parts_[i], i, 0);
+        grid->addWidget(names_[i], i, 1, 1, 3);
     }
-    Option1[0]->setChecked(true);
-    Combo1[1]->setEnabled(false);
-    Combo1[0]->addItems(ReportFieldSettings::headerNames());
-    Combo1[1]->addItems(ReportFieldSettings::lineNames());
-    Combo1[0]->setCurrentIndex(-1);
-    Combo1[1]->setCurrentIndex(-1);
+    parts_[0]->setChecked(true);
+    names_[1]->setEnabled(false);
+    names_[0]->addItems(ReportFieldSettings::headerNames());
+    names_[1]->addItems(ReportFieldSettings::lineNames());
+    names_[0]->setCurrentIndex(-1);
+    names_[1]->setCurrentIndex(-1);
 
     grid->addWidget(new QLabel(QStringLiteral("所有项目:"), this), 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("选择的项目:"), this), 2, 2);
-    lstAll = new QListWidget(this);
-    lstSelected = new QListWidget(this);
-    lstAll->setAccessibleName(QStringLiteral("所有项目"));
-    lstSelected->setAccessibleName(QStringLiteral("选择的项目"));
-    grid->addWidget(lstAll, 3, 0);
-    grid->addWidget(lstSelected, 3, 2);
+    allFields_ = new QListWidget(this);
+    selectedFields_ = new QListWidget(this);
+    allFields_->setAccessibleName(QStringLiteral("所有项目"));
+    selectedFields_->setAccessibleName(QStringLiteral("选择的项目"));
+    grid->addWidget(allFields_, 3, 0);
+    grid->addWidget(selectedFields_, 3, 2);
     auto* moves = new QVBoxLayout;
-    cmdRightOne = new QPushButton(QStringLiteral(">"), this);
-    cmdRightAll = new QPushButton(QStringLiteral(">>"), this);
-    cmdLeftOne = new QPushButton(QStringLiteral("<"), this);
-    cmdLeftAll = new QPushButton(QStringLiteral("<<"), this);
-    for (QPushButton* b : {cmdRightOne, cmdRightAll, cmdLeftOne, cmdLeftAll}) moves->addWidget(b);
+    addOne_ = new QPushButton(QStringLiteral(">"), this);
+    addAll_ = new QPushButton(QStringLiteral(">>"), this);
+    removeOne_ = new QPushButton(QStringLiteral("<"), this);
+    removeAll_ = new QPushButton(QStringLiteral("<<"), this);
+    for (QPushButton* b : {addOne_, addAll_, removeOne_, removeAll_}) moves->addWidget(b);
     moves->addStretch();
     grid->addLayout(moves, 3, 1);
     auto* order = new QVBoxLayout;
-    cmdUp = smallButton(this, QStyle::SP_ArrowUp, QStringLiteral("上移"));
-    cmdDown = smallButton(this, QStyle::SP_ArrowDown, QStringLiteral("下移"));
-    order->addWidget(cmdUp);
-    order->addWidget(cmdDown);
+    up_ = smallButton(this, QStyle::SP_ArrowUp, QStringLiteral("上移"));
+    down_ = smallButton(this, QStyle::SP_ArrowDown, QStringLiteral("下移"));
+    order->addWidget(up_);
+    order->addWidget(down_);
     order->addStretch();
     grid->addLayout(order, 3, 3);
     auto* bottom = new QHBoxLayout;
     const char* captions[] = {"确定", "取消", "微打设置"};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        Command1[i]->setAutoDefault(false);
-        bottom->addWidget(Command1[i]);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        buttons_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+        buttons_[i]->setAutoDefault(false);
+        bottom->addWidget(buttons_[i]);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
     grid->addLayout(bottom, 4, 0, 1, 4);
     setFixedSize(sizeHint().expandedTo(QSize(460, 380)));
 
     for (int i = 0; i < 2; ++i) {
-        connect(Combo1[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(names_[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
+        connect(parts_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) option1Click(i);
         });
     }
@@ -103,18 +103,18 @@ PrintOption::PrintOption(QWidget* parent) : QDialog(parent) {
             showLists();
         };
     };
-    connect(cmdRightOne, &QPushButton::clicked, this, act(&ReportFieldSettings::moveRight));
-    connect(cmdRightAll, &QPushButton::clicked, this, act(&ReportFieldSettings::moveAllRight));
-    connect(cmdLeftOne, &QPushButton::clicked, this, act(&ReportFieldSettings::moveLeft));
-    connect(cmdLeftAll, &QPushButton::clicked, this, act(&ReportFieldSettings::moveAllLeft));
-    connect(cmdUp, &QPushButton::clicked, this, act(&ReportFieldSettings::moveUp));
-    connect(cmdDown, &QPushButton::clicked, this, act(&ReportFieldSettings::moveDown));
-    connect(lstAll, &QListWidget::itemDoubleClicked, this, act(&ReportFieldSettings::moveRight));
-    connect(lstSelected, &QListWidget::itemDoubleClicked, this, act(&ReportFieldSettings::moveLeft));
-    connect(lstAll, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(addOne_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveRight));
+    connect(addAll_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveAllRight));
+    connect(removeOne_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveLeft));
+    connect(removeAll_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveAllLeft));
+    connect(up_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveUp));
+    connect(down_, &QPushButton::clicked, this, act(&ReportFieldSettings::moveDown));
+    connect(allFields_, &QListWidget::itemDoubleClicked, this, act(&ReportFieldSettings::moveRight));
+    connect(selectedFields_, &QListWidget::itemDoubleClicked, this, act(&ReportFieldSettings::moveLeft));
+    connect(allFields_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!showing_) settings_.setAvailableCurrent(row);
     });
-    connect(lstSelected, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(selectedFields_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!showing_) settings_.setChosenCurrent(row);
     });
 }
@@ -126,18 +126,18 @@ void PrintOption::showLists() {
         for (const auto& e : entries) out << e.text;
         return out;
     };
-    fillList(lstAll, texts(settings_.available()), settings_.availableCurrent());
-    fillList(lstSelected, texts(settings_.chosen()), settings_.chosenCurrent());
+    fillList(allFields_, texts(settings_.available()), settings_.availableCurrent());
+    fillList(selectedFields_, texts(settings_.chosen()), settings_.chosenCurrent());
 }
 
 void PrintOption::Combo1_Click(int index) {
-    settings_.load(index == 0 ? ReportFieldSettings::Header : ReportFieldSettings::Lines, Combo1[index]->currentText());
+    settings_.load(index == 0 ? ReportFieldSettings::Header : ReportFieldSettings::Lines, names_[index]->currentText());
     showLists();
 }
 
 void PrintOption::option1Click(int index) {
-    Combo1[0]->setEnabled(index == 0);
-    Combo1[1]->setEnabled(index == 1);
+    names_[0]->setEnabled(index == 0);
+    names_[1]->setEnabled(index == 1);
     Combo1_Click(index);
 }
 
@@ -177,37 +177,37 @@ PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 5; ++i) {
-        Combo1[i] = new QComboBox(this);
-        Combo1[i]->setEditable(i != 3);
+        choices_[i] = new QComboBox(this);
+        choices_[i]->setEditable(i != 3);
     }
-    Combo1[3]->setAccessibleName(QStringLiteral("模块"));
+    choices_[3]->setAccessibleName(QStringLiteral("模块"));
     auto* kindLabel = new QLabel(QStringLiteral("模块："), this);
-    kindLabel->setBuddy(Combo1[3]);
+    kindLabel->setBuddy(choices_[3]);
     grid->addWidget(kindLabel, 0, 0);
-    grid->addWidget(Combo1[3], 0, 1);
+    grid->addWidget(choices_[3], 0, 1);
     const auto listWithButtons = [&](int index, int row, const QString& caption) {
-        lstItems[index] = new QListWidget(this);
-        lstItems[index]->setAccessibleName(caption);
-        lstItems[index]->setDragDropMode(QAbstractItemView::InternalMove);
-        cmdAdd[index] = smallButton(this, QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-        cmdDelete[index] = smallButton(this, QStyle::SP_TrashIcon, QStringLiteral("删除"));
-        cmdUp[index] = smallButton(this, QStyle::SP_ArrowUp, QStringLiteral("上移"));
-        cmdDown[index] = smallButton(this, QStyle::SP_ArrowDown, QStringLiteral("下移"));
+        lists_[index] = new QListWidget(this);
+        lists_[index]->setAccessibleName(caption);
+        lists_[index]->setDragDropMode(QAbstractItemView::InternalMove);
+        add_[index] = smallButton(this, QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+        remove_[index] = smallButton(this, QStyle::SP_TrashIcon, QStringLiteral("删除"));
+        up_[index] = smallButton(this, QStyle::SP_ArrowUp, QStringLiteral("上移"));
+        down_[index] = smallButton(this, QStyle::SP_ArrowDown, QStringLiteral("下移"));
         auto* buttons = new QVBoxLayout;
-        for (QPushButton* b : {cmdAdd[index], cmdDelete[index], cmdUp[index], cmdDown[index]}) buttons->addWidget(b);
+        for (QPushButton* b : {add_[index], remove_[index], up_[index], down_[index]}) buttons->addWidget(b);
         buttons->addStretch();
-        grid->addWidget(lstItems[index], row, 0, 1, 2);
+        grid->addWidget(lists_[index], row, 0, 1, 2);
         grid->addLayout(buttons, row, 2);
-        for (QPushButton* b : {cmdDelete[index], cmdUp[index], cmdDown[index]}) b->setEnabled(false);
-        connect(cmdAdd[index], &QPushButton::clicked, this, [this, index] { cmdAdd_Click(index); });
-        connect(cmdDelete[index], &QPushButton::clicked, this, [this, index] { cmdDelete_Click(index); });
-        connect(cmdUp[index], &QPushButton::clicked, this, [this, index] { cmdUp_Click(index); });
-        connect(cmdDown[index], &QPushButton::clicked, this, [this, index] { cmdDown_Click(index); });
-        connect(lstItems[index], &QListWidget::currentRowChanged, this, [this, index] { SetListButtons(index); });
+        for (QPushButton* b : {remove_[index], up_[index], down_[index]}) b->setEnabled(false);
+        connect(add_[index], &QPushButton::clicked, this, [this, index] { cmdAdd_Click(index); });
+        connect(remove_[index], &QPushButton::clicked, this, [this, index] { cmdDelete_Click(index); });
+        connect(up_[index], &QPushButton::clicked, this, [this, index] { cmdUp_Click(index); });
+        connect(down_[index], &QPushButton::clicked, this, [this, index] { cmdDown_Click(index); });
+        connect(lists_[index], &QListWidget::currentRowChanged, this, [this, index] { SetListButtons(index); });
         // A drop reorders the list; the model takes the new order.
-        connect(lstItems[index]->model(), &QAbstractItemModel::rowsMoved, this, [this, index] {
+        connect(lists_[index]->model(), &QAbstractItemModel::rowsMoved, this, [this, index] {
             QStringList items;
-            for (int r = 0; r < lstItems[index]->count(); ++r) items << lstItems[index]->item(r)->text();
+            for (int r = 0; r < lists_[index]->count(); ++r) items << lists_[index]->item(r)->text();
             listOf(index) = items;
             SetListButtons(index);
         });
@@ -218,45 +218,45 @@ PrintOption_1::PrintOption_1(QWidget* parent) : QDialog(parent) {
     const char* columnNames[] = {"第一列", "第二列", "第三列"};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QString::fromUtf8(columnNames[i]) + QStringLiteral("："), this);
-        label->setBuddy(Combo1[i]);
+        label->setBuddy(choices_[i]);
         grid->addWidget(label, 4 + i, 0);
-        grid->addWidget(Combo1[i], 4 + i, 1, 1, 2);
+        grid->addWidget(choices_[i], 4 + i, 1, 1, 2);
     }
     auto* footerLabel = new QLabel(QStringLiteral("尾注："), this);
-    footerLabel->setBuddy(Combo1[4]);
+    footerLabel->setBuddy(choices_[4]);
     grid->addWidget(footerLabel, 7, 0);
-    grid->addWidget(Combo1[4], 8, 0, 1, 2);
+    grid->addWidget(choices_[4], 8, 0, 1, 2);
     listWithButtons(1, 9, QStringLiteral("尾注"));
     auto* portLabel = new QLabel(QStringLiteral("端口："), this);
     grid->addWidget(portLabel, 10, 0);
-    Combo2 = new QComboBox(this);
-    portLabel->setBuddy(Combo2);
-    Combo2->setAccessibleName(QStringLiteral("端口"));
-    Combo2->addItems(ReceiptLayoutSettings::ports());
-    Combo2->setCurrentIndex(-1);
-    grid->addWidget(Combo2, 10, 1);
+    port_ = new QComboBox(this);
+    portLabel->setBuddy(port_);
+    port_->setAccessibleName(QStringLiteral("端口"));
+    port_->addItems(ReceiptLayoutSettings::ports());
+    port_->setCurrentIndex(-1);
+    grid->addWidget(port_, 10, 1);
 
     {
-        const QSignalBlocker block(Combo1[3]);
-        Combo1[3]->addItems(ReceiptLayoutSettings::kinds());
-        Combo1[3]->setCurrentIndex(-1);
+        const QSignalBlocker block(choices_[3]);
+        choices_[3]->addItems(ReceiptLayoutSettings::kinds());
+        choices_[3]->setCurrentIndex(-1);
     }
-    connect(Combo1[3], &QComboBox::activated, this, [this] { Combo1_Click(3); });
-    Combo1[2]->setFocus();
+    connect(choices_[3], &QComboBox::activated, this, [this] { Combo1_Click(3); });
+    choices_[2]->setFocus();
 }
 
 QStringList& PrintOption_1::listOf(int index) { return index == 0 ? settings_.headerTexts : settings_.footer; }
 
 void PrintOption_1::takeBoxes() {
-    for (int i = 0; i < 3; ++i) settings_.columns[i] = Combo1[i]->currentText();
-    settings_.port = Combo2->currentText();
+    for (int i = 0; i < 3; ++i) settings_.columns[i] = choices_[i]->currentText();
+    settings_.port = port_->currentText();
 }
 
 void PrintOption_1::Combo1_Click(int index) {
-    if (index != 3 || Combo1[3]->currentText().isEmpty()) return;
+    if (index != 3 || choices_[3]->currentText().isEmpty()) return;
     // The kinds offered are the names of settings rows; a row named after no kind has no layout
     // to show.
-    const TaskKind* kind = findTaskKind(Combo1[3]->currentText());
+    const TaskKind* kind = findTaskKind(choices_[3]->currentText());
     if (!kind) return;
     takeBoxes();
     settings_.load(*kind);
@@ -267,31 +267,31 @@ void PrintOption_1::showKind() {
     showList(0, settings_.headerTexts.isEmpty() ? -1 : 0);
     showList(1, settings_.footer.isEmpty() ? -1 : 0);
     for (int i = 0; i < 3; ++i) {
-        Combo1[i]->clear();
-        Combo1[i]->addItems(settings_.columnChoices());
-        Combo1[i]->setCurrentIndex(-1);
-        Combo1[i]->setEditText(settings_.columns[i]);
+        choices_[i]->clear();
+        choices_[i]->addItems(settings_.columnChoices());
+        choices_[i]->setCurrentIndex(-1);
+        choices_[i]->setEditText(settings_.columns[i]);
     }
-    Combo1[4]->clear();
-    Combo1[4]->addItems(settings_.footerChoices());
-    Combo1[4]->setCurrentIndex(-1);
-    Combo1[4]->setEditText(QString());
-    const int port = Combo2->findText(settings_.port);
-    Combo2->setCurrentIndex(port);
-    if (port < 0) Combo2->setEditText(settings_.port);
+    choices_[4]->clear();
+    choices_[4]->addItems(settings_.footerChoices());
+    choices_[4]->setCurrentIndex(-1);
+    choices_[4]->setEditText(QString());
+    const int port = port_->findText(settings_.port);
+    port_->setCurrentIndex(port);
+    if (port < 0) port_->setEditText(settings_.port);
 }
 
 void PrintOption_1::showList(int index, int current) {
-    fillList(lstItems[index], listOf(index), current);
+    fillList(lists_[index], listOf(index), current);
     SetListButtons(index);
 }
 
 void PrintOption_1::SetListButtons(int index) {
-    const int k = lstItems[index]->currentRow();
-    const int count = lstItems[index]->count();
-    cmdUp[index]->setEnabled(k > 0);
-    cmdDown[index]->setEnabled(k >= 0 && k < count - 1);
-    cmdDelete[index]->setEnabled(k >= 0);
+    const int k = lists_[index]->currentRow();
+    const int count = lists_[index]->count();
+    up_[index]->setEnabled(k > 0);
+    down_[index]->setEnabled(k >= 0 && k < count - 1);
+    remove_[index]->setEnabled(k >= 0);
 }
 
 void PrintOption_1::cmdAdd_Click(int index) {
@@ -301,17 +301,17 @@ void PrintOption_1::cmdAdd_Click(int index) {
         text = platform::InputBox(QStringLiteral("输入要添加的新项目："));
         if (text.isEmpty()) return;
     } else {
-        text = Combo1[4]->currentText();
+        text = choices_[4]->currentText();
         if (text.trimmed().isEmpty()) return;
-        Combo1[4]->setCurrentIndex(-1);
-        Combo1[4]->setEditText(QString());
+        choices_[4]->setCurrentIndex(-1);
+        choices_[4]->setEditText(QString());
     }
     listOf(index) << text;
     showList(index, int(listOf(index).size()) - 1);
 }
 
 void PrintOption_1::cmdDelete_Click(int index) {
-    const int k = lstItems[index]->currentRow();
+    const int k = lists_[index]->currentRow();
     if (k < 0 || k >= listOf(index).size()) return;
     if (platform::MsgBox(QStringLiteral("删除 '") + listOf(index).at(k) + QStringLiteral("'?"),
                          platform::vbYesNo + platform::vbQuestion) != platform::vbYes)
@@ -321,12 +321,12 @@ void PrintOption_1::cmdDelete_Click(int index) {
 }
 
 void PrintOption_1::cmdUp_Click(int index) {
-    const int k = lstItems[index]->currentRow();
+    const int k = lists_[index]->currentRow();
     if (settings_.moveUp(index, k)) showList(index, k - 1);
 }
 
 void PrintOption_1::cmdDown_Click(int index) {
-    const int k = lstItems[index]->currentRow();
+    const int k = lists_[index]->currentRow();
     if (settings_.moveDown(index, k)) showList(index, k + 1);
 }
 

@@ -21,17 +21,23 @@ class PrintOption : public QDialog {
 public:
     explicit PrintOption(QWidget* parent = nullptr);
 
-    QRadioButton* Option1[2] = {};   // 报表标头, 报表明细字段
-    QComboBox* Combo1[2] = {};       // header names, line names
-    QListWidget* lstAll = nullptr;
-    QListWidget* lstSelected = nullptr;
-    QPushButton* cmdRightOne = nullptr;
-    QPushButton* cmdRightAll = nullptr;
-    QPushButton* cmdLeftOne = nullptr;
-    QPushButton* cmdLeftAll = nullptr;
-    QPushButton* cmdUp = nullptr;
-    QPushButton* cmdDown = nullptr;
-    QPushButton* Command1[3] = {};   // 确定, 取消, 微打设置
+    // What tests read and press of the controls.
+    struct Probe {
+        QRadioButton* const* parts;  // 报表标头, 报表明细字段
+        QComboBox* const* names;  // header names, line names
+        QListWidget* allFields;
+        QListWidget* selectedFields;
+        QPushButton* addOne;
+        QPushButton* addAll;
+        QPushButton* removeOne;
+        QPushButton* removeAll;
+        QPushButton* up;
+        QPushButton* down;
+        QPushButton* const* buttons;  // 确定, 取消, 微打设置
+    };
+    Probe probe() const {
+        return {parts_, names_, allFields_, selectedFields_, addOne_, addAll_, removeOne_, removeAll_, up_, down_, buttons_};
+    }
 
     // Saves what is shown, then shows the row of the name in Combo1(index).
     void Combo1_Click(int index);
@@ -46,6 +52,18 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    QRadioButton* parts_[2] = {};  // 报表标头, 报表明细字段
+    QComboBox* names_[2] = {};  // header names, line names
+    QListWidget* allFields_ = nullptr;
+    QListWidget* selectedFields_ = nullptr;
+    QPushButton* addOne_ = nullptr;
+    QPushButton* addAll_ = nullptr;
+    QPushButton* removeOne_ = nullptr;
+    QPushButton* removeAll_ = nullptr;
+    QPushButton* up_ = nullptr;
+    QPushButton* down_ = nullptr;
+    QPushButton* buttons_[3] = {};  // 确定, 取消, 微打设置
+
     void option1Click(int index);
     void showLists();
     ReportFieldSettings settings_;
@@ -57,13 +75,17 @@ class PrintOption_1 : public QDialog {
 public:
     explicit PrintOption_1(QWidget* parent = nullptr);
 
-    QComboBox* Combo1[5] = {};  // columns 1 to 3, the kind, the footer field to add
-    QListWidget* lstItems[2] = {};  // header texts, footer fields
-    QPushButton* cmdAdd[2] = {};
-    QPushButton* cmdDelete[2] = {};
-    QPushButton* cmdUp[2] = {};
-    QPushButton* cmdDown[2] = {};
-    QComboBox* Combo2 = nullptr;  // port
+    // What tests read and press of the controls.
+    struct Probe {
+        QComboBox* const* choices;  // columns 1 to 3, the kind, the footer field to add
+        QListWidget* const* lists;  // header texts, footer fields
+        QPushButton* const* add;
+        QPushButton* const* remove;
+        QPushButton* const* up;
+        QPushButton* const* down;
+        QComboBox* port;  // port
+    };
+    Probe probe() const { return {choices_, lists_, add_, remove_, up_, down_, port_}; }
 
     // Saves the kind shown, then shows the kind chosen in the kind box.
     void Combo1_Click(int index);
@@ -80,6 +102,13 @@ public Q_SLOTS:
     void done(int result) override;
 
 private:
+    QComboBox* choices_[5] = {};  // columns 1 to 3, the kind, the footer field to add
+    QListWidget* lists_[2] = {};  // header texts, footer fields
+    QPushButton* add_[2] = {};
+    QPushButton* remove_[2] = {};
+    QPushButton* up_[2] = {};
+    QPushButton* down_[2] = {};
+    QComboBox* port_ = nullptr;  // port
     // What the boxes show goes into the model before it saves.
     void takeBoxes();
     void showKind();

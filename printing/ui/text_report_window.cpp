@@ -24,80 +24,80 @@ TextReportWindow::TextReportWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("打印预览"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* v = new QVBoxLayout(this);
-    menuBar = new QMenuBar(this);
-    v->setMenuBar(menuBar);
-    QMenu* file = menuBar->addMenu(QStringLiteral("文件(&F)"));
-    mnuClose = file->addAction(QStringLiteral("关闭(&Q)"));
-    QMenu* edit = menuBar->addMenu(QStringLiteral("编辑(&E)"));
-    mnuUndo = edit->addAction(QStringLiteral("撤销(&U)"));
-    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menuBar_ = new QMenuBar(this);
+    v->setMenuBar(menuBar_);
+    QMenu* file = menuBar_->addMenu(QStringLiteral("文件(&F)"));
+    closeItem_ = file->addAction(QStringLiteral("关闭(&Q)"));
+    QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
+    undoItem_ = edit->addAction(QStringLiteral("撤销(&U)"));
+    undoItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     edit->addSeparator();
-    mnuCopy = edit->addAction(QStringLiteral("复制(&C)"));
-    mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuCut = edit->addAction(QStringLiteral("剪切(&T)"));
-    mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    mnuPaste = edit->addAction(QStringLiteral("粘贴(&C)"));
-    mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuPrint = menuBar->addAction(QStringLiteral("打印(&P)..."));
+    copyItem_ = edit->addAction(QStringLiteral("复制(&C)"));
+    copyItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    cutItem_ = edit->addAction(QStringLiteral("剪切(&T)"));
+    cutItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    pasteItem_ = edit->addAction(QStringLiteral("粘贴(&C)"));
+    pasteItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    printItem_ = menuBar_->addAction(QStringLiteral("打印(&P)..."));
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("累计日期："), this));
-    DTPicker1 = new QDateEdit(QDate::currentDate(), this);
-    DTPicker1->setCalendarPopup(true);
-    bar->addWidget(DTPicker1);
-    Command1 = new QPushButton(QStringLiteral("刷新"), this);
-    bar->addWidget(Command1);
+    startDate_ = new QDateEdit(QDate::currentDate(), this);
+    startDate_->setCalendarPopup(true);
+    bar->addWidget(startDate_);
+    refresh_ = new QPushButton(QStringLiteral("刷新"), this);
+    bar->addWidget(refresh_);
     bar->addStretch();
     v->addLayout(bar);
-    txtText = new QTextEdit(this);
-    txtText->setAcceptRichText(false);
+    text_ = new QTextEdit(this);
+    text_->setAcceptRichText(false);
     // A box-drawn report keeps its lines whole, and its columns line up only in a face whose
     // Chinese and box-drawing characters are as wide as two blanks or two digits: 宋体's stand-in.
-    txtText->setLineWrapMode(QTextEdit::NoWrap);
-    QFont face = txtText->font();
+    text_->setLineWrapMode(QTextEdit::NoWrap);
+    QFont face = text_->font();
     face.setFamilies(spoolFontFamilies(QStringLiteral("宋体")));
-    txtText->setFont(face);
+    text_->setFont(face);
     // The box's own undo would be a second, deeper one beside the window's.
-    txtText->setUndoRedoEnabled(false);
-    v->addWidget(txtText);
+    text_->setUndoRedoEnabled(false);
+    v->addWidget(text_);
     resize(485, 355);
 
-    connect(txtText, &QTextEdit::textChanged, this, [this] { textChanged(); });
-    connect(mnuUndo, &QAction::triggered, this, [this] { undo(); });
-    connect(mnuCopy, &QAction::triggered, this, [this] { copy(); });
-    connect(mnuCut, &QAction::triggered, this, [this] { cut(); });
-    connect(mnuPaste, &QAction::triggered, this, [this] { paste(); });
-    connect(mnuPrint, &QAction::triggered, this, [this] { print(); });
-    connect(mnuClose, &QAction::triggered, this, [this] { close(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(text_, &QTextEdit::textChanged, this, [this] { textChanged(); });
+    connect(undoItem_, &QAction::triggered, this, [this] { undo(); });
+    connect(copyItem_, &QAction::triggered, this, [this] { copy(); });
+    connect(cutItem_, &QAction::triggered, this, [this] { cut(); });
+    connect(pasteItem_, &QAction::triggered, this, [this] { paste(); });
+    connect(printItem_, &QAction::triggered, this, [this] { print(); });
+    connect(closeItem_, &QAction::triggered, this, [this] { close(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
 }
 
 void TextReportWindow::textChanged() {
-    mnuUndo->setEnabled(true);
+    undoItem_->setEnabled(true);
     previous_ = tag_;
-    tag_ = txtText->toPlainText();
+    tag_ = text_->toPlainText();
 }
 
 void TextReportWindow::undo() {
-    mnuUndo->setEnabled(false);
+    undoItem_->setEnabled(false);
     // The assignment is itself a change: the undone text becomes the one a second undo restores.
-    txtText->setPlainText(previous_);
+    text_->setPlainText(previous_);
 }
 
 void TextReportWindow::copy() {
     QApplication::clipboard()->clear();
-    QApplication::clipboard()->setText(txtText->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    QApplication::clipboard()->setText(text_->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void TextReportWindow::cut() {
     copy();
-    txtText->textCursor().removeSelectedText();
+    text_->textCursor().removeSelectedText();
 }
 
-void TextReportWindow::paste() { txtText->textCursor().insertText(QApplication::clipboard()->text()); }
+void TextReportWindow::paste() { text_->textCursor().insertText(QApplication::clipboard()->text()); }
 
 bool TextReportWindow::print() {
-    const bool selection = txtText->textCursor().hasSelection();
+    const bool selection = text_->textCursor().hasSelection();
     QPrintDialog dialog(&printer_, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
@@ -106,17 +106,30 @@ bool TextReportWindow::print() {
     // What prints follows the selection in the box, whatever range the dialog was left on.
     if (selection) {
         QTextDocument part;
-        part.setDefaultFont(txtText->document()->defaultFont());
-        part.setPlainText(txtText->textCursor().selection().toPlainText());
+        part.setDefaultFont(text_->document()->defaultFont());
+        part.setPlainText(text_->textCursor().selection().toPlainText());
         part.print(&printer_);
     } else {
-        txtText->document()->print(&printer_);
+        text_->document()->print(&printer_);
     }
     return true;
 }
 
+QDate TextReportWindow::startDate() const { return startDate_->date(); }
+
+void TextReportWindow::setStartDate(const QDate& date) { startDate_->setDate(date); }
+
+void TextReportWindow::bringToFront() {
+    show();
+    raise();
+    activateWindow();
+    text_->setFocus();
+}
+
+void TextReportWindow::setText(const QString& text) { text_->setPlainText(text); }
+
 void TextReportWindow::refresh() {
-    txtText->setPlainText(QString());
+    text_->setPlainText(QString());
     if (report) report(*this);
 }
 

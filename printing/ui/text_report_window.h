@@ -6,6 +6,7 @@
 // otherwise the whole text; a cancelled dialog prints nothing. 刷新 builds the report again from
 // the date shown, through the report the window is handed.
 
+#include <QDate>
 #include <QDialog>
 #include <QPrinter>
 
@@ -24,16 +25,30 @@ class TextReportWindow : public QDialog {
 public:
     explicit TextReportWindow(QWidget* parent = nullptr);
 
-    QDateEdit* DTPicker1 = nullptr;   // first day of the cumulative period
-    QPushButton* Command1 = nullptr;  // 刷新
-    QTextEdit* txtText = nullptr;
-    QMenuBar* menuBar = nullptr;
-    QAction* mnuUndo = nullptr;       // 撤销(&U)
-    QAction* mnuCopy = nullptr;
-    QAction* mnuCut = nullptr;
-    QAction* mnuPaste = nullptr;
-    QAction* mnuPrint = nullptr;      // 打印(&P)...
-    QAction* mnuClose = nullptr;
+    // What tests read and press of the controls.
+    struct Probe {
+        QDateEdit* startDate;  // first day of the cumulative period
+        QPushButton* refresh;  // 刷新
+        QTextEdit* text;
+        QMenuBar* menuBar;
+        QAction* undoItem;  // 撤销(&U)
+        QAction* copyItem;
+        QAction* cutItem;
+        QAction* pasteItem;
+        QAction* printItem;  // 打印(&P)...
+        QAction* closeItem;
+    };
+    Probe probe() const {
+        return {startDate_, refresh_, text_, menuBar_, undoItem_, copyItem_, cutItem_, pasteItem_, printItem_, closeItem_};
+    }
+
+    // The first day of the cumulative period.
+    QDate startDate() const;
+    void setStartDate(const QDate& date);
+    // The window shown in front with the text focused.
+    void bringToFront();
+    // The report's text in the box, replacing what it holds.
+    void setText(const QString& text);
 
     // The report that writes into the window (the cumulative daily sales report); 刷新 empties the
     // text and runs it. Empty: 刷新 only empties the text.
@@ -52,6 +67,17 @@ public:
     QPrinter& printer() { return printer_; }
 
 private:
+    QDateEdit* startDate_ = nullptr;  // first day of the cumulative period
+    QPushButton* refresh_ = nullptr;  // 刷新
+    QTextEdit* text_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QAction* undoItem_ = nullptr;  // 撤销(&U)
+    QAction* copyItem_ = nullptr;
+    QAction* cutItem_ = nullptr;
+    QAction* pasteItem_ = nullptr;
+    QAction* printItem_ = nullptr;  // 打印(&P)...
+    QAction* closeItem_ = nullptr;
+
     void textChanged();
     QPrinter printer_;
     QString tag_;       // the text after the latest change

@@ -77,28 +77,28 @@ DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(par
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
 
-    Image1 = platform::paneCaption(this, QStringLiteral("客显"), kCaptionGrey);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    caption_ = platform::paneCaption(this, QStringLiteral("客显"), kCaptionGrey);
+    caption_->setObjectName(QStringLiteral("Image1"));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->hide();
+    queryView_ = new QFrame(this);
+    queryView_->setObjectName(QStringLiteral("Frame1"));
+    queryView_->setFrameShape(QFrame::NoFrame);
+    queryView_->hide();
     buildQueryView();
     session_.setQueryPaneView(this);
 
     buildHomeTabs();
     buildBanner();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(5000);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(500);
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
+    bannerTimer_ = new QTimer(this);
+    bannerTimer_->setInterval(200);
+    connect(bannerTimer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    boardTimer_ = new QTimer(this);
+    boardTimer_->setInterval(5000);
+    connect(boardTimer_, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    commandFileTimer_ = new QTimer(this);
+    commandFileTimer_->setInterval(500);
+    connect(commandFileTimer_, &QTimer::timeout, this, [this] { Timer3_Timer(); });
 
     connect(&session_.operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
     connect(&session_.events(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
@@ -114,37 +114,76 @@ void DisplayPane::unload() {
     if (&session_.queryPaneView() == this) session_.setQueryPaneView(nullptr);
 }
 
+DisplayPane::Probe DisplayPane::probe() const {
+    return {
+        .caption = caption_,
+        .queryView = queryView_,
+        .coolBar = coolBar_,
+        .bands = bands_,
+        .viewSwitches = viewSwitches_,
+        .chartTypes = chartTypes_,
+        .axisPickers = axisPickers_,
+        .chart = chart_,
+        .gridArea = gridArea_,
+        .summary = summary_,
+        .masterGrid = masterGrid_,
+        .detailGrid = detailGrid_,
+        .statisticsGrid = statisticsGrid_,
+        .banner = banner_,
+        .bannerPanel = bannerPanel_,
+        .bannerStrip = bannerStrip_,
+        .bannerPicture = bannerPicture_,
+        .bannerText = bannerText_,
+        .homeTabs = homeTabs_,
+        .tabs = tabs_,
+        .log = log_,
+        .board = board_,
+        .sender = sender_,
+        .messageLabel = messageLabel_,
+        .message = message_,
+        .send = send_,
+        .navigationPage = navigationPage_,
+        .bannerTimer = bannerTimer_,
+        .boardTimer = boardTimer_,
+        .commandFileTimer = commandFileTimer_,
+    };
+}
+
+void DisplayPane::stopBannerScroll() {
+    if (bannerTimer_) bannerTimer_->stop();
+}
+
 bool DisplayPane::resultShown() const {
-    if (Frame1->isHidden()) return false;
+    if (queryView_->isHidden()) return false;
     const QWidget* top = window();
     return top == this ? !isHidden() : isVisibleTo(top);
 }
 
-void DisplayPane::hideResult() { Frame1->hide(); }
+void DisplayPane::hideResult() { queryView_->hide(); }
 
 void DisplayPane::buildHomeTabs() {
-    Frame4 = new QFrame(this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setFrameShape(QFrame::NoFrame);
-    auto* frameLayout = new QVBoxLayout(Frame4);
+    homeTabs_ = new QFrame(this);
+    homeTabs_->setObjectName(QStringLiteral("Frame4"));
+    homeTabs_->setFrameShape(QFrame::NoFrame);
+    auto* frameLayout = new QVBoxLayout(homeTabs_);
     frameLayout->setContentsMargins(0, 0, 0, 0);
 
-    TabStrip1 = new QTabWidget(Frame4);
-    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    TabStrip1->setDocumentMode(false);
-    frameLayout->addWidget(TabStrip1);
+    tabs_ = new QTabWidget(homeTabs_);
+    tabs_->setObjectName(QStringLiteral("TabStrip1"));
+    tabs_->setDocumentMode(false);
+    frameLayout->addWidget(tabs_);
 
     // 日志
     auto* logPage = new QWidget;
     logPage->setObjectName(QString::fromUtf8(kHomeTabs[0].key));
     auto* logLayout = new QVBoxLayout(logPage);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    Text1 = new QTextEdit(logPage);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setLineWrapMode(QTextEdit::NoWrap);
-    Text1->setPlainText(shownText(operationLogText()));
-    logLayout->addWidget(Text1);
+    log_ = new QTextEdit(logPage);
+    log_->setObjectName(QStringLiteral("Text1"));
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QTextEdit::NoWrap);
+    log_->setPlainText(shownText(operationLogText()));
+    logLayout->addWidget(log_);
 
     // BBS
     auto* boardPage = new QWidget;
@@ -152,97 +191,97 @@ void DisplayPane::buildHomeTabs() {
     auto* boardLayout = new QVBoxLayout(boardPage);
     boardLayout->setContentsMargins(0, 0, 0, 0);
     boardLayout->setSpacing(platform::twipsToPixelsY(this, 50));
-    RichTextBox1 = new QTextEdit(boardPage);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setReadOnly(true);
-    RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RichTextBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    board_ = new QTextEdit(boardPage);
+    board_->setObjectName(QStringLiteral("RichTextBox1"));
+    board_->setReadOnly(true);
+    board_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(board_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(QStringLiteral("BBS"), this);
         QAction* refresh = menu.addAction(QStringLiteral("刷新"));
-        if (menu.exec(RichTextBox1->viewport()->mapToGlobal(at)) == refresh)
+        if (menu.exec(board_->viewport()->mapToGlobal(at)) == refresh)
             BBSRefresh_Click();
     });
-    boardLayout->addWidget(RichTextBox1, 1);
+    boardLayout->addWidget(board_, 1);
 
-    Frame5 = new QFrame(boardPage);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    auto* strip = new QHBoxLayout(Frame5);
+    boardInput_ = new QFrame(boardPage);
+    boardInput_->setObjectName(QStringLiteral("Frame5"));
+    auto* strip = new QHBoxLayout(boardInput_);
     strip->setContentsMargins(4, 2, 4, 4);
-    auto* nameLabel = new QLabel(QStringLiteral("名称："), Frame5);
-    Text2 = new QLineEdit(Frame5);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setFixedWidth(platform::twipsToPixelsX(this, 1500));
-    Text2->setMaxLength(kBoardNameCharacters);  // no more than the board's name field holds
-    Label7 = new QLabel(QStringLiteral("内容："), Frame5);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Text3 = new QLineEdit(Frame5);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Command1 = new QPushButton(QStringLiteral("发送(&S)"), Frame5);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    auto* nameLabel = new QLabel(QStringLiteral("名称："), boardInput_);
+    sender_ = new QLineEdit(boardInput_);
+    sender_->setObjectName(QStringLiteral("Text2"));
+    sender_->setFixedWidth(platform::twipsToPixelsX(this, 1500));
+    sender_->setMaxLength(kBoardNameCharacters);  // no more than the board's name field holds
+    messageLabel_ = new QLabel(QStringLiteral("内容："), boardInput_);
+    messageLabel_->setObjectName(QStringLiteral("Label7"));
+    message_ = new QLineEdit(boardInput_);
+    message_->setObjectName(QStringLiteral("Text3"));
+    send_ = new QPushButton(QStringLiteral("发送(&S)"), boardInput_);
+    send_->setObjectName(QStringLiteral("Command1"));
     strip->addWidget(nameLabel);
-    strip->addWidget(Text2);
+    strip->addWidget(sender_);
     strip->addSpacing(8);
-    strip->addWidget(Label7);
-    strip->addWidget(Text3, 1);
-    strip->addWidget(Command1);
-    boardLayout->addWidget(Frame5);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Text3, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
+    strip->addWidget(messageLabel_);
+    strip->addWidget(message_, 1);
+    strip->addWidget(send_);
+    boardLayout->addWidget(boardInput_);
+    connect(send_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(message_, &QLineEdit::returnPressed, this, [this] { Command1_Click(); });
 
     // 导航
     auto* navigationPage = new QWidget;
     navigationPage->setObjectName(QString::fromUtf8(kHomeTabs[2].key));
     auto* navigationLayout = new QVBoxLayout(navigationPage);
     navigationLayout->setContentsMargins(0, 0, 0, 0);
-    WebBrowser1 = new QTextBrowser(navigationPage);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setOpenLinks(false);
-    WebBrowser1->setOpenExternalLinks(false);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
+    navigationPage_ = new QTextBrowser(navigationPage);
+    navigationPage_->setObjectName(QStringLiteral("WebBrowser1"));
+    navigationPage_->setOpenLinks(false);
+    navigationPage_->setOpenExternalLinks(false);
+    connect(navigationPage_, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { WebBrowser1_LinkClicked(url); });
-    navigationLayout->addWidget(WebBrowser1);
+    navigationLayout->addWidget(navigationPage_);
 
     QWidget* pages[3] = {logPage, boardPage, navigationPage};
     for (int i = 0; i < 3; ++i) {
-        TabStrip1->addTab(pages[i], QString::fromUtf8(kHomeTabs[i].caption));
-        TabStrip1->setTabToolTip(i, QString::fromUtf8(kHomeTabs[i].toolTip));
+        tabs_->addTab(pages[i], QString::fromUtf8(kHomeTabs[i].caption));
+        tabs_->setTabToolTip(i, QString::fromUtf8(kHomeTabs[i].toolTip));
     }
     const int start = appState().homeTab;
-    TabStrip1->setCurrentIndex(start >= 1 && start <= 3 ? start - 1 : 0);
-    connect(TabStrip1, &QTabWidget::currentChanged, this, endingOnError([this] { TabStrip1_Click(); }));
+    tabs_->setCurrentIndex(start >= 1 && start <= 3 ? start - 1 : 0);
+    connect(tabs_, &QTabWidget::currentChanged, this, endingOnError([this] { TabStrip1_Click(); }));
 }
 
 void DisplayPane::buildBanner() {
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setFrameShape(QFrame::NoFrame);
-    Frame3->hide();
+    banner_ = new QFrame(this);
+    banner_->setObjectName(QStringLiteral("Frame3"));
+    banner_->setFrameShape(QFrame::NoFrame);
+    banner_->hide();
 
-    Picture2 = new QFrame(Frame3);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setFrameShape(QFrame::NoFrame);
-    platform::setBackColor(Picture2, kBannerGrey);
+    bannerPanel_ = new QFrame(banner_);
+    bannerPanel_->setObjectName(QStringLiteral("Picture2"));
+    bannerPanel_->setFrameShape(QFrame::NoFrame);
+    platform::setBackColor(bannerPanel_, kBannerGrey);
     QFont font(QStringLiteral("黑体"));
     font.setPointSize(9);
-    Picture2->setFont(font);
-    Picture2->setCursor(Qt::PointingHandCursor);
-    Picture2->installEventFilter(this);
+    bannerPanel_->setFont(font);
+    bannerPanel_->setCursor(Qt::PointingHandCursor);
+    bannerPanel_->installEventFilter(this);
 
-    Label5 = new QLabel(Picture2);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setWordWrap(true);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label5->installEventFilter(this);
+    bannerText_ = new QLabel(bannerPanel_);
+    bannerText_->setObjectName(QStringLiteral("Label5"));
+    bannerText_->setWordWrap(true);
+    bannerText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bannerText_->installEventFilter(this);
 
     // The strip lies over the text, which passes under it as it scrolls up.
-    Picture3 = new QFrame(Picture2);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setFrameShape(QFrame::NoFrame);
-    platform::setBackColor(Picture3, kBannerGrey);
-    Image2 = new QLabel(Picture3);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setScaledContents(true);
-    Image2->setPixmap(startBannerPicture());
+    bannerStrip_ = new QFrame(bannerPanel_);
+    bannerStrip_->setObjectName(QStringLiteral("Picture3"));
+    bannerStrip_->setFrameShape(QFrame::NoFrame);
+    platform::setBackColor(bannerStrip_, kBannerGrey);
+    bannerPicture_ = new QLabel(bannerStrip_);
+    bannerPicture_->setObjectName(QStringLiteral("Image2"));
+    bannerPicture_->setScaledContents(true);
+    bannerPicture_->setPixmap(startBannerPicture());
 }
 
 // ---------------------------------------------------------------- measures
@@ -284,17 +323,17 @@ void DisplayPane::applyStoredState(double state) {
 
 // ---------------------------------------------------------------- home tabs
 
-int DisplayPane::selectedTab() const { return TabStrip1->currentIndex() + 1; }
+int DisplayPane::selectedTab() const { return tabs_->currentIndex() + 1; }
 
-QString DisplayPane::selectedTabCaption() const { return TabStrip1->tabText(TabStrip1->currentIndex()); }
+QString DisplayPane::selectedTabCaption() const { return tabs_->tabText(tabs_->currentIndex()); }
 
 void DisplayPane::selectTab(int index) {
     if (index < 1 || index > 3) return;
-    if (TabStrip1->currentIndex() == index - 1) {
+    if (tabs_->currentIndex() == index - 1) {
         TabStrip1_Click();
         return;
     }
-    TabStrip1->setCurrentIndex(index - 1);  // runs TabStrip1_Click
+    tabs_->setCurrentIndex(index - 1);  // runs TabStrip1_Click
 }
 
 void DisplayPane::TabStrip1_Click() {
@@ -307,82 +346,82 @@ void DisplayPane::TabStrip1_Click() {
 void DisplayPane::BianHua() {
     const int w = widthTwips();
     const int h = heightTwips();
-    placeTwips(Image1, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
+    placeTwips(caption_, QRect(0, 0, qMax(w, kMinimumPane), kImage1Height));
     // The query view stays up while it is laid out again: hiding it would hide and show every
     // grid and bar in it.
     const bool query = currentKind().is(TaskKindId::Query);
-    if (!query) Frame1->hide();
-    Frame3->hide();
-    Frame4->hide();
-    Timer1->stop();
+    if (!query) queryView_->hide();
+    banner_->hide();
+    homeTabs_->hide();
+    bannerTimer_->stop();
     if (query) {
-        placeTwips(Frame1, QRect(0, kImage1Height, w - 120, h - 600));
-        Frame1->show();
+        placeTwips(queryView_, QRect(0, kImage1Height, w - 120, h - 600));
+        queryView_->show();
         layoutQueryView();
         return;
     }
-    Frame4->show();
+    homeTabs_->show();
     BianHua_3();
 }
 
 void DisplayPane::BianHua_3() {
-    if (Frame4->isHidden()) return;
+    if (homeTabs_->isHidden()) return;
     // The frame is laid out in one go: no half-placed frame is painted.
     setUpdatesEnabled(false);
     const int w = widthTwips();
     const int h = heightTwips();
-    placeTwips(Frame4, QRect(0, kImage1Height, w - 120, h - kImage1Height - 120));
+    placeTwips(homeTabs_, QRect(0, kImage1Height, w - 120, h - kImage1Height - 120));
     if (selectedTabCaption() == QStringLiteral("导航") && WebBrowser1Tag != QStringLiteral("Open")) {
-        WebBrowser1->setSource(QUrl::fromLocalFile(programPath(QStringLiteral("Dhtml/Index.htm"))));
+        navigationPage_->setSource(QUrl::fromLocalFile(programPath(QStringLiteral("Dhtml/Index.htm"))));
         WebBrowser1Tag = QStringLiteral("Open");
     }
     setUpdatesEnabled(true);
 }
 
 void DisplayPane::showStartBanner() {
-    Frame3->show();
+    banner_->show();
     BianHua_2();
 }
 
 void DisplayPane::BianHua_2() {
-    if (Frame3->isHidden()) return;
-    Timer1->start();
+    if (banner_->isHidden()) return;
+    bannerTimer_->start();
     bannerState_ = windowStateNumber();
-    Label5->setText(StartBannerText());
+    bannerText_->setText(StartBannerText());
     layoutBanner();
     label5Top_ = textRestartTop_;
     placeBannerText();
-    Frame3->raise();
+    banner_->raise();
 }
 
 void DisplayPane::layoutBanner() {
     const int top = kImage1Height;
     const int w = widthTwips();
     const int h = heightTwips() - top;
-    placeTwips(Frame3, QRect(0, top, w, h));
+    placeTwips(banner_, QRect(0, top, w, h));
     const BannerLayout l = bannerLayout(w, h);
-    placeTwips(Picture2, l.picture2);
-    placeTwips(Picture3, l.picture3);
-    placeTwips(Image2, l.image2);
+    placeTwips(bannerPanel_, l.picture2);
+    placeTwips(bannerStrip_, l.picture3);
+    placeTwips(bannerPicture_, l.image2);
     // The text keeps its distance to the strip when the banner is laid out anew.
     label5Top_ += l.textTop - textRestartTop_;
     textRestartTop_ = l.textTop;
     const int textWidth = qMax(600, w - 2 * l.textLeft);
     const int widthPixels = platform::twipsToPixelsX(this, textWidth);
-    label5Height_ = platform::pixelsToTwipsY(this, qMax(Label5->heightForWidth(widthPixels), Label5->sizeHint().height()));
-    placeTwips(Label5, QRect(l.textLeft, label5Top_, textWidth, label5Height_));
-    Picture3->raise();
+    label5Height_ = platform::pixelsToTwipsY(this, qMax(bannerText_->heightForWidth(widthPixels), bannerText_->sizeHint().height()));
+    placeTwips(bannerText_, QRect(l.textLeft, label5Top_, textWidth, label5Height_));
+    bannerStrip_->raise();
 }
 
 void DisplayPane::placeBannerText() {
-    Label5->move(Label5->x(), platform::twipsToPixelsY(this, label5Top_));
+    bannerText_->move(bannerText_->x(), platform::twipsToPixelsY(this, label5Top_));
 }
 
 // ---------------------------------------------------------------- events
 
 void DisplayPane::Form_Load() {
-    Timer2->start();
-    Timer3->start();
+    boardTimer_->start();
+    commandFileTimer_->start();
 }
 
 void DisplayPane::Form_QueryUnload() {
@@ -402,8 +441,8 @@ void DisplayPane::resizeEvent(QResizeEvent* event) {
     // The docks settle their sizes over several turns of the event loop after the banner was
     // shown: the banner follows them. A change of the window state lays the pane out for the
     // task, as every other layout does.
-    if (!Frame3->isHidden() && state == bannerState_) {
-        placeTwips(Image1, QRect(0, 0, qMax(widthTwips(), kMinimumPane), kImage1Height));
+    if (!banner_->isHidden() && state == bannerState_) {
+        placeTwips(caption_, QRect(0, 0, qMax(widthTwips(), kMinimumPane), kImage1Height));
         layoutBanner();
         return;
     }
@@ -420,7 +459,7 @@ bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if ((watched == Picture2 || watched == Label5) && event->type() == QEvent::MouseButtonRelease &&
+    if ((watched == bannerPanel_ || watched == bannerText_) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Picture2_Click();
         return true;
@@ -431,7 +470,7 @@ bool DisplayPane::eventFilter(QObject* watched, QEvent* event) {
 void DisplayPane::Picture2_Click() { BianHua(); }
 
 void DisplayPane::Command1_Click() {
-    if (PostBoardMessage(Text2->text(), Text3->text())) Text3->clear();
+    if (PostBoardMessage(sender_->text(), message_->text())) message_->clear();
 }
 
 void DisplayPane::Timer1_Timer() {
@@ -442,7 +481,7 @@ void DisplayPane::Timer1_Timer() {
 void DisplayPane::Timer2_Timer() {
     // While a compaction holds the databases closed, the board is not read.
     if (appState().databasesClosed) return;
-    if (selectedTabCaption() != QStringLiteral("BBS") || Frame4->isHidden()) return;
+    if (selectedTabCaption() != QStringLiteral("BBS") || homeTabs_->isHidden()) return;
     // A tick that comes while an earlier one still shows its message waits for the next.
     if (polling_) return;
     const QScopedValueRollback<bool> reset(polling_, true);
@@ -455,13 +494,13 @@ void DisplayPane::Timer2_Timer() {
     }
     const BoardPoll poll = PollBoard(after);
     if (!poll.ok || poll.count == 0) return;
-    RichTextBox1->setPlainText(shownText(poll.lines) + RichTextBox1->toPlainText());
+    board_->setPlainText(shownText(poll.lines) + board_->toPlainText());
     Timer2Tag = QString::number(poll.lastNumber);
     platform::Beep();
 }
 
 void DisplayPane::BBSRefresh_Click() {
-    RichTextBox1->clear();
+    board_->clear();
     Timer2Tag = QStringLiteral("0");
 }
 
@@ -495,15 +534,15 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
         }
         return;
     }
-    const QUrl target = WebBrowser1->source().resolved(url);
+    const QUrl target = navigationPage_->source().resolved(url);
     if (!target.isLocalFile() && !target.scheme().isEmpty() && target.scheme() != QStringLiteral("qrc")) {
         session_.displayPaneRoutines().openExternal(target);
         return;
     }
-    WebBrowser1->setSource(target);
+    navigationPage_->setSource(target);
 }
 
-void DisplayPane::showLog(const QString& text) { Text1->setPlainText(shownText(text)); }
+void DisplayPane::showLog(const QString& text) { log_->setPlainText(shownText(text)); }
 
 
 void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }

@@ -1,13 +1,13 @@
 #pragma once
 // Docked pane 4: the display pane. One instance per run, created by the main window.
 //
-// One of three views fills it under its caption picture Image1: the query view Frame1 while the
-// current task is a query, the home tabs Frame4 (operation log, message board, navigation page)
-// for every other task, and, once per log-in, the start banner Frame3 until the user clicks it or
-// the pane is laid out for a task. BianHua chooses and places the view; the pane's timers run for
-// its whole life, whatever it shows and whether or not it is on screen: the banner scroll
-// (Timer1, 200 ms, only while the banner shows), the message-board poll (Timer2, 5 s, only while
-// the BBS tab is chosen) and the command-file poll (Timer3, 500 ms).
+// One of three views fills it under its caption picture: the query view while the current task
+// is a query, the home tabs (operation log, message board, navigation page) for every other task,
+// and, once per log-in, the start banner until the user clicks it or the pane is laid out for a
+// task. BianHua chooses and places the view; the pane's timers run for its whole life, whatever
+// it shows and whether or not it is on screen: the banner scroll (200 ms, only while the banner
+// shows), the message-board poll (5 s, only while the BBS tab is chosen) and the command-file
+// poll (500 ms).
 //
 // Measures follow the pane's own arithmetic in twips and are turned into pixels where a control
 // is placed.
@@ -54,49 +54,43 @@ public:
     // with the window later. The destructor does it when nothing did before.
     void unload();
 
-    // ---------------------------------------------------------------- controls
-    QLabel* Image1 = nullptr;        // caption picture, tool tip "客显"
+    // What tests read and set of the pane's controls.
+    struct Probe {
+        QLabel* caption;
+        QFrame* queryView;
+        QWidget* coolBar;
+        QFrame* const* bands;            // 4
+        QLabel* const* viewSwitches;     // 3
+        QLabel* const* chartTypes;       // 12
+        QComboBox* const* axisPickers;   // 3
+        QChartView* chart;
+        QFrame* gridArea;
+        QLabel* summary;
+        platform::DataGrid* masterGrid;
+        platform::DataGrid* detailGrid;
+        platform::FlexGrid* statisticsGrid;
+        QFrame* banner;
+        QFrame* bannerPanel;
+        QFrame* bannerStrip;
+        QLabel* bannerPicture;
+        QLabel* bannerText;
+        QFrame* homeTabs;
+        QTabWidget* tabs;
+        QTextEdit* log;
+        QTextEdit* board;
+        QLineEdit* sender;
+        QLabel* messageLabel;
+        QLineEdit* message;
+        QPushButton* send;
+        QTextBrowser* navigationPage;
+        QTimer* bannerTimer;
+        QTimer* boardTimer;
+        QTimer* commandFileTimer;
+    };
+    Probe probe() const;
 
-    // Query view: the cool bar with the view switches, chart types and axis pickers; under it the
-    // chart or the grid area with the summary, the master and result grids and the statistics grid.
-    QFrame* Frame1 = nullptr;
-    QWidget* CoolBar1 = nullptr;
-    QFrame* Band[4] = {};              // the cool bar's bands "报表  ", "2D图表", "3D图表", "图表选项"
-    QLabel* Label2[3] = {};            // "显示表格", "生成报表", "统计分析"
-    QLabel* Label3[12] = {};           // the chart types
-    QLabel* Label4[3] = {};            // "横坐标：", "纵坐标：", "列坐标："
-    QComboBox* Combo1[3] = {};         // the axis pickers: field captions
-    QChartView* MSChart1 = nullptr;
-    QFrame* Frame2 = nullptr;          // the grid area
-    QLabel* Label1 = nullptr;          // the summary
-    platform::DataGrid* DBGrid1 = nullptr;  // "单据", the master grid over Data1
-    platform::DataGrid* DBGrid2 = nullptr;  // "单据明细", the result or detail grid over Data2
-    platform::FlexGrid* MSHFlexGrid1 = nullptr;  // the statistics grid
-    dao::AdoData* Data1 = nullptr;
-    dao::AdoData* Data2 = nullptr;
-
-    // Start banner.
-    QFrame* Frame3 = nullptr;
-    QFrame* Picture2 = nullptr;      // the panel; a click leaves the banner
-    QFrame* Picture3 = nullptr;      // the bottom strip
-    QLabel* Image2 = nullptr;        // the picture in the strip
-    QLabel* Label5 = nullptr;        // the scrolling text; a click leaves the banner
-
-    // Home tabs.
-    QFrame* Frame4 = nullptr;
-    QTabWidget* TabStrip1 = nullptr;  // 1 "日志", 2 "BBS", 3 "导航"
-    QTextEdit* Text1 = nullptr;       // the operation log, newest line first
-    QTextEdit* RichTextBox1 = nullptr;  // the message board, newest message first
-    QFrame* Frame5 = nullptr;         // the input strip under the board
-    QLineEdit* Text2 = nullptr;       // sender name
-    QLabel* Label7 = nullptr;         // "内容："
-    QLineEdit* Text3 = nullptr;       // message
-    QPushButton* Command1 = nullptr;  // "发送(&S)"
-    QTextBrowser* WebBrowser1 = nullptr;  // the navigation page
-
-    QTimer* Timer1 = nullptr;  // banner scroll, 200 ms
-    QTimer* Timer2 = nullptr;  // message-board poll, 5000 ms
-    QTimer* Timer3 = nullptr;  // command-file poll, 500 ms
+    // Stops the banner's scroll where it stands (a preview page panned over the pane).
+    void stopBannerScroll();
 
     // ---------------------------------------------------------------- state kept in controls
     // The window state the workspace reset gives the pane again ("2" maximised, "0" normal).
@@ -138,7 +132,7 @@ public:
     // Lays the pane out for the current task: the query view for the kind "查询", the home tabs
     // otherwise; the banner is hidden and its timer stopped.
     void BianHua();
-    // Lays the banner out, loads its text and starts the scroll (when Frame3 is visible).
+    // Lays the banner out, loads its text and starts the scroll (when banner_ is visible).
     void BianHua_2();
     // Lays the home tabs out and shows the chosen tab; the navigation page is loaded at the
     // first showing of its tab.
@@ -148,7 +142,7 @@ public:
     // The query branch of BianHua: the parts of the query view the current query shows, the axis
     // pickers' items, the chart refreshed, the view placed and the active switch marked.
     void layoutQueryView();
-    // Places the query view's parts in Frame1.
+    // Places the query view's parts in queryView_.
     void BianHua_1();
 
     // ---------------------------------------------------------------- query view events
@@ -186,7 +180,7 @@ public:
     // The pane is closed outside the program's exit: the view item 客显 loses its tick.
     void Form_QueryUnload();
     void TabStrip1_Click();
-    // Posts the message of Text2 and Text3; Enter in Text3 does the same.
+    // Posts the message of sender_ and message_; Enter in message_ does the same.
     void Command1_Click();
     void Timer1_Timer();
     void Timer2_Timer();
@@ -222,14 +216,58 @@ private:
     void buildQueryView();
     void drawChart();
     void markLabels(QLabel* const* labels, int count, int red);
-    dao::AdoData* data(int index) const { return index == 1 ? Data1 : Data2; }
-    platform::DataGrid* grid(int index) const { return index == 1 ? DBGrid1 : DBGrid2; }
+    dao::AdoData* data(int index) const { return index == 1 ? masterData_ : detailData_; }
+    platform::DataGrid* grid(int index) const { return index == 1 ? masterGrid_ : detailGrid_; }
     void placeTwips(QWidget* w, const QRect& twips) const;
     int widthTwips() const;
     int heightTwips() const;
     void layoutBanner();
     void placeBannerText();
     void showLog(const QString& text);
+
+    // ---------------------------------------------------------------- controls
+    QLabel* caption_ = nullptr;  // caption picture, tool tip "客显"
+
+    // Query view: the cool bar with the view switches, chart types and axis pickers; under it the
+    // chart or the grid area with the summary, the master and result grids and the statistics grid.
+    QFrame* queryView_ = nullptr;
+    QWidget* coolBar_ = nullptr;
+    QFrame* bands_[4] = {};  // the cool bar's bands "报表  ", "2D图表", "3D图表", "图表选项"
+    QLabel* viewSwitches_[3] = {};  // "显示表格", "生成报表", "统计分析"
+    QLabel* chartTypes_[12] = {};  // the chart types
+    QLabel* axisLabels_[3] = {};  // "横坐标：", "纵坐标：", "列坐标："
+    QComboBox* axisPickers_[3] = {};  // the axis pickers: field captions
+    QChartView* chart_ = nullptr;
+    QFrame* gridArea_ = nullptr;  // the grid area
+    QLabel* summary_ = nullptr;  // the summary
+    platform::DataGrid* masterGrid_ = nullptr;  // "单据", the master grid over masterData_
+    platform::DataGrid* detailGrid_ = nullptr;  // "单据明细", the result or detail grid over detailData_
+    platform::FlexGrid* statisticsGrid_ = nullptr;  // the statistics grid
+    dao::AdoData* masterData_ = nullptr;
+    dao::AdoData* detailData_ = nullptr;
+
+    // Start banner.
+    QFrame* banner_ = nullptr;
+    QFrame* bannerPanel_ = nullptr;  // the panel; a click leaves the banner
+    QFrame* bannerStrip_ = nullptr;  // the bottom strip
+    QLabel* bannerPicture_ = nullptr;  // the picture in the strip
+    QLabel* bannerText_ = nullptr;  // the scrolling text; a click leaves the banner
+
+    // Home tabs.
+    QFrame* homeTabs_ = nullptr;
+    QTabWidget* tabs_ = nullptr;  // 1 "日志", 2 "BBS", 3 "导航"
+    QTextEdit* log_ = nullptr;  // the operation log, newest line first
+    QTextEdit* board_ = nullptr;  // the message board, newest message first
+    QFrame* boardInput_ = nullptr;  // the input strip under the board
+    QLineEdit* sender_ = nullptr;  // sender name
+    QLabel* messageLabel_ = nullptr;  // "内容："
+    QLineEdit* message_ = nullptr;  // message
+    QPushButton* send_ = nullptr;  // "发送(&S)"
+    QTextBrowser* navigationPage_ = nullptr;  // the navigation page
+
+    QTimer* bannerTimer_ = nullptr;  // banner scroll, 200 ms
+    QTimer* boardTimer_ = nullptr;  // message-board poll, 5000 ms
+    QTimer* commandFileTimer_ = nullptr;  // command-file poll, 500 ms
 
     int standaloneState_ = 0;
     int bannerState_ = 0;   // the window state the banner was laid out in

@@ -73,13 +73,13 @@ QFrame* band(QWidget* bar, const QString& caption, QHBoxLayout*& inner) {
 }  // namespace
 
 void DisplayPane::buildQueryView() {
-    CoolBar1 = new QWidget(Frame1);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    coolBar_ = new QWidget(queryView_);
+    coolBar_->setObjectName(QStringLiteral("CoolBar1"));
     const char* bandCaptions[4] = {"报表  ", "2D图表", "3D图表", "图表选项"};
     for (int b = 0; b < 4; ++b) {
         QHBoxLayout* inner = nullptr;
-        Band[b] = band(CoolBar1, QString::fromUtf8(bandCaptions[b]), inner);
-        Band[b]->setObjectName(QStringLiteral("Band%1").arg(b + 1));
+        bands_[b] = band(coolBar_, QString::fromUtf8(bandCaptions[b]), inner);
+        bands_[b]->setObjectName(QStringLiteral("Band%1").arg(b + 1));
         const auto clickable = [&](QLabel* label, int kind, int index) {
             label->setProperty(kClickKind, kind);
             label->setProperty(kClickIndex, index);
@@ -89,79 +89,79 @@ void DisplayPane::buildQueryView() {
         };
         if (b == 0)
             for (int i = 0; i < 3; ++i) {
-                Label2[i] = new QLabel(QString::fromUtf8(kSwitchCaptions[i]), Band[b]);
-                Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
-                clickable(Label2[i], 2, i);
+                viewSwitches_[i] = new QLabel(QString::fromUtf8(kSwitchCaptions[i]), bands_[b]);
+                viewSwitches_[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
+                clickable(viewSwitches_[i], 2, i);
             }
         if (b == 1 || b == 2)
             for (int i = b == 1 ? 0 : 7; i < (b == 1 ? 7 : 12); ++i) {
-                Label3[i] = new QLabel(QString::fromUtf8(kChartCaptions[i]), Band[b]);
-                Label3[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
-                clickable(Label3[i], 3, i);
+                chartTypes_[i] = new QLabel(QString::fromUtf8(kChartCaptions[i]), bands_[b]);
+                chartTypes_[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
+                clickable(chartTypes_[i], 3, i);
             }
         if (b == 3)
             for (int i = 0; i < 3; ++i) {
-                Label4[i] = new QLabel(QString::fromUtf8(kAxisCaptions[i]), Band[b]);
-                Combo1[i] = new QComboBox(Band[b]);
-                Combo1[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-                Combo1[i]->setMinimumContentsLength(6);
-                inner->addWidget(Label4[i]);
-                inner->addWidget(Combo1[i]);
-                connect(Combo1[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
+                axisLabels_[i] = new QLabel(QString::fromUtf8(kAxisCaptions[i]), bands_[b]);
+                axisPickers_[i] = new QComboBox(bands_[b]);
+                axisPickers_[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+                axisPickers_[i]->setMinimumContentsLength(6);
+                inner->addWidget(axisLabels_[i]);
+                inner->addWidget(axisPickers_[i]);
+                connect(axisPickers_[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
             }
     }
-    markLabels(Label2, 3, 0);
-    markLabels(Label3, 12, -1);
+    markLabels(viewSwitches_, 3, 0);
+    markLabels(chartTypes_, 12, -1);
 
-    MSChart1 = new QChartView(Frame1);
-    MSChart1->setObjectName(QStringLiteral("MSChart1"));
-    MSChart1->setRenderHint(QPainter::Antialiasing);
-    MSChart1->hide();
+    chart_ = new QChartView(queryView_);
+    chart_->setObjectName(QStringLiteral("MSChart1"));
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->hide();
 
-    Frame2 = new QFrame(Frame1);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFrameShape(QFrame::NoFrame);
-    Label1 = new QLabel(kIdleSummary, Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Data1 = new dao::AdoData(this);
-    Data2 = new dao::AdoData(this);
-    DBGrid1 = new platform::DataGrid(Frame2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(Data1);
-    DBGrid1->SetCaption(QStringLiteral("单据"));
-    DBGrid2 = new platform::DataGrid(Frame2);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->SetDataSource(Data2);
-    DBGrid2->SetCaption(QStringLiteral("单据明细"));
-    for (platform::DataGrid* g : {DBGrid1, DBGrid2}) {
+    gridArea_ = new QFrame(queryView_);
+    gridArea_->setObjectName(QStringLiteral("Frame2"));
+    gridArea_->setFrameShape(QFrame::NoFrame);
+    summary_ = new QLabel(kIdleSummary, gridArea_);
+    summary_->setObjectName(QStringLiteral("Label1"));
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setWordWrap(true);
+    masterData_ = new dao::AdoData(this);
+    detailData_ = new dao::AdoData(this);
+    masterGrid_ = new platform::DataGrid(gridArea_);
+    masterGrid_->setObjectName(QStringLiteral("DBGrid1"));
+    masterGrid_->SetDataSource(masterData_);
+    masterGrid_->SetCaption(QStringLiteral("单据"));
+    detailGrid_ = new platform::DataGrid(gridArea_);
+    detailGrid_->setObjectName(QStringLiteral("DBGrid2"));
+    detailGrid_->SetDataSource(detailData_);
+    detailGrid_->SetCaption(QStringLiteral("单据明细"));
+    for (platform::DataGrid* g : {masterGrid_, detailGrid_}) {
         g->SetAllowAddNew(false);
         g->SetAllowDelete(false);
         g->SetAllowUpdate(false);
     }
-    MSHFlexGrid1 = new platform::FlexGrid(Frame2);
-    MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2),
-                       static_cast<QWidget*>(MSHFlexGrid1)})
+    statisticsGrid_ = new platform::FlexGrid(gridArea_);
+    statisticsGrid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    for (QWidget* w : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(masterGrid_), static_cast<QWidget*>(detailGrid_),
+                       static_cast<QWidget*>(statisticsGrid_)})
         w->hide();
-    connect(DBGrid1, &platform::DataGrid::rowColChange, this, [this] { DBGrid1_RowColChange(); });
+    connect(masterGrid_, &platform::DataGrid::rowColChange, this, [this] { DBGrid1_RowColChange(); });
     connect(&session_.attendanceGrid(), &AttendanceGrid::changed, this, [this] { showAttendanceGrid(); });
 }
 
 void DisplayPane::showAttendanceGrid() {
     const AttendanceGrid& g = session_.attendanceGrid();
-    MSHFlexGrid1->Clear();
-    MSHFlexGrid1->SetFixedRows(0);
-    MSHFlexGrid1->SetFixedCols(0);
-    MSHFlexGrid1->SetCols(g.columnCount());
-    MSHFlexGrid1->SetRows(1);
-    for (int c = 0; c < g.columnCount() && c < g.captions().size(); ++c) MSHFlexGrid1->SetTextMatrix(0, c, g.captions().at(c));
-    for (const QStringList& row : g.rows()) MSHFlexGrid1->AddItem(row.join(QLatin1Char('\t')));
-    MSHFlexGrid1->SetFixedRows(g.fixedRows());
-    MSHFlexGrid1->SetFixedCols(g.fixedColumns());
-    for (int c = 0; c < g.widths().size() && c < g.columnCount(); ++c) MSHFlexGrid1->SetColWidth(c, g.widths().at(c));
-    MSHFlexGrid1->Refresh();
+    statisticsGrid_->Clear();
+    statisticsGrid_->SetFixedRows(0);
+    statisticsGrid_->SetFixedCols(0);
+    statisticsGrid_->SetCols(g.columnCount());
+    statisticsGrid_->SetRows(1);
+    for (int c = 0; c < g.columnCount() && c < g.captions().size(); ++c) statisticsGrid_->SetTextMatrix(0, c, g.captions().at(c));
+    for (const QStringList& row : g.rows()) statisticsGrid_->AddItem(row.join(QLatin1Char('\t')));
+    statisticsGrid_->SetFixedRows(g.fixedRows());
+    statisticsGrid_->SetFixedCols(g.fixedColumns());
+    for (int c = 0; c < g.widths().size() && c < g.columnCount(); ++c) statisticsGrid_->SetColWidth(c, g.widths().at(c));
+    statisticsGrid_->Refresh();
 }
 
 void DisplayPane::markLabels(QLabel* const* labels, int count, int red) {
@@ -195,19 +195,19 @@ void DisplayPane::layoutQueryView() {
     const QueryEntry* entry = findQuery(name);
     const QueryViewLayout* l = entry ? &entry->layout : nullptr;
     const bool chart = l && l->pickers != AxisPickers::None;
-    Label1->setVisible(l && l->summary);
-    DBGrid1->setVisible(l && l->masterGrid);
-    DBGrid2->setVisible(l && l->resultGrid);
-    MSHFlexGrid1->setVisible(l && l->flexGrid);
+    summary_->setVisible(l && l->summary);
+    masterGrid_->setVisible(l && l->masterGrid);
+    detailGrid_->setVisible(l && l->resultGrid);
+    statisticsGrid_->setVisible(l && l->flexGrid);
     // The chart bands go with the pickers: a query that offers axes offers the chart too.
     for (int i = 0; i < 3; ++i) {
-        Combo1[i]->setVisible(chart && i < 2);
-        Label4[i]->setVisible(chart && i < 2);
+        axisPickers_[i]->setVisible(chart && i < 2);
+        axisLabels_[i]->setVisible(chart && i < 2);
     }
     if (entry) {
         if (name == QStringLiteral("货位商品销售汇总")) session_.propertyBar().values().setCurrentRow(0);
-        for (int i = 0; i < 3; ++i) Label2[i]->setVisible(l->switches[i]);
-        for (int b = 1; b < 4; ++b) Band[b]->setVisible(chart);
+        for (int i = 0; i < 3; ++i) viewSwitches_[i]->setVisible(l->switches[i]);
+        for (int b = 1; b < 4; ++b) bands_[b]->setVisible(chart);
         QStringList group, sum;
         if (l->pickers == AxisPickers::Retail) {
             for (const char* code : kRetailGroupCodes) group << QString::fromUtf8(code);
@@ -216,26 +216,26 @@ void DisplayPane::layoutQueryView() {
             group = l->groupCodes;
             sum = l->sumCodes;
         }
-        showPicks(Combo1[0], FieldCaptions(group));
-        if (l->pickers == AxisPickers::Retail || l->pickers == AxisPickers::Listed) showPicks(Combo1[1], FieldCaptions(sum));
+        showPicks(axisPickers_[0], FieldCaptions(group));
+        if (l->pickers == AxisPickers::Retail || l->pickers == AxisPickers::Listed) showPicks(axisPickers_[1], FieldCaptions(sum));
         if (l->chartRefresh) Combo1_Click(0);
     } else {
-        showPicks(Combo1[0], {});
+        showPicks(axisPickers_[0], {});
     }
     BianHua_1();
-    QPalette p = Label2[0]->palette();
-    p.setColor(QPalette::WindowText, Frame2->isHidden() ? palette().color(QPalette::Highlight) : kChosen);
-    Label2[0]->setPalette(p);
+    QPalette p = viewSwitches_[0]->palette();
+    p.setColor(QPalette::WindowText, gridArea_->isHidden() ? palette().color(QPalette::Highlight) : kChosen);
+    viewSwitches_[0]->setPalette(p);
 }
 
 void DisplayPane::BianHua_1() {
-    if (Frame1->isHidden()) return;
-    const int W = platform::pixelsToTwipsX(this, Frame1->width());
-    const int H = platform::pixelsToTwipsY(this, Frame1->height());
+    if (queryView_->isHidden()) return;
+    const int W = platform::pixelsToTwipsX(this, queryView_->width());
+    const int H = platform::pixelsToTwipsY(this, queryView_->height());
     // The bands keep their widths and wrap onto a further row where the pane is too narrow.
     int x = 0, y = 0, rowHeight = 0;
-    const int widthPixels = Frame1->width();
-    for (QFrame* b : Band) {
+    const int widthPixels = queryView_->width();
+    for (QFrame* b : bands_) {
         if (b->isHidden()) continue;
         const QSize size = b->sizeHint();
         if (x > 0 && x + size.width() > widthPixels) {
@@ -248,41 +248,41 @@ void DisplayPane::BianHua_1() {
         rowHeight = qMax(rowHeight, size.height());
     }
     const int barHeight = qMax(375, platform::pixelsToTwipsY(this, y + rowHeight + 2));
-    placeTwips(CoolBar1, QRect(0, 0, W, barHeight));
-    placeTwips(MSChart1, QRect(0, barHeight, W, qMax(0, H - barHeight)));
-    placeTwips(Frame2, QRect(0, barHeight, W, H - barHeight));
+    placeTwips(coolBar_, QRect(0, 0, W, barHeight));
+    placeTwips(chart_, QRect(0, barHeight, W, qMax(0, H - barHeight)));
+    placeTwips(gridArea_, QRect(0, barHeight, W, H - barHeight));
     const int W2 = W;
     const int H2 = H - barHeight;
-    placeTwips(MSHFlexGrid1, QRect(0, 0, W2, H2));
-    const bool label = !Label1->isHidden();
-    const bool master = !DBGrid1->isHidden();
-    const bool result = !DBGrid2->isHidden();
+    placeTwips(statisticsGrid_, QRect(0, 0, W2, H2));
+    const bool label = !summary_->isHidden();
+    const bool master = !masterGrid_->isHidden();
+    const bool result = !detailGrid_->isHidden();
     if (result && !master && !label) {
-        placeTwips(DBGrid2, QRect(0, 0, W2, H2));
+        placeTwips(detailGrid_, QRect(0, 0, W2, H2));
     } else if (result && !master && label) {
-        placeTwips(Label1, QRect(0, 0, W2, H2 / 4));
-        placeTwips(DBGrid2, QRect(0, H2 / 4, W, H2 - H2 / 4));
+        placeTwips(summary_, QRect(0, 0, W2, H2 / 4));
+        placeTwips(detailGrid_, QRect(0, H2 / 4, W, H2 - H2 / 4));
     } else if (result && master && label) {
-        placeTwips(Label1, QRect(0, 0, W2, H2 / 4));
-        placeTwips(DBGrid1, QRect(0, H2 / 4, W2, H2 / 3));
-        placeTwips(DBGrid2, QRect(0, H2 / 4 + H2 / 3, W, H2 * 5 / 12));
+        placeTwips(summary_, QRect(0, 0, W2, H2 / 4));
+        placeTwips(masterGrid_, QRect(0, H2 / 4, W2, H2 / 3));
+        placeTwips(detailGrid_, QRect(0, H2 / 4 + H2 / 3, W, H2 * 5 / 12));
     }
-    Label1->update();
+    summary_->update();
 }
 
 // ---------------------------------------------------------------- view switches and chart
 
 void DisplayPane::Label2_Click(int index) {
-    Frame2->show();
-    MSChart1->hide();
-    markLabels(Label3, 12, -1);
+    gridArea_->show();
+    chart_->hide();
+    markLabels(chartTypes_, 12, -1);
     switch (index) {
     case 0:
-        markLabels(Label2, 3, 0);
-        MSHFlexGrid1->hide();
+        markLabels(viewSwitches_, 3, 0);
+        statisticsGrid_->hide();
         return;
     case 1:
-        if (Label1->text() != kIdleSummary) {
+        if (summary_->text() != kIdleSummary) {
             session_.documentPrinter().printDocument(currentKind(), QString(), false);
         } else {
             platform::Beep();
@@ -290,9 +290,9 @@ void DisplayPane::Label2_Click(int index) {
         }
         return;
     case 2:
-        markLabels(Label2, 3, 2);
-        MSHFlexGrid1->show();
-        MSHFlexGrid1->raise();
+        markLabels(viewSwitches_, 3, 2);
+        statisticsGrid_->show();
+        statisticsGrid_->raise();
         return;
     default:
         return;
@@ -300,10 +300,10 @@ void DisplayPane::Label2_Click(int index) {
 }
 
 void DisplayPane::Label3_Click(int index) {
-    Frame2->hide();
-    MSChart1->show();
-    markLabels(Label2, 3, -1);
-    markLabels(Label3, 12, index);
+    gridArea_->hide();
+    chart_->show();
+    markLabels(viewSwitches_, 3, -1);
+    markLabels(chartTypes_, 12, index);
     if (index < 0 || index >= 12) return;
     chartType_ = kChartTypes[index];
     drawChart();
@@ -313,20 +313,20 @@ void DisplayPane::Combo1_Click(int) {
     // The groups are made when the chart is to be seen: a layout of a large result does not read
     // all its rows for a chart nobody looks at.
     chartStale_ = true;
-    if (!MSChart1->isHidden()) drawChart();
+    if (!chart_->isHidden()) drawChart();
 }
 
 const QList<ChartGroup>& DisplayPane::chartData() const {
     if (!chartStale_) return chartData_;
     chartStale_ = false;
     chartData_.clear();
-    const bool masterOnly = !DBGrid1->isHidden() && DBGrid2->isHidden();
-    const QString x = Combo1[0]->currentText();
-    const QString y = Combo1[1]->currentText();
+    const bool masterOnly = !masterGrid_->isHidden() && detailGrid_->isHidden();
+    const QString x = axisPickers_[0]->currentText();
+    const QString y = axisPickers_[1]->currentText();
     // The visible grid's statement; where it lacks the pickers' fields (the lines under a master
     // row), the master's, whose fields the pickers name.
-    QList<dao::AdoData*> sources{masterOnly ? Data1 : Data2};
-    if (!masterOnly && !DBGrid1->isHidden()) sources << Data1;
+    QList<dao::AdoData*> sources{masterOnly ? masterData_ : detailData_};
+    if (!masterOnly && !masterGrid_->isHidden()) sources << masterData_;
     for (dao::AdoData* source : sources) {
         const QString sql = source->Tag();
         dao::DatabasePtr db = source->database();
@@ -422,26 +422,26 @@ void DisplayPane::drawChart() {
             break;
         }
     }
-    QChart* old = MSChart1->chart();
-    MSChart1->setChart(chart);
+    QChart* old = chart_->chart();
+    chart_->setChart(chart);
     delete old;
 }
 
 void DisplayPane::DBGrid1_RowColChange() {
     if (!masterHasRows()) return;
-    const QString bookmark = QString::number(Data1->currentRow());
-    if (Data1->currentRow() < 0 || bookmark == DBGrid1->Tag()) return;
-    DBGrid1->SetTag(bookmark);
+    const QString bookmark = QString::number(masterData_->currentRow());
+    if (masterData_->currentRow() < 0 || bookmark == masterGrid_->Tag()) return;
+    masterGrid_->SetTag(bookmark);
     LoadDetailLines(session_);
 }
 
 // ---------------------------------------------------------------- what the framework fills
 
 void DisplayPane::prepareQueryView() {
-    DBGrid1->SetCaption(QStringLiteral("单据"));
-    DBGrid2->SetCaption(QStringLiteral("单据明细"));
-    Label1->setText(kIdleSummary);
-    MSHFlexGrid1->clear();
+    masterGrid_->SetCaption(QStringLiteral("单据"));
+    detailGrid_->SetCaption(QStringLiteral("单据明细"));
+    summary_->setText(kIdleSummary);
+    statisticsGrid_->clear();
 }
 
 void DisplayPane::setSource(int index, const QString& connection, const QString& recordSource) {
@@ -456,7 +456,7 @@ void DisplayPane::bind(int index, const QString& connection, const QString& reco
     if (setTag) d->SetTag(recordSource);
     const bool hidden = grid(index)->isHidden();
     // New rows: no master row's lines are shown yet.
-    if (index == 1) DBGrid1->SetTag(QString());
+    if (index == 1) masterGrid_->SetTag(QString());
     d->Refresh();
     // The captioning fits the columns to the rows shown too.
     DbgrideText(*grid(index));
@@ -467,7 +467,7 @@ void DisplayPane::requery(int index) {
     dao::AdoData* d = data(index);
     if (d->RecordSource().isEmpty() || d->ConnectionString().isEmpty()) return;
     const bool hidden = grid(index)->isHidden();
-    if (index == 1) DBGrid1->SetTag(QString());
+    if (index == 1) masterGrid_->SetTag(QString());
     d->Refresh();
     DbgrideText(*grid(index));
     grid(index)->setHidden(hidden);
@@ -482,23 +482,23 @@ void DisplayPane::moveLast(int index) {
     data(index)->Recordset()->MoveLast();
 }
 
-QString DisplayPane::summary() const { return Label1->text(); }
-void DisplayPane::setSummary(const QString& text) { Label1->setText(text); }
+QString DisplayPane::summary() const { return summary_->text(); }
+void DisplayPane::setSummary(const QString& text) { summary_->setText(text); }
 bool DisplayPane::gridShown(int index) const { return !grid(index)->isHidden(); }
 
 bool DisplayPane::masterHasRows() const {
-    dao::AdoTableModel* model = Data1->model();
+    dao::AdoTableModel* model = masterData_->model();
     return model->rowCount() > 0 || model->canFetchMore();
 }
 
 std::optional<QString> DisplayPane::masterText(const QString& column) const {
     if (column.isEmpty()) return std::nullopt;
-    const int row = Data1->currentRow();
+    const int row = masterData_->currentRow();
     if (row < 0) return std::nullopt;
-    dao::AdoTableModel* model = Data1->model();
+    dao::AdoTableModel* model = masterData_->model();
     for (int c = 0; c < model->columnCount(); ++c) {
         const bool named = model->fieldName(c).compare(column, Qt::CaseInsensitive) == 0;
-        const bool captioned = c < DBGrid1->ColumnCount() && DBGrid1->Columns(c).Caption() == column;
+        const bool captioned = c < masterGrid_->ColumnCount() && masterGrid_->Columns(c).Caption() == column;
         if (named || captioned) {
             const Variant v = model->value(row, c);
             return v.isNull() || v.isEmpty() ? QString() : runtime::CStr(v);
@@ -507,7 +507,7 @@ std::optional<QString> DisplayPane::masterText(const QString& column) const {
     return std::nullopt;
 }
 
-void DisplayPane::clearMasterRowMemory() { DBGrid1->SetTag(QString()); }
+void DisplayPane::clearMasterRowMemory() { masterGrid_->SetTag(QString()); }
 
 // ---------------------------------------------------------------- what the workspace asks
 
@@ -532,10 +532,10 @@ QString DisplayPane::resultGridTag(int index) const { return index == 1 || index
 void DisplayPane::setResultGridTag(int index, const QString& text) {
     if (index == 1 || index == 2) data(index)->SetTag(text);
 }
-QString DisplayPane::summaryText() const { return Label1->text(); }
-void DisplayPane::setSummaryText(const QString& text) { Label1->setText(text); }
+QString DisplayPane::summaryText() const { return summary_->text(); }
+void DisplayPane::setSummaryText(const QString& text) { summary_->setText(text); }
 QString DisplayPane::chartFieldText(int index) const {
-    return index >= 0 && index < 3 ? Combo1[index]->currentText() : QString();
+    return index >= 0 && index < 3 ? axisPickers_[index]->currentText() : QString();
 }
 
 }  // namespace biz

@@ -5,23 +5,18 @@
 #include "queries/cumulative_sales_report.h"
 #include "runtime/datetime.h"
 
-#include <QDateEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace biz {
 
 namespace {
 
 void writeReport(TextReportWindow& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-    window.txtText->setFocus();
+    window.bringToFront();
     dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    BuildCumulativeSalesReport(db, ReadSalesReportConfig(db), runtime::Date().toDate(), runtime::serialFromDate(window.DTPicker1->date()),
+    BuildCumulativeSalesReport(db, ReadSalesReportConfig(db), runtime::Date().toDate(), runtime::serialFromDate(window.startDate()),
                                [&window](const QString& text) {
-                                   window.txtText->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                                   window.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
                                });
 }
 
@@ -32,7 +27,7 @@ void ShowCumulativeSalesReport(QueriesSession&) {
     if (!window) {
         window = new TextReportWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->DTPicker1->setDate(runtime::dateFromSerial(runtime::Date().toDate()));
+        window->setStartDate(runtime::dateFromSerial(runtime::Date().toDate()));
         window->report = writeReport;
     }
     writeReport(*window);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -40,16 +41,16 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 TEST_F(SmallWindowsTest, AboutBoxShowsTheProgramsIdentity) {
     biz::AboutBox box;
     EXPECT_EQ(box.windowTitle(), platform::identity::title() + QStringLiteral("关于"));
-    EXPECT_EQ(box.lblTitle->text(), platform::identity::title());
-    EXPECT_EQ(box.lblVersion->text(), QStringLiteral("版本 %1.%2.%3")
+    EXPECT_EQ(box.probe().title->text(), platform::identity::title());
+    EXPECT_EQ(box.probe().version->text(), QStringLiteral("版本 %1.%2.%3")
                                           .arg(platform::identity::versionMajor)
                                           .arg(platform::identity::versionMinor)
                                           .arg(platform::identity::versionRevision));
-    EXPECT_EQ(box.lblDescription->text(), platform::identity::legalNotice());
-    EXPECT_TRUE(box.Text1->isReadOnly());
-    EXPECT_FALSE(box.Text1->toPlainText().isEmpty());
+    EXPECT_EQ(box.probe().description->text(), platform::identity::legalNotice());
+    EXPECT_TRUE(box.probe().notice->isReadOnly());
+    EXPECT_FALSE(box.probe().notice->toPlainText().isEmpty());
 
-    box.cmdSysInfo->click();
+    box.probe().sysInfo->click();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("此时系统信息不可用")});
     QString value = QStringLiteral("kept?");
     EXPECT_FALSE(biz::AboutBox::GetKeyValue(0, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), value));
@@ -70,36 +71,36 @@ TEST_F(SmallWindowsTest, BrowserShowsLocalPagesAndNamesThemInItsCaption) {
     for (biz::BrowserWindow* b : {first, second}) {
         EXPECT_TRUE(b->isVisible());
         EXPECT_EQ(b->windowTitle(), QStringLiteral("首页"));
-        EXPECT_EQ(b->cboAddress->currentText(), QStringLiteral("file:///C:/Index.htm"));
-        EXPECT_EQ(b->cboAddress->count(), 1);
-        EXPECT_TRUE(b->brwWebBrowser->toPlainText().contains(QStringLiteral("你好")));
+        EXPECT_EQ(b->probe().address->currentText(), QStringLiteral("file:///C:/Index.htm"));
+        EXPECT_EQ(b->probe().address->count(), 1);
+        EXPECT_TRUE(b->probe().page->toPlainText().contains(QStringLiteral("你好")));
     }
 
     // An address typed and Enter: the page's file name stands for a page without a title.
-    first->cboAddress->setEditText(QStringLiteral("Dhtml\\b.htm"));
+    first->probe().address->setEditText(QStringLiteral("Dhtml\\b.htm"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(first->cboAddress->lineEdit(), &enter);
+    QApplication::sendEvent(first->probe().address->lineEdit(), &enter);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("b.htm"));
-    EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("bee")));
+    EXPECT_TRUE(first->probe().page->toPlainText().contains(QStringLiteral("bee")));
     first->tbToolBar_ButtonClick(QStringLiteral("Back"));
     first->timTimer_Timer();
     EXPECT_EQ(first->windowTitle(), QStringLiteral("首页"));
-    EXPECT_FALSE(first->timTimer->isActive()) << "the busy watch stops once the page is there";
+    EXPECT_FALSE(first->probe().busyTimer->isActive()) << "the busy watch stops once the page is there";
 
     // A page that is not there says so.
     first->Navigate(QStringLiteral("C:\\nowhere.htm"));
-    EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("找不到该网页")));
+    EXPECT_TRUE(first->probe().page->toPlainText().contains(QStringLiteral("找不到该网页")));
     if (exists(QStringLiteral("Dhtml/Index.htm"))) {
-        EXPECT_TRUE(first->brwWebBrowser->toPlainText().contains(QStringLiteral("打开导航页")));
-        emit first->brwWebBrowser->anchorClicked(QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
+        EXPECT_TRUE(first->probe().page->toPlainText().contains(QStringLiteral("打开导航页")));
+        emit first->probe().page->anchorClicked(QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
         EXPECT_EQ(first->windowTitle(), QStringLiteral("导航"));
     }
 
     // No starting address: no page, an empty address box.
     biz::BrowserWindow* empty = biz::openBrowserWindow(&owner, QString());
-    EXPECT_TRUE(empty->brwWebBrowser->toPlainText().isEmpty());
-    EXPECT_TRUE(empty->cboAddress->currentText().isEmpty());
-    EXPECT_FALSE(empty->button(QStringLiteral("Search"))->isEnabled());
+    EXPECT_TRUE(empty->probe().page->toPlainText().isEmpty());
+    EXPECT_TRUE(empty->probe().address->currentText().isEmpty());
+    EXPECT_FALSE(empty->probe().toolBar->findChild<QAction*>(QStringLiteral("Search"))->isEnabled());
 }
 
 // ---- tip of the day
@@ -141,11 +142,11 @@ TEST_F(TipTest, TipsComeFromTheFileOrTheDialogSaysHowToMakeOne) {
         biz::TipDialog tip;
         tip.tipFolder = folder();
         EXPECT_TRUE(tip.Form_Load());
-        EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
-        EXPECT_EQ(tip.lblTipText->text(), c.shown);
+        EXPECT_TRUE(tip.probe().showAtStartup->isChecked());
+        EXPECT_EQ(tip.probe().tipText->text(), c.shown);
         for (int i = 0; i < 5; ++i) {
-            tip.cmdNextTip->click();
-            EXPECT_EQ(tip.lblTipText->text(), c.shown);
+            tip.probe().nextTip->click();
+            EXPECT_EQ(tip.probe().tipText->text(), c.shown);
         }
     }
 }
@@ -163,27 +164,27 @@ TEST_F(TipTest, EveryLineIsATipAndEachIsPicked) {
         ASSERT_GE(tip.currentTip(), 1);
         ASSERT_LE(tip.currentTip(), 3);
         picked.insert(tip.currentTip());
-        EXPECT_EQ(tip.lblTipText->text(), tip.tips().at(tip.currentTip() - 1));
+        EXPECT_EQ(tip.probe().tipText->text(), tip.tips().at(tip.currentTip() - 1));
     }
     EXPECT_EQ(picked.size(), 3);
 
-    tip.chkLoadTipsAtStartup->setChecked(true);
-    tip.chkLoadTipsAtStartup->click();
+    tip.probe().showAtStartup->setChecked(true);
+    tip.probe().showAtStartup->click();
     EXPECT_EQ(shownSetting(), QStringLiteral("0"));
-    tip.chkLoadTipsAtStartup->click();
+    tip.probe().showAtStartup->click();
     EXPECT_EQ(shownSetting(), QStringLiteral("1"));
 }
 
 TEST_F(SmallWindowsTest, AddInSaysWhereItWorks) {
     biz::AddInDialog addIn;
     EXPECT_EQ(addIn.windowTitle(), QStringLiteral("MyAddin"));
-    addIn.CancelButton->click();
+    addIn.probe().cancel->click();
     EXPECT_TRUE(ui().messages().isEmpty());
-    addIn.OKButton->click();
+    addIn.probe().ok->click();
     QObject host;
     host.setObjectName(QStringLiteral("宿主"));
     addIn.host = &host;
-    addIn.OKButton->click();
+    addIn.probe().ok->click();
     EXPECT_EQ(ui().messageTexts(), (QStringList{"外接程序工作在：", "外接程序工作在：宿主"}));
 }
 
@@ -194,16 +195,16 @@ TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
     EXPECT_EQ(biz::screenCaptureWindow(testsupport::session()), capture) << "loaded once, then reused";
     EXPECT_FALSE(capture->isVisible());
     EXPECT_EQ(capture->windowTitle(), QStringLiteral("屏幕抓取程序"));
-    EXPECT_TRUE(capture->mActiveWindow->isChecked());
-    EXPECT_FALSE(capture->mScreen->isChecked());
-    capture->mScreen->trigger();
-    EXPECT_TRUE(capture->mScreen->isChecked());
-    EXPECT_FALSE(capture->mActiveWindow->isChecked());
-    capture->mScreen->trigger();  // ticking the ticked one keeps exactly one ticked
-    EXPECT_TRUE(capture->mScreen->isChecked());
-    capture->mActiveWindow->trigger();
-    EXPECT_TRUE(capture->mActiveWindow->isChecked());
-    EXPECT_FALSE(capture->mScreen->isChecked());
+    EXPECT_TRUE(capture->probe().activeWindowItem->isChecked());
+    EXPECT_FALSE(capture->probe().screenItem->isChecked());
+    capture->probe().screenItem->trigger();
+    EXPECT_TRUE(capture->probe().screenItem->isChecked());
+    EXPECT_FALSE(capture->probe().activeWindowItem->isChecked());
+    capture->probe().screenItem->trigger();  // ticking the ticked one keeps exactly one ticked
+    EXPECT_TRUE(capture->probe().screenItem->isChecked());
+    capture->probe().activeWindowItem->trigger();
+    EXPECT_TRUE(capture->probe().activeWindowItem->isChecked());
+    EXPECT_FALSE(capture->probe().screenItem->isChecked());
 
     // The picture of a window of the program, when the platform can read the screen.
     QWidget shown;
@@ -217,7 +218,7 @@ TEST_F(SmallWindowsTest, CaptureWindowModesAndSavingABitmap) {
 
     QPixmap picture(40, 30);
     picture.fill(Qt::red);
-    capture->picCopy->setPixmap(picture);
+    capture->probe().picture->setPixmap(picture);
     ui().cancelFile();
     EXPECT_FALSE(capture->mSaveFile_Click());
     ui().answerFile(scratch() + QStringLiteral("shot.bmp"));

@@ -43,7 +43,7 @@ protected:
     bool setupOn(const QString& number, const Fields& fields, const QTime& now) {
         addStaff(number, QStringLiteral("pw"), fields);
         fixClock(QDateTime(kToday, now));
-        biz::loadLoginDialog(testsupport::session())->txtUserName->setText(number);
+        biz::loadLoginDialog(testsupport::session())->probe().userName->setText(number);
         return biz::CheckUserRight(QStringLiteral("SetupOn"));
     }
 };
@@ -199,7 +199,7 @@ TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
              {{"ZYW", "1"}, {"ZH9", "-1"}, {"ZH10", "1"}, {"ZH12", "0"}});
     biz::LoginDialog* dialog = biz::loadLoginDialog(testsupport::session());
     for (const char* number : {"nobody", "free"}) {
-        dialog->txtUserName->setText(QString::fromUtf8(number));
+        dialog->probe().userName->setText(QString::fromUtf8(number));
         dialog->UKI = 99;
         EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOff")));
     }

@@ -127,7 +127,7 @@ class NewLogInTest : public ExitTest {
 protected:
     void scriptLogIn(const QString& number, const QString& password) {
         testsupport::session().setLoginModalRunner([number, password](biz::LoginDialog& d) {
-            EXPECT_TRUE(d.txtPassword->text().isEmpty());  // emptied before the showing
+            EXPECT_TRUE(d.probe().password->text().isEmpty());  // emptied before the showing
             typeAndPressOK(d, number, password);
         });
     }

@@ -22,8 +22,8 @@ const QString kDisabledNow =
 const Fields kTimedLock = {{"ZH9", "-1"}, {"ZH10", "5"}, {"ZH12", "-1"}, {"ZH13", "30"}};
 
 bool inputsEnabled(biz::LoginDialog& d) {
-    return d.txtUserName->isEnabled() && d.txtPassword->isEnabled() && d.cmdOK->isEnabled() &&
-           d.cmdCancel->isEnabled();
+    return d.probe().userName->isEnabled() && d.probe().password->isEnabled() && d.probe().ok->isEnabled() &&
+           d.probe().cancel->isEnabled();
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
     biz::WriteSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号"), QStringLiteral("someone"));
-    EXPECT_EQ(dialog().txtUserName->text(), QStringLiteral("someone"));
+    EXPECT_EQ(dialog().probe().userName->text(), QStringLiteral("someone"));
     EXPECT_EQ(dialog().UK, QStringLiteral("someone"));
     EXPECT_EQ(dialog().heightTwips(), 1850);
 
@@ -48,7 +48,7 @@ TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
 
     ASSERT_TRUE(biz::unloadLoginDialog(testsupport::session()));
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")), adminNumber());
-    EXPECT_EQ(dialog().txtUserName->text(), adminNumber());
+    EXPECT_EQ(dialog().probe().userName->text(), adminNumber());
 }
 
 TEST_F(LoginTest, NumberAndPasswordCompareExactly) {
@@ -79,7 +79,7 @@ TEST_F(LoginTest, NumberAndPasswordCompareExactly) {
             EXPECT_EQ(ui().lastMessage().text, kWrong);
             EXPECT_EQ(ui().lastMessage().title, QStringLiteral("登录"));
             EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation);
-            EXPECT_EQ(dialog().txtPassword->selectedText(), dialog().txtPassword->text());
+            EXPECT_EQ(dialog().probe().password->selectedText(), dialog().probe().password->text());
         }
     }
 }
@@ -136,16 +136,16 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation);
     ASSERT_TRUE(dialog().isLocked());
     EXPECT_EQ(dialog().Timer1Tag, 900);
-    EXPECT_EQ(dialog().ProgressBar1->maximum(), 900);
+    EXPECT_EQ(dialog().probe().lockProgress->maximum(), 900);
     EXPECT_EQ(dialog().heightTwips(), 2460);
-    EXPECT_FALSE(dialog().txtUserName->isEnabled() || dialog().txtPassword->isEnabled() ||
-                 dialog().cmdOK->isEnabled() || dialog().cmdCancel->isEnabled());
+    EXPECT_FALSE(dialog().probe().userName->isEnabled() || dialog().probe().password->isEnabled() ||
+                 dialog().probe().ok->isEnabled() || dialog().probe().cancel->isEnabled());
     EXPECT_FALSE(biz::unloadLoginDialog(testsupport::session()));  // closing is refused while locked
     dialog().reject();                       // and so is Esc
     EXPECT_TRUE(dialog().isLocked());
 
     // The countdown: minutes left, counted up; blank for the first two seconds.
-    EXPECT_EQ(dialog().Label1[1]->text().trimmed(), QString());
+    EXPECT_EQ(dialog().probe().lockTexts[1]->text().trimmed(), QString());
     const std::pair<int, QString> marks[] = {{1, "30"}, {30, "30"}, {31, "29"}, {899, "1"}};
     int ticks = 0;
     for (const auto& [at, label] : marks) {
@@ -153,13 +153,13 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
             dialog().Timer1_Timer();
             ++ticks;
         }
-        EXPECT_EQ(dialog().Label1[1]->text(), label) << "after tick " << at;
-        EXPECT_EQ(dialog().ProgressBar1->value(), at);
+        EXPECT_EQ(dialog().probe().lockTexts[1]->text(), label) << "after tick " << at;
+        EXPECT_EQ(dialog().probe().lockProgress->value(), at);
     }
     dialog().Timer1_Timer();
     EXPECT_FALSE(dialog().isLocked());
     EXPECT_EQ(dialog().heightTwips(), 1850);
-    EXPECT_EQ(dialog().Label1[1]->text(), QString());
+    EXPECT_EQ(dialog().probe().lockTexts[1]->text(), QString());
     EXPECT_EQ(dialog().UKT, 0);
     EXPECT_TRUE(inputsEnabled(dialog()));
 

@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, LoadTakesTheStoredPlaceAndIsMaximisedWithItsSteps) {
         window = new biz::MainWindow(testsupport::session());
         biz::SplashWindow* splash = biz::loadSplash(testsupport::session());
         QString splashLine;
-        shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->Label1->text(); };
+        shell->actions[QStringLiteral("reset")] = [&] { splashLine = splash->probe().progress->text(); };
         window->Form_Load();
         EXPECT_EQ(splashLine, QStringLiteral("正在打开工程......"));
         EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr) << "the load unloads the splash";
@@ -496,7 +496,7 @@ TEST_F(MainWindowTest, CoverLiesOverTheWindowUntilItsTimerEnds) {
     window->coverForRebuild();
     EXPECT_TRUE(window->probe().cover->isVisible());
     EXPECT_EQ(window->probe().cover->geometry(), window->rect());
-    EXPECT_FALSE(window->probe().cover->Picture1->pixmap().isNull());
+    EXPECT_FALSE(window->probe().cover->picture().isNull());
     EXPECT_EQ(*window->probe().coverReturnState, QStringLiteral("0"));
     EXPECT_TRUE(window->probe().coverTimer->isActive());
     EXPECT_EQ(window->probe().coverTimer->interval(), 1200);

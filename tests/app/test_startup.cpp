@@ -273,11 +273,11 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
     biz::SplashWindow* splash = biz::loadSplash(testsupport::session());
     splash->show();
     QCoreApplication::processEvents();
-    const QString warning = splash->lblWarning->text();
+    const QString warning = splash->probe().warning->text();
     EXPECT_TRUE(warning.startsWith(QStringLiteral("警告：")));
     EXPECT_GT(warning.size(), QStringLiteral("警告：").size() + 10);
     // The whole text fits the label as laid out in the fixed window.
-    EXPECT_LE(splash->lblWarning->heightForWidth(splash->lblWarning->width()), splash->lblWarning->height());
+    EXPECT_LE(splash->probe().warning->heightForWidth(splash->probe().warning->width()), splash->probe().warning->height());
     biz::unloadSplash(testsupport::session());
 }
 

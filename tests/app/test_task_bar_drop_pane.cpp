@@ -51,7 +51,7 @@ protected:
         PanelTest::TearDown();
     }
 
-    TaskListView& list() { return *bar->ListView1(); }
+    TaskListView& list() { return *bar->probe().list; }
     QPoint centreOf(const QString& key) { return list().visualRect(list().findKey(key)).center(); }
     QPoint besideTheItems() { return QPoint(list().viewport()->width() - 2, list().viewport()->height() - 2); }
     // The drag comes in over the list (the target of the moves and the drop that follow).

@@ -74,7 +74,7 @@ protected:
     }
     RecordingTaskBarRoutines routines{calls};
 
-    TaskListView& list() { return *bar->ListView1(); }
+    TaskListView& list() { return *bar->probe().list; }
     void select(const QString& key) { list().setCurrentIndex(list().findKey(key)); }
     QString label(const QString& key) { return TaskListView::text(list().findKey(key)); }
     QStringList values(const QString& sql) {
@@ -89,13 +89,13 @@ protected:
 TEST_F(TaskBarPaneTest, TheViewModeIsStoredAndComesBackAfterARestart) {
     EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("2"))
         << "the first load stores the list's present mode";
-    bar->Command1(0)->click();
+    bar->probe().viewButtons[0]->click();
     EXPECT_EQ(bar->View(), lvwIcon);
     bar.reset();
     EXPECT_EQ(setting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")), QStringLiteral("0"));
     bar = std::make_unique<TaskBarPane>(testsupport::session());
     EXPECT_EQ(bar->View(), lvwIcon);
-    EXPECT_EQ(bar->ListView1()->viewMode(), QListView::IconMode);
+    EXPECT_EQ(bar->probe().list->viewMode(), QListView::IconMode);
     bar->SetViewMode(7);
     EXPECT_EQ(bar->View(), lvwIcon) << "an unknown mode changes nothing";
 }

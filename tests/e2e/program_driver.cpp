@@ -446,7 +446,7 @@ void ProgramDriver::endOfProcess() {
     // What the process held goes with it: the windows, the lock of the log-in dialog, the open
     // databases, the single-copy lock, and every table of routines the windows filled.
     if (biz::LoginDialog* login = biz::loginDialog(testsupport::session())) {
-        login->Timer1->stop();
+        login->probe().lockTimer->stop();
         login->OK = false;
         biz::unloadLoginDialog(testsupport::session());
     }
@@ -533,14 +533,14 @@ bool ProgramDriver::logInShown() const {
 
 QString ProgramDriver::logInNumber() const {
     biz::LoginDialog* dialog = biz::loginDialog(testsupport::session());
-    return dialog ? dialog->txtUserName->text() : QString();
+    return dialog ? dialog->probe().userName->text() : QString();
 }
 
 bool ProgramDriver::logInLocked() const {
     biz::LoginDialog* dialog = biz::loginDialog(testsupport::session());
     if (!dialog || !dialog->isVisible()) return false;
-    return !dialog->txtUserName->isEnabled() && !dialog->txtPassword->isEnabled() && !dialog->cmdOK->isEnabled() &&
-           !dialog->cmdCancel->isEnabled() && dialog->ProgressBar1->isVisible();
+    return !dialog->probe().userName->isEnabled() && !dialog->probe().password->isEnabled() && !dialog->probe().ok->isEnabled() &&
+           !dialog->probe().cancel->isEnabled() && dialog->probe().lockProgress->isVisible();
 }
 
 bool ProgramDriver::waitUntilLogInUnlocked(int seconds) {
@@ -715,7 +715,7 @@ void ProgramDriver::pressFunction(const QString& caption) {
 void ProgramDriver::pressNavigationLink(const QString& text) {
     act("pressNavigationLink", [&] {
         biz::DisplayPane* pane = testsupport::session().displayPane();
-        QTextBrowser* page = pane ? pane->WebBrowser1 : nullptr;
+        QTextBrowser* page = pane ? pane->probe().navigationPage : nullptr;
         if (!page || !seen(page->viewport())) {
             ADD_FAILURE() << "pressNavigationLink(" << text.toStdString() << "): the navigation page is not shown";
             return;
@@ -1104,7 +1104,7 @@ void openTaskBarEntry(const char* step, const QString& text, bool byKey) {
         ADD_FAILURE() << step << "(" << text.toStdString() << "): the task bar is not shown";
         return;
     }
-    biz::TaskListView* list = pane->ListView1();
+    biz::TaskListView* list = pane->probe().list;
     for (int i = 0; i < list->count(); ++i) {
         const QModelIndex item = list->item(i);
         if (!biz::TaskListView::text(item).contains(text)) continue;
@@ -1159,7 +1159,7 @@ void ProgramDriver::clickTaskBarEntry(const QString& text) {
             ADD_FAILURE() << "clickTaskBarEntry(" << text.toStdString() << "): the task bar is not shown";
             return;
         }
-        biz::TaskListView* list = pane->ListView1();
+        biz::TaskListView* list = pane->probe().list;
         const QModelIndex item = taskBarItem(list, text);
         if (!item.isValid()) {
             ADD_FAILURE() << "clickTaskBarEntry: the task bar lists no “" << text.toStdString() << "”";
@@ -1177,7 +1177,7 @@ void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& it
             ADD_FAILURE() << "chooseTaskBarCommand(" << item.toStdString() << "): the task bar is not shown";
             return;
         }
-        biz::TaskListView* list = pane->ListView1();
+        biz::TaskListView* list = pane->probe().list;
         QPoint at(10, 10);
         if (!entry.isEmpty()) {
             const QModelIndex shown = taskBarItem(list, entry);
@@ -1219,7 +1219,7 @@ void ProgramDriver::addAndNameRecord(const QString& add, const QString& placehol
 void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
     chooseTaskBarCommand(entry, item);
     act("renameTaskBarEntry", [&] {
-        biz::TaskListView* list = testsupport::session().taskBarPane()->ListView1();
+        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
         auto* editor = list->findChild<QLineEdit*>();
         if (!editor || !editor->isVisible()) {
             ADD_FAILURE() << "renameTaskBarEntry: no label editor opened on “" << entry.toStdString() << "”";
@@ -1313,14 +1313,14 @@ void ProgramDriver::chooseInNextMenu(const QStringList& path) {
 
 QString ProgramDriver::querySummary() const {
     biz::DisplayPane* pane = testsupport::session().displayPane();
-    return pane ? pane->Label1->text() : QString();
+    return pane ? pane->probe().summary->text() : QString();
 }
 
 QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
     QList<QStringList> rows;
     biz::DisplayPane* pane = testsupport::session().displayPane();
     if (!pane) return rows;
-    platform::DataGrid* g = grid == 1 ? pane->DBGrid1 : pane->DBGrid2;
+    platform::DataGrid* g = grid == 1 ? pane->probe().masterGrid : pane->probe().detailGrid;
     if (!seen(g->viewport())) return rows;
     QAbstractItemModel* model = g->model();
     while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
@@ -1336,7 +1336,7 @@ QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
 void ProgramDriver::clickQueryGridRow(int grid, int row) {
     act("clickQueryGridRow", [&] {
         biz::DisplayPane* pane = testsupport::session().displayPane();
-        platform::DataGrid* g = pane ? (grid == 1 ? pane->DBGrid1 : pane->DBGrid2) : nullptr;
+        platform::DataGrid* g = pane ? (grid == 1 ? pane->probe().masterGrid : pane->probe().detailGrid) : nullptr;
         if (!g || !seen(g->viewport())) {
             ADD_FAILURE() << "clickQueryGridRow: the grid " << grid << " is not shown";
             return;
@@ -1353,7 +1353,7 @@ void ProgramDriver::clickQueryViewLabel(const QString& caption) {
     act("clickQueryViewLabel", [&] {
         biz::DisplayPane* pane = testsupport::session().displayPane();
         if (pane)
-            for (QLabel* label : pane->CoolBar1->findChildren<QLabel*>())
+            for (QLabel* label : pane->probe().coolBar->findChildren<QLabel*>())
                 if (seen(label) && label->text().remove(QLatin1Char(' ')) == caption) {
                     userClick(label);
                     return;
@@ -1364,7 +1364,7 @@ void ProgramDriver::clickQueryViewLabel(const QString& caption) {
 
 bool ProgramDriver::queryChartShown() const {
     biz::DisplayPane* pane = testsupport::session().displayPane();
-    return pane && seen(pane->MSChart1->viewport());
+    return pane && seen(pane->probe().chart->viewport());
 }
 
 QString ProgramDriver::textReport(const QString& step) {
@@ -1372,7 +1372,7 @@ QString ProgramDriver::textReport(const QString& step) {
         if (auto* report = dynamic_cast<biz::TextReportWindow*>(w); report && report->isVisible()) {
             if (!step.isEmpty() && !screenshotFolder().isEmpty())
                 report->grab().save(screenshotFolder() + QStringLiteral("/report-%1.png").arg(step));
-            return report->txtText->toPlainText();
+            return report->probe().text->toPlainText();
         }
     return QString();
 }
@@ -1381,7 +1381,7 @@ QStringList ProgramDriver::textReportMenus() const {
     QStringList menus;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* report = dynamic_cast<biz::TextReportWindow*>(w); report && report->isVisible()) {
-            for (const QAction* bar : report->menuBar->actions()) {
+            for (const QAction* bar : report->probe().menuBar->actions()) {
                 QString line = bar->text();
                 if (bar->menu()) {
                     line += QLatin1Char(':');
@@ -1405,7 +1405,7 @@ QStringList ProgramDriver::queryChartGroups() const {
 void ProgramDriver::chooseQueryAxis(int picker, const QString& caption) {
     act("chooseQueryAxis", [&] {
         biz::DisplayPane* pane = testsupport::session().displayPane();
-        QComboBox* combo = pane && picker >= 0 && picker < 3 ? pane->Combo1[picker] : nullptr;
+        QComboBox* combo = pane && picker >= 0 && picker < 3 ? pane->probe().axisPickers[picker] : nullptr;
         const int index = combo ? combo->findText(caption) : -1;
         if (!combo || !seen(combo) || index < 0) {
             ADD_FAILURE() << "chooseQueryAxis: no entry “" << caption.toStdString() << "” in a picker that can be seen";
@@ -1421,10 +1421,10 @@ void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text)
 QList<QStringList> ProgramDriver::queryFlexGridRows() const {
     QList<QStringList> rows;
     biz::DisplayPane* pane = testsupport::session().displayPane();
-    if (!pane || !seen(pane->MSHFlexGrid1->viewport())) return rows;
-    for (int r = 0; r < pane->MSHFlexGrid1->Rows(); ++r) {
+    if (!pane || !seen(pane->probe().statisticsGrid->viewport())) return rows;
+    for (int r = 0; r < pane->probe().statisticsGrid->Rows(); ++r) {
         QStringList row;
-        for (int c = 0; c < pane->MSHFlexGrid1->Cols(); ++c) row << pane->MSHFlexGrid1->TextMatrix(r, c);
+        for (int c = 0; c < pane->probe().statisticsGrid->Cols(); ++c) row << pane->probe().statisticsGrid->TextMatrix(r, c);
         rows << row;
     }
     return rows;
@@ -1458,7 +1458,7 @@ void ProgramDriver::pressPreviewButton(const QString& tip) {
             ADD_FAILURE() << "pressPreviewButton(" << tip.toStdString() << "): the preview is not up";
             return;
         }
-        for (QToolButton* b : preview->Cmd) {
+        for (QToolButton* b : preview->probe().buttons) {
             if (b->toolTip() != tip) continue;
             userClick(b);
             return;
@@ -1486,15 +1486,15 @@ void ProgramDriver::dragPreviewPage(QPoint from, QPoint to) {
             ADD_FAILURE() << "dragPreviewPage: the preview is not up";
             return;
         }
-        QTest::mousePress(preview->Prv, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(preview->Prv, to);
-        QTest::mouseRelease(preview->Prv, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::mousePress(preview->probe().picture, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(preview->probe().picture, to);
+        QTest::mouseRelease(preview->probe().picture, Qt::LeftButton, Qt::NoModifier, to);
     });
 }
 
 QPoint ProgramDriver::previewScroll() const {
     biz::PrintPreviewWindow* preview = shownPreview();
-    return preview ? QPoint(preview->hBar->value(), preview->vBar->value()) : QPoint(-1, -1);
+    return preview ? QPoint(preview->probe().hScroll->value(), preview->probe().vScroll->value()) : QPoint(-1, -1);
 }
 
 QStringList ProgramDriver::previewPageTexts(int page) const {
@@ -1507,7 +1507,7 @@ QStringList ProgramDriver::previewPageTexts(int page) const {
 QString ProgramDriver::previewStatus() const {
     biz::PrintPreviewWindow* preview = shownPreview();
     if (!preview) return QString();
-    QList<QLabel*> labels = preview->sBar->findChildren<QLabel*>();
+    QList<QLabel*> labels = preview->probe().statusStrip->findChildren<QLabel*>();
     std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     QStringList texts;
     for (QLabel* l : labels)
@@ -1563,14 +1563,14 @@ QString ProgramDriver::barMode() const {
 QStringList ProgramDriver::taskBar() const {
     QStringList labels;
     if (biz::TaskBarPane* pane = testsupport::session().taskBarPane())
-        for (int i = 0; i < pane->ListView1()->count(); ++i) labels << biz::TaskListView::text(pane->ListView1()->item(i));
+        for (int i = 0; i < pane->probe().list->count(); ++i) labels << biz::TaskListView::text(pane->probe().list->item(i));
     return labels;
 }
 
 QString ProgramDriver::taskBarMarked() const {
     biz::TaskBarPane* pane = testsupport::session().taskBarPane();
     if (!pane) return QString();
-    const QModelIndexList marked = pane->ListView1()->selectionModel()->selectedIndexes();
+    const QModelIndexList marked = pane->probe().list->selectionModel()->selectedIndexes();
     return marked.isEmpty() ? QString() : biz::TaskListView::text(marked.first());
 }
 
@@ -1938,7 +1938,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         biz::ApplyTaskLayout();
         biz::MainWindow* window = testsupport::session().mainWindow();
         for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
-        biz::TaskListView* list = testsupport::session().taskBarPane()->ListView1();
+        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
         list->clear();
         QString index;
         for (const QStringList& r : query(QStringLiteral("Select Index, T22 From Huo4Wei4"))) {
@@ -1980,7 +1980,7 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     act("dragLineOntoTaskBar", [&] {
         biz::LineGridPane* grid = testsupport::session().lineGridPane();
         biz::TaskBarPane* bar = testsupport::session().taskBarPane();
-        if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->ListView1()->viewport())) {
+        if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->probe().list->viewport())) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
             return;
         }
@@ -1989,7 +1989,7 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
         int column = 0;
         while (column < table->model()->columnCount() && table->isColumnHidden(column)) ++column;
         const QPoint start = table->visualRect(table->model()->index(row, column)).center();
-        biz::TaskListView* list = bar->ListView1();
+        biz::TaskListView* list = bar->probe().list;
         const QModelIndex item = taskBarItem(list, label);
         if (!item.isValid()) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the task bar lists no “" << label.toStdString() << "”";

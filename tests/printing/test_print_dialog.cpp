@@ -56,22 +56,22 @@ protected:
 TEST_F(PrintDialogTest, OpensOnTheWholeSpool) {
     PrintDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印"));
-    EXPECT_EQ(dialog.tPag->text(), QStringLiteral("4"));
-    EXPECT_TRUE(dialog.tPag->isReadOnly());
-    EXPECT_EQ(items(dialog.sPag), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(items(dialog.ePag), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(dialog.sPag->currentText(), QStringLiteral("1"));
-    EXPECT_EQ(dialog.ePag->currentText(), QStringLiteral("4"));
-    EXPECT_EQ(dialog.Command1->text(), QStringLiteral("打印 (&P)"));
-    EXPECT_EQ(dialog.Command2->text(), QStringLiteral("取消 (A&)"));
-    EXPECT_EQ(dialog.Command3->text(), QStringLiteral("打印选项 (&n)"));
-    EXPECT_EQ(dialog.Command4->toolTip(), QStringLiteral("打印当前预览的页码"));
+    EXPECT_EQ(dialog.probe().pageCount->text(), QStringLiteral("4"));
+    EXPECT_TRUE(dialog.probe().pageCount->isReadOnly());
+    EXPECT_EQ(items(dialog.probe().firstPage), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(items(dialog.probe().lastPage), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(dialog.probe().firstPage->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.probe().lastPage->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.probe().print->text(), QStringLiteral("打印 (&P)"));
+    EXPECT_EQ(dialog.probe().cancel->text(), QStringLiteral("取消 (A&)"));
+    EXPECT_EQ(dialog.probe().printerSetup->text(), QStringLiteral("打印选项 (&n)"));
+    EXPECT_EQ(dialog.probe().currentPage->toolTip(), QStringLiteral("打印当前预览的页码"));
 
     // 选择为当前页: the page the preview shows.
     previewPages().selectPage(3);
-    dialog.Command4->click();
-    EXPECT_EQ(dialog.sPag->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(dialog.ePag->currentText(), QStringLiteral("3"));
+    dialog.probe().currentPage->click();
+    EXPECT_EQ(dialog.probe().firstPage->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.probe().lastPage->currentText(), QStringLiteral("3"));
 }
 
 TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
@@ -90,10 +90,10 @@ TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
         QFile::remove(pdf());
         PrintDialog dialog;
         dialog.show();
-        dialog.sPag->setCurrentIndex(c.firstIndex);
-        dialog.ePag->setCurrentIndex(c.lastIndex);
+        dialog.probe().firstPage->setCurrentIndex(c.firstIndex);
+        dialog.probe().lastPage->setCurrentIndex(c.lastIndex);
         ui().answer(c.answer);
-        dialog.Command1->click();
+        dialog.probe().print->click();
         EXPECT_EQ(ui().lastMessage().text, QString::fromUtf8(c.question));
         EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo + platform::vbQuestion);
         EXPECT_EQ(pdfPageCount(pdf()), c.printed.size());
@@ -102,7 +102,7 @@ TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
             EXPECT_EQ(text.contains(right), c.printed.contains(right)) << right.toStdString();
         // Printing does not close the dialog.
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_TRUE(dialog.Command1->isEnabled());
+        EXPECT_TRUE(dialog.probe().print->isEnabled());
     }
 }
 
@@ -115,17 +115,18 @@ public:
     QStringList seen;
     void printProgress(int first, int last, int current) override {
         PrintDialog::printProgress(first, last, current);
-        seen << QStringLiteral("%1:%2%3%4%5").arg(current).arg(pBar->width() * 100 / tBar->width())
-                    .arg(Command1->isEnabled() || Command3->isEnabled() || Command4->isEnabled() ? " on" : " off")
-                    .arg(Command2->font().bold() ? " bold" : "")
-                    .arg(Command2->isEnabled() ? "" : " no cancel");
+        const Probe c = probe();
+        seen << QStringLiteral("%1:%2%3%4%5").arg(current).arg(c.progressBar->width() * 100 / c.progressTrack->width())
+                    .arg(c.print->isEnabled() || c.printerSetup->isEnabled() || c.currentPage->isEnabled() ? " on" : " off")
+                    .arg(c.cancel->font().bold() ? " bold" : "")
+                    .arg(c.cancel->isEnabled() ? "" : " no cancel");
         if (current == cancelAt) cancel(this);
     }
 };
 
 TEST_F(PrintDialogTest, CancelEscAndCloseBoxEndTheJobAtTheNextPage) {
     const struct { const char* what; std::function<void(PrintDialog*)> cancel; } cases[] = {
-        {"取消", [](PrintDialog* d) { d->Command2->click(); }},
+        {"取消", [](PrintDialog* d) { d->probe().cancel->click(); }},
         {"Esc", [](PrintDialog* d) { testsupport::sendKey(d, Qt::Key_Escape); }},
         {"close box", [](PrintDialog* d) { d->close(); }},
     };
@@ -139,21 +140,21 @@ TEST_F(PrintDialogTest, CancelEscAndCloseBoxEndTheJobAtTheNextPage) {
         dialog.cancelAt = 3;
         dialog.cancel = c.cancel;
         ui().answer(platform::vbYes);
-        dialog.Command1->click();
+        dialog.probe().print->click();
         // The page in progress is completed: pages 1 to 3.
         EXPECT_EQ(pdfPageCount(pdf()), 3);
         EXPECT_EQ(dialog.seen, (QStringList{"1:25 off bold", "2:50 off bold", "3:75 off bold"}));
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(dialog.isPrinting());
-        EXPECT_TRUE(dialog.Command1->isEnabled());
-        EXPECT_FALSE(dialog.Command2->font().bold());
+        EXPECT_TRUE(dialog.probe().print->isEnabled());
+        EXPECT_FALSE(dialog.probe().cancel->font().bold());
     }
 }
 
 TEST_F(PrintDialogTest, PrinterSetUpButtonOpensTheSetUpOnTheOnePrinter) {
     PrintDialog dialog;
     ui().cancelPrintSetup();
-    dialog.Command3->click();
+    dialog.probe().printerSetup->click();
     ASSERT_EQ(ui().printSetups().size(), 2);
     EXPECT_FALSE(ui().printSetups().last().accepted);
     // Still printing to the file the first set-up chose.

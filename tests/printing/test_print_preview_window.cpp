@@ -64,12 +64,12 @@ protected:
     static int page() { return previewPages().currentPage(); }
     // Mouse press and release on the page picture, in its pixels.
     void drag(QPointF from, QPointF to) {
-        QMouseEvent press(QEvent::MouseButtonPress, from, w->Prv->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress, from, w->probe().picture->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QApplication::sendEvent(w->Prv, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, w->Prv->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+        QApplication::sendEvent(w->probe().picture, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, w->probe().picture->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
-        QApplication::sendEvent(w->Prv, &release);
+        QApplication::sendEvent(w->probe().picture, &release);
     }
 
     PrintPreviewWindow* w = nullptr;
@@ -77,12 +77,12 @@ protected:
 
 TEST_F(PreviewWindowTest, PagingStopsAtBothEndsWithoutRedrawing) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("打印预览"));
-    ASSERT_EQ(w->Cmd.size(), 11);
-    EXPECT_EQ(w->Cmd[PrintPreviewWindow::PreviousPage]->toolTip(), QStringLiteral("上一页 (PgUp)"));
-    EXPECT_EQ(w->ePag->count(), 3);
+    ASSERT_EQ(w->probe().buttons.size(), 11);
+    EXPECT_EQ(w->probe().buttons[PrintPreviewWindow::PreviousPage]->toolTip(), QStringLiteral("上一页 (PgUp)"));
+    EXPECT_EQ(w->probe().pages->count(), 3);
     // A key reaches the window whichever control has the focus; a button acts on click.
-    const auto key = [this](int k) { return [this, k] { sendKey(w->ePag, k); }; };
-    const auto button = [this](int i) { return [this, i] { w->Cmd[i]->click(); }; };
+    const auto key = [this](int k) { return [this, k] { sendKey(w->probe().pages, k); }; };
+    const auto button = [this](int i) { return [this, i] { w->probe().buttons[i]->click(); }; };
     const struct {
         const char* what;
         int from;
@@ -111,15 +111,15 @@ TEST_F(PreviewWindowTest, PagingStopsAtBothEndsWithoutRedrawing) {
         c.act();
         EXPECT_EQ(page(), c.to);
         EXPECT_EQ(w->drawings(), drawings + (c.to == c.from ? 0 : 1));
-        EXPECT_EQ(w->ePag->currentText(), QString::number(c.to));
-        EXPECT_EQ(w->aPag->text(), QString::number(c.to));
-        EXPECT_EQ(w->tPag->text(), QStringLiteral("3"));
+        EXPECT_EQ(w->probe().pages->currentText(), QString::number(c.to));
+        EXPECT_EQ(w->probe().pageShown->text(), QString::number(c.to));
+        EXPECT_EQ(w->probe().pageCount->text(), QStringLiteral("3"));
     }
 }
 
 TEST_F(PreviewWindowTest, ZoomStopsAtBothEnds) {
-    const auto press = [this](int k, Qt::KeyboardModifiers m) { return [this, k, m] { sendKey(w->zVal, k, m); }; };
-    const auto button = [this](int i) { return [this, i] { w->Cmd[i]->click(); }; };
+    const auto press = [this](int k, Qt::KeyboardModifiers m) { return [this, k, m] { sendKey(w->probe().zoom, k, m); }; };
+    const auto button = [this](int i) { return [this, i] { w->probe().buttons[i]->click(); }; };
     const struct {
         const char* what;
         int fromIndex;
@@ -143,23 +143,23 @@ TEST_F(PreviewWindowTest, ZoomStopsAtBothEnds) {
         c.act();
         EXPECT_EQ(previewPages().zoomIndex(), c.toIndex);
         EXPECT_EQ(w->drawings(), drawings + (c.toIndex == c.fromIndex ? 0 : 1));
-        EXPECT_EQ(w->zPag->text(), w->zVal->itemText(c.toIndex) + QLatin1Char('%'));
+        EXPECT_EQ(w->probe().zoomShown->text(), w->probe().zoom->itemText(c.toIndex) + QLatin1Char('%'));
     }
 }
 
 TEST_F(PreviewWindowTest, A4PictureAndItsScaleFollowTheZoom) {
-    EXPECT_EQ(w->zVal->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(w->probe().zoom->currentText(), QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(w->requestedPictureSize().width(), 11907);
     EXPECT_NEAR(w->requestedPictureSize().height(), 16839.9, 1e-6);
     // The picture gets whole pixels: its scale is its real height over the page's.
     const double pixel = 1440.0 / w->logicalDpiY();
     EXPECT_NEAR(previewPages().previewZoom(), 1.0, pixel / 16839.9);
-    w->Cmd[PrintPreviewWindow::ZoomIn]->click();
+    w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
     EXPECT_NEAR(w->requestedPictureSize().width(), 1.25 * 11907, 1e-6);
     EXPECT_NEAR(w->requestedPictureSize().height(), 1.25 * 16839.9, 1e-6);
     EXPECT_NEAR(previewPages().previewZoom(), 1.25, pixel / 16839.9);
     EXPECT_FLOAT_EQ(previewPages().previewZoom(), float(w->pictureSize().height() / 16839.9));
-    EXPECT_EQ(w->zPag->text(), QStringLiteral("125%"));
+    EXPECT_EQ(w->probe().zoomShown->text(), QStringLiteral("125%"));
 }
 
 TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
@@ -175,7 +175,7 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     const auto extentAt = [this, &scale100](int zoomIndex) {
         previewPages().selectZoom(zoomIndex);
         w->MostraPagina();
-        const double scale = w->Prv->scale * w->pageImage().devicePixelRatio();
+        const double scale = w->probe().picture->scale * w->pageImage().devicePixelRatio();
         if (zoomIndex == 3) scale100 = scale;
         const int top = int(10 * 567 * scale), bottom = int((10 * 567 + 400) * scale);
         return inkExtent(w->pageImage(), top, bottom);
@@ -192,30 +192,30 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
 }
 
 TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
-    const int maxV = w->vBar->maximum();
-    const int maxH = w->hBar->maximum();
+    const int maxV = w->probe().vScroll->maximum();
+    const int maxH = w->probe().hScroll->maximum();
     ASSERT_GT(maxV, 2000);
     ASSERT_GT(maxH, 0);
-    EXPECT_EQ(w->vBar->singleStep(), 20);
+    EXPECT_EQ(w->probe().vScroll->singleStep(), 20);
 
-    sendKey(w->ePag, Qt::Key_End);
-    EXPECT_EQ(w->vBar->value(), maxV);
+    sendKey(w->probe().pages, Qt::Key_End);
+    EXPECT_EQ(w->probe().vScroll->value(), maxV);
     EXPECT_EQ(w->pictureOffset().y(), maxV);
-    sendKey(w->ePag, Qt::Key_Down);
-    EXPECT_EQ(w->vBar->value(), maxV);
-    sendKey(w->ePag, Qt::Key_Home);
-    EXPECT_EQ(w->vBar->value(), 0);
-    sendKey(w->ePag, Qt::Key_Down);
-    EXPECT_EQ(w->vBar->value(), w->vBar->pageStep());
-    sendKey(w->ePag, Qt::Key_Up);
-    sendKey(w->ePag, Qt::Key_Up);
-    EXPECT_EQ(w->vBar->value(), 0);
-    sendKey(w->ePag, Qt::Key_Left);
-    EXPECT_EQ(w->hBar->value(), 0);
-    sendKey(w->ePag, Qt::Key_Right);
-    EXPECT_EQ(w->hBar->value(), qMin(maxH, w->hBar->pageStep()));
-    sendKey(w->ePag, Qt::Key_Home);
-    w->hBar->setValue(0);
+    sendKey(w->probe().pages, Qt::Key_Down);
+    EXPECT_EQ(w->probe().vScroll->value(), maxV);
+    sendKey(w->probe().pages, Qt::Key_Home);
+    EXPECT_EQ(w->probe().vScroll->value(), 0);
+    sendKey(w->probe().pages, Qt::Key_Down);
+    EXPECT_EQ(w->probe().vScroll->value(), w->probe().vScroll->pageStep());
+    sendKey(w->probe().pages, Qt::Key_Up);
+    sendKey(w->probe().pages, Qt::Key_Up);
+    EXPECT_EQ(w->probe().vScroll->value(), 0);
+    sendKey(w->probe().pages, Qt::Key_Left);
+    EXPECT_EQ(w->probe().hScroll->value(), 0);
+    sendKey(w->probe().pages, Qt::Key_Right);
+    EXPECT_EQ(w->probe().hScroll->value(), qMin(maxH, w->probe().hScroll->pageStep()));
+    sendKey(w->probe().pages, Qt::Key_Home);
+    w->probe().hScroll->setValue(0);
 
     // Dragging the page up by 1000 page units at zoom 100 moves it by 1000; a pan draws twice,
     // and the main window hears of it as the button comes up.
@@ -224,14 +224,14 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
         void previewPanned() override { ++pans; }
     } neighbours;
     testsupport::session().usePreviewNeighbours(&neighbours);
-    const double scale = w->Prv->scale;
+    const double scale = w->probe().picture->scale;
     int drawings = w->drawings();
     drag(QPointF(100, 300), QPointF(100, 300 - 1000 * scale));
     testsupport::session().usePreviewNeighbours(nullptr);
     EXPECT_EQ(neighbours.pans, 1);
-    EXPECT_NEAR(w->vBar->value(), 1000, 1);
+    EXPECT_NEAR(w->probe().vScroll->value(), 1000, 1);
     EXPECT_EQ(w->drawings(), drawings + 2);
-    EXPECT_EQ(w->pictureOffset().y(), w->vBar->value());
+    EXPECT_EQ(w->pictureOffset().y(), w->probe().vScroll->value());
     // Beyond the ends the positions stay at the ends.
     const struct { const char* what; int startV; QPointF from, to; int v; int h; } cases[] = {
         {"up at the bottom", maxV, {100, 300}, {100, 300 - 1000 * scale}, maxV, 0},
@@ -241,12 +241,12 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w->hBar->setValue(0);
-        w->vBar->setValue(c.startV);
+        w->probe().hScroll->setValue(0);
+        w->probe().vScroll->setValue(c.startV);
         drawings = w->drawings();
         drag(c.from, c.to);
-        EXPECT_EQ(w->vBar->value(), c.v);
-        EXPECT_EQ(w->hBar->value(), c.h);
+        EXPECT_EQ(w->probe().vScroll->value(), c.v);
+        EXPECT_EQ(w->probe().hScroll->value(), c.h);
         EXPECT_EQ(w->drawings(), drawings + 2);
     }
 }
@@ -254,60 +254,60 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
 TEST_F(PreviewWindowTest, ChoicesInTheListsShowWithTheNextDrawing) {
     const int drawings = w->drawings();
     const QSizeF size = w->requestedPictureSize();
-    w->ePag->setCurrentIndex(1);
-    Q_EMIT w->ePag->activated(1);
-    w->zVal->setCurrentIndex(5);
-    Q_EMIT w->zVal->activated(5);
+    w->probe().pages->setCurrentIndex(1);
+    Q_EMIT w->probe().pages->activated(1);
+    w->probe().zoom->setCurrentIndex(5);
+    Q_EMIT w->probe().zoom->activated(5);
     EXPECT_EQ(page(), 2);
     EXPECT_EQ(previewPages().zoomPercent(), 150);
     EXPECT_EQ(w->drawings(), drawings);
-    EXPECT_EQ(w->aPag->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->probe().pageShown->text(), QStringLiteral("1"));
 
     // A scroll draws the new page at the old size; the status already says the new zoom.
-    sendKey(w->ePag, Qt::Key_Down);
+    sendKey(w->probe().pages, Qt::Key_Down);
     EXPECT_EQ(w->drawings(), drawings + 1);
     EXPECT_EQ(w->requestedPictureSize(), size);
-    EXPECT_EQ(w->aPag->text(), QStringLiteral("2"));
-    EXPECT_EQ(w->zPag->text(), QStringLiteral("150%"));
+    EXPECT_EQ(w->probe().pageShown->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->probe().zoomShown->text(), QStringLiteral("150%"));
     // Enter sizes the picture for the zoom and shows the page from its top-left corner.
-    sendKey(w->ePag, Qt::Key_Return);
+    sendKey(w->probe().pages, Qt::Key_Return);
     EXPECT_NEAR(w->requestedPictureSize().width(), 1.5 * 11907, 1e-6);
-    EXPECT_EQ(w->vBar->value(), 0);
+    EXPECT_EQ(w->probe().vScroll->value(), 0);
     EXPECT_EQ(w->pictureOffset(), QPoint(0, 0));
     // 帮助 does nothing.
     const int before = w->drawings();
-    w->Cmd[PrintPreviewWindow::Help]->click();
+    w->probe().buttons[PrintPreviewWindow::Help]->click();
     EXPECT_EQ(w->drawings(), before);
 }
 
 TEST_F(PreviewWindowTest, ResizeBelowThousandTwipsKeepsTheLayout) {
     w->resize(700, 500);
     settle();
-    const QRect bar = w->vBar->geometry();
-    const QSize picture = w->Prv->size();
+    const QRect bar = w->probe().vScroll->geometry();
+    const QSize picture = w->probe().picture->size();
     const int pixels = 900 * w->logicalDpiX() / 1440;  // 900 twips
     w->resize(pixels, 400);
     settle();
-    EXPECT_EQ(w->vBar->geometry(), bar);
+    EXPECT_EQ(w->probe().vScroll->geometry(), bar);
     w->resize(640, 480);
     settle();
-    EXPECT_EQ(w->vBar->geometry().right(), 639);
-    EXPECT_EQ(w->hBar->geometry().bottom(), 480 - 1 - w->sBar->height());
-    EXPECT_EQ(w->Prv->size(), picture);
+    EXPECT_EQ(w->probe().vScroll->geometry().right(), 639);
+    EXPECT_EQ(w->probe().hScroll->geometry().bottom(), 480 - 1 - w->probe().statusStrip->height());
+    EXPECT_EQ(w->probe().picture->size(), picture);
 }
 
 TEST_F(PreviewWindowTest, A3AtTwoHundredPercentScrollsToItsEnd) {
     ui().answerPrintSetupToPdf(scratch() + QStringLiteral("a3.pdf"), QPageSize::A3);
-    w->Cmd[PrintPreviewWindow::PrinterSetup]->click();
+    w->probe().buttons[PrintPreviewWindow::PrinterSetup]->click();
     EXPECT_NEAR(w->requestedPictureSize().height(), 42.0 * 567, 1e-6);
-    while (previewPages().zoomIndex() < 7) w->Cmd[PrintPreviewWindow::ZoomIn]->click();
-    EXPECT_GT(w->vBar->maximum(), 32767);
-    sendKey(w->ePag, Qt::Key_End);
-    EXPECT_EQ(w->vBar->value(), w->vBar->maximum());
+    while (previewPages().zoomIndex() < 7) w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
+    EXPECT_GT(w->probe().vScroll->maximum(), 32767);
+    sendKey(w->probe().pages, Qt::Key_End);
+    EXPECT_EQ(w->probe().vScroll->value(), w->probe().vScroll->maximum());
     // The page's foot is at the foot of the view.
-    EXPECT_NEAR(w->Prv->geometry().bottom(), w->Prv->parentWidget()->height() - 1, 1);
-    w->hBar->setValue(w->hBar->maximum());
-    EXPECT_NEAR(w->Prv->geometry().right(), w->Prv->parentWidget()->width() - 1, 1);
+    EXPECT_NEAR(w->probe().picture->geometry().bottom(), w->probe().picture->parentWidget()->height() - 1, 1);
+    w->probe().hScroll->setValue(w->probe().hScroll->maximum());
+    EXPECT_NEAR(w->probe().picture->geometry().right(), w->probe().picture->parentWidget()->width() - 1, 1);
 }
 
 TEST_F(PreviewWindowTest, PrintButtonOpensTheDialogOnThePagesListed) {
@@ -316,20 +316,20 @@ TEST_F(PreviewWindowTest, PrintButtonOpensTheDialogOnThePagesListed) {
     QTimer::singleShot(0, [&seen] {
         auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        seen = dialog->tPag->text() + QLatin1Char('/') + dialog->ePag->currentText();
-        dialog->Command4->click();
-        seen += QLatin1Char('/') + dialog->sPag->currentText();
+        seen = dialog->probe().pageCount->text() + QLatin1Char('/') + dialog->probe().lastPage->currentText();
+        dialog->probe().currentPage->click();
+        seen += QLatin1Char('/') + dialog->probe().firstPage->currentText();
         dialog->reject();
     });
-    w->Cmd[PrintPreviewWindow::Print]->click();
+    w->probe().buttons[PrintPreviewWindow::Print]->click();
     EXPECT_EQ(seen, QStringLiteral("3/3/2"));
 }
 
 TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
     PrintHeader(QStringLiteral("more"), QString());
     PrintFooter(QString(), QString());
-    EXPECT_EQ(w->ePag->count(), 4);
-    EXPECT_EQ(w->ePag->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(w->probe().pages->count(), 4);
+    EXPECT_EQ(w->probe().pages->currentText(), QStringLiteral("1"));
     TempInit();
     settle();
     EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
@@ -337,8 +337,8 @@ TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
 
 TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
     const struct { const char* what; std::function<void(PrintPreviewWindow*)> close; } cases[] = {
-        {"Esc in a list", [](PrintPreviewWindow* win) { sendKey(win->zVal, Qt::Key_Escape); }},
-        {"关闭", [](PrintPreviewWindow* win) { win->Cmd[PrintPreviewWindow::CloseWindow]->click(); }},
+        {"Esc in a list", [](PrintPreviewWindow* win) { sendKey(win->probe().zoom, Qt::Key_Escape); }},
+        {"关闭", [](PrintPreviewWindow* win) { win->probe().buttons[PrintPreviewWindow::CloseWindow]->click(); }},
         {"close box", [](PrintPreviewWindow* win) { win->close(); }},
     };
     for (const auto& c : cases) {

@@ -147,18 +147,18 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     ASSERT_NE(w, nullptr);
     settle();
     w->MostraPagina();
-    EXPECT_EQ(w->aPag->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->zPag->text(), QStringLiteral("100%"));
+    EXPECT_EQ(w->probe().pageShown->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->probe().zoomShown->text(), QStringLiteral("100%"));
     saveShot(w, QStringLiteral("preview-page1-100"));
 
     // To page 3 by a key and a button, to 150 % by the pad's plus key and the zoom-in button.
-    testsupport::sendKey(w->ePag, Qt::Key_PageDown);
-    w->Cmd[PrintPreviewWindow::NextPage]->click();
-    testsupport::sendKey(w->zVal, Qt::Key_Plus, Qt::KeypadModifier);
-    w->Cmd[PrintPreviewWindow::ZoomIn]->click();
+    testsupport::sendKey(w->probe().pages, Qt::Key_PageDown);
+    w->probe().buttons[PrintPreviewWindow::NextPage]->click();
+    testsupport::sendKey(w->probe().zoom, Qt::Key_Plus, Qt::KeypadModifier);
+    w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
     settle();
-    EXPECT_EQ(w->aPag->text(), QStringLiteral("3"));
-    EXPECT_EQ(w->zPag->text(), QStringLiteral("150%"));
+    EXPECT_EQ(w->probe().pageShown->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->probe().zoomShown->text(), QStringLiteral("150%"));
     EXPECT_NEAR(w->requestedPictureSize().width(), 1.5 * 11907, 1e-6);
     saveShot(w, QStringLiteral("preview-page3-150"));
     // The picture is on the page: some pixels of its red house.
@@ -180,14 +180,14 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
         auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         saveShot(dialog, QStringLiteral("print-dialog"));
-        dialog->Command3->click();
-        dialog->sPag->setCurrentIndex(1);
-        dialog->ePag->setCurrentIndex(2);
-        dialog->Command1->click();
+        dialog->probe().printerSetup->click();
+        dialog->probe().firstPage->setCurrentIndex(1);
+        dialog->probe().lastPage->setCurrentIndex(2);
+        dialog->probe().print->click();
         question = ui().lastMessage().text;
-        dialog->Command2->click();
+        dialog->probe().cancel->click();
     });
-    w->Cmd[PrintPreviewWindow::Print]->click();
+    w->probe().buttons[PrintPreviewWindow::Print]->click();
     EXPECT_EQ(question, QStringLiteral("从页 \t2\n到页 \t3?"));
 
     const QString page1 = pdfText(pdf, 1);
@@ -206,7 +206,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
 
     // The preview still shows its page; closing it leaves an empty spool.
     EXPECT_EQ(previewPages().currentPage(), 3);
-    w->Cmd[PrintPreviewWindow::CloseWindow]->click();
+    w->probe().buttons[PrintPreviewWindow::CloseWindow]->click();
     settle();
     EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
     EXPECT_TRUE(spoolLines().isEmpty());

@@ -78,28 +78,28 @@ TEST_F(PrintWindows, TheReportSettingsSaveOnOkOnly) {
             .arg(defaults));
     {
         biz::PrintOption dialog;
-        dialog.Option1[1]->click();
-        EXPECT_FALSE(dialog.Combo1[0]->isEnabled());
-        choose(dialog.Combo1[1], order);
-        EXPECT_TRUE(itemsOf(dialog.lstAll).isEmpty());
-        EXPECT_EQ(itemsOf(dialog.lstSelected).value(0), caption("T5"));
-        EXPECT_EQ(itemsOf(dialog.lstSelected).size(), 8);
+        dialog.probe().parts[1]->click();
+        EXPECT_FALSE(dialog.probe().names[0]->isEnabled());
+        choose(dialog.probe().names[1], order);
+        EXPECT_TRUE(itemsOf(dialog.probe().allFields).isEmpty());
+        EXPECT_EQ(itemsOf(dialog.probe().selectedFields).value(0), caption("T5"));
+        EXPECT_EQ(itemsOf(dialog.probe().selectedFields).size(), 8);
         // The second field to the left, the first one down: chosen T10 out, T5 after T17.
-        dialog.lstSelected->setCurrentRow(1);
-        dialog.cmdLeftOne->click();
-        dialog.lstSelected->setCurrentRow(0);
-        dialog.cmdDown->click();
-        EXPECT_EQ(itemsOf(dialog.lstAll), QStringList{caption("T10")});
-        dialog.Command1[0]->click();
+        dialog.probe().selectedFields->setCurrentRow(1);
+        dialog.probe().removeOne->click();
+        dialog.probe().selectedFields->setCurrentRow(0);
+        dialog.probe().down->click();
+        EXPECT_EQ(itemsOf(dialog.probe().allFields), QStringList{caption("T10")});
+        dialog.probe().buttons[0]->click();
     }
     EXPECT_EQ(row(QStringLiteral("打印的明细字段"), order),
               (QStringList{defaults, QStringLiteral("T10"), QStringLiteral("T17,T5,T99,T53,T19,T303,T73")}));
     {
         biz::PrintOption dialog;
-        dialog.Option1[1]->click();
-        choose(dialog.Combo1[1], order);
-        dialog.cmdLeftAll->click();
-        dialog.Command1[1]->click();
+        dialog.probe().parts[1]->click();
+        choose(dialog.probe().names[1], order);
+        dialog.probe().removeAll->click();
+        dialog.probe().buttons[1]->click();
     }
     EXPECT_EQ(row(QStringLiteral("打印的明细字段"), order).value(2), QStringLiteral("T17,T5,T99,T53,T19,T303,T73"));
 }
@@ -110,28 +110,28 @@ TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
         biz::PrintOption_1 dialog;
         dialog.show();
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(dialog.cmdAdd[i]->toolTip(), QStringLiteral("添加"));
-            EXPECT_EQ(dialog.cmdDelete[i]->toolTip(), QStringLiteral("删除"));
-            EXPECT_EQ(dialog.cmdUp[i]->toolTip(), QStringLiteral("上移"));
-            EXPECT_EQ(dialog.cmdDown[i]->toolTip(), QStringLiteral("下移"));
-            EXPECT_FALSE(dialog.cmdDelete[i]->isEnabled());
+            EXPECT_EQ(dialog.probe().add[i]->toolTip(), QStringLiteral("添加"));
+            EXPECT_EQ(dialog.probe().remove[i]->toolTip(), QStringLiteral("删除"));
+            EXPECT_EQ(dialog.probe().up[i]->toolTip(), QStringLiteral("上移"));
+            EXPECT_EQ(dialog.probe().down[i]->toolTip(), QStringLiteral("下移"));
+            EXPECT_FALSE(dialog.probe().remove[i]->isEnabled());
         }
-        choose(dialog.Combo1[3], order);
+        choose(dialog.probe().choices[3], order);
         EXPECT_EQ(row(QStringLiteral("微打设置"), order), (QStringList{"<Null>", "<Null>", "<Null>"}));
-        EXPECT_EQ(dialog.Combo2->currentText(), QStringLiteral("LPT1"));
+        EXPECT_EQ(dialog.probe().port->currentText(), QStringLiteral("LPT1"));
 
         ui().answerInput(QStringLiteral("欢迎光临"));
-        dialog.cmdAdd[0]->click();
+        dialog.probe().add[0]->click();
         ui().answerInput(QStringLiteral("华联超市,一店"));
-        dialog.cmdAdd[0]->click();
-        dialog.cmdUp[0]->click();
-        EXPECT_EQ(itemsOf(dialog.lstItems[0]), (QStringList{QStringLiteral("华联超市,一店"), QStringLiteral("欢迎光临")}));
-        dialog.Combo1[0]->setEditText(caption("T5"));
-        dialog.Combo1[2]->setEditText(caption("T99"));
-        dialog.Combo1[4]->setEditText(caption("T75"));
-        dialog.cmdAdd[1]->click();
-        EXPECT_EQ(itemsOf(dialog.lstItems[1]), QStringList{caption("T75")});
-        dialog.Combo2->setCurrentText(QStringLiteral("COM2"));
+        dialog.probe().add[0]->click();
+        dialog.probe().up[0]->click();
+        EXPECT_EQ(itemsOf(dialog.probe().lists[0]), (QStringList{QStringLiteral("华联超市,一店"), QStringLiteral("欢迎光临")}));
+        dialog.probe().choices[0]->setEditText(caption("T5"));
+        dialog.probe().choices[2]->setEditText(caption("T99"));
+        dialog.probe().choices[4]->setEditText(caption("T75"));
+        dialog.probe().add[1]->click();
+        EXPECT_EQ(itemsOf(dialog.probe().lists[1]), QStringList{caption("T75")});
+        dialog.probe().port->setCurrentText(QStringLiteral("COM2"));
         dialog.close();
     }
     EXPECT_EQ(row(QStringLiteral("微打设置"), order),
@@ -141,15 +141,15 @@ TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
         // The comma made two texts; every item deleted clears both lists.
         biz::PrintOption_1 dialog;
         dialog.show();
-        choose(dialog.Combo1[3], order);
-        EXPECT_EQ(itemsOf(dialog.lstItems[0]),
+        choose(dialog.probe().choices[3], order);
+        EXPECT_EQ(itemsOf(dialog.probe().lists[0]),
                   (QStringList{QStringLiteral("华联超市"), QStringLiteral("一店"), QStringLiteral("欢迎光临")}));
-        EXPECT_EQ(dialog.Combo1[1]->currentText(), caption("T99"));
+        EXPECT_EQ(dialog.probe().choices[1]->currentText(), caption("T99"));
         for (int list = 0; list < 2; ++list)
-            while (dialog.lstItems[list]->count() > 0) {
+            while (dialog.probe().lists[list]->count() > 0) {
                 ui().answer(platform::vbYes);
-                dialog.lstItems[list]->setCurrentRow(0);
-                dialog.cmdDelete[list]->click();
+                dialog.probe().lists[list]->setCurrentRow(0);
+                dialog.probe().remove[list]->click();
             }
         dialog.reject();
     }
@@ -158,16 +158,16 @@ TEST_F(PrintWindows, TheReceiptSettingsKeepWhatTheyShowWhenClosed) {
 
 TEST_F(PrintWindows, TheTextReportUndoesOneLevelAndPrintsTheSelectionOrAll) {
     biz::TextReportWindow window;
-    window.txtText->setPlainText(QStringLiteral("累计销售日报表\n东北大米 20袋"));
+    window.probe().text->setPlainText(QStringLiteral("累计销售日报表\n东北大米 20袋"));
     window.show();
-    window.txtText->setFocus();
-    window.txtText->moveCursor(QTextCursor::End);
-    QTest::keyClicks(window.txtText, QStringLiteral("x"));
-    const QString typed = window.txtText->toPlainText();
-    window.mnuUndo->trigger();
-    EXPECT_EQ(window.txtText->toPlainText(), QStringLiteral("累计销售日报表\n东北大米 20袋"));
-    window.mnuUndo->trigger();
-    EXPECT_EQ(window.txtText->toPlainText(), typed);
+    window.probe().text->setFocus();
+    window.probe().text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.probe().text, QStringLiteral("x"));
+    const QString typed = window.probe().text->toPlainText();
+    window.probe().undoItem->trigger();
+    EXPECT_EQ(window.probe().text->toPlainText(), QStringLiteral("累计销售日报表\n东北大米 20袋"));
+    window.probe().undoItem->trigger();
+    EXPECT_EQ(window.probe().text->toPlainText(), typed);
 
     struct Case {
         const char* name;
@@ -187,12 +187,12 @@ TEST_F(PrintWindows, TheTextReportUndoesOneLevelAndPrintsTheSelectionOrAll) {
         const QString pdf = folder() + QString::fromLatin1(c.name) + QStringLiteral(".pdf");
         window.printer().setOutputFormat(QPrinter::PdfFormat);
         window.printer().setOutputFileName(pdf);
-        QTextCursor cursor(window.txtText->document());
+        QTextCursor cursor(window.probe().text->document());
         if (c.select) {
             cursor.movePosition(QTextCursor::NextBlock);
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         }
-        window.txtText->setTextCursor(cursor);
+        window.probe().text->setTextCursor(cursor);
         answerPrintDialog(c.accept);
         EXPECT_EQ(window.print(), c.accept);
         if (!c.printed) {

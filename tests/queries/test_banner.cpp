@@ -75,32 +75,32 @@ TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
         SCOPED_TRACE(c.what);
         biz::DisplayPane& p = makePane();
         p.showStartBanner();
-        EXPECT_TRUE(p.Frame3->isVisible());
-        EXPECT_TRUE(p.Timer1->isActive());
-        EXPECT_EQ(p.Timer1->interval(), 200);
-        EXPECT_EQ(p.Label5->text(), biz::StartBannerText());
+        EXPECT_TRUE(p.probe().banner->isVisible());
+        EXPECT_TRUE(p.probe().bannerTimer->isActive());
+        EXPECT_EQ(p.probe().bannerTimer->interval(), 200);
+        EXPECT_EQ(p.probe().bannerText->text(), biz::StartBannerText());
         // The picture strip spans the pane's width less 300 twips, a eleventh of it high.
-        const int frameWidth = platform::pixelsToTwipsX(&p, p.Frame3->width());
-        EXPECT_NEAR(platform::pixelsToTwipsX(&p, p.Image2->width()), frameWidth - 300, 15);
-        EXPECT_NEAR(platform::pixelsToTwipsY(&p, p.Image2->height()), frameWidth / 11, 15);
+        const int frameWidth = platform::pixelsToTwipsX(&p, p.probe().banner->width());
+        EXPECT_NEAR(platform::pixelsToTwipsX(&p, p.probe().bannerPicture->width()), frameWidth - 300, 15);
+        EXPECT_NEAR(platform::pixelsToTwipsY(&p, p.probe().bannerPicture->height()), frameWidth / 11, 15);
         // The text starts at the upper edge of the strip and moves up 40 twips a tick.
-        EXPECT_EQ(p.Label5->y(), p.Picture3->y());
+        EXPECT_EQ(p.probe().bannerText->y(), p.probe().bannerStrip->y());
         const int start = p.bannerTextTop();
         p.Timer1_Timer();
         p.Timer1_Timer();
         EXPECT_EQ(p.bannerTextTop(), start - 80);
 
         // A settling resize of the docks keeps the banner, the text as far above the strip as it was.
-        const int above = p.Picture3->y() - p.Label5->y();
+        const int above = p.probe().bannerStrip->y() - p.probe().bannerText->y();
         p.resize(p.width() - 20, p.height() + 60);
         settle();
-        EXPECT_TRUE(p.Frame3->isVisible());
-        EXPECT_NEAR(p.Picture3->y() - p.Label5->y(), above, 1);
+        EXPECT_TRUE(p.probe().banner->isVisible());
+        EXPECT_NEAR(p.probe().bannerStrip->y() - p.probe().bannerText->y(), above, 1);
 
-        click(c.onText ? static_cast<QWidget*>(p.Label5) : p.Picture2);
-        EXPECT_FALSE(p.Frame3->isVisible());
-        EXPECT_FALSE(p.Timer1->isActive());
-        EXPECT_TRUE(p.Frame4->isVisible());
+        click(c.onText ? static_cast<QWidget*>(p.probe().bannerText) : p.probe().bannerPanel);
+        EXPECT_FALSE(p.probe().banner->isVisible());
+        EXPECT_FALSE(p.probe().bannerTimer->isActive());
+        EXPECT_TRUE(p.probe().homeTabs->isVisible());
         pane.reset();
     }
 }
@@ -109,22 +109,22 @@ TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
     biz::DisplayPane& p = makePane();
     p.showStartBanner();
     p.setWindowStateNumber(2);
-    EXPECT_FALSE(p.Frame3->isVisible());
-    EXPECT_FALSE(p.Timer1->isActive());
+    EXPECT_FALSE(p.probe().banner->isVisible());
+    EXPECT_FALSE(p.probe().bannerTimer->isActive());
 
     p.showStartBanner();
     biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
     p.BianHua();
-    EXPECT_FALSE(p.Frame3->isVisible());
-    EXPECT_TRUE(p.Frame1->isVisible());
-    EXPECT_FALSE(p.Frame4->isVisible());
+    EXPECT_FALSE(p.probe().banner->isVisible());
+    EXPECT_TRUE(p.probe().queryView->isVisible());
+    EXPECT_FALSE(p.probe().homeTabs->isVisible());
 }
 
 TEST_F(BannerTest, HiddenBannerFrameIsNotPrepared) {
     biz::DisplayPane& p = makePane();
     p.BianHua_2();
-    EXPECT_FALSE(p.Timer1->isActive());
-    EXPECT_TRUE(p.Label5->text().isEmpty());
+    EXPECT_FALSE(p.probe().bannerTimer->isActive());
+    EXPECT_TRUE(p.probe().bannerText->text().isEmpty());
 }
 
 }  // namespace

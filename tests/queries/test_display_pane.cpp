@@ -25,35 +25,35 @@ namespace {
 
 TEST_F(DisplayPaneTest, HomeTabsInTheirOrderWithCaptionsAndTips) {
     biz::DisplayPane& p = makePane();
-    ASSERT_EQ(p.TabStrip1->count(), 3);
+    ASSERT_EQ(p.probe().tabs->count(), 3);
     const char* captions[] = {"日志", "BBS", "导航"};
     const char* tips[] = {"操作日志", "电子布告栏", "业务数据的最新信息"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(p.TabStrip1->tabText(i), QString::fromUtf8(captions[i]));
-        EXPECT_EQ(p.TabStrip1->tabToolTip(i), QString::fromUtf8(tips[i]));
+        EXPECT_EQ(p.probe().tabs->tabText(i), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(p.probe().tabs->tabToolTip(i), QString::fromUtf8(tips[i]));
     }
-    EXPECT_EQ(p.Image1->toolTip(), QStringLiteral("客显"));
-    EXPECT_EQ(p.Command1->text(), QStringLiteral("发送(&S)"));
-    EXPECT_EQ(p.Label7->text(), QStringLiteral("内容："));
+    EXPECT_EQ(p.probe().caption->toolTip(), QStringLiteral("客显"));
+    EXPECT_EQ(p.probe().send->text(), QStringLiteral("发送(&S)"));
+    EXPECT_EQ(p.probe().messageLabel->text(), QStringLiteral("内容："));
     // Without a task the home tabs show, the query view does not.
-    EXPECT_TRUE(p.Frame4->isVisible());
-    EXPECT_FALSE(p.Frame1->isVisible());
-    EXPECT_FALSE(p.Frame3->isVisible());
-    EXPECT_TRUE(p.Timer2->isActive());
-    EXPECT_EQ(p.Timer2->interval(), 5000);
-    EXPECT_TRUE(p.Timer3->isActive());
-    EXPECT_EQ(p.Timer3->interval(), 500);
+    EXPECT_TRUE(p.probe().homeTabs->isVisible());
+    EXPECT_FALSE(p.probe().queryView->isVisible());
+    EXPECT_FALSE(p.probe().banner->isVisible());
+    EXPECT_TRUE(p.probe().boardTimer->isActive());
+    EXPECT_EQ(p.probe().boardTimer->interval(), 5000);
+    EXPECT_TRUE(p.probe().commandFileTimer->isActive());
+    EXPECT_EQ(p.probe().commandFileTimer->interval(), 500);
 }
 
 TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
     biz::DisplayPane& p = makePane();
-    EXPECT_EQ(lines(p.Text1->toPlainText()),
+    EXPECT_EQ(lines(p.probe().log->toPlainText()),
               QStringList{QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")});
     shelltest::fixClock(QDateTime(QDate(2024, 3, 5), QTime(9, 8)));
     biz::WriteOperationLog(QStringLiteral("柜台零售"));
-    EXPECT_EQ(lines(p.Text1->toPlainText()),
+    EXPECT_EQ(lines(p.probe().log->toPlainText()),
               (QStringList{QStringLiteral("柜台零售|系统管理员|2024/03/05 09:08"),
                            QStringLiteral("----------登陆----------|系统管理员|2024/03/05 09:07")}));
 }
@@ -62,7 +62,7 @@ TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
     biz::DisplayPane& p = makePane();
     dao::Database& settings = *biz::GetDatabase(biz::kSettingsDbKey);
     settings.Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '客显选项卡'"));
-    p.TabStrip1->setCurrentIndex(1);
+    p.probe().tabs->setCurrentIndex(1);
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("2"));
     p.selectTab(1);
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
@@ -77,19 +77,19 @@ TEST_F(DisplayPaneTest, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
     biz::DisplayPane& p = makePane();
     p.selectTab(1);
     EXPECT_TRUE(p.WebBrowser1Tag.isEmpty());
-    EXPECT_TRUE(p.WebBrowser1->source().isEmpty());
+    EXPECT_TRUE(p.probe().navigationPage->source().isEmpty());
 
     p.selectTab(3);
     EXPECT_EQ(p.WebBrowser1Tag, QStringLiteral("Open"));
-    EXPECT_EQ(p.WebBrowser1->source(), QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
-    EXPECT_TRUE(p.WebBrowser1->toPlainText().contains(QStringLiteral("柜台零售")));
+    EXPECT_EQ(p.probe().navigationPage->source(), QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
+    EXPECT_TRUE(p.probe().navigationPage->toPlainText().contains(QStringLiteral("柜台零售")));
 
     // The user's place is kept when the tab comes back.
     const QUrl elsewhere = QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))).resolved(QUrl(QStringLiteral("#x")));
-    p.WebBrowser1->setSource(elsewhere);
+    p.probe().navigationPage->setSource(elsewhere);
     p.selectTab(1);
     p.selectTab(3);
-    EXPECT_EQ(p.WebBrowser1->source(), elsewhere);
+    EXPECT_EQ(p.probe().navigationPage->source(), elsewhere);
 }
 
 TEST_F(DisplayPaneTest, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
@@ -124,13 +124,13 @@ TEST_F(DisplayPaneTest, NavigationLinksPressFunctionsOrOpenTheDesktopBrowser) {
     // The page's own links reach the pane: a click on the first one of the page presses 柜台零售.
     presses.clear();
     externals.clear();
-    emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:1")));
+    emit p.probe().navigationPage->anchorClicked(QUrl(QStringLiteral("function:1")));
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].first, 1);
     EXPECT_EQ(presses[0].second, QStringLiteral("图标被按下"));
     // A local page opens in the tab.
     p.WebBrowser1_LinkClicked(QUrl(QStringLiteral("Index.htm#top")));
-    EXPECT_EQ(p.WebBrowser1->source().fileName(), QStringLiteral("Index.htm"));
+    EXPECT_EQ(p.probe().navigationPage->source().fileName(), QStringLiteral("Index.htm"));
     EXPECT_TRUE(externals.isEmpty());
 }
 
@@ -166,7 +166,7 @@ TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
     testsupport::ScriptedMenuPopup menus;
     biz::DisplayPane& p = makePane();
     p.selectTab(3);
-    emit p.WebBrowser1->anchorClicked(QUrl(QStringLiteral("function:9")));
+    emit p.probe().navigationPage->anchorClicked(QUrl(QStringLiteral("function:9")));
     EXPECT_EQ(menus.titles.size(), 1);
     EXPECT_EQ(menus.at, QCursor::pos());  // at the pointer, where the link was clicked
     EXPECT_TRUE(biz::functionCallMarker().isEmpty());
@@ -176,20 +176,20 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     biz::DisplayPane& p = makePane();
     biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
     p.BianHua();
-    EXPECT_TRUE(p.Frame1->isVisible());
-    EXPECT_FALSE(p.Frame4->isVisible());
+    EXPECT_TRUE(p.probe().queryView->isVisible());
+    EXPECT_FALSE(p.probe().homeTabs->isVisible());
     ASSERT_EQ(&biz::displayPaneView(), &p);
     EXPECT_TRUE(biz::displayPaneView().resultShown());
     biz::displayPaneView().hideResult();
-    EXPECT_FALSE(p.Frame1->isVisible());
+    EXPECT_FALSE(p.probe().queryView->isVisible());
     EXPECT_FALSE(biz::displayPaneView().resultShown());
 
     biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
     p.BianHua();
-    EXPECT_FALSE(p.Frame1->isVisible());
-    EXPECT_TRUE(p.Frame4->isVisible());
+    EXPECT_FALSE(p.probe().queryView->isVisible());
+    EXPECT_TRUE(p.probe().homeTabs->isVisible());
     // The home frame leaves 120 twips (8 pixels) at the right and at the bottom.
-    EXPECT_EQ(p.Frame4->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
+    EXPECT_EQ(p.probe().homeTabs->geometry(), QRect(0, 23, 733 - 8, 533 - 23 - 8));
 }
 
 TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
@@ -198,11 +198,11 @@ TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
     p.setWindowStateNumber(1);
     p.resize(700, 500);
     settle();
-    EXPECT_FALSE(p.Frame1->isVisible());
-    EXPECT_TRUE(p.Frame4->isVisible());
+    EXPECT_FALSE(p.probe().queryView->isVisible());
+    EXPECT_TRUE(p.probe().homeTabs->isVisible());
     p.setWindowStateNumber(0);
-    EXPECT_TRUE(p.Frame1->isVisible());
-    EXPECT_FALSE(p.Frame4->isVisible());
+    EXPECT_TRUE(p.probe().queryView->isVisible());
+    EXPECT_FALSE(p.probe().homeTabs->isVisible());
 }
 
 TEST_F(DisplayPaneTest, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
@@ -253,8 +253,8 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     window->paneItemChosen(4);
     EXPECT_FALSE(window->paneVisible(4));
     EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
-    EXPECT_TRUE(p->Timer2->isActive());
-    EXPECT_TRUE(p->Timer3->isActive());
+    EXPECT_TRUE(p->probe().boardTimer->isActive());
+    EXPECT_TRUE(p->probe().commandFileTimer->isActive());
     window->paneItemChosen(4);
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());

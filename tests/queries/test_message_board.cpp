@@ -71,33 +71,33 @@ TEST_F(MessageBoardTest, PostingStoresTrimmedTextsAndRefusesBlankOnes) {
 
 TEST_F(MessageBoardTest, SendButtonAndEnterPostAndKeepTheSender) {
     biz::DisplayPane& p = boardPane();
-    p.Text2->setText(QStringLiteral("李四"));
-    p.Text3->setText(QStringLiteral("第一条"));
-    p.Command1->click();
-    EXPECT_EQ(p.Text2->text(), QStringLiteral("李四"));
-    EXPECT_TRUE(p.Text3->text().isEmpty());
-    p.Text3->setText(QStringLiteral("第二条"));
+    p.probe().sender->setText(QStringLiteral("李四"));
+    p.probe().message->setText(QStringLiteral("第一条"));
+    p.probe().send->click();
+    EXPECT_EQ(p.probe().sender->text(), QStringLiteral("李四"));
+    EXPECT_TRUE(p.probe().message->text().isEmpty());
+    p.probe().message->setText(QStringLiteral("第二条"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(p.Text3, &enter);
-    EXPECT_TRUE(p.Text3->text().isEmpty());
+    QApplication::sendEvent(p.probe().message, &enter);
+    EXPECT_TRUE(p.probe().message->text().isEmpty());
     const QList<QStringList> rows = board();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1][2], QStringLiteral("第二条"));
 
     // A refused post keeps what was typed.
-    p.Text2->setText(QStringLiteral("  "));
-    p.Text3->setText(QStringLiteral("第三条"));
+    p.probe().sender->setText(QStringLiteral("  "));
+    p.probe().message->setText(QStringLiteral("第三条"));
     p.Command1_Click();
-    EXPECT_EQ(p.Text3->text(), QStringLiteral("第三条"));
+    EXPECT_EQ(p.probe().message->text(), QStringLiteral("第三条"));
     EXPECT_EQ(board().size(), 2);
 }
 
 TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
     biz::DisplayPane& p = boardPane();
-    for (int i = 0; i < 60; ++i) testsupport::sendKey(p.Text2, 0, Qt::NoModifier, QStringLiteral("名"));
-    EXPECT_EQ(p.Text2->text(), QString(50, QChar(u'名')));
-    p.Text3->setText(QStringLiteral("长名字的留言"));
-    p.Command1->click();
+    for (int i = 0; i < 60; ++i) testsupport::sendKey(p.probe().sender, 0, Qt::NoModifier, QStringLiteral("名"));
+    EXPECT_EQ(p.probe().sender->text(), QString(50, QChar(u'名')));
+    p.probe().message->setText(QStringLiteral("长名字的留言"));
+    p.probe().send->click();
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
     const QList<QStringList> rows = board();
     ASSERT_EQ(rows.size(), 1);
@@ -125,20 +125,20 @@ TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
 
 TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
     biz::DisplayPane& p = boardPane();
-    p.Text2->setText(QStringLiteral("赵六"));
-    p.Text3->setText(QStringLiteral("发不出去"));
+    p.probe().sender->setText(QStringLiteral("赵六"));
+    p.probe().message->setText(QStringLiteral("发不出去"));
     testsupport::session().failNextStatement(3051);
     p.Command1_Click();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.command1_chick   3051"));
     EXPECT_FALSE(ui().ended());
-    EXPECT_EQ(p.Text3->text(), QStringLiteral("发不出去"));
+    EXPECT_EQ(p.probe().message->text(), QStringLiteral("发不出去"));
     EXPECT_TRUE(board().isEmpty());
 }
 
 TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnce) {
     biz::DisplayPane& p = boardPane();
-    p.RichTextBox1->setPlainText(QStringLiteral("旧消息   早先的"));
+    p.probe().board->setPlainText(QStringLiteral("旧消息   早先的"));
     p.Timer2Tag = QStringLiteral("0");
     {
         auto other = otherStation();
@@ -150,7 +150,7 @@ TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnc
     ASSERT_EQ(rows.size(), 3);
 
     p.Timer2_Timer();
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()),
+    EXPECT_EQ(lines(p.probe().board->toPlainText()),
               (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五"),
                            QStringLiteral("旧消息   早先的")}));
     EXPECT_EQ(p.Timer2Tag, rows[2][0]);
@@ -158,15 +158,15 @@ TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnc
 
     // Nothing new: nothing changes, no beep.
     p.Timer2_Timer();
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()).size(), 4);
+    EXPECT_EQ(lines(p.probe().board->toPlainText()).size(), 4);
     EXPECT_EQ(ui().beeps(), 1);
 
     // 刷新 empties the board; the next poll shows the whole board again, newest first.
     p.BBSRefresh_Click();
-    EXPECT_TRUE(p.RichTextBox1->toPlainText().isEmpty());
+    EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
     p.Timer2_Timer();
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()),
+    EXPECT_EQ(lines(p.probe().board->toPlainText()),
               (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五")}));
     EXPECT_EQ(ui().beeps(), 2);
 }
@@ -179,16 +179,16 @@ TEST_F(MessageBoardTest, PollRunsOnlyWhileTheBoardTabAndFrameAreVisible) {
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
 
     p.selectTab(2);
-    p.Frame4->hide();
+    p.probe().homeTabs->hide();
     p.Timer2_Timer();
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
 
     // The pane itself off screen (its dock hidden) still polls: the frame is still visible in it.
-    p.Frame4->show();
+    p.probe().homeTabs->show();
     p.hide();
     p.Timer2_Timer();
     EXPECT_NE(p.Timer2Tag, QStringLiteral("0"));
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+    EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }
 
 TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
@@ -219,7 +219,7 @@ TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     EXPECT_FALSE(ui().ended());
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
     p.Timer2_Timer();
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+    EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }
 
 TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
@@ -240,11 +240,11 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
     testsupport::session().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.
     EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
-    EXPECT_TRUE(p.RichTextBox1->toPlainText().isEmpty());
+    EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
     EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
     // Once the message is closed the next tick polls as usual.
     p.Timer2_Timer();
-    EXPECT_EQ(lines(p.RichTextBox1->toPlainText()), QStringList{QStringLiteral("甲   乙")});
+    EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ protected:
     // then P when the pickers and the chart bands show.
     static QString parts(biz::DisplayPane& p) {
         QString s;
-        s += p.Label1->isHidden() ? QLatin1Char('-') : QLatin1Char('S');
-        s += p.DBGrid1->isHidden() ? QLatin1Char('-') : QLatin1Char('M');
-        s += p.DBGrid2->isHidden() ? QLatin1Char('-') : QLatin1Char('R');
-        s += p.MSHFlexGrid1->isHidden() ? QLatin1Char('-') : QLatin1Char('F');
-        for (int i = 0; i < 3; ++i) s += p.Label2[i]->isHidden() ? QLatin1Char('-') : QLatin1Char(char('1' + i));
-        s += p.Combo1[0]->isHidden() || p.Band[3]->isHidden() ? QLatin1Char('-') : QLatin1Char('P');
+        s += p.probe().summary->isHidden() ? QLatin1Char('-') : QLatin1Char('S');
+        s += p.probe().masterGrid->isHidden() ? QLatin1Char('-') : QLatin1Char('M');
+        s += p.probe().detailGrid->isHidden() ? QLatin1Char('-') : QLatin1Char('R');
+        s += p.probe().statisticsGrid->isHidden() ? QLatin1Char('-') : QLatin1Char('F');
+        for (int i = 0; i < 3; ++i) s += p.probe().viewSwitches[i]->isHidden() ? QLatin1Char('-') : QLatin1Char(char('1' + i));
+        s += p.probe().axisPickers[0]->isHidden() || p.probe().bands[3]->isHidden() ? QLatin1Char('-') : QLatin1Char('P');
         return s;
     }
 };
@@ -63,65 +63,65 @@ TEST_F(QueryViewTest, EachQueryShowsItsPartsOfTheView) {
 TEST_F(QueryViewTest, PickerItemsCarryOverAndANameOfNoQueryShowsNothing) {
     biz::DisplayPane& p = queryPane(QStringLiteral("零售交接班查询"));
     const QString cashier = biz::FieldCaption(QStringLiteral("T37"));
-    EXPECT_EQ(items(p.Combo1[0]).size(), 7);
-    EXPECT_EQ(items(p.Combo1[0]).at(1), cashier);
-    EXPECT_EQ(items(p.Combo1[0]).at(5), cashier);
+    EXPECT_EQ(items(p.probe().axisPickers[0]).size(), 7);
+    EXPECT_EQ(items(p.probe().axisPickers[0]).at(1), cashier);
+    EXPECT_EQ(items(p.probe().axisPickers[0]).at(5), cashier);
     const QStringList sums = {biz::FieldCaption(QStringLiteral("T14")), biz::FieldCaption(QStringLiteral("T48"))};
-    EXPECT_EQ(items(p.Combo1[1]), sums);
+    EXPECT_EQ(items(p.probe().axisPickers[1]), sums);
     // Shown again, the pickers hold the same items with the first chosen, as new lists would.
-    p.Combo1[0]->setCurrentIndex(3);
-    p.Combo1[1]->setCurrentIndex(1);
+    p.probe().axisPickers[0]->setCurrentIndex(3);
+    p.probe().axisPickers[1]->setCurrentIndex(1);
     show(p, QStringLiteral("零售交接班查询"));
-    EXPECT_EQ(items(p.Combo1[0]).size(), 7);
-    EXPECT_EQ(p.Combo1[0]->currentIndex(), 0);
-    EXPECT_EQ(items(p.Combo1[1]), sums);
-    EXPECT_EQ(p.Combo1[1]->currentIndex(), 0);
+    EXPECT_EQ(items(p.probe().axisPickers[0]).size(), 7);
+    EXPECT_EQ(p.probe().axisPickers[0]->currentIndex(), 0);
+    EXPECT_EQ(items(p.probe().axisPickers[1]), sums);
+    EXPECT_EQ(p.probe().axisPickers[1]->currentIndex(), 0);
 
     // The consultations add no item: the horizontal list is empty, the vertical keeps its items.
     show(p, QStringLiteral("咨询情况查询"));
-    EXPECT_TRUE(items(p.Combo1[0]).isEmpty());
-    EXPECT_EQ(items(p.Combo1[1]), sums);
+    EXPECT_TRUE(items(p.probe().axisPickers[0]).isEmpty());
+    EXPECT_EQ(items(p.probe().axisPickers[1]), sums);
 
     // A trailing blank is another name: nothing shows, the switches stay as they were.
     show(p, QStringLiteral("零售交接班查询 "));
     EXPECT_EQ(parts(p), QStringLiteral("----12--"));
-    EXPECT_TRUE(p.Frame1->isVisible());
+    EXPECT_TRUE(p.probe().queryView->isVisible());
 }
 
 TEST_F(QueryViewTest, TheGridAreaIsSharedAQuarterAThirdAndFiveTwelfths) {
     biz::DisplayPane& p = queryPane(QStringLiteral("零售单据明细查询"));
-    const int h2 = p.Frame2->height();
-    EXPECT_NEAR(p.Label1->height(), h2 / 4.0, 2);
-    EXPECT_NEAR(p.DBGrid1->height(), h2 / 3.0, 2);
-    EXPECT_NEAR(p.DBGrid2->height(), h2 * 5 / 12.0, 2);
-    EXPECT_NEAR(p.DBGrid2->y(), p.Label1->height() + p.DBGrid1->height(), 2);
+    const int h2 = p.probe().gridArea->height();
+    EXPECT_NEAR(p.probe().summary->height(), h2 / 4.0, 2);
+    EXPECT_NEAR(p.probe().masterGrid->height(), h2 / 3.0, 2);
+    EXPECT_NEAR(p.probe().detailGrid->height(), h2 * 5 / 12.0, 2);
+    EXPECT_NEAR(p.probe().detailGrid->y(), p.probe().summary->height() + p.probe().masterGrid->height(), 2);
 
     show(p, QStringLiteral("零售交接班查询"));
-    EXPECT_NEAR(p.Label1->height(), h2 / 4.0, 2);
-    EXPECT_NEAR(p.DBGrid2->height(), h2 - p.Label1->height(), 2);
+    EXPECT_NEAR(p.probe().summary->height(), h2 / 4.0, 2);
+    EXPECT_NEAR(p.probe().detailGrid->height(), h2 - p.probe().summary->height(), 2);
 }
 
 TEST_F(QueryViewTest, SwitchesShowTheChartTheGridsOrTheStatistics) {
     biz::DisplayPane& p = queryPane(QStringLiteral("零售交接班查询"));
     p.Label3_Click(5);
-    EXPECT_TRUE(p.MSChart1->isVisible());
-    EXPECT_FALSE(p.Frame2->isVisible());
+    EXPECT_TRUE(p.probe().chart->isVisible());
+    EXPECT_FALSE(p.probe().gridArea->isVisible());
     EXPECT_EQ(p.chartType(), 14);
     p.Label3_Click(7);  // the 3D bar
     EXPECT_EQ(p.chartType(), 0);
     // A layout while the chart shows leaves 显示表格 unmarked.
     p.BianHua();
-    EXPECT_NE(p.Label2[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_NE(p.probe().viewSwitches[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     p.Label2_Click(0);
-    EXPECT_FALSE(p.MSChart1->isVisible());
-    EXPECT_TRUE(p.Frame2->isVisible());
-    EXPECT_EQ(p.Label2[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(p.probe().chart->isVisible());
+    EXPECT_TRUE(p.probe().gridArea->isVisible());
+    EXPECT_EQ(p.probe().viewSwitches[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     p.Label2_Click(2);
-    EXPECT_TRUE(p.MSHFlexGrid1->isVisible());
+    EXPECT_TRUE(p.probe().statisticsGrid->isVisible());
     p.Label2_Click(0);
-    EXPECT_FALSE(p.MSHFlexGrid1->isVisible());
+    EXPECT_FALSE(p.probe().statisticsGrid->isVisible());
 
     // No query has run: the report is refused.
     ui().clear();

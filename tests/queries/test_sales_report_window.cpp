@@ -68,10 +68,10 @@ TEST_F(SalesReportWindowTest, ANewShopsReportShowsItsSalesInTheTextWindowWithIts
     ASSERT_TRUE(choose());
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
-    EXPECT_EQ(window->DTPicker1->date(), runtime::dateFromSerial(today.toDate()));
+    EXPECT_EQ(window->probe().startDate->date(), runtime::dateFromSerial(today.toDate()));
 
     // The report window's menus: close, the edit commands, print.
-    const QList<QAction*> bar = window->menuBar->actions();
+    const QList<QAction*> bar = window->probe().menuBar->actions();
     EXPECT_EQ(captions(bar), (QStringList{"文件(&F)", "编辑(&E)", "打印(&P)..."}));
     ASSERT_EQ(bar.size(), 3);
     ASSERT_TRUE(bar.at(0)->menu() && bar.at(1)->menu());
@@ -80,7 +80,7 @@ TEST_F(SalesReportWindowTest, ANewShopsReportShowsItsSalesInTheTextWindowWithIts
 
     // Its figures: the trader's 24 pieces of the first group today and since today, its amount,
     // the one region's total, the grand total and the summary.
-    const QString text = window->txtText->toPlainText();
+    const QString text = window->probe().text->toPlainText();
     const QString day = biz::salesFigureCell(24, 8);
     const QString amount = biz::salesFigureCell(100, 12);
     const QString blank(8, QLatin1Char(' '));
@@ -93,18 +93,18 @@ TEST_F(SalesReportWindowTest, ANewShopsReportShowsItsSalesInTheTextWindowWithIts
     EXPECT_TRUE(text.contains(QStringLiteral("本月产品累计销售：　非工业品 24.000    工业品 0.000"))) << text.toStdString();
 
     // 刷新 from a later start date: the day's figures stay, the cumulative ones are empty.
-    window->DTPicker1->setDate(window->DTPicker1->date().addDays(1));
-    window->Command1->click();
-    EXPECT_TRUE(window->txtText->toPlainText().contains(QStringLiteral("   │远方    │") + day + QStringLiteral("│") + blank))
-        << window->txtText->toPlainText().toStdString();
+    window->probe().startDate->setDate(window->probe().startDate->date().addDays(1));
+    window->probe().refresh->click();
+    EXPECT_TRUE(window->probe().text->toPlainText().contains(QStringLiteral("   │远方    │") + day + QStringLiteral("│") + blank))
+        << window->probe().text->toPlainText().toStdString();
 
     // Closed, the window is gone; the next report opens a new one from today.
-    window->mnuClose->trigger();
+    window->probe().closeItem->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     ASSERT_TRUE(choose());
-    EXPECT_EQ(window->DTPicker1->date(), runtime::dateFromSerial(today.toDate()));
-    EXPECT_EQ(window->txtText->toPlainText(), text);
+    EXPECT_EQ(window->probe().startDate->date(), runtime::dateFromSerial(today.toDate()));
+    EXPECT_EQ(window->probe().text->toPlainText(), text);
 }
 
 }  // namespace

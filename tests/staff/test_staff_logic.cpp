@@ -366,7 +366,7 @@ TEST_F(StaffLogicTest, AccountRulesAsTheLogOnReadsThemInAnyLocale) {
         EXPECT_EQ(back->lastDay, c.last);
         EXPECT_EQ(back->expires, c.expires);
         fixClock(QDateTime(today, c.now));
-        biz::loadLoginDialog(testsupport::session())->txtUserName->setText(number);
+        biz::loadLoginDialog(testsupport::session())->probe().userName->setText(number);
         EXPECT_EQ(CheckUserRight(QStringLiteral("SetupOn")), c.admitted);
     }
     QLocale::setDefault(QLocale::system());

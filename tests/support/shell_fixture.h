@@ -34,7 +34,7 @@ using Fields = std::vector<std::pair<QString, QString>>;
 // splash, the scripted login.
 inline void resetShell() {
     if (biz::LoginDialog* dialog = biz::loginDialog(testsupport::session())) {
-        dialog->Timer1->stop();
+        dialog->probe().lockTimer->stop();
         dialog->OK = false;
         biz::unloadLoginDialog(testsupport::session());
     }
@@ -101,8 +101,8 @@ inline void fixClock(const QDateTime& at) {
 
 // Logs in through the dialog's own handler, as a user typing and pressing 确定.
 inline void typeAndPressOK(biz::LoginDialog& dialog, const QString& number, const QString& password) {
-    dialog.txtUserName->setText(number);
-    dialog.txtPassword->setText(password);
+    dialog.probe().userName->setText(number);
+    dialog.probe().password->setText(password);
     dialog.cmdOK_Click();
 }
 

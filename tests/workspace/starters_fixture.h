@@ -139,7 +139,7 @@ protected:
 
     // The task bar's item of a key made the selected one.
     static bool selectInTaskBar(const QString& key) {
-        biz::TaskListView* list = testsupport::session().taskBarPane()->ListView1();
+        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
         const QModelIndex item = list->findKey(key);
         if (!item.isValid()) return false;
         list->setCurrentIndex(item);
@@ -219,7 +219,7 @@ protected:
 
         // Listed in the task bar and named in the title; its window state saved; the panes placed
         // as stored for the kind.
-        EXPECT_TRUE(testsupport::session().taskBarPane()->ListView1()->findKey(key).isValid());
+        EXPECT_TRUE(testsupport::session().taskBarPane()->probe().list->findKey(key).isValid());
         EXPECT_TRUE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
         EXPECT_FALSE(stateRows(QStringLiteral("10")).isEmpty());
         EXPECT_EQ(paneVisibility(kind), storedPaneVisibility(kind));

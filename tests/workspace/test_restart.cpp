@@ -174,7 +174,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(biz::currentKind().name.isEmpty());
-    EXPECT_TRUE(testsupport::session().taskBarPane()->ListView1()->findKey(kKey).isValid());
+    EXPECT_TRUE(testsupport::session().taskBarPane()->probe().list->findKey(kKey).isValid());
 
     // The same press resumes the task as it was left.
     pressFunction(4);

@@ -119,7 +119,7 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_TRUE(currentTaskKey().isEmpty());
-    EXPECT_FALSE(testsupport::session().taskBarPane()->ListView1()->findKey(key).isValid());
+    EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(key).isValid());
 }
 
 TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {

@@ -162,7 +162,7 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
     EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
-    EXPECT_FALSE(testsupport::session().taskBarPane()->ListView1()->findKey(kFirst).isValid());
+    EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(kFirst).isValid());
 }
 
 // A listed task whose document was posted (the program ended after the posting's commit, before
@@ -211,7 +211,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
-        EXPECT_FALSE(testsupport::session().taskBarPane()->ListView1()->findKey(kFirst).isValid());
+        EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(kFirst).isValid());
 
         // Whatever the way, the next 购进制单 takes a number of its own.
         setTask(QString());
