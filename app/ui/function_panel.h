@@ -129,16 +129,21 @@ public:
     // with the window later. The destructor does it when nothing did before.
     void unload();
 
-    // ---------------------------------------------------------------- controls
-    QLabel* Image1() const { return image1_; }
-    // Frame1(0) is the template; 1..n the groups; nullptr for an index not loaded.
-    FunctionGroupFrame* Frame1(int index) const;
+    // What tests read and press of the pane's controls.
+    struct Probe {
+        const FunctionPanel* panel;
+        QLabel* caption() const { return panel->image1_; }
+        // Group frame `index` (0 the template); nullptr for an index not loaded.
+        FunctionGroupFrame* groupFrame(int index) const { return panel->Frame1(index); }
+        // The open group's bar.
+        FunctionGroupFrame* openGroupBar() const { return panel->frame2_; }
+        // Button `index` (0 the template, the others by NoS); nullptr for an index not loaded.
+        FunctionButton* button(int index) const { return panel->Command8(index); }
+    };
+    Probe probe() const { return {this}; }
+
     // The highest loaded group frame index (0 when none).
     int Frame1UBound() const;
-    FunctionGroupFrame* Frame2() const { return frame2_; }
-    // Command8(0) is the template; the others are the function buttons by NoS; nullptr for an
-    // index not loaded.
-    FunctionButton* Command8(int index) const;
     // The loaded button numbers in ascending order (the template excluded).
     QList<int> Command8Indexes() const;
     // The focus to the first button (Command8(1)), or to the panel when it has none.
@@ -146,11 +151,6 @@ public:
     // The Tag of a button; Command8(0)'s is the dispatch's call marker.
     QString Command8Tag(int index) const;
     void SetCommand8Tag(int index, const QString& tag);
-
-    // Loads frame `index` as a copy of the template, hidden (BuildFunctionPanel).
-    FunctionGroupFrame* LoadFrame1(int index);
-    // Loads button `index` into frame `frameIndex` as a copy of the template, hidden.
-    FunctionButton* LoadCommand8(int index, int frameIndex);
 
     // Where a control stands, in twips (its frame for a button, the pane for a frame).
     QRect frameGeometryTwips(int index) const;
@@ -198,6 +198,17 @@ private:
     // The dispatch's query menus pop up under this panel's buttons while it lives.
     ProgramDispatchWindows dispatchWindows_{session_, this};
 
+    friend void BuildFunctionPanel(Session& session);
+
+    // Frame1(0) is the template; 1..n the groups; nullptr for an index not loaded.
+    FunctionGroupFrame* Frame1(int index) const;
+    // Command8(0) is the template; the others are the function buttons by NoS; nullptr for an
+    // index not loaded.
+    FunctionButton* Command8(int index) const;
+    // Loads frame `index` as a copy of the template, hidden (BuildFunctionPanel).
+    FunctionGroupFrame* LoadFrame1(int index);
+    // Loads button `index` into frame `frameIndex` as a copy of the template, hidden.
+    FunctionButton* LoadCommand8(int index, int frameIndex);
     void allFramesGrey();
     QRect toPixels(const QRect& twips) const;
 

@@ -192,7 +192,7 @@ QTimer* MainWindow::exitTimer() const { return closeGuard_->Timer1; }
 
 MainWindow::Probe MainWindow::probe() {
     return {exitTimer(), titleScrollTimer_, autoSaveTimer_, coverTimer_, toolStrip_, navigationButton_, exitLabel_,
-            navigationLabel_, statusBar_, statusPanel_, cover_, &coverReturnState_};
+            navigationLabel_, statusBar_, statusPanel_, cover_, &coverReturnState_, this};
 }
 
 // ---- construction

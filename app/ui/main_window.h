@@ -66,11 +66,16 @@ public:
         RepaintCover* cover;
         // The window state to return to when the snapshot cover ends ("0", "1", "2").
         QString* coverReturnState;
+        const MainWindow* window;
+
+        // The menu item of that object name (the names the menus were built with), nullptr for none.
+        QAction* menuItem(const QString& id) const { return window->menuItem(id); }
+        // Pane n, what its dock holds while it is docked (the pane sits inside it), and its dock.
+        QWidget* pane(int number) const { return window->pane(number); }
+        QWidget* paneHost(int number) const { return window->paneHost(number); }
+        QDockWidget* paneDock(int number) const { return window->paneDock(number); }
     };
     Probe probe();
-
-    // The menu item of that object name (the names the menus were built with), nullptr for none.
-    QAction* menuItem(const QString& id) const;
 
     // ---- commands of the tool strip and the menus
     // Minimum size in the normal window state: 7000 × 5000 twips.
@@ -109,14 +114,10 @@ public:
     void updateExitCaption();
 
     // ---- panes
-    QWidget* pane(int number) const;
     bool holdsPane(int number, const QObject* pane) const override;
     QString paneTag(int number) const override;
     void setPaneTag(int number, const QString& tag) override;
     void setTaskBarLabelEditManual() override;
-    // What pane n's dock holds while the pane is docked (the pane sits inside it).
-    QWidget* paneHost(int number) const;
-    QDockWidget* paneDock(int number) const;
     // The view-menu item whose tick follows the pane's visibility.
     QAction* paneMenuItem(int number) const override;
     bool paneVisible(int number) const override;
@@ -187,6 +188,10 @@ private:
     void forgetWindow();
 
     QTimer* exitTimer() const;
+    QAction* menuItem(const QString& id) const;
+    QWidget* pane(int number) const;
+    QWidget* paneHost(int number) const;
+    QDockWidget* paneDock(int number) const;
 
     MainWindowCloseGuard* closeGuard_ = nullptr;
     QTimer* titleScrollTimer_ = nullptr;

@@ -316,7 +316,7 @@ TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     FunctionPanel panel(testsupport::session());
     panel.resize(200, 600);
     panel.Form_Resize();
-    ASSERT_TRUE(panel.Command8(9));
+    ASSERT_TRUE(panel.probe().button(9));
     const QRect button = panel.buttonGeometryTwips(9);
 
     RunFunction(9);

@@ -103,7 +103,7 @@ protected:
 
     QStringList captions(const FunctionPanel& panel) {
         QStringList out;
-        for (int i = 1; i <= panel.Frame1UBound(); ++i) out << panel.Frame1(i)->caption();
+        for (int i = 1; i <= panel.Frame1UBound(); ++i) out << panel.probe().groupFrame(i)->caption();
         return out;
     }
 
@@ -125,26 +125,26 @@ TEST_F(FunctionPanelTest, BuildsOneFramePerGroupAndOneButtonPerFunction) {
     EXPECT_EQ(panel->Command8Indexes(), numbers);
 
     // Button numbers follow NoS, whatever the group: 73 is in 财务, the third frame.
-    ASSERT_TRUE(panel->Command8(73));
-    EXPECT_EQ(panel->Command8(73)->parentWidget(), panel->Frame1(3));
-    EXPECT_EQ(panel->Command8(1)->text(), QStringLiteral("柜台零售"));
-    EXPECT_EQ(panel->Command8(1)->toolTip(), QStringLiteral("柜台零售"));
-    EXPECT_TRUE(panel->Command8(1)->hasOwnPicture);
+    ASSERT_TRUE(panel->probe().button(73));
+    EXPECT_EQ(panel->probe().button(73)->parentWidget(), panel->probe().groupFrame(3));
+    EXPECT_EQ(panel->probe().button(1)->text(), QStringLiteral("柜台零售"));
+    EXPECT_EQ(panel->probe().button(1)->toolTip(), QStringLiteral("柜台零售"));
+    EXPECT_TRUE(panel->probe().button(1)->hasOwnPicture);
     // A blank picture path leaves the template's picture; the button is there all the same.
-    EXPECT_FALSE(panel->Command8(39)->hasOwnPicture);
-    EXPECT_FALSE(panel->Command8(39)->icon().isNull());
+    EXPECT_FALSE(panel->probe().button(39)->hasOwnPicture);
+    EXPECT_FALSE(panel->probe().button(39)->icon().isNull());
 
     // The shipped open group is 业务: its buttons in rows of two, the others where the builder put them.
-    EXPECT_EQ(panel->Frame1(1)->Tag, QStringLiteral("False"));
-    EXPECT_EQ(panel->Frame2()->caption(), QStringLiteral("业务"));
+    EXPECT_EQ(panel->probe().groupFrame(1)->Tag, QStringLiteral("False"));
+    EXPECT_EQ(panel->probe().openGroupBar()->caption(), QStringLiteral("业务"));
     // Its caption is shown once, on its bar in the stack; every closed group shows its own.
     int shown = 0;
     for (const FunctionGroupFrame* frame : panel->findChildren<FunctionGroupFrame*>())
         if (frame->isVisibleTo(panel.get()) && frame->captionShown() && frame->caption() == QStringLiteral("业务")) ++shown;
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(panel->Frame1(1)->captionShown());
-    EXPECT_TRUE(panel->Frame2()->captionShown());
-    EXPECT_TRUE(panel->Frame1(2)->captionShown());
+    EXPECT_FALSE(panel->probe().groupFrame(1)->captionShown());
+    EXPECT_TRUE(panel->probe().openGroupBar()->captionShown());
+    EXPECT_TRUE(panel->probe().groupFrame(2)->captionShown());
     EXPECT_EQ(panel->buttonGeometryTwips(1), QRect(60, 210, 855, 855));
     EXPECT_EQ(panel->buttonGeometryTwips(3), QRect(915, 210, 855, 855));
     EXPECT_EQ(panel->buttonGeometryTwips(4), QRect(60, 1065, 855, 855));
@@ -155,8 +155,8 @@ TEST_F(FunctionPanelTest, BuildsOneFramePerGroupAndOneButtonPerFunction) {
 TEST_F(FunctionPanelTest, AMissingPictureLeavesOnlyThatButtonWithoutOne) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Dhtml/零售.gif"))));
     auto panel = makePanel();
-    EXPECT_FALSE(panel->Command8(1)->hasOwnPicture);
-    EXPECT_TRUE(panel->Command8(3)->hasOwnPicture);
+    EXPECT_FALSE(panel->probe().button(1)->hasOwnPicture);
+    EXPECT_TRUE(panel->probe().button(3)->hasOwnPicture);
 }
 
 TEST_F(FunctionPanelTest, SmallButtonsShowOnlyTheirPictures) {
@@ -168,9 +168,9 @@ TEST_F(FunctionPanelTest, SmallButtonsShowOnlyTheirPictures) {
     EXPECT_EQ(panel->buttonGeometryTwips(5), QRect(1860, 210, 600, 600));
     EXPECT_EQ(panel->buttonGeometryTwips(6), QRect(60, 810, 600, 600)) << "four per row";
     EXPECT_EQ(panel->buttonGeometryTwips(2), QRect(60, 210, 600, 600)) << "a closed group's button, as built";
-    EXPECT_EQ(panel->Command8(1)->text(), QString());
-    EXPECT_EQ(panel->Command8(2)->text(), QString());
-    EXPECT_EQ(panel->Command8(1)->toolTip(), QStringLiteral("柜台零售"));
+    EXPECT_EQ(panel->probe().button(1)->text(), QString());
+    EXPECT_EQ(panel->probe().button(2)->text(), QString());
+    EXPECT_EQ(panel->probe().button(1)->toolTip(), QStringLiteral("柜台零售"));
 }
 
 TEST_F(FunctionPanelTest, TheOpenGroupIsStoredAndSurvivesARestart) {
@@ -178,9 +178,9 @@ TEST_F(FunctionPanelTest, TheOpenGroupIsStoredAndSurvivesARestart) {
         auto panel = makePanel();
         panel->Frame1_Click(2);
         EXPECT_EQ(openRows(), QStringList{QStringLiteral("资料维护")});
-        EXPECT_EQ(panel->Frame1(2)->Tag, QStringLiteral("False"));
-        EXPECT_EQ(panel->Frame1(1)->Tag, QStringLiteral("True"));
-        EXPECT_EQ(panel->Frame2()->caption(), QStringLiteral("资料维护"));
+        EXPECT_EQ(panel->probe().groupFrame(2)->Tag, QStringLiteral("False"));
+        EXPECT_EQ(panel->probe().groupFrame(1)->Tag, QStringLiteral("True"));
+        EXPECT_EQ(panel->probe().openGroupBar()->caption(), QStringLiteral("资料维护"));
         EXPECT_EQ(panel->buttonGeometryTwips(12), QRect(915, 210, 855, 855));
 
         // A click on the open group itself changes nothing.
@@ -191,8 +191,8 @@ TEST_F(FunctionPanelTest, TheOpenGroupIsStoredAndSurvivesARestart) {
         EXPECT_EQ(panel->frameGeometryTwips(1), bar);
     }
     auto restarted = makePanel();
-    EXPECT_EQ(restarted->Frame1(2)->Tag, QStringLiteral("False"));
-    EXPECT_EQ(restarted->Frame2()->caption(), QStringLiteral("资料维护"));
+    EXPECT_EQ(restarted->probe().groupFrame(2)->Tag, QStringLiteral("False"));
+    EXPECT_EQ(restarted->probe().openGroupBar()->caption(), QStringLiteral("资料维护"));
 }
 
 TEST_F(FunctionPanelTest, AGroupNameWithAQuoteOpensLikeAnyOther) {
@@ -200,7 +200,7 @@ TEST_F(FunctionPanelTest, AGroupNameWithAQuoteOpensLikeAnyOther) {
     auto panel = makePanel();
     panel->Frame1_Click(6);
     EXPECT_EQ(openRows(), QStringList{QStringLiteral("O'Neil")});
-    EXPECT_EQ(panel->Frame1(6)->Tag, QStringLiteral("False"));
+    EXPECT_EQ(panel->probe().groupFrame(6)->Tag, QStringLiteral("False"));
 }
 
 TEST_F(FunctionPanelTest, AnEmptyToolBoxBuildsNothingAtEveryResize) {
@@ -209,29 +209,29 @@ TEST_F(FunctionPanelTest, AnEmptyToolBoxBuildsNothingAtEveryResize) {
     panel->Form_Resize();
     EXPECT_EQ(panel->Frame1UBound(), 0);
     EXPECT_TRUE(panel->Command8Indexes().isEmpty());
-    EXPECT_FALSE(panel->Frame2()->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->probe().openGroupBar()->isVisibleTo(panel.get()));
 }
 
 TEST_F(FunctionPanelTest, ClosedBarsLightUpUnderThePointer) {
     auto panel = makePanel();
     const quint32 grey = 0x808080u;
-    for (int i = 0; i < 5 && panel->Frame1(3)->backColor() == grey; ++i) panel->Frame1_MouseMove(3);
-    EXPECT_NE(panel->Frame1(3)->backColor(), grey);
+    for (int i = 0; i < 5 && panel->probe().groupFrame(3)->backColor() == grey; ++i) panel->Frame1_MouseMove(3);
+    EXPECT_NE(panel->probe().groupFrame(3)->backColor(), grey);
     panel->Frame1_MouseMove(4);
-    EXPECT_EQ(panel->Frame1(3)->backColor(), grey);
+    EXPECT_EQ(panel->probe().groupFrame(3)->backColor(), grey);
     // The open group's area and the open bar turn every bar grey.
     panel->Frame1_MouseMove(1);
-    for (int i = 1; i <= panel->Frame1UBound(); ++i) EXPECT_EQ(panel->Frame1(i)->backColor(), grey) << i;
+    for (int i = 1; i <= panel->Frame1UBound(); ++i) EXPECT_EQ(panel->probe().groupFrame(i)->backColor(), grey) << i;
     panel->Frame1_MouseMove(5);
     panel->Frame2_MouseMove();
-    for (int i = 1; i <= panel->Frame1UBound(); ++i) EXPECT_EQ(panel->Frame1(i)->backColor(), grey) << i;
+    for (int i = 1; i <= panel->Frame1UBound(); ++i) EXPECT_EQ(panel->probe().groupFrame(i)->backColor(), grey) << i;
 }
 
 TEST_F(FunctionPanelTest, AButtonHandsItsNumberToTheDispatch) {
     logInWithRights(paneltest::allRights());
     fakeStarter(QStringLiteral("柜台零售"));
     auto panel = makePanel();
-    panel->Command8(1)->click();
+    panel->probe().button(1)->click();
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
     EXPECT_EQ(currentKind().name, QStringLiteral("柜台零售"));
 }

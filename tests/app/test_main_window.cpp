@@ -263,23 +263,23 @@ TEST_F(MainWindowTest, MenuItemsThatDoNothingCannotBeChosen) {
         EXPECT_EQ(a->isEnabled(), item.enabled);
         EXPECT_EQ(a->isVisible(), item.visible);
     }
-    EXPECT_EQ(window->menuItem(QStringLiteral("mnuEditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
-    EXPECT_EQ(window->menuItem(QStringLiteral("HuoBi"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->probe().menuItem(QStringLiteral("mnuEditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(window->probe().menuItem(QStringLiteral("HuoBi"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(MainWindowTest, ItemsOfWindowsNotBuiltYetAreDisabledUntilTheirWindowComes) {
-    QAction* const items[] = {window->menuItem(QStringLiteral("mnuFileSave")), window->menuItem(QStringLiteral("UserTools")), window->menuItem(QStringLiteral("Report")), window->menuItem(QStringLiteral("HuoBi")),
-                              window->menuItem(QStringLiteral("XiuFuYaSuoMDB"))};
+    QAction* const items[] = {window->probe().menuItem(QStringLiteral("mnuFileSave")), window->probe().menuItem(QStringLiteral("UserTools")), window->probe().menuItem(QStringLiteral("Report")), window->probe().menuItem(QStringLiteral("HuoBi")),
+                              window->probe().menuItem(QStringLiteral("XiuFuYaSuoMDB"))};
     for (QAction* a : items) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->isEnabled()) << "the layout is always there to be saved";
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("mnuEditPasteSpecial"))->isEnabled()) << "the layout is always there to be saved";
 
     routines->windows = {biz::MenuWindow::ImportExport, biz::MenuWindow::StaffManager, biz::MenuWindow::ReportLayout,
                          biz::MenuWindow::CurrencyDialog, biz::MenuWindow::RepairDialog};
     emit window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"))->aboutToShow();
     for (QAction* a : items) EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     routines->calls.clear();
-    window->menuItem(QStringLiteral("mnuEditPasteSpecial"))->trigger();
+    window->probe().menuItem(QStringLiteral("mnuEditPasteSpecial"))->trigger();
     for (QAction* a : items) a->trigger();
     EXPECT_EQ(routines->calls, (QStringList{"save layout", "show import export", "show staff", "show report",
                                             "show currency", "show repair"}));
@@ -309,28 +309,28 @@ TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
 TEST_F(MainWindowTest, ToolbarAndStatusBarItems) {
     showNormal();
     EXPECT_FALSE(window->probe().statusBar->isVisible());
-    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
-    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
-    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    window->probe().menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
     EXPECT_FALSE(window->probe().statusBar->isVisible()) << "the first choice leaves the hidden bar hidden";
-    window->menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
-    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
+    window->probe().menuItem(QStringLiteral("mnuViewStatusBar"))->trigger();
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("mnuViewStatusBar"))->isChecked());
     EXPECT_TRUE(window->probe().statusBar->isVisible());
 
     EXPECT_TRUE(window->probe().toolStrip->isVisible());
-    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
+    window->probe().menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
     EXPECT_FALSE(window->probe().toolStrip->isVisible());
-    EXPECT_FALSE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
-    window->menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
+    window->probe().menuItem(QStringLiteral("mnuViewToolbar"))->trigger();
     EXPECT_TRUE(window->probe().toolStrip->isVisible());
-    EXPECT_TRUE(window->menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("mnuViewToolbar"))->isChecked());
 }
 
 TEST_F(MainWindowTest, HelpSaysThereIsNoHelpAndPageSetupShowsThePaperSize) {
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     biz::UpdateMainCaption(testsupport::session());
-    window->menuItem(QStringLiteral("mnuHelpContents"))->trigger();
-    window->menuItem(QStringLiteral("mnuHelpSearch"))->trigger();
+    window->probe().menuItem(QStringLiteral("mnuHelpContents"))->trigger();
+    window->probe().menuItem(QStringLiteral("mnuHelpSearch"))->trigger();
     ASSERT_EQ(ui().messages().size(), 2);
     for (const platform::ShownMessage& m : ui().messages()) {
         EXPECT_EQ(m.text, QStringLiteral("无法显示帮助目录，该工程没有相关联的帮助。"));
@@ -459,34 +459,34 @@ TEST_F(MainWindowTest, NavigationLabelMaximisesAndRestoresTheDisplayPane) {
     EXPECT_EQ(window->paneWindowState(4), 2);
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_TRUE(window->paneMenuItem(4)->isChecked());
-    EXPECT_TRUE(window->pane(4)->isVisible());
-    EXPECT_NE(window->pane(4)->parentWidget(), window->paneDock(4)) << "it fills the work area";
+    EXPECT_TRUE(window->probe().pane(4)->isVisible());
+    EXPECT_NE(window->probe().pane(4)->parentWidget(), window->probe().paneDock(4)) << "it fills the work area";
 
     calls.clear();
     window->navigationLabelClicked();
     EXPECT_EQ(calls, (QStringList{"tag 0", "layout"}));
     EXPECT_EQ(window->probe().navigationLabel->text(), QStringLiteral("导航"));
     EXPECT_EQ(window->paneWindowState(4), 0);
-    EXPECT_EQ(window->paneDock(4)->widget(), window->paneHost(4)) << "back in its dock";
-    EXPECT_EQ(window->pane(4)->parentWidget(), window->paneHost(4));
+    EXPECT_EQ(window->probe().paneDock(4)->widget(), window->probe().paneHost(4)) << "back in its dock";
+    EXPECT_EQ(window->probe().pane(4)->parentWidget(), window->probe().paneHost(4));
 }
 
 TEST_F(MainWindowTest, FunctionItemShowsAndHidesThePanel) {
     showNormal();
     ASSERT_TRUE(window->paneVisible(3));
-    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
+    window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_FALSE(window->paneVisible(3));
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     window->probe().navigationButton->click();  // the navigation button does the same
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 
     // With the display pane maximised the item only brings it back and focuses the panel.
     window->setPaneWindowState(4, 2);
-    window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
+    window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger();
     EXPECT_EQ(window->paneWindowState(4), 0);
     EXPECT_TRUE(window->paneVisible(3));
-    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
 }
 
 // ---- snapshot cover
@@ -526,9 +526,9 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
-        ASSERT_NE(main->paneDock(n), nullptr);
-        EXPECT_EQ(main->paneDock(n)->widget(), main->paneHost(n));
-        EXPECT_EQ(main->pane(n)->parentWidget(), main->paneHost(n));
+        ASSERT_NE(main->probe().paneDock(n), nullptr);
+        EXPECT_EQ(main->probe().paneDock(n)->widget(), main->probe().paneHost(n));
+        EXPECT_EQ(main->probe().pane(n)->parentWidget(), main->probe().paneHost(n));
         EXPECT_EQ(main->paneMenuItem(n)->isChecked(), main->paneVisible(n));
     }
     EXPECT_EQ(main->probe().exitLabel->text(), QStringLiteral("退出系统"));

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
         SCOPED_TRACE(n);
         EXPECT_EQ(window->paneVisible(n), shownAtStart[n]);
         EXPECT_EQ(window->paneMenuItem(n)->isChecked(), shownAtStart[n]);
-        EXPECT_NE(window->paneDock(n)->titleBarWidget(), nullptr);
+        EXPECT_NE(window->probe().paneDock(n)->titleBarWidget(), nullptr);
     }
     // The view items and the pane menu work on the same panes.
     QMenu* popup = window->createPopupMenu();
@@ -106,20 +106,20 @@ TEST_F(MainWindowTest, PanesStandInDocksWithTitlesAndTicksThatFollowThem) {
     ASSERT_EQ(popup->actions().size(), 5);
     popup->actions().first()->trigger();  // 任务
     EXPECT_FALSE(window->paneVisible(2));
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
     delete popup;
-    window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger();
+    window->probe().menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger();
     EXPECT_TRUE(window->paneVisible(2));
-    EXPECT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Zhu3"))->isChecked());
     window->paneMenuItem(5)->trigger();
     EXPECT_TRUE(window->paneVisible(5));
     EXPECT_TRUE(window->paneMenuItem(5)->isChecked());
 
     // The close button at the right end of a title hides the pane; its tick goes with it.
-    QWidget* title = window->paneDock(4)->titleBarWidget();
+    QWidget* title = window->probe().paneDock(4)->titleBarWidget();
     testsupport::click(title, QPointF(title->width() - 13, 11));
     EXPECT_FALSE(window->paneVisible(4));
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 }
 
 TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, PanesTakeTheirPlacesFromTheTaskLayout) {
     EXPECT_EQ(window->paneGeometry(1), places[1]) << "a place set is read back before it is arranged";
     window->arrangePanes();
     settle();
-    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    auto geometry = [this](int n) { return window->probe().paneDock(n)->geometry(); };
     // The display pane, the property bar and the task bar side by side above the line grid.
     EXPECT_LT(geometry(4).right(), geometry(1).left());
     EXPECT_LT(geometry(1).right(), geometry(2).left());
@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, APaneResizedWhereItStandsLeavesTheOthersInPlace) {
     settle();
     window->resizePane(6, QSize(3000, 6000));
     settle();
-    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    auto geometry = [this](int n) { return window->probe().paneDock(n)->geometry(); };
     EXPECT_LT(geometry(1).right(), geometry(5).left());
     for (int n : {6, 2}) EXPECT_LT(geometry(5).bottom(), geometry(n).top()) << n;
     EXPECT_LT(geometry(6).right(), geometry(2).left());
@@ -185,14 +185,14 @@ TEST_F(MainWindowTest, APaneBroughtIntoViewGetsAPlaceOfItsOwn) {
         bool first;  // the top row or the left column
     } cases[] = {
         {"the function panel by F5 in the storage places", "货位维护", "Huo4Wie4Wei2Hu4Temp", 3,
-         [this] { window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger(); }, false, true},
+         [this] { window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->trigger(); }, false, true},
         {"the task bar by F4 in the chart of accounts", "科目明细", "", 2,
-         [this] { window->menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger(); }, false, false},
+         [this] { window->probe().menuItem(QStringLiteral("Ren4Wu4Zhu3"))->trigger(); }, false, false},
         {"the line grid by F8 in the chart of accounts", "科目明细", "", 5,
-         [this] { window->menuItem(QStringLiteral("Form5Menu"))->trigger(); }, true, false},
+         [this] { window->probe().menuItem(QStringLiteral("Form5Menu"))->trigger(); }, true, false},
     };
     showNormal();
-    auto geometry = [this](int n) { return window->paneDock(n)->geometry(); };
+    auto geometry = [this](int n) { return window->probe().paneDock(n)->geometry(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
@@ -229,26 +229,26 @@ TEST_F(MainWindowTest, TilingLinesTheVisiblePanesUp) {
     showNormal();
     window->findChild<QAction*>(QStringLiteral("mnuWindowTileHorizontal"))->trigger();  // 横向平铺: one above another
     settle();
-    EXPECT_LT(window->paneDock(2)->geometry().bottom(), window->paneDock(3)->geometry().top());
-    EXPECT_LT(window->paneDock(3)->geometry().bottom(), window->paneDock(4)->geometry().top());
+    EXPECT_LT(window->probe().paneDock(2)->geometry().bottom(), window->probe().paneDock(3)->geometry().top());
+    EXPECT_LT(window->probe().paneDock(3)->geometry().bottom(), window->probe().paneDock(4)->geometry().top());
     window->findChild<QAction*>(QStringLiteral("mnuWindowTileVertical"))->trigger();  // 纵向平铺: side by side
     settle();
-    EXPECT_LT(window->paneDock(2)->geometry().right(), window->paneDock(3)->geometry().left());
-    EXPECT_LT(window->paneDock(3)->geometry().right(), window->paneDock(4)->geometry().left());
+    EXPECT_LT(window->probe().paneDock(2)->geometry().right(), window->probe().paneDock(3)->geometry().left());
+    EXPECT_LT(window->probe().paneDock(3)->geometry().right(), window->probe().paneDock(4)->geometry().left());
     window->findChild<QAction*>(QStringLiteral("mnuWindowCascade"))->trigger();
     settle();
-    EXPECT_EQ(window->tabifiedDockWidgets(window->paneDock(2)).size(), 2);
+    EXPECT_EQ(window->tabifiedDockWidgets(window->probe().paneDock(2)).size(), 2);
 }
 
 TEST_F(MainWindowTest, ActivePaneGetsItsHighlightedTitle) {
     showNormal();
     EXPECT_EQ(window->activePane(), 0);
-    QWidget* pane = window->pane(2);
+    QWidget* pane = window->probe().pane(2);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 40), pane->mapToGlobal(QPointF(5, 40)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->paneDock(2), &press);
+    QApplication::sendEvent(window->probe().paneDock(2), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 40), pane->mapToGlobal(QPointF(5, 40)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->paneDock(2), &release);
+    QApplication::sendEvent(window->probe().paneDock(2), &release);
     EXPECT_EQ(window->activePane(), 2);
 }

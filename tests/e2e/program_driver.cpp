@@ -1613,7 +1613,7 @@ QStringList ProgramDriver::shownPanes() const {
     QStringList panes;
     if (biz::MainWindow* window = testsupport::session().mainWindow())
         for (int n = 1; n <= 6; ++n)
-            if (window->paneVisible(n)) panes << window->paneDock(n)->windowTitle();
+            if (window->paneVisible(n)) panes << window->probe().paneDock(n)->windowTitle();
     return panes;
 }
 
@@ -1741,9 +1741,9 @@ QSizeF ProgramDriver::paneShare(const QString& caption) const {
     QRect pane;
     for (int n = 1; n <= 6; ++n) {
         if (!window->paneVisible(n)) continue;
-        const QRect place = window->paneDock(n)->geometry();
+        const QRect place = window->probe().paneDock(n)->geometry();
         covered |= place;
-        if (window->paneDock(n)->windowTitle() == caption) pane = place;
+        if (window->probe().paneDock(n)->windowTitle() == caption) pane = place;
     }
     if (pane.isNull() || covered.isEmpty()) return {};
     return QSizeF(double(pane.width()) / covered.width(), double(pane.height()) / covered.height());

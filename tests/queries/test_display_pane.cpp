@@ -247,17 +247,17 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     settle();
     biz::DisplayPane* p = testsupport::session().displayPane();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(window->pane(4), p);
+    EXPECT_EQ(window->probe().pane(4), p);
     ASSERT_TRUE(window->paneVisible(4));
 
     window->paneItemChosen(4);
     EXPECT_FALSE(window->paneVisible(4));
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
     EXPECT_TRUE(p->probe().boardTimer->isActive());
     EXPECT_TRUE(p->probe().commandFileTimer->isActive());
     window->paneItemChosen(4);
     EXPECT_TRUE(window->paneVisible(4));
-    EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 
     // The window state of the pane is the main window's.
     p->setWindowStateNumber(2);
@@ -271,13 +271,13 @@ TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
     window = new biz::MainWindow(testsupport::session());
     biz::DisplayPane* p = testsupport::session().displayPane();
     ASSERT_NE(p, nullptr);
-    window->menuItem(QStringLiteral("Ke4Xian3"))->setChecked(true);
+    window->probe().menuItem(QStringLiteral("Ke4Xian3"))->setChecked(true);
     biz::appState().programExiting = 1;
     p->Form_QueryUnload();
-    EXPECT_TRUE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
+    EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
     biz::appState().programExiting = 0;
     p->Form_QueryUnload();
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 }
 
 }  // namespace

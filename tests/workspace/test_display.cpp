@@ -268,7 +268,7 @@ TEST_F(DisplayTest, TheCoverKeepsTheWindowStateAndStartsItsTimer) {
 // A label edit the user started by a double click stays possible in no task-bar list once the
 // program has set them to manual; without a main window nothing happens.
 TEST_F(DisplayTest, TaskBarListsTakeLabelEditsOnlyWhenTheProgramStartsOne) {
-    const QList<QAbstractItemView*> lists = window->pane(2)->findChildren<QAbstractItemView*>();
+    const QList<QAbstractItemView*> lists = window->probe().pane(2)->findChildren<QAbstractItemView*>();
     ASSERT_FALSE(lists.isEmpty());
     for (QAbstractItemView* list : lists) list->setEditTriggers(QAbstractItemView::DoubleClicked);
     biz::SetTaskBarLabelEditManual();

@@ -116,7 +116,7 @@ TEST_F(PaneLayoutTest, ApplyingPlacesShownPanesHidesOthersAndTicksTheirItems) {
         EXPECT_EQ(ticked(pane), shown[pane]) << pane;
         EXPECT_EQ(window->paneWindowState(pane), 0) << pane;
     }
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     EXPECT_TRUE(window->probe().coverTimer->isActive()) << "the cover is up while the panes move";
 }
 

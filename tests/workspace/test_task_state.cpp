@@ -179,7 +179,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     window->setPaneVisible(1, true);
     window->setPaneVisible(3, false);
     window->setPaneVisible(5, true);
-    window->pane(2)->setProperty("Tag", QStringLiteral("task bar tag"));
+    window->probe().pane(2)->setProperty("Tag", QStringLiteral("task bar tag"));
     biz::LineGridState& lines = biz::lineGridState();
     lines.setMessage(QString());
     lines.setAllowAddNew(true);
@@ -193,7 +193,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     openWindow();
     testsupport::session().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
-    ASSERT_TRUE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
+    ASSERT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     SaveRestoreTaskState(QStringLiteral("Read"));
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
@@ -209,8 +209,8 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_TRUE(window->paneVisible(1));
     EXPECT_FALSE(window->paneVisible(3));
-    EXPECT_FALSE(window->menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked()) << "the 功能 item follows the function panel";
-    EXPECT_EQ(window->pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
+    EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked()) << "the 功能 item follows the function panel";
+    EXPECT_EQ(window->probe().pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
     biz::LineGridPane& restored = *testsupport::session().lineGridPane();
     EXPECT_EQ(restored.Label2()->text(), QStringLiteral(" "));
     EXPECT_TRUE(restored.DBGrid1()->AllowAddNew());
