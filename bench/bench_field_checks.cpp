@@ -39,11 +39,11 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, text);
-    bar.OpenEditorKind = list ? 2 : 1;
+    bar.probe().edit->kind = list ? 2 : 1;
     if (list) bar.probe().list->SetText(text);
     else bar.probe().textEditor->setText(text);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.OpenEditorKind = 0;
+    bar.probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }
@@ -69,7 +69,7 @@ struct Shop {
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().fieldChecks(),
-                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+                            [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));

@@ -244,13 +244,13 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     biz::OptionPanel* print = bar->probe().panels[2];
     biz::OptionPanel* import = bar->probe().panels[3];
     EXPECT_EQ(reader->HeightTwips(), 255);
-    bar->Frame3_Click(1);  // the panel area is hidden: ignored
+    bar->optionPanels().Frame3_Click(1);  // the panel area is hidden: ignored
     EXPECT_EQ(reader->HeightTwips(), 255);
 
     biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(print->geometry().top(), twipsY(455));
     EXPECT_EQ(import->geometry().top(), twipsY(810));
-    bar->Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(1);
     EXPECT_EQ(reader->HeightTwips(), 3075);
     EXPECT_EQ(reader->geometry().top(), twipsY(100));
     EXPECT_EQ(print->geometry().top(), twipsY(3275));
@@ -259,17 +259,17 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
 
     // A panel not offered for the kind takes no room.
     print->SetTag(QStringLiteral("False"));
-    bar->Frame3_Click(0);
+    bar->optionPanels().Frame3_Click(0);
     EXPECT_TRUE(print->isHidden());
     EXPECT_EQ(import->geometry().top(), twipsY(3275));
     // Folding an expanded panel moves the panels below it up.
-    bar->Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(1);
     EXPECT_EQ(reader->HeightTwips(), 255);
     EXPECT_EQ(import->geometry().top(), twipsY(455));
 
     bar->probe().panelScroll->setValue(10);
     EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(20));
-    bar->Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(1);
     bar->probe().panelScroll->setValue(30);
     EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(-180));
 }
@@ -279,7 +279,7 @@ TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     bar->probe().printOptions[1]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
-    EXPECT_EQ(bar->selectedPrintOption(), 1);
+    EXPECT_EQ(bar->optionPanels().selectedPrintOption(), 1);
     bar->probe().printOptions[3]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("3"));
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '批发制单'")), 1);

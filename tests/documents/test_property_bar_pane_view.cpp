@@ -120,10 +120,10 @@ TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     EXPECT_GT(grid()->geometry().bottom(), 200);
 
     // The options tab with the reader and print panels unfolded.
-    bar->FanHui();
+    bar->editCycle().FanHui();
     biz::propertyBar().setCurrentTab(1);
-    bar->Frame3_Click(1);
-    bar->Frame3_Click(2);
+    bar->optionPanels().Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(2);
     QApplication::processEvents();
     const QImage options = bar->grab().toImage();
     EXPECT_TRUE(bar->probe().panels[2]->isVisible());

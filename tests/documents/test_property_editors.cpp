@@ -121,31 +121,31 @@ protected:
 TEST_F(EditorTest, TheStartingTextDependsOnTheKeyThatOpenedTheEditor) {
     setValue(0, QStringLiteral(" 15 "));
     typeOnGrid(0, 1, QLatin1Char('7'));
-    ASSERT_EQ(bar->OpenEditorKind, 1);
+    ASSERT_EQ(bar->probe().edit->kind, 1);
     EXPECT_FALSE(bar->probe().textEditor->isHidden());
     EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("7"));
     EXPECT_EQ(bar->probe().textEditor->cursorPosition(), 1);
-    EXPECT_EQ(bar->EditorOldValue, QStringLiteral(" 15 "));  // the text box keeps the cell untrimmed
-    bar->FanHui();
+    EXPECT_EQ(bar->probe().edit->oldValue, QStringLiteral(" 15 "));  // the text box keeps the cell untrimmed
+    bar->editCycle().FanHui();
 
     // The space bar and a mouse click show the trimmed value with the caret at its end.
     for (qint16 key : {qint16(32), qint16(13)}) {
         setValue(0, QStringLiteral(" 15 "));
         goTo(0);
-        bar->EditorKey = key;
-        bar->MSFlexGrid1_Click();
+        bar->probe().edit->key = key;
+        bar->editCycle().MSFlexGrid1_Click();
         EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("15")) << key;
         EXPECT_EQ(bar->probe().textEditor->cursorPosition(), 2) << key;
         bar->probe().textEditor->hide();
-        bar->FanHui();
+        bar->editCycle().FanHui();
     }
 
     // A Chinese character typed on a list row starts the list editor's text.
     typeOnGrid(1, 1, QChar(0x87BA));  // 螺
-    ASSERT_EQ(bar->OpenEditorKind, 2);
+    ASSERT_EQ(bar->probe().edit->kind, 2);
     EXPECT_FALSE(bar->probe().list->isHidden());
     EXPECT_EQ(bar->probe().list->Text(), QString(QChar(0x87BA)));
-    EXPECT_EQ(bar->EditorOldValue, QString());
+    EXPECT_EQ(bar->probe().edit->oldValue, QString());
 }
 
 TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
@@ -158,15 +158,15 @@ TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
 
     biz::propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(5);
-    EXPECT_EQ(bar->OpenEditorKind, 7);
-    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    EXPECT_EQ(bar->probe().edit->kind, 7);
+    EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
     EXPECT_EQ(grid()->Row(), 5);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
     for (QWidget* editor : {static_cast<QWidget*>(bar->probe().textEditor), static_cast<QWidget*>(bar->probe().list),
                             static_cast<QWidget*>(bar->probe().datePicker), static_cast<QWidget*>(bar->probe().timePicker)})
         EXPECT_TRUE(editor->isHidden());
-    bar->FanHui();
-    EXPECT_EQ(bar->gridTag(), QString());
+    bar->editCycle().FanHui();
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
 }
 
 TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
@@ -177,7 +177,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
     const bool readOnly[] = {false, false, false, false, true, true, true, true, false};
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(bar->rowIsReadOnly(row), readOnly[row]);
+        EXPECT_EQ(bar->editCycle().rowIsReadOnly(row), readOnly[row]);
         EXPECT_EQ(grid()->CellReadOnlyLook(row, 1), readOnly[row]);
         EXPECT_FALSE(grid()->CellReadOnlyLook(row, 0));
     }
@@ -192,7 +192,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
         typeOnGrid(row, 1, QLatin1Char('9'));
         typeOnGrid(row, 1, QLatin1Char('8'));
         EXPECT_EQ(grid()->Row(), row);
-        EXPECT_EQ(bar->gridTag(), QString());
+        EXPECT_EQ(bar->editCycle().gridTag(), QString());
         EXPECT_TRUE(bar->probe().textEditor->isHidden());
         EXPECT_TRUE(bar->probe().list->isHidden());
         EXPECT_EQ(grid()->TextMatrix(row, 1), QStringLiteral("原值"));
@@ -213,12 +213,12 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 }
 
 TEST_F(EditorTest, EditorsTakeNoMoreCharactersThanTheFieldHolds) {
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("t10")), 50);
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T99999")), 0);
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("t10")), 50);
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T99999")), 0);
 
     showBar();
     typeOnGrid(1, 1, QLatin1Char('x'));  // the goods name's list editor opens with the key
@@ -252,7 +252,7 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     // A click on the caption column changes nothing.
     grid()->SetCol(0);
     grid()->SetRow(0);
-    bar->MSFlexGrid1_Click();
+    bar->editCycle().MSFlexGrid1_Click();
     EXPECT_TRUE(bar->probe().textEditor->isHidden());
     EXPECT_EQ(grid()->Row(), 0);
     // A passed-over last row: nothing happens.
@@ -265,7 +265,7 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     biz::setCurrentTask(biz::TaskKindId::Departments, biz::currentTaskKey());
     clickValue(0);
     EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(grid()->Row(), 0);
 }
 
@@ -301,8 +301,8 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
 
     clickValue(6);
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    ASSERT_EQ(bar->probe().edit->kind, 2);
+    EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
     const QStringList units = bar->probe().list->items();
     ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(QStringList(units).filter(QStringLiteral("箱")).size(), 1);
@@ -312,9 +312,9 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     // An empty cell opened by a click shows nothing, and the first unit is what a refusal
     // writes back.
     EXPECT_EQ(bar->probe().list->Text(), QString());
-    EXPECT_EQ(bar->EditorOldValue, units.first());
+    EXPECT_EQ(bar->probe().edit->oldValue, units.first());
     bar->probe().list->SetText(QStringLiteral("吨"));
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(6), units.first());
 
     // A goods code with a quote is a value: the list is simply empty.
@@ -337,7 +337,7 @@ TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
     EXPECT_EQ(checks, 0);
     EXPECT_EQ(grid()->Row(), 0);
     EXPECT_TRUE(grid()->hasFocus());
-    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
 
     // Enter: checked, written, next row current, nothing typed into the box.
     clickValue(0);
@@ -433,7 +433,7 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     EXPECT_EQ(value(2), QStringLiteral("2004-2-29"));  // the cell follows the picker from its focus on
     // The first arrow drops the calendar down; the key itself still steps the picker.
     press(bar->probe().datePicker, Qt::Key_Down);
-    EXPECT_EQ(bar->DropDownOpened, 1);
+    EXPECT_EQ(bar->probe().edit->dropDownOpened, 1);
     QApplication::processEvents();
     QCalendarWidget* calendar = bar->probe().datePicker->calendarWidget();
     ASSERT_NE(calendar, nullptr);
@@ -460,7 +460,7 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     EXPECT_EQ(value(2), QString());
     EXPECT_TRUE(bar->probe().datePicker->isHidden());
     EXPECT_EQ(checks, 1);
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(2), QString());
     EXPECT_EQ(checks, 1);
 
@@ -541,13 +541,13 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
     grid()->setFocus();
     EXPECT_TRUE(bar->probe().datePicker->isHidden());
     EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
-    bar->FanHui();
+    bar->editCycle().FanHui();
 
     clickValue(2);
     type(QStringLiteral("2023-2-29"));
     grid()->setFocus();
     EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
-    bar->FanHui();
+    bar->editCycle().FanHui();
 
     // The date cleared first, as a user empties a box before typing: a date typed after Delete is
     // taken with its check; one that does not exist is refused and the picker stays empty and
@@ -591,7 +591,7 @@ TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {
     clickValue(1);
     ASSERT_TRUE(bar->probe().list->hasFocus());
     press(bar->probe().list, Qt::Key_Down);
-    EXPECT_EQ(bar->DropDownOpened, 1);
+    EXPECT_EQ(bar->probe().edit->dropDownOpened, 1);
     QApplication::processEvents();
     EXPECT_TRUE(bar->probe().list->view()->isVisible());
     bar->probe().list->hidePopup();
@@ -599,7 +599,7 @@ TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {
     EXPECT_TRUE(bar->probe().list->hasFocus());  // its own popup is not a loss of focus
     EXPECT_FALSE(bar->probe().list->isHidden());
     press(bar->probe().list, Qt::Key_Escape);
-    EXPECT_EQ(bar->DropDownOpened, 0);
+    EXPECT_EQ(bar->probe().edit->dropDownOpened, 0);
 
     // Enter commits and hands the focus back to the grid; the loss of focus commits nothing more.
     bar->probe().list->SetText(QStringLiteral("螺母"));

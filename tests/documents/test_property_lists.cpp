@@ -171,7 +171,7 @@ TEST_F(ListSourceTest, TheListEditorKeepsItsItemsSortedAndShowsTheCellsValueWith
                                                    QStringLiteral("G03"), QStringLiteral("G04"), QStringLiteral("G05")}));
     EXPECT_EQ(bar->probe().list->Text(), QStringLiteral("G02"));
     EXPECT_EQ(bar->probe().list->currentIndex(), -1);
-    EXPECT_EQ(bar->EditorOldValue, QStringLiteral("G02"));
+    EXPECT_EQ(bar->probe().edit->oldValue, QStringLiteral("G02"));
     bar->probe().list->AddItem(QStringLiteral("b1"));
     EXPECT_EQ(bar->probe().list->List(1), QStringLiteral("b1"));
     EXPECT_EQ(bar->probe().list->Text(), QStringLiteral("G02"));

@@ -154,7 +154,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     EXPECT_FALSE(line[3].isEmpty());
     // No key of the code opened an editor or reached one.
     EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->OpenEditorKind, 0);
+    EXPECT_EQ(bar->probe().edit->kind, 0);
 
     // Stopped, the hook leaves keys alone.
     StopKeyboardHook(testsupport::session());

@@ -818,7 +818,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
             return;
         }
         rows.setCurrentRow(row);
-        bar->XuanChu();
+        bar->editCycle().XuanChu();
         typeIntoOpenedEditor("typeIntoBarEditor", bar, caption, text);
     });
 }
