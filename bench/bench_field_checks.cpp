@@ -39,11 +39,11 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, text);
-    bar.probe().edit->kind = list ? 2 : 1;
-    if (list) bar.probe().list->SetText(text);
-    else bar.probe().textEditor->setText(text);
+    bar.editCycle().probe().edit->kind = list ? 2 : 1;
+    if (list) bar.editCycle().probe().list->SetText(text);
+    else bar.editCycle().probe().textEditor->setText(text);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.probe().edit->kind = 0;
+    bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }
@@ -113,7 +113,7 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     const int size = int(state.range(0));
     biz::appState().databases.insert(biz::kDataDbKey, s.data[size]);
     // The list the code row's editor offers: every goods code.
-    s.bar->probe().list->SetItems(s.codes[size]);
+    s.bar->editCycle().probe().list->SetItems(s.codes[size]);
     const QString codeRow = QStringLiteral("商品编号");
     const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
     int i = 1, refused = 0;

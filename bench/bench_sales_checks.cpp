@@ -103,10 +103,10 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, QStringLiteral("2"));
-    bar.probe().edit->kind = 1;
-    bar.probe().textEditor->setText(QStringLiteral("2"));
+    bar.editCycle().probe().edit->kind = 1;
+    bar.editCycle().probe().textEditor->setText(QStringLiteral("2"));
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.probe().edit->kind = 0;
+    bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }

@@ -403,32 +403,6 @@ void PropertyBarPane::switchTab(int previousTab) {
     optionPanels_->Frame3_Click(0);
 }
 
-PropertyBarPane::Probe PropertyBarPane::probe() {
-    const PropertyBarEditCycle::Probe editing = editCycle_->probe();
-    const PropertyBarOptionPanels::Probe options = optionPanels_->probe();
-    return {grid_,
-            editing.textEditor,
-            editing.list,
-            editing.datePicker,
-            editing.timePicker,
-            editing.edit,
-            message_,
-            title_,
-            tabs_,
-            buttons_,
-            modes_,
-            options.optionFrame,
-            options.panelColumn,
-            options.panelScroll,
-            options.panels,
-            options.printOptions,
-            options.printSetup,
-            options.readerPort,
-            options.readerTexts,
-            options.readerSwitch,
-            options.readerTimer,
-            options.importKeys,
-            options.importButton};
-}
+PropertyBarPane::Probe PropertyBarPane::probe() { return {grid_, message_, title_, tabs_, buttons_, modes_}; }
 
 }  // namespace biz

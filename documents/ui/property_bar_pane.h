@@ -25,14 +25,9 @@
 #include <array>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
-class QTimer;
 
 namespace platform {
 class FlexGrid;
@@ -71,33 +66,14 @@ public:
     void Option1_Click(int index);
     void Option1_MouseUp(int index) { Option1_Click(index); }
 
-    // What tests read and set of the pane's controls and of its parts' (see their probes).
+    // What tests read and set of the pane's own controls; the parts have probes of their own.
     struct Probe {
         platform::FlexGrid* grid;      // shows propertyBar().values()
-        TextEditor* textEditor;
-        ListEditor* list;
-        DateEditor* datePicker;
-        TimeEditor* timePicker;
-        PropertyEditState* edit;       // where the edit stands
         QLabel* message;               // shows propertyBar().message()
         QLabel* title;
         PropertyTabs* tabs;
         std::array<QPushButton*, 2> buttons;
         std::array<QRadioButton*, 2> modes;         // 新建, 编辑
-        QWidget* optionFrame;          // over the grid while the option panels show
-        QWidget* panelColumn;          // the panels, scrolled inside optionFrame
-        QScrollBar* panelScroll;
-        // 0 reserved, 1 reader settings, 2 print options, 3 import.
-        std::array<OptionPanel*, 4> panels;
-        // 0 print directly, 1 preview, 2 no printing, 3 receipt printer.
-        std::array<QRadioButton*, 4> printOptions;
-        QPushButton* printSetup;
-        QComboBox* readerPort;
-        std::array<QLineEdit*, 3> readerTexts;      // prefix, suffix, what the device returned
-        QCheckBox* readerSwitch;
-        QTimer* readerTimer;
-        std::array<QComboBox*, 3> importKeys;       // quotation, purchase order, sales order
-        QPushButton* importButton;
     };
     Probe probe();
 

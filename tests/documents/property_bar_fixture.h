@@ -104,7 +104,7 @@ protected:
     // A user's click on a value cell: the mouse button released, then the click.
     void clickValue(int row) {
         goTo(row);
-        bar->probe().edit->key = 13;
+        bar->editCycle().probe().edit->key = 13;
         bar->editCycle().MSFlexGrid1_Click();
     }
 

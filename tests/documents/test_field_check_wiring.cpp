@@ -34,8 +34,8 @@ protected:
 
     void typeInto(int row, const QString& text) {
         clickValue(row);
-        ASSERT_EQ(bar->probe().edit->kind, 1);
-        bar->probe().textEditor->setText(text);
+        ASSERT_EQ(bar->editCycle().probe().edit->kind, 1);
+        bar->editCycle().probe().textEditor->setText(text);
         bar->editCycle().FanHui();
     }
 };
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(WiringTest, ACommitInTheBarRunsTheCheckOfTheKindOnTheBarsRows) {
     clickValue(0);
-    ASSERT_EQ(bar->probe().edit->kind, 2);
-    bar->probe().list->SetText(QStringLiteral("G001"));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    bar->editCycle().probe().list->SetText(QStringLiteral("G001"));
     bar->editCycle().FanHui();
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
     EXPECT_EQ(value(2), QStringLiteral("0.17"));
@@ -72,14 +72,14 @@ TEST_F(WiringTest, AnErrorThatEndsACheckIsLoggedAndTheCommitGoesOn) {
 
 TEST_F(WiringTest, ANewSmallestUnitTypedIntoTheUnitRowsListEditor) {
     clickValue(0);
-    bar->probe().list->SetText(QStringLiteral("G001"));
+    bar->editCycle().probe().list->SetText(QStringLiteral("G001"));
     bar->editCycle().FanHui();
     // The unit row's own editor (the kinds' click rules pass over it; the goods-units dialog
     // chooses the unit there).
     goTo(5);
     bar->editCycle().XuanChu();
-    ASSERT_EQ(bar->probe().edit->kind, 2);
-    bar->probe().list->SetText(QStringLiteral(" 箱 "));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    bar->editCycle().probe().list->SetText(QStringLiteral(" 箱 "));
     ui().answer(platform::vbYes);
     bar->editCycle().FanHui();
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确定将‘箱’作为此商品的最小计量单位吗？"));

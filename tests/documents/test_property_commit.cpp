@@ -66,9 +66,9 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     setValue(0, QStringLiteral("15"));
     setValue(4, QStringLiteral("15"));
     clickValue(0);
-    ASSERT_EQ(bar->probe().edit->kind, 1);
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 1);
     EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
-    bar->probe().textEditor->setText(QStringLiteral(" 12 "));
+    bar->editCycle().probe().textEditor->setText(QStringLiteral(" 12 "));
 
     bar->editCycle().FanHui();
     EXPECT_EQ(check.calls, 1);
@@ -78,11 +78,11 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     EXPECT_EQ(check.valueSeen, QStringLiteral("12"));
     EXPECT_EQ(value(0), QStringLiteral("12"));
     EXPECT_EQ(value(4), QStringLiteral("12"));  // every row with the caption
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->probe().edit->kind, 0);
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().edit->kind, 0);
     EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(grid()->Row(), 1);  // no editor opens on it
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
 
     // Any further commit call of the same user action does nothing.
     bar->editCycle().FanHui();
@@ -108,11 +108,11 @@ TEST_F(CommitTest, ARefusedValueIsUndoneWithWhatTheCheckLeftAsTheOldValue) {
         setValue(4, QStringLiteral("15"));
         check.answer = c.answer;
         clickValue(0);
-        bar->probe().textEditor->setText(QStringLiteral("8"));
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
         bar->editCycle().FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(value(4), QString::fromUtf8(c.expected)) << c.name;
-        EXPECT_TRUE(bar->probe().textEditor->isHidden()) << c.name;
+        EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden()) << c.name;
         EXPECT_EQ(grid()->Row(), 1) << c.name;  // the row advances whatever the answer
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         setValue(0, QStringLiteral("15"));
         clickValue(0);
-        bar->probe().textEditor->setText(QStringLiteral("8"));
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
         bar->editCycle().FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.kind;
     }
@@ -173,62 +173,62 @@ TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
         return answer(listed, old);
     };
     clickValue(1);
-    ASSERT_EQ(bar->probe().edit->kind, 2);
-    EXPECT_EQ(bar->probe().list->items(), QStringList{QStringLiteral("螺丝钉")});
-    bar->probe().list->SetText(QStringLiteral(" 螺丝钉 "));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    EXPECT_EQ(bar->editCycle().probe().list->items(), QStringList{QStringLiteral("螺丝钉")});
+    bar->editCycle().probe().list->SetText(QStringLiteral(" 螺丝钉 "));
     bar->editCycle().FanHui();
     EXPECT_EQ(listAnswer, 0);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
 
     clickValue(1);
-    bar->probe().list->SetText(QStringLiteral("螺丝"));
+    bar->editCycle().probe().list->SetText(QStringLiteral("螺丝"));
     bar->editCycle().FanHui();
     EXPECT_EQ(listAnswer, -1);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
 }
 
 TEST_F(CommitTest, DatesAndTimesStandWhateverTheCheckAnswers) {
     check.answer = [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Refused, old); };
     clickValue(2);
-    ASSERT_EQ(bar->probe().edit->kind, 3);
-    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2004, 2, 29));  // an empty cell opens on today
-    bar->probe().datePicker->setDate(QDate(2003, 12, 5));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 3);
+    EXPECT_EQ(bar->editCycle().probe().datePicker->date(), QDate(2004, 2, 29));  // an empty cell opens on today
+    bar->editCycle().probe().datePicker->setDate(QDate(2003, 12, 5));
     bar->editCycle().FanHui();
     EXPECT_EQ(check.presetSeen, 0);
     EXPECT_EQ(value(2), QStringLiteral("2003-12-5"));
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(grid()->Row(), 3);
 
     clickValue(3);
-    ASSERT_EQ(bar->probe().edit->kind, 4);
-    EXPECT_EQ(bar->probe().timePicker->time(), QTime(9, 30, 15));
-    bar->probe().timePicker->setTime(QTime(14, 5, 0));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 4);
+    EXPECT_EQ(bar->editCycle().probe().timePicker->time(), QTime(9, 30, 15));
+    bar->editCycle().probe().timePicker->setTime(QTime(14, 5, 0));
     bar->editCycle().FanHui();
     EXPECT_EQ(value(3), QStringLiteral("14:05:00"));
     EXPECT_EQ(check.calls, 2);
 
     // The committed texts open the pickers on the same values again.
     clickValue(2);
-    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2003, 12, 5));
+    EXPECT_EQ(bar->editCycle().probe().datePicker->date(), QDate(2003, 12, 5));
     bar->editCycle().FanHui();
     clickValue(3);
-    EXPECT_EQ(bar->probe().timePicker->time(), QTime(14, 5, 0));
+    EXPECT_EQ(bar->editCycle().probe().timePicker->time(), QTime(14, 5, 0));
 }
 
 TEST_F(CommitTest, ACommitWithoutAnOpenEditorChangesNothing) {
     goTo(0);
-    bar->probe().edit->dropDownOpened = 1;
+    bar->editCycle().probe().edit->dropDownOpened = 1;
     bar->editCycle().FanHui();
-    EXPECT_EQ(bar->probe().edit->dropDownOpened, 1);
+    EXPECT_EQ(bar->editCycle().probe().edit->dropDownOpened, 1);
     EXPECT_EQ(grid()->Row(), 0);
     EXPECT_EQ(check.calls, 0);
 
     // An abandoned edit (editor hidden without a commit): the next call only clears the tag.
     setValue(0, QStringLiteral("15"));
     clickValue(0);
-    bar->probe().textEditor->setText(QStringLiteral("99"));
-    bar->probe().textEditor->hide();
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("99"));
+    bar->editCycle().probe().textEditor->hide();
     bar->editCycle().FanHui();
     EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(value(0), QStringLiteral("15"));
@@ -246,7 +246,7 @@ TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
         biz::propertyBar().setButtonEnabled(0, c.addEnabled);
         biz::propertyBar().setButtonEnabled(1, c.submitEnabled);
         clickValue(5);
-        bar->probe().textEditor->setText(QStringLiteral("末行"));
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("末行"));
         bar->editCycle().FanHui();
         QApplication::processEvents();
         EXPECT_EQ(grid()->Row(), 5);

@@ -784,7 +784,7 @@ void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, con
     }
     // The picker of a refused date stays open on its row, over the cell: the user types into it
     // again.
-    const biz::DateEditor* picker = bar->probe().datePicker;
+    const biz::DateEditor* picker = bar->editCycle().probe().datePicker;
     const bool openOnRow = grid->Row() == row && picker->isVisible() && picker->hasFocus();
     if (!openOnRow) {
         const QModelIndex cell = grid->model()->index(row, 1);
@@ -896,7 +896,7 @@ void ProgramDriver::openOptionPanel(const QString& caption) {
         biz::PropertyBarPane* bar = shownBar("openOptionPanel");
         if (!bar) return;
         for (int i = 1; i <= 3; ++i) {
-            biz::OptionPanel* panel = bar->probe().panels[i];
+            biz::OptionPanel* panel = bar->optionPanels().probe().panels[i];
             if (panel->Caption() != caption) continue;
             if (!seen(panel)) {
                 ADD_FAILURE() << "openOptionPanel: the panel “" << caption.toStdString() << "” is not shown";
@@ -956,14 +956,14 @@ QStringList ProgramDriver::optionPanels() const {
     QStringList out;
     if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 1; i <= 3; ++i)
-            if (bar->probe().panels[i]->Tag() == QLatin1String("True")) out << bar->probe().panels[i]->Caption();
+            if (bar->optionPanels().probe().panels[i]->Tag() == QLatin1String("True")) out << bar->optionPanels().probe().panels[i]->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
     if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 0; i < 4; ++i)
-            if (bar->probe().printOptions[i]->isChecked()) return bar->probe().printOptions[i]->text();
+            if (bar->optionPanels().probe().printOptions[i]->isChecked()) return bar->optionPanels().probe().printOptions[i]->text();
     return QString();
 }
 
