@@ -39,11 +39,11 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, text);
-    bar.OpenEditorKind = list ? 2 : 1;
-    if (list) bar.probe().list->SetText(text);
-    else bar.probe().textEditor->setText(text);
+    bar.editCycle().probe().edit->kind = list ? 2 : 1;
+    if (list) bar.editCycle().probe().list->SetText(text);
+    else bar.editCycle().probe().textEditor->setText(text);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.OpenEditorKind = 0;
+    bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }
@@ -69,7 +69,7 @@ struct Shop {
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().fieldChecks(),
-                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+                            [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
@@ -113,7 +113,7 @@ void BM_GoodsCodeCommit(benchmark::State& state) {
     const int size = int(state.range(0));
     biz::appState().databases.insert(biz::kDataDbKey, s.data[size]);
     // The list the code row's editor offers: every goods code.
-    s.bar->probe().list->SetItems(s.codes[size]);
+    s.bar->editCycle().probe().list->SetItems(s.codes[size]);
     const QString codeRow = QStringLiteral("商品编号");
     const QString barcodeRow = biz::FieldCaption(QStringLiteral("T16"));
     int i = 1, refused = 0;

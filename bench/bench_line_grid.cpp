@@ -108,7 +108,7 @@ void Dao_OpenLineGrid(benchmark::State& state) {
     ShownPane shown;
     for (auto _ : state) {
         shown.pane.BindLineGrid(connection(), recordSource());
-        shown.pane.DBGrid1()->viewport()->repaint();
+        shown.pane.probe().grid->viewport()->repaint();
     }
     state.counters["lines"] = double(shown.pane.Data1()->Recordset()->RecordCount());
 }
@@ -145,7 +145,7 @@ BENCHMARK(Raw_OpenLineGrid)->Unit(benchmark::kMillisecond);
 // the counter, the fitting and the copy into the property bar, then the repaint.
 void Dao_EditCellAndRecalculate(benchmark::State& state) {
     ShownPane shown;
-    platform::DataGrid* grid = shown.pane.DBGrid1();
+    platform::DataGrid* grid = shown.pane.probe().grid;
     shown.pane.Data1()->Recordset()->SetAbsolutePosition(kLines / 2);
     settle();
     grid->SetCol(grid->Columns(QStringLiteral("T104")).ColIndex());
@@ -195,7 +195,7 @@ void BM_RefreshKeepingTheLine(benchmark::State& state) {
     settle();
     for (auto _ : state) {
         shown.pane.Command1_Click(0);
-        shown.pane.DBGrid1()->viewport()->repaint();
+        shown.pane.probe().grid->viewport()->repaint();
     }
     state.counters["line"] = shown.pane.Data1()->Recordset()->AbsolutePosition();
 }
@@ -204,7 +204,7 @@ BENCHMARK(BM_RefreshKeepingTheLine)->Unit(benchmark::kMillisecond);
 // Scrolling from the top to the last line and painting it.
 void BM_ScrollToTheEnd(benchmark::State& state) {
     ShownPane shown;
-    platform::DataGrid* grid = shown.pane.DBGrid1();
+    platform::DataGrid* grid = shown.pane.probe().grid;
     for (auto _ : state) {
         state.PauseTiming();
         shown.pane.BindLineGrid(connection(), recordSource());

@@ -125,7 +125,7 @@ void Dao_PlaceView(benchmark::State& state) {
     for (auto _ : state) {
         session().propertyBar().setText2(QString());
         lists.showRecord();
-        pane.DBGrid1()->viewport()->repaint();
+        pane.probe().grid->viewport()->repaint();
     }
     session().taskBarList().reset();
 }

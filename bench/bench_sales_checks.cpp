@@ -54,7 +54,7 @@ struct Till {
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().fieldChecks(),
-                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+                            [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         const QString path = dir.filePath(QStringLiteral("data.mdb"));
         biz::CreateDataDatabase(path, biz::appState().dataPassword);
@@ -103,10 +103,10 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, QStringLiteral("2"));
-    bar.OpenEditorKind = 1;
-    bar.probe().textEditor->setText(QStringLiteral("2"));
+    bar.editCycle().probe().edit->kind = 1;
+    bar.editCycle().probe().textEditor->setText(QStringLiteral("2"));
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.OpenEditorKind = 0;
+    bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }

@@ -103,9 +103,9 @@ struct Shop {
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(key, kind.starter->lineFields);
         biz::addFieldChecks(benchsupport::session().fieldChecks(),
-                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+                            [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
         biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
-        bar->probe().list->SetItems(placeCodes[size]);
+        bar->editCycle().probe().list->SetItems(placeCodes[size]);
     }
 };
 
@@ -120,10 +120,10 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);
     rows.setValue(QStringLiteral("商品编号"), goods);
-    bar.OpenEditorKind = 2;
-    bar.probe().list->SetText(goods);
+    bar.editCycle().probe().edit->kind = 2;
+    bar.editCycle().probe().list->SetText(goods);
     const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
-    bar.OpenEditorKind = 0;
+    bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();
 }

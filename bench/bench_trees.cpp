@@ -102,7 +102,7 @@ void open(benchmark::State& state, bool accounts) {
     for (auto _ : state) {
         if (accounts) tree.loadAccountTree();
         else tree.loadGoodsClassTree(QString());
-        tree.tvwDB()->viewport()->repaint();
+        tree.probe().tree->viewport()->repaint();
     }
 }
 

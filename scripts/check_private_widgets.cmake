@@ -4,8 +4,7 @@
 # need goes through the nested struct Probe, which this check leaves alone, or through object
 # names; what other code needs goes through a function saying what it does.
 # LAYERS: the folders to look in (BIZ_LAYERS of CMakeLists.txt).
-# ALLOWED: headers (paths from SOURCE_DIR) not yet brought to this, listed one by one.
-# Run as: cmake -DSOURCE_DIR=<source> "-DLAYERS=runtime;dao;..." [-DALLOWED=a.h;b.h] -P check_private_widgets.cmake
+# Run as: cmake -DSOURCE_DIR=<source> "-DLAYERS=runtime;dao;..." -P check_private_widgets.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT LAYERS)
@@ -23,9 +22,6 @@ foreach(_layer ${LAYERS})
   file(GLOB _headers "${SOURCE_DIR}/${_layer}/ui/*.h")
   foreach(_file ${_headers})
     file(RELATIVE_PATH _rel "${SOURCE_DIR}" "${_file}")
-    if(_rel IN_LIST ALLOWED)
-      continue()
-    endif()
     file(READ "${_file}" _text)
     # One list item per line; the semicolons of the code must not split it.
     string(REPLACE ";" "<semi>" _text "${_text}")

@@ -63,7 +63,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
     addFieldChecks(session.fieldChecks(), [&session]() -> FieldCheckEditor* {
         PropertyBarPane* bar = session.propertyBarPane();
-        return bar ? &bar->checkEditor() : nullptr;
+        return bar ? &bar->editCycle().checkEditor() : nullptr;
     });
     registerDocumentStarters(session, documentsForStarters(session));
     session.usePreviewHost(&previewWindowHost(session));

@@ -503,7 +503,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     if (result.clearHighlight) list_->setDropHighlight(QModelIndex());
     if (LineGridPane* grid = session_.lineGridPane()) {
         try {
-            LineGridPane::DbgrideText(grid->DBGrid1());
+            grid->captionColumns();
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
@@ -655,7 +655,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         newString = name;
         list.setTextAt(row, name);
         ListView1_Click();
-        if (LineGridPane* grid = session_.lineGridPane()) DbgrideText(*grid->DBGrid1());
+        if (LineGridPane* grid = session_.lineGridPane()) grid->captionColumns();
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.

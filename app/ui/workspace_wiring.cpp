@@ -30,8 +30,8 @@ namespace {
 class BarOptions : public DocumentOptionsView {
 public:
     explicit BarOptions(PropertyBarPane& bar) : bar_(bar) {}
-    void offerPanels(bool reader, bool print, bool import) override { bar_.offerOptionPanels(reader, print, import); }
-    void showPrintSwitch(int mode) override { bar_.showPrintSwitch(mode); }
+    void offerPanels(bool reader, bool print, bool import) override { bar_.optionPanels().offer(reader, print, import); }
+    void showPrintSwitch(int mode) override { bar_.optionPanels().showPrintSwitch(mode); }
 
 private:
     PropertyBarPane& bar_;

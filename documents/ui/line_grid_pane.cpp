@@ -130,10 +130,7 @@ void LineGridPane::unload() {
     if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
 }
 
-
-QLabel* LineGridPane::Label1(int index) const { return index == 0 || index == 1 ? label1_[index] : nullptr; }
-
-QPushButton* LineGridPane::Command1(int index) const { return index == 0 ? command1_ : nullptr; }
+LineGridPane::Probe LineGridPane::probe() const { return {grid_, image1_, label1_, label2_, command1_}; }
 
 void LineGridPane::buildControls() {
     image1_ = platform::paneCaption(this, QStringLiteral("单据明细"), 0x00808080u);
@@ -218,6 +215,8 @@ void DbgrideText(platform::DataGrid& grid) {
 void LineGridPane::DbgrideText(platform::DataGrid* grid) {
     if (grid) biz::DbgrideText(*grid);
 }
+
+void LineGridPane::captionColumns() { biz::DbgrideText(*grid_); }
 
 void LineGridPane::BindLineGrid(const QString& connection, const QString& recordSource) {
     const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);

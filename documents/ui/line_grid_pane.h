@@ -21,6 +21,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
 class QPushButton;
 
@@ -51,18 +53,23 @@ public:
     void repaint() override;
 
     // ---------------------------------------------------------------- controls
-    platform::DataGrid* DBGrid1() const { return grid_; }
     dao::AdoData* Data1() const { return &lineGridState().data(); }
-    QLabel* Image1() const { return image1_; }
-    // 0: record count, 1: current line.
-    QLabel* Label1(int index) const;
-    QLabel* Label2() const { return label2_; }
-    // 0: "刷新".
-    QPushButton* Command1(int index) const;
+
+    // What tests read and set of the pane's controls.
+    struct Probe {
+        platform::DataGrid* grid;
+        QLabel* title;                    // the title picture
+        std::array<QLabel*, 2> counters;  // 0: record count, 1: current line
+        QLabel* message;                  // shows lineGridState().message()
+        QPushButton* refresh;             // "刷新"
+    };
+    Probe probe() const;
 
     // ---------------------------------------------------------------- services
     // Captions any data grid from the field dictionary (see biz::DbgrideText).
     static void DbgrideText(platform::DataGrid* grid);
+    // Captions the pane's grid again (after a drop or a rename changed what its columns show).
+    void captionColumns();
     // Binds the state's data control to a record source of a database (the connection text of
     // GetAdoConnectionString), refreshes it and captions the grid, as the task starters do.
     // Errors of the engine go to the caller; the grid is then empty.
@@ -112,7 +119,7 @@ private:
 
     QLabel* image1_ = nullptr;
     platform::DataGrid* grid_ = nullptr;
-    QLabel* label1_[2] = {};
+    std::array<QLabel*, 2> label1_{};
     QLabel* label2_ = nullptr;
     QPushButton* command1_ = nullptr;
     bool inLayout_ = false;

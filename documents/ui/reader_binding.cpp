@@ -13,6 +13,18 @@
 
 namespace biz {
 
+namespace {
+
+// The reader panel's controls, held by the pane.
+struct ReaderControls {
+    QComboBox* port = nullptr;
+    std::array<QLineEdit*, 3> codeBoxes{};  // the prefix, the suffix and the code read
+    QCheckBox* started = nullptr;
+    QTimer* poll = nullptr;
+};
+
+}  // namespace
+
 class ReaderBinding::Panel : public ReaderPanel {
 public:
     explicit Panel(const ReaderControls& controls) : controls_(controls) {}
@@ -53,10 +65,11 @@ private:
     ReaderControls controls_;
 };
 
-ReaderBinding::ReaderBinding(DocumentSession& session, QObject* parent, const ReaderControls& controls,
+ReaderBinding::ReaderBinding(DocumentSession& session, QObject* parent, QComboBox* port,
+                             const std::array<QLineEdit*, 3>& codeBoxes, QCheckBox* started, QTimer* poll,
                              std::unique_ptr<ReaderBarActions> actions)
     : QObject(parent),
-      panel_(std::make_unique<Panel>(controls)),
+      panel_(std::make_unique<Panel>(ReaderControls{port, codeBoxes, started, poll})),
       actions_(std::move(actions)),
       port_(std::make_unique<platform::SerialReaderPort>(&readerSerialLine)),
       reader_(std::make_unique<Reader>(*panel_, *actions_, *port_)),
@@ -66,11 +79,11 @@ ReaderBinding::ReaderBinding(DocumentSession& session, QObject* parent, const Re
     // A change of the box by the user or by code raises its event; the reader's own changes are
     // made with the box's signals blocked and raise it themselves. Raised by code, an error of the
     // event ends the program even when that code would have passed over its own errors.
-    connect(controls.started, &QCheckBox::toggled, this, endingOnError([r] { r->Check1_Click(); }));
-    connect(controls.port, &QComboBox::editTextChanged, this, endingOnError([r] { r->Combo2_Change(); }));
+    connect(started, &QCheckBox::toggled, this, endingOnError([r] { r->Check1_Click(); }));
+    connect(port, &QComboBox::editTextChanged, this, endingOnError([r] { r->Combo2_Change(); }));
     for (int i = 0; i < 3; ++i)
-        connect(controls.codeBoxes[i], &QLineEdit::textChanged, this, endingOnError([r, i] { r->Text3_Change(i); }));
-    connect(controls.poll, &QTimer::timeout, this, [r] { r->Timer1_Timer(); });
+        connect(codeBoxes[i], &QLineEdit::textChanged, this, endingOnError([r, i] { r->Text3_Change(i); }));
+    connect(poll, &QTimer::timeout, this, [r] { r->Timer1_Timer(); });
 }
 
 ReaderBinding::~ReaderBinding() {

@@ -23,21 +23,14 @@ namespace biz {
 
 class DocumentSession;
 
-// The reader panel's controls, held by the pane.
-struct ReaderControls {
-    QComboBox* port = nullptr;
-    std::array<QLineEdit*, 3> codeBoxes{};  // the prefix, the suffix and the code read
-    QCheckBox* started = nullptr;
-    QTimer* poll = nullptr;
-};
-
 class ReaderBinding : public QObject {
     Q_OBJECT
 public:
-    // The binding goes with its parent (the pane that holds the controls); the pane's side of the
-    // reader is handed over with it.
-    ReaderBinding(DocumentSession& session, QObject* parent, const ReaderControls& controls,
-                  std::unique_ptr<ReaderBarActions> actions);
+    // The binding goes with its parent (the pane that holds the reader panel's controls); the
+    // pane's side of the reader is handed over with it. `codeBoxes`: the prefix, the suffix and
+    // the code read.
+    ReaderBinding(DocumentSession& session, QObject* parent, QComboBox* port, const std::array<QLineEdit*, 3>& codeBoxes,
+                  QCheckBox* started, QTimer* poll, std::unique_ptr<ReaderBarActions> actions);
     ~ReaderBinding() override;
 
     Reader& reader() { return *reader_; }

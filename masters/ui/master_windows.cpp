@@ -117,8 +117,6 @@ QuotationPlanDialog::QuotationPlanDialog(DocumentSession& session, QWidget* pare
     resize(300, 360);
 }
 
-QLineEdit* QuotationPlanDialog::Text1(int index) const { return index == 1 ? name_ : index == 2 ? maker_ : nullptr; }
-
 void QuotationPlanDialog::Form8_1() {
     const QuotationPlanHeader header = loadQuotationPlan(session_.taskBarList().selectedKey());
     if (!header.found) return;

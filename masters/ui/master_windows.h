@@ -36,9 +36,14 @@ public:
     void Form8_2();
     void Command1_Click(int index);
 
-    QDateEdit* DTPicker1() const { return date_; }
-    QLineEdit* Text1(int index) const;
-    QPlainTextEdit* remark() const { return remark_; }
+    // What tests read and set of the dialog's controls.
+    struct Probe {
+        QDateEdit* date;
+        QLineEdit* name;
+        QLineEdit* maker;
+        QPlainTextEdit* remark;
+    };
+    Probe probe() const { return {date_, name_, maker_, remark_}; }
 
 private:
     DocumentSession& session_;

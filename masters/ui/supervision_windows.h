@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <array>
+
 namespace biz {
 
 class DocumentSession;
@@ -35,14 +37,19 @@ public:
     // 0 创建监理单 (a sheet already open comes to the front as it is), 1 退出.
     void Command1_Click(int index);
 
-    QTableWidget* MSFlexGrid1() const { return grid_; }
-    QLineEdit* Text1() const { return next_; }
-    QLineEdit* Text2() const { return maker_; }
-    QLabel* Label2(int index) const { return index == 1 ? date_ : time_; }
-    QLabel* summary() const { return summary_; }
+    // The sheet window the overview opened last, while it is open.
     SupervisionSheetWindow* sheet() const { return sheet_; }
     // The contract of the grid's current row; empty without contracts.
     QString currentContract() const;
+
+    // What tests read and set of the overview's controls.
+    struct Probe {
+        QTableWidget* contracts;
+        QLineEdit* nextNumber;  // the number of the contract's next sheet
+        QLineEdit* maker;
+        QLabel* summary;
+    };
+    Probe probe() const { return {grid_, next_, maker_, summary_}; }
 
 private:
     DocumentSession& session_;
@@ -65,10 +72,13 @@ public:
     // failing print says so first); 1 关闭.
     void Label2_Click(int index);
 
-    QLabel* title() const { return title_; }
-    QLabel* contractLines() const { return contract_; }
-    QLabel* section(int index) const { return sections_[index]; }
-    QLabel* signOff() const { return signOff_; }
+    // What tests read of the sheet's labels.
+    struct Probe {
+        QLabel* title;
+        std::array<QLabel*, 3> sections;
+        QLabel* signOff;
+    };
+    Probe probe() const { return {title_, sections_, signOff_}; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -79,7 +89,7 @@ private:
 
     QLabel* title_ = nullptr;
     QLabel* contract_ = nullptr;
-    QLabel* sections_[3] = {};
+    std::array<QLabel*, 3> sections_{};
     QLabel* recheck_[2] = {};
     QLabel* signOff_ = nullptr;
     QLabel* actions_[2] = {};

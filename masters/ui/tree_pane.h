@@ -31,8 +31,13 @@ public:
     void unload();
 
     TreeController& controller() { return controller_; }
-    QTreeView* tvwDB() const { return view_; }
-    QLabel* Label1() const { return label1_; }
+
+    // What tests read and set of the pane's controls.
+    struct Probe {
+        QTreeView* tree;
+        QLabel* message;  // shows message()
+    };
+    Probe probe() const { return {view_, label1_}; }
 
     // The property bar's account rows and the settlement dialog's method boxes: the pane shown
     // with the chart of accounts.

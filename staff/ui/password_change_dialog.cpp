@@ -60,12 +60,6 @@ PasswordChangeDialog::PasswordChangeDialog(QWidget* parent) : QDialog(parent) {
     connect(command1_[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
 
-QLineEdit* PasswordChangeDialog::Text1(int index) const { return index >= 0 && index < 5 ? text1_[index] : nullptr; }
-
-QPushButton* PasswordChangeDialog::Command1(int index) const {
-    return index == 0 || index == 1 ? command1_[index] : nullptr;
-}
-
 bool PasswordChangeDialog::loadAccount(const QString& number) {
     const std::optional<PasswordAccount> account = loadPasswordAccount(number);
     if (!account) return false;

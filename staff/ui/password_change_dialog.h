@@ -4,6 +4,8 @@
 // It is loaded afresh at every opening and keeps no state besides its boxes.
 
 #include <QDialog>
+
+#include <array>
 #include <QString>
 
 class QLabel;
@@ -21,10 +23,6 @@ public:
     // or has no row.
     bool loadAccount(const QString& number);
 
-    // 0: number, 1: old password, 2: new password, 3: confirmation, 4: full name.
-    QLineEdit* Text1(int index) const;
-    // 0: "确定", 1: "取消".
-    QPushButton* Command1(int index) const;
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
     // Whether the last showing stored a new password.
@@ -32,10 +30,18 @@ public:
 
     void Command1_Click(int index);
 
+    // What tests read and set of the dialog's controls.
+    struct Probe {
+        // 0: number, 1: old password, 2: new password, 3: confirmation, 4: full name.
+        std::array<QLineEdit*, 5> boxes;
+        std::array<QPushButton*, 2> buttons;  // "确定", "取消"
+    };
+    Probe probe() const { return {text1_, command1_}; }
+
 private:
-    QLineEdit* text1_[5] = {};
+    std::array<QLineEdit*, 5> text1_{};
     QLabel* label1_[5] = {};
-    QPushButton* command1_[2] = {};
+    std::array<QPushButton*, 2> command1_{};
     QString tag_;
     bool changed_ = false;
 };

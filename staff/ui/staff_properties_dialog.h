@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,17 +21,16 @@ class StaffPropertiesDialog : public QDialog {
 public:
     StaffPropertiesDialog(dao::Database& business, StaffForm form, QWidget* parent = nullptr);
 
-    // 0 number, 1 full name, 2 description, 3 password, 4 confirmation.
-    QLineEdit* Text1(int index) const { return text1_[index]; }
-    QCheckBox* Check1(int index) const { return check1_[index]; }
-    QComboBox* groupBox() const { return groupBox_; }
-    QComboBox* schemeBox() const { return schemeBox_; }
-    QLabel* photoFrame() const { return photo_; }
-
     // The boxes as a form.
     StaffForm form() const;
     void save();
     void choosePhoto();
+
+    // What tests read and set of the dialog's controls.
+    struct Probe {
+        std::array<QLineEdit*, 5> boxes;  // 0 number, 1 full name, 2 description, 3 password, 4 confirmation
+    };
+    Probe probe() const { return {text1_}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +40,7 @@ private:
 
     dao::Database& business_;
     StaffForm form_;
-    QLineEdit* text1_[5] = {};
+    std::array<QLineEdit*, 5> text1_{};
     QCheckBox* check1_[4] = {};
     QComboBox* groupBox_ = nullptr;
     QComboBox* schemeBox_ = nullptr;

@@ -104,7 +104,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     // Cancelled: refused with a message; the password and the flag stay.
     const QString before = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
     {
-        OnNextDialog<biz::PasswordChangeDialog> cancel([](biz::PasswordChangeDialog* d) { d->Command1(1)->click(); });
+        OnNextDialog<biz::PasswordChangeDialog> cancel([](biz::PasswordChangeDialog* d) { d->probe().buttons[1]->click(); });
         typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
         EXPECT_TRUE(cancel.acted());
         EXPECT_FALSE(cancel.forcedClose());
@@ -123,20 +123,20 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     QStringList shown;
     {
         OnNextDialog<biz::PasswordChangeDialog> change([&](biz::PasswordChangeDialog* d) {
-            shown << d->windowTitle() << d->tag() << d->Text1(0)->text() << d->Text1(4)->text();
-            EXPECT_FALSE(d->Text1(0)->isEnabled());
-            EXPECT_FALSE(d->Text1(4)->isEnabled());
-            EXPECT_EQ(d->Text1(2)->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(d->Command1(0)));  // the dialog opens on "确定"
-            typeInto(d->Text1(1), QStringLiteral("Old pw"));
-            typeInto(d->Text1(2), QStringLiteral(" 新 pw "));
-            typeInto(d->Text1(3), QStringLiteral(" 新 pw "));
-            d->Command1(0)->click();  // the old password's case is wrong: the dialog stays
+            shown << d->windowTitle() << d->tag() << d->probe().boxes[0]->text() << d->probe().boxes[4]->text();
+            EXPECT_FALSE(d->probe().boxes[0]->isEnabled());
+            EXPECT_FALSE(d->probe().boxes[4]->isEnabled());
+            EXPECT_EQ(d->probe().boxes[2]->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(d->probe().buttons[0]));  // the dialog opens on "确定"
+            typeInto(d->probe().boxes[1], QStringLiteral("Old pw"));
+            typeInto(d->probe().boxes[2], QStringLiteral(" 新 pw "));
+            typeInto(d->probe().boxes[3], QStringLiteral(" 新 pw "));
+            d->probe().buttons[0]->click();  // the old password's case is wrong: the dialog stays
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->Text1(2)->text(), QStringLiteral(" 新 pw "));
-            d->Text1(1)->clear();
-            typeInto(d->Text1(1), QStringLiteral("old pw"));
-            d->Command1(0)->click();
+            EXPECT_EQ(d->probe().boxes[2]->text(), QStringLiteral(" 新 pw "));
+            d->probe().boxes[1]->clear();
+            typeInto(d->probe().boxes[1], QStringLiteral("old pw"));
+            d->probe().buttons[0]->click();
         });
         typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
         EXPECT_TRUE(change.acted());

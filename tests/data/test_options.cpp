@@ -65,32 +65,32 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示")), QStringLiteral("<none>"));
     EXPECT_EQ(tabs, QList<int>{1});
     EXPECT_EQ(appState().homeTab, 1);
-    EXPECT_FALSE(window().Check2->isChecked());
-    EXPECT_TRUE(window().Option1[0]->isChecked());
-    EXPECT_TRUE(window().dataFileFrame->isEnabled());
-    EXPECT_FALSE(window().odbcFrame->isEnabled());
-    EXPECT_TRUE(window().Check3->isChecked());
+    EXPECT_FALSE(window().probe().serverConsole->isChecked());
+    EXPECT_TRUE(window().probe().dataSources[0]->isChecked());
+    EXPECT_TRUE(window().probe().dataFileFrame->isEnabled());
+    EXPECT_FALSE(window().probe().odbcFrame->isEnabled());
+    EXPECT_TRUE(window().probe().stockWarning->isChecked());
     EXPECT_TRUE(options().stockWarning);
-    EXPECT_EQ(window().Text1->text(), dataFileSetting());
-    EXPECT_EQ(window().SSTab1->currentIndex(), 0);
-    EXPECT_EQ(window().SSTab1->tabText(0), QStringLiteral("视图  "));
+    EXPECT_EQ(window().probe().dataFile->text(), dataFileSetting());
+    EXPECT_EQ(window().probe().tabs->currentIndex(), 0);
+    EXPECT_EQ(window().probe().tabs->tabText(0), QStringLiteral("视图  "));
 
     // Loading again once the window exists fills the same controls.
     putSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡"), QStringLiteral("3"));
     putSetting(QStringLiteral("系统参数"), QStringLiteral("数据源"), QStringLiteral("1"));
     LoadOptions();
     EXPECT_EQ(tabs, (QList<int>{1, 3}));
-    EXPECT_TRUE(window().Option1[1]->isChecked());
-    EXPECT_TRUE(window().odbcFrame->isEnabled());
-    EXPECT_FALSE(window().dataFileFrame->isEnabled());
+    EXPECT_TRUE(window().probe().dataSources[1]->isChecked());
+    EXPECT_TRUE(window().probe().odbcFrame->isEnabled());
+    EXPECT_FALSE(window().probe().dataFileFrame->isEnabled());
 }
 
 TEST_F(OptionsTest, MissingShippedRowsLeaveWorkableValues) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In ('自动保存数据时间间隔','资料数据库位置')"));
     sys(QStringLiteral("Delete From SysInIs Where Index = '小的工具条按钮'"));
     EXPECT_EQ(options().autoSaveSeconds(), 600);
-    EXPECT_EQ(window().Text1->text(), appState().dataPath);
-    window().Check1[2]->setChecked(true);
+    EXPECT_EQ(window().probe().dataFile->text(), appState().dataPath);
+    window().probe().viewChecks[2]->setChecked(true);
     window().cmdApply_Click();
     EXPECT_EQ(queryRows(sysDb(), QStringLiteral("Select Name From SysInIs Where Index = '小的工具条按钮'")),
               (QList<QStringList>{{"1"}}));
@@ -119,15 +119,15 @@ TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
                           {"2.5", "2.5", "150"}, {"0", "0", "0"},   {"10", "10", "600"}, {" 7分", "7", "420"}};
     for (const Case& c : cases) {
         appState().autoSaveCount = 42;
-        window().Text2->setText(QString::fromUtf8(c.typed));
+        window().probe().autoSaveInterval->setText(QString::fromUtf8(c.typed));
         window().Text2_LostFocus();
-        EXPECT_EQ(window().Text2->text(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(window().probe().autoSaveInterval->text(), QString::fromUtf8(c.text)) << c.typed;
         EXPECT_EQ(options().autoSaveSecondsText, QString::fromUtf8(c.tag)) << c.typed;
         EXPECT_EQ(appState().autoSaveCount, 0);
     }
     putSetting(QStringLiteral("系统参数"), QStringLiteral("自动保存数据时间间隔"), QStringLiteral("75"));
     LoadOptions();
-    EXPECT_EQ(window().Text2->text(), QStringLiteral("60"));
+    EXPECT_EQ(window().probe().autoSaveInterval->text(), QStringLiteral("60"));
     EXPECT_EQ(options().autoSaveSeconds(), 3600);
 }
 
@@ -135,11 +135,11 @@ TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
 
 TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     OptionsDialog& f = window();
-    f.Check1[2]->setChecked(true);
-    f.Text2->setText(QStringLiteral("15"));
-    f.Check2->setChecked(true);
+    f.probe().viewChecks[2]->setChecked(true);
+    f.probe().autoSaveInterval->setText(QStringLiteral("15"));
+    f.probe().serverConsole->setChecked(true);
     f.Option1_Click(1);
-    f.Check3->setChecked(false);
+    f.probe().stockWarning->setChecked(false);
     f.cmdApply_Click();
 
     EXPECT_EQ(queryRows(sysDb(), QStringLiteral("Select Name From SysInIs Where Index = '小的工具条按钮'")),
@@ -154,21 +154,21 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     OptionsDialog::unload(testsupport::session());
     EXPECT_TRUE(options().smallToolButtons);
     EXPECT_EQ(options().autoSaveSeconds(), 900);
-    EXPECT_TRUE(window().Check2->isChecked());
-    EXPECT_TRUE(window().Option1[1]->isChecked());
+    EXPECT_TRUE(window().probe().serverConsole->isChecked());
+    EXPECT_TRUE(window().probe().dataSources[1]->isChecked());
     EXPECT_FALSE(options().stockWarning);
 }
 
 TEST_F(OptionsTest, SameDatabaseTouchesNoFile) {
     data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('标记')"));
     options().replaceDataFile = true;
-    window().Text1->setText(appState().dataPath);
+    window().probe().dataFile->setText(appState().dataPath);
     window().cmdOK_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
 
     // Another spelling of the same file is the same database: never deleted or re-created.
     options().replaceDataFile = true;
-    window().Text1->setText(folder() + QStringLiteral("./DataVOV.mdb"));
+    window().probe().dataFile->setText(folder() + QStringLiteral("./DataVOV.mdb"));
     window().cmdApply_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
     EXPECT_EQ(dataFileSetting(), QStringLiteral(".\\DataVOV.mdb"));
@@ -176,7 +176,7 @@ TEST_F(OptionsTest, SameDatabaseTouchesNoFile) {
 
 TEST_F(OptionsTest, MovingToAnotherDatabase) {
     const QString other = copyOfDataDb(QStringLiteral("分店.mdb"));
-    window().Text1->setText(other);
+    window().probe().dataFile->setText(other);
     window().cmdApply_Click();
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join('\n').toStdString();
     EXPECT_EQ(dataFileSetting(), other);
@@ -188,7 +188,7 @@ TEST_F(OptionsTest, MovingToAnotherDatabase) {
 TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
     const QString fresh = scratch() + QStringLiteral("新库.mdb");
     writeFile(fresh, "an old file the user chose to overwrite");
-    window().Text1->setText(fresh);
+    window().probe().dataFile->setText(fresh);
     options().replaceDataFile = true;
     window().cmdApply_Click();
 
@@ -205,7 +205,7 @@ TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
 }
 
 TEST_F(OptionsTest, ProgramDatabasesAreNeverReplaced) {
-    window().Text1->setText(path(QStringLiteral("SysNC.mdb")));
+    window().probe().dataFile->setText(path(QStringLiteral("SysNC.mdb")));
     options().replaceDataFile = true;
     window().cmdApply_Click();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("SysNC.mdb"))));
@@ -216,7 +216,7 @@ TEST_F(OptionsTest, ProgramDatabasesAreNeverReplaced) {
 
 TEST_F(OptionsTest, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
     const QString missing = scratch() + QStringLiteral("不在.mdb");
-    window().Text1->setText(missing);
+    window().probe().dataFile->setText(missing);
     window().cmdApply_Click();
     EXPECT_EQ(dataFileSetting(), missing);
     EXPECT_EQ(appState().dataPath, kFallbackDataPath);
@@ -247,13 +247,13 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
 
     ui().cancelFile();
     f.Command4_Click(1);
-    EXPECT_EQ(f.Text1->text(), dataFileSetting());
+    EXPECT_EQ(f.probe().dataFile->text(), dataFileSetting());
     EXPECT_FALSE(options().replaceDataFile);
 
     const QString fresh = scratch() + QStringLiteral("第二.mdb");
     ui().answerFile(fresh);
     f.Command4_Click(1);
-    EXPECT_EQ(f.Text1->text(), fresh);
+    EXPECT_EQ(f.probe().dataFile->text(), fresh);
     EXPECT_TRUE(options().replaceDataFile);
     EXPECT_EQ(ui().fileDialogs().last().save, true);
     EXPECT_EQ(ui().fileDialogs().last().filter,
@@ -267,7 +267,7 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     f.Command4_Click(1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("文件已经存在，覆盖嘛？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("新建数据库"));
-    EXPECT_EQ(f.Text1->text(), current);
+    EXPECT_EQ(f.probe().dataFile->text(), current);
     EXPECT_FALSE(options().replaceDataFile);
 
     // The database in use, under another spelling: no mark.
@@ -281,7 +281,7 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     ui().answerFile(path(QStringLiteral("Temp.mdb")));
     f.Command4_Click(1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("该文件正被系统使用，不能覆盖。")});
-    EXPECT_EQ(f.Text1->text(), current);
+    EXPECT_EQ(f.probe().dataFile->text(), current);
     EXPECT_FALSE(options().replaceDataFile);
 }
 
@@ -312,26 +312,26 @@ TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     };
     for (const Case& c : cases) {
         ui().clear();
-        f.Text1->setText(current);
+        f.probe().dataFile->setText(current);
         options().replaceDataFile = true;
         ui().answerFile(c.file);
         f.Command4_Click(0);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ui().messages().isEmpty()) << c.file.toStdString();
-            EXPECT_EQ(f.Text1->text(), c.file);
+            EXPECT_EQ(f.probe().dataFile->text(), c.file);
             EXPECT_FALSE(options().replaceDataFile);
         } else {
             EXPECT_EQ(ui().messageTexts(), QStringList{c.message}) << c.file.toStdString();
             EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打开数据库"));
-            EXPECT_EQ(f.Text1->text(), current) << c.file.toStdString();
+            EXPECT_EQ(f.probe().dataFile->text(), current) << c.file.toStdString();
         }
     }
     // A typed path is tested when the box is left.
-    f.Text1->setText(scratch() + QStringLiteral("没有.mdb"));
+    f.probe().dataFile->setText(scratch() + QStringLiteral("没有.mdb"));
     ui().clear();
     f.Text1_LostFocus();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("文件不存在。")});
-    EXPECT_EQ(f.Text1->text(), current);
+    EXPECT_EQ(f.probe().dataFile->text(), current);
 }
 
 // ------------------------------------------------------------------ maintenance and buttons
@@ -372,15 +372,15 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
 TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {
     OptionsDialog& f = window();
     f.show();
-    f.SSTab1->setCurrentIndex(1);
+    f.probe().tabs->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    for (QPushButton* b : {f.Command2, f.Command1, f.Command3}) {
+    for (QPushButton* b : {f.probe().rebalanceBooks, f.probe().clearLog, f.probe().clearBoard}) {
         SCOPED_TRACE(b->text().toStdString());
         EXPECT_TRUE(b->isVisible());
         EXPECT_LE(b->sizeHint().width(), b->width());
         EXPECT_LE(b->sizeHint().height(), b->height());
     }
-    EXPECT_EQ(f.Command2->text().remove(QLatin1Char('\n')),
+    EXPECT_EQ(f.probe().rebalanceBooks->text().remove(QLatin1Char('\n')),
               QStringLiteral("在帐簿维护中当科目的贷借方向改变时用此功能可以自动调平帐簿"));
     f.hide();
 }
@@ -388,8 +388,8 @@ TEST_F(OptionsTest, TheUpkeepButtonsShowTheirWholeCaptions) {
 TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
     OptionsDialog& f = window();
     f.show();
-    const bool stored = f.Check3->isChecked();
-    f.Check3->setChecked(!stored);
+    const bool stored = f.probe().stockWarning->isChecked();
+    f.probe().stockWarning->setChecked(!stored);
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(options().stockWarning, !stored);
@@ -415,21 +415,21 @@ TEST_F(OptionsTest, OdbcDataSourcesOfTheDriverManager) {
     qunsetenv("ODBCINI");
 
     QStringList sources, drivers;
-    for (int i = 0; i < f.cboDSNList->count(); ++i) sources << f.cboDSNList->itemText(i);
-    for (int i = 0; i < f.cboDrivers->count(); ++i) drivers << f.cboDrivers->itemText(i);
+    for (int i = 0; i < f.probe().dsnList->count(); ++i) sources << f.probe().dsnList->itemText(i);
+    for (int i = 0; i < f.probe().drivers->count(); ++i) drivers << f.probe().drivers->itemText(i);
     EXPECT_EQ(sources, (QStringList{"（无）", "Archive", "Ledger", "销售库"}));
     EXPECT_EQ(drivers, (QStringList{"PostgreSQL Unicode", "SQLite3"}));
-    EXPECT_EQ(f.cboDSNList->currentIndex(), 0);
+    EXPECT_EQ(f.probe().dsnList->currentIndex(), 0);
     // Enabled within the ODBC frame, which itself waits for its option.
-    EXPECT_TRUE(f.txtServer->isEnabledTo(f.odbcFrame));
+    EXPECT_TRUE(f.probe().server->isEnabledTo(f.probe().odbcFrame));
 
-    f.cboDSNList->setCurrentIndex(2);
+    f.probe().dsnList->setCurrentIndex(2);
     f.cboDSNList_Click();
-    EXPECT_FALSE(f.txtServer->isEnabledTo(f.odbcFrame));
-    EXPECT_FALSE(f.cboDrivers->isEnabledTo(f.odbcFrame));
-    f.cboDSNList->setCurrentIndex(0);
+    EXPECT_FALSE(f.probe().server->isEnabledTo(f.probe().odbcFrame));
+    EXPECT_FALSE(f.probe().drivers->isEnabledTo(f.probe().odbcFrame));
+    f.probe().dsnList->setCurrentIndex(0);
     f.cboDSNList_Click();
-    EXPECT_TRUE(f.cboDrivers->isEnabledTo(f.odbcFrame));
+    EXPECT_TRUE(f.probe().drivers->isEnabledTo(f.probe().odbcFrame));
 }
 
 }  // namespace

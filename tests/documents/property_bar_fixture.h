@@ -104,8 +104,8 @@ protected:
     // A user's click on a value cell: the mouse button released, then the click.
     void clickValue(int row) {
         goTo(row);
-        bar->EditorKey = 13;
-        bar->MSFlexGrid1_Click();
+        bar->editCycle().probe().edit->key = 13;
+        bar->editCycle().MSFlexGrid1_Click();
     }
 
     static void press(QWidget* w, Qt::Key key, const QString& text = QString()) {

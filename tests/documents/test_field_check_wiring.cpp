@@ -29,14 +29,14 @@ protected:
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T97,T19,T59,T58) Values('G001','螺丝钉','个','个、',0.17,8,9.36)"));
         fill();
         biz::addFieldChecks(testsupport::session().fieldChecks(),
-                            [this]() -> biz::FieldCheckEditor* { return &bar->checkEditor(); });
+                            [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
     }
 
     void typeInto(int row, const QString& text) {
         clickValue(row);
-        ASSERT_EQ(bar->OpenEditorKind, 1);
-        bar->probe().textEditor->setText(text);
-        bar->FanHui();
+        ASSERT_EQ(bar->editCycle().probe().edit->kind, 1);
+        bar->editCycle().probe().textEditor->setText(text);
+        bar->editCycle().FanHui();
     }
 };
 
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(WiringTest, ACommitInTheBarRunsTheCheckOfTheKindOnTheBarsRows) {
     clickValue(0);
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    bar->probe().list->SetText(QStringLiteral("G001"));
-    bar->FanHui();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    bar->editCycle().probe().list->SetText(QStringLiteral("G001"));
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
     EXPECT_EQ(value(2), QStringLiteral("0.17"));
 
@@ -72,16 +72,16 @@ TEST_F(WiringTest, AnErrorThatEndsACheckIsLoggedAndTheCommitGoesOn) {
 
 TEST_F(WiringTest, ANewSmallestUnitTypedIntoTheUnitRowsListEditor) {
     clickValue(0);
-    bar->probe().list->SetText(QStringLiteral("G001"));
-    bar->FanHui();
+    bar->editCycle().probe().list->SetText(QStringLiteral("G001"));
+    bar->editCycle().FanHui();
     // The unit row's own editor (the kinds' click rules pass over it; the goods-units dialog
     // chooses the unit there).
     goTo(5);
-    bar->XuanChu();
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    bar->probe().list->SetText(QStringLiteral(" 箱 "));
+    bar->editCycle().XuanChu();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    bar->editCycle().probe().list->SetText(QStringLiteral(" 箱 "));
     ui().answer(platform::vbYes);
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确定将‘箱’作为此商品的最小计量单位吗？"));
     EXPECT_EQ(value(5), QStringLiteral("箱"));
     EXPECT_EQ(value(6), QStringLiteral("个、"));

@@ -148,7 +148,7 @@ protected:
         settle();
     }
 
-    DataGrid& grid() { return *pane->DBGrid1(); }
+    DataGrid& grid() { return *pane->probe().grid; }
     int columnOf(const QString& field) { return grid().Columns(field).ColIndex(); }
 
     // Makes a line and column current, then allows updates there, as the task starters do.
@@ -260,21 +260,21 @@ TEST_F(LineGridTest, CaptionLookupsCompareAndPickAsTheDictionaryQueryDoes) {
 TEST_F(LineGridTest, RecordCounterShowsTheCountAndTheCurrentLine) {
     // At load the grid shows the empty placeholder table.
     pane->DBGrid1_Change();
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:0");
-    EXPECT_EQ(pane->Label1(1)->text(), "第  条记录");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:0");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第  条记录");
 
     bindPane();
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:3");
-    EXPECT_EQ(pane->Label1(1)->text(), "第 1 条记录");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:3");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 1 条记录");
     grid().SetRow(2);
     settle();
-    EXPECT_EQ(pane->Label1(1)->text(), "第 3 条记录");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 3 条记录");
 
     // A hidden pane leaves its counter alone.
     pane->hide();
     pane->Data1()->Recordset()->MoveFirst();
     pane->DBGrid1_Change();
-    EXPECT_EQ(pane->Label1(1)->text(), "第 3 条记录");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 3 条记录");
 }
 
 TEST_F(LineGridTest, EveryMoveOfTheCurrentCellMakesTheGridReadOnly) {
@@ -282,14 +282,14 @@ TEST_F(LineGridTest, EveryMoveOfTheCurrentCellMakesTheGridReadOnly) {
     biz::lineGridState().setAllowUpdate(true);
     biz::lineGridState().setAllowDelete(true);
     biz::lineGridState().setAllowAddNew(true);
-    EXPECT_EQ(pane->Label2()->text(), "");
+    EXPECT_EQ(pane->probe().message->text(), "");
     grid().SetCol(columnOf("T10"));
     settle();
     EXPECT_FALSE(grid().AllowUpdate());
     // The guard takes away updates only.
     EXPECT_TRUE(grid().AllowDelete());
     EXPECT_TRUE(grid().AllowAddNew());
-    EXPECT_EQ(pane->Label2()->text(), "不可修改！");
+    EXPECT_EQ(pane->probe().message->text(), "不可修改！");
     EXPECT_FALSE(typeIntoCurrentCell(grid(), "改名"));
     EXPECT_EQ(count(dataDb(), "Select * From JH00000001 Where T10 = '改名'"), 0);
 }
@@ -301,7 +301,7 @@ TEST_F(LineGridTest, AnEditedCellIsStoredAndTheCountersFollow) {
     allowEditAt(1, "T51");
     ASSERT_TRUE(typeIntoCurrentCell(grid(), "7"));
     EXPECT_EQ(count(dataDb(), "Select * From JH00000001 Where T5 = 'G002' And T51 = 7"), 1);
-    EXPECT_EQ(pane->Label1(1)->text(), "第 2 条记录");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 2 条记录");
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -365,7 +365,7 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(count(dataDb(), "Select * From JH00000001 Where T5 = 'G002'"), 0);
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:2");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:2");
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(ledger.books.isEmpty());
 }
@@ -380,7 +380,7 @@ TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorD
     EXPECT_FALSE(grid().AllowUpdate());
     EXPECT_FALSE(grid().AllowAddNew());
     EXPECT_FALSE(grid().AllowDelete());
-    EXPECT_EQ(pane->Label2()->text(), "不可修改！");
+    EXPECT_EQ(pane->probe().message->text(), "不可修改！");
 
     grid().SetRow(1);
     settle();
@@ -464,8 +464,8 @@ TEST_F(LineGridTest, RefreshShowsNewLinesAndKeepsTheCurrentLine) {
     pane->Command1_Click(0);
     settle();
     EXPECT_TRUE(grid().isVisible());
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:5");
-    EXPECT_EQ(pane->Label1(1)->text(), "第 2 条记录");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:5");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 2 条记录");
     EXPECT_EQ(grid().Columns(1).Caption(), "商品编号");
     EXPECT_EQ(pane->Data1()->model()->value(4, columnOf("T10")).displayText(), "锯子");
 
@@ -476,7 +476,7 @@ TEST_F(LineGridTest, RefreshShowsNewLinesAndKeepsTheCurrentLine) {
     pane->Command1_Click(0);
     settle();
     EXPECT_TRUE(grid().isVisible());
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:4");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -492,7 +492,7 @@ TEST_F(LineGridTest, RefreshingAFocusedGridKeepsItsCurrentCell) {
     // Hiding a focused grid hands its focus on: no Tab may move the cell meanwhile.
     pane->Command1_Click(0);
     settle();
-    EXPECT_EQ(pane->Label1(1)->text(), "第 2 条记录");
+    EXPECT_EQ(pane->probe().counters[1]->text(), "第 2 条记录");
     EXPECT_EQ(grid().Col(), lastColumn);
 }
 
@@ -519,12 +519,12 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     biz::lineGridState().setAllowUpdate(true);
     biz::lineGridState().lockSubmittedLines();
     EXPECT_FALSE(grid().AllowUpdate());
-    EXPECT_EQ(pane->Label2()->text(), "不可修改！");
+    EXPECT_EQ(pane->probe().message->text(), "不可修改！");
     addLine(kLines, "G004", "锤子", 20, 1, "现金帐");
     view->reread();
     settle();
     EXPECT_EQ(biz::lineGridState().recordCount(), 4);
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:4");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
 
     pane->hide();
     EXPECT_FALSE(biz::lineGridShown());
@@ -565,7 +565,7 @@ TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
     grid().SetRow(0);
     grid().SetCol(2);
     EXPECT_EQ(grid().Text(), "9.50");
-    EXPECT_EQ(pane->Label1(0)->text(), " 记录数目:4");
+    EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
     EXPECT_GT(grid().columnWidth(1), grid().fontMetrics().horizontalAdvance(QStringLiteral("活动扳手")));
 
     const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");

@@ -121,11 +121,11 @@ TEST_F(PropertyBarPaneTest, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
     fill();
     showBar();
     clickValue(0);
-    ASSERT_FALSE(bar->probe().datePicker->isHidden());
-    bar->probe().datePicker->setDate(QDate(2003, 12, 5));
+    ASSERT_FALSE(bar->editCycle().probe().datePicker->isHidden());
+    bar->editCycle().probe().datePicker->setDate(QDate(2003, 12, 5));
     bar->resize(bar->width() + 30, bar->height());
     QApplication::processEvents();
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(value(0), QStringLiteral("2003-12-5"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
 
     biz::propertyBar().setCurrentTab(1);
     EXPECT_TRUE(grid()->isHidden());
-    EXPECT_FALSE(bar->probe().optionFrame->isHidden());
+    EXPECT_FALSE(bar->optionPanels().probe().optionFrame->isHidden());
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(bar->probe().buttons[i]->isEnabled());
         EXPECT_FALSE(bar->probe().modes[i]->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
     EXPECT_EQ(bar->probe().tabs->Tab(), 1);
     biz::propertyBar().setCurrentTab(0);
     EXPECT_FALSE(grid()->isHidden());
-    EXPECT_TRUE(bar->probe().optionFrame->isHidden());
+    EXPECT_TRUE(bar->optionPanels().probe().optionFrame->isHidden());
     EXPECT_TRUE(bar->probe().buttons[0]->isEnabled());
     EXPECT_FALSE(bar->probe().buttons[1]->isEnabled());
     EXPECT_TRUE(bar->probe().modes[0]->isEnabled());
@@ -240,53 +240,53 @@ TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearc
 TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     bar->resize(twipsX(4250), twipsY(8000));
     bar->BianHua();
-    biz::OptionPanel* reader = bar->probe().panels[1];
-    biz::OptionPanel* print = bar->probe().panels[2];
-    biz::OptionPanel* import = bar->probe().panels[3];
+    biz::OptionPanel* reader = bar->optionPanels().probe().panels[1];
+    biz::OptionPanel* print = bar->optionPanels().probe().panels[2];
+    biz::OptionPanel* import = bar->optionPanels().probe().panels[3];
     EXPECT_EQ(reader->HeightTwips(), 255);
-    bar->Frame3_Click(1);  // the panel area is hidden: ignored
+    bar->optionPanels().Frame3_Click(1);  // the panel area is hidden: ignored
     EXPECT_EQ(reader->HeightTwips(), 255);
 
     biz::propertyBar().setCurrentTab(1);
     EXPECT_EQ(print->geometry().top(), twipsY(455));
     EXPECT_EQ(import->geometry().top(), twipsY(810));
-    bar->Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(1);
     EXPECT_EQ(reader->HeightTwips(), 3075);
     EXPECT_EQ(reader->geometry().top(), twipsY(100));
     EXPECT_EQ(print->geometry().top(), twipsY(3275));
-    EXPECT_EQ(bar->probe().panelScroll->minimum(), 10);
-    EXPECT_EQ(bar->probe().panelScroll->maximum(), (100 + 3075 + 100 + 255 + 100 + 255) / 10);
+    EXPECT_EQ(bar->optionPanels().probe().panelScroll->minimum(), 10);
+    EXPECT_EQ(bar->optionPanels().probe().panelScroll->maximum(), (100 + 3075 + 100 + 255 + 100 + 255) / 10);
 
     // A panel not offered for the kind takes no room.
     print->SetTag(QStringLiteral("False"));
-    bar->Frame3_Click(0);
+    bar->optionPanels().Frame3_Click(0);
     EXPECT_TRUE(print->isHidden());
     EXPECT_EQ(import->geometry().top(), twipsY(3275));
     // Folding an expanded panel moves the panels below it up.
-    bar->Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(1);
     EXPECT_EQ(reader->HeightTwips(), 255);
     EXPECT_EQ(import->geometry().top(), twipsY(455));
 
-    bar->probe().panelScroll->setValue(10);
-    EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(20));
-    bar->Frame3_Click(1);
-    bar->probe().panelScroll->setValue(30);
-    EXPECT_EQ(bar->probe().panelColumn->y(), twipsY(-180));
+    bar->optionPanels().probe().panelScroll->setValue(10);
+    EXPECT_EQ(bar->optionPanels().probe().panelColumn->y(), twipsY(20));
+    bar->optionPanels().Frame3_Click(1);
+    bar->optionPanels().probe().panelScroll->setValue(30);
+    EXPECT_EQ(bar->optionPanels().probe().panelColumn->y(), twipsY(-180));
 }
 
 TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
     biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
-    bar->probe().printOptions[1]->setChecked(true);
+    bar->optionPanels().probe().printOptions[1]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
-    EXPECT_EQ(bar->selectedPrintOption(), 1);
-    bar->probe().printOptions[3]->setChecked(true);
+    EXPECT_EQ(bar->optionPanels().selectedPrintOption(), 1);
+    bar->optionPanels().probe().printOptions[3]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("3"));
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From SysInIs Where Index = '打印开关' And Name = '批发制单'")), 1);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("购进制单")), QStringLiteral("0"));
 
     RecordingPropertyBarNeighbours neighbours;
-    bar->probe().printSetup->click();
+    bar->optionPanels().probe().printSetup->click();
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("report settings")});
 }
 

@@ -62,30 +62,30 @@ TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
     showBar();
     // Date.
     clickValue(rowOf(QStringLiteral("T49")));
-    ASSERT_FALSE(bar->probe().datePicker->isHidden());
-    bar->probe().datePicker->setDate(QDate(2004, 3, 8));
-    press(bar->probe().datePicker, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->editCycle().probe().datePicker->isHidden());
+    bar->editCycle().probe().datePicker->setDate(QDate(2004, 3, 8));
+    press(bar->editCycle().probe().datePicker, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(rowOf(QStringLiteral("T49"))), QStringLiteral("2004-3-8"));
     // Time.
     clickValue(rowOf(QStringLiteral("T212")));
-    ASSERT_FALSE(bar->probe().timePicker->isHidden());
-    bar->probe().timePicker->setTime(QTime(16, 45, 0));
-    press(bar->probe().timePicker, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->editCycle().probe().timePicker->isHidden());
+    bar->editCycle().probe().timePicker->setTime(QTime(16, 45, 0));
+    press(bar->editCycle().probe().timePicker, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(rowOf(QStringLiteral("T212"))), QStringLiteral("16:45:00"));
     // List: the storage places, picked from the list.
     clickValue(rowOf(QStringLiteral("T22")));
-    ASSERT_FALSE(bar->probe().list->isHidden());
-    EXPECT_EQ(bar->probe().list->ListCount(), 2);
-    bar->probe().list->setCurrentIndex(bar->probe().list->findText(QStringLiteral("门市部")));
-    press(bar->probe().list, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->editCycle().probe().list->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().list->ListCount(), 2);
+    bar->editCycle().probe().list->setCurrentIndex(bar->editCycle().probe().list->findText(QStringLiteral("门市部")));
+    press(bar->editCycle().probe().list, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(rowOf(QStringLiteral("T22"))), QStringLiteral("门市部"));
     // Text: typed on the grid.
     goTo(rowOf(QStringLiteral("T70")));
     grid()->setFocus();
     press(grid(), Qt::Key_1, QStringLiteral("1"));
-    ASSERT_FALSE(bar->probe().textEditor->isHidden());
-    press(bar->probe().textEditor, Qt::Key_2, QStringLiteral("2"));
-    press(bar->probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    press(bar->editCycle().probe().textEditor, Qt::Key_2, QStringLiteral("2"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(rowOf(QStringLiteral("T70"))), QStringLiteral("12"));
     EXPECT_EQ(grid()->Row(), rowOf(QStringLiteral("T59")));
 
@@ -104,7 +104,7 @@ TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
     clickValue(rowOf(QStringLiteral("T59")));
-    bar->probe().textEditor->setText(QStringLiteral("3.5"));
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("3.5"));
     QApplication::processEvents();
 
     const QImage image = bar->grab().toImage();
@@ -120,13 +120,13 @@ TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     EXPECT_GT(grid()->geometry().bottom(), 200);
 
     // The options tab with the reader and print panels unfolded.
-    bar->FanHui();
+    bar->editCycle().FanHui();
     biz::propertyBar().setCurrentTab(1);
-    bar->Frame3_Click(1);
-    bar->Frame3_Click(2);
+    bar->optionPanels().Frame3_Click(1);
+    bar->optionPanels().Frame3_Click(2);
     QApplication::processEvents();
     const QImage options = bar->grab().toImage();
-    EXPECT_TRUE(bar->probe().panels[2]->isVisible());
+    EXPECT_TRUE(bar->optionPanels().probe().panels[2]->isVisible());
     EXPECT_FALSE(grid()->isVisible());
 
     const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");

@@ -66,11 +66,11 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     setValue(0, QStringLiteral("15"));
     setValue(4, QStringLiteral("15"));
     clickValue(0);
-    ASSERT_EQ(bar->OpenEditorKind, 1);
-    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
-    bar->probe().textEditor->setText(QStringLiteral(" 12 "));
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 1);
+    EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
+    bar->editCycle().probe().textEditor->setText(QStringLiteral(" 12 "));
 
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(check.calls, 1);
     EXPECT_EQ(check.presetSeen, -1);
     EXPECT_EQ(check.oldSeen, QStringLiteral("15"));
@@ -78,14 +78,14 @@ TEST_F(CommitTest, AnAcceptedTextEditIsWrittenTrimmedUnderItsCaptionAndTheNextRo
     EXPECT_EQ(check.valueSeen, QStringLiteral("12"));
     EXPECT_EQ(value(0), QStringLiteral("12"));
     EXPECT_EQ(value(4), QStringLiteral("12"));  // every row with the caption
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->OpenEditorKind, 0);
-    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().edit->kind, 0);
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(grid()->Row(), 1);  // no editor opens on it
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
 
     // Any further commit call of the same user action does nothing.
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(check.calls, 1);
     EXPECT_EQ(grid()->Row(), 1);
 }
@@ -108,11 +108,11 @@ TEST_F(CommitTest, ARefusedValueIsUndoneWithWhatTheCheckLeftAsTheOldValue) {
         setValue(4, QStringLiteral("15"));
         check.answer = c.answer;
         clickValue(0);
-        bar->probe().textEditor->setText(QStringLiteral("8"));
-        bar->FanHui();
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
+        bar->editCycle().FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(value(4), QString::fromUtf8(c.expected)) << c.name;
-        EXPECT_TRUE(bar->probe().textEditor->isHidden()) << c.name;
+        EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden()) << c.name;
         EXPECT_EQ(grid()->Row(), 1) << c.name;  // the row advances whatever the answer
     }
 }
@@ -130,8 +130,8 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         setValue(0, QStringLiteral("15"));
         clickValue(0);
-        bar->probe().textEditor->setText(QStringLiteral("8"));
-        bar->FanHui();
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
+        bar->editCycle().FanHui();
         EXPECT_EQ(value(0), QString::fromUtf8(c.expected)) << c.kind;
     }
     EXPECT_EQ(check.calls, 0);
@@ -155,82 +155,82 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
     biz::setCurrentTask(biz::TaskKindId::Disassembly, biz::currentTaskKey());
-    CheckResult result = bar->Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
+    CheckResult result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
     EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
     EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
     biz::setCurrentTask(biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey());
-    result = bar->Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
+    result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
     EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }
 
 TEST_F(CommitTest, ListEditsAreCheckedWhileTheListStillHoldsItsItems) {
     qint16 listAnswer = 99;
     check.answer = [&](CheckVerdict preset, const QString& old) {
-        const CheckVerdict listed = bar->Jiao4Yan4_Sub1(preset);
+        const CheckVerdict listed = bar->editCycle().Jiao4Yan4_Sub1(preset);
         listAnswer = listed == CheckVerdict::Refused ? -1 : 0;
         return answer(listed, old);
     };
     clickValue(1);
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    EXPECT_EQ(bar->probe().list->items(), QStringList{QStringLiteral("螺丝钉")});
-    bar->probe().list->SetText(QStringLiteral(" 螺丝钉 "));
-    bar->FanHui();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    EXPECT_EQ(bar->editCycle().probe().list->items(), QStringList{QStringLiteral("螺丝钉")});
+    bar->editCycle().probe().list->SetText(QStringLiteral(" 螺丝钉 "));
+    bar->editCycle().FanHui();
     EXPECT_EQ(listAnswer, 0);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
 
     clickValue(1);
-    bar->probe().list->SetText(QStringLiteral("螺丝"));
-    bar->FanHui();
+    bar->editCycle().probe().list->SetText(QStringLiteral("螺丝"));
+    bar->editCycle().FanHui();
     EXPECT_EQ(listAnswer, -1);
     EXPECT_EQ(value(1), QStringLiteral("螺丝钉"));
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
 }
 
 TEST_F(CommitTest, DatesAndTimesStandWhateverTheCheckAnswers) {
     check.answer = [](CheckVerdict, const QString& old) { return answer(CheckVerdict::Refused, old); };
     clickValue(2);
-    ASSERT_EQ(bar->OpenEditorKind, 3);
-    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2004, 2, 29));  // an empty cell opens on today
-    bar->probe().datePicker->setDate(QDate(2003, 12, 5));
-    bar->FanHui();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 3);
+    EXPECT_EQ(bar->editCycle().probe().datePicker->date(), QDate(2004, 2, 29));  // an empty cell opens on today
+    bar->editCycle().probe().datePicker->setDate(QDate(2003, 12, 5));
+    bar->editCycle().FanHui();
     EXPECT_EQ(check.presetSeen, 0);
     EXPECT_EQ(value(2), QStringLiteral("2003-12-5"));
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(grid()->Row(), 3);
 
     clickValue(3);
-    ASSERT_EQ(bar->OpenEditorKind, 4);
-    EXPECT_EQ(bar->probe().timePicker->time(), QTime(9, 30, 15));
-    bar->probe().timePicker->setTime(QTime(14, 5, 0));
-    bar->FanHui();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 4);
+    EXPECT_EQ(bar->editCycle().probe().timePicker->time(), QTime(9, 30, 15));
+    bar->editCycle().probe().timePicker->setTime(QTime(14, 5, 0));
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(3), QStringLiteral("14:05:00"));
     EXPECT_EQ(check.calls, 2);
 
     // The committed texts open the pickers on the same values again.
     clickValue(2);
-    EXPECT_EQ(bar->probe().datePicker->date(), QDate(2003, 12, 5));
-    bar->FanHui();
+    EXPECT_EQ(bar->editCycle().probe().datePicker->date(), QDate(2003, 12, 5));
+    bar->editCycle().FanHui();
     clickValue(3);
-    EXPECT_EQ(bar->probe().timePicker->time(), QTime(14, 5, 0));
+    EXPECT_EQ(bar->editCycle().probe().timePicker->time(), QTime(14, 5, 0));
 }
 
 TEST_F(CommitTest, ACommitWithoutAnOpenEditorChangesNothing) {
     goTo(0);
-    bar->DropDownOpened = 1;
-    bar->FanHui();
-    EXPECT_EQ(bar->DropDownOpened, 1);
+    bar->editCycle().probe().edit->dropDownOpened = 1;
+    bar->editCycle().FanHui();
+    EXPECT_EQ(bar->editCycle().probe().edit->dropDownOpened, 1);
     EXPECT_EQ(grid()->Row(), 0);
     EXPECT_EQ(check.calls, 0);
 
     // An abandoned edit (editor hidden without a commit): the next call only clears the tag.
     setValue(0, QStringLiteral("15"));
     clickValue(0);
-    bar->probe().textEditor->setText(QStringLiteral("99"));
-    bar->probe().textEditor->hide();
-    bar->FanHui();
-    EXPECT_EQ(bar->gridTag(), QString());
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("99"));
+    bar->editCycle().probe().textEditor->hide();
+    bar->editCycle().FanHui();
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(value(0), QStringLiteral("15"));
     EXPECT_EQ(check.calls, 0);
     EXPECT_EQ(grid()->Row(), 0);
@@ -246,8 +246,8 @@ TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
         biz::propertyBar().setButtonEnabled(0, c.addEnabled);
         biz::propertyBar().setButtonEnabled(1, c.submitEnabled);
         clickValue(5);
-        bar->probe().textEditor->setText(QStringLiteral("末行"));
-        bar->FanHui();
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("末行"));
+        bar->editCycle().FanHui();
         QApplication::processEvents();
         EXPECT_EQ(grid()->Row(), 5);
         EXPECT_EQ(value(5), QStringLiteral("末行"));

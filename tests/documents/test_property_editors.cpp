@@ -121,31 +121,31 @@ protected:
 TEST_F(EditorTest, TheStartingTextDependsOnTheKeyThatOpenedTheEditor) {
     setValue(0, QStringLiteral(" 15 "));
     typeOnGrid(0, 1, QLatin1Char('7'));
-    ASSERT_EQ(bar->OpenEditorKind, 1);
-    EXPECT_FALSE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("7"));
-    EXPECT_EQ(bar->probe().textEditor->cursorPosition(), 1);
-    EXPECT_EQ(bar->EditorOldValue, QStringLiteral(" 15 "));  // the text box keeps the cell untrimmed
-    bar->FanHui();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 1);
+    EXPECT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text(), QStringLiteral("7"));
+    EXPECT_EQ(bar->editCycle().probe().textEditor->cursorPosition(), 1);
+    EXPECT_EQ(bar->editCycle().probe().edit->oldValue, QStringLiteral(" 15 "));  // the text box keeps the cell untrimmed
+    bar->editCycle().FanHui();
 
     // The space bar and a mouse click show the trimmed value with the caret at its end.
     for (qint16 key : {qint16(32), qint16(13)}) {
         setValue(0, QStringLiteral(" 15 "));
         goTo(0);
-        bar->EditorKey = key;
-        bar->MSFlexGrid1_Click();
-        EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("15")) << key;
-        EXPECT_EQ(bar->probe().textEditor->cursorPosition(), 2) << key;
-        bar->probe().textEditor->hide();
-        bar->FanHui();
+        bar->editCycle().probe().edit->key = key;
+        bar->editCycle().MSFlexGrid1_Click();
+        EXPECT_EQ(bar->editCycle().probe().textEditor->text(), QStringLiteral("15")) << key;
+        EXPECT_EQ(bar->editCycle().probe().textEditor->cursorPosition(), 2) << key;
+        bar->editCycle().probe().textEditor->hide();
+        bar->editCycle().FanHui();
     }
 
     // A Chinese character typed on a list row starts the list editor's text.
     typeOnGrid(1, 1, QChar(0x87BA));  // 螺
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    EXPECT_FALSE(bar->probe().list->isHidden());
-    EXPECT_EQ(bar->probe().list->Text(), QString(QChar(0x87BA)));
-    EXPECT_EQ(bar->EditorOldValue, QString());
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    EXPECT_FALSE(bar->editCycle().probe().list->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().list->Text(), QString(QChar(0x87BA)));
+    EXPECT_EQ(bar->editCycle().probe().edit->oldValue, QString());
 }
 
 TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
@@ -154,19 +154,19 @@ TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
     clickValue(4);
     EXPECT_EQ(grid()->Row(), 5);  // passed over to the next row
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
 
     biz::propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(5);
-    EXPECT_EQ(bar->OpenEditorKind, 7);
-    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
+    EXPECT_EQ(bar->editCycle().probe().edit->kind, 7);
+    EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
     EXPECT_EQ(grid()->Row(), 5);
     EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
-    for (QWidget* editor : {static_cast<QWidget*>(bar->probe().textEditor), static_cast<QWidget*>(bar->probe().list),
-                            static_cast<QWidget*>(bar->probe().datePicker), static_cast<QWidget*>(bar->probe().timePicker)})
+    for (QWidget* editor : {static_cast<QWidget*>(bar->editCycle().probe().textEditor), static_cast<QWidget*>(bar->editCycle().probe().list),
+                            static_cast<QWidget*>(bar->editCycle().probe().datePicker), static_cast<QWidget*>(bar->editCycle().probe().timePicker)})
         EXPECT_TRUE(editor->isHidden());
-    bar->FanHui();
-    EXPECT_EQ(bar->gridTag(), QString());
+    bar->editCycle().FanHui();
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
 }
 
 TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
@@ -177,7 +177,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
     const bool readOnly[] = {false, false, false, false, true, true, true, true, false};
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(bar->rowIsReadOnly(row), readOnly[row]);
+        EXPECT_EQ(bar->editCycle().rowIsReadOnly(row), readOnly[row]);
         EXPECT_EQ(grid()->CellReadOnlyLook(row, 1), readOnly[row]);
         EXPECT_FALSE(grid()->CellReadOnlyLook(row, 0));
     }
@@ -192,19 +192,19 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
         typeOnGrid(row, 1, QLatin1Char('9'));
         typeOnGrid(row, 1, QLatin1Char('8'));
         EXPECT_EQ(grid()->Row(), row);
-        EXPECT_EQ(bar->gridTag(), QString());
-        EXPECT_TRUE(bar->probe().textEditor->isHidden());
-        EXPECT_TRUE(bar->probe().list->isHidden());
+        EXPECT_EQ(bar->editCycle().gridTag(), QString());
+        EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
+        EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
         EXPECT_EQ(grid()->TextMatrix(row, 1), QStringLiteral("原值"));
         EXPECT_EQ(grid()->TextMatrix(row + 1, 1), QString());
     }
     // An editable row still takes the key.
     typeOnGrid(8, 1, QLatin1Char('7'));
-    ASSERT_FALSE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("7"));
+    ASSERT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text(), QStringLiteral("7"));
 
     // Another kind, other rules: the look follows when the rows are filled again.
-    press(bar->probe().textEditor, Qt::Key_Escape);
+    press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
     biz::setCurrentTask(biz::TaskKindId::Traders, biz::currentTaskKey());
     fill();
     QCoreApplication::processEvents();
@@ -213,47 +213,47 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 }
 
 TEST_F(EditorTest, EditorsTakeNoMoreCharactersThanTheFieldHolds) {
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("t10")), 50);
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
-    EXPECT_EQ(biz::PropertyBarPane::valueSizeLimit(QStringLiteral("T99999")), 0);
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T10")), 50);  // goods name, text of 50
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("t10")), 50);
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T96")), 50);  // a memo in some tables, 50 in others
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T92")), 0);   // a memo wherever it is
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T71")), 0);   // a number
+    EXPECT_EQ(biz::PropertyBarEditCycle::valueSizeLimit(QStringLiteral("T99999")), 0);
 
     showBar();
     typeOnGrid(1, 1, QLatin1Char('x'));  // the goods name's list editor opens with the key
-    QLineEdit* line = bar->probe().list->lineEdit();
-    ASSERT_TRUE(line && !bar->probe().list->isHidden());
+    QLineEdit* line = bar->editCycle().probe().list->lineEdit();
+    ASSERT_TRUE(line && !bar->editCycle().probe().list->isHidden());
     for (int i = 0; i < 70; ++i) press(line, Qt::Key_Y, QStringLiteral("y"));
     EXPECT_EQ(line->text().size(), 50);
     press(line, Qt::Key_Escape);
 
     // The text editor too: the remark goes where it holds 50 characters.
     typeOnGrid(8, 1, QLatin1Char('x'));
-    ASSERT_FALSE(bar->probe().textEditor->isHidden());
-    for (int i = 0; i < 299; ++i) press(bar->probe().textEditor, Qt::Key_Y, QStringLiteral("y"));
-    EXPECT_EQ(bar->probe().textEditor->text().size(), 50);
+    ASSERT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    for (int i = 0; i < 299; ++i) press(bar->editCycle().probe().textEditor, Qt::Key_Y, QStringLiteral("y"));
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text().size(), 50);
     // A value stored before that is longer stays whole when its editor opens.
-    press(bar->probe().textEditor, Qt::Key_Escape);
+    press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
     setValue(8, QString(60, QLatin1Char('z')));
     goTo(8);
     press(grid(), Qt::Key_Return, QStringLiteral("\r"));
-    ASSERT_FALSE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->probe().textEditor->text().size(), 60);
+    ASSERT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text().size(), 60);
 }
 
 TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     // The unit row and the amounts are passed over, nothing opens.
     clickValue(6);
     EXPECT_EQ(grid()->Row(), 7);
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
     clickValue(7);
     EXPECT_EQ(grid()->Row(), 8);
     // A click on the caption column changes nothing.
     grid()->SetCol(0);
     grid()->SetRow(0);
-    bar->MSFlexGrid1_Click();
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    bar->editCycle().MSFlexGrid1_Click();
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
     EXPECT_EQ(grid()->Row(), 0);
     // A passed-over last row: nothing happens.
     addProperty(unitCaption, QStringLiteral("T17"), QStringLiteral("2"));
@@ -264,8 +264,8 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     // 部门维护: clicks and keys do nothing.
     biz::setCurrentTask(biz::TaskKindId::Departments, biz::currentTaskKey());
     clickValue(0);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
     EXPECT_EQ(grid()->Row(), 0);
 }
 
@@ -285,7 +285,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
     clickValue(10);
     EXPECT_EQ(neighbours.count("goods units dialog"), 1);
     EXPECT_EQ(grid()->Row(), 10);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
 }
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
@@ -301,9 +301,9 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
 
     clickValue(6);
-    ASSERT_EQ(bar->OpenEditorKind, 2);
-    EXPECT_EQ(bar->gridTag(), QStringLiteral("Open"));
-    const QStringList units = bar->probe().list->items();
+    ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
+    EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
+    const QStringList units = bar->editCycle().probe().list->items();
     ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(QStringList(units).filter(QStringLiteral("箱")).size(), 1);
     QStringList sorted = units;
@@ -311,17 +311,17 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     EXPECT_EQ(units, sorted);
     // An empty cell opened by a click shows nothing, and the first unit is what a refusal
     // writes back.
-    EXPECT_EQ(bar->probe().list->Text(), QString());
-    EXPECT_EQ(bar->EditorOldValue, units.first());
-    bar->probe().list->SetText(QStringLiteral("吨"));
-    bar->FanHui();
+    EXPECT_EQ(bar->editCycle().probe().list->Text(), QString());
+    EXPECT_EQ(bar->editCycle().probe().edit->oldValue, units.first());
+    bar->editCycle().probe().list->SetText(QStringLiteral("吨"));
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(6), units.first());
 
     // A goods code with a quote is a value: the list is simply empty.
     biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
     clickValue(6);
-    EXPECT_EQ(bar->probe().list->ListCount(), 0);
-    EXPECT_FALSE(bar->probe().list->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().list->ListCount(), 0);
+    EXPECT_FALSE(bar->editCycle().probe().list->isHidden());
 }
 
 TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
@@ -329,33 +329,33 @@ TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
     setValue(0, QStringLiteral("15"));
     // Escape: the row keeps its value, no check, the row stays.
     clickValue(0);
-    ASSERT_TRUE(bar->probe().textEditor->hasFocus());
-    bar->probe().textEditor->setText(QStringLiteral("99"));
-    press(bar->probe().textEditor, Qt::Key_Escape);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    ASSERT_TRUE(bar->editCycle().probe().textEditor->hasFocus());
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("99"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
     EXPECT_EQ(value(0), QStringLiteral("15"));
     EXPECT_EQ(checks, 0);
     EXPECT_EQ(grid()->Row(), 0);
     EXPECT_TRUE(grid()->hasFocus());
-    EXPECT_EQ(bar->gridTag(), QString());
+    EXPECT_EQ(bar->editCycle().gridTag(), QString());
 
     // Enter: checked, written, next row current, nothing typed into the box.
     clickValue(0);
-    bar->probe().textEditor->setText(QStringLiteral("16"));
-    press(bar->probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("16"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(0), QStringLiteral("16"));
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(grid()->Row(), 1);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
 
     // Up ends on the edited row, Down two rows below it.
     clickValue(0);
-    bar->probe().textEditor->setText(QStringLiteral("3"));
-    press(bar->probe().textEditor, Qt::Key_Up);
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("3"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Up);
     EXPECT_EQ(value(0), QStringLiteral("3"));
     EXPECT_EQ(grid()->Row(), 0);
     clickValue(0);
-    press(bar->probe().textEditor, Qt::Key_Down);
+    press(bar->editCycle().probe().textEditor, Qt::Key_Down);
     EXPECT_EQ(grid()->Row(), 2);
     EXPECT_EQ(checks, 3);
 }
@@ -365,19 +365,19 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     biz::propertyBar().setMessage(QStringLiteral("旧消息"));
     typeOnGrid(0, 0, QLatin1Char('5'));
     EXPECT_EQ(grid()->Col(), 1);
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
     EXPECT_EQ(biz::propertyBar().message(), QString());  // typing on the grid empties the message line
 
     // Enter and Backspace typed on the value column open the editor with the cell's text.
     setValue(0, QStringLiteral("15"));
     goTo(0);
     press(grid(), Qt::Key_Return, QStringLiteral("\r"));
-    ASSERT_FALSE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("15"));
-    press(bar->probe().textEditor, Qt::Key_Escape);
+    ASSERT_FALSE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text(), QStringLiteral("15"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
     press(grid(), Qt::Key_Backspace, QStringLiteral("\b"));
-    EXPECT_EQ(bar->probe().textEditor->text(), QStringLiteral("15"));
-    press(bar->probe().textEditor, Qt::Key_Escape);
+    EXPECT_EQ(bar->editCycle().probe().textEditor->text(), QStringLiteral("15"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
 
     // Counter retail: every selection change shows the document key.
     biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
@@ -408,8 +408,8 @@ TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
         SCOPED_TRACE(c.key);
         clickValue(0);
         EXPECT_EQ(biz::propertyBar().message(), keyLine);
-        bar->probe().textEditor->setText(QStringLiteral("bad"));
-        press(bar->probe().textEditor, c.key, QString::fromLatin1(c.text));
+        bar->editCycle().probe().textEditor->setText(QStringLiteral("bad"));
+        press(bar->editCycle().probe().textEditor, c.key, QString::fromLatin1(c.text));
         EXPECT_EQ(grid()->Row(), c.rowAfter);
         EXPECT_EQ(value(0), QStringLiteral("15"));
         EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！"));
@@ -418,8 +418,8 @@ TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     goTo(3);
     EXPECT_EQ(biz::propertyBar().message(), keyLine);
     clickValue(0);
-    bar->probe().textEditor->setText(QStringLiteral("16"));
-    press(bar->probe().textEditor, Qt::Key_Down);
+    bar->editCycle().probe().textEditor->setText(QStringLiteral("16"));
+    press(bar->editCycle().probe().textEditor, Qt::Key_Down);
     EXPECT_EQ(value(0), QStringLiteral("16"));
     EXPECT_EQ(biz::propertyBar().message(), keyLine);
     EXPECT_EQ(checks, 4);
@@ -429,55 +429,55 @@ TEST_F(EditorTest, DatePickerKeysCommitOrEmptyAndChoosingAnotherCellAbandonsIt) 
     showBar();
     // Escape commits the date, with the check.
     clickValue(2);
-    ASSERT_TRUE(bar->probe().datePicker->hasFocus());
+    ASSERT_TRUE(bar->editCycle().probe().datePicker->hasFocus());
     EXPECT_EQ(value(2), QStringLiteral("2004-2-29"));  // the cell follows the picker from its focus on
     // The first arrow drops the calendar down; the key itself still steps the picker.
-    press(bar->probe().datePicker, Qt::Key_Down);
-    EXPECT_EQ(bar->DropDownOpened, 1);
+    press(bar->editCycle().probe().datePicker, Qt::Key_Down);
+    EXPECT_EQ(bar->editCycle().probe().edit->dropDownOpened, 1);
     QApplication::processEvents();
-    QCalendarWidget* calendar = bar->probe().datePicker->calendarWidget();
+    QCalendarWidget* calendar = bar->editCycle().probe().datePicker->calendarWidget();
     ASSERT_NE(calendar, nullptr);
     EXPECT_TRUE(calendar->isVisible());
     calendar->window()->hide();
     QApplication::processEvents();
-    EXPECT_FALSE(bar->probe().datePicker->isHidden());
-    bar->probe().datePicker->setDate(QDate(2004, 3, 1));
+    EXPECT_FALSE(bar->editCycle().probe().datePicker->isHidden());
+    bar->editCycle().probe().datePicker->setDate(QDate(2004, 3, 1));
     EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
-    EXPECT_EQ(bar->probe().datePicker->text(), value(2));  // the picker shows the date as the cell keeps it
-    press(bar->probe().datePicker, Qt::Key_Escape);
+    EXPECT_EQ(bar->editCycle().probe().datePicker->text(), value(2));  // the picker shows the date as the cell keeps it
+    press(bar->editCycle().probe().datePicker, Qt::Key_Escape);
     EXPECT_EQ(value(2), QStringLiteral("2004-3-1"));
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
 
     // Delete empties the cell without a check and leaves the picker open, empty, for a date to
     // be typed; Enter with none typed leaves the cell empty, still unchecked.
     clickValue(2);
-    press(bar->probe().datePicker, Qt::Key_Delete);
+    press(bar->editCycle().probe().datePicker, Qt::Key_Delete);
     EXPECT_EQ(value(2), QString());
-    ASSERT_FALSE(bar->probe().datePicker->isHidden());
-    EXPECT_EQ(bar->probe().datePicker->text(), QString());
-    press(bar->probe().datePicker, Qt::Key_Return);
+    ASSERT_FALSE(bar->editCycle().probe().datePicker->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().datePicker->text(), QString());
+    press(bar->editCycle().probe().datePicker, Qt::Key_Return);
     EXPECT_EQ(value(2), QString());
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(checks, 1);
-    bar->FanHui();
+    bar->editCycle().FanHui();
     EXPECT_EQ(value(2), QString());
     EXPECT_EQ(checks, 1);
 
     // Another cell while the date picker is open: hidden, the date stays, no check.
     clickValue(2);
-    bar->probe().datePicker->setDate(QDate(2004, 5, 6));
+    bar->editCycle().probe().datePicker->setDate(QDate(2004, 5, 6));
     grid()->setFocus();
     grid()->SetRow(0);
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(value(2), QStringLiteral("2004-5-6"));
     EXPECT_EQ(checks, 1);
 
     // The time picker is committed with its check when another cell is chosen.
     clickValue(3);
-    bar->probe().timePicker->setTime(QTime(8, 0, 0));
+    bar->editCycle().probe().timePicker->setTime(QTime(8, 0, 0));
     grid()->setFocus();
-    EXPECT_TRUE(bar->probe().timePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().timePicker->isHidden());
     EXPECT_EQ(value(3), QStringLiteral("8:00:00"));
     EXPECT_EQ(checks, 2);
 }
@@ -490,7 +490,7 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
                                 : ch == QLatin1Char('-') ? Qt::Key_Minus
                                 : ch == QLatin1Char('/') ? Qt::Key_Slash
                                                          : Qt::Key_Period;
-            press(bar->probe().datePicker, key, QString(ch));
+            press(bar->editCycle().probe().datePicker, key, QString(ch));
         }
     };
     struct Case {
@@ -509,24 +509,24 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
         const QString typed = QString::fromLatin1(c.typed);
         setValue(2, QStringLiteral("2004-2-29"));
         clickValue(2);
-        ASSERT_TRUE(bar->probe().datePicker->hasFocus()) << c.typed;
+        ASSERT_TRUE(bar->editCycle().probe().datePicker->hasFocus()) << c.typed;
         ui().clear();
         const int checksBefore = checks;
         type(typed);
-        EXPECT_EQ(bar->probe().datePicker->text(), typed) << c.typed;  // shown as typed, not part by part
-        press(bar->probe().datePicker, Qt::Key_Return);
+        EXPECT_EQ(bar->editCycle().probe().datePicker->text(), typed) << c.typed;  // shown as typed, not part by part
+        press(bar->editCycle().probe().datePicker, Qt::Key_Return);
         if (c.stored) {
             EXPECT_EQ(value(2), QString::fromLatin1(c.stored)) << c.typed;
             EXPECT_EQ(checks, checksBefore + 1) << c.typed;
-            EXPECT_TRUE(bar->probe().datePicker->isHidden()) << c.typed;
+            EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden()) << c.typed;
             EXPECT_TRUE(ui().messages().isEmpty()) << c.typed;
         } else {
             EXPECT_EQ(ui().lastMessage().text, QStringLiteral("错误！输入的日期不存在，请重新录入。")) << c.typed;
             EXPECT_EQ(value(2), QStringLiteral("2004-2-29")) << c.typed;
-            EXPECT_EQ(bar->probe().datePicker->text(), QStringLiteral("2004-2-29")) << c.typed;
+            EXPECT_EQ(bar->editCycle().probe().datePicker->text(), QStringLiteral("2004-2-29")) << c.typed;
             EXPECT_EQ(checks, checksBefore) << c.typed;
-            EXPECT_FALSE(bar->probe().datePicker->isHidden()) << c.typed;  // open for the next try
-            press(bar->probe().datePicker, Qt::Key_Escape);
+            EXPECT_FALSE(bar->editCycle().probe().datePicker->isHidden()) << c.typed;  // open for the next try
+            press(bar->editCycle().probe().datePicker, Qt::Key_Escape);
             EXPECT_EQ(value(2), QStringLiteral("2004-2-29")) << c.typed;
         }
     }
@@ -536,18 +536,18 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
     setValue(2, QStringLiteral("2004-2-29"));
     clickValue(2);
     type(QStringLiteral("2024-2-299"));
-    press(bar->probe().datePicker, Qt::Key_Backspace);
-    EXPECT_EQ(bar->probe().datePicker->text(), QStringLiteral("2024-2-29"));
+    press(bar->editCycle().probe().datePicker, Qt::Key_Backspace);
+    EXPECT_EQ(bar->editCycle().probe().datePicker->text(), QStringLiteral("2024-2-29"));
     grid()->setFocus();
-    EXPECT_TRUE(bar->probe().datePicker->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden());
     EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
-    bar->FanHui();
+    bar->editCycle().FanHui();
 
     clickValue(2);
     type(QStringLiteral("2023-2-29"));
     grid()->setFocus();
     EXPECT_EQ(value(2), QStringLiteral("2024-2-29"));
-    bar->FanHui();
+    bar->editCycle().FanHui();
 
     // The date cleared first, as a user empties a box before typing: a date typed after Delete is
     // taken with its check; one that does not exist is refused and the picker stays empty and
@@ -557,29 +557,29 @@ TEST_F(EditorTest, ATypedDateIsReadWholeAndOneThatDoesNotExistIsRefused) {
         clickValue(2);
         ui().clear();
         const int checksBefore = checks;
-        testsupport::sendKey(bar->probe().datePicker, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
-        press(bar->probe().datePicker, Qt::Key_Delete);
+        testsupport::sendKey(bar->editCycle().probe().datePicker, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+        press(bar->editCycle().probe().datePicker, Qt::Key_Delete);
         type(QString::fromLatin1(typed));
-        EXPECT_EQ(bar->probe().datePicker->text(), QString::fromLatin1(typed));
-        press(bar->probe().datePicker, Qt::Key_Return);
+        EXPECT_EQ(bar->editCycle().probe().datePicker->text(), QString::fromLatin1(typed));
+        press(bar->editCycle().probe().datePicker, Qt::Key_Return);
         EXPECT_EQ(value(2), QStringLiteral("2026-3-9")) << typed;
         EXPECT_EQ(checks, checksBefore + 1) << typed;
-        EXPECT_TRUE(bar->probe().datePicker->isHidden()) << typed;
+        EXPECT_TRUE(bar->editCycle().probe().datePicker->isHidden()) << typed;
         EXPECT_TRUE(ui().messages().isEmpty()) << typed;
     }
     setValue(2, QStringLiteral("2004-2-29"));
     clickValue(2);
     ui().clear();
     const int checksBefore = checks;
-    press(bar->probe().datePicker, Qt::Key_Delete);
+    press(bar->editCycle().probe().datePicker, Qt::Key_Delete);
     type(QStringLiteral("2026-2-30"));
-    press(bar->probe().datePicker, Qt::Key_Return);
+    press(bar->editCycle().probe().datePicker, Qt::Key_Return);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("错误！输入的日期不存在，请重新录入。"));
     EXPECT_EQ(value(2), QString());
-    EXPECT_EQ(bar->probe().datePicker->text(), QString());
-    EXPECT_FALSE(bar->probe().datePicker->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().datePicker->text(), QString());
+    EXPECT_FALSE(bar->editCycle().probe().datePicker->isHidden());
     type(QStringLiteral("2026-3-1"));
-    press(bar->probe().datePicker, Qt::Key_Return);
+    press(bar->editCycle().probe().datePicker, Qt::Key_Return);
     EXPECT_EQ(value(2), QStringLiteral("2026-3-1"));
     EXPECT_EQ(checks, checksBefore + 1);
 }
@@ -589,24 +589,24 @@ TEST_F(EditorTest, ArrowKeysDropTheListDownOnceUntilEscape) {
     data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉')"));
     data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','螺母')"));
     clickValue(1);
-    ASSERT_TRUE(bar->probe().list->hasFocus());
-    press(bar->probe().list, Qt::Key_Down);
-    EXPECT_EQ(bar->DropDownOpened, 1);
+    ASSERT_TRUE(bar->editCycle().probe().list->hasFocus());
+    press(bar->editCycle().probe().list, Qt::Key_Down);
+    EXPECT_EQ(bar->editCycle().probe().edit->dropDownOpened, 1);
     QApplication::processEvents();
-    EXPECT_TRUE(bar->probe().list->view()->isVisible());
-    bar->probe().list->hidePopup();
+    EXPECT_TRUE(bar->editCycle().probe().list->view()->isVisible());
+    bar->editCycle().probe().list->hidePopup();
     QApplication::processEvents();
-    EXPECT_TRUE(bar->probe().list->hasFocus());  // its own popup is not a loss of focus
-    EXPECT_FALSE(bar->probe().list->isHidden());
-    press(bar->probe().list, Qt::Key_Escape);
-    EXPECT_EQ(bar->DropDownOpened, 0);
+    EXPECT_TRUE(bar->editCycle().probe().list->hasFocus());  // its own popup is not a loss of focus
+    EXPECT_FALSE(bar->editCycle().probe().list->isHidden());
+    press(bar->editCycle().probe().list, Qt::Key_Escape);
+    EXPECT_EQ(bar->editCycle().probe().edit->dropDownOpened, 0);
 
     // Enter commits and hands the focus back to the grid; the loss of focus commits nothing more.
-    bar->probe().list->SetText(QStringLiteral("螺母"));
-    press(bar->probe().list, Qt::Key_Return, QStringLiteral("\r"));
+    bar->editCycle().probe().list->SetText(QStringLiteral("螺母"));
+    press(bar->editCycle().probe().list, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(value(1), QStringLiteral("螺母"));
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(bar->probe().list->isHidden());
+    EXPECT_TRUE(bar->editCycle().probe().list->isHidden());
     EXPECT_TRUE(grid()->hasFocus());
     EXPECT_EQ(grid()->Row(), 2);
 }

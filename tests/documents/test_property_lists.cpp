@@ -155,9 +155,9 @@ TEST_F(ListSourceTest, SourcesThatCannotBeReadGiveAnEmptyListAndTheEditorStillOp
     fill();
     setValue(0, QStringLiteral("旧值"));
     clickValue(0);
-    EXPECT_FALSE(bar->probe().list->isHidden());
-    EXPECT_EQ(bar->probe().list->ListCount(), 0);
-    EXPECT_EQ(bar->probe().list->Text(), QStringLiteral("旧值"));
+    EXPECT_FALSE(bar->editCycle().probe().list->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().list->ListCount(), 0);
+    EXPECT_EQ(bar->editCycle().probe().list->Text(), QStringLiteral("旧值"));
 }
 
 TEST_F(ListSourceTest, TheListEditorKeepsItsItemsSortedAndShowsTheCellsValueWithoutSelectingAnItem) {
@@ -167,12 +167,12 @@ TEST_F(ListSourceTest, TheListEditorKeepsItsItemsSortedAndShowsTheCellsValueWith
     fill();
     setValue(0, QStringLiteral("G02"));
     clickValue(0);
-    EXPECT_EQ(bar->probe().list->items(), (QStringList{QStringLiteral("a7"), QStringLiteral("G01"), QStringLiteral("G02"),
+    EXPECT_EQ(bar->editCycle().probe().list->items(), (QStringList{QStringLiteral("a7"), QStringLiteral("G01"), QStringLiteral("G02"),
                                                    QStringLiteral("G03"), QStringLiteral("G04"), QStringLiteral("G05")}));
-    EXPECT_EQ(bar->probe().list->Text(), QStringLiteral("G02"));
-    EXPECT_EQ(bar->probe().list->currentIndex(), -1);
-    EXPECT_EQ(bar->EditorOldValue, QStringLiteral("G02"));
-    bar->probe().list->AddItem(QStringLiteral("b1"));
-    EXPECT_EQ(bar->probe().list->List(1), QStringLiteral("b1"));
-    EXPECT_EQ(bar->probe().list->Text(), QStringLiteral("G02"));
+    EXPECT_EQ(bar->editCycle().probe().list->Text(), QStringLiteral("G02"));
+    EXPECT_EQ(bar->editCycle().probe().list->currentIndex(), -1);
+    EXPECT_EQ(bar->editCycle().probe().edit->oldValue, QStringLiteral("G02"));
+    bar->editCycle().probe().list->AddItem(QStringLiteral("b1"));
+    EXPECT_EQ(bar->editCycle().probe().list->List(1), QStringLiteral("b1"));
+    EXPECT_EQ(bar->editCycle().probe().list->Text(), QStringLiteral("G02"));
 }

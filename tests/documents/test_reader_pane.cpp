@@ -45,7 +45,7 @@ protected:
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
         ASSERT_NE(testsupport::session().reader(), nullptr);
         testsupport::session().reader()->ReaderSettings(u("Read"));  // as the main window's load does
-        ASSERT_EQ(bar->probe().readerTexts[0]->text(), u("#"));
+        ASSERT_EQ(bar->optionPanels().probe().readerTexts[0]->text(), u("#"));
         ASSERT_NE(testsupport::session().reader(), nullptr);
     }
     void TearDown() override {
@@ -83,20 +83,20 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
     workTable("T16,T21,T51,T14");
     ASSERT_EQ(propertyBar().tabCaption(propertyBar().currentTab()), kDetailTab);
 
-    bar->probe().readerPort->setEditText(u("COM3"));
-    EXPECT_FALSE(bar->probe().readerSwitch->isChecked());
-    bar->probe().readerSwitch->setChecked(true);
+    bar->optionPanels().probe().readerPort->setEditText(u("COM3"));
+    EXPECT_FALSE(bar->optionPanels().probe().readerSwitch->isChecked());
+    bar->optionPanels().probe().readerSwitch->setChecked(true);
     EXPECT_EQ(setting(kReaderSection, u("端口")), u("COM3"));
     EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("1"));
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
-    EXPECT_TRUE(bar->probe().readerTimer->isActive());
-    EXPECT_EQ(bar->probe().readerTimer->interval(), 100);
+    EXPECT_TRUE(bar->optionPanels().probe().readerTimer->isActive());
+    EXPECT_EQ(bar->optionPanels().probe().readerTimer->interval(), 100);
 
     write("#6901234567890#\r");
     pollUntil([&] { return !row("T16").isEmpty(); });
     EXPECT_EQ(row("T16"), u("6901234567890"));
     EXPECT_EQ(row("T51"), u("1"));
-    EXPECT_EQ(bar->probe().readerTexts[2]->text(), u("#6901234567890#"));
+    EXPECT_EQ(bar->optionPanels().probe().readerTexts[2]->text(), u("#6901234567890#"));
     EXPECT_TRUE(lines("T16").isEmpty());  // the name is still empty: no line yet
 
     setValue(1, u("可乐"));
@@ -106,9 +106,9 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
     EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
 
     // A port change unticks the box and stops the device.
-    bar->probe().readerPort->setEditText(u("COM4"));
-    EXPECT_FALSE(bar->probe().readerSwitch->isChecked());
-    EXPECT_FALSE(bar->probe().readerTimer->isActive());
+    bar->optionPanels().probe().readerPort->setEditText(u("COM4"));
+    EXPECT_FALSE(bar->optionPanels().probe().readerSwitch->isChecked());
+    EXPECT_FALSE(bar->optionPanels().probe().readerTimer->isActive());
     EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("0"));
 }
 
@@ -119,11 +119,11 @@ TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(("[Ports]\nCOM3=" + folder() + "/no-such-tty\n").toUtf8());
     ini.close();
-    bar->probe().readerPort->setEditText(u("COM3"));
-    bar->probe().readerSwitch->setChecked(true);
+    bar->optionPanels().probe().readerPort->setEditText(u("COM3"));
+    bar->optionPanels().probe().readerSwitch->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("当前端口无效"));
-    EXPECT_FALSE(bar->probe().readerSwitch->isChecked());
-    EXPECT_FALSE(bar->probe().readerTimer->isActive());
+    EXPECT_FALSE(bar->optionPanels().probe().readerSwitch->isChecked());
+    EXPECT_FALSE(bar->optionPanels().probe().readerTimer->isActive());
     EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("0"));
 }
 
@@ -131,8 +131,8 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     setCurrentTask(TaskKindId::AttendanceSheet, currentTaskKey());
     this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
     workTable("T211,T212,T20,T210");
-    bar->probe().readerPort->setEditText(u("Keyboard"));
-    bar->probe().readerSwitch->setChecked(true);
+    bar->optionPanels().probe().readerPort->setEditText(u("Keyboard"));
+    bar->optionPanels().probe().readerSwitch->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
     InstallDockedWindowProc(testsupport::session(), bar.get(), nullptr);
     StartKeyboardHook(testsupport::session());
@@ -153,8 +153,8 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     EXPECT_EQ(line[2], u("9:30:15"));
     EXPECT_FALSE(line[3].isEmpty());
     // No key of the code opened an editor or reached one.
-    EXPECT_TRUE(bar->probe().textEditor->isHidden());
-    EXPECT_EQ(bar->OpenEditorKind, 0);
+    EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
+    EXPECT_EQ(bar->editCycle().probe().edit->kind, 0);
 
     // Stopped, the hook leaves keys alone.
     StopKeyboardHook(testsupport::session());

@@ -784,7 +784,7 @@ void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, con
     }
     // The picker of a refused date stays open on its row, over the cell: the user types into it
     // again.
-    const biz::DateEditor* picker = bar->probe().datePicker;
+    const biz::DateEditor* picker = bar->editCycle().probe().datePicker;
     const bool openOnRow = grid->Row() == row && picker->isVisible() && picker->hasFocus();
     if (!openOnRow) {
         const QModelIndex cell = grid->model()->index(row, 1);
@@ -818,7 +818,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
             return;
         }
         rows.setCurrentRow(row);
-        bar->XuanChu();
+        bar->editCycle().XuanChu();
         typeIntoOpenedEditor("typeIntoBarEditor", bar, caption, text);
     });
 }
@@ -896,7 +896,7 @@ void ProgramDriver::openOptionPanel(const QString& caption) {
         biz::PropertyBarPane* bar = shownBar("openOptionPanel");
         if (!bar) return;
         for (int i = 1; i <= 3; ++i) {
-            biz::OptionPanel* panel = bar->probe().panels[i];
+            biz::OptionPanel* panel = bar->optionPanels().probe().panels[i];
             if (panel->Caption() != caption) continue;
             if (!seen(panel)) {
                 ADD_FAILURE() << "openOptionPanel: the panel “" << caption.toStdString() << "” is not shown";
@@ -956,14 +956,14 @@ QStringList ProgramDriver::optionPanels() const {
     QStringList out;
     if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 1; i <= 3; ++i)
-            if (bar->probe().panels[i]->Tag() == QLatin1String("True")) out << bar->probe().panels[i]->Caption();
+            if (bar->optionPanels().probe().panels[i]->Tag() == QLatin1String("True")) out << bar->optionPanels().probe().panels[i]->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
     if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
         for (int i = 0; i < 4; ++i)
-            if (bar->probe().printOptions[i]->isChecked()) return bar->probe().printOptions[i]->text();
+            if (bar->optionPanels().probe().printOptions[i]->isChecked()) return bar->optionPanels().probe().printOptions[i]->text();
     return QString();
 }
 
@@ -997,11 +997,11 @@ void ProgramDriver::pressLineGridButton(const QString& caption) {
 void ProgramDriver::clickLineGridRow(int row) {
     act("clickLineGridRow", [&] {
         biz::LineGridPane* pane = testsupport::session().lineGridPane();
-        if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
+        if (!pane || !pane->isVisible() || !pane->probe().grid->model()) {
             ADD_FAILURE() << "clickLineGridRow(" << row << "): the line grid is not shown";
             return;
         }
-        platform::DataGrid* grid = pane->DBGrid1();
+        platform::DataGrid* grid = pane->probe().grid;
         int column = 0;
         while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
         const QModelIndex cell = grid->model()->index(row, column);
@@ -1019,11 +1019,11 @@ namespace {
 // The shown line grid, its model set; a failure of the step when there is none.
 platform::DataGrid* shownLineGrid(const char* step) {
     biz::LineGridPane* pane = testsupport::session().lineGridPane();
-    if (!pane || !pane->isVisible() || !pane->DBGrid1()->model()) {
+    if (!pane || !pane->isVisible() || !pane->probe().grid->model()) {
         ADD_FAILURE() << step << ": the line grid is not shown";
         return nullptr;
     }
-    return pane->DBGrid1();
+    return pane->probe().grid;
 }
 
 }  // namespace
@@ -1577,10 +1577,10 @@ QString ProgramDriver::taskBarMarked() const {
 QStringList ProgramDriver::lineGridColumns() const {
     QStringList columns;
     biz::LineGridPane* pane = testsupport::session().lineGridPane();
-    if (!pane || !pane->DBGrid1()->model()) return columns;
-    const QAbstractItemModel* model = pane->DBGrid1()->model();
+    if (!pane || !pane->probe().grid->model()) return columns;
+    const QAbstractItemModel* model = pane->probe().grid->model();
     for (int c = 0; c < model->columnCount(); ++c)
-        if (!pane->DBGrid1()->isColumnHidden(c)) columns << model->headerData(c, Qt::Horizontal).toString();
+        if (!pane->probe().grid->isColumnHidden(c)) columns << model->headerData(c, Qt::Horizontal).toString();
     return columns;
 }
 
@@ -1598,12 +1598,12 @@ QStringList ProgramDriver::barButtons() const {
 QList<QStringList> ProgramDriver::lineGridRows() const {
     QList<QStringList> rows;
     biz::LineGridPane* pane = testsupport::session().lineGridPane();
-    if (!pane || !pane->DBGrid1()->model()) return rows;
-    const QAbstractItemModel* model = pane->DBGrid1()->model();
+    if (!pane || !pane->probe().grid->model()) return rows;
+    const QAbstractItemModel* model = pane->probe().grid->model();
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < model->columnCount(); ++c)
-            if (!pane->DBGrid1()->isColumnHidden(c)) cells << model->index(r, c).data().toString();
+            if (!pane->probe().grid->isColumnHidden(c)) cells << model->index(r, c).data().toString();
         rows << cells;
     }
     return rows;
@@ -1793,7 +1793,7 @@ QStringList ProgramDriver::treeNodes() const {
 
 QString ProgramDriver::treeMessage() const {
     biz::TreePane* pane = testsupport::session().treePane();
-    return pane ? pane->Label1()->text() : QString();
+    return pane ? pane->probe().message->text() : QString();
 }
 
 void ProgramDriver::clickTreeNode(const QString& text) {
@@ -1801,7 +1801,7 @@ void ProgramDriver::clickTreeNode(const QString& text) {
         biz::TreePane* pane = shownTree("clickTreeNode");
         if (!pane) return;
         const QModelIndex index = treeNode(pane, text, "clickTreeNode");
-        if (index.isValid()) userClick(pane->tvwDB()->viewport(), pane->tvwDB()->visualRect(index).center());
+        if (index.isValid()) userClick(pane->probe().tree->viewport(), pane->probe().tree->visualRect(index).center());
     });
 }
 
@@ -1812,7 +1812,7 @@ void ProgramDriver::doubleClickTreeNode(const QString& text) {
         if (!pane) return;
         const QModelIndex index = treeNode(pane, text, "doubleClickTreeNode");
         if (index.isValid())
-            QTest::mouseDClick(pane->tvwDB()->viewport(), Qt::LeftButton, Qt::NoModifier, pane->tvwDB()->visualRect(index).center());
+            QTest::mouseDClick(pane->probe().tree->viewport(), Qt::LeftButton, Qt::NoModifier, pane->probe().tree->visualRect(index).center());
     });
 }
 
@@ -1822,7 +1822,7 @@ void ProgramDriver::chooseTreePopupItem(const QString& node, const QStringList& 
     act("chooseTreePopupItem", [&] {
         biz::TreePane* pane = shownTree("chooseTreePopupItem");
         if (!pane) return;
-        QTreeView* view = pane->tvwDB();
+        QTreeView* view = pane->probe().tree;
         const QModelIndex index = node.isEmpty() ? QModelIndex() : treeNode(pane, node, "chooseTreePopupItem");
         const QPoint at = index.isValid() ? view->visualRect(index).center() : QPoint(view->viewport()->width() / 2, view->viewport()->height() - 4);
         QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
@@ -1836,7 +1836,7 @@ void ProgramDriver::typeTreeLabel(const QString& text) {
         QLineEdit* editor = nullptr;
         const bool opened = QTest::qWaitFor(
             [&] {
-                editor = pane->tvwDB()->findChild<QLineEdit*>();
+                editor = pane->probe().tree->findChild<QLineEdit*>();
                 return editor && editor->isVisible();
             },
             kStepMs);
@@ -1857,7 +1857,7 @@ void ProgramDriver::dragTreeNode(const QString& from, const QString& onto) {
     act("dragTreeNode", [&] {
         biz::TreePane* pane = shownTree("dragTreeNode");
         if (!pane) return;
-        QTreeView* view = pane->tvwDB();
+        QTreeView* view = pane->probe().tree;
         const QModelIndex source = treeNode(pane, from, "dragTreeNode");
         const QModelIndex target = treeNode(pane, onto, "dragTreeNode");
         if (!source.isValid() || !target.isValid()) return;
@@ -1980,11 +1980,11 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     act("dragLineOntoTaskBar", [&] {
         biz::LineGridPane* grid = testsupport::session().lineGridPane();
         biz::TaskBarPane* bar = testsupport::session().taskBarPane();
-        if (!grid || !seen(grid->DBGrid1()->viewport()) || !bar || !seen(bar->probe().list->viewport())) {
+        if (!grid || !seen(grid->probe().grid->viewport()) || !bar || !seen(bar->probe().list->viewport())) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
             return;
         }
-        QTableView* table = grid->DBGrid1();
+        QTableView* table = grid->probe().grid;
         QWidget* from = table->viewport();
         int column = 0;
         while (column < table->model()->columnCount() && table->isColumnHidden(column)) ++column;

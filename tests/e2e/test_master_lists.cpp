@@ -182,8 +182,8 @@ TEST_F(MasterLists, ASupervisionSheetIsPrintedToPdf) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* o = qobject_cast<biz::masters::SupervisionOverview*>(w); o && o->isVisible()) overview = o;
     ASSERT_NE(overview, nullptr);
-    EXPECT_TRUE(overview->summary()->text().contains(QStringLiteral("已经进行了1次监查")));
-    EXPECT_EQ(overview->Text1()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(overview->probe().summary->text().contains(QStringLiteral("已经进行了1次监查")));
+    EXPECT_EQ(overview->probe().nextNumber->text(), QStringLiteral("2"));
     app->screenshot(QStringLiteral("overview"));
     // The overview is a tool window beside the main window: its own picture is kept too.
     if (!app->screenshotFolder().isEmpty()) overview->grab().save(app->screenshotFolder() + QStringLiteral("/overview-window.png"));
@@ -191,8 +191,8 @@ TEST_F(MasterLists, ASupervisionSheetIsPrintedToPdf) {
     overview->Command1_Click(0);
     biz::masters::SupervisionSheetWindow* sheet = overview->sheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->title()->text(), QStringLiteral("监理纪录单（2）"));
-    EXPECT_EQ(sheet->section(0)->text(), QStringLiteral("历次复检不和格项目：\n(1)墙面开裂"));
+    EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
+    EXPECT_EQ(sheet->probe().sections[0]->text(), QStringLiteral("历次复检不和格项目：\n(1)墙面开裂"));
     if (!app->screenshotFolder().isEmpty()) sheet->grab().save(app->screenshotFolder() + QStringLiteral("/sheet-window.png"));
     const QString pdf = QDir::currentPath() + QStringLiteral("/supervision.pdf");
     app->answerNextPrintSetupToPdf(pdf);

@@ -121,15 +121,15 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shown; }, 5000));
             if (!newRate.isEmpty()) {
                 app->answerNextInput(name);
-                QTest::mouseClick(currencies->Command1[0], Qt::LeftButton);
+                QTest::mouseClick(currencies->probe().commands[0], Qt::LeftButton);
                 app->answerNextInput(newRate);
-                QTest::mouseClick(currencies->Command1[1], Qt::LeftButton);
+                QTest::mouseClick(currencies->probe().commands[1], Qt::LeftButton);
                 app->screenshot(u("currency added"));
             }
             // The currency is clicked, then double-clicked: the click leaves the items standing.
-            const QList<QTreeWidgetItem*> items = currencies->ListView1->findItems(name, Qt::MatchExactly);
+            const QList<QTreeWidgetItem*> items = currencies->probe().currencies->findItems(name, Qt::MatchExactly);
             ASSERT_EQ(items.size(), 1);
-            QTreeWidget* view = currencies->ListView1;
+            QTreeWidget* view = currencies->probe().currencies;
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(items[0]).center());
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(items[0]).center());
         });

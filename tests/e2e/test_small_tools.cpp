@@ -127,14 +127,14 @@ TEST_F(SmallTools, CompactConvertListPictureAndKeys) {
     {
         biz::tools::PictureCopyWindow tool;
         tool.show();
-        tool.txtDBName->setText(pictures);
+        tool.probe().databaseName->setText(pictures);
         tool.DBOpen();
-        ASSERT_EQ(tool.cboField->count(), 1);
-        EXPECT_EQ(tool.cboField->itemText(0), QStringLiteral("[Staff Photos].[Big Photo]"));
-        tool.cboField->setCurrentIndex(0);
-        tool.cboField->activated(0);
-        tool.txtPicFile->setText(png);
-        app->clickInto(tool.cmdNew);
+        ASSERT_EQ(tool.probe().field->count(), 1);
+        EXPECT_EQ(tool.probe().field->itemText(0), QStringLiteral("[Staff Photos].[Big Photo]"));
+        tool.probe().field->setCurrentIndex(0);
+        tool.probe().field->activated(0);
+        tool.probe().pictureFile->setText(png);
+        app->clickInto(tool.probe().newRecord);
         app->screenshotOf(&tool, QStringLiteral("picture"));
         dao::DatabasePtr db = dao::DBEngine::OpenDatabase(pictures);
         auto rs = db->OpenRecordset(QStringLiteral("Select [Big Photo] From [Staff Photos]"));
@@ -149,18 +149,18 @@ TEST_F(SmallTools, CompactConvertListPictureAndKeys) {
         keys.show();
         keys.activateWindow();
         (void)QTest::qWaitForWindowActive(&keys);
-        keys.txtDelay->setText(QStringLiteral("1"));
-        app->clickInto(keys.cmdSendKeys);
-        keys.txtTarget->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !keys.txtTarget->text().isEmpty(); }, 3000));
-        EXPECT_EQ(keys.txtTarget->text(), QStringLiteral("text to be entered by sendkeys"));
+        keys.probe().delay->setText(QStringLiteral("1"));
+        app->clickInto(keys.probe().sendKeys);
+        keys.probe().target->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !keys.probe().target->text().isEmpty(); }, 3000));
+        EXPECT_EQ(keys.probe().target->text(), QStringLiteral("text to be entered by sendkeys"));
         app->screenshotOf(&keys, QStringLiteral("send-keys"));
         // Typed with the focus on its own button, nothing happens: a blank would press it again.
-        keys.txtDelay->setText(QStringLiteral("0"));
-        keys.cmdSendKeys->setFocus();
-        keys.txtTarget->clear();
+        keys.probe().delay->setText(QStringLiteral("0"));
+        keys.probe().sendKeys->setFocus();
+        keys.probe().target->clear();
         keys.run(biz::tools::SimOperation::Type);
-        EXPECT_TRUE(keys.txtTarget->text().isEmpty());
+        EXPECT_TRUE(keys.probe().target->text().isEmpty());
     }
 }
 
@@ -187,9 +187,9 @@ TEST_F(SmallTools, AConsoleStationReleasesARequestAfterItsLimit) {
     auto* settings = console->findChild<biz::tools::ServerSettingsWindow*>();
     ASSERT_TRUE(settings);
     ASSERT_TRUE(settings->isVisible());
-    settings->Text1->setText(QStringLiteral("1"));
+    settings->probe().minutes->setText(QStringLiteral("1"));
     app->screenshotOf(settings, QStringLiteral("server-settings"));
-    app->clickInto(settings->Command1[0]);
+    app->clickInto(settings->probe().buttons[0]);
     EXPECT_EQ(app->query(u("Select Shape From SysIniS Where Index = 'Server参数' And Name = '独占权最高时间界限'")),
               (QList<QStringList>{{QStringLiteral("1")}}));
 

@@ -35,9 +35,9 @@ TEST_F(PlanDialogTest, OkStoresTheBoxesAndTheCloseBoxLeavesEverything) {
     {
         QuotationPlanDialog dialog(session(), &mainWindow);
         dialog.Form8_1();
-        EXPECT_EQ(dialog.Text1(1)->text(), QStringLiteral("甲 "));
-        EXPECT_EQ(dialog.Text1(2)->text(), QStringLiteral("张三 "));
-        EXPECT_EQ(dialog.DTPicker1()->date(), QDate(2004, 3, 1));
+        EXPECT_EQ(dialog.probe().name->text(), QStringLiteral("甲 "));
+        EXPECT_EQ(dialog.probe().maker->text(), QStringLiteral("张三 "));
+        EXPECT_EQ(dialog.probe().date->date(), QDate(2004, 3, 1));
         // Closed by its close box while it is up: nothing stored, the main window takes input.
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
         dialog.exec();
@@ -46,8 +46,8 @@ TEST_F(PlanDialogTest, OkStoresTheBoxesAndTheCloseBoxLeavesEverything) {
     }
     QuotationPlanDialog dialog(session(), &mainWindow);
     dialog.Form8_1();
-    dialog.Text1(1)->setText(QStringLiteral("春季"));
-    dialog.remark()->setPlainText(QString());
+    dialog.probe().name->setText(QStringLiteral("春季"));
+    dialog.probe().remark->setPlainText(QString());
     dialog.Command1_Click(0);
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_TRUE(mainWindow.isEnabled());
@@ -71,7 +71,7 @@ protected:
 TEST_F(OverviewTest, WithoutContractsNothingIsSummedUpNorMade) {
     SupervisionOverview overview(session());
     overview.Form_Load();
-    EXPECT_EQ(overview.summary()->text(), QStringLiteral("    请选择合同"));
+    EXPECT_EQ(overview.probe().summary->text(), QStringLiteral("    请选择合同"));
     overview.Command1_Click(0);
     EXPECT_EQ(overview.sheet(), nullptr);
     overview.MSFlexGrid1_DblClick();
@@ -84,28 +84,28 @@ TEST_F(OverviewTest, TheSummaryFollowsTheRowAndOneSheetIsMade) {
     data(QStringLiteral("Insert Into JianLiJiLuDan_All(T196,T251,T250,T138) Values('HT-2',1,'本次检验出的不合格项目','门')"));
     auto* overview = new SupervisionOverview(session());
     overview->Form_Load();
-    EXPECT_EQ(overview->Text2()->text(), QStringLiteral("张三"));
-    EXPECT_EQ(overview->summary()->text(), QStringLiteral("    合同HT-1没进行过监查。"));
-    EXPECT_EQ(overview->Text1()->text(), QStringLiteral("1"));
-    overview->MSFlexGrid1()->setCurrentCell(1, 2);
-    EXPECT_TRUE(overview->summary()->text().startsWith(QStringLiteral("    合同HT-2已经进行了1次监查")));
-    EXPECT_EQ(overview->Text1()->text(), QStringLiteral("2"));
+    EXPECT_EQ(overview->probe().maker->text(), QStringLiteral("张三"));
+    EXPECT_EQ(overview->probe().summary->text(), QStringLiteral("    合同HT-1没进行过监查。"));
+    EXPECT_EQ(overview->probe().nextNumber->text(), QStringLiteral("1"));
+    overview->probe().contracts->setCurrentCell(1, 2);
+    EXPECT_TRUE(overview->probe().summary->text().startsWith(QStringLiteral("    合同HT-2已经进行了1次监查")));
+    EXPECT_EQ(overview->probe().nextNumber->text(), QStringLiteral("2"));
 
     overview->MSFlexGrid1_DblClick();
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("合同明细"));
     EXPECT_TRUE(ui().lastMessage().text.contains(QStringLiteral("HT-2")));
 
-    overview->Text2()->setText(QStringLiteral("李四"));
+    overview->probe().maker->setText(QStringLiteral("李四"));
     overview->Command1_Click(0);
     QPointer<SupervisionSheetWindow> sheet = overview->sheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->title()->text(), QStringLiteral("监理纪录单（2）"));
-    EXPECT_TRUE(sheet->signOff()->text().startsWith(QStringLiteral("开单人：李四 | 日期：")));
+    EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
+    EXPECT_TRUE(sheet->probe().signOff->text().startsWith(QStringLiteral("开单人：李四 | 日期：")));
     // A sheet that is open comes to the front as it is, not made again for another contract.
-    overview->MSFlexGrid1()->setCurrentCell(0, 1);
+    overview->probe().contracts->setCurrentCell(0, 1);
     overview->Command1_Click(0);
     EXPECT_EQ(overview->sheet(), sheet.data());
-    EXPECT_EQ(sheet->title()->text(), QStringLiteral("监理纪录单（2）"));
+    EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
 
     // Printing without a printer says so, and the sheet closes all the same.
     sheet->Label2_Click(0);

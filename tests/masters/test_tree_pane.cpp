@@ -61,7 +61,7 @@ protected:
         data(QStringLiteral("Insert Into Zhang4Ben3 ([Index], Name, Index_ID, T86) Values (?, ?, '0', ' ')"), {number, name});
         return queryRows(dataDb(), QStringLiteral("Select Max(NoS) From Zhang4Ben3")).first().first().toLongLong();
     }
-    QTreeView* view() { return pane->tvwDB(); }
+    QTreeView* view() { return pane->probe().tree; }
     QModelIndex row(const QString& text) {
         const QModelIndexList found = view()->model()->match(view()->model()->index(0, 0), Qt::DisplayRole, text, 1,
                                                              Qt::MatchExactly | Qt::MatchRecursive);
@@ -84,10 +84,10 @@ TEST_F(TreePaneTest, FirstShownItHoldsTheChartOfAccounts) {
 
 TEST_F(TreePaneTest, TheMessageLineShowsAndLogs) {
     pane->setMessage(QStringLiteral("科目编号重复。"));
-    EXPECT_EQ(pane->Label1()->text(), QStringLiteral("科目编号重复。"));
+    EXPECT_EQ(pane->probe().message->text(), QStringLiteral("科目编号重复。"));
     EXPECT_EQ(biz::lastLoggedAction(), QStringLiteral("科目编号重复。"));
     QTest::keyClick(view(), Qt::Key_A);
-    EXPECT_EQ(pane->Label1()->text(), QString());
+    EXPECT_EQ(pane->probe().message->text(), QString());
 }
 
 TEST_F(TreePaneTest, DragThePressedAccountOntoAnother) {

@@ -96,31 +96,31 @@ TEST_F(PasswordChangeTest, TheDialogShowsTheAccountAndKeepsItsBoxesAfterARefusal
     EXPECT_FALSE(dialog.loadAccount(QString()));
     EXPECT_FALSE(dialog.loadAccount(QStringLiteral("nobody")));
     ASSERT_TRUE(dialog.loadAccount(QStringLiteral("clerk")));
-    EXPECT_EQ(dialog.Text1(0)->text(), QStringLiteral("clerk"));
-    EXPECT_EQ(dialog.Text1(4)->text(), QStringLiteral("clerk的名字"));
-    EXPECT_FALSE(dialog.Text1(0)->isEnabled());
-    EXPECT_FALSE(dialog.Text1(4)->isEnabled());
+    EXPECT_EQ(dialog.probe().boxes[0]->text(), QStringLiteral("clerk"));
+    EXPECT_EQ(dialog.probe().boxes[4]->text(), QStringLiteral("clerk的名字"));
+    EXPECT_FALSE(dialog.probe().boxes[0]->isEnabled());
+    EXPECT_FALSE(dialog.probe().boxes[4]->isEnabled());
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(dialog.Text1(i)->echoMode(), QLineEdit::Password);
-        EXPECT_FALSE(dialog.Text1(i)->testAttribute(Qt::WA_InputMethodEnabled));
-        EXPECT_TRUE(dialog.Text1(i)->text().isEmpty());
+        EXPECT_EQ(dialog.probe().boxes[i]->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(dialog.probe().boxes[i]->testAttribute(Qt::WA_InputMethodEnabled));
+        EXPECT_TRUE(dialog.probe().boxes[i]->text().isEmpty());
     }
     // Tab order: the buttons, then the old, new and confirmation boxes.
-    EXPECT_EQ(dialog.Command1(0)->nextInFocusChain(), dialog.Command1(1));
-    EXPECT_EQ(dialog.Command1(1)->nextInFocusChain(), dialog.Text1(1));
-    EXPECT_EQ(dialog.Text1(1)->nextInFocusChain(), dialog.Text1(2));
-    EXPECT_EQ(dialog.Text1(2)->nextInFocusChain(), dialog.Text1(3));
+    EXPECT_EQ(dialog.probe().buttons[0]->nextInFocusChain(), dialog.probe().buttons[1]);
+    EXPECT_EQ(dialog.probe().buttons[1]->nextInFocusChain(), dialog.probe().boxes[1]);
+    EXPECT_EQ(dialog.probe().boxes[1]->nextInFocusChain(), dialog.probe().boxes[2]);
+    EXPECT_EQ(dialog.probe().boxes[2]->nextInFocusChain(), dialog.probe().boxes[3]);
 
-    dialog.Text1(1)->setText(QStringLiteral("pw"));
-    dialog.Text1(2)->setText(QStringLiteral("a"));
-    dialog.Text1(3)->setText(QStringLiteral("b"));
+    dialog.probe().boxes[1]->setText(QStringLiteral("pw"));
+    dialog.probe().boxes[2]->setText(QStringLiteral("a"));
+    dialog.probe().boxes[3]->setText(QStringLiteral("b"));
     dialog.Command1_Click(0);
     EXPECT_EQ(ui().messageTexts(), QStringList{kDiffers});
     EXPECT_FALSE(dialog.changed());
-    EXPECT_EQ(dialog.Text1(1)->text(), QStringLiteral("pw"));
-    EXPECT_EQ(dialog.Text1(3)->text(), QStringLiteral("b"));
+    EXPECT_EQ(dialog.probe().boxes[1]->text(), QStringLiteral("pw"));
+    EXPECT_EQ(dialog.probe().boxes[3]->text(), QStringLiteral("b"));
 
-    dialog.Text1(3)->setText(QStringLiteral("a"));
+    dialog.probe().boxes[3]->setText(QStringLiteral("a"));
     dialog.Command1_Click(0);
     EXPECT_TRUE(dialog.changed());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -87,7 +87,7 @@ TEST_F(StaffWindowsTest, APhotoIsStoredWithTheNewRowOnlyWhenItDecodes) {
 
     StaffForm form = *openStaffForm(dataDb(), StaffDialogMode::NewStaff, QString(), adminNumber());
     StaffPropertiesDialog dialog(dataDb(), form);
-    dialog.Text1(0)->setText(QStringLiteral("other"));
+    dialog.probe().boxes[0]->setText(QStringLiteral("other"));
     ui().answerFile(notPicture);
     dialog.choosePhoto();
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("所选文件不是可以显示的图片，照片未被更改。"));
@@ -96,10 +96,10 @@ TEST_F(StaffWindowsTest, APhotoIsStoredWithTheNewRowOnlyWhenItDecodes) {
     dialog.choosePhoto();
     EXPECT_EQ(staffField(QStringLiteral("other"), QStringLiteral("PictureField")), QString());
 
-    dialog.Text1(0)->setText(QStringLiteral("p9"));
-    dialog.Text1(1)->setText(QStringLiteral("照片人"));
-    dialog.Text1(3)->setText(QStringLiteral("pw"));
-    dialog.Text1(4)->setText(QStringLiteral("pw"));
+    dialog.probe().boxes[0]->setText(QStringLiteral("p9"));
+    dialog.probe().boxes[1]->setText(QStringLiteral("照片人"));
+    dialog.probe().boxes[3]->setText(QStringLiteral("pw"));
+    dialog.probe().boxes[4]->setText(QStringLiteral("pw"));
     dialog.save();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     auto rs = dataDb().OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = 'p9'"));

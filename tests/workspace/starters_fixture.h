@@ -225,7 +225,7 @@ protected:
         EXPECT_EQ(paneVisibility(kind), storedPaneVisibility(kind));
     }
 
-    static platform::DataGrid& lineGrid() { return *testsupport::session().lineGridPane()->DBGrid1(); }
+    static platform::DataGrid& lineGrid() { return *testsupport::session().lineGridPane()->probe().grid; }
     static QString permissions() {
         auto yn = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
         return yn(lineGrid().AllowAddNew()) + QLatin1Char('/') + yn(lineGrid().AllowDelete()) + QLatin1Char('/') +

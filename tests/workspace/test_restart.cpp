@@ -98,10 +98,10 @@ protected:
         barGrid().SetRow(row);
         barGrid().setFocus();
         for (int i = 0; i < digits.size(); ++i) {
-            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : testsupport::session().propertyBarPane()->probe().textEditor;
+            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : testsupport::session().propertyBarPane()->editCycle().probe().textEditor;
             key(target, Qt::Key(Qt::Key_0 + digits.at(i).digitValue()), digits.mid(i, 1));
         }
-        key(testsupport::session().propertyBarPane()->probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
+        key(testsupport::session().propertyBarPane()->editCycle().probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
         settle();
     }
 

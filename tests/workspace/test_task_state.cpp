@@ -212,10 +212,10 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked()) << "the 功能 item follows the function panel";
     EXPECT_EQ(window->probe().pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
     biz::LineGridPane& restored = *testsupport::session().lineGridPane();
-    EXPECT_EQ(restored.Label2()->text(), QStringLiteral(" "));
-    EXPECT_TRUE(restored.DBGrid1()->AllowAddNew());
-    EXPECT_TRUE(restored.DBGrid1()->AllowDelete());
-    EXPECT_FALSE(restored.DBGrid1()->AllowUpdate());
+    EXPECT_EQ(restored.probe().message->text(), QStringLiteral(" "));
+    EXPECT_TRUE(restored.probe().grid->AllowAddNew());
+    EXPECT_TRUE(restored.probe().grid->AllowDelete());
+    EXPECT_FALSE(restored.probe().grid->AllowUpdate());
     // The line grid shows the working table through the kind's displayed fields.
     ASSERT_FALSE(fields.isEmpty());
     EXPECT_EQ(restored.Data1()->RecordSource(), QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + kKey);

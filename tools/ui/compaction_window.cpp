@@ -22,36 +22,36 @@ CompactionWindow::CompactionWindow(QWidget* owner) : QDialog(owner) {
                              QStringLiteral("系统主要运行数据库")};
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        Check1[i] = new QCheckBox(captions[i]);
-        Check1[i]->setToolTip(tips[i]);
-        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        boxes->addWidget(Check1[i]);
+        fileChecks_[i] = new QCheckBox(captions[i]);
+        fileChecks_[i]->setToolTip(tips[i]);
+        fileChecks_[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        boxes->addWidget(fileChecks_[i]);
     }
     auto* otherRow = new QHBoxLayout;
-    Text1 = new QLineEdit;
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Command2 = new QPushButton(QStringLiteral("浏览"));
+    otherFile_ = new QLineEdit;
+    otherFile_->setObjectName(QStringLiteral("Text1"));
+    browse_ = new QPushButton(QStringLiteral("浏览"));
     otherRow->addWidget(new QLabel(QStringLiteral("其他：")));
-    otherRow->addWidget(Text1, 1);
-    otherRow->addWidget(Command2);
+    otherRow->addWidget(otherFile_, 1);
+    otherRow->addWidget(browse_);
     boxes->addLayout(otherRow);
 
     auto* buttons = new QVBoxLayout;
-    Command1[0] = new QPushButton(QStringLiteral("修复"));
-    Command1[1] = new QPushButton(QStringLiteral("压缩"));
-    Command3 = new QPushButton(QStringLiteral("确定"));
-    buttons->addWidget(Command1[0]);
-    buttons->addWidget(Command1[1]);
+    runs_[0] = new QPushButton(QStringLiteral("修复"));
+    runs_[1] = new QPushButton(QStringLiteral("压缩"));
+    close_ = new QPushButton(QStringLiteral("确定"));
+    buttons->addWidget(runs_[0]);
+    buttons->addWidget(runs_[1]);
     buttons->addStretch();
-    buttons->addWidget(Command3);
+    buttons->addWidget(close_);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(boxes, 1);
     layout->addLayout(buttons);
 
-    for (int i = 0; i < 2; ++i) connect(Command1[i], &QPushButton::clicked, this, [this, i] { run(i); });
-    connect(Command2, &QPushButton::clicked, this, &CompactionWindow::browse);
-    connect(Command3, &QPushButton::clicked, this, &QDialog::accept);
+    for (int i = 0; i < 2; ++i) connect(runs_[i], &QPushButton::clicked, this, [this, i] { run(i); });
+    connect(browse_, &QPushButton::clicked, this, &CompactionWindow::browse);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 int CompactionWindow::showModal(QWidget* owner) {
@@ -61,15 +61,15 @@ int CompactionWindow::showModal(QWidget* owner) {
 
 void CompactionWindow::run(int index) {
     CompactionChoice choice;
-    for (int i = 0; i < 4; ++i) choice.ticked[i] = Check1[i]->isChecked();
-    choice.otherFile = Text1->text();
+    for (int i = 0; i < 4; ++i) choice.ticked[i] = fileChecks_[i]->isChecked();
+    choice.otherFile = otherFile_->text();
     runCompaction(index == 0 ? CompactionKind::Repair : CompactionKind::Compact, choice);
 }
 
 void CompactionWindow::browse() {
     const QString path = platform::OpenFileName(
         QString(), QString(), QStringLiteral("Access 文件(*.mdb)|*.mdb|所有文件 (*.*)|*.*|数据文件 (*.bat)|*.bat"));
-    if (!path.isEmpty()) Text1->setText(path);
+    if (!path.isEmpty()) otherFile_->setText(path);
 }
 
 }  // namespace biz::tools

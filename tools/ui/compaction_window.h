@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -15,14 +17,15 @@ public:
     explicit CompactionWindow(QWidget* owner = nullptr);
     static int showModal(QWidget* owner);
 
-    QCheckBox* Check1[4] = {};
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command2 = nullptr;     // 浏览
-    QPushButton* Command1[2] = {};       // 修复, 压缩
-    QPushButton* Command3 = nullptr;     // 确定
-
     void run(int index);
     void browse();
+
+private:
+    std::array<QCheckBox*, 4> fileChecks_{};
+    QLineEdit* otherFile_ = nullptr;
+    QPushButton* browse_ = nullptr;     // 浏览
+    std::array<QPushButton*, 2> runs_{};       // 修复, 压缩
+    QPushButton* close_ = nullptr;     // 确定
 };
 
 }  // namespace biz::tools

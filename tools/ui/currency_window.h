@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +19,6 @@ class Database;
 
 namespace biz::tools {
 
-
 class CurrencyWindow : public QDialog {
     Q_OBJECT
 public:
@@ -27,14 +28,16 @@ public:
     static int showModal(dao::Database& db, SettlementCurrencyTarget* target, QWidget* owner);
 
     CurrencyList& list() { return *list_; }
-    QTreeWidget* ListView1 = nullptr;
-    QLineEdit* Text1[2] = {};
-    QComboBox* Combo1[2] = {};
-    QPushButton* Command2[2] = {};  // ↓ ↑
-    QPushButton* Command1[4] = {};  // 增加货币 修改汇率 删除货币 关闭
 
     // The converter: 0 downwards, 1 upwards.
     void convert(int index);
+
+    // What tests read and set of the window's controls.
+    struct Probe {
+        QTreeWidget* currencies;
+        std::array<QPushButton*, 4> commands;  // 增加货币 修改汇率 删除货币 关闭
+    };
+    Probe probe() { return {currencies_, commands_}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +50,11 @@ private:
     CurrencyList* list_;
     bool showing_ = false;
     QList<Currency> shownCurrencies_;
+    QTreeWidget* currencies_ = nullptr;
+    std::array<QLineEdit*, 2> amounts_{};
+    std::array<QComboBox*, 2> currencyNames_{};
+    std::array<QPushButton*, 2> converters_{};  // ↓ ↑
+    std::array<QPushButton*, 4> commands_{};  // 增加货币 修改汇率 删除货币 关闭
 };
 
 }  // namespace biz::tools

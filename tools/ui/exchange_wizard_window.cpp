@@ -57,7 +57,7 @@ ExchangeWizardWindow::ExchangeWizardWindow(WorkspaceSession& session, std::funct
     build();
     connect(&wizard_, &ExchangeWizard::changed, this, &ExchangeWizardWindow::refresh);
     connect(&wizard_, &ExchangeWizard::closeRequested, this, &QDialog::close);
-    connect(&wizard_, &ExchangeWizard::pathFocusWanted, this, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    connect(&wizard_, &ExchangeWizard::pathFocusWanted, this, [this] { path_->setFocus(Qt::OtherFocusReason); });
 }
 
 QFrame* ExchangeWizardWindow::banner(QWidget* page, const QString& heading, const QString& subheading,
@@ -84,67 +84,67 @@ void ExchangeWizardWindow::build() {
     setFixedSize(7635 / 15 - 8, 5550 / 15 - 30);
 
     // Welcome page: a picture band on the left and the greeting.
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips(0, 0, 7515, 4455));
-    auto* art = new QFrame(Picture1);
+    welcomePage_ = new QFrame(this);
+    welcomePage_->setObjectName(QStringLiteral("Picture1"));
+    welcomePage_->setGeometry(twips(0, 0, 7515, 4455));
+    auto* art = new QFrame(welcomePage_);
     art->setGeometry(twips(0, 0, 2400, 4455));
     art->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e8c, stop:1 #6fa3d8);"));
-    QLabel* l1 = label(Picture1, QStringLiteral("欢迎使用导入/导出向导"), twips(2640, 270, 4555, 495), false);
+    QLabel* l1 = label(welcomePage_, QStringLiteral("欢迎使用导入/导出向导"), twips(2640, 270, 4555, 495), false);
     l1->setFont(bold(12));
-    label(Picture1, QStringLiteral("单击“下一步”继续，或单击“取消”退出该向导。"), twips(2670, 760, 4655, 405));
-    label(Picture1, QStringLiteral("导入/导出向导可以使您方便地将信息从资料数据库中导入或导出到文件或计算机上的其他应用程序。"),
+    label(welcomePage_, QStringLiteral("单击“下一步”继续，或单击“取消”退出该向导。"), twips(2670, 760, 4655, 405));
+    label(welcomePage_, QStringLiteral("导入/导出向导可以使您方便地将信息从资料数据库中导入或导出到文件或计算机上的其他应用程序。"),
           twips(2670, 1220, 4655, 905));
 
     // Operation page.
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(0, 0, 7485, 4455));
-    banner(Frame1, QStringLiteral("导入/导出选择"), QStringLiteral("可以选择导入或导出的内容"), nullptr, nullptr);
-    label(Frame1, QStringLiteral("请选择要执行的操作。"), twips(210, 1050, 3115, 345), false);
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(twips(180, 1380, 3405, 2940));
-    List1->addItems(ExchangeWizard::operationItems());
-    Frame2 = new QGroupBox(QStringLiteral("说明"), Frame1);
-    Frame2->setGeometry(twips(3780, 1320, 3585, 2985));
-    Label7 = label(Frame2, QString(), twips(180, 300, 3245, 2535));
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { wizard_.chooseOperation(row); });
+    operationPage_ = new QFrame(this);
+    operationPage_->setObjectName(QStringLiteral("Frame1"));
+    operationPage_->setGeometry(twips(0, 0, 7485, 4455));
+    banner(operationPage_, QStringLiteral("导入/导出选择"), QStringLiteral("可以选择导入或导出的内容"), nullptr, nullptr);
+    label(operationPage_, QStringLiteral("请选择要执行的操作。"), twips(210, 1050, 3115, 345), false);
+    operations_ = new QListWidget(operationPage_);
+    operations_->setObjectName(QStringLiteral("List1"));
+    operations_->setGeometry(twips(180, 1380, 3405, 2940));
+    operations_->addItems(ExchangeWizard::operationItems());
+    explanationFrame_ = new QGroupBox(QStringLiteral("说明"), operationPage_);
+    explanationFrame_->setGeometry(twips(3780, 1320, 3585, 2985));
+    explanation_ = label(explanationFrame_, QString(), twips(180, 300, 3245, 2535));
+    connect(operations_, &QListWidget::currentRowChanged, this, [this](int row) { wizard_.chooseOperation(row); });
 
     // Set-up page.
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(twips(0, 0, 7485, 4455));
-    banner(Frame3, QString(), QString(), &Label5, &Label6);
-    List2 = new QListWidget(Frame3);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setSelectionMode(QAbstractItemView::MultiSelection);
-    List2->setGeometry(twips(150, 1110, 3825, 3120));
-    Label8 = label(Frame3, QString(), twips(4080, 1110, 3005, 285), false);
-    Text1 = new QLineEdit(Frame3);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twips(4140, 1530, 3225, 345));
-    Label8->setBuddy(Text1);
-    Command2 = new QPushButton(QStringLiteral("浏览"), Frame3);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twips(6510, 2040, 855, 345));
-    Frame4 = new QGroupBox(Frame3);
-    Frame4->setGeometry(twips(4170, 2520, 3165, 1255));
+    setupPage_ = new QFrame(this);
+    setupPage_->setObjectName(QStringLiteral("Frame3"));
+    setupPage_->setGeometry(twips(0, 0, 7485, 4455));
+    banner(setupPage_, QString(), QString(), &setupHeading_, &setupSubheading_);
+    books_ = new QListWidget(setupPage_);
+    books_->setObjectName(QStringLiteral("List2"));
+    books_->setSelectionMode(QAbstractItemView::MultiSelection);
+    books_->setGeometry(twips(150, 1110, 3825, 3120));
+    pathCaption_ = label(setupPage_, QString(), twips(4080, 1110, 3005, 285), false);
+    path_ = new QLineEdit(setupPage_);
+    path_->setObjectName(QStringLiteral("Text1"));
+    path_->setGeometry(twips(4140, 1530, 3225, 345));
+    pathCaption_->setBuddy(path_);
+    browse_ = new QPushButton(QStringLiteral("浏览"), setupPage_);
+    browse_->setObjectName(QStringLiteral("Command2"));
+    browse_->setGeometry(twips(6510, 2040, 855, 345));
+    rulesFrame_ = new QGroupBox(setupPage_);
+    rulesFrame_->setGeometry(twips(4170, 2520, 3165, 1255));
     const DuplicateRule rules[3] = {DuplicateRule::Rename, DuplicateRule::Overwrite, DuplicateRule::Skip};
     for (int i = 0; i < 3; ++i) {
-        Option[i] = new QRadioButton(Frame4);
-        Option[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        Option[i]->setGeometry(twips(150, 300 + i * 300, 2800, 285));
+        rules_[i] = new QRadioButton(rulesFrame_);
+        rules_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        rules_[i]->setGeometry(twips(150, 300 + i * 300, 2800, 285));
         const DuplicateRule rule = rules[i];
-        connect(Option[i], &QRadioButton::toggled, this, [this, rule](bool on) {
+        connect(rules_[i], &QRadioButton::toggled, this, [this, rule](bool on) {
             if (on) wizard_.setRule(rule);
         });
     }
-    connect(List2, &QListWidget::itemSelectionChanged, this, [this] {
-        for (int i = 0; i < List2->count(); ++i) wizard_.setBookSelected(i, List2->item(i)->isSelected());
+    connect(books_, &QListWidget::itemSelectionChanged, this, [this] {
+        for (int i = 0; i < books_->count(); ++i) wizard_.setBookSelected(i, books_->item(i)->isSelected());
     });
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) { wizard_.setPathText(text); });
-    connect(Command2, &QPushButton::clicked, this, [this] { wizard_.browse(); });
+    connect(path_, &QLineEdit::textEdited, this, [this](const QString& text) { wizard_.setPathText(text); });
+    connect(browse_, &QPushButton::clicked, this, [this] { wizard_.browse(); });
 
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -152,14 +152,14 @@ void ExchangeWizardWindow::build() {
     rule->setGeometry(twips(0, 4470, 7515, 30));
     const QString captions[3] = {QStringLiteral("《 上一步"), QStringLiteral("下一步 》"), QStringLiteral("取消")};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = new QPushButton(captions[i], this);
-        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setGeometry(twips(3210 + i * 1320, 4560, 1155, 345));
-        Command1[i]->setAutoDefault(false);
+        steps_[i] = new QPushButton(captions[i], this);
+        steps_[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        steps_[i]->setGeometry(twips(3210 + i * 1320, 4560, 1155, 345));
+        steps_[i]->setAutoDefault(false);
     }
-    connect(Command1[0], &QPushButton::clicked, this, [this] { wizard_.back(); });
-    connect(Command1[1], &QPushButton::clicked, this, [this] { wizard_.next(); });
-    connect(Command1[2], &QPushButton::clicked, this, [this] { wizard_.cancel(); });
+    connect(steps_[0], &QPushButton::clicked, this, [this] { wizard_.back(); });
+    connect(steps_[1], &QPushButton::clicked, this, [this] { wizard_.next(); });
+    connect(steps_[2], &QPushButton::clicked, this, [this] { wizard_.cancel(); });
     refresh();
 }
 
@@ -168,45 +168,45 @@ void ExchangeWizardWindow::refresh() {
     const int page = w.page();
     const bool entered = page != shownPage_;
     shownPage_ = page;
-    Picture1->setVisible(page == 0);
-    Frame1->setVisible(page == 1);
-    Frame3->setVisible(page == 2);
-    Command1[0]->setEnabled(page != 0);
+    welcomePage_->setVisible(page == 0);
+    operationPage_->setVisible(page == 1);
+    setupPage_->setVisible(page == 2);
+    steps_[0]->setEnabled(page != 0);
 
     {
-        const QSignalBlocker block(List1);
-        if (w.operation() >= 0) List1->setCurrentRow(w.operation());
+        const QSignalBlocker block(operations_);
+        if (w.operation() >= 0) operations_->setCurrentRow(w.operation());
     }
-    Label7->setText(w.explanation());
+    explanation_->setText(w.explanation());
 
-    Label5->setText(w.heading());
-    Label6->setText(w.subheading());
-    Label8->setText(w.pathLabel());
-    if (Text1->text() != w.pathText()) Text1->setText(w.pathText());
-    List2->setVisible(w.bookListShown());
-    Frame4->setVisible(w.ruleFrameShown());
-    Frame4->setTitle(w.ruleFrameCaption());
+    setupHeading_->setText(w.heading());
+    setupSubheading_->setText(w.subheading());
+    pathCaption_->setText(w.pathLabel());
+    if (path_->text() != w.pathText()) path_->setText(w.pathText());
+    books_->setVisible(w.bookListShown());
+    rulesFrame_->setVisible(w.ruleFrameShown());
+    rulesFrame_->setTitle(w.ruleFrameCaption());
     const QString ruleCaptions[3] = {QStringLiteral("重新命名"), QStringLiteral("覆盖"), QStringLiteral("跳过")};
     for (int i = 0; i < 3; ++i) {
-        const QSignalBlocker block(Option[i]);
-        Option[i]->setText(ruleCaptions[i]);
-        Option[i]->setChecked(int(w.rule()) == i);
+        const QSignalBlocker block(rules_[i]);
+        rules_[i]->setText(ruleCaptions[i]);
+        rules_[i]->setChecked(int(w.rule()) == i);
     }
     {
-        const QSignalBlocker block(List2);
+        const QSignalBlocker block(books_);
         const QStringList books = w.books();
-        bool same = List2->count() == books.size();
-        for (int i = 0; same && i < books.size(); ++i) same = List2->item(i)->text() == books[i];
+        bool same = books_->count() == books.size();
+        for (int i = 0; same && i < books.size(); ++i) same = books_->item(i)->text() == books[i];
         if (!same) {
-            List2->clear();
-            List2->addItems(books);
+            books_->clear();
+            books_->addItems(books);
         }
         const QList<bool> selected = w.bookSelection();
-        for (int i = 0; i < List2->count(); ++i) List2->item(i)->setSelected(selected.value(i));
+        for (int i = 0; i < books_->count(); ++i) books_->item(i)->setSelected(selected.value(i));
     }
     if (entered) {
-        if (page == 1) List1->setFocus(Qt::OtherFocusReason);
-        if (page == 2 && w.bookListShown()) List2->setFocus(Qt::OtherFocusReason);
+        if (page == 1) operations_->setFocus(Qt::OtherFocusReason);
+        if (page == 2 && w.bookListShown()) books_->setFocus(Qt::OtherFocusReason);
     }
 }
 

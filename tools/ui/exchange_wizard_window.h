@@ -5,6 +5,8 @@
 #include "tools/exchange_wizard.h"
 
 #include <QDialog>
+
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -30,23 +32,6 @@ public:
 
     ExchangeWizard& wizard() { return wizard_; }
 
-    // ---- controls, named as the program addresses them
-    QFrame* Picture1 = nullptr;  // the welcome page
-    QFrame* Frame1 = nullptr;    // the operation page
-    QFrame* Frame3 = nullptr;    // the set-up page
-    QListWidget* List1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QListWidget* List2 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QRadioButton* Option[3] = {};
-    QPushButton* Command1[3] = {};  // 《 上一步, 下一步 》, 取消
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -60,6 +45,21 @@ private:
 
     ExchangeWizard wizard_;
     int shownPage_ = -1;
+    QFrame* welcomePage_ = nullptr;
+    QFrame* operationPage_ = nullptr;
+    QFrame* setupPage_ = nullptr;
+    QListWidget* operations_ = nullptr;
+    QGroupBox* explanationFrame_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QLabel* setupHeading_ = nullptr;
+    QLabel* setupSubheading_ = nullptr;
+    QListWidget* books_ = nullptr;
+    QLabel* pathCaption_ = nullptr;
+    QLineEdit* path_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QGroupBox* rulesFrame_ = nullptr;
+    std::array<QRadioButton*, 3> rules_{};
+    std::array<QPushButton*, 3> steps_{};  // 《 上一步, 下一步 》, 取消
 };
 
 }  // namespace biz::tools

@@ -17,61 +17,61 @@ OdbcLogonDialog::OdbcLogonDialog(OdbcDriverManager& odbc, QWidget* owner) : QDia
     setObjectName(QStringLiteral("frmODBCLogon"));
     auto* frame = new QGroupBox(QStringLiteral("连接值"));
     auto* form = new QFormLayout(frame);
-    cboDSNList = new QComboBox;
-    txtUID = new QLineEdit;
-    txtPWD = new QLineEdit;
+    dsnList_ = new QComboBox;
+    uid_ = new QLineEdit;
+    password_ = new QLineEdit;
     // A password is not shown on the screen.
-    txtPWD->setEchoMode(QLineEdit::Password);
-    txtDatabase = new QLineEdit;
-    cboDrivers = new QComboBox;
-    txtServer = new QLineEdit;
-    txtServer->setEnabled(false);
-    form->addRow(QStringLiteral("&DSN:"), cboDSNList);
-    form->addRow(QStringLiteral("&UID:"), txtUID);
-    form->addRow(QStringLiteral("密码(&P):"), txtPWD);
-    form->addRow(QStringLiteral("数据库(&B):"), txtDatabase);
-    form->addRow(QStringLiteral("驱动程序(&V):"), cboDrivers);
-    form->addRow(QStringLiteral("服务器(&S):"), txtServer);
-    cmdOK = new QPushButton(QStringLiteral("确定(&O)"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"));
+    password_->setEchoMode(QLineEdit::Password);
+    database_ = new QLineEdit;
+    drivers_ = new QComboBox;
+    server_ = new QLineEdit;
+    server_->setEnabled(false);
+    form->addRow(QStringLiteral("&DSN:"), dsnList_);
+    form->addRow(QStringLiteral("&UID:"), uid_);
+    form->addRow(QStringLiteral("密码(&P):"), password_);
+    form->addRow(QStringLiteral("数据库(&B):"), database_);
+    form->addRow(QStringLiteral("驱动程序(&V):"), drivers_);
+    form->addRow(QStringLiteral("服务器(&S):"), server_);
+    ok_ = new QPushButton(QStringLiteral("确定(&O)"));
+    cancel_ = new QPushButton(QStringLiteral("取消"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    connect(cboDSNList, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, &OdbcLogonDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dsnList_, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
+    connect(ok_, &QPushButton::clicked, this, &OdbcLogonDialog::cmdOK_Click);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     GetDSNsAndDrivers();
 }
 
 void OdbcLogonDialog::GetDSNsAndDrivers() {
     const DsnLists lists = dsnsAndDrivers(odbc_);
-    cboDSNList->clear();
-    cboDrivers->clear();
-    cboDSNList->addItems(lists.dataSources);
-    cboDrivers->addItems(lists.drivers);
-    cboDSNList->setCurrentIndex(0);
+    dsnList_->clear();
+    drivers_->clear();
+    dsnList_->addItems(lists.dataSources);
+    drivers_->addItems(lists.drivers);
+    dsnList_->setCurrentIndex(0);
     cboDSNList_Click();
 }
 
 void OdbcLogonDialog::cboDSNList_Click() {
-    const bool none = serverAndDriverEnabled(cboDSNList->currentText());
-    txtServer->setEnabled(none);
-    cboDrivers->setEnabled(none);
+    const bool none = serverAndDriverEnabled(dsnList_->currentText());
+    server_->setEnabled(none);
+    drivers_->setEnabled(none);
 }
 
 void OdbcLogonDialog::cmdOK_Click() {
     OdbcLogOn l;
-    l.dsnIndex = cboDSNList->currentIndex();
-    l.dsn = cboDSNList->currentText();
-    l.uid = txtUID->text();
-    l.pwd = txtPWD->text();
-    l.database = txtDatabase->text();
-    l.driver = cboDrivers->currentText();
-    l.server = txtServer->text();
+    l.dsnIndex = dsnList_->currentIndex();
+    l.dsn = dsnList_->currentText();
+    l.uid = uid_->text();
+    l.pwd = password_->text();
+    l.database = database_->text();
+    l.driver = drivers_->currentText();
+    l.server = server_->text();
     connection_ = composeConnection(l);
     platform::MsgBox(QStringLiteral("用下面的语句打开一个 DAO 数据库对象：\r\n"
                                     "Set gDatabase = OpenDatabase(vbNullString, 0, 0, sDAOConnect)\r\n"

@@ -18,15 +18,6 @@ class OdbcLogonDialog : public QDialog {
 public:
     explicit OdbcLogonDialog(OdbcDriverManager& odbc, QWidget* owner = nullptr);
 
-    QComboBox* cboDSNList = nullptr;
-    QLineEdit* txtUID = nullptr;
-    QLineEdit* txtPWD = nullptr;
-    QLineEdit* txtDatabase = nullptr;
-    QComboBox* cboDrivers = nullptr;
-    QLineEdit* txtServer = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
     void GetDSNsAndDrivers();
     void cboDSNList_Click();
     void cmdOK_Click();
@@ -36,6 +27,14 @@ public:
 private:
     OdbcDriverManager& odbc_;
     OdbcConnection connection_;
+    QComboBox* dsnList_ = nullptr;
+    QLineEdit* uid_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QLineEdit* database_ = nullptr;
+    QComboBox* drivers_ = nullptr;
+    QLineEdit* server_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace biz::tools

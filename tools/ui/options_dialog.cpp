@@ -78,7 +78,7 @@ int OptionsDialog::showModal(DocumentSession& session, QWidget* owner) {
 }
 
 void OptionsDialog::Form_Load() {
-    SSTab1->setCurrentIndex(0);
+    tabs_->setCurrentIndex(0);
     // Options loaded before the window are the run's current ones: the window shows them.
     if (!optionsLoaded()) LoadOptions();
     showOptions();
@@ -87,93 +87,93 @@ void OptionsDialog::Form_Load() {
 
 void OptionsDialog::showOptions() {
     const Options o = options();
-    Check1[2]->setChecked(o.smallToolButtons);
-    Text2->setText(o.autoSaveInterval);
-    Text1->setText(o.dataFile);
-    Check2->setChecked(o.serverConsole);
+    viewChecks_[2]->setChecked(o.smallToolButtons);
+    autoSaveInterval_->setText(o.autoSaveInterval);
+    dataFile_->setText(o.dataFile);
+    serverConsole_->setChecked(o.serverConsole);
     if (o.dataSource == 0 || o.dataSource == 1) Option1_Click(o.dataSource);
-    Check3->setChecked(o.stockWarning);
+    stockWarning_->setChecked(o.stockWarning);
 }
 
 void OptionsDialog::buildControls() {
-    SSTab1 = new QTabWidget(this);
+    tabs_ = new QTabWidget(this);
 
     // 视图
     auto* view = new QWidget;
     auto* viewLayout = new QVBoxLayout(view);
-    Check1[0] = new QCheckBox(QStringLiteral("程序运行时以系统默认位置显示窗体"));
-    Check1[1] = new QCheckBox(QStringLiteral("不可改变窗体的位置与大小"));
-    Check1[2] = new QCheckBox(QStringLiteral("小的工具条按钮"));
-    for (QCheckBox* box : Check1) viewLayout->addWidget(box);
+    viewChecks_[0] = new QCheckBox(QStringLiteral("程序运行时以系统默认位置显示窗体"));
+    viewChecks_[1] = new QCheckBox(QStringLiteral("不可改变窗体的位置与大小"));
+    viewChecks_[2] = new QCheckBox(QStringLiteral("小的工具条按钮"));
+    for (QCheckBox* box : viewChecks_) viewLayout->addWidget(box);
     viewLayout->addStretch();
-    SSTab1->addTab(view, QStringLiteral("视图  "));
+    tabs_->addTab(view, QStringLiteral("视图  "));
 
     // 维护
     auto* upkeep = new QWidget;
     auto* upkeepLayout = new QVBoxLayout(upkeep);
     // The long caption goes on two lines, so that it is read whole in the tab's width.
-    Command2 = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时\n用此功能可以自动调平帐簿"));
-    Command1 = new QPushButton(QStringLiteral("清空日志"));
-    Command3 = new QPushButton(QStringLiteral("清空BBS(电子布告栏)内容"));
-    upkeepLayout->addWidget(Command2);
-    upkeepLayout->addWidget(Command1);
-    upkeepLayout->addWidget(Command3);
+    rebalanceBooks_ = new QPushButton(QStringLiteral("在帐簿维护中当科目的贷借方向改变时\n用此功能可以自动调平帐簿"));
+    clearLog_ = new QPushButton(QStringLiteral("清空日志"));
+    clearBoard_ = new QPushButton(QStringLiteral("清空BBS(电子布告栏)内容"));
+    upkeepLayout->addWidget(rebalanceBooks_);
+    upkeepLayout->addWidget(clearLog_);
+    upkeepLayout->addWidget(clearBoard_);
     upkeepLayout->addStretch();
-    SSTab1->addTab(upkeep, QStringLiteral("维护 "));
+    tabs_->addTab(upkeep, QStringLiteral("维护 "));
 
     // 环境
     auto* environment = new QWidget;
     auto* environmentLayout = new QVBoxLayout(environment);
-    Check3 = new QCheckBox(QStringLiteral("开启商品库存预警功能"));
-    environmentLayout->addWidget(Check3);
+    stockWarning_ = new QCheckBox(QStringLiteral("开启商品库存预警功能"));
+    environmentLayout->addWidget(stockWarning_);
     auto* intervalRow = new QHBoxLayout;
-    Text2 = new QLineEdit(QStringLiteral("10"));
-    Text2->setMaximumWidth(60);
+    autoSaveInterval_ = new QLineEdit(QStringLiteral("10"));
+    autoSaveInterval_->setMaximumWidth(60);
     intervalRow->addWidget(new QLabel(QStringLiteral("自动保存数据时间间隔：")));
-    intervalRow->addWidget(Text2);
+    intervalRow->addWidget(autoSaveInterval_);
     intervalRow->addWidget(new QLabel(QStringLiteral("分")));
     intervalRow->addStretch();
     environmentLayout->addLayout(intervalRow);
     environmentLayout->addStretch();
-    SSTab1->addTab(environment, QStringLiteral("环境 "));
+    tabs_->addTab(environment, QStringLiteral("环境 "));
 
     // 数据
     auto* data = new QWidget;
     auto* dataLayout = new QVBoxLayout(data);
-    Check2 = new QCheckBox(QStringLiteral("OrvantaServerMain Is Run"));
-    dataLayout->addWidget(Check2);
-    Option1[0] = new QRadioButton(QStringLiteral("文件数据源"));
-    Option1[1] = new QRadioButton(QStringLiteral("ODBC 数据源"));
+    serverConsole_ = new QCheckBox(QStringLiteral("OrvantaServerMain Is Run"));
+    dataLayout->addWidget(serverConsole_);
+    dataSources_[0] = new QRadioButton(QStringLiteral("文件数据源"));
+    dataSources_[1] = new QRadioButton(QStringLiteral("ODBC 数据源"));
     auto* choice = new QButtonGroup(this);
-    choice->addButton(Option1[0], 0);
-    choice->addButton(Option1[1], 1);
+    choice->addButton(dataSources_[0], 0);
+    choice->addButton(dataSources_[1], 1);
 
-    dataLayout->addWidget(Option1[0]);
-    dataFileFrame = new QGroupBox;
-    auto* fileLayout = new QGridLayout(dataFileFrame);
-    Text1 = new QLineEdit;
-    Command4[0] = new QPushButton(QStringLiteral("打开"));
-    Command4[1] = new QPushButton(QStringLiteral("新建"));
+    dataLayout->addWidget(dataSources_[0]);
+    dataFileFrame_ = new QGroupBox;
+    auto* fileLayout = new QGridLayout(dataFileFrame_);
+    dataFile_ = new QLineEdit;
+    dataFileButtons_[0] = new QPushButton(QStringLiteral("打开"));
+    dataFileButtons_[1] = new QPushButton(QStringLiteral("新建"));
     fileLayout->addWidget(new QLabel(QStringLiteral("数据文件名称：")), 0, 0, 1, 3);
-    fileLayout->addWidget(Text1, 1, 0, 1, 3);
-    fileLayout->addWidget(Command4[0], 2, 1);
-    fileLayout->addWidget(Command4[1], 2, 2);
-    dataLayout->addWidget(dataFileFrame);
+    fileLayout->addWidget(dataFile_, 1, 0, 1, 3);
+    fileLayout->addWidget(dataFileButtons_[0], 2, 1);
+    fileLayout->addWidget(dataFileButtons_[1], 2, 2);
+    dataLayout->addWidget(dataFileFrame_);
 
-    dataLayout->addWidget(Option1[1]);
-    odbcFrame = new QGroupBox;
-    auto* odbcLayout = new QGridLayout(odbcFrame);
-    cboDSNList = new QComboBox;
-    txtUID = new QLineEdit;
-    txtPWD = new QLineEdit;
-    txtPWD->setEchoMode(QLineEdit::Password);
-    txtDatabase = new QLineEdit;
-    cboDrivers = new QComboBox;
-    txtServer = new QLineEdit;
-    txtServer->setEnabled(false);
+    dataLayout->addWidget(dataSources_[1]);
+    odbcFrame_ = new QGroupBox;
+    auto* odbcLayout = new QGridLayout(odbcFrame_);
+    dsnList_ = new QComboBox;
+    uid_ = new QLineEdit;
+    password_ = new QLineEdit;
+    password_->setEchoMode(QLineEdit::Password);
+    database_ = new QLineEdit;
+    drivers_ = new QComboBox;
+    server_ = new QLineEdit;
+    server_->setEnabled(false);
     const std::pair<const char*, QWidget*> odbcRows[] = {
-        {"&DSN:", cboDSNList}, {"&UID:", txtUID},          {"密码(&P):", txtPWD},
-        {"数据库(&B):", txtDatabase}, {"驱动程序(&V):", cboDrivers}, {"服务器(&S):", txtServer},
+        {"&DSN:", dsnList_}, {"&UID:", uid_},          {"密码(&P):", password_},
+        {"数据库(&B):", database_}, {"驱动程序(&V):", drivers_}, {"服务器(&S):", server_},
     };
     int row = 0;
     for (const auto& [label, field] : odbcRows) {
@@ -183,47 +183,47 @@ void OptionsDialog::buildControls() {
         odbcLayout->addWidget(field, row, 1);
         ++row;
     }
-    odbcFrame->setEnabled(false);
-    dataLayout->addWidget(odbcFrame);
+    odbcFrame_->setEnabled(false);
+    dataLayout->addWidget(odbcFrame_);
     dataLayout->addStretch();
-    SSTab1->addTab(data, QStringLiteral("数据 "));
+    tabs_->addTab(data, QStringLiteral("数据 "));
 
-    cmdOK = new QPushButton(QStringLiteral("确定"));
-    cmdCancel = new QPushButton(QStringLiteral("取消"));
-    cmdApply = new QPushButton(QStringLiteral("应用"));
-    cmdOK->setDefault(true);
+    ok_ = new QPushButton(QStringLiteral("确定"));
+    cancel_ = new QPushButton(QStringLiteral("取消"));
+    apply_ = new QPushButton(QStringLiteral("应用"));
+    ok_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(apply_);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(SSTab1);
+    main->addWidget(tabs_);
     main->addLayout(buttons);
 
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
+    dataFile_->installEventFilter(this);
+    autoSaveInterval_->installEventFilter(this);
 
     // Every control edits its option at once.
-    connect(Check1[2], &QCheckBox::toggled, this, [](bool on) { options().smallToolButtons = on; });
-    connect(Check2, &QCheckBox::toggled, this, [](bool on) { options().serverConsole = on; });
-    connect(Check3, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
-    connect(Text1, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
-    connect(Text2, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
+    connect(viewChecks_[2], &QCheckBox::toggled, this, [](bool on) { options().smallToolButtons = on; });
+    connect(serverConsole_, &QCheckBox::toggled, this, [](bool on) { options().serverConsole = on; });
+    connect(stockWarning_, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
+    connect(dataFile_, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
+    connect(autoSaveInterval_, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
     connect(&session_.events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
-    connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
-    connect(Command4[0], &QPushButton::clicked, this, [this] { Command4_Click(0); });
-    connect(Command4[1], &QPushButton::clicked, this, [this] { Command4_Click(1); });
-    connect(Command1, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &OptionsDialog::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
-    connect(cmdApply, &QPushButton::clicked, this, &OptionsDialog::cmdApply_Click);
-    connect(cboDSNList, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
+    connect(dataSources_[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
+    connect(dataSources_[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
+    connect(dataFileButtons_[0], &QPushButton::clicked, this, [this] { Command4_Click(0); });
+    connect(dataFileButtons_[1], &QPushButton::clicked, this, [this] { Command4_Click(1); });
+    connect(clearLog_, &QPushButton::clicked, this, &OptionsDialog::Command1_Click);
+    connect(rebalanceBooks_, &QPushButton::clicked, this, &OptionsDialog::Command2_Click);
+    connect(clearBoard_, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
+    connect(ok_, &QPushButton::clicked, this, &OptionsDialog::cmdOK_Click);
+    connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
+    connect(apply_, &QPushButton::clicked, this, &OptionsDialog::cmdApply_Click);
+    connect(dsnList_, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -231,9 +231,9 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
         // Switching to another window or opening a menu is no move of the focus inside the window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == Text1 && event->type() == QEvent::FocusIn) Text1_GotFocus();
-            if (watched == Text1 && event->type() == QEvent::FocusOut) Text1_LostFocus();
-            if (watched == Text2 && event->type() == QEvent::FocusOut) Text2_LostFocus();
+            if (watched == dataFile_ && event->type() == QEvent::FocusIn) Text1_GotFocus();
+            if (watched == dataFile_ && event->type() == QEvent::FocusOut) Text1_LostFocus();
+            if (watched == autoSaveInterval_ && event->type() == QEvent::FocusOut) Text2_LostFocus();
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -257,9 +257,9 @@ void OptionsDialog::reject() { cmdCancel_Click(); }
 
 void OptionsDialog::Text2_LostFocus() {
     Options& o = options();
-    o.autoSaveInterval = Text2->text();
+    o.autoSaveInterval = autoSaveInterval_->text();
     NormaliseAutoSaveInterval(o);
-    Text2->setText(o.autoSaveInterval);
+    autoSaveInterval_->setText(o.autoSaveInterval);
 }
 
 bool OptionsDialog::databaseChangeAllowed() {
@@ -295,32 +295,32 @@ bool OptionsDialog::usableBusinessDatabase(const QString& path) {
 
 void OptionsDialog::Text1_GotFocus() {
     options().replaceDataFile = false;
-    if (!databaseChangeAllowed()) Command4[0]->setFocus(Qt::OtherFocusReason);
+    if (!databaseChangeAllowed()) dataFileButtons_[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionsDialog::Text1_LostFocus() {
-    const QString typed = Text1->text();
+    const QString typed = dataFile_->text();
     const QString current = appState().dataPath;
     // Nothing typed: the box still names the database in use.
     if (typed == current) return;
     if (!QFileInfo(resolvePath(typed)).isFile()) {
         platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
-        Text1->setText(current);
+        dataFile_->setText(current);
         return;
     }
     if (!usableBusinessDatabase(typed)) {
         platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
-        Text1->setText(current);
+        dataFile_->setText(current);
     }
 }
 
 void OptionsDialog::Option1_Click(int index) {
     options().dataSource = index;
-    Option1[index]->setChecked(true);
-    dataFileFrame->setEnabled(false);
-    odbcFrame->setEnabled(false);
-    if (index == 0) dataFileFrame->setEnabled(true);
-    if (index == 1) odbcFrame->setEnabled(true);
+    dataSources_[index]->setChecked(true);
+    dataFileFrame_->setEnabled(false);
+    odbcFrame_->setEnabled(false);
+    if (index == 0) dataFileFrame_->setEnabled(true);
+    if (index == 1) odbcFrame_->setEnabled(true);
 }
 
 void OptionsDialog::Command4_Click(int index) {
@@ -330,38 +330,38 @@ void OptionsDialog::Command4_Click(int index) {
     if (index == 0) {
         const QString file = platform::OpenFileName(QString(), QString(), filter);
         if (file.isEmpty()) return;
-        Text1->setText(file);
+        dataFile_->setText(file);
         if (!QFileInfo(resolvePath(file)).isFile()) {
             platform::MsgBox(QStringLiteral("文件不存在。"), platform::vbOKOnly, kOpenTitle);
-            Text1->setText(current);
+            dataFile_->setText(current);
             return;
         }
         if (usableBusinessDatabase(file)) {
             options().replaceDataFile = false;
         } else {
             platform::MsgBox(kUnusable, platform::vbOKOnly, kOpenTitle);
-            Text1->setText(current);
+            dataFile_->setText(current);
         }
         return;
     }
 
     const QString file = platform::SaveFileName(QString(), QString(), filter);
     if (file.isEmpty()) return;
-    Text1->setText(file);
+    dataFile_->setText(file);
     // The settings, work and lock databases are in use by the program itself.
     if (isProgramDatabaseFile(resolvePath(file))) {
         platform::MsgBox(QStringLiteral("该文件正被系统使用，不能覆盖。"), platform::vbOKOnly, kNewTitle);
-        Text1->setText(current);
+        dataFile_->setText(current);
         return;
     }
     if (QFileInfo::exists(resolvePath(file))) {
         if (platform::MsgBox(QStringLiteral("文件已经存在，覆盖嘛？"), platform::vbOKCancel, kNewTitle) != platform::vbOK) {
-            Text1->setText(current);
+            dataFile_->setText(current);
             return;
         }
     }
     // The database in use, however its path is spelt, is never marked for replacement.
-    if (Text1->text() != current && !sameFile(resolvePath(file), dataFilePath())) options().replaceDataFile = true;
+    if (dataFile_->text() != current && !sameFile(resolvePath(file), dataFilePath())) options().replaceDataFile = true;
 }
 
 void OptionsDialog::Command1_Click() {
@@ -397,20 +397,27 @@ void OptionsDialog::cmdCancel_Click() { hide(); }
 void OptionsDialog::cmdApply_Click() { SaveOptions(); }
 
 void OptionsDialog::cboDSNList_Click() {
-    const bool none = tools::serverAndDriverEnabled(cboDSNList->currentText());
-    txtServer->setEnabled(none);
-    cboDrivers->setEnabled(none);
+    const bool none = tools::serverAndDriverEnabled(dsnList_->currentText());
+    server_->setEnabled(none);
+    drivers_->setEnabled(none);
 }
 
 void OptionsDialog::GetDSNsAndDrivers() {
     tools::SystemOdbc odbc;
     const tools::DsnLists lists = tools::dsnsAndDrivers(odbc);
-    cboDSNList->clear();
-    cboDrivers->clear();
-    cboDSNList->addItems(lists.dataSources);
-    cboDrivers->addItems(lists.drivers);
-    cboDSNList->setCurrentIndex(0);
+    dsnList_->clear();
+    drivers_->clear();
+    dsnList_->addItems(lists.dataSources);
+    drivers_->addItems(lists.drivers);
+    dsnList_->setCurrentIndex(0);
     cboDSNList_Click();
+}
+
+OptionsDialog::Probe OptionsDialog::probe() {
+    return {tabs_,      viewChecks_, clearLog_,  rebalanceBooks_, clearBoard_, stockWarning_,
+            autoSaveInterval_, serverConsole_, dataSources_, dataFileFrame_, dataFile_, dataFileButtons_,
+            odbcFrame_, dsnList_,    uid_,       password_,       database_,   drivers_,
+            server_,    ok_,         cancel_,    apply_};
 }
 
 }  // namespace biz

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -33,29 +35,32 @@ public:
     // Shows the window modally, owned by `owner`.
     static int showModal(DocumentSession& session, QWidget* owner);
 
-    // ---- controls, named as the program addresses them
-    QTabWidget* SSTab1 = nullptr;
-    QCheckBox* Check1[3] = {};  // 0 默认位置, 1 不可改变, 2 小的工具条按钮
-    QPushButton* Command1 = nullptr;  // 清空日志
-    QPushButton* Command2 = nullptr;  // account-book rebalance
-    QPushButton* Command3 = nullptr;  // 清空BBS
-    QCheckBox* Check3 = nullptr;      // stock warning
-    QLineEdit* Text2 = nullptr;       // auto-save interval, minutes
-    QCheckBox* Check2 = nullptr;      // OrvantaServerMain Is Run
-    QRadioButton* Option1[2] = {};    // 文件数据源, ODBC 数据源
-    QGroupBox* dataFileFrame = nullptr;
-    QLineEdit* Text1 = nullptr;       // the business database's file
-    QPushButton* Command4[2] = {};    // 打开, 新建
-    QGroupBox* odbcFrame = nullptr;
-    QComboBox* cboDSNList = nullptr;
-    QLineEdit* txtUID = nullptr;
-    QLineEdit* txtPWD = nullptr;
-    QLineEdit* txtDatabase = nullptr;
-    QComboBox* cboDrivers = nullptr;
-    QLineEdit* txtServer = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdApply = nullptr;
+    // What tests read and set of the window's controls.
+    struct Probe {
+        QTabWidget* tabs;
+        std::array<QCheckBox*, 3> viewChecks;  // 0 默认位置, 1 不可改变, 2 小的工具条按钮
+        QPushButton* clearLog;                 // 清空日志
+        QPushButton* rebalanceBooks;           // account-book rebalance
+        QPushButton* clearBoard;               // 清空BBS
+        QCheckBox* stockWarning;
+        QLineEdit* autoSaveInterval;           // minutes
+        QCheckBox* serverConsole;              // OrvantaServerMain Is Run
+        std::array<QRadioButton*, 2> dataSources;  // 文件数据源, ODBC 数据源
+        QGroupBox* dataFileFrame;
+        QLineEdit* dataFile;                   // the business database's file
+        std::array<QPushButton*, 2> dataFileButtons;  // 打开, 新建
+        QGroupBox* odbcFrame;
+        QComboBox* dsnList;
+        QLineEdit* uid;
+        QLineEdit* password;
+        QLineEdit* database;
+        QComboBox* drivers;
+        QLineEdit* server;
+        QPushButton* ok;
+        QPushButton* cancel;
+        QPushButton* apply;
+    };
+    Probe probe();
 
     // ---- event handlers
     void Text2_LostFocus();
@@ -90,6 +95,28 @@ private:
     bool usableBusinessDatabase(const QString& path);
 
     DocumentSession& session_;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QCheckBox*, 3> viewChecks_{};
+    QPushButton* clearLog_ = nullptr;
+    QPushButton* rebalanceBooks_ = nullptr;
+    QPushButton* clearBoard_ = nullptr;
+    QCheckBox* stockWarning_ = nullptr;
+    QLineEdit* autoSaveInterval_ = nullptr;
+    QCheckBox* serverConsole_ = nullptr;
+    std::array<QRadioButton*, 2> dataSources_{};
+    QGroupBox* dataFileFrame_ = nullptr;
+    QLineEdit* dataFile_ = nullptr;
+    std::array<QPushButton*, 2> dataFileButtons_{};
+    QGroupBox* odbcFrame_ = nullptr;
+    QComboBox* dsnList_ = nullptr;
+    QLineEdit* uid_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QLineEdit* database_ = nullptr;
+    QComboBox* drivers_ = nullptr;
+    QLineEdit* server_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* apply_ = nullptr;
 };
 
 }  // namespace biz

@@ -26,89 +26,89 @@ PictureCopyWindow::PictureCopyWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), records_(new PictureRecords(this)) {
     setWindowTitle(QStringLiteral("Q&A Database Picture Editor"));
     setObjectName(QStringLiteral("PictureCopy"));
-    txtDBName = new QLineEdit;
-    txtDBName->setObjectName(QStringLiteral("txtDBName"));
-    cboField = new QComboBox;
-    txtPicFile = new QLineEdit;
-    txtPicFile->setObjectName(QStringLiteral("txtPicFile"));
-    for (QPushButton*& b : cmdBrowse) {
+    databaseName_ = new QLineEdit;
+    databaseName_->setObjectName(QStringLiteral("txtDBName"));
+    field_ = new QComboBox;
+    pictureFile_ = new QLineEdit;
+    pictureFile_->setObjectName(QStringLiteral("txtPicFile"));
+    for (QPushButton*& b : browse_) {
         b = new QPushButton(QStringLiteral("..."));
         b->setFixedWidth(30);
     }
-    imgPreview = new QLabel;
-    imgPreview->setMinimumSize(200, 150);
-    imgPreview->setFrameShape(QFrame::Box);
-    imgPreview->setAlignment(Qt::AlignCenter);
-    datCtl = new QLabel;
-    previous = new QPushButton(QStringLiteral("<"));
-    next = new QPushButton(QStringLiteral(">"));
-    cmdNew = new QPushButton(QStringLiteral("&New Record"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
-    cmdCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    preview_ = new QLabel;
+    preview_->setMinimumSize(200, 150);
+    preview_->setFrameShape(QFrame::Box);
+    preview_->setAlignment(Qt::AlignCenter);
+    position_ = new QLabel;
+    previous_ = new QPushButton(QStringLiteral("<"));
+    next_ = new QPushButton(QStringLiteral(">"));
+    newRecord_ = new QPushButton(QStringLiteral("&New Record"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
 
     auto* form = new QFormLayout;
     auto* dbRow = new QHBoxLayout;
-    dbRow->addWidget(txtDBName, 1);
-    dbRow->addWidget(cmdBrowse[0]);
+    dbRow->addWidget(databaseName_, 1);
+    dbRow->addWidget(browse_[0]);
     auto* picRow = new QHBoxLayout;
-    picRow->addWidget(txtPicFile, 1);
-    picRow->addWidget(cmdBrowse[1]);
+    picRow->addWidget(pictureFile_, 1);
+    picRow->addWidget(browse_[1]);
     // The labels' accelerators lead to the boxes beside them.
     auto label = [](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text);
         l->setBuddy(buddy);
         return l;
     };
-    form->addRow(label(QStringLiteral("&Database Name:"), txtDBName), dbRow);
-    form->addRow(label(QStringLiteral("&Picture Field:"), cboField), cboField);
-    form->addRow(label(QStringLiteral("Picture &File:"), txtPicFile), picRow);
+    form->addRow(label(QStringLiteral("&Database Name:"), databaseName_), dbRow);
+    form->addRow(label(QStringLiteral("&Picture Field:"), field_), field_);
+    form->addRow(label(QStringLiteral("Picture &File:"), pictureFile_), picRow);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(previous);
-    bar->addWidget(datCtl, 1);
-    bar->addWidget(next);
+    bar->addWidget(previous_);
+    bar->addWidget(position_, 1);
+    bar->addWidget(next_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdNew);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(newRecord_);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(imgPreview, 1);
+    layout->addWidget(preview_, 1);
     layout->addLayout(bar);
     layout->addLayout(buttons);
 
-    connect(txtDBName, &QLineEdit::editingFinished, this, [this] {
-        if (txtDBName->isModified()) DBOpen();
-        txtDBName->setModified(false);
+    connect(databaseName_, &QLineEdit::editingFinished, this, [this] {
+        if (databaseName_->isModified()) DBOpen();
+        databaseName_->setModified(false);
     });
-    connect(cmdBrowse[0], &QPushButton::clicked, this, [this] {
-        const QString path = ShowOpenFileDialog({this, QStringLiteral("Select Database"),
+    connect(browse_[0], &QPushButton::clicked, this, [this] {
+        const QString path = ShowOpenFileDialog({QStringLiteral("Select Database"),
                                                  QStringLiteral("Microsoft Access Databases|*.MDB;*.mdb|All Files|*.*"), {}});
         if (path.isEmpty()) return;
-        txtDBName->setText(path);
+        databaseName_->setText(path);
         DBOpen();
     });
-    connect(cmdBrowse[1], &QPushButton::clicked, this, [this] {
+    connect(browse_[1], &QPushButton::clicked, this, [this] {
         const QString path = ShowOpenFileDialog(
-            {this, QStringLiteral("Select Picture"),
+            {QStringLiteral("Select Picture"),
              QStringLiteral("Picture Files|*.BMP;*.ICO;*.RLE;*.WMF;*.PNG;*.JPG;*.bmp;*.ico;*.png;*.jpg|All Files|*.*"), {}});
-        if (!path.isEmpty()) txtPicFile->setText(path);
+        if (!path.isEmpty()) pictureFile_->setText(path);
     });
-    connect(cboField, &QComboBox::activated, this, [this] { records_->choose(cboField->currentText()); });
-    connect(previous, &QPushButton::clicked, this, [this] { records_->move(records_->current() - 1); });
-    connect(next, &QPushButton::clicked, this, [this] { records_->move(records_->current() + 1); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] {
-        if (cmdNew->text() == QStringLiteral("&Update")) storePicture();
+    connect(field_, &QComboBox::activated, this, [this] { records_->choose(field_->currentText()); });
+    connect(previous_, &QPushButton::clicked, this, [this] { records_->move(records_->current() - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { records_->move(records_->current() + 1); });
+    connect(newRecord_, &QPushButton::clicked, this, [this] {
+        if (newRecord_->text() == QStringLiteral("&Update")) storePicture();
         else records_->beginNew();
     });
-    connect(txtPicFile, &QLineEdit::textEdited, this, [this] {
-        if (!txtPicFile->text().isEmpty()) cmdNew->setText(QStringLiteral("&Update"));
+    connect(pictureFile_, &QLineEdit::textEdited, this, [this] {
+        if (!pictureFile_->text().isEmpty()) newRecord_->setText(QStringLiteral("&Update"));
     });
-    connect(txtPicFile, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty()) cmdNew->setText(QStringLiteral("&Update"));
+    connect(pictureFile_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty()) newRecord_->setText(QStringLiteral("&Update"));
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        txtPicFile->clear();
-        cmdNew->setText(QStringLiteral("&New Record"));
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        pictureFile_->clear();
+        newRecord_->setText(QStringLiteral("&New Record"));
         if (records_->recordCount() > 0) records_->move(0);
         showRecord();
     });
@@ -117,42 +117,42 @@ PictureCopyWindow::PictureCopyWindow(QWidget* parent)
 }
 
 void PictureCopyWindow::DBOpen() {
-    if (txtDBName->text().isEmpty()) return;
+    if (databaseName_->text().isEmpty()) return;
     platform::SetPointer(platform::Pointer::Busy);
-    records_->open(txtDBName->text());
+    records_->open(databaseName_->text());
     platform::SetPointer(platform::Pointer::Default);
-    cboField->clear();
-    cboField->addItems(records_->fields());
-    cboField->setCurrentIndex(-1);
+    field_->clear();
+    field_->addItems(records_->fields());
+    field_->setCurrentIndex(-1);
 }
 
 void PictureCopyWindow::storePicture() {
-    if (records_->store(txtPicFile->text())) {
-        txtPicFile->clear();
-        cmdNew->setText(QStringLiteral("&New Record"));
+    if (records_->store(pictureFile_->text())) {
+        pictureFile_->clear();
+        newRecord_->setText(QStringLiteral("&New Record"));
     }
 }
 
 void PictureCopyWindow::showRecord() {
     const bool chosen = records_->recordCount() > 0 || records_->addingNew();
-    const bool fieldChosen = cboField->currentIndex() >= 0 && records_->isOpen();
-    cmdNew->setEnabled(fieldChosen);
-    cmdCancel->setEnabled(fieldChosen);
-    txtPicFile->setEnabled(chosen && fieldChosen);
-    cmdBrowse[1]->setEnabled(chosen && fieldChosen);
+    const bool fieldChosen = field_->currentIndex() >= 0 && records_->isOpen();
+    newRecord_->setEnabled(fieldChosen);
+    cancel_->setEnabled(fieldChosen);
+    pictureFile_->setEnabled(chosen && fieldChosen);
+    browse_[1]->setEnabled(chosen && fieldChosen);
     if (records_->addingNew()) {
-        datCtl->setText(QStringLiteral("[New Record]"));
-        cmdNew->setText(QStringLiteral("&Update"));
-        imgPreview->clear();
+        position_->setText(QStringLiteral("[New Record]"));
+        newRecord_->setText(QStringLiteral("&Update"));
+        preview_->clear();
         return;
     }
-    datCtl->setText(records_->current() >= 0 ? QStringLiteral("Record %1").arg(records_->current() + 1) : QString());
+    position_->setText(records_->current() >= 0 ? QStringLiteral("Record %1").arg(records_->current() + 1) : QString());
     QPixmap picture;
     const QByteArray bytes = records_->picture();
     if (!bytes.isEmpty() && picture.loadFromData(bytes))
-        imgPreview->setPixmap(picture.scaled(imgPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        preview_->setPixmap(picture.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
-        imgPreview->clear();
+        preview_->clear();
 }
 
 }  // namespace biz::tools

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,6 @@ class PictureRecords;
 
 // What a caller asks of the open-file dialog; each call stands alone.
 struct OpenFileRequest {
-    QWidget* owner = nullptr;
     QString title;
     QString filter;    // description|patterns pairs, "|"-separated
     QString fileName;  // the name the dialog starts with
@@ -32,24 +33,32 @@ public:
     explicit PictureCopyWindow(QWidget* parent = nullptr);
     PictureRecords& records() { return *records_; }
 
-    QLineEdit* txtDBName = nullptr;
-    QPushButton* cmdBrowse[2] = {};
-    QComboBox* cboField = nullptr;
-    QLineEdit* txtPicFile = nullptr;
-    QLabel* imgPreview = nullptr;
-    QLabel* datCtl = nullptr;  // the position caption
-    QPushButton* previous = nullptr;
-    QPushButton* next = nullptr;
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
     void DBOpen();
-    // Stores the picture file named in txtPicFile.
+    // Stores the picture file named in the picture file box.
     void storePicture();
+
+    // What tests read and set of the window's controls.
+    struct Probe {
+        QLineEdit* databaseName;
+        QComboBox* field;
+        QLineEdit* pictureFile;
+        QPushButton* newRecord;
+    };
+    Probe probe() { return {databaseName_, field_, pictureFile_, newRecord_}; }
 
 private:
     void showRecord();
     PictureRecords* records_;
+    QLineEdit* databaseName_ = nullptr;
+    std::array<QPushButton*, 2> browse_{};
+    QComboBox* field_ = nullptr;
+    QLineEdit* pictureFile_ = nullptr;
+    QLabel* preview_ = nullptr;
+    QLabel* position_ = nullptr;  // the position caption
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* newRecord_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace biz::tools

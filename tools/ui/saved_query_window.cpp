@@ -67,44 +67,44 @@ SavedQueryWindow::SavedQueryWindow(const QString& path, const QString& connectTe
     : QWidget(parent, Qt::Window), editor_(new SavedQueryEditor(path, connectText, odbc, this)) {
     setWindowTitle(kindName(TaskKindId::Query));  // the editor bears the query kind's name
     setObjectName(QStringLiteral("frmQuerys"));
-    lstQueryDefs = new QListWidget;
-    txtSQLStatement = new QPlainTextEdit;
-    cmdExecuteSQL = new QPushButton(QStringLiteral("执行(&E)"));
-    cmdSaveQueryDef = new QPushButton(QStringLiteral("保存(&S)"));
-    cmdRemoveQuery = new QPushButton(QStringLiteral("删除(&R)"));
+    names_ = new QListWidget;
+    statement_ = new QPlainTextEdit;
+    execute_ = new QPushButton(QStringLiteral("执行(&E)"));
+    save_ = new QPushButton(QStringLiteral("保存(&S)"));
+    remove_ = new QPushButton(QStringLiteral("删除(&R)"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdExecuteSQL);
-    buttons->addWidget(cmdSaveQueryDef);
-    buttons->addWidget(cmdRemoveQuery);
+    buttons->addWidget(execute_);
+    buttons->addWidget(save_);
+    buttons->addWidget(remove_);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("保存的查询:")));
-    layout->addWidget(lstQueryDefs);
+    layout->addWidget(names_);
     layout->addWidget(new QLabel(QStringLiteral("SQL 语句:")));
-    layout->addWidget(txtSQLStatement, 1);
+    layout->addWidget(statement_, 1);
     layout->addLayout(buttons);
     setMinimumSize(348, 186);
 
-    connect(lstQueryDefs, &QListWidget::itemClicked, this, [this] { editor_->select(lstQueryDefs->currentRow()); });
-    connect(lstQueryDefs, &QListWidget::itemDoubleClicked, this, [this] { execute(); });
-    connect(txtSQLStatement, &QPlainTextEdit::textChanged, this, [this] {
-        editor_->setStatement(txtSQLStatement->toPlainText());
-        cmdExecuteSQL->setEnabled(!txtSQLStatement->toPlainText().isEmpty());
+    connect(names_, &QListWidget::itemClicked, this, [this] { editor_->select(names_->currentRow()); });
+    connect(names_, &QListWidget::itemDoubleClicked, this, [this] { execute(); });
+    connect(statement_, &QPlainTextEdit::textChanged, this, [this] {
+        editor_->setStatement(statement_->toPlainText());
+        execute_->setEnabled(!statement_->toPlainText().isEmpty());
     });
-    connect(cmdExecuteSQL, &QPushButton::clicked, this, [this] { execute(); });
-    connect(cmdSaveQueryDef, &QPushButton::clicked, editor_, &SavedQueryEditor::save);
+    connect(execute_, &QPushButton::clicked, this, [this] { execute(); });
+    connect(save_, &QPushButton::clicked, editor_, &SavedQueryEditor::save);
     connect(editor_, &SavedQueryEditor::changed, this, &SavedQueryWindow::showNames);
     showNames();
     move(storedPlace(QStringLiteral("QueryLeft")), storedPlace(QStringLiteral("QueryTop")));
 }
 
 void SavedQueryWindow::showNames() {
-    if (lstQueryDefs->count() != editor_->names().size()) {
-        lstQueryDefs->clear();
-        lstQueryDefs->addItems(editor_->names());
+    if (names_->count() != editor_->names().size()) {
+        names_->clear();
+        names_->addItems(editor_->names());
     }
-    lstQueryDefs->setCurrentRow(editor_->selected());
-    if (txtSQLStatement->toPlainText() != editor_->statement()) txtSQLStatement->setPlainText(editor_->statement());
+    names_->setCurrentRow(editor_->selected());
+    if (statement_->toPlainText() != editor_->statement()) statement_->setPlainText(editor_->statement());
 }
 
 QWidget* SavedQueryWindow::execute() {

@@ -19,12 +19,6 @@ public:
     SavedQueryWindow(const QString& path, const QString& connect, OdbcDriverManager& odbc, QWidget* parent = nullptr);
     SavedQueryEditor& editor() { return *editor_; }
 
-    QListWidget* lstQueryDefs = nullptr;
-    QPlainTextEdit* txtSQLStatement = nullptr;
-    QPushButton* cmdExecuteSQL = nullptr;
-    QPushButton* cmdSaveQueryDef = nullptr;
-    QPushButton* cmdRemoveQuery = nullptr;
-
     // Runs the statement; a result window opens for rows. Returns it (or nullptr).
     QWidget* execute();
 
@@ -34,6 +28,11 @@ protected:
 private:
     void showNames();
     SavedQueryEditor* editor_;
+    QListWidget* names_ = nullptr;
+    QPlainTextEdit* statement_ = nullptr;
+    QPushButton* execute_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* remove_ = nullptr;
 };
 
 }  // namespace biz::tools

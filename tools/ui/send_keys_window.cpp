@@ -19,34 +19,34 @@ SendKeysWindow::SendKeysWindow(std::function<void(const QString&)> typeText, QWi
     : QWidget(parent, Qt::Window), typeText_(std::move(typeText)), timer_(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Send Keys and Mouse Events"));
     setObjectName(QStringLiteral("frmSimKeys"));
-    txtSource = new QLineEdit(QStringLiteral("Text to be entered by sendkeys"));
-    txtTarget = new QLineEdit;
-    txtSource->setObjectName(QStringLiteral("txtSource"));
-    txtTarget->setObjectName(QStringLiteral("txtTarget"));
-    Picture1 = new QLabel;
-    Picture1->setMinimumSize(240, 160);
-    Picture1->setFrameShape(QFrame::Box);
-    Picture1->setAlignment(Qt::AlignCenter);
-    cmdSendKeys = new QPushButton(QStringLiteral("MySendKeys"));
-    cmdMouseMove = new QPushButton(QStringLiteral("MyMouseMove"));
-    cmdCaptureAll = new QPushButton(QStringLiteral("Capture Screen"));
-    cmdCaptureActive = new QPushButton(QStringLiteral("Capture Active"));
-    txtDelay = new QLineEdit(QStringLiteral("2"));
-    txtDelay->setObjectName(QStringLiteral("txtDelay"));
-    cmdClickMe = new QPushButton(QStringLiteral("Click Me"));
+    source_ = new QLineEdit(QStringLiteral("Text to be entered by sendkeys"));
+    target_ = new QLineEdit;
+    source_->setObjectName(QStringLiteral("txtSource"));
+    target_->setObjectName(QStringLiteral("txtTarget"));
+    picture_ = new QLabel;
+    picture_->setMinimumSize(240, 160);
+    picture_->setFrameShape(QFrame::Box);
+    picture_->setAlignment(Qt::AlignCenter);
+    sendKeys_ = new QPushButton(QStringLiteral("MySendKeys"));
+    mouseMove_ = new QPushButton(QStringLiteral("MyMouseMove"));
+    captureAll_ = new QPushButton(QStringLiteral("Capture Screen"));
+    captureActive_ = new QPushButton(QStringLiteral("Capture Active"));
+    delay_ = new QLineEdit(QStringLiteral("2"));
+    delay_->setObjectName(QStringLiteral("txtDelay"));
+    clickMe_ = new QPushButton(QStringLiteral("Click Me"));
     auto* note = new QLabel(QStringLiteral("按键与鼠标事件只发给本程序自己的窗口，不向系统注入输入。"));
     note->setWordWrap(true);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdSendKeys, cmdMouseMove, cmdCaptureAll, cmdCaptureActive}) buttons->addWidget(b);
+    for (QPushButton* b : {sendKeys_, mouseMove_, captureAll_, captureActive_}) buttons->addWidget(b);
     buttons->addWidget(new QLabel(QStringLiteral("Delay (seconds)")));
-    buttons->addWidget(txtDelay);
+    buttons->addWidget(delay_);
     buttons->addStretch();
-    buttons->addWidget(cmdClickMe);
+    buttons->addWidget(clickMe_);
     auto* left = new QVBoxLayout;
-    left->addWidget(txtSource);
-    left->addWidget(txtTarget);
-    left->addWidget(Picture1, 1);
+    left->addWidget(source_);
+    left->addWidget(target_);
+    left->addWidget(picture_, 1);
     left->addWidget(note);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
@@ -58,11 +58,11 @@ SendKeysWindow::SendKeysWindow(std::function<void(const QString&)> typeText, QWi
         run(op);
         pending_ = SimOperation::None;
     });
-    connect(cmdSendKeys, &QPushButton::clicked, this, [this] { press(SimOperation::Type); });
-    connect(cmdMouseMove, &QPushButton::clicked, this, [this] { press(SimOperation::Glide); });
-    connect(cmdCaptureAll, &QPushButton::clicked, this, [this] { press(SimOperation::CaptureScreen); });
-    connect(cmdCaptureActive, &QPushButton::clicked, this, [this] { press(SimOperation::CaptureActive); });
-    connect(cmdClickMe, &QPushButton::clicked, this,
+    connect(sendKeys_, &QPushButton::clicked, this, [this] { press(SimOperation::Type); });
+    connect(mouseMove_, &QPushButton::clicked, this, [this] { press(SimOperation::Glide); });
+    connect(captureAll_, &QPushButton::clicked, this, [this] { press(SimOperation::CaptureScreen); });
+    connect(captureActive_, &QPushButton::clicked, this, [this] { press(SimOperation::CaptureActive); });
+    connect(clickMe_, &QPushButton::clicked, this,
             [] { platform::MsgBox(QStringLiteral("Button has been clicked"), platform::vbOKOnly); });
 }
 
@@ -71,7 +71,7 @@ void SendKeysWindow::press(SimOperation operation) {
         platform::MsgBox(QStringLiteral("Wait for prior operation to finish"), platform::vbOKOnly);
         return;
     }
-    const std::optional<int> delay = operationDelay(txtDelay->text());
+    const std::optional<int> delay = operationDelay(delay_->text());
     if (!delay) {
         platform::MsgBox(QStringLiteral("延迟须在 0 到 %1 秒之间。").arg(kLongestDelaySeconds), platform::vbInformation);
         return;
@@ -99,11 +99,11 @@ void SendKeysWindow::typeSource() {
     QWidget* focus = QApplication::focusWidget();
     for (QPushButton* b : findChildren<QPushButton*>())
         if (focus == b) return;
-    if (typeText_) typeText_(txtSource->text());
+    if (typeText_) typeText_(source_->text());
 }
 
 void SendKeysWindow::glideAndClick() {
-    const QPoint target = cmdClickMe->mapToGlobal(QPoint(10, 10));
+    const QPoint target = clickMe_->mapToGlobal(QPoint(10, 10));
     const QPoint from = pointerKnown_ ? pointer_ : QCursor::pos();
     lastGlide_ = glidePath(from, target);
     for (const QPoint& at : lastGlide_) {
@@ -115,22 +115,22 @@ void SendKeysWindow::glideAndClick() {
     }
     pointer_ = target;
     pointerKnown_ = true;
-    const QPoint local = cmdClickMe->mapFromGlobal(target);
+    const QPoint local = clickMe_->mapFromGlobal(target);
     QMouseEvent down(QEvent::MouseButtonPress, local, target, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent up(QEvent::MouseButtonRelease, local, target, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(cmdClickMe, &down);
-    QApplication::sendEvent(cmdClickMe, &up);
+    QApplication::sendEvent(clickMe_, &down);
+    QApplication::sendEvent(clickMe_, &up);
 }
 
 void SendKeysWindow::capture(bool activeWindow) {
-    cmdCaptureAll->setEnabled(false);
-    cmdCaptureActive->setEnabled(false);
+    captureAll_->setEnabled(false);
+    captureActive_->setEnabled(false);
     platform::SetPointer(platform::Pointer::Busy);
     QCoreApplication::processEvents();
     const QPixmap picture = activeWindow ? platform::captureForeground() : platform::captureScreen();
-    Picture1->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    cmdCaptureAll->setEnabled(true);
-    cmdCaptureActive->setEnabled(true);
+    picture_->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    captureAll_->setEnabled(true);
+    captureActive_->setEnabled(true);
     platform::SetPointer(platform::Pointer::Default);
 }
 

@@ -22,22 +22,20 @@ public:
     // `typeText` types a text into the focused control of the program.
     explicit SendKeysWindow(std::function<void(const QString&)> typeText, QWidget* parent = nullptr);
 
-    QLineEdit* txtSource = nullptr;
-    QLineEdit* txtTarget = nullptr;
-    QLabel* Picture1 = nullptr;
-    QPushButton* cmdSendKeys = nullptr;
-    QPushButton* cmdMouseMove = nullptr;
-    QPushButton* cmdCaptureAll = nullptr;
-    QPushButton* cmdCaptureActive = nullptr;
-    QLineEdit* txtDelay = nullptr;
-    QPushButton* cmdClickMe = nullptr;
-
     SimOperation pending() const { return pending_; }
     // An operation button: at once with delay 0, else after the delay.
     void press(SimOperation operation);
     void run(SimOperation operation);
     // The pointer positions of the last glide, in global coordinates.
     const QList<QPoint>& lastGlide() const { return lastGlide_; }
+
+    // What tests read and set of the window's controls.
+    struct Probe {
+        QLineEdit* target;
+        QPushButton* sendKeys;
+        QLineEdit* delay;
+    };
+    Probe probe() { return {target_, sendKeys_, delay_}; }
 
 private:
     void typeSource();
@@ -50,6 +48,15 @@ private:
     QList<QPoint> lastGlide_;
     QPoint pointer_;
     bool pointerKnown_ = false;
+    QLineEdit* source_ = nullptr;
+    QLineEdit* target_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QPushButton* sendKeys_ = nullptr;
+    QPushButton* mouseMove_ = nullptr;
+    QPushButton* captureAll_ = nullptr;
+    QPushButton* captureActive_ = nullptr;
+    QLineEdit* delay_ = nullptr;
+    QPushButton* clickMe_ = nullptr;
 };
 
 }  // namespace biz::tools

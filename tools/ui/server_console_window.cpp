@@ -119,17 +119,17 @@ ServerSettingsWindow::ServerSettingsWindow(dao::Database& db, ServerConsoleWindo
     tabs->setTabToolTip(0, QStringLiteral("为群组 1 设置选项"));
     auto* frame = new QGroupBox(QStringLiteral("标准"));
     auto* grid = new QGridLayout(frame);
-    Text2 = new QLineEdit;
-    Text1 = new QLineEdit;
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text1->setObjectName(QStringLiteral("Text1"));
+    interval_ = new QLineEdit;
+    minutes_ = new QLineEdit;
+    interval_->setObjectName(QStringLiteral("Text2"));
+    minutes_->setObjectName(QStringLiteral("Text1"));
     grid->addWidget(new QLabel(QStringLiteral("时钟频率")), 0, 0);
-    grid->addWidget(Text2, 0, 1);
+    grid->addWidget(interval_, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("/100 秒")), 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("独占权最高时间界限")), 1, 0);
-    grid->addWidget(Text1, 1, 1);
+    grid->addWidget(minutes_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("分钟")), 1, 2);
-    for (QLineEdit* box : {Text1, Text2})
+    for (QLineEdit* box : {minutes_, interval_})
         connect(box, &QLineEdit::textChanged, this, [box](const QString& typed) {
             const QString shown = numberBoxText(typed);
             if (shown != typed) box->setText(shown);
@@ -138,34 +138,36 @@ ServerSettingsWindow::ServerSettingsWindow(dao::Database& db, ServerConsoleWindo
     buttons->addStretch();
     const QString captions[3] = {QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("应用")};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = new QPushButton(captions[i]);
-        buttons->addWidget(Command1[i]);
+        buttons_[i] = new QPushButton(captions[i]);
+        buttons->addWidget(buttons_[i]);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    connect(Command1[0], &QPushButton::clicked, this, [this] {
+    connect(buttons_[0], &QPushButton::clicked, this, [this] {
         apply();
         hide();
     });
-    connect(Command1[1], &QPushButton::clicked, this, &ServerSettingsWindow::reject);
-    connect(Command1[2], &QPushButton::clicked, this, &ServerSettingsWindow::apply);
+    connect(buttons_[1], &QPushButton::clicked, this, &ServerSettingsWindow::reject);
+    connect(buttons_[2], &QPushButton::clicked, this, &ServerSettingsWindow::apply);
 }
 
 void ServerSettingsWindow::load() {
     if (QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
     const ServerSettings::Texts t = ServerSettings(db_).load();
-    Text2->setText(t.interval);
-    Text1->setText(t.minutes);
+    interval_->setText(t.interval);
+    minutes_->setText(t.minutes);
     apply();
 }
 
 void ServerSettingsWindow::apply() {
-    console_.setCheckInterval(checkIntervalMs(Text2->text()));
-    ServerSettings(db_).store({Text2->text(), Text1->text()});
+    console_.setCheckInterval(checkIntervalMs(interval_->text()));
+    ServerSettings(db_).store({interval_->text(), minutes_->text()});
 }
+
+QString ServerSettingsWindow::minutes() const { return minutes_->text(); }
 
 void ServerSettingsWindow::reject() {
     load();
@@ -269,7 +271,7 @@ ServerSettingsWindow& ServerConsoleWindow::settingsWindow() {
 void ServerConsoleWindow::check() {
     timer_->stop();
     // The databases are closed while a compaction runs: this tick is skipped.
-    if (!databasesClosed()) watch_->check(settingsWindow().Text1->text());
+    if (!databasesClosed()) watch_->check(settingsWindow().minutes());
     if (interval_ > 0) timer_->start(interval_);
 }
 

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,13 +42,19 @@ class ServerSettingsWindow : public QDialog {
     Q_OBJECT
 public:
     ServerSettingsWindow(dao::Database& db, ServerConsoleWindow& console);
-    QLineEdit* Text2 = nullptr;  // interval
-    QLineEdit* Text1 = nullptr;  // minutes
-    QPushButton* Command1[3] = {};  // 确定 取消 应用
 
     // Reads the rows (adding missing ones), fills the boxes and applies them.
     void load();
     void apply();
+    // The limit in minutes as the box holds it.
+    QString minutes() const;
+
+    // What tests read and set of the window's controls.
+    struct Probe {
+        QLineEdit* minutes;
+        std::array<QPushButton*, 3> buttons;  // 确定 取消 应用
+    };
+    Probe probe() { return {minutes_, buttons_}; }
 
 protected:
     void reject() override;
@@ -54,6 +62,9 @@ protected:
 private:
     dao::Database& db_;
     ServerConsoleWindow& console_;
+    QLineEdit* interval_ = nullptr;
+    QLineEdit* minutes_ = nullptr;
+    std::array<QPushButton*, 3> buttons_{};  // 确定 取消 应用
 };
 
 class ServerConsoleWindow : public QMainWindow {
@@ -68,7 +79,6 @@ public:
     bool checking() const;
     ServerSettingsWindow& settingsWindow();
     ExclusiveRequestWatch& watch() { return *watch_; }
-    QLabel* statusLine() const { return status_; }
     // One check, as the timer's tick runs it.
     void check();
     bool bannerRunning() const;
