@@ -1,10 +1,11 @@
 # Fails when code looks the session up instead of being handed it, and when a file calls one of the
 # free shorthands that reach the session behind the caller's back.
 #
-# The lookup of the newest session alive is left to the engine layers (runtime, dao, platform, which
-# read their own settings from it) and to each part's own unit (<folder>/*_session.cpp), whose
-# free shorthands stand in for code not yet handed its part. A lookup is found whatever its case:
-# `RequireNewestSessionWith` is as much a lookup as the real spelling.
+# The lookup of the current session (runtime/session_handle.h) is left to the engine layers
+# (runtime, dao, platform, which read their own settings from it) and to each part's own unit
+# (<folder>/*_session.cpp and .h), whose free shorthands stand in for code not yet handed its part.
+# A lookup is found whatever its case, and so are the names of the lookups that went before
+# (the newest session alive): `RequireNewestSessionWith` is as much a lookup as any spelling.
 #
 # The shorthands are being removed folder by folder: a file may call one only while it is on
 # _shorthand_users below, the files that called them when the check began. Take a file off the list
@@ -21,7 +22,7 @@ if(NOT LAYERS)
 endif()
 
 set(_engine runtime dao platform)
-set(_lookups "newestsessionwith" "runtimesession::newest")
+set(_lookups "newestsessionwith" "runtimesession::newest" "sessionhandle")
 
 set(_shorthands
   # data
@@ -296,7 +297,7 @@ foreach(_file ${_files})
   string(REGEX MATCH "^[^/]+" _top "${_rel}")
   _part_unit("${_rel}" _part_cpp _part_header)
 
-  if(_top IN_LIST LAYERS AND NOT _top IN_LIST _engine AND NOT _part_cpp)
+  if(_top IN_LIST LAYERS AND NOT _top IN_LIST _engine AND NOT _part_cpp AND NOT _part_header)
     file(READ "${_file}" _text)
     string(TOLOWER "${_text}" _text)
     foreach(_lookup ${_lookups})

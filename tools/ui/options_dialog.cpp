@@ -211,7 +211,7 @@ void OptionsDialog::buildControls() {
     connect(Check3, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
     connect(Text1, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
     connect(Text2, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
-    connect(&session_.events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
+    connect(&session_.data().events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
