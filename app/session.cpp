@@ -1,63 +1,27 @@
 #include "app/session.h"
 
-#include "app/dispatch.h"
-#include "data/not_built.h"
-
-#include <QtGlobal>
-
 namespace biz {
 
-namespace {
-
-// Without the program's routines (tests of a pane alone) the bar's steps are left out and the
-// overview and the queries say that they are not available.
-class NoDispatchRoutines : public DispatchRoutines {
-public:
-    void setupPropertyTabs() override {}
-    void setupDocumentOptions() override {}
-    bool hasSupervisionOverview() const override { return false; }
-    void showSupervisionOverview() override {}
-    void openQuery(const QString&, const QString&, const QString& caption) override { sayNotAvailable(caption); }
-};
-
-class NoDispatchWindows : public DispatchWindows {
-public:
-    void popUpQueryMenu(const QString&, int, bool) override {}
-};
-
-class NoTaskBarRoutines : public TaskBarRoutines {
-public:
-    void showRecord() override {}
-    void refreshQueryView() override {}
-    void recordCommand(const QString&, const QString& item) override { sayNotAvailable(item); }
-};
-
-class NoMenuPopup : public MenuPopup {
-public:
-    QAction* popup(QMenu&, const QPoint&) override { return nullptr; }
-};
-
-}  // namespace
-
 Session::Session()
-    : dispatchRoutines_(std::in_place_type<NoDispatchRoutines>),
-      dispatchWindows_(std::in_place_type<NoDispatchWindows>),
-      taskBarRoutines_(std::in_place_type<NoTaskBarRoutines>),
-      menuPopup_(std::in_place_type<NoMenuPopup>) {}
+    : dao_(runtime_),
+      platform_(runtime_, dao_),
+      data_(runtime_, dao_, platform_),
+      workspace_(runtime_, dao_, platform_, data_),
+      documents_(runtime_, dao_, platform_, data_, workspace_),
+      printing_(runtime_, dao_, platform_, data_, workspace_, documents_),
+      queries_(runtime_, dao_, platform_, data_, workspace_, documents_, printing_),
+      app_(runtime_, dao_, platform_, data_, workspace_, documents_, printing_, queries_) {}
 
-Session::~Session() {
-    delete splashWindow_.data();
-    delete screenCaptureWindow_.data();
+Session::~Session() = default;
+
+void Session::resetState() {
+    data_.resetState();
+    workspace_.resetState();
 }
 
-namespace {
-Session& newest() { return runtime::requireNewestSessionWith<Session>(); }
-}  // namespace
-
-// The free shorthands declared beside each collaborator, for the code not yet handed the
-// session by reference; defined here so that the collaborators' own units do not need it.
-QString& functionCallMarker() { return newest().functionCallMarker(); }
-DispatchRoutines& dispatchRoutines() { return newest().dispatchRoutines(); }
-DispatchWindows& dispatchWindows() { return newest().dispatchWindows(); }
+std::unique_ptr<runtime::SessionHandle> Session::makeCurrent() {
+    return std::make_unique<runtime::SessionHandle>(runtime_, dao_, platform_, data_, workspace_, documents_,
+                                                    printing_, queries_, app_, *this);
+}
 
 }  // namespace biz

@@ -1,92 +1,71 @@
 #pragma once
-// The program session: the one object that owns the run's state and services, each layer's part
-// declared in its own folder (data, workspace, documents, printing, queries). Start-up builds it
-// for the run (main.cpp); a test builds a fresh one for each case.
-//
-// The app's own part: the routines the function dispatch and the windows of app/ui ask of the
-// program (do-nothing ones until the program's load sets its own), and the windows of the run
-// while they live.
+// The program session: the one object that owns the run's state and services, one member per part,
+// each part declared in its own folder and built with references to the parts below it that it
+// uses. Start-up builds it for the run (main.cpp); a test builds a fresh one for each case. Code is
+// handed the part it uses; a part reaches a lower one through the reference it holds
+// (`documents.workspace().propertyBar()`).
 
-#include "app/dispatch_routines.h"
-#include "app/window_routines.h"
+#include "app/app_session.h"
+#include "dao/dao_session.h"
+#include "data/data_session.h"
+#include "documents/document_session.h"
+#include "platform/platform_session.h"
+#include "printing/printing_session.h"
 #include "queries/queries_session.h"
-#include "runtime/held.h"
+#include "runtime/runtime_session.h"
+#include "runtime/session_handle.h"
+#include "workspace/workspace_session.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <functional>
+#include <memory>
 
 namespace biz {
 
-class FunctionPanel;
-class LoginDialog;
-class MainWindow;
-
-// How the login dialog is shown modally: tests put a script in the place of the user; an empty
-// runner is the modal showing.
-using LoginModalRunner = std::function<void(LoginDialog&)>;
-class TaskBarPane;
-class TreePane;
-
-class Session : public QueriesSession {
+class Session {
 public:
     Session();
-    ~Session() override;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // Each setter takes an implementation (not owned); nullptr gives the do-nothing one back.
-    DispatchRoutines& dispatchRoutines() { return dispatchRoutines_.get(); }
-    void setDispatchRoutines(DispatchRoutines* routines) { dispatchRoutines_.set(routines); }
-    DispatchWindows& dispatchWindows() { return dispatchWindows_.get(); }
-    void setDispatchWindows(DispatchWindows* windows) { dispatchWindows_.set(windows); }
-    TaskBarRoutines& taskBarRoutines() { return taskBarRoutines_.get(); }
-    void setTaskBarRoutines(TaskBarRoutines* routines) { taskBarRoutines_.set(routines); }
-    MenuPopup& menuPopup() { return menuPopup_.get(); }
-    void setMenuPopup(MenuPopup* popup) { menuPopup_.set(popup); }
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    const runtime::RuntimeSession& runtime() const { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    const dao::DaoSession& dao() const { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
+    const platform::PlatformSession& platform() const { return platform_; }
+    DataSession& data() { return data_; }
+    const DataSession& data() const { return data_; }
+    WorkspaceSession& workspace() { return workspace_; }
+    const WorkspaceSession& workspace() const { return workspace_; }
+    DocumentSession& documents() { return documents_; }
+    const DocumentSession& documents() const { return documents_; }
+    PrintingSession& printing() { return printing_; }
+    const PrintingSession& printing() const { return printing_; }
+    QueriesSession& queries() { return queries_; }
+    const QueriesSession& queries() const { return queries_; }
+    AppSession& app() { return app_; }
+    const AppSession& app() const { return app_; }
 
-    // The call marker of the function dispatch (app/dispatch.h functionCallMarker).
-    QString& functionCallMarker() { return functionCallMarker_; }
-    // The name of the lock that keeps one copy of the program per user (app/startup.h); empty:
-    // the settings folder's name.
-    const QString& singleInstanceName() const { return singleInstanceName_; }
-    void setSingleInstanceName(const QString& name) { singleInstanceName_ = name; }
+    // Closes the run's databases and forgets its state, loaded options and current task, as the
+    // end of the program leaves them: a test that starts the program again within one case, a
+    // benchmark that opens another program folder.
+    void resetState();
 
-    const LoginModalRunner& loginModalRunner() const { return loginModalRunner_; }
-    void setLoginModalRunner(LoginModalRunner runner) { loginModalRunner_ = std::move(runner); }
-    // The login dialog while it is loaded (app/ui/login_dialog.h).
-    QPointer<LoginDialog>& loginDialog() { return loginDialog_; }
-
-    // The windows of the run, each set by itself while it lives; nullptr before it is built and
-    // after it went.
-    MainWindow* mainWindow() const { return mainWindow_; }
-    void setMainWindow(MainWindow* window) { mainWindow_ = window; }
-    TaskBarPane* taskBarPane() const { return taskBarPane_; }
-    void setTaskBarPane(TaskBarPane* pane) { taskBarPane_ = pane; }
-    FunctionPanel* functionPanel() const { return functionPanel_; }
-    void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
-    // The tree pane, set by the main window that builds it and cleared at the window's unload.
-    TreePane* treePane() const { return treePane_; }
-    void setTreePane(TreePane* pane) { treePane_ = pane; }
-    // The splash and the screen capture window, each made when first shown and kept until
-    // unloaded; the session deletes what is left of them when it ends.
-    QPointer<QObject>& splashWindow() { return splashWindow_; }
-    QPointer<QObject>& screenCaptureWindow() { return screenCaptureWindow_; }
+    // Makes this the session that the process-wide handle (runtime/session_handle.h) finds while
+    // the returned scope lives: the program's main does it for the run, a test for its case.
+    [[nodiscard]] std::unique_ptr<runtime::SessionHandle> makeCurrent();
 
 private:
-    runtime::Held<DispatchRoutines> dispatchRoutines_;
-    runtime::Held<DispatchWindows> dispatchWindows_;
-    runtime::Held<TaskBarRoutines> taskBarRoutines_;
-    runtime::Held<MenuPopup> menuPopup_;
-    MainWindow* mainWindow_ = nullptr;
-    TaskBarPane* taskBarPane_ = nullptr;
-    FunctionPanel* functionPanel_ = nullptr;
-    TreePane* treePane_ = nullptr;
-    QPointer<QObject> splashWindow_;
-    QPointer<QObject> screenCaptureWindow_;
-    QString functionCallMarker_;
-    QString singleInstanceName_;
-    LoginModalRunner loginModalRunner_;
-    QPointer<LoginDialog> loginDialog_;
+    // In the order of the layers: each part is built after, and goes before, the parts it uses.
+    runtime::RuntimeSession runtime_;
+    dao::DaoSession dao_;
+    platform::PlatformSession platform_;
+    DataSession data_;
+    WorkspaceSession workspace_;
+    DocumentSession documents_;
+    PrintingSession printing_;
+    QueriesSession queries_;
+    AppSession app_;
 };
 
 }  // namespace biz

@@ -61,12 +61,12 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
 }
 
 QString singleInstanceName(const Session& session) {
-    const QString& name = session.singleInstanceName();
+    const QString& name = session.app().singleInstanceName();
     return name.isEmpty() ? platform::identity::settingsFolder() : name;
 }
 
 void OpenProgramDatabases(Session& session) {
-    AppState& state = session.state();
+    AppState& state = session.data().state();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
     LoadDatabasePasswords();
 

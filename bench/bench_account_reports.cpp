@@ -242,9 +242,9 @@ Business& business(int rows) {
         openSize = rows;
     }
     static KeptJournal kept;
-    benchsupport::session().setQueryNeighbours(&kept);
+    benchsupport::session().queries().setQueryNeighbours(&kept);
     // Today is the day after the data, so that the fixed periods and ages fall on it.
-    benchsupport::session().setClock([] { return QDateTime(runtime::dateFromSerial(firstDay() + kDays), QTime(12, 0)); });
+    benchsupport::session().runtime().setClock([] { return QDateTime(runtime::dateFromSerial(firstDay() + kDays), QTime(12, 0)); });
     return *it->second;
 }
 
@@ -289,9 +289,9 @@ std::pair<double, double> range(Period p) {
 
 void Dao_Report(benchmark::State& state, const Report* r, Period period, int rows) {
     business(rows);
-    biz::QueriesSession& session = benchsupport::session();
+    biz::QueriesSession& session = benchsupport::session().queries();
     biz::OpenQueryTask(session, QString::fromUtf8(r->name));
-    biz::PropertyValues& bar = session.propertyBar().values();
+    biz::PropertyValues& bar = session.workspace().propertyBar().values();
     auto set = [&](const char* code, const QString& value) {
         bar.setValue(Variant(biz::FieldCaption(QString::fromUtf8(code))), Variant(value));
     };

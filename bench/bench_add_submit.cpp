@@ -37,7 +37,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         biz::appState().userNumber = QStringLiteral("1");
     }

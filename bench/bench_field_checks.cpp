@@ -58,7 +58,7 @@ struct Shop {
     Shop() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
@@ -66,9 +66,9 @@ struct Shop {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
+        bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
-        biz::addFieldChecks(benchsupport::session().fieldChecks(),
+        biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         for (int size : {1000, 100000}) {

@@ -66,7 +66,7 @@ BigDatabase& big(int rows) {
     auto& slot = made[rows];
     if (!slot) {
         slot = std::make_unique<BigDatabase>(rows);
-        benchsupport::session().setAdoDatabaseProvider([](const QString& p, const QString&) -> dao::DatabasePtr {
+        benchsupport::session().dao().setAdoDatabaseProvider([](const QString& p, const QString&) -> dao::DatabasePtr {
             for (const auto& [n, b] : made)
                 if (b && b->path == p) return b->db;
             return nullptr;

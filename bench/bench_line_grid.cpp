@@ -91,7 +91,7 @@ QString recordSource() { return QStringLiteral(" SELECT * FROM ") + kTable; }
 
 // The pane as the main window holds it, shown and bound to the working table.
 struct ShownPane {
-    biz::LineGridPane pane{benchsupport::session()};
+    biz::LineGridPane pane{benchsupport::session().documents()};
     ShownPane() {
         folder();
         pane.resize(1000, 500);

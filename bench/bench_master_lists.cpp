@@ -60,7 +60,7 @@ ProgramFolder& folder() {
 }
 
 // The session runBenchmarks built for the run.
-biz::DocumentSession& session() { return dynamic_cast<biz::DocumentSession&>(*runtime::RuntimeSession::newest()); }
+biz::DocumentSession& session() { return benchsupport::session().documents(); }
 
 const biz::masters::RecordKind& kind(biz::TaskKindId id) { return *biz::masters::findRecordKind(id); }
 
@@ -69,7 +69,7 @@ void Dao_TraderList(benchmark::State& state) {
     folder();
     biz::masters::RecordNeighbours neighbours;
     biz::masters::RecordLists lists(session(), neighbours);
-    biz::TaskListView view(session().taskBarList());
+    biz::TaskListView view(session().workspace().taskBarList());
     view.resize(260, 700);
     view.show();
     settle();
@@ -79,7 +79,7 @@ void Dao_TraderList(benchmark::State& state) {
         view.viewport()->repaint();
     }
     state.counters["items"] = double(view.count());
-    session().taskBarList().reset();
+    session().workspace().taskBarList().reset();
 }
 BENCHMARK(Dao_TraderList)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +89,7 @@ void Dao_TraderFillOnly(benchmark::State& state) {
     biz::masters::RecordLists lists(session(), neighbours);
     biz::setCurrentTask(biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4"));
     for (auto _ : state) lists.fillList(kind(biz::TaskKindId::Traders));
-    session().taskBarList().reset();
+    session().workspace().taskBarList().reset();
 }
 BENCHMARK(Dao_TraderFillOnly)->Unit(benchmark::kMillisecond);
 
@@ -121,13 +121,13 @@ void Dao_PlaceView(benchmark::State& state) {
     pane.show();
     settle();
     biz::setCurrentTask(biz::TaskKindId::StoragePlaces, QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
-    session().taskBarList().setItems({biz::TaskListItem{QStringLiteral("ID0"), QStringLiteral("一号库"), QString()}});
+    session().workspace().taskBarList().setItems({biz::TaskListItem{QStringLiteral("ID0"), QStringLiteral("一号库"), QString()}});
     for (auto _ : state) {
-        session().propertyBar().setText2(QString());
+        session().workspace().propertyBar().setText2(QString());
         lists.showRecord();
         pane.probe().grid->viewport()->repaint();
     }
-    session().taskBarList().reset();
+    session().workspace().taskBarList().reset();
 }
 BENCHMARK(Dao_PlaceView)->Unit(benchmark::kMillisecond);
 

@@ -42,14 +42,14 @@ void useBusiness(int lines) {
     if (business().lines) closeProgramFolder();
     business().folder = openTradeBusiness(QStringLiteral("orders"), lines, kGoods);
     business().lines = lines;
-    biz::QueriesSession& session = benchsupport::session();
-    session.setClock([] { return QDateTime(runtime::dateFromSerial(lastDay()), QTime(10, 0)); });
+    biz::QueriesSession& session = benchsupport::session().queries();
+    session.runtime().setClock([] { return QDateTime(runtime::dateFromSerial(lastDay()), QTime(10, 0)); });
     // Opening the report rebuilds the settlement list, which this program has not wired: its
     // message is answered by script instead of waiting for a hand on a dialog.
     platform::ScriptedServices ui;
     ScopedServices scripted(ui);
     biz::OpenQueryTask(session, QStringLiteral("成品入仓库存日报表"));
-    session.propertyBar().values().setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))),
+    session.workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))),
                                             Variant(runtime::CStr(Variant::date(firstDay()))));
 }
 
@@ -60,7 +60,7 @@ StatementLog& lastLog() {
 
 void Dao_DailyReport(benchmark::State& state, int lines) {
     useBusiness(lines);
-    biz::QueriesSession& session = benchsupport::session();
+    biz::QueriesSession& session = benchsupport::session().queries();
     lastLog().record(biz::businessDatabase()->impl()->db, [&] { biz::DispatchQuery(session); });
     for (auto _ : state) biz::DispatchQuery(session);
     state.counters["statements"] = double(lastLog().size());

@@ -21,7 +21,7 @@ struct PostedVouchers {
         const QString path = folder.path() + QLatin1Char('/');
         benchsupport::copyShippedFiles(path);
         benchsupport::openProgramFolder(path);
-        benchsupport::session().setSpoolFolder(spool.path());
+        benchsupport::session().printing().setSpoolFolder(spool.path());
         post(QStringLiteral("PFD00000200"), 200);
         post(QStringLiteral("PFD00002000"), 2000);
     }
@@ -69,7 +69,7 @@ BENCHMARK(BM_PrintPostedWholesale)->Arg(200)->Arg(2000)->Unit(benchmark::kMillis
 int main(int argc, char** argv) {
     benchsupport::ArgumentRatioReporter reporter("2000", "200", "2,000 lines / 200 lines");
     return benchsupport::runBenchmarks(argc, argv, [] {
-        benchsupport::session().setSpoolFolder(QString());
+        benchsupport::session().printing().setSpoolFolder(QString());
         benchsupport::closeProgramFolder();
     }, &reporter);
 }

@@ -45,8 +45,8 @@ int writePrintout(int lines) {
 
 struct SpoolFolder {
     QTemporaryDir dir;
-    SpoolFolder() { benchsupport::session().setSpoolFolder(dir.path()); }
-    ~SpoolFolder() { benchsupport::session().setSpoolFolder(QString()); }
+    SpoolFolder() { benchsupport::session().printing().setSpoolFolder(dir.path()); }
+    ~SpoolFolder() { benchsupport::session().printing().setSpoolFolder(QString()); }
 };
 
 void BM_WritePrintout(benchmark::State& state) {
@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     biz::Session session;
+    const auto current = session.makeCurrent();
     static platform::ProductionServices production;
-    session.setStandingServices(&production);
+    session.platform().setStandingServices(&production);
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=5";
     bool given = false;

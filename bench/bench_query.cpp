@@ -73,7 +73,7 @@ struct QueryFixture {
         biz::businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4"), QStringLiteral("T49"));
         biz::businessDatabase()->EnsureLookupIndex(QStringLiteral("Gui4Tai2Ling2Shou4Dan1Ju4_All"), QStringLiteral("T47"));
 
-        biz::QueriesSession& session = benchsupport::session();
+        biz::QueriesSession& session = benchsupport::session().queries();
         pane = std::make_unique<biz::DisplayPane>(session);
         pane->resize(1000, 700);
         pane->show();
@@ -81,7 +81,7 @@ struct QueryFixture {
         key = biz::currentTaskKey();
         from = kFirstDay + 2000;
         to = from + kSelected / 100 - 1;
-        biz::PropertyValues& rows = session.propertyBar().values();
+        biz::PropertyValues& rows = session.workspace().propertyBar().values();
         rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T187"))), Variant(runtime::CStr(Variant::date(from))));
         rows.setValue(Variant(biz::FieldCaption(QStringLiteral("T188"))), Variant(runtime::CStr(Variant::date(to))));
         // The result is there before any benchmark reads it, whichever runs first.
@@ -122,7 +122,7 @@ QueryFixture& fixture() {
 
 void Dao_QueryToFirstScreen(benchmark::State& state) {
     QueryFixture& f = fixture();
-    biz::QueriesSession& session = benchsupport::session();
+    biz::QueriesSession& session = benchsupport::session().queries();
     for (auto _ : state) {
         biz::DispatchQuery(session);
         QPixmap shot = f.pane->grab();
@@ -209,7 +209,7 @@ BENCHMARK(BM_DetailOnRowChange)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMill
 // Every selected row fetched and read once: what the master grid's model keeps afterwards.
 void BM_MasterMemoryAfterFullScroll(benchmark::State& state) {
     QueryFixture& f = fixture();
-    biz::DispatchQuery(benchsupport::session());
+    biz::DispatchQuery(benchsupport::session().queries());
     for (auto _ : state) {
         dao::AdoTableModel* m = f.pane->probe().masterGrid->DataSource()->model();
         while (m->canFetchMore()) m->fetchMore();

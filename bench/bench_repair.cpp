@@ -29,7 +29,7 @@ struct Files {
     Files() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         const QString password = biz::appState().dataPassword;
         sound = dir.filePath(QStringLiteral("sound.mdb"));

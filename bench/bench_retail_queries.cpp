@@ -236,7 +236,7 @@ RetailFixture& fixture(int lines) {
         openProgramFolder(f->folder);
         biz::UpgradeDatabases();
         biz::appState().userNumber = QStringLiteral("Administrator");
-        shown = std::make_unique<biz::DisplayPane>(benchsupport::session());
+        shown = std::make_unique<biz::DisplayPane>(benchsupport::session().queries());
         shown->resize(1000, 700);
         shown->show();
         open = lines;
@@ -307,10 +307,10 @@ void Dao_RetailQuery(benchmark::State& state) {
     RetailFixture& f = fixture(int(state.range(2)));
     const Measured& m = kMeasured[state.range(0)];
     const auto [from, to] = RetailFixture::range(state.range(1) == 1);
-    biz::QueriesSession& session = benchsupport::session();
-    session.setClock([to = to] { return QDateTime(runtime::dateFromSerial(to), QTime(12, 0)); });
+    biz::QueriesSession& session = benchsupport::session().queries();
+    session.runtime().setClock([to = to] { return QDateTime(runtime::dateFromSerial(to), QTime(12, 0)); });
     biz::OpenQueryTask(session, QString::fromUtf8(m.name));
-    biz::PropertyValues& rows = session.propertyBar().values();
+    biz::PropertyValues& rows = session.workspace().propertyBar().values();
     auto set = [&](const char* code, double day) {
         rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(runtime::CStr(Variant::date(day))));
     };

@@ -154,7 +154,7 @@ void BM_StartToLogin(benchmark::State& state) {
     const QString folder = scaleFolder();
     platform::ScriptedServices ui;
     ScopedServices scripted(ui);
-    benchsupport::session().setLoginModalRunner([](biz::LoginDialog& dialog) {
+    benchsupport::session().app().setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         QCoreApplication::processEvents();
     });
@@ -169,7 +169,7 @@ void BM_StartToLogin(benchmark::State& state) {
         closeProgramFolder();
         state.ResumeTiming();
     }
-    benchsupport::session().setLoginModalRunner(nullptr);
+    benchsupport::session().app().setLoginModalRunner(nullptr);
 }
 BENCHMARK(BM_StartToLogin)->Unit(benchmark::kMillisecond);
 

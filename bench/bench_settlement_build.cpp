@@ -139,7 +139,7 @@ Folder& folderOf(int documents) {
     static int open = 0;
     auto& f = folders()[documents];
     if (!f) {
-        benchsupport::session().setServices(&services());
+        benchsupport::session().platform().setServices(&services());
         f = std::make_unique<Folder>(documents);
         open = documents;
     }

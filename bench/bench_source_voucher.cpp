@@ -54,7 +54,7 @@ struct Shop {
     Shop() {
         const QString folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
@@ -68,7 +68,7 @@ struct Shop {
             rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
         }
         biz::propertyBar().values().setRows(rows);
-        biz::addFieldChecks(benchsupport::session().fieldChecks(),
+        biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
 
         for (int others = 0; others < 2; ++others) {

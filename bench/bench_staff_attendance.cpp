@@ -38,7 +38,7 @@ struct Office {
     Office() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
     }
 

@@ -44,7 +44,7 @@ struct Shop {
     Shop() {
         folder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
-        benchsupport::session().setServices(&ui);
+        benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
@@ -99,10 +99,10 @@ struct Shop {
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
-        bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session());
+        bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
         biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(key, kind.starter->lineFields);
-        biz::addFieldChecks(benchsupport::session().fieldChecks(),
+        biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
         biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
         bar->editCycle().probe().list->SetItems(placeCodes[size]);

@@ -75,15 +75,15 @@ inline bool copyShippedFiles(const QString& to) {
 }
 
 // The benchmark program's session (the one runBenchmarks builds, or a benchmark's own while it
-// lives).
-inline biz::Session& session() { return runtime::requireNewestSessionWith<biz::Session>(); }
+// is current).
+inline biz::Session& session() { return runtime::SessionHandle::requirePart<biz::Session>(); }
 
 // Opens a program folder's databases as start-up does (the first time this makes the business
 // database), the per-user settings kept in the folder.
 inline void openProgramFolder(const QString& folder) {
     benchsupport::session().resetState();
     biz::appState().programFolder = folder;
-    benchsupport::session().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
+    benchsupport::session().platform().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();
 }
@@ -94,7 +94,7 @@ inline void closeProgramFolder() { benchsupport::session().resetState(); }
 class ScopedServices {
 public:
     explicit ScopedServices(platform::Services& services)
-        : session_(benchsupport::session()), before_(&session_.services()) {
+        : session_(benchsupport::session().platform()), before_(&session_.services()) {
         session_.setServices(&services);
     }
     ~ScopedServices() { session_.setServices(before_); }
@@ -102,7 +102,7 @@ public:
     ScopedServices& operator=(const ScopedServices&) = delete;
 
 private:
-    biz::DataSession& session_;
+    platform::PlatformSession& session_;
     platform::Services* before_;
 };
 
@@ -211,10 +211,11 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& cle
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     biz::Session session;
+    const auto current = session.makeCurrent();
     static platform::ProductionServices production;
-    session.setStandingServices(&production);
-    session.setShellRoutines(&biz::programShellRoutines(session));
-    session.setMainWindowRoutines(&biz::programMainWindowRoutines(session));
+    session.platform().setStandingServices(&production);
+    session.workspace().setShellRoutines(&biz::programShellRoutines(session));
+    session.workspace().setMainWindowRoutines(&biz::programMainWindowRoutines(session));
     std::vector<char*> args(argv, argv + argc);
     auto given = [&](const char* flag) {
         for (int i = 1; i < argc; ++i)

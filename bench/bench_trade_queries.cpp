@@ -75,7 +75,7 @@ QString dayText(double serial) { return runtime::CStr(Variant::date(serial)); }
 
 // The month is the fourteenth of the three years.
 void setConditions(const Case& c, Range range) {
-    biz::PropertyValues& rows = benchsupport::session().propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     auto set = [&](const char* code, const QString& value) {
         rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(value));
     };
@@ -121,7 +121,7 @@ void Dao_TradeQuery(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const Range range = Range(state.range(1));
     useBusiness(int(state.range(2)), int(state.range(3)));
-    biz::QueriesSession& session = benchsupport::session();
+    biz::QueriesSession& session = benchsupport::session().queries();
     biz::OpenQueryTask(session, QString::fromUtf8(c.query));
     setConditions(c, range);
     // The first run warms the caches and is recorded for the raw side.

@@ -82,7 +82,7 @@ TreeDatabase& database(int nodes, int goods) {
     return *d;
 }
 
-biz::WorkspaceSession& session() { return benchsupport::session(); }
+biz::WorkspaceSession& session() { return benchsupport::session().workspace(); }
 
 biz::TreePane& pane() {
     static biz::TreePane* p = [] {

@@ -12,10 +12,11 @@
 int main(int argc, char** argv) {
     biz::Application app(argc, argv);
     biz::Session session;
+    const auto current = session.makeCurrent();
     static platform::ProductionServices production;
-    session.setStandingServices(&production);
+    session.platform().setStandingServices(&production);
     biz::PrepareApplication(session);
-    session.setLoginModalRunner([](biz::LoginDialog& dialog) {
+    session.app().setLoginModalRunner([](biz::LoginDialog& dialog) {
         dialog.show();
         dialog.repaint();
         QCoreApplication::processEvents();

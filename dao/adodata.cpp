@@ -1,4 +1,5 @@
 #include "dao/adodata.h"
+#include "runtime/session_handle.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ QString canonicalPath(const QString& path) {
 }
 
 DatabasePtr databaseFor(const QString& path, const QString& password) {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    DaoSession* session = runtime::SessionHandle::part<DaoSession>();
     // Without a session there is nobody to share with.
     if (!session) return DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + password);
     if (const AdoDatabaseProvider& provide = session->adoDatabaseProvider()) {

@@ -2,15 +2,6 @@
 
 namespace dao {
 
-DaoSession::DaoSession() {
-    for (runtime::RuntimeSession* s = outer(); s; s = s->outer()) {
-        if (auto* daoOuter = dynamic_cast<DaoSession*>(s)) {
-            busyTimeoutMs_ = daoOuter->busyTimeoutMs_;
-            break;
-        }
-    }
-}
-
 void DaoSession::failNextStatement(int number, int times) {
     std::lock_guard<std::mutex> lock(statementFaults_.mutex);
     statementFaults_.failures.assign(size_t(std::max(times, 0)), number);

@@ -41,10 +41,13 @@ struct SharedDatabase {
     std::weak_ptr<Database> db;
 };
 
-class DaoSession : public runtime::RuntimeSession {
+class DaoSession {
 public:
-    // The busy timeout is that of the session this one is built in, if any.
-    DaoSession();
+    explicit DaoSession(runtime::RuntimeSession& runtime) : runtime_(runtime) {}
+    DaoSession(const DaoSession&) = delete;
+    DaoSession& operator=(const DaoSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
 
     // How long a connection opened afterwards waits on a busy database before it reports
     // 3008/3262/3260 (2000 ms unless a test shortened it).
@@ -78,6 +81,7 @@ public:
     const AdoDatabaseProvider& adoDatabaseProvider() const { return adoProvider_; }
 
 private:
+    runtime::RuntimeSession& runtime_;
     AdoDatabaseProvider adoProvider_;
     int busyTimeoutMs_ = 2000;
     StatementFaults statementFaults_;

@@ -1,5 +1,6 @@
 // Database files, connections, Execute, transactions, compaction and repair.
 #include "dao/dao_internal.h"
+#include "runtime/session_handle.h"
 #include "dao/dao_session.h"
 
 #include "runtime/secret.h"
@@ -32,7 +33,7 @@ const size_t kStatementPoolLimit = 256;
 const qsizetype kPooledTextLimit = 4000;
 
 int busyTimeoutMs() {
-    const DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    const DaoSession* session = runtime::SessionHandle::part<DaoSession>();
     return session ? session->busyTimeoutMs() : 2000;
 }
 
@@ -53,7 +54,7 @@ void raiseWith(int number, const QStringList& args, const QString& statement) {
 }
 
 int takeInjectedFailure(const QString& path) {
-    DaoSession* session = runtime::newestSessionWith<DaoSession>();
+    DaoSession* session = runtime::SessionHandle::part<DaoSession>();
     if (!session) return 0;
     StatementFaults& f = session->statementFaults();
     std::function<void()> action;

@@ -1,6 +1,7 @@
 #include "data/data_session.h"
 
 #include "data/databases.h"
+#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -16,7 +17,8 @@ struct NoLogOnChecks : LogOnChecks {
 
 }  // namespace
 
-DataSession::DataSession() : logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
+DataSession::DataSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform)
+    : runtime_(runtime), dao_(dao), platform_(platform), logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
 
 DataSession::~DataSession() { closeDatabases(); }
 
@@ -34,22 +36,22 @@ void DataSession::closeDatabases() {
 }
 
 namespace {
-DataSession& newest() { return runtime::requireNewestSessionWith<DataSession>(); }
+DataSession& current() { return runtime::SessionHandle::requirePart<DataSession>(); }
 }  // namespace
 
 // The free shorthands declared beside each piece of state, for the code not yet handed the
 // session by reference; defined here so that the pieces' own units do not need the session.
-AppState& appState() { return newest().state(); }
-OperationLogEcho& operationLogEcho() { return newest().operationLogEcho(); }
-SessionEvents& sessionEvents() { return newest().events(); }
-OperationLogState& operationLogState() { return newest().operationLog(); }
-OptionsSlot& optionsSlot() { return newest().optionsSlot(); }
-LogOnChecks& logOnChecks() { return newest().logOnChecks(); }
-const DatabaseFileRenamer& databaseFileRenamer() { return newest().databaseFileRenamer(); }
+AppState& appState() { return current().state(); }
+OperationLogEcho& operationLogEcho() { return current().operationLogEcho(); }
+SessionEvents& sessionEvents() { return current().events(); }
+OperationLogState& operationLogState() { return current().operationLog(); }
+OptionsSlot& optionsSlot() { return current().optionsSlot(); }
+LogOnChecks& logOnChecks() { return current().logOnChecks(); }
+const DatabaseFileRenamer& databaseFileRenamer() { return current().databaseFileRenamer(); }
 
 void shareDatabasesWithBoundSources() {
-    DataSession& session = newest();
-    session.setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
+    DataSession& session = current();
+    session.dao().setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
         const AppState& s = session.state();
         if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
         if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);

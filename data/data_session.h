@@ -14,10 +14,16 @@
 
 namespace biz {
 
-class DataSession : public platform::PlatformSession {
+class DataSession {
 public:
-    DataSession();
-    ~DataSession() override;
+    DataSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform);
+    ~DataSession();
+    DataSession(const DataSession&) = delete;
+    DataSession& operator=(const DataSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
 
     AppState& state() { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
@@ -36,12 +42,16 @@ public:
 
     // Closes the run's databases and forgets its state and loaded options, as the end of the
     // program leaves them: a test that starts the program again within one case, a benchmark
-    // that opens another program folder.
-    virtual void resetState();
+    // that opens another program folder (the whole session's resetState also forgets what the
+    // parts above keep of the run).
+    void resetState();
 
 private:
     void closeDatabases();
 
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
+    platform::PlatformSession& platform_;
     AppState state_;
     OptionsSlot options_;
     SessionEvents events_;

@@ -34,7 +34,7 @@ dao::DatabasePtr businessDatabase();
 // How the re-creation of the business database moves the old file and its companions aside;
 // the session holds it (DataSession::setDatabaseFileRenamer), an empty one means QFile::rename.
 using DatabaseFileRenamer = std::function<bool(const QString& from, const QString& to)>;
-// The newest session's renamer.
+// The current session's renamer.
 const DatabaseFileRenamer& databaseFileRenamer();
 
 // The errors of a database that another station holds for a moment (3008: a table opened

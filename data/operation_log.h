@@ -22,7 +22,7 @@ struct OperationLogState {
     QString text;
     QString lastAction;
 };
-// The log state of the newest session.
+// The log state of the current session.
 OperationLogState& operationLogState();
 
 class OperationLogEcho : public QObject {

@@ -36,7 +36,7 @@ struct OptionsSlot {
     Options value;
     bool loaded = false;
 };
-// The options slot of the newest session.
+// The options slot of the current session.
 OptionsSlot& optionsSlot();
 
 // The options of the run, loaded from the settings first when they are not loaded.

@@ -17,7 +17,7 @@ public:
     // "SetupOff": a failed attempt counted towards the lock-out.
     virtual void countFailedAttempt() = 0;
 };
-// The newest session's log-on checks.
+// The current session's log-on checks.
 LogOnChecks& logOnChecks();
 
 // "SetupOn": after a correct password, the account checks for the number typed in the login

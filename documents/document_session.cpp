@@ -1,6 +1,7 @@
 #include "documents/document_session.h"
 
 #include "data/not_built.h"
+#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -43,8 +44,10 @@ public:
 
 }  // namespace
 
-DocumentSession::DocumentSession()
-    : closingView_(std::in_place_type<NoClosingView>),
+DocumentSession::DocumentSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
+                                 platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace)
+    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace),
+      closingView_(std::in_place_type<NoClosingView>),
       documentPrinter_(std::in_place_type<NoDocumentPrinter>),
       attendancePosting_(std::in_place_type<NoAttendancePosting>),
       ledgerBalances_(std::in_place_type<NoLedgerBalances>),
@@ -56,20 +59,20 @@ DocumentSession::~DocumentSession() {
 }
 
 namespace {
-DocumentSession& newest() { return runtime::requireNewestSessionWith<DocumentSession>(); }
+DocumentSession& current() { return runtime::SessionHandle::requirePart<DocumentSession>(); }
 }  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-ClosingView& closingView() { return newest().closingView(); }
-DocumentPrinter& documentPrinter() { return newest().documentPrinter(); }
-AttendancePosting& attendancePosting() { return newest().attendancePosting(); }
-FieldCheckRegistry& fieldChecks() { return newest().fieldChecks(); }
-void rememberEditedLine() { newest().editedLine().remember(); }
-void forgetEditedLine() { newest().editedLine().forget(); }
-const EditedLine* editedLine() { return newest().editedLine().current(); }
-PlaceLookupCache& placeLookupCache() { return newest().placeLookupCache(); }
-CheckScratch& checkScratch() { return newest().checkScratch(); }
-NumberPad& numberPad() { return newest().numberPad(); }
+ClosingView& closingView() { return current().closingView(); }
+DocumentPrinter& documentPrinter() { return current().documentPrinter(); }
+AttendancePosting& attendancePosting() { return current().attendancePosting(); }
+FieldCheckRegistry& fieldChecks() { return current().fieldChecks(); }
+void rememberEditedLine() { current().editedLine().remember(); }
+void forgetEditedLine() { current().editedLine().forget(); }
+const EditedLine* editedLine() { return current().editedLine().current(); }
+PlaceLookupCache& placeLookupCache() { return current().placeLookupCache(); }
+CheckScratch& checkScratch() { return current().checkScratch(); }
+NumberPad& numberPad() { return current().numberPad(); }
 
 }  // namespace biz

@@ -24,10 +24,19 @@ class LineGridPane;
 class PropertyBarPane;
 class Reader;
 
-class DocumentSession : public WorkspaceSession {
+class DocumentSession {
 public:
-    DocumentSession();
-    ~DocumentSession() override;
+    DocumentSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
+                    DataSession& data, WorkspaceSession& workspace);
+    ~DocumentSession();
+    DocumentSession(const DocumentSession&) = delete;
+    DocumentSession& operator=(const DocumentSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
+    DataSession& data() { return data_; }
+    WorkspaceSession& workspace() { return workspace_; }
 
     NumberPad& numberPad() { return numberPad_; }
     CheckScratch& checkScratch() { return checkScratch_; }
@@ -71,6 +80,11 @@ public:
     QPointer<QObject>& optionsWindow() { return optionsWindow_; }
 
 private:
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
+    platform::PlatformSession& platform_;
+    DataSession& data_;
+    WorkspaceSession& workspace_;
     NumberPad numberPad_;
     CheckScratch checkScratch_;
     EditedLineMemory editedLine_;

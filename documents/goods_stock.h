@@ -71,7 +71,7 @@ struct PlaceLookupCache {
     QStringList indexes;
     QStringList lookups;
 };
-// The newest session's cache.
+// The current session's cache.
 PlaceLookupCache& placeLookupCache();
 
 }  // namespace biz

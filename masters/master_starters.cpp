@@ -98,16 +98,16 @@ QList<MasterStarter> makeStarters() {
 // The kind made current with the user's right and the panes placed for it; nothing when it is
 // current already. False (no kind current, nothing else changed) when the right is refused.
 bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
-    if (session.currentTask().kind == kind) return true;
-    session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
+    if (session.workspace().currentTask().kind == kind) return true;
+    session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
     if (!UserMayWorkIn(taskKind(kind))) {
-        session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
+        session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
         return false;
     }
     ApplyTaskLayout();
     // The panes take their places now, not at a later turn of the event loop, where their
     // resizing would move the bar's current cell again.
-    MainWindowView& window = session.mainWindowView();
+    MainWindowView& window = session.workspace().mainWindowView();
     if (window.isPresent()) {
         window.arrangePanes();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -116,7 +116,7 @@ bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
 }
 
 void propertyRows(DocumentSession& session, const MasterStarter& starter) {
-    const QString key = session.currentTask().key;
+    const QString key = session.workspace().currentTask().key;
     dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
     {
         dao::Transaction layout(*temp);
@@ -128,18 +128,18 @@ void propertyRows(DocumentSession& session, const MasterStarter& starter) {
         if (!starter.hiddenField.isEmpty()) SetPropertyPage(FieldCaption(starter.hiddenField), 0);
         layout.commit();
     }
-    FillPropertyGrid(session.state().programFolder + QStringLiteral("Temp.mdb"), key);
+    FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
 }
 
 void barAndGrid(DocumentSession& session, const MasterStarter& starter) {
-    if (session.lineGridView().isPresent()) {
-        LineGridState& grid = session.lineGridState();
+    if (session.workspace().lineGridView().isPresent()) {
+        LineGridState& grid = session.workspace().lineGridState();
         if (starter.allowAddNew) grid.setAllowAddNew(*starter.allowAddNew);
         grid.setAllowDelete(starter.allowDelete);
         grid.setAllowUpdate(starter.allowUpdate);
     }
-    session.mainWindowView().setTaskBarLabelEditManual();
-    PropertyBar& bar = session.propertyBar();
+    session.workspace().mainWindowView().setTaskBarLabelEditManual();
+    PropertyBar& bar = session.workspace().propertyBar();
     bar.setButtonCaption(0, starter.button0);
     bar.setButtonEnabled(0, !starter.button0.isEmpty());
     bar.setButtonCaption(1, QStringLiteral("退出"));
@@ -147,17 +147,17 @@ void barAndGrid(DocumentSession& session, const MasterStarter& starter) {
     bar.setOptionEnabled(0, starter.optionsEnabled);
     bar.setOptionEnabled(1, starter.optionsEnabled);
     if (starter.numberLabel)
-        bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.currentTask().key));
+        bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.workspace().currentTask().key));
 }
 
 void focusBar(DocumentSession& session) {
-    if (session.propertyBarPaneView().isPresent() && session.propertyBarPaneView().paneShown())
-        session.propertyBarPaneView().focusGrid();
+    if (session.workspace().propertyBarPaneView().isPresent() && session.workspace().propertyBarPaneView().paneShown())
+        session.workspace().propertyBarPaneView().focusGrid();
 }
 
 void showFirstRecord(DocumentSession& session, RecordLists& lists) {
     lists.showRecord();
-    TaskBarList& list = session.taskBarList();
+    TaskBarList& list = session.workspace().taskBarList();
     if (list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
 }
 
@@ -182,28 +182,28 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
     if (starter.kind == TaskKindId::Traders) {
         // The bar is written back only into a trader it showed: a key recorded by another list
         // (places and departments have keys of the same form) must not reach Ke4Shang1.
-        session.taskBarList().setShownRecordKey(QString());
+        session.workspace().taskBarList().setShownRecordKey(QString());
         docdb::business().Execute(QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "),
                                   dao::dbFailOnError);
     } else if (starter.kind == TaskKindId::AccountBooks) {
         lists.neighbours().buildSettlementList();
     }
 
-    session.propertyBar().setText2(QString());
+    session.workspace().propertyBar().setText2(QString());
     lists.fillList(*kind);
 
     if (starter.propertyFields.isEmpty()) {
         // Departments: no key and no layout table; the bar is one row for the department's name.
-        session.setCurrentTask(CurrentTask{starter.kind, QString()});
-        session.propertyBar().values().setRows({PropertyRow{}});
-        session.propertyBar().values().setText(0, 0, QStringLiteral("当前部门:"));
+        session.workspace().setCurrentTask(CurrentTask{starter.kind, QString()});
+        session.workspace().propertyBar().values().setRows({PropertyRow{}});
+        session.workspace().propertyBar().values().setText(0, 0, QStringLiteral("当前部门:"));
     } else {
         NewTask();
         propertyRows(session, starter);
     }
     barAndGrid(session, starter);
     if (starter.currentCell) {
-        PropertyValues& rows = session.propertyBar().values();
+        PropertyValues& rows = session.workspace().propertyBar().values();
         if (rows.rowCount() > starter.currentCell->first) {
             rows.setCurrentRow(starter.currentCell->first);
             rows.setCurrentColumn(starter.currentCell->second);
@@ -219,14 +219,14 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
 bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     const TaskKindId kind = TaskKindId::Settlement;
     if (!makeKindCurrent(session, kind)) return false;
-    if (session.lineGridView().isPresent()) session.lineGridState().setAllowAddNew(false);
+    if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
     NewTask();
     QString fields;
     GetDisplayedFields(kindName(kind), fields);
     // Without the settings' column list the journal's own columns are shown, so that the grid opens.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    if (session.lineGridView().isPresent())
-        session.lineGridView().bind(GetAdoConnectionString(kBusiness),
+    if (session.workspace().lineGridView().isPresent())
+        session.workspace().lineGridView().bind(GetAdoConnectionString(kBusiness),
                                     QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 "));
     MasterStarter rows;
     rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
@@ -234,16 +234,16 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     propertyRows(session, rows);
     XGShu3Xing4Lan2(QStringLiteral("Name"), FieldCaption(QStringLiteral("T47")), QStringLiteral("RecordsetName"),
                     QStringLiteral("Jie2Suan4_Menu"));
-    PropertyBar& bar = session.propertyBar();
+    PropertyBar& bar = session.workspace().propertyBar();
     if (bar.values().rowCount() > 0) {
         bar.values().setCurrentRow(0);
         bar.values().setCurrentColumn(1);
     }
-    bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.currentTask().key));
-    if (session.lineGridView().isPresent()) {
-        session.lineGridState().setAllowAddNew(false);
-        session.lineGridState().setAllowDelete(false);
-        session.lineGridState().setAllowUpdate(false);
+    bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(session.workspace().currentTask().key));
+    if (session.workspace().lineGridView().isPresent()) {
+        session.workspace().lineGridState().setAllowAddNew(false);
+        session.workspace().lineGridState().setAllowDelete(false);
+        session.workspace().lineGridState().setAllowUpdate(false);
     }
     // The search button reads as the query kind is named.
     bar.setButtonCaption(0, kindName(TaskKindId::Query));
@@ -267,18 +267,18 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
 
 bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) {
     const TaskKindId kind = TaskKindId::AccountDetail;
-    if (session.currentTask().kind != kind) {
-        session.setCurrentTask(CurrentTask{kind, session.currentTask().key});
+    if (session.workspace().currentTask().kind != kind) {
+        session.workspace().setCurrentTask(CurrentTask{kind, session.workspace().currentTask().key});
         if (!UserMayWorkIn(taskKind(kind))) {
-            session.setCurrentTask(CurrentTask{TaskKindId::None, session.currentTask().key});
+            session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
             return false;
         }
     }
-    MainWindowView& window = session.mainWindowView();
+    MainWindowView& window = session.workspace().mainWindowView();
     for (int pane : {1, 2, 4, 5}) window.setPaneVisible(pane, false);
     window.setPaneVisible(6, true);
-    session.propertyBar().setOptionEnabled(0, false);
-    session.propertyBar().setOptionEnabled(1, false);
+    session.workspace().propertyBar().setOptionEnabled(0, false);
+    session.workspace().propertyBar().setOptionEnabled(1, false);
     neighbours.loadAccountTree();
     ApplyTaskLayout();
     return true;
@@ -289,10 +289,10 @@ void registerMasterStarters(DocumentSession& session, RecordLists& lists) {
     RecordLists* l = &lists;
     for (const MasterStarter& starter : masterStarters()) {
         const MasterStarter* row = &starter;
-        session.taskStarters().insert(int(starter.kind), [s, l, row] { StartMasterData(*s, *l, *row); });
+        session.workspace().taskStarters().insert(int(starter.kind), [s, l, row] { StartMasterData(*s, *l, *row); });
     }
-    session.taskStarters().insert(int(TaskKindId::Settlement), [s, l] { StartSettlement(*s, l->neighbours()); });
-    session.taskStarters().insert(int(TaskKindId::AccountDetail), [s, l] { StartAccountDetail(*s, l->neighbours()); });
+    session.workspace().taskStarters().insert(int(TaskKindId::Settlement), [s, l] { StartSettlement(*s, l->neighbours()); });
+    session.workspace().taskStarters().insert(int(TaskKindId::AccountDetail), [s, l] { StartAccountDetail(*s, l->neighbours()); });
 }
 
 }  // namespace biz::masters

@@ -268,7 +268,7 @@ void RecordLists::fillList(const RecordKind& kind) {
     rs->Close();
     // A second record under a key already listed cannot be told apart in the list: it is left out
     // (and left alone in the table) and noted for whoever keeps the data.
-    for (const QString& key : session_.taskBarList().setItemsDroppingRepeats(std::move(items)))
+    for (const QString& key : session_.workspace().taskBarList().setItemsDroppingRepeats(std::move(items)))
         WriteOperationLog(kindName(kind.kind) + QStringLiteral("：重复的记录“") + key + QStringLiteral("”未列出"));
 }
 
@@ -282,9 +282,9 @@ void RecordLists::command(const QString& menu, const QString& item) {
     } else if (item == QStringLiteral("增加新帐簿")) {
         neighbours_.openBookDialog(true, *this);
     } else if (item == QStringLiteral("修改帐簿初期数据")) {
-        if (session_.taskBarList().count() > 0) neighbours_.openBookDialog(false, *this);
+        if (session_.workspace().taskBarList().count() > 0) neighbours_.openBookDialog(false, *this);
     } else if (item == QStringLiteral("报价方案资料")) {
-        if (session_.taskBarList().count() > 0) neighbours_.editQuotationPlan();
+        if (session_.workspace().taskBarList().count() > 0) neighbours_.editQuotationPlan();
     } else if (item == QStringLiteral("工程单资料")) {
         neighbours_.showSettlementDialog();
     } else if (item == QStringLiteral("用职员管理器修改 职员 所属部门")) {
@@ -301,10 +301,10 @@ void RecordLists::openStaffManager() {
 // ---------------------------------------------------------------- adding
 
 void RecordLists::add(const RecordKind& kind) {
-    TaskBarList& list = session_.taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     if (kind.commitsShownTraderFirst) {
         // The trader the bar shows is stored before another is made, and shown again.
-        session_.propertyBar().setText2(QString());
+        session_.workspace().propertyBar().setText2(QString());
         showRecord();
         if (list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
     }
@@ -339,7 +339,7 @@ QString RecordLists::addRecord(const RecordKind& kind) {
     for (const auto& [name, value] : kind.placeholderValues) values.append({name, Variant(value)});
     if (kind.datedAndSigned) {
         values.append({QStringLiteral("T49"), runtime::Date()});
-        values.append({QStringLiteral("T37"), Variant(session_.state().userName)});
+        values.append({QStringLiteral("T37"), Variant(session_.data().state().userName)});
         values.append({QStringLiteral("T92"), Variant(QStringLiteral(" "))});
     }
     if (kind.datedSpan) {
@@ -400,7 +400,7 @@ QString RecordLists::addRecord(const RecordKind& kind) {
 // ---------------------------------------------------------------- deleting
 
 void RecordLists::remove(const RecordKind& kind) {
-    TaskBarList& list = session_.taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     if (list.count() == 0) {
         if (kind.view == RecordView::PlanLines) barInNewLineMode(kind);
         return;
@@ -410,7 +410,7 @@ void RecordLists::remove(const RecordKind& kind) {
     const QString name = list.selectedText();
     if (!kind.fixedKeyMessage.isEmpty() && key == kInitialStore) {
         platform::Beep();
-        session_.propertyBar().setMessage(kind.fixedKeyMessage);
+        session_.workspace().propertyBar().setMessage(kind.fixedKeyMessage);
         return;
     }
     for (const QString& question : kind.questions) {
@@ -424,7 +424,7 @@ void RecordLists::remove(const RecordKind& kind) {
     if (!kind.ownTablePrefix.isEmpty()) releaseLineGrid();
     runDatabaseStep(kind.deleteTag, [&] { deleteRecord(kind, key, name); });
 
-    if (kind.emptiesBarAfterDelete) session_.propertyBar().values().setAllValues(QString());
+    if (kind.emptiesBarAfterDelete) session_.workspace().propertyBar().values().setAllValues(QString());
     if (kind.relistsAfterDelete) {
         fillList(kind);
     } else {
@@ -466,7 +466,7 @@ bool RecordLists::refusesDelete(const RecordKind& kind, const QString& key) {
         platform::MsgBox(kind.guardMessage, platform::vbOKOnly | platform::vbInformation, kind.guardTitle);
     } else {
         platform::Beep();
-        session_.propertyBar().setMessage(kind.guardMessage);
+        session_.workspace().propertyBar().setMessage(kind.guardMessage);
     }
     return true;
 }
@@ -494,26 +494,26 @@ void RecordLists::deleteRecord(const RecordKind& kind, const QString& key, const
 // ---------------------------------------------------------------- the line grid and the bar
 
 void RecordLists::releaseLineGrid() {
-    LineGridView& grid = session_.lineGridView();
+    LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
     grid.bind(GetAdoConnectionString(kBusiness), QStringLiteral("Temp"));
     grid.repaint();
 }
 
 void RecordLists::bindLineGrid(const QString& recordSource) {
-    LineGridView& grid = session_.lineGridView();
+    LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
     grid.bind(GetAdoConnectionString(kBusiness), recordSource);
 }
 
 void RecordLists::moveToLastLine() {
-    if (!session_.lineGridView().isPresent()) return;
-    dao::AdoRecordset* rs = session_.lineGridState().data().Recordset();
+    if (!session_.workspace().lineGridView().isPresent()) return;
+    dao::AdoRecordset* rs = session_.workspace().lineGridState().data().Recordset();
     if (rs->IsOpen() && rs->RecordCount() > 0) rs->MoveLast();
 }
 
 void RecordLists::barInNewLineMode(const RecordKind& kind) {
-    PropertyBar& bar = session_.propertyBar();
+    PropertyBar& bar = session_.workspace().propertyBar();
     bar.setOptionChecked(0, true);
     if (kind.view == RecordView::PlanLines || kind.view == RecordView::ProjectEntries) bar.values().setAllValues(QString());
 }
@@ -523,21 +523,21 @@ void RecordLists::barInNewLineMode(const RecordKind& kind) {
 void RecordLists::bookAdded(const QString& name) {
     const RecordKind* kind = findRecordKind(TaskKindId::AccountBooks);
     if (!kind) return;
-    session_.propertyBar().values().setValue(FieldCaption(QStringLiteral("T148")), name);
-    TaskBarList& list = session_.taskBarList();
+    session_.workspace().propertyBar().values().setValue(FieldCaption(QStringLiteral("T148")), name);
+    TaskBarList& list = session_.workspace().taskBarList();
     const QString key = name + kind->keySuffix;
     list.add(TaskListItem{key, name, QString()});
     list.selectKey(key);
 }
 
 void RecordLists::showRecord() {
-    TaskBarList& list = session_.taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     if (list.count() == 0) {
-        if (session_.propertyBarPaneView().isPresent() && session_.propertyBarPaneView().paneShown())
-            session_.propertyBar().values().setAllValues(QStringLiteral(" "));
+        if (session_.workspace().propertyBarPaneView().isPresent() && session_.workspace().propertyBarPaneView().paneShown())
+            session_.workspace().propertyBar().values().setAllValues(QStringLiteral(" "));
         return;
     }
-    const RecordKind* kind = findRecordKind(session_.currentTask().kind);
+    const RecordKind* kind = findRecordKind(session_.workspace().currentTask().kind);
     if (!kind || list.selectedRow() < 0) return;
     const QString key = list.selectedKey();
     const QString text = list.selectedText();
@@ -554,7 +554,7 @@ void RecordLists::showRecord() {
             break;
         case RecordView::PlanLines:
             showLines(*kind, QStringLiteral("Biao4Jia4Dan1_All"), key, false);
-            session_.lineGridState().setAllowDelete(true);
+            session_.workspace().lineGridState().setAllowDelete(true);
             barInNewLineMode(*kind);
             break;
         case RecordView::BookEntries:
@@ -569,7 +569,7 @@ void RecordLists::showRecord() {
 }
 
 void RecordLists::showPlace(const QString& key, const QString& text) {
-    PropertyBar& bar = session_.propertyBar();
+    PropertyBar& bar = session_.workspace().propertyBar();
     if (key == bar.text2()) return;
     PropertyValues& values = bar.values();
     values.setValue(Variant(FieldCaption(QStringLiteral("T22"))), Variant(text));
@@ -577,7 +577,7 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
     const QString stock = dao::SqlName(QStringLiteral("Huo4Wei4_") + key);
     // The place shown before lets go of its lines first: the clean-up below writes, and a write
     // would first read every line of a view still open.
-    session_.lineGridState().data().Close();
+    session_.workspace().lineGridState().data().Close();
     docdb::business().Execute(QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"),
                               dao::dbFailOnError);
     bindLineGrid(QStringLiteral(" Select ") + stock + QStringLiteral(".T55 ,Shang1Pin3.T5,Shang1Pin3.T16,Shang1Pin3.T10,"
@@ -589,8 +589,8 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
 }
 
 void RecordLists::showTrader(const QString& key) {
-    TaskBarList& list = session_.taskBarList();
-    PropertyValues& values = session_.propertyBar().values();
+    TaskBarList& list = session_.workspace().taskBarList();
+    PropertyValues& values = session_.workspace().propertyBar().values();
     // The bar goes back into the trader it was showing, and only into that one: the recorded key
     // is emptied when a trader task starts.
     if (!list.shownRecordKey().isEmpty()) UpdateTraderFromProperties(list.shownRecordKey());
@@ -614,7 +614,7 @@ void RecordLists::showTrader(const QString& key) {
 }
 
 void RecordLists::showDepartment(const QString& key, const QString& text) {
-    PropertyBar& bar = session_.propertyBar();
+    PropertyBar& bar = session_.workspace().propertyBar();
     if (key == bar.text2()) return;
     if (bar.values().rowCount() > 0) bar.values().setValueAt(0, text);
     bindLineGrid(QStringLiteral("Select T20,T37,T40   From ") + dao::SqlName(QStringLiteral("Bu4Men2_") + key));
@@ -624,7 +624,7 @@ void RecordLists::showDepartment(const QString& key, const QString& text) {
 void RecordLists::showBook(const QString& text) {
     if (neighbours_.bookDialogShown()) return;
     session_.ledgerBalances().recompute(text);
-    PropertyValues& values = session_.propertyBar().values();
+    PropertyValues& values = session_.workspace().propertyBar().values();
     values.setAllValues(QString());
     values.setValue(Variant(FieldCaption(QStringLiteral("T148"))), Variant(text));
     QString fields;

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "runtime/session_handle.h"
 
 #include "platform/identity.h"
 #include "platform/platform_session.h"
@@ -15,8 +16,8 @@ namespace platform {
 namespace {
 
 PlatformSession& session() {
-    PlatformSession* s = runtime::newestSessionWith<PlatformSession>();
-    if (!s) qFatal("platform::Services were asked for before the program's session was built");
+    PlatformSession* s = runtime::SessionHandle::part<PlatformSession>();
+    if (!s) qFatal("platform::Services were asked for while no session was current");
     return *s;
 }
 

@@ -49,7 +49,7 @@ private:
     int code_ = 0;
 };
 
-// The services in use in the newest session alive (PlatformSession::services): the ones a test
+// The services in use in the current session (PlatformSession::services): the ones a test
 // set on its session, else the standing ones the program's main handed over.
 Services& services();
 

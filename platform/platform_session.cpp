@@ -39,15 +39,8 @@ private:
 
 }  // namespace
 
-PlatformSession::PlatformSession() : standing_(std::in_place_type<NoServices>) {
-    for (runtime::RuntimeSession* s = outer(); s; s = s->outer()) {
-        if (auto* platformOuter = dynamic_cast<PlatformSession*>(s)) {
-            if (!platformOuter->standing_.holdsStandIn()) standing_.set(&platformOuter->standing_.get());
-            settingsFile_ = platformOuter->settingsFile_;
-            break;
-        }
-    }
-}
+PlatformSession::PlatformSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao)
+    : runtime_(runtime), dao_(dao), standing_(std::in_place_type<NoServices>) {}
 
 PlatformSession::~PlatformSession() = default;
 

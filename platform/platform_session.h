@@ -2,7 +2,7 @@
 // The platform's part of the program session: the services its code meets (message and input
 // boxes, file dialogs, the printer, the end of the program) and the cleanups the end of the
 // program runs. The free shorthands of platform/platform.h (MsgBox, services(), ...) reach the
-// newest session alive.
+// current session's (runtime/session_handle.h).
 
 #include "dao/dao_session.h"
 #include "platform/services.h"
@@ -13,12 +13,15 @@
 
 namespace platform {
 
-class PlatformSession : public dao::DaoSession {
+class PlatformSession {
 public:
-    // The standing services and the settings file are those of the session this one is built in,
-    // if any.
-    PlatformSession();
-    ~PlatformSession() override;
+    PlatformSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao);
+    ~PlatformSession();
+    PlatformSession(const PlatformSession&) = delete;
+    PlatformSession& operator=(const PlatformSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
 
     // The services in use: the ones set by setServices, else the standing ones.
     Services& services() { return installed_ ? *installed_ : standing_.get(); }
@@ -44,6 +47,8 @@ public:
     void runEndHandlers();
 
 private:
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
     runtime::Held<Services> standing_;  // without any, one that refuses every dialog
     Services* installed_ = nullptr;
     std::vector<std::function<void()>> endHandlers_;

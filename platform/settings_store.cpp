@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "runtime/session_handle.h"
 
 #include "platform/identity.h"
 #include "platform/platform_session.h"
@@ -11,7 +12,7 @@ namespace platform {
 namespace {
 
 QString redirectedFile() {
-    const PlatformSession* session = runtime::newestSessionWith<PlatformSession>();
+    const PlatformSession* session = runtime::SessionHandle::part<PlatformSession>();
     return session ? session->settingsFile() : QString();
 }
 

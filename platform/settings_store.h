@@ -18,7 +18,7 @@ void DeleteSetting(const QString& appName, const QString& section, const QString
 // The keys of a section, in the store's order.
 QStringList GetSettingKeys(const QString& appName, const QString& section);
 
-// The INI file the newest session keeps every application's settings in instead of the user's
+// The INI file the current session keeps every application's settings in instead of the user's
 // store (PlatformSession::setSettingsFile); empty while the user's store is in use.
 QString settingsFile();
 

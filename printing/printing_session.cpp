@@ -1,5 +1,6 @@
 #include "printing/printing_session.h"
 
+#include "runtime/session_handle.h"
 #include "runtime/variant.h"
 
 #include <QtGlobal>
@@ -35,8 +36,11 @@ public:
 
 }  // namespace
 
-PrintingSession::PrintingSession()
-    : textMeasure_(fontMetricsMeasure()),
+PrintingSession::PrintingSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
+                                 platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace,
+                                 DocumentSession& documents)
+    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace), documents_(documents),
+      textMeasure_(fontMetricsMeasure()),
       previewHost_(std::in_place_type<NoPreviewHost>),
       previewNeighbours_(std::in_place_type<NoPreviewNeighbours>),
       queryResultView_(std::in_place_type<NoQueryResultView>) {}
@@ -44,22 +48,22 @@ PrintingSession::PrintingSession()
 PrintingSession::~PrintingSession() = default;
 
 namespace {
-PrintingSession& newest() { return runtime::requireNewestSessionWith<PrintingSession>(); }
+PrintingSession& current() { return runtime::SessionHandle::requirePart<PrintingSession>(); }
 }  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-SpoolState& spoolState() { return newest().spoolState(); }
-TextMeasure& textMeasure() { return newest().textMeasure(); }
-QueryResultView& queryResultView() { return newest().queryResultView(); }
-PreviewPages& previewPages() { return newest().previewPages(); }
+SpoolState& spoolState() { return current().spoolState(); }
+TextMeasure& textMeasure() { return current().textMeasure(); }
+QueryResultView& queryResultView() { return current().queryResultView(); }
+PreviewPages& previewPages() { return current().previewPages(); }
 bool ShowPrintPreview() {
-    PrintingSession& session = newest();
+    PrintingSession& session = current();
     return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
 }
 
 void ClosePrintPreview() {
-    PreviewHost& host = newest().previewHost();
+    PreviewHost& host = current().previewHost();
     if (host.isPreviewOpen()) host.closePreview();
 }
 

@@ -14,10 +14,20 @@
 
 namespace biz {
 
-class PrintingSession : public DocumentSession {
+class PrintingSession {
 public:
-    PrintingSession();
-    ~PrintingSession() override;
+    PrintingSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
+                    DataSession& data, WorkspaceSession& workspace, DocumentSession& documents);
+    ~PrintingSession();
+    PrintingSession(const PrintingSession&) = delete;
+    PrintingSession& operator=(const PrintingSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
+    DataSession& data() { return data_; }
+    WorkspaceSession& workspace() { return workspace_; }
+    DocumentSession& documents() { return documents_; }
 
     PreviewPages& previewPages() { return previewPages_; }
     SpoolState& spoolState() { return spoolState_; }
@@ -37,6 +47,12 @@ public:
     void useQueryResultView(QueryResultView* view) { queryResultView_.set(view); }
 
 private:
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
+    platform::PlatformSession& platform_;
+    DataSession& data_;
+    WorkspaceSession& workspace_;
+    DocumentSession& documents_;
     PreviewPages previewPages_;
     SpoolState spoolState_;
     runtime::Held<TextMeasure> textMeasure_;

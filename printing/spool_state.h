@@ -54,7 +54,7 @@ struct SpoolState {
     } pageIndex;
 };
 
-// The spool of the newest session.
+// The spool of the current session.
 SpoolState& spoolState();
 
 }  // namespace biz

@@ -334,7 +334,7 @@ ReportDimension readReportDimension(QueryRun& run, const QString& fallback) {
     ReportDimension d = reportDimension(value, fallback);
     if (d.name != value) {
         const QString caption = FieldCaption(QStringLiteral("T267"));
-        if (!caption.isEmpty()) run.session().propertyBar().values().setValue(Variant(caption), Variant(d.name));
+        if (!caption.isEmpty()) run.session().workspace().propertyBar().values().setValue(Variant(caption), Variant(d.name));
     }
     return d;
 }

@@ -64,16 +64,16 @@ int RunCommandFileName(QueriesSession& session, const QString& name) {
         return 0;
     case CommandTarget::StaffManager:
         if (!CheckUserRight(QStringLiteral("用户管理器"))) return 0;
-        session.mainWindowRoutines().showWindow(MenuWindow::StaffManager);
+        session.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager);
         return 0;
     case CommandTarget::ReportLayout:
-        session.mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
+        session.workspace().mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
         return 0;
     case CommandTarget::Options:
-        session.mainWindowRoutines().showWindow(MenuWindow::Options);
+        session.workspace().mainWindowRoutines().showWindow(MenuWindow::Options);
         return 0;
     case CommandTarget::DatabaseRepair:
-        session.mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
+        session.workspace().mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
         return 0;
     case CommandTarget::FunctionButton:
         break;

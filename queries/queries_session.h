@@ -17,10 +17,22 @@ namespace biz {
 
 class DisplayPane;
 
-class QueriesSession : public PrintingSession {
+class QueriesSession {
 public:
-    QueriesSession();
-    ~QueriesSession() override;
+    QueriesSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
+                   DataSession& data, WorkspaceSession& workspace, DocumentSession& documents,
+                   PrintingSession& printing);
+    ~QueriesSession();
+    QueriesSession(const QueriesSession&) = delete;
+    QueriesSession& operator=(const QueriesSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
+    DataSession& data() { return data_; }
+    WorkspaceSession& workspace() { return workspace_; }
+    DocumentSession& documents() { return documents_; }
+    PrintingSession& printing() { return printing_; }
 
     DisplayPaneRoutines& displayPaneRoutines() { return displayPaneRoutines_.get(); }
     // Hands the routines over (not owned); nullptr gives the stand-in back.
@@ -46,6 +58,13 @@ public:
     // (nullptr gives the plain count back).
 
 private:
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
+    platform::PlatformSession& platform_;
+    DataSession& data_;
+    WorkspaceSession& workspace_;
+    DocumentSession& documents_;
+    PrintingSession& printing_;
     runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
     runtime::Held<QueryPaneView> queryPaneView_;
     runtime::Held<QueryNeighbours> queryNeighbours_;

@@ -167,7 +167,7 @@ QString querySummaryText(const QString& name, const Variant& count, const QList<
 // ---------------------------------------------------------------- the run
 
 QueryRun::QueryRun(QueriesSession& session, const QueryEntry& entry)
-    : session_(session), entry_(entry), key_(session.currentTask().key), db_(requireDatabase(kBusinessDatabase)) {}
+    : session_(session), entry_(entry), key_(session.workspace().currentTask().key), db_(requireDatabase(kBusinessDatabase)) {}
 
 QString QueryRun::wholeTable() const { return QStringLiteral("Select * From ") + key_; }
 
@@ -176,7 +176,7 @@ QString QueryRun::connection() const { return GetAdoConnectionString(kBusinessDa
 QString QueryRun::conditionValue(const QString& code) const {
     const QString caption = FieldCaption(code);
     if (caption.isEmpty()) return QString();
-    return session_.propertyBar().values().value(Variant(caption));
+    return session_.workspace().propertyBar().values().value(Variant(caption));
 }
 
 QueryClause QueryRun::clause() const {
@@ -320,7 +320,7 @@ void createResultTable(const QString& key, const QueryEntry& entry, const QStrin
 void OpenQueryTask(QueriesSession& session, const QString& name) {
     BusyPointer busy;
     // 2.
-    if (session.currentTask().kind != TaskKindId::Query) {
+    if (session.workspace().currentTask().kind != TaskKindId::Query) {
         setCurrentTask(TaskKindId::Query, QString());
         if (!UserMayWorkIn(taskKind(TaskKindId::Query))) {
             clearCurrentTask();
@@ -329,7 +329,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
         ApplyTaskLayout();
     }
     // 3, 4.
-    if (session.lineGridView().isPresent()) session.lineGridState().setAllowAddNew(false);
+    if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
     QueryPaneView& view = session.queryPaneView();
     view.prepareQueryView();
 
@@ -341,7 +341,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
                                       : QStringList();
     NewTask([&] {
         if (!entry) return;
-        const QString key = session.currentTask().key;
+        const QString key = session.workspace().currentTask().key;
         createResultTable(key, *entry, columns);
         dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
         dao::Transaction layout(*temp);
@@ -351,11 +351,11 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
         FillPropertyTable(rows, int(rows.size()), int(rows.size()));
         layout.commit();
     });
-    const QString key = session.currentTask().key;
-    PropertyBar& bar = session.propertyBar();
+    const QString key = session.workspace().currentTask().key;
+    PropertyBar& bar = session.workspace().propertyBar();
     PropertyValues& rows = bar.values();
     if (entry) {
-        FillPropertyGrid(session.state().programFolder + QStringLiteral("Temp.mdb"), key);
+        FillPropertyGrid(session.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
         for (const QueryDefault& d : entry->defaults) rows.setValue(Variant(FieldCaption(d.code)), Variant(defaultValue(d)));
         if (entry->startRow != StartRow::Unchanged && rows.rowCount() > 0)
             rows.setCurrentRow(entry->startRow == StartRow::FirstCondition && rows.rowCount() > 1 ? 1 : 0);
@@ -363,7 +363,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 7.
     if (propertyBarVisible()) {
         rows.setCurrentColumn(1);
-        session.propertyBarPaneView().focusGrid();
+        session.workspace().propertyBarPaneView().focusGrid();
     }
     // 8.
     bar.setButtonEnabled(0, true);
@@ -384,11 +384,11 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     view.layout();
     if (entry) BindDisplayGrids();
     session.setQueryDetailLoading(false);
-    if (session.mainWindowView().paneWindowState(4) != 1) view.layout();
+    if (session.workspace().mainWindowView().paneWindowState(4) != 1) view.layout();
     // 14.
     if (entry && entry->runsAtOpen) DispatchQuery(session);
     // 15.
-    if (session.mainWindowView().isPresent()) session.mainWindowView().setPaneVisible(3, false);
+    if (session.workspace().mainWindowView().isPresent()) session.workspace().mainWindowView().setPaneVisible(3, false);
 }
 
 // ---------------------------------------------------------------- running

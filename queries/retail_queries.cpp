@@ -300,7 +300,7 @@ void decorationProjects(QueryRun& run) {
             clause += QStringLiteral(" And ") + QString::fromLatin1(code) + QStringLiteral(" = ") + dao::SqlQuote(value);
     }
     // The clock is asked only when the deadline counts.
-    const auto today = [&run] { return dao::SqlDate(runtime::serialFromDate(run.session().now().date())); };
+    const auto today = [&run] { return dao::SqlDate(runtime::serialFromDate(run.session().runtime().now().date())); };
     const QString deadline = runtime::Trim(run.conditionValue(QStringLiteral("T205")));
     if (deadline == QStringLiteral("已过"))
         clause += QStringLiteral(" And T188 <= ") + today();
@@ -669,7 +669,7 @@ void journal(QueryRun& run) {
 // ---------------------------------------------------------------- period comparison
 
 void periodComparison(QueryRun& run) {
-    const QDate today = run.session().now().date();
+    const QDate today = run.session().runtime().now().date();
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
     struct Period {
         QString label;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's one clock. Everything that asks "what time is it" (Now, Date, Time, Timer, the
-// platform's timers and logs) reads it here: the clock of the newest session alive
-// (RuntimeSession::setClock, where tests fix the moment), the system clock while none lives.
+// platform's timers and logs) reads it here: the clock of the current session
+// (runtime/session_handle.h; RuntimeSession::setClock, where tests fix the moment), the system
+// clock while none is current.
 
 #include <QDateTime>
 

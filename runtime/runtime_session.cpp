@@ -1,33 +1,15 @@
 #include "runtime/runtime_session.h"
 
 #include "runtime/secret.h"
+#include "runtime/session_handle.h"
 
 namespace runtime {
 
-namespace {
-RuntimeSession* g_newest = nullptr;
-}
-
-RuntimeSession::RuntimeSession() : outer_(g_newest), passwordIterations_(outer_ ? outer_->passwordIterations_ : 0) {
-    g_newest = this;
-}
+RuntimeSession::RuntimeSession() = default;
 
 RuntimeSession::~RuntimeSession() {
     while (!owned_.empty()) owned_.pop_back();
-    if (g_newest == this) {
-        g_newest = outer_;
-        return;
-    }
-    // Gone before a newer one: the newer one's outer becomes this one's.
-    for (RuntimeSession* s = g_newest; s; s = s->outer_) {
-        if (s->outer_ == this) {
-            s->outer_ = outer_;
-            return;
-        }
-    }
 }
-
-RuntimeSession* RuntimeSession::newest() { return g_newest; }
 
 void RuntimeSession::setPasswordIterations(int iterations) { passwordIterations_ = iterations > 0 ? iterations : 0; }
 
@@ -36,7 +18,7 @@ int RuntimeSession::passwordIterations() const {
 }
 
 int passwordIterations() {
-    const RuntimeSession* session = RuntimeSession::newest();
+    const RuntimeSession* session = SessionHandle::part<RuntimeSession>();
     return session ? session->passwordIterations() : kPasswordIterations;
 }
 

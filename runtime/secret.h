@@ -20,7 +20,7 @@ inline constexpr int kPasswordIterations = 600000;
 // must stay cheap (a few milliseconds).
 inline constexpr int kFilePasswordIterations = 10000;
 
-// The count hashSecret and secretNeedsRehash use when given none: the newest session's
+// The count hashSecret and secretNeedsRehash use when given none: the current session's
 // (RuntimeSession::setPasswordIterations), kPasswordIterations without one. Tests lower it to stay
 // fast; every hash carries its own count, so the paths they take are the same.
 int passwordIterations();

@@ -115,7 +115,7 @@ void PropertyBar::setGridShown(bool shown) {
     Q_EMIT gridShownChanged();
 }
 
-// The shorthands on the newest session's bar, kept with the bar so that the rows and their table
+// The shorthands on the current session's bar, kept with the bar so that the rows and their table
 // do not depend on it.
 void FillPropertyGrid(const QString& databaseFile, const QString& tableName) {
     FillPropertyGrid(propertyBar().values(), databaseFile, tableName);

@@ -17,7 +17,7 @@
 namespace biz {
 
 using TaskStarter = std::function<void()>;
-// The newest session's starters, by TaskKindId.
+// The current session's starters, by TaskKindId.
 QHash<int, TaskStarter>& taskStarters();
 
 // Replaces the starter of a kind (an empty function removes it).

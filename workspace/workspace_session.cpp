@@ -1,6 +1,7 @@
 #include "workspace/workspace_session.h"
 
 #include "data/not_built.h"
+#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -100,8 +101,13 @@ public:
 
 }  // namespace
 
-WorkspaceSession::WorkspaceSession()
-    : displayPane_(std::in_place_type<NoDisplayPaneView>),
+WorkspaceSession::WorkspaceSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
+                                   platform::PlatformSession& platform, DataSession& data)
+    : runtime_(runtime),
+      dao_(dao),
+      platform_(platform),
+      data_(data),
+      displayPane_(std::in_place_type<NoDisplayPaneView>),
       treePane_(std::in_place_type<NoTreePaneView>),
       lineGrid_(std::in_place_type<NoLineGridView>),
       propertyBarPane_(std::in_place_type<NoPropertyBarPaneView>),
@@ -116,34 +122,31 @@ WorkspaceSession::~WorkspaceSession() = default;
 void WorkspaceSession::setCurrentTask(CurrentTask task) {
     if (task == currentTask_) return;
     currentTask_ = std::move(task);
-    Q_EMIT events().currentTaskChanged();
+    Q_EMIT data_.events().currentTaskChanged();
 }
 
-void WorkspaceSession::resetState() {
-    DataSession::resetState();
-    setCurrentTask({});
-}
+void WorkspaceSession::resetState() { setCurrentTask({}); }
 
 namespace {
-WorkspaceSession& newest() { return runtime::requireNewestSessionWith<WorkspaceSession>(); }
+WorkspaceSession& current() { return runtime::SessionHandle::requirePart<WorkspaceSession>(); }
 }  // namespace
 
 // The free shorthands declared beside each collaborator, for the code not yet handed the
 // session by reference; defined here so that the collaborators' own units do not need it.
-const CurrentTask& currentTask() { return newest().currentTask(); }
-void setCurrentTask(TaskKindId kind, const QString& key) { newest().setCurrentTask({kind, key}); }
-DisplayPaneView& displayPaneView() { return newest().displayPaneView(); }
-TreePaneView& treePaneView() { return newest().treePaneView(); }
-LineGridState& lineGridState() { return newest().lineGridState(); }
-LineGridView& lineGridView() { return newest().lineGridView(); }
-MainWindowView& mainWindowView() { return newest().mainWindowView(); }
-MainWindowRoutines& mainWindowRoutines() { return newest().mainWindowRoutines(); }
-PropertyBar& propertyBar() { return newest().propertyBar(); }
-PropertyBarPaneView& propertyBarPaneView() { return newest().propertyBarPaneView(); }
-ShellRoutines& shellRoutines() { return newest().shellRoutines(); }
-TaskBarList& taskBarList() { return newest().taskBarList(); }
-TaskListRoutines& taskListRoutines() { return newest().taskListRoutines(); }
-QHash<int, TaskStarter>& taskStarters() { return newest().taskStarters(); }
-DocumentStarterSteps& documentStarterSteps() { return newest().documentStarterSteps(); }
+const CurrentTask& currentTask() { return current().currentTask(); }
+void setCurrentTask(TaskKindId kind, const QString& key) { current().setCurrentTask({kind, key}); }
+DisplayPaneView& displayPaneView() { return current().displayPaneView(); }
+TreePaneView& treePaneView() { return current().treePaneView(); }
+LineGridState& lineGridState() { return current().lineGridState(); }
+LineGridView& lineGridView() { return current().lineGridView(); }
+MainWindowView& mainWindowView() { return current().mainWindowView(); }
+MainWindowRoutines& mainWindowRoutines() { return current().mainWindowRoutines(); }
+PropertyBar& propertyBar() { return current().propertyBar(); }
+PropertyBarPaneView& propertyBarPaneView() { return current().propertyBarPaneView(); }
+ShellRoutines& shellRoutines() { return current().shellRoutines(); }
+TaskBarList& taskBarList() { return current().taskBarList(); }
+TaskListRoutines& taskListRoutines() { return current().taskListRoutines(); }
+QHash<int, TaskStarter>& taskStarters() { return current().taskStarters(); }
+DocumentStarterSteps& documentStarterSteps() { return current().documentStarterSteps(); }
 
 }  // namespace biz

@@ -21,10 +21,18 @@
 
 namespace biz {
 
-class WorkspaceSession : public DataSession {
+class WorkspaceSession {
 public:
-    WorkspaceSession();
-    ~WorkspaceSession() override;
+    WorkspaceSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
+                     DataSession& data);
+    ~WorkspaceSession();
+    WorkspaceSession(const WorkspaceSession&) = delete;
+    WorkspaceSession& operator=(const WorkspaceSession&) = delete;
+
+    runtime::RuntimeSession& runtime() { return runtime_; }
+    dao::DaoSession& dao() { return dao_; }
+    platform::PlatformSession& platform() { return platform_; }
+    DataSession& data() { return data_; }
 
     PropertyBar& propertyBar() { return propertyBar_; }
     LineGridState& lineGridState() { return lineGridState_; }
@@ -32,8 +40,8 @@ public:
     // The current task; a change is announced (SessionEvents::currentTaskChanged).
     const CurrentTask& currentTask() const { return currentTask_; }
     void setCurrentTask(CurrentTask task);
-    // Forgets the current task too.
-    void resetState() override;
+    // Forgets the current task (the whole session's resetState).
+    void resetState();
 
     // Each setter takes a window's or routine's implementation (not owned); nullptr gives the
     // do-nothing one back.
@@ -60,6 +68,10 @@ public:
     QHash<int, TaskStarter>& taskStarters() { return taskStarters_; }
 
 private:
+    runtime::RuntimeSession& runtime_;
+    dao::DaoSession& dao_;
+    platform::PlatformSession& platform_;
+    DataSession& data_;
     PropertyBar propertyBar_;
     LineGridState lineGridState_;
     TaskBarList taskBarList_;

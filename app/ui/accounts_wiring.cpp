@@ -47,31 +47,31 @@ SettlementDesk::SettlementDesk(Session& session) : session_(session) {}
 
 SettlementDesk::~SettlementDesk() { delete dialog_.data(); }
 
-void SettlementDesk::showList() { accounts::ShowSettlementList(session_, *businessDatabase(), listing_); }
+void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing_); }
 
 bool SettlementDesk::listHasRows() const {
-    LineGridState& grid = session_.lineGridState();
+    LineGridState& grid = session_.workspace().lineGridState();
     return listing_.statement() && !grid.data().Tag().isEmpty() && grid.recordCount() > 0;
 }
 
 void SettlementDesk::showDialog() {
     if (!listing_.statement()) {
         platform::Beep();
-        session_.propertyBar().setMessage(accounts::kNothingListed);
+        session_.workspace().propertyBar().setMessage(accounts::kNothingListed);
         return;
     }
     if (!dialog_) {
-        model_ = std::make_unique<accounts::SettlementDialogModel>(session_, *businessDatabase(), listing_);
+        model_ = std::make_unique<accounts::SettlementDialogModel>(session_.workspace(), *businessDatabase(), listing_);
         model_->load();
-        dialog_ = new accounts::SettlementDialog(*model_, session_.mainWindow());
+        dialog_ = new accounts::SettlementDialog(*model_, session_.app().mainWindow());
         QObject::connect(dialog_, &accounts::SettlementDialog::methodAccountWanted, dialog_,
-                         [this] { session_.propertyBarNeighbours().showAccountTree(); });
+                         [this] { session_.documents().propertyBarNeighbours().showAccountTree(); });
         QObject::connect(dialog_, &accounts::SettlementDialog::currencyWanted, dialog_, [this] {
             SettlementCurrencyOfDesk target(*this);
-            tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.mainWindow());
+            tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.app().mainWindow());
         });
         // The tree's pick in a settlement task fills the method boxes while the dialog is open.
-        if (TreePane* tree = session_.treePane())
+        if (TreePane* tree = session_.app().treePane())
             QObject::connect(&tree->controller(), &TreeController::methodAccountPicked, dialog_,
                              [this](const QString& number, const QString& name) { model_->setMethodAccount(number, name); });
     }
@@ -80,8 +80,8 @@ void SettlementDesk::showDialog() {
     dialog_->activateWindow();
 }
 
-SettlementDesk& settlementDesk(Session& session) { return session.own<SettlementDesk>(session); }
+SettlementDesk& settlementDesk(Session& session) { return session.runtime().own<SettlementDesk>(session); }
 
-void setAccountsRoutines(Session& session) { session.setLedgerBalances(&session.own<LedgerBalancesOfProgram>()); }
+void setAccountsRoutines(Session& session) { session.documents().setLedgerBalances(&session.runtime().own<LedgerBalancesOfProgram>()); }
 
 }  // namespace biz

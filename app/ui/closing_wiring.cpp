@@ -15,13 +15,13 @@ class MainWindowClosingView : public ClosingView {
 public:
     explicit MainWindowClosingView(Session& session) : session_(session) {}
     void hidePanes() override {
-        MainWindow* window = session_.mainWindow();
+        MainWindow* window = session_.app().mainWindow();
         if (!window) return;
         // The property bar, the task bar, the display pane, the line grid and the tree.
         for (int pane : {1, 2, 4, 5, 6}) window->setPaneVisible(pane, false);
     }
-    void hideDisplayResult() override { session_.displayPaneView().hideResult(); }
-    QString shownTraderIndex() const override { return session_.taskBarList().shownRecordKey(); }
+    void hideDisplayResult() override { session_.workspace().displayPaneView().hideResult(); }
+    QString shownTraderIndex() const override { return session_.workspace().taskBarList().shownRecordKey(); }
 
 private:
     Session& session_;
@@ -30,8 +30,8 @@ private:
 }  // namespace
 
 void setTaskClosing(Session& session) {
-    session.setClosingView(&session.own<MainWindowClosingView>(session));
-    session.setAttendancePosting(&session.own<StaffAttendancePosting>());
+    session.documents().setClosingView(&session.runtime().own<MainWindowClosingView>(session));
+    session.documents().setAttendancePosting(&session.runtime().own<StaffAttendancePosting>());
 }
 
 }  // namespace biz

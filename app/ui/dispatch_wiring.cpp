@@ -18,7 +18,7 @@ class DisplayPaneRoutinesOfProgram : public DisplayPaneRoutines {
 public:
     explicit DisplayPaneRoutinesOfProgram(Session& session) : session_(session) {}
     void pressFunction(int number, const QString& marker) override {
-        session_.functionCallMarker() = marker;
+        session_.app().functionCallMarker() = marker;
         RunFunction(number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
@@ -36,20 +36,20 @@ void ProgramDispatchWindows::popUpQueryMenu(const QString& name, int number, boo
     if (!atPointer && anchor_) {
         if (const auto below = anchor_->queryMenuPosition(number)) at = *below;
     }
-    session_.menuPopup().popup(*menu, at);
+    session_.app().menuPopup().popup(*menu, at);
 }
 
-DispatchWindows& programDispatchWindows(Session& session) { return session.own<ProgramDispatchWindows>(session); }
+DispatchWindows& programDispatchWindows(Session& session) { return session.runtime().own<ProgramDispatchWindows>(session); }
 
 void setFunctionDispatch(Session& session, DispatchWindows* windows) {
-    session.setDisplayPaneRoutines(&session.own<DisplayPaneRoutinesOfProgram>(session));
-    session.setDispatchWindows(windows ? windows : &programDispatchWindows(session));
+    session.queries().setDisplayPaneRoutines(&session.runtime().own<DisplayPaneRoutinesOfProgram>(session));
+    session.app().setDispatchWindows(windows ? windows : &programDispatchWindows(session));
 }
 
 void removeFunctionDispatch(Session& session, const DispatchWindows& windows) {
-    if (&session.dispatchWindows() != &windows) return;
-    session.setDisplayPaneRoutines(nullptr);
-    session.setDispatchWindows(nullptr);
+    if (&session.app().dispatchWindows() != &windows) return;
+    session.queries().setDisplayPaneRoutines(nullptr);
+    session.app().setDispatchWindows(nullptr);
 }
 
 }  // namespace biz

@@ -185,7 +185,7 @@ void FunctionButton::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- the pane
 
 FunctionPanel::FunctionPanel(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
-    session_.setFunctionPanel(this);
+    session_.app().setFunctionPanel(this);
     setWindowTitle(QStringLiteral("功能"));
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -213,8 +213,8 @@ FunctionPanel::FunctionPanel(Session& session, QWidget* parent) : QWidget(parent
 FunctionPanel::~FunctionPanel() { unload(); }
 
 void FunctionPanel::unload() {
-    if (session_.functionPanel() != this) return;
-    session_.setFunctionPanel(nullptr);
+    if (session_.app().functionPanel() != this) return;
+    session_.app().setFunctionPanel(nullptr);
     removeFunctionDispatch(session_, dispatchWindows_);
 }
 
@@ -434,7 +434,7 @@ void FunctionPanel::changeEvent(QEvent* e) {
 }
 
 void BuildFunctionPanel(Session& session) {
-    FunctionPanel* panel = session.functionPanel();
+    FunctionPanel* panel = session.app().functionPanel();
     if (!panel) return;
     const bool small = panel->smallButtons();
     const int size = small ? kSmallFunctionButton : kLargeFunctionButton;

@@ -23,7 +23,7 @@ class TaskBarRoutinesOfProgram : public TaskBarRoutines {
 public:
     TaskBarRoutinesOfProgram(Session& session, masters::RecordLists& lists) : session_(session), lists_(lists) {}
     void showRecord() override { lists_.showRecord(); }
-    void refreshQueryView() override { RefreshQueryView(session_); }
+    void refreshQueryView() override { RefreshQueryView(session_.queries()); }
     void recordCommand(const QString& menu, const QString& item) override { lists_.command(menu, item); }
 
 private:
@@ -38,13 +38,13 @@ class QueryNeighboursOfProgram : public QueryNeighbours, private WorkbookReportH
 public:
     explicit QueryNeighboursOfProgram(Session& session) : session_(session) {}
     void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
-    void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_); }
+    void showCumulativeSalesReport() override { ShowCumulativeSalesReport(session_.queries()); }
     void exportPaperStockPriceList() override { PaperStockPriceListExport(*businessDatabase(), *this); }
     void exportTraderNetBalance() override { TraderNetBalanceExport(*businessDatabase(), *this); }
 
 private:
     void setMainWindowEnabled(bool enabled) override {
-        if (QWidget* window = session_.mainWindow()) window->setEnabled(enabled);
+        if (QWidget* window = session_.app().mainWindow()) window->setEnabled(enabled);
     }
 
     Session& session_;
@@ -53,18 +53,18 @@ private:
 }  // namespace
 
 masters::RecordLists& recordLists(Session& session) {
-    masters::RecordNeighbours& neighbours = masters::recordWindows(session);
-    return session.own<masters::RecordLists>(session, neighbours);
+    masters::RecordNeighbours& neighbours = masters::recordWindows(session.documents());
+    return session.runtime().own<masters::RecordLists>(session.documents(), neighbours);
 }
 
 TaskBarRoutines& programTaskBarRoutines(Session& session) {
-    return session.own<TaskBarRoutinesOfProgram>(session, recordLists(session));
+    return session.runtime().own<TaskBarRoutinesOfProgram>(session, recordLists(session));
 }
 
 void setFunctionsNotBuilt(Session& session) {
-    session.setTaskBarRoutines(&programTaskBarRoutines(session));
-    masters::registerMasterStarters(session, recordLists(session));
-    session.setQueryNeighbours(&session.own<QueryNeighboursOfProgram>(session));
+    session.app().setTaskBarRoutines(&programTaskBarRoutines(session));
+    masters::registerMasterStarters(session.documents(), recordLists(session));
+    session.queries().setQueryNeighbours(&session.runtime().own<QueryNeighboursOfProgram>(session));
 }
 
 }  // namespace biz

@@ -104,7 +104,7 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), s
 
 LoginDialog::~LoginDialog() {
     // The loaded dialog's checks go with it: "SetupOn" then refuses, as without a dialog.
-    if (session_.loginDialog() == this) session_.setLogOnChecks(nullptr);
+    if (session_.app().loginDialog() == this) session_.data().setLogOnChecks(nullptr);
 }
 
 QString LoginDialog::typedNumber() const { return userName_->text(); }
@@ -266,26 +266,26 @@ void LoginDialog::reject() {
     cmdCancel_Click();
 }
 
-LoginDialog* loginDialog(Session& session) { return session.loginDialog().data(); }
+LoginDialog* loginDialog(Session& session) { return session.app().loginDialog().data(); }
 
 LoginDialog* loadLoginDialog(Session& session) {
-    QPointer<LoginDialog>& loaded = session.loginDialog();
+    QPointer<LoginDialog>& loaded = session.app().loginDialog();
     if (!loaded) loaded = new LoginDialog(session);
-    session.setLogOnChecks(&loaded->accountChecks());
+    session.data().setLogOnChecks(&loaded->accountChecks());
     return loaded.data();
 }
 
 bool unloadLoginDialog(Session& session) {
-    LoginDialog* dialog = session.loginDialog().data();
+    LoginDialog* dialog = session.app().loginDialog().data();
     if (!dialog) return true;
     if (!dialog->queryUnload()) return false;
-    session.setLogOnChecks(nullptr);
-    platform::unloadLater(session.loginDialog());
+    session.data().setLogOnChecks(nullptr);
+    platform::unloadLater(session.app().loginDialog());
     return true;
 }
 
 void showLoginModal(Session& session, LoginDialog& dialog) {
-    if (const LoginModalRunner& runner = session.loginModalRunner())
+    if (const LoginModalRunner& runner = session.app().loginModalRunner())
         runner(dialog);
     else
         dialog.exec();

@@ -113,11 +113,11 @@ protected:
 }  // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
-    session_.setMainWindow(this);
-    session_.setMainWindowView(this);
+    session_.app().setMainWindow(this);
+    session_.workspace().setMainWindowView(this);
     // The title, the status line and the exit label follow the current task while the window
     // lives; the logic that changes the task never asks the window to refresh.
-    connect(&session_.events(), &SessionEvents::currentTaskChanged, this, [this] {
+    connect(&session_.data().events(), &SessionEvents::currentTaskChanged, this, [this] {
         updateMainCaption();
         updateExitCaption();
     });
@@ -153,7 +153,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setStatusBar(statusBar_);
     statusBar_->hide();
 
-    panes_ = new PaneDocks(session_, *this, [this] { return workArea(); });
+    panes_ = new PaneDocks(session_.documents(), *this, [this] { return workArea(); });
     buildPanes();
     cover_ = new RepaintCover(this);
     panes_->setCover(cover_);
@@ -171,9 +171,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::forgetWindow() {
     panes_->forget();
-    if (session_.mainWindow() == this) session_.setMainWindow(nullptr);
-    if (session_.treePane() == pane(6)) session_.setTreePane(nullptr);
-    if (&session_.mainWindowView() == this) session_.setMainWindowView(nullptr);
+    if (session_.app().mainWindow() == this) session_.app().setMainWindow(nullptr);
+    if (session_.app().treePane() == pane(6)) session_.app().setTreePane(nullptr);
+    if (&session_.workspace().mainWindowView() == this) session_.workspace().setMainWindowView(nullptr);
 }
 
 void MainWindow::unload() {
@@ -237,15 +237,15 @@ void MainWindow::buildToolStrip() {
 }
 
 void MainWindow::buildPanes() {
-    auto* tree = new TreePane(session_);
+    auto* tree = new TreePane(session_.workspace());
     QWidget* const panes[7] = {nullptr,
-                               new PropertyBarPane(session_),
+                               new PropertyBarPane(session_.documents()),
                                new TaskBarPane(session_),
                                new FunctionPanel(session_),
-                               new DisplayPane(session_),
-                               new LineGridPane(session_),
+                               new DisplayPane(session_.queries()),
+                               new LineGridPane(session_.documents()),
                                tree};
-    session_.setTreePane(tree);
+    session_.app().setTreePane(tree);
     panes_->build(panes, paneItems_);
 }
 
@@ -343,11 +343,11 @@ void MainWindow::updateExitCaption() {
 }
 
 void UpdateMainCaption(Session& session) {
-    if (MainWindow* w = session.mainWindow()) w->updateMainCaption();
+    if (MainWindow* w = session.app().mainWindow()) w->updateMainCaption();
 }
 
 void UpdateExitCaption(Session& session) {
-    if (MainWindow* w = session.mainWindow()) w->updateExitCaption();
+    if (MainWindow* w = session.app().mainWindow()) w->updateExitCaption();
 }
 
 void MainWindow::scrollTitle() {
@@ -520,7 +520,7 @@ void MainWindow::showReportLayout() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void MainWindow::showOptions() { OptionsDialog::showModal(session_, this); }
+void MainWindow::showOptions() { OptionsDialog::showModal(session_.documents(), this); }
 
 void MainWindow::showCurrencies() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);

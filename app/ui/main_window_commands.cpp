@@ -176,7 +176,7 @@ QAction* MainWindow::menuItem(const QString& id) const {
 }
 
 void MainWindow::updateMenuStates() {
-    const MainWindowRoutines& routines = session_.mainWindowRoutines();
+    const MainWindowRoutines& routines = session_.workspace().mainWindowRoutines();
     for (const auto& [item, window] : offeredWindows_) item->setEnabled(routines.hasWindow(window));
 }
 

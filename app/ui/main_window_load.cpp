@@ -38,7 +38,7 @@ class MainWindowPreviewNeighbours : public PreviewNeighbours {
 public:
     explicit MainWindowPreviewNeighbours(Session& session) : session_(session) {}
     void previewPanned() override {
-        if (DisplayPane* pane = session_.displayPane()) pane->stopBannerScroll();
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->stopBannerScroll();
     }
 
 private:
@@ -48,41 +48,41 @@ private:
 }  // namespace
 
 MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
-    if (MainWindow* loaded = session.mainWindow()) return loaded;
+    if (MainWindow* loaded = session.app().mainWindow()) return loaded;
     // The main window's routines before the window, whose menu items are enabled by the windows
     // they offer.
-    session.setMainWindowRoutines(&routines);
+    session.workspace().setMainWindowRoutines(&routines);
     auto* window = new MainWindow(session);
-    StartKeyboardHook(session);
+    StartKeyboardHook(session.documents());
     // The workspace routines and the document routines the panes reach; they must be in place
     // before Form_Load, which resets the workspace.
     setWorkspaceRoutines(session);
     setTaskClosing(session);
     setFunctionsNotBuilt(session);
     setAccountsRoutines(session);
-    session.setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
-    addFieldChecks(session.fieldChecks(), [&session]() -> FieldCheckEditor* {
-        PropertyBarPane* bar = session.propertyBarPane();
+    session.documents().setPropertyBarNeighbours(&propertyBarNeighboursOfProgram(session));
+    addFieldChecks(session.documents().fieldChecks(), [&session]() -> FieldCheckEditor* {
+        PropertyBarPane* bar = session.documents().propertyBarPane();
         return bar ? &bar->editCycle().checkEditor() : nullptr;
     });
-    registerDocumentStarters(session, documentsForStarters(session));
-    session.usePreviewHost(&previewWindowHost(session));
-    session.setDocumentPrinter(&spoolDocumentPrinter(session));
-    session.usePreviewNeighbours(&session.own<MainWindowPreviewNeighbours>(session));
+    registerDocumentStarters(session.workspace(), documentsForStarters(session.runtime()));
+    session.printing().usePreviewHost(&previewWindowHost(session.printing()));
+    session.documents().setDocumentPrinter(&spoolDocumentPrinter(session.runtime()));
+    session.printing().usePreviewNeighbours(&session.runtime().own<MainWindowPreviewNeighbours>(session));
     window->Form_Load();
     window->show();
     window->activateWindow();
-    session.mainWindowRoutines().showStartBanner();
+    session.workspace().mainWindowRoutines().showStartBanner();
     return window;
 }
 
 void UnloadMainWindow(Session& session) {
     unloadScreenCaptureWindow(session);
     ClosePrintPreview();
-    session.usePreviewHost(nullptr);
-    session.setDocumentPrinter(nullptr);
-    session.usePreviewNeighbours(nullptr);
-    if (MainWindow* window = session.mainWindow()) window->unload();
+    session.printing().usePreviewHost(nullptr);
+    session.documents().setDocumentPrinter(nullptr);
+    session.printing().usePreviewNeighbours(nullptr);
+    if (MainWindow* window = session.app().mainWindow()) window->unload();
 }
 
 }  // namespace biz

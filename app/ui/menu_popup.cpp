@@ -15,6 +15,6 @@ public:
 
 }  // namespace
 
-MenuPopup& onScreenMenuPopup(Session& session) { return session.own<MenuPopupOnScreen>(); }
+MenuPopup& onScreenMenuPopup(Session& session) { return session.runtime().own<MenuPopupOnScreen>(); }
 
 }  // namespace biz

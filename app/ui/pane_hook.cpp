@@ -30,7 +30,7 @@ ReaderKeySource::ReaderKeySource(DocumentSession& session) {
     });
 }
 
-ReaderKeySource& readerKeySource(DocumentSession& session) { return session.own<ReaderKeySource>(session); }
+ReaderKeySource& readerKeySource(DocumentSession& session) { return session.runtime().own<ReaderKeySource>(session); }
 
 namespace {
 
@@ -260,8 +260,8 @@ private:
 
 }  // namespace
 
-void StartKeyboardHook(DocumentSession& session) { session.own<KeyboardHook>().start(session); }
+void StartKeyboardHook(DocumentSession& session) { session.runtime().own<KeyboardHook>().start(session); }
 
-void StopKeyboardHook(DocumentSession& session) { session.own<KeyboardHook>().stop(); }
+void StopKeyboardHook(DocumentSession& session) { session.runtime().own<KeyboardHook>().stop(); }
 
 }  // namespace biz

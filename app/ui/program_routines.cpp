@@ -50,35 +50,35 @@ public:
     void showWorkspace() override { LoadMainWindow(session_, programMainWindowRoutines(session_)); }
 
     void applyDisplayPaneState(double state) override {
-        if (DisplayPane* pane = session_.displayPane()) pane->applyStoredState(state);
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->applyStoredState(state);
     }
     std::optional<int> displayPaneWindowState() const override {
-        if (DisplayPane* pane = session_.displayPane()) return pane->windowStateNumber();
+        if (DisplayPane* pane = session_.queries().displayPane()) return pane->windowStateNumber();
         return std::nullopt;
     }
 
     QString mainWindowCaption() const override {
-        MainWindow* window = session_.mainWindow();
+        MainWindow* window = session_.app().mainWindow();
         return window ? window->windowTitle() : QString();
     }
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (session_.functionPanel()) RunFunction(0);
+        if (session_.app().functionPanel()) RunFunction(0);
     }
     void closeCurrentTask() override {
         if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {
-        if (session_.mainWindow()) ResetWorkspace();
+        if (session_.app().mainWindow()) ResetWorkspace();
     }
 
     void startStopReader() override {
-        if (Reader* r = session_.reader()) r->StartStopReader();
+        if (Reader* r = session_.documents().reader()) r->StartStopReader();
     }
-    void startKeyboardHook() override { StartKeyboardHook(session_); }
-    void stopKeyboardHook() override { StopKeyboardHook(session_); }
+    void startKeyboardHook() override { StartKeyboardHook(session_.documents()); }
+    void stopKeyboardHook() override { StopKeyboardHook(session_.documents()); }
     void unloadMainWindow() override { UnloadMainWindow(session_); }
 
 private:
@@ -92,9 +92,9 @@ class ProgramDepartmentTask : public DepartmentTaskView {
 public:
     explicit ProgramDepartmentTask(Session& session) : session_(session) {}
     void showMembersAgain() override {
-        if (session_.currentTask().kind != TaskKindId::Departments) return;
-        session_.propertyBar().setText2(QString());
-        session_.taskListRoutines().showSelectedRecord();
+        if (session_.workspace().currentTask().kind != TaskKindId::Departments) return;
+        session_.workspace().propertyBar().setText2(QString());
+        session_.workspace().taskListRoutines().showSelectedRecord();
     }
 
 private:
@@ -109,19 +109,19 @@ public:
     void saveTaskLayout() override { SaveTaskLayout(); }
     void saveTaskState() override { SaveRestoreTaskState(QStringLiteral("Print")); }
     void readReaderSettings() override {
-        if (Reader* r = session_.reader()) r->ReaderSettings(QStringLiteral("Read"));
+        if (Reader* r = session_.documents().reader()) r->ReaderSettings(QStringLiteral("Read"));
     }
     void showStartBanner() override {
-        if (DisplayPane* pane = session_.displayPane()) pane->showStartBanner();
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->showStartBanner();
     }
     void setDisplayPaneStateTag(const QString& state) override {
-        if (DisplayPane* pane = session_.displayPane()) pane->Frame4Tag = state;
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->Frame4Tag = state;
     }
     void selectNavigationTab() override {
-        if (DisplayPane* pane = session_.displayPane()) pane->selectTab(3);
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->selectTab(3);
     }
     void focusFunctionPanel() override {
-        if (FunctionPanel* panel = session_.functionPanel()) panel->focusFirstButton();
+        if (FunctionPanel* panel = session_.app().functionPanel()) panel->focusFirstButton();
     }
 
     bool hasWindow(MenuWindow window) const override {
@@ -129,16 +129,16 @@ public:
                window == MenuWindow::StaffManager || window == MenuWindow::CurrencyDialog || window == MenuWindow::RepairDialog;
     }
     void showWindow(MenuWindow window) override {
-        if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.mainWindow());
-        else if (window == MenuWindow::Options) OptionsDialog::showModal(session_, session_.mainWindow());
-        else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_, [this] {
-            if (MainWindow* main = session_.mainWindow()) main->setEnabled(true);
+        if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.app().mainWindow());
+        else if (window == MenuWindow::Options) OptionsDialog::showModal(session_.documents(), session_.app().mainWindow());
+        else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_.workspace(), [this] {
+            if (MainWindow* main = session_.app().mainWindow()) main->setEnabled(true);
         });
         else if (window == MenuWindow::StaffManager)
-            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.mainWindow(), &departmentTask_);
+            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.app().mainWindow(), &departmentTask_);
         else if (window == MenuWindow::CurrencyDialog)
-            tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.mainWindow());
-        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.mainWindow());
+            tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.app().mainWindow());
+        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.app().mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 
@@ -149,8 +149,8 @@ private:
 
 }  // namespace
 
-ShellRoutines& programShellRoutines(Session& session) { return session.own<ProgramShellRoutines>(session); }
+ShellRoutines& programShellRoutines(Session& session) { return session.runtime().own<ProgramShellRoutines>(session); }
 
-MainWindowRoutines& programMainWindowRoutines(Session& session) { return session.own<ProgramMainWindowRoutines>(session); }
+MainWindowRoutines& programMainWindowRoutines(Session& session) { return session.runtime().own<ProgramMainWindowRoutines>(session); }
 
 }  // namespace biz

@@ -32,7 +32,7 @@ namespace {
 class ConsoleNeighboursOfProgram : public tools::ServerConsoleNeighbours {
 public:
     explicit ConsoleNeighboursOfProgram(Session& session) : session_(session) {}
-    void showImportExport() override { session_.mainWindowRoutines().showWindow(MenuWindow::ImportExport); }
+    void showImportExport() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::ImportExport); }
     bool logOnAsOther() override {
         // As at the main window's change of user: the files are whole while the dialog is up.
         CheckpointDatabases();
@@ -44,8 +44,8 @@ public:
         return ok;
     }
     bool userHasRight(const QString& right) override { return CheckUserRight(right); }
-    void showStaffManager() override { session_.mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
-    void showOptions() override { OptionsDialog::instance(session_).show(); }
+    void showStaffManager() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
+    void showOptions() override { OptionsDialog::instance(session_.documents()).show(); }
     void showAbout(QWidget* owner) override { showAboutBox(owner); }
 
     // The console of this run while it lives.
@@ -67,8 +67,8 @@ void PrepareApplication(Session& session) {
     QApplication::setApplicationName(platform::identity::title());
     platform::useChineseLocale();
     QApplication::setQuitOnLastWindowClosed(false);
-    session.setShellRoutines(&programShellRoutines(session));
-    session.setMenuPopup(&onScreenMenuPopup(session));
+    session.workspace().setShellRoutines(&programShellRoutines(session));
+    session.app().setMenuPopup(&onScreenMenuPopup(session));
 }
 
 void Main(Session& session) {
@@ -89,7 +89,7 @@ void Main(Session& session) {
 
     if (runsServerConsole()) {
         // No main window on this station: the console lives until the program ends.
-        auto& neighbours = session.own<ConsoleNeighboursOfProgram>(session);
+        auto& neighbours = session.runtime().own<ConsoleNeighboursOfProgram>(session);
         neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
         return;
     }
@@ -99,11 +99,11 @@ void Main(Session& session) {
 }
 
 tools::ServerConsoleWindow* serverConsole(Session& session) {
-    return session.own<ConsoleNeighboursOfProgram>(session).console;
+    return session.runtime().own<ConsoleNeighboursOfProgram>(session).console;
 }
 
 void unloadServerConsole(Session& session) {
-    QPointer<tools::ServerConsoleWindow>& console = session.own<ConsoleNeighboursOfProgram>(session).console;
+    QPointer<tools::ServerConsoleWindow>& console = session.runtime().own<ConsoleNeighboursOfProgram>(session).console;
     delete console.data();
     console.clear();
 }

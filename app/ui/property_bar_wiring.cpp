@@ -19,10 +19,10 @@ public:
     bool settlementListHasRows() const override { return settlementDesk(session_).listHasRows(); }
     void showSettlementDialog() override { settlementDesk(session_).showDialog(); }
     void showAccountTree() override {
-        if (TreePane* tree = session_.treePane()) tree->showAccountTree();
+        if (TreePane* tree = session_.app().treePane()) tree->showAccountTree();
     }
-    void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_, session_.mainWindow()); }
-    void showReportSettings() override { PrintOption::showModal(session_.mainWindow()); }
+    void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_.workspace(), session_.app().mainWindow()); }
+    void showReportSettings() override { PrintOption::showModal(session_.app().mainWindow()); }
 
 private:
     Session& session_;
@@ -31,7 +31,7 @@ private:
 }  // namespace
 
 PropertyBarNeighbours& propertyBarNeighboursOfProgram(Session& session) {
-    return session.own<PropertyBarNeighboursOfProgram>(session);
+    return session.runtime().own<PropertyBarNeighboursOfProgram>(session);
 }
 
 }  // namespace biz

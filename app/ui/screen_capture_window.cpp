@@ -127,9 +127,9 @@ void ScreenCaptureWindow::changeEvent(QEvent* event) {
 }
 
 ScreenCaptureWindow* screenCaptureWindow(Session& session) {
-    return platform::loadedInto<ScreenCaptureWindow>(session.screenCaptureWindow());
+    return platform::loadedInto<ScreenCaptureWindow>(session.app().screenCaptureWindow());
 }
 
-void unloadScreenCaptureWindow(Session& session) { platform::unloadFrom<ScreenCaptureWindow>(session.screenCaptureWindow()); }
+void unloadScreenCaptureWindow(Session& session) { platform::unloadFrom<ScreenCaptureWindow>(session.app().screenCaptureWindow()); }
 
 }  // namespace biz

@@ -102,10 +102,10 @@ void SplashWindow::showProgress(const QString& text) {
     repaint();
 }
 
-SplashWindow* splashWindow(Session& session) { return static_cast<SplashWindow*>(session.splashWindow().data()); }
+SplashWindow* splashWindow(Session& session) { return static_cast<SplashWindow*>(session.app().splashWindow().data()); }
 
-SplashWindow* loadSplash(Session& session) { return platform::loadedInto<SplashWindow>(session.splashWindow()); }
+SplashWindow* loadSplash(Session& session) { return platform::loadedInto<SplashWindow>(session.app().splashWindow()); }
 
-void unloadSplash(Session& session) { platform::unloadFrom<SplashWindow>(session.splashWindow()); }
+void unloadSplash(Session& session) { platform::unloadFrom<SplashWindow>(session.app().splashWindow()); }
 
 }  // namespace biz

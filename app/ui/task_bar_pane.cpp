@@ -311,7 +311,7 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------- the pane
 
 TaskBarPane::TaskBarPane(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
-    session_.setTaskBarPane(this);
+    session_.app().setTaskBarPane(this);
     setWindowTitle(QStringLiteral("任务条"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     buildControls();
@@ -323,11 +323,11 @@ TaskBarPane::TaskBarPane(Session& session, QWidget* parent) : QWidget(parent), s
 TaskBarPane::~TaskBarPane() { unload(); }
 
 void TaskBarPane::unload() {
-    if (session_.taskBarPane() != this) return;
+    if (session_.app().taskBarPane() != this) return;
     // The unload keeps the view mode for the next run; a database already closed keeps the mode
     // stored last.
     ignoringErrors([this] { storeViewMode(); });
-    session_.setTaskBarPane(nullptr);
+    session_.app().setTaskBarPane(nullptr);
 }
 
 void TaskBarPane::buildControls() {
@@ -471,7 +471,7 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 void TaskBarPane::ListView1_Click() {
     TaskBarList& list = taskBarList();
     // An empty list blanks the bar's values (the record view does it); the recorded key stays.
-    session_.taskBarRoutines().showRecord();
+    session_.app().taskBarRoutines().showRecord();
     if (list.count() > 0 && list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
 }
 
@@ -485,7 +485,7 @@ void TaskBarPane::ListView1_DblClick() {
     // Refused (no right to the task's kind): nothing has moved, so nothing is brought up to date.
     if (!SwitchToSelectedTask()) return;
     if (currentKind().is(TaskKindId::Query)) {
-        session_.taskBarRoutines().refreshQueryView();
+        session_.app().taskBarRoutines().refreshQueryView();
     }
 }
 
@@ -501,7 +501,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     }
     const DropResult result = DropLineOnTaskBar(target);
     if (result.clearHighlight) list_->setDropHighlight(QModelIndex());
-    if (LineGridPane* grid = session_.lineGridPane()) {
+    if (LineGridPane* grid = session_.documents().lineGridPane()) {
         try {
             grid->captionColumns();
         } catch (const dao::DaoError&) {
@@ -509,7 +509,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
         }
     }
     // Opened once the drag is over, so that the pad can hold the mouse.
-    if (result.padGoodsCode) QTimer::singleShot(0, this, [this] { NumberPadWindow::open(session_); });
+    if (result.padGoodsCode) QTimer::singleShot(0, this, [this] { NumberPadWindow::open(session_.documents()); });
 }
 
 void TaskBarPane::ListView1_ItemClick() {
@@ -550,10 +550,10 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
                     item == QStringLiteral("修改帐簿名称"))
                     rename = item;
                 else
-                    session_.taskBarRoutines().recordCommand(name, item);
+                    session_.app().taskBarRoutines().recordCommand(name, item);
             });
         }
-        session_.menuPopup().popup(menu, globalPos);
+        session_.app().menuPopup().popup(menu, globalPos);
         if (rename == QStringLiteral("修改货位名称")) Menu_Edit_Click();
         else if (rename == QStringLiteral("修改部门名称")) Menu_EditBM_Click();
         else if (rename == QStringLiteral("修改帐簿名称")) Menu_RenZB_Click();
@@ -563,7 +563,7 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
     menu.setObjectName(QStringLiteral("WorkS"));
     QAction* discard = menu.addAction(QStringLiteral("放弃(&Q)"));
     connect(discard, &QAction::triggered, this, [this] { Menu_WorkDel_Click(); });
-    session_.menuPopup().popup(menu, globalPos);
+    session_.app().menuPopup().popup(menu, globalPos);
 }
 
 // ---------------------------------------------------------------- record and task commands
@@ -655,7 +655,7 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         newString = name;
         list.setTextAt(row, name);
         ListView1_Click();
-        if (LineGridPane* grid = session_.lineGridPane()) grid->captionColumns();
+        if (LineGridPane* grid = session_.documents().lineGridPane()) grid->captionColumns();
         propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.

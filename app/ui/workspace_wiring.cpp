@@ -38,7 +38,7 @@ private:
 };
 
 void setupBarOptions(Session& session) {
-    PropertyBarPane* bar = session.propertyBarPane();
+    PropertyBarPane* bar = session.documents().propertyBarPane();
     if (!bar) return;
     BarOptions view(*bar);
     SetupDocumentOptions(view);
@@ -52,9 +52,9 @@ public:
     void setupPropertyTabs() override { SetupPropertyTabs(); }
     void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return true; }
-    void showSupervisionOverview() override { masters::showSupervisionOverview(session_); }
+    void showSupervisionOverview() override { masters::showSupervisionOverview(session_.documents()); }
     void openQuery(const QString& menuItem, const QString& queryName, const QString&) override {
-        RunQueryMenuItem(session_, queryMenuAction(menuItem), queryName);
+        RunQueryMenuItem(session_.queries(), queryMenuAction(menuItem), queryName);
     }
 
 private:
@@ -67,14 +67,14 @@ class TaskListRoutinesOfProgram : public TaskListRoutines {
 public:
     explicit TaskListRoutinesOfProgram(Session& session) : session_(session) {}
     void showSelectedRecord() override {
-        if (TaskBarPane* bar = session_.taskBarPane()) bar->ListView1_Click();
+        if (TaskBarPane* bar = session_.app().taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
         SaveRestoreTaskState(QStringLiteral("Read"));
         setupBarOptions(session_);
     }
     void showSettlementList() override { settlementDesk(session_).showList(); }
-    void runQuery() override { RunQueryCommand(session_); }
+    void runQuery() override { RunQueryCommand(session_.queries()); }
 
 private:
     Session& session_;
@@ -83,11 +83,11 @@ private:
 }  // namespace
 
 void setWorkspaceRoutines(Session& session) {
-    session.setTaskListRoutines(&session.own<TaskListRoutinesOfProgram>(session));
-    session.setDispatchRoutines(&session.own<DispatchRoutinesOfProgram>(session));
+    session.workspace().setTaskListRoutines(&session.runtime().own<TaskListRoutinesOfProgram>(session));
+    session.app().setDispatchRoutines(&session.runtime().own<DispatchRoutinesOfProgram>(session));
     // The open tasks read afresh bring the task bar into view.
-    QObject::connect(&session.events(), &SessionEvents::taskListChanged, &session.events(), [&session] {
-        if (TaskBarPane* bar = session.taskBarPane()) bar->showPane();
+    QObject::connect(&session.data().events(), &SessionEvents::taskListChanged, &session.data().events(), [&session] {
+        if (TaskBarPane* bar = session.app().taskBarPane()) bar->showPane();
     });
 }
 

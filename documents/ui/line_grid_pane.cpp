@@ -117,7 +117,7 @@ LineGridPane::LineGridPane(DocumentSession& session, QWidget* parent) : QWidget(
     lineGridState().reset();
     buildControls();
     connectEvents();
-    session_.setLineGridView(this);
+    session_.workspace().setLineGridView(this);
     Form_Load();
     resize(platform::twipsSizeToPixels(this, 9000, 4000));
 }
@@ -127,7 +127,7 @@ LineGridPane::~LineGridPane() { unload(); }
 void LineGridPane::unload() {
     if (session_.lineGridPane() != this) return;
     session_.setLineGridPane(nullptr);
-    if (&session_.lineGridView() == this) session_.setLineGridView(nullptr);
+    if (&session_.workspace().lineGridView() == this) session_.workspace().setLineGridView(nullptr);
 }
 
 LineGridPane::Probe LineGridPane::probe() const { return {grid_, image1_, label1_, label2_, command1_}; }

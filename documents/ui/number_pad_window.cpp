@@ -131,8 +131,8 @@ NumberPadWindow* NumberPadWindow::open(DocumentSession& session) {
     if (!made) made = new NumberPadWindow(session);
     auto* pad = static_cast<NumberPadWindow*>(made.data());
     // Each opening starts as a newly loaded pad: the bar's message line and hidden text emptied.
-    session.propertyBar().setMessage(QString());
-    session.propertyBar().setText1(QString());
+    session.workspace().propertyBar().setMessage(QString());
+    session.workspace().propertyBar().setText1(QString());
     pad->open_ = true;
     if (QApplication::activeWindow() != pad) pad->returnTo_ = QApplication::activeWindow();
     pad->showState();

@@ -68,9 +68,9 @@ private:
 }  // namespace
 
 PropertyBarPane::PropertyBarPane(DocumentSession& session, QWidget* parent)
-    : QWidget(parent), session_(session), state_(session_.propertyBar()), rows_(state_.values()) {
+    : QWidget(parent), session_(session), state_(session_.workspace().propertyBar()), rows_(state_.values()) {
     session_.setPropertyBarPane(this);
-    session_.setPropertyBarPaneView(this);
+    session_.workspace().setPropertyBarPaneView(this);
     setWindowTitle(QStringLiteral("属性"));
     platform::setBackColor(this, 0x8000000Bu);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -88,7 +88,7 @@ PropertyBarPane::~PropertyBarPane() { unload(); }
 
 void PropertyBarPane::unload() {
     if (session_.propertyBarPane() == this) session_.setPropertyBarPane(nullptr);
-    if (&session_.propertyBarPaneView() == this) session_.setPropertyBarPaneView(nullptr);
+    if (&session_.workspace().propertyBarPaneView() == this) session_.workspace().setPropertyBarPaneView(nullptr);
 }
 
 void PropertyBarPane::focusGrid() { grid_->setFocus(); }

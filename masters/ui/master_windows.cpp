@@ -42,7 +42,7 @@ public:
     void openBookDialog(bool newBook, RecordLists& lists) override {
         if (bookDialog_) return;
         host_ = std::make_unique<BookListHost>(lists);
-        const QString name = newBook ? QString() : session_.taskBarList().selectedText();
+        const QString name = newBook ? QString() : session_.workspace().taskBarList().selectedText();
         bookDialog_ = new accounts::BookDialog(*businessDatabase(), *host_,
                                                newBook ? accounts::kNewBookMode : accounts::kChangeBookMode, name,
                                                QApplication::activeWindow());
@@ -55,12 +55,12 @@ public:
         dialog.exec();
     }
     // The staff manager is the main window's, which says so while it is not in this build.
-    void showStaffManager() override { session_.mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
+    void showStaffManager() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
     // The settlement is the account books': its dialog over the listing the line grid shows, the
     // work list built on the business database; the chart of accounts is the tree pane's.
     void showSettlementDialog() override { session_.propertyBarNeighbours().showSettlementDialog(); }
     void buildSettlementList() override { accounts::BuildSettlementList(*businessDatabase()); }
-    void loadAccountTree() override { session_.treePaneView().loadAccountTree(); }
+    void loadAccountTree() override { session_.workspace().treePaneView().loadAccountTree(); }
 
 private:
     DocumentSession& session_;
@@ -73,7 +73,7 @@ double serialOf(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(da
 
 }  // namespace
 
-RecordNeighbours& recordWindows(DocumentSession& session) { return session.own<RecordWindows>(session); }
+RecordNeighbours& recordWindows(DocumentSession& session) { return session.runtime().own<RecordWindows>(session); }
 
 QuotationPlanDialog::QuotationPlanDialog(DocumentSession& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(kindName(TaskKindId::QuotationPlans));
@@ -118,7 +118,7 @@ QuotationPlanDialog::QuotationPlanDialog(DocumentSession& session, QWidget* pare
 }
 
 void QuotationPlanDialog::Form8_1() {
-    const QuotationPlanHeader header = loadQuotationPlan(session_.taskBarList().selectedKey());
+    const QuotationPlanHeader header = loadQuotationPlan(session_.workspace().taskBarList().selectedKey());
     if (!header.found) return;
     date_->setDate(dateOf(header.date));
     name_->setText(header.name);
@@ -132,7 +132,7 @@ void QuotationPlanDialog::Form8_2() {
     header.name = name_->text();
     header.maker = maker_->text();
     header.remark = remark_->toPlainText();
-    saveQuotationPlan(session_.taskBarList(), session_.taskBarList().selectedKey(), header);
+    saveQuotationPlan(session_.workspace().taskBarList(), session_.workspace().taskBarList().selectedKey(), header);
 }
 
 void QuotationPlanDialog::Command1_Click(int index) {

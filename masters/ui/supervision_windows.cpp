@@ -121,7 +121,7 @@ void SupervisionOverview::Form_Load() {
         if (!rows.isEmpty()) grid_->setCurrentCell(0, 1);
     }
     grid_->resizeColumnsToContents();
-    maker_->setText(session_.state().userName);
+    maker_->setText(session_.data().state().userName);
     const QDateTime now = runtime::currentDateTime();
     date_->setText(QStringLiteral("日期：") + now.toString(QStringLiteral("yyyy-MM-dd")));
     time_->setText(QStringLiteral("时间：") + now.toString(QStringLiteral("hh:mm:ss")));
@@ -170,7 +170,7 @@ void SupervisionOverview::Command1_Click(int index) {
 }
 
 SupervisionOverview& showSupervisionOverview(DocumentSession& session) {
-    OverviewHolder& holder = session.own<OverviewHolder>();
+    OverviewHolder& holder = session.runtime().own<OverviewHolder>();
     if (!holder.overview) {
         holder.overview = new SupervisionOverview(session);
         holder.overview->Form_Load();

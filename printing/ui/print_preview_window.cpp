@@ -431,6 +431,6 @@ void PreviewWindowHost::closePreview() {
     if (isPreviewOpen()) window_->close();
 }
 
-PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.own<PreviewWindowHost>(session); }
+PreviewWindowHost& previewWindowHost(PrintingSession& session) { return session.runtime().own<PreviewWindowHost>(session); }
 
 }  // namespace biz

@@ -72,7 +72,7 @@ QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QS
 
 DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(parent), session_(session) {
     session_.setDisplayPane(this);
-    session_.setDisplayPaneView(this);
+    session_.workspace().setDisplayPaneView(this);
     setObjectName(QStringLiteral("Form4"));
     platform::setBackColor(this, kPaneColour);
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
@@ -100,8 +100,8 @@ DisplayPane::DisplayPane(QueriesSession& session, QWidget* parent) : QWidget(par
     commandFileTimer_->setInterval(500);
     connect(commandFileTimer_, &QTimer::timeout, this, [this] { Timer3_Timer(); });
 
-    connect(&session_.operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
-    connect(&session_.events(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
+    connect(&session_.data().operationLogEcho(), &OperationLogEcho::echoed, this, [this](const QString& text) { showLog(text); });
+    connect(&session_.data().events(), &SessionEvents::homeTabChosen, this, [this](int index) { selectTab(index); });
 
     Form_Load();
 }
@@ -110,7 +110,7 @@ DisplayPane::~DisplayPane() { unload(); }
 
 void DisplayPane::unload() {
     if (session_.displayPane() == this) session_.setDisplayPane(nullptr);
-    if (&session_.displayPaneView() == this) session_.setDisplayPaneView(nullptr);
+    if (&session_.workspace().displayPaneView() == this) session_.workspace().setDisplayPaneView(nullptr);
     if (&session_.queryPaneView() == this) session_.setQueryPaneView(nullptr);
 }
 
@@ -297,14 +297,14 @@ int DisplayPane::heightTwips() const { return platform::pixelsToTwipsY(this, hei
 // ---------------------------------------------------------------- window state
 
 int DisplayPane::windowStateNumber() const {
-    MainWindowView& main = session_.mainWindowView();
+    MainWindowView& main = session_.workspace().mainWindowView();
     if (main.holdsPane(4, this)) return main.paneWindowState(4);
     return standaloneState_;
 }
 
 void DisplayPane::setWindowStateNumber(int state) {
     if (state < 0 || state > 2) return;
-    MainWindowView& main = session_.mainWindowView();
+    MainWindowView& main = session_.workspace().mainWindowView();
     if (main.holdsPane(4, this)) {
         main.setPaneWindowState(4, state);
         return;
@@ -426,7 +426,7 @@ void DisplayPane::Form_Load() {
 
 void DisplayPane::Form_QueryUnload() {
     if (appState().programExiting) return;
-    if (QAction* item = session_.mainWindowView().paneMenuItem(4)) item->setChecked(false);
+    if (QAction* item = session_.workspace().mainWindowView().paneMenuItem(4)) item->setChecked(false);
 }
 
 void DisplayPane::closeEvent(QCloseEvent* event) {

@@ -205,7 +205,7 @@ void DisplayPane::layoutQueryView() {
         axisLabels_[i]->setVisible(chart && i < 2);
     }
     if (entry) {
-        if (name == QStringLiteral("货位商品销售汇总")) session_.propertyBar().values().setCurrentRow(0);
+        if (name == QStringLiteral("货位商品销售汇总")) session_.workspace().propertyBar().values().setCurrentRow(0);
         for (int i = 0; i < 3; ++i) viewSwitches_[i]->setVisible(l->switches[i]);
         for (int b = 1; b < 4; ++b) bands_[b]->setVisible(chart);
         QStringList group, sum;
@@ -283,10 +283,10 @@ void DisplayPane::Label2_Click(int index) {
         return;
     case 1:
         if (summary_->text() != kIdleSummary) {
-            session_.documentPrinter().printDocument(currentKind(), QString(), false);
+            session_.documents().documentPrinter().printDocument(currentKind(), QString(), false);
         } else {
             platform::Beep();
-            session_.propertyBar().setMessage(QStringLiteral("需要您在属性栏填写查询条件！"));
+            session_.workspace().propertyBar().setMessage(QStringLiteral("需要您在属性栏填写查询条件！"));
         }
         return;
     case 2:

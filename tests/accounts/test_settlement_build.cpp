@@ -253,16 +253,16 @@ TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
     int n = 1;
     for (;; ++n) {
         SCOPED_TRACE(n);
-        session().atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
+        session().dao().atStatement(n, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, "DataVOV.mdb");
         try {
             build();
         } catch (const platform::ProgramEnded&) {
-            session().atStatement(0, nullptr);
+            session().dao().atStatement(0, nullptr);
             EXPECT_EQ(ui().messages().last().text, "Menu.bjfadel   3051");
             ASSERT_EQ(snapshot(dataDb()), before);
             continue;
         }
-        session().atStatement(0, nullptr);
+        session().dao().atStatement(0, nullptr);
         break;
     }
     EXPECT_GT(n, 10);
@@ -274,9 +274,10 @@ TEST_F(SettlementBuildTest, AnErrorAtAnyStatementWritesNothing) {
 TEST_HELPER(buildWorkList) {
     platform::ScriptedServices services;
     biz::Session session;
-    session.setServices(&services);
+    const auto current = session.makeCurrent();
+    session.platform().setServices(&services);
     biz::appState().programFolder = args.at(0);
-    session.setSettingsFile(args.at(1));
+    session.platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
     const auto outcome = biz::accounts::BuildSettlementList(*biz::businessDatabase());

@@ -30,10 +30,10 @@ protected:
         insert("SysIniS", {{"Index", "货币"}, {"Name", "美元"}, {"Shape", "7"}});
     }
     void list(const QString& trader) {
-        session().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
+        session().workspace().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
                                                   {biz::FieldCaption("T157"), "不显示", {}},
                                                   {biz::FieldCaption("T122"), "按单据", {}}});
-        ShowSettlementList(session(), dataDb(), listing);
+        ShowSettlementList(session().workspace(), dataDb(), listing);
     }
     // Payable rows of a trader, as the work list holds them: a purchase negative, its return
     // positive.
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SettlementDialogModelTest, ListsTotalsChecksAndSettles) {
     list("K1");
-    SettlementDialogModel model(session(), dataDb(), listing);
+    SettlementDialogModel model(session().workspace(), dataDb(), listing);
     model.load();
     // A code without a caption gets no column.
     ASSERT_EQ(model.columns().size(), 5);
@@ -118,7 +118,7 @@ TEST_F(SettlementDialogModelTest, ListsTotalsChecksAndSettles) {
 
 TEST_F(SettlementDialogModelTest, ASettledRowIsUntickedAtTheNextTotals) {
     list("K1");
-    SettlementDialogModel model(session(), dataDb(), listing);
+    SettlementDialogModel model(session().workspace(), dataDb(), listing);
     model.load();
     model.setTicked(0, true);
     model.recomputeTotals();
@@ -144,8 +144,8 @@ TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwic
     purchases("K3", {{"JHD1", "购进制单", -100, 0}, {"JHD2", "购进制单", -100, 0}, {"JHD3", "购进制单", -100, 0}});
     list("K3");
     auto otherFile = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
-    SettlementDialogModel first(session(), dataDb(), listing);
-    SettlementDialogModel second(session(), *otherFile, listing);
+    SettlementDialogModel first(session().workspace(), dataDb(), listing);
+    SettlementDialogModel second(session().workspace(), *otherFile, listing);
     for (SettlementDialogModel* station : {&first, &second}) {
         station->load();
         ASSERT_EQ(station->items().size(), 3);
@@ -190,7 +190,7 @@ TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwic
 TEST_F(SettlementDialogModelTest, RowsThatCancelOutAreSettledByAPaymentOfZero) {
     purchases("K4", {{"JHD1", "购进制单", -28.08, -16.38}, {"JHT1", "购进退出", 11.7, 0}});
     list("K4");
-    SettlementDialogModel model(session(), dataDb(), listing);
+    SettlementDialogModel model(session().workspace(), dataDb(), listing);
     model.load();
     fillIn(model);
     ui().clear();

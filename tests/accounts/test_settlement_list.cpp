@@ -75,13 +75,13 @@ protected:
         insert("Jie2Suan4_Menu", {{"T47", no}, {"T118", due}, {"T119", settled}, {"T120", settling}, {"T121", "否"}, {"T24", no}});
     }
     void bar(const QString& trader, const QString& show, const QString& order) {
-        session().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
+        session().workspace().propertyBar().values().setRows({{biz::FieldCaption("T24"), trader, {}},
                                                   {biz::FieldCaption("T157"), show, {}},
                                                   {biz::FieldCaption("T122"), order, {}}});
     }
     QStringList listed() {
         QStringList numbers;
-        dao::AdoRecordset* rs = session().lineGridState().data().Recordset();
+        dao::AdoRecordset* rs = session().workspace().lineGridState().data().Recordset();
         if (!rs->IsOpen() || rs->Eof()) return numbers;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) numbers << runtime::CStr(rs->Value("T47"));
         return numbers;
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(ShowSettlementListTest, MarksSettledRowsListsAndClearsPendingAmounts) {
     bar(" ", "不显示", "按明细");
-    biz::accounts::ShowSettlementList(session(), dataDb(), listing);
+    biz::accounts::ShowSettlementList(session().workspace(), dataDb(), listing);
     // Settled to four decimals: A, C and O'B; pending amounts cleared on every row.
     EXPECT_EQ(listed(), (QStringList{"B"}));
     EXPECT_EQ(queryRows(dataDb(), "Select T47, VisibleS, T120, T121 From Jie2Suan4_Menu Order By NoS"),
@@ -99,12 +99,12 @@ TEST_F(ShowSettlementListTest, MarksSettledRowsListsAndClearsPendingAmounts) {
     ASSERT_TRUE(listing.statement().has_value());
 
     bar("O'B", "显示", "按单据");
-    biz::accounts::ShowSettlementList(session(), dataDb(), listing);
+    biz::accounts::ShowSettlementList(session().workspace(), dataDb(), listing);
     EXPECT_EQ(listed(), (QStringList{"O'B"}));
-    EXPECT_EQ(session().lineGridState().data().Tag(), session().lineGridState().data().RecordSource());
+    EXPECT_EQ(session().workspace().lineGridState().data().Tag(), session().workspace().lineGridState().data().RecordSource());
 
     bar("", "显示", "");
-    biz::accounts::ShowSettlementList(session(), dataDb(), listing);
+    biz::accounts::ShowSettlementList(session().workspace(), dataDb(), listing);
     EXPECT_TRUE(listed().isEmpty());
 }
 
@@ -112,7 +112,7 @@ TEST_F(ShowSettlementListTest, WithoutDisplayedFieldsOnlyMarks) {
     data("Update Jie2Suan4_Menu Set VisibleS = 0");
     sys("Delete From SysInIs Where Index = '显示的字段' And Name = '结算'");
     bar("", "显示", "按单据");
-    biz::accounts::ShowSettlementList(session(), dataDb(), listing);
+    biz::accounts::ShowSettlementList(session().workspace(), dataDb(), listing);
     EXPECT_FALSE(listing.statement().has_value());
     EXPECT_EQ(queryRows(dataDb(), "Select VisibleS, T120 From Jie2Suan4_Menu Order By NoS"),
               (QList<QStringList>{{"1", "5"}, {"0", "3"}, {"1", "0"}, {"1", "0"}}));

@@ -41,7 +41,7 @@ public:
 
 private:
     QStringList& calls_;
-    HandedOver<biz::DispatchRoutines, &biz::Session::dispatchRoutines, &biz::Session::setDispatchRoutines> handedOver_{this};
+    HandedOver<biz::DispatchRoutines, &biz::AppSession::dispatchRoutines, &biz::AppSession::setDispatchRoutines> handedOver_{this};
 };
 
 // The query menus the dispatch pops up written into a list: "menu:LSCX 9 under the button" or
@@ -56,16 +56,16 @@ public:
     QStringList steps;
 
 private:
-    HandedOver<biz::DispatchWindows, &biz::Session::dispatchWindows, &biz::Session::setDispatchWindows> handedOver_{this};
+    HandedOver<biz::DispatchWindows, &biz::AppSession::dispatchWindows, &biz::AppSession::setDispatchWindows> handedOver_{this};
 };
 
 // Each menu popped up is recorded (its object name, title, position) and the item `choose` picks
 // is run; none when it is empty or picks nothing. `onPopup` sees the menu first.
 class ScriptedMenuPopup : public biz::MenuPopup {
 public:
-    ScriptedMenuPopup() : session_(session()) { session_.setMenuPopup(this); }
+    ScriptedMenuPopup() : session_(session()) { session_.app().setMenuPopup(this); }
     ~ScriptedMenuPopup() override {
-        if (&session_.menuPopup() == this) session_.setMenuPopup(nullptr);
+        if (&session_.app().menuPopup() == this) session_.app().setMenuPopup(nullptr);
     }
 
     QAction* popup(QMenu& menu, const QPoint& globalPos) override {

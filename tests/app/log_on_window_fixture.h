@@ -14,8 +14,8 @@ namespace testsupport {
 
 class RecordingLogOnWindow : public biz::LogOnWindow {
 public:
-    RecordingLogOnWindow() { testsupport::session().setLogOnChecks(&checks_); }
-    ~RecordingLogOnWindow() override { testsupport::session().setLogOnChecks(nullptr); }
+    RecordingLogOnWindow() { testsupport::session().data().setLogOnChecks(&checks_); }
+    ~RecordingLogOnWindow() override { testsupport::session().data().setLogOnChecks(nullptr); }
 
     QString typedNumber() const override { return number; }
     int attemptsWithNumber() const override { return attempts; }

@@ -56,9 +56,9 @@ protected:
 
     // Every seam records its call in calls.
     void installRecorders() {
-        testsupport::session().setTaskListRoutines(&taskList);
+        testsupport::session().workspace().setTaskListRoutines(&taskList);
         // The program's windows, so that the query menus pop up as on screen.
-        testsupport::session().setDispatchWindows(&biz::programDispatchWindows(testsupport::session()));
+        testsupport::session().app().setDispatchWindows(&biz::programDispatchWindows(testsupport::session()));
         testsupport::recordingMainWindowRoutines().actions[QStringLiteral("save state")] = [this] { calls << QStringLiteral("save"); };
         menus.onPopup = [this](QMenu& menu, const QPoint& at) {
             calls << QStringLiteral("menu:") + menu.objectName();

@@ -368,7 +368,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
         setTask(QString());
     }
     // A function whose routine is missing changes no window.
-    testsupport::session().taskStarters().clear();
+    testsupport::session().workspace().taskStarters().clear();
     testsupport::RecordingDispatchWindows windows;
     stepsInto(windows.steps);
     RunFunction(11);
@@ -402,7 +402,7 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
 TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     logInWithRights(paneltest::allRights());
     // The program's own shell leaves through the panel's dispatcher.
-    testsupport::session().setShellRoutines(&programShellRoutines(testsupport::session()));
+    testsupport::session().workspace().setShellRoutines(&programShellRoutines(testsupport::session()));
     const DisplayPaneRoutines* panelRoutines = nullptr;
     {
         FunctionPanel panel(testsupport::session());
@@ -410,8 +410,8 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
         shellRoutines().leaveCurrentTask();
         EXPECT_EQ(currentKind().name, QString());
 
-        panelRoutines = &testsupport::session().displayPaneRoutines();
-        testsupport::session().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
+        panelRoutines = &testsupport::session().queries().displayPaneRoutines();
+        testsupport::session().queries().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
         EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:KFCX")});
         EXPECT_EQ(menuAt, QCursor::pos());
         EXPECT_EQ(functionCallMarker(), QString());
@@ -419,7 +419,7 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     setTask(QStringLiteral("部门维护"));
     shellRoutines().leaveCurrentTask();
     EXPECT_EQ(currentKind().name, QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
-    EXPECT_NE(&testsupport::session().displayPaneRoutines(), panelRoutines);
+    EXPECT_NE(&testsupport::session().queries().displayPaneRoutines(), panelRoutines);
     setTask(QString());
 }
 

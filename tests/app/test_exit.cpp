@@ -126,7 +126,7 @@ TEST_F(ExitTest, CloseBoxAsksThroughTheExitTimerAndAsksAgainAfterCancel) {
 class NewLogInTest : public ExitTest {
 protected:
     void scriptLogIn(const QString& number, const QString& password) {
-        testsupport::session().setLoginModalRunner([number, password](biz::LoginDialog& d) {
+        testsupport::session().app().setLoginModalRunner([number, password](biz::LoginDialog& d) {
             EXPECT_TRUE(d.probe().password->text().isEmpty());  // emptied before the showing
             typeAndPressOK(d, number, password);
         });
@@ -205,7 +205,7 @@ TEST_F(NewLogInTest, EachFileAloneHoldsTheWorkOfTheUserLeaving) {
         f.db.Execute(QStringLiteral("Insert Into 当天 (A) Values ('销售')"));
     }
     QStringList copied;
-    testsupport::session().setLoginModalRunner([&](biz::LoginDialog& d) {
+    testsupport::session().app().setLoginModalRunner([&](biz::LoginDialog& d) {
         for (const auto& f : files) {
             dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
             if (copy && testsupport::queryRows(*copy, QStringLiteral("Select A From 当天")) == QList<QStringList>{{QStringLiteral("销售")}})
@@ -242,7 +242,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
         ui().clear();
         calls.clear();
         biz::resetOperationLog();
-        testsupport::session().setLoginModalRunner(c.user);
+        testsupport::session().app().setLoginModalRunner(c.user);
         EXPECT_THROW(biz::ChongXinDengLu(testsupport::session()), platform::ProgramEnded);
         const platform::ShownMessage failed = ui().lastMessage();
         EXPECT_EQ(failed.text, QStringLiteral("登陆失败！"));

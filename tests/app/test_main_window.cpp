@@ -48,9 +48,9 @@ QDateTime at(int seconds) { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).add
 biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
     delete fixtureWindow;
     fixtureWindow = nullptr;
-    testsupport::session().setShellRoutines(&biz::programShellRoutines(testsupport::session()));
+    testsupport::session().workspace().setShellRoutines(&biz::programShellRoutines(testsupport::session()));
     biz::AfterLogin();
-    return testsupport::session().mainWindow();
+    return testsupport::session().app().mainWindow();
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
     int saves = 0;
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     int now = 0;
-    testsupport::session().setClock([&] { return at(now); });
+    testsupport::session().runtime().setClock([&] { return at(now); });
     window->setTimer3Enabled(true);
     ASSERT_EQ(biz::options().autoSaveSeconds(), 600) << "the default interval of 10 minutes";
 
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
         window->countAutoSave();
     }
     EXPECT_EQ(saves, 2);
-    testsupport::session().setClock(nullptr);  // it reads this case's locals
+    testsupport::session().runtime().setClock(nullptr);  // it reads this case's locals
 }
 
 TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     routines->actions[QStringLiteral("save state")] = [&] { ++saves; };
     biz::options().autoSaveSecondsText = QStringLiteral("5");
     qint64 ms = 0;
-    testsupport::session().setClock([&] { return at(0).addMSecs(ms); });
+    testsupport::session().runtime().setClock([&] { return at(0).addMSecs(ms); });
     window->setTimer3Enabled(true);
     setTask(QStringLiteral("盘点"), QStringLiteral("PDD00000001"));
 
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     ms += 3000;
     window->countAutoSave();
     EXPECT_EQ(biz::appState().autoSaveCount, 0);
-    testsupport::session().setClock(nullptr);  // it reads this case's locals
+    testsupport::session().runtime().setClock(nullptr);  // it reads this case's locals
 }
 
 // ---- load and window place
@@ -539,7 +539,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     // What the property bar and the task list hand over: with no settlement task current there is
     // no settlement list, so the settlement stage finds nothing to settle, and a listing asked for
     // only marks the settled rows.
-    biz::PropertyBarNeighbours& neighbours = testsupport::session().propertyBarNeighbours();
+    biz::PropertyBarNeighbours& neighbours = testsupport::session().documents().propertyBarNeighbours();
     EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram(testsupport::session()));
     EXPECT_FALSE(neighbours.settlementListHasRows());
     biz::taskListRoutines().showSettlementList();
@@ -548,7 +548,7 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
 
     const QPointer<biz::MainWindow> unloaded(main);
     biz::shellRoutines().unloadMainWindow();
-    EXPECT_EQ(testsupport::session().mainWindow(), nullptr);
+    EXPECT_EQ(testsupport::session().app().mainWindow(), nullptr);
     EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), QString());
     EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -563,8 +563,8 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
     biz::UpgradeDatabases();
     biz::MainWindow* main = loadAfterLogIn(window);
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(testsupport::session().taskBarPane(), nullptr);
-    testsupport::session().taskBarPane()->SetViewMode(biz::lvwIcon);
+    ASSERT_NE(testsupport::session().app().taskBarPane(), nullptr);
+    testsupport::session().app().taskBarPane()->SetViewMode(biz::lvwIcon);
     auto* exitItem = main->findChild<QAction*>(QStringLiteral("mnuFileExit"));
     ASSERT_NE(exitItem, nullptr);
     const QPointer<biz::MainWindow> alive(main);
@@ -579,17 +579,17 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         const char* name;
         bool forgotten;
     } accessors[] = {
-        {"mainWindow", testsupport::session().mainWindow() == nullptr},
+        {"mainWindow", testsupport::session().app().mainWindow() == nullptr},
         {"mainWindowView", !dynamic_cast<biz::MainWindow*>(&biz::mainWindowView())},
-        {"propertyBarPane", testsupport::session().propertyBarPane() == nullptr},
+        {"propertyBarPane", testsupport::session().documents().propertyBarPane() == nullptr},
         {"propertyBarPaneView", !dynamic_cast<biz::PropertyBarPane*>(&biz::propertyBarPaneView())},
-        {"taskBarPane", testsupport::session().taskBarPane() == nullptr},
-        {"functionPanel", testsupport::session().functionPanel() == nullptr},
-        {"displayPane", testsupport::session().displayPane() == nullptr},
+        {"taskBarPane", testsupport::session().app().taskBarPane() == nullptr},
+        {"functionPanel", testsupport::session().app().functionPanel() == nullptr},
+        {"displayPane", testsupport::session().queries().displayPane() == nullptr},
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
-        {"lineGridPane", testsupport::session().lineGridPane() == nullptr},
+        {"lineGridPane", testsupport::session().documents().lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
-        {"treePane", testsupport::session().treePane() == nullptr},
+        {"treePane", testsupport::session().app().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;

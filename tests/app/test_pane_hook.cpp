@@ -40,11 +40,11 @@ TEST(PaneHook, ReaderMessagesReachTheReaderAfterThePane) {
     auto* otherDock = new QDockWidget(&window);
     otherDock->setWidget(other);
 
-    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);
-    biz::InstallDockedWindowProc(testsupport::session(), other, otherDock);
-    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);  // a second install keeps one
+    biz::InstallDockedWindowProc(testsupport::session().documents(), pane, dock);
+    biz::InstallDockedWindowProc(testsupport::session().documents(), other, otherDock);
+    biz::InstallDockedWindowProc(testsupport::session().documents(), pane, dock);  // a second install keeps one
     QList<std::pair<qint32, qint32>> keys;
-    auto connection = QObject::connect(&biz::readerKeySource(testsupport::session()), &biz::ReaderKeySource::OnReaderKey,
+    auto connection = QObject::connect(&biz::readerKeySource(testsupport::session().documents()), &biz::ReaderKeySource::OnReaderKey,
                                        [&](qint32 key, qint32 count) {
                                            seen << QStringLiteral("reader");
                                            keys.append({key, count});
@@ -78,7 +78,7 @@ TEST(PaneHook, DraggingTheFreeAreaMovesAFloatingPaneButNotAControl) {
     button->setGeometry(100, 100, 80, 30);
     dock->setWidget(pane);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    biz::InstallDockedWindowProc(testsupport::session(), pane, dock);
+    biz::InstallDockedWindowProc(testsupport::session().documents(), pane, dock);
     window.show();
     dock->setFloating(true);
     dock->move(300, 200);
@@ -157,8 +157,8 @@ TEST(PaneHook, TypeTextTypesIntoTheFocusedControl) {
     biz::TypeText(QStringLiteral("Ab1"));
     EXPECT_EQ(pressed, (QStringList{"press a", "release a", "press b", "release b", "press 1", "release 1"}));
     EXPECT_EQ(edit.text(), QStringLiteral("ab1"));
-    biz::StartKeyboardHook(testsupport::session());
-    biz::StopKeyboardHook(testsupport::session());
+    biz::StartKeyboardHook(testsupport::session().documents());
+    biz::StopKeyboardHook(testsupport::session().documents());
     biz::TypeText(QStringLiteral("货"));
     EXPECT_EQ(edit.text(), QStringLiteral("ab1货"));
 }

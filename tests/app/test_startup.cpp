@@ -58,7 +58,7 @@ protected:
         instance_ = QStringLiteral("tradedesk-test-%1-%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(::testing::UnitTest::GetInstance()->random_seed() + serial_++);
-        session().setSingleInstanceName(instance_);
+        session().app().setSingleInstanceName(instance_);
 
         // The shell's double stands in for the main window and the display pane; it records into
         // calls.
@@ -77,7 +77,7 @@ protected:
     }
 
     void loginAs(const QString& number, const QString& password) {
-        testsupport::session().setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
+        testsupport::session().app().setLoginModalRunner([this, number, password](biz::LoginDialog& d) {
             calls << QStringLiteral("login");
             EXPECT_TRUE(biz::splashWindow(testsupport::session()) && biz::splashWindow(testsupport::session())->isVisible());
             typeAndPressOK(d, number, password);
@@ -152,7 +152,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::session().setLoginModalRunner(c.user);
+        testsupport::session().app().setLoginModalRunner(c.user);
         EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
         EXPECT_TRUE(ui().ended());
         EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));
@@ -285,19 +285,20 @@ TEST_F(StartupTest, TheSplashWarningSaysWhatItWarnsOfInFull) {
 // there is no display pane to ask, a function without its routine says that it is not there yet.
 TEST_F(StartupTest, ASessionWithoutWindowsHasRoutinesThatDoNothing) {
     biz::Session session;
-    session.setServices(&ui());  // a session of its own answers with the case's scripted dialogs
-    EXPECT_FALSE(session.mainWindowRoutines().hasWindow(biz::MenuWindow::Options));
-    EXPECT_EQ(session.shellRoutines().displayPaneWindowState(), std::nullopt);
-    EXPECT_FALSE(session.mainWindowView().isPresent());
-    EXPECT_FALSE(session.lineGridView().isPresent());
-    EXPECT_FALSE(session.dispatchRoutines().hasSupervisionOverview());
-    session.dispatchRoutines().openQuery(QStringLiteral("LSJJBCX"), QStringLiteral("零售交接班查询"), QStringLiteral("零售交接班查询"));
+    const auto current = session.makeCurrent();
+    session.platform().setServices(&ui());  // a session of its own answers with the case's scripted dialogs
+    EXPECT_FALSE(session.workspace().mainWindowRoutines().hasWindow(biz::MenuWindow::Options));
+    EXPECT_EQ(session.workspace().shellRoutines().displayPaneWindowState(), std::nullopt);
+    EXPECT_FALSE(session.workspace().mainWindowView().isPresent());
+    EXPECT_FALSE(session.workspace().lineGridView().isPresent());
+    EXPECT_FALSE(session.app().dispatchRoutines().hasSupervisionOverview());
+    session.app().dispatchRoutines().openQuery(QStringLiteral("LSJJBCX"), QStringLiteral("零售交接班查询"), QStringLiteral("零售交接班查询"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“零售交接班查询”在本版本中尚未提供。")});
     // A routine set and taken back again leaves the do-nothing one.
     testsupport::RecordingShell shell;
-    session.setShellRoutines(&shell);
-    session.shellRoutines().resetWorkspace();
-    session.setShellRoutines(nullptr);
-    session.shellRoutines().resetWorkspace();
+    session.workspace().setShellRoutines(&shell);
+    session.workspace().shellRoutines().resetWorkspace();
+    session.workspace().setShellRoutines(nullptr);
+    session.workspace().shellRoutines().resetWorkspace();
     EXPECT_EQ(shell.calls, QStringList{QStringLiteral("reset")});
 }

@@ -45,7 +45,7 @@ protected:
         mime.setData(kGridLineMimeType, QByteArray());
     }
     void TearDown() override {
-        if (NumberPadWindow* pad = NumberPadWindow::shown(testsupport::session())) pad->close();
+        if (NumberPadWindow* pad = NumberPadWindow::shown(testsupport::session().documents())) pad->close();
         numberPad() = NumberPad();
         bar.reset();
         PanelTest::TearDown();
@@ -70,7 +70,7 @@ protected:
         QDropEvent e(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list().viewport(), &e);
         QCoreApplication::processEvents();
-        return NumberPadWindow::shown(testsupport::session());
+        return NumberPadWindow::shown(testsupport::session().documents());
     }
     QString stock(const char* table) {
         const QList<QStringList> rows = queryRows(dataDb(), QStringLiteral("Select T55 From %1 Where T5 = 'G001'").arg(QString::fromLatin1(table)));
@@ -118,7 +118,7 @@ TEST_F(TaskBarDropPaneTest, APadKeyedWithTheMouseMovesOnARightClick) {
     EXPECT_EQ(pad->text()->text(), QStringLiteral("2.5"));
     QTest::mouseClick(pad, Qt::RightButton, Qt::NoModifier, pad->key(3)->geometry().center());
 
-    EXPECT_EQ(NumberPadWindow::shown(testsupport::session()), nullptr);
+    EXPECT_EQ(NumberPadWindow::shown(testsupport::session().documents()), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(stock("Huo4Wei4_1"), QStringLiteral("2.5"));
     EXPECT_EQ(stock("Huo4Wei4_2"), QStringLiteral("2.5"));
@@ -139,7 +139,7 @@ TEST_F(TaskBarDropPaneTest, EnterOrClosingEndsThePadOnce) {
         QTest::keyClicks(pad->text(), QStringLiteral("3"));
         if (QString::fromLatin1(c.how) == QStringLiteral("enter")) QTest::keyClick(pad->text(), Qt::Key_Return);
         else pad->close();
-        EXPECT_EQ(NumberPadWindow::shown(testsupport::session()), nullptr);
+        EXPECT_EQ(NumberPadWindow::shown(testsupport::session().documents()), nullptr);
         EXPECT_EQ(stock("Huo4Wei4_2"), QString::fromLatin1(c.moved));
     }
     EXPECT_TRUE(ui().messages().isEmpty());

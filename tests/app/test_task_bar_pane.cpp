@@ -65,7 +65,7 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        testsupport::session().setTaskBarRoutines(&routines);
+        testsupport::session().app().setTaskBarRoutines(&routines);
         bar = std::make_unique<TaskBarPane>(testsupport::session());
     }
     void TearDown() override {
@@ -383,7 +383,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     EXPECT_FALSE(list().findChild<QLineEdit*>());
 
     // The program's record commands: a new storage place is listed.
-    testsupport::session().setTaskBarRoutines(&programTaskBarRoutines(testsupport::session()));
+    testsupport::session().app().setTaskBarRoutines(&programTaskBarRoutines(testsupport::session()));
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
     EXPECT_TRUE(ui().messageTexts().isEmpty());

@@ -20,7 +20,7 @@ protected:
     std::unique_ptr<FaultVfs> vfs = std::make_unique<FaultVfs>();
     QString file;
 
-    void SetUp() override { testsupport::session().setBusyTimeout(50); }
+    void SetUp() override { testsupport::session().dao().setBusyTimeout(50); }
 
     DatabasePtr makeFile(const QString& name = QStringLiteral("t.mdb")) {
         file = path(name);

@@ -17,7 +17,7 @@ protected:
     DatabasePtr db;
     QString file;
     void SetUp() override {
-        testsupport::session().setBusyTimeout(50);
+        testsupport::session().dao().setBusyTimeout(50);
         db = create(QStringLiteral("t.mdb"), QStringLiteral("pw"));
         file = path(QStringLiteral("t.mdb"));
         addTable(*db, QStringLiteral("T"), {field(QStringLiteral("K"), dbText, 10), field(QStringLiteral("N"), dbLong)});
@@ -151,7 +151,7 @@ TEST_F(Locking, ATransactionSeesTheSchemaItsOwnStatementsLeave) {
 // Another copy of the program: adds 1 to T.N of row 'a' `args[2]` times through Edit and
 // Update, starting over after a conflict or a busy database, as the program's callers do.
 TEST_HELPER(incrementRow) {
-    testsupport::session().setBusyTimeout(50);
+    testsupport::session().dao().setBusyTimeout(50);
     auto db = DBEngine::OpenDatabase(args.at(0), false, false, args.at(1));
     auto rs = db->OpenRecordset(QStringLiteral("Select * From T Where K = 'a'"));
     for (int i = 0; i < args.at(2).toInt();) {
@@ -247,7 +247,7 @@ TEST_F(Locking, DenyWriteHoldsOthersOffTheTableUntilClosed) {
 }
 
 TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
-    testsupport::session().failNextStatement(3008, 2);
+    testsupport::session().dao().failNextStatement(3008, 2);
     int attempts = 0, busy = 0;
     for (;;) {
         ++attempts;
@@ -262,11 +262,11 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(busy, 2);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 1);
-    testsupport::session().failNextStatement(3262);
+    testsupport::session().dao().failNextStatement(3262);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("U")); }), 3262);
     auto rs = db->OpenRecordset(QStringLiteral("U"));
     EXPECT_EQ(rs->RecordCount(), 1);
-    testsupport::session().failNextStatement(3260);
+    testsupport::session().dao().failNextStatement(3260);
     rs->AddNew();
     rs->SetValue(QStringLiteral("K"), QStringLiteral("s"));
     EXPECT_EQ(errorOf([&] { rs->Update(); }), 3260);
@@ -274,7 +274,7 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 2);
 
     // A failure after two statements that go through: the third fails, the fourth goes through.
-    testsupport::session().failNextStatements({0, 0, 3262});
+    testsupport::session().dao().failNextStatements({0, 0, 3262});
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t1')"));
     db->Execute(QStringLiteral("Insert Into U (K) Values ('t2')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('t3')")); }), 3262);
@@ -283,14 +283,14 @@ TEST_F(Locking, InjectedFailureDrivesRetryLoops) {
 
     // The counter: the action runs before the n-th statement from now, once; a throw fails it.
     int seen = 0;
-    testsupport::session().atStatement(2, [&] { seen = testsupport::session().statementsCounted(); dao::raiseDao(3008); });
+    testsupport::session().dao().atStatement(2, [&] { seen = testsupport::session().dao().statementsCounted(); dao::raiseDao(3008); });
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c1')"));
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into U (K) Values ('c2')")); }), 3008);
     db->Execute(QStringLiteral("Insert Into U (K) Values ('c3')"));
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(testsupport::session().statementsCounted(), 3);
+    EXPECT_EQ(testsupport::session().dao().statementsCounted(), 3);
     EXPECT_EQ(count(*db, QStringLiteral("Select Count(*) From U")), 7);
-    testsupport::session().atStatement(0, nullptr);
+    testsupport::session().dao().atStatement(0, nullptr);
 }
 
 TEST_F(Locking, TransactionsNestAndRollBack) {

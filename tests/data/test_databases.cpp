@@ -230,7 +230,7 @@ protected:
     void SetUp() override {
         Databases::SetUp();
         if (HasFatalFailure()) return;
-        testsupport::session().setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(17, 45, 1)); });
         data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('旧的组')"));
     }
     int groups(const QString& name) {
@@ -307,13 +307,13 @@ TEST_F(Recreation, FileThatCannotBeMovedEndsTheProgramAndKeepsTheRequest) {
     releaseDataDb();
     request();
     QStringList tried;
-    session().setDatabaseFileRenamer([&](const QString& from, const QString&) {
+    session().data().setDatabaseFileRenamer([&](const QString& from, const QString&) {
         tried << QFileInfo(from).fileName();
         return false;  // as a file another program holds on the original platform
     });
     ui().clear();
     const bool ended = openEnds();
-    session().setDatabaseFileRenamer(nullptr);
+    session().data().setDatabaseFileRenamer(nullptr);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tried, QStringList{QStringLiteral("DataVOV.mdb")});
     EXPECT_EQ(shown(), QStringList{kHeldByAnother});

@@ -28,7 +28,7 @@ namespace {
 
 class OptionsTest : public DatabaseTest {
 protected:
-    OptionsDialog& window() { return OptionsDialog::instance(testsupport::session()); }
+    OptionsDialog& window() { return OptionsDialog::instance(testsupport::session().documents()); }
     QString copyOfDataDb(const QString& name) {
         const QString file = scratch() + name;
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("DataVOV.mdb")), file));
@@ -151,7 +151,7 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     // The upgrade ran as the last step.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '邮政编码'")), 1);
 
-    OptionsDialog::unload(testsupport::session());
+    OptionsDialog::unload(testsupport::session().documents());
     EXPECT_TRUE(options().smallToolButtons);
     EXPECT_EQ(options().autoSaveSeconds(), 900);
     EXPECT_TRUE(window().probe().serverConsole->isChecked());
@@ -342,7 +342,7 @@ TEST_F(OptionsTest, ClearingTheLogAndTheMessageBoard) {
     window().Command1_Click();
     EXPECT_EQ(count(onlyDb(), QStringLiteral("Select * From 日志")), 0);
 
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3008);
     window().Command3_Click();
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From BBS")), 0);
@@ -393,11 +393,11 @@ TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(options().stockWarning, !stored);
-    EXPECT_TRUE(OptionsDialog::isLoaded(testsupport::session()));
+    EXPECT_TRUE(OptionsDialog::isLoaded(testsupport::session().documents()));
 
     f.show();
     f.close();
-    EXPECT_FALSE(OptionsDialog::isLoaded(testsupport::session()));
+    EXPECT_FALSE(OptionsDialog::isLoaded(testsupport::session().documents()));
     EXPECT_FALSE(optionsLoaded());
     EXPECT_EQ(options().stockWarning, stored);
 }

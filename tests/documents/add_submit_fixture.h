@@ -46,12 +46,12 @@ protected:
         TaskTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
-        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(QStringLiteral("购进制单;"));
         data(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(7, 'ID7', '一号库')"));
     }
     void TearDown() override {
-        testsupport::session().setServices(&ui());
+        testsupport::session().platform().setServices(&ui());
         TaskTest::TearDown();
     }
 

@@ -65,17 +65,17 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
         logInWithRights(kRights);
-        biz::registerDocumentStarters(testsupport::session(), biz::documentsForStarters(testsupport::session()));
+        biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
         grid = std::make_unique<testsupport::FakeLineGridView>();
-        testsupport::session().setDocumentPrinter(&printer);
-        testsupport::session().setClosingView(&view);
+        testsupport::session().documents().setDocumentPrinter(&printer);
+        testsupport::session().documents().setClosingView(&view);
         addPlace(QStringLiteral("ID1"), QStringLiteral("一号库"));
         addPlace(QStringLiteral("ID2"), QStringLiteral("二号库"));
         ui().clear();
     }
     void TearDown() override {
-        testsupport::session().setClosingView(nullptr);
-        testsupport::session().setDocumentPrinter(nullptr);
+        testsupport::session().documents().setClosingView(nullptr);
+        testsupport::session().documents().setDocumentPrinter(nullptr);
         grid.reset();
         TaskTest::TearDown();
     }
@@ -183,14 +183,14 @@ protected:
             submit();
             biz::setCurrentTask(kind, key);
             ui().clear();
-            testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;
             try {
                 closeCurrentTask();
             } catch (const platform::ProgramEnded&) {
                 ended = true;
             }
-            testsupport::session().atStatement(0, nullptr);
+            testsupport::session().dao().atStatement(0, nullptr);
             if (!dataDb().TableDefs().Exists(key)) return n;
             EXPECT_TRUE(ended);
             EXPECT_EQ(everything(), before);

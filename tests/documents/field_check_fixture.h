@@ -58,7 +58,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // the columns every start-up adds (the unit formula among them)
-        biz::addFieldChecks(testsupport::session().fieldChecks(),
+        biz::addFieldChecks(testsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
         seed();
     }

@@ -41,10 +41,10 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
-        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, kTaskKey);
         biz::ResetPropertyTable();
-        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session());
+        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
     }
     void TearDown() override {
         bar.reset();

@@ -11,10 +11,10 @@
 
 class RecordingPropertyBarNeighbours : public biz::PropertyBarNeighbours {
 public:
-    RecordingPropertyBarNeighbours() { testsupport::session().setPropertyBarNeighbours(this); }
+    RecordingPropertyBarNeighbours() { testsupport::session().documents().setPropertyBarNeighbours(this); }
     ~RecordingPropertyBarNeighbours() override {
         biz::Session& session = testsupport::session();
-        if (&session.propertyBarNeighbours() == this) session.setPropertyBarNeighbours(nullptr);
+        if (&session.documents().propertyBarNeighbours() == this) session.documents().setPropertyBarNeighbours(nullptr);
     }
 
     bool settlementListHasRows() const override { return listHasRows; }

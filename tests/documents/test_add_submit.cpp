@@ -298,7 +298,7 @@ TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
         const QString key = kind == QStringLiteral("购进制单") ? QStringLiteral("JHD00000005") : QStringLiteral("SPCZ00000005");
         testsupport::FakeLineGridView grid;
         startTask(kind, key);
-        biz::PropertyBarPane bar(testsupport::session());
+        biz::PropertyBarPane bar(testsupport::session().documents());
         type({{"T22", "一号库"}, {"T5", "G1"}, {"T71", "10"}, {"T72", "1"}});
         bar.Command1_Click(0);
         biz::propertyBar().setOptionChecked(1, true);
@@ -357,14 +357,14 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     startTask(QStringLiteral("购进制单"), key);
 
     // Another station holds the business database while the line is written.
-    testsupport::session().setBusyTimeout(50);
+    testsupport::session().dao().setBusyTimeout(50);
     auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
                                              QStringLiteral(";pwd=") + biz::appState().dataPassword);
-    testsupport::session().setBusyTimeout(2000);
+    testsupport::session().dao().setBusyTimeout(2000);
     other->BeginTrans();
     other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
     WatchingServices user;
-    testsupport::session().setServices(&user);
+    testsupport::session().platform().setServices(&user);
     user.onMessage = [&](const QString&) {
         if (other->TransactionDepth() > 0) other->Rollback();
     };
@@ -372,7 +372,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     press(0);
     EXPECT_EQ(user.messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(lines(QStringLiteral("T5")), QStringList{QStringLiteral("G1")});
-    testsupport::session().setServices(&ui());
+    testsupport::session().platform().setServices(&ui());
 
     // A value the engine refuses: the number under the command's tag, the end, no line.
     type({{"T22", "一号库"}, {"T5", "G2"}, {"T10", "长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名长名"}});

@@ -65,7 +65,7 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         const QString kind = QString::fromUtf8(k.kind), key = QString::fromLatin1(k.key);
         testsupport::FakeLineGridView grid;
         startTask(kind, key);
-        biz::PropertyBarPane bar(testsupport::session());
+        biz::PropertyBarPane bar(testsupport::session().documents());
         for (const Line& line : k.lines) {
             type(line);
             bar.Command1_Click(0);
@@ -235,14 +235,14 @@ TEST_F(AccountBookTest, AFailureBetweenAnEntryAndItsCounterEntryLeavesNeither) {
         SCOPED_TRACE(n);
         typeEntry(1, QStringLiteral("现金"), "1", "101", "0", "27", "73", QStringLiteral("银行"));
         ui().clear();
-        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press(0);
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
         const QStringList after = entries();
         if (after.size() == before.size() + 2) {
             written = true;
@@ -263,7 +263,7 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
     // A day-first locale: the attendance date stays month first.
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    testsupport::session().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
+    testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 3, 1), QTime(8, 5, 9)); });
     const struct {
         const char* kind;
         const char* key;

@@ -152,7 +152,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         const QString key = QString::fromLatin1(k.key);
         startTask(u(k.kind), key);
         putLines(QString::fromLatin1(k.columns), k.lines);
-        biz::PropertyBarPane bar(testsupport::session());
+        biz::PropertyBarPane bar(testsupport::session().documents());
         biz::propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
 
@@ -218,7 +218,7 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
         // edit command does not follow, which would write the bar into a line and cover the message.
         for (const int mode : {0, 1}) {
             SCOPED_TRACE(mode == 0 ? "新建" : "编辑");
-            biz::PropertyBarPane bar(testsupport::session());
+            biz::PropertyBarPane bar(testsupport::session().documents());
             biz::propertyBar().suppressOptionClick = 1;
             biz::propertyBar().setOptionChecked(mode, true);
             biz::propertyBar().suppressOptionClick = 0;
@@ -257,15 +257,15 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
         ui().clear();
         if (failing == 0) {
             // The press as it goes without a failure, its statements counted.
-            testsupport::session().atStatement(0, nullptr, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().dao().atStatement(0, nullptr, QStringLiteral("DataVOV.mdb"));
             press(1);
-            statements = testsupport::session().statementsCounted();
+            statements = testsupport::session().dao().statementsCounted();
             EXPECT_EQ(lines(QStringLiteral("T5,T104,T52")), after);
             EXPECT_EQ(value("T75"), u("30"));
         } else {
-            testsupport::session().atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+            testsupport::session().dao().atStatement(failing, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             EXPECT_THROW(press(1), platform::ProgramEnded);
-            testsupport::session().atStatement(0, nullptr);
+            testsupport::session().dao().atStatement(0, nullptr);
             EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3043")});
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();

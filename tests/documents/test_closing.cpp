@@ -294,9 +294,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
     for (int n = 1; n < 400 && !posted; ++n) {
         SCOPED_TRACE(n);
         makeCurrentAgain(bar, key);
-        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
         if (!dataDb().TableDefs().Exists(key)) {
             // Past the commit (or past the whole close): the voucher is posted.
             total = n;
@@ -315,9 +315,9 @@ TEST_F(Closing, EveryStatementFailingLeavesAllAsItWasAndBusyStillPostsOnce) {
         SCOPED_TRACE(n);
         const QString next = threeLineVoucher();
         ui().clear();
-        testsupport::session().atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3262); }, QStringLiteral("DataVOV.mdb"));
         closingtest::closeCurrentTask();
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
         EXPECT_FALSE(ui().ended());
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {next}), 3);
         EXPECT_FALSE(dataDb().TableDefs().Exists(next));
@@ -347,14 +347,14 @@ TEST_F(Closing, AProgramEndWhileTheFailedDocumentIsShownAgainEndsIt) {
         makeCurrentAgain(bar, key);
         failed = false;
         shownAgain = false;
-        testsupport::session().atStatement(
+        testsupport::session().dao().atStatement(
             n, [&] {
                 failed = true;
                 dao::raiseDao(3043);
             },
             QStringLiteral("DataVOV.mdb"));
         const bool ended = closeEndsProgram();
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
         if (!shownAgain) continue;
         ++timesShownAgain;
         EXPECT_TRUE(ended);
@@ -391,10 +391,10 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 // do not open.
 bool openListedVoucher(const QStringList& args) {
     biz::appState().programFolder = args.at(0);
-    testsupport::session().setSettingsFile(args.at(1));
+    testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
-    biz::registerDocumentStarters(testsupport::session(), biz::documentsForStarters(testsupport::session()));
+    biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
     biz::appState().userNumber = QStringLiteral("9001");
     biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, args.at(2));
     QList<testsupport::BarLine> lines;
@@ -407,7 +407,7 @@ bool openListedVoucher(const QStringList& args) {
 // Another copy of the program on the same files confirms the listed voucher.
 TEST_HELPER(confirmListedVoucher) {
     platform::ScriptedServices services;
-    testsupport::session().setServices(&services);
+    testsupport::session().platform().setServices(&services);
     if (!openListedVoucher(args)) return 2;
     closingtest::closeCurrentTask();
     QTextStream(stdout) << services.messageTexts().join(QLatin1Char('|')) << Qt::endl;
@@ -451,7 +451,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
             const QString key = threeLineVoucher();
             ui().clear();
             bool reached = false;
-            testsupport::session().atStatement(
+            testsupport::session().dao().atStatement(
                 n,
                 [&] {
                     reached = true;
@@ -462,7 +462,7 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
                 },
                 file);
             close();
-            testsupport::session().atStatement(0, nullptr);
+            testsupport::session().dao().atStatement(0, nullptr);
             EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = ?"), {key}), 3);
             EXPECT_EQ(listed(key), 0);
             EXPECT_FALSE(tempDb().TableDefs().Exists(key));
@@ -474,9 +474,9 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
 // A copy of the program killed in the middle of a posting.
 TEST_HELPER(postAndDieAt) {
     platform::ScriptedServices services;
-    testsupport::session().setServices(&services);
+    testsupport::session().platform().setServices(&services);
     if (!openListedVoucher(args)) return 2;
-    testsupport::session().atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
+    testsupport::session().dao().atStatement(args.at(3).toInt(), [] { ::kill(::getpid(), SIGKILL); });
     closingtest::closeCurrentTask();
     return 3;  // not killed: the posting ran fewer statements
 }

@@ -82,7 +82,7 @@ protected:
         ClosingTest::SetUp();
         if (HasFatalFailure()) return;
         // The snapshots and records of a posting carry the moment: the same in every run.
-        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         for (const char* code : {"A1", "A2"}) {
             goods(QString::fromLatin1(code), 5, 4);
             data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T17,T318) Values(?,'箱','12')"), {QString::fromLatin1(code)});
@@ -94,7 +94,7 @@ protected:
         biz::SumGoodsStock(QStringLiteral("A1"));
     }
     void TearDown() override {
-        testsupport::session().setBusyTimeout(2000);
+        testsupport::session().dao().setBusyTimeout(2000);
         ClosingTest::TearDown();
     }
 
@@ -202,7 +202,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
     ASSERT_NE(posted, unposted);
     const QString postedSaid = QStringLiteral("任务“%1（%2）”已经过帐，不能再修改。\n它已从任务列表中去掉，单据和单据号都保留。").arg(kind.name, key);
 
-    testsupport::session().setBusyTimeout(50);
+    testsupport::session().dao().setBusyTimeout(50);
     bool finished = false;
     QSet<QString> outcomes;
     for (int n = 1; !finished && n < 2000; ++n) {
@@ -273,7 +273,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         setTask(QString());
         if (HasFailure()) break;
     }
-    testsupport::session().setBusyTimeout(2000);
+    testsupport::session().dao().setBusyTimeout(2000);
     EXPECT_TRUE(finished);
     // Cut before the commit and after it, with the task list's row left and gone.
     EXPECT_TRUE(outcomes.contains(QStringLiteral("listed 1, header 1, work 1, layout 1")));

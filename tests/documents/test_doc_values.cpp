@@ -89,7 +89,7 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
     data(QStringLiteral("Insert Into Lines (T5,T10,T96,T8888) Values('A2',Null,' 第二行 ','y')"));
     rows({{"T5", "旧"}, {"T10", "旧"}, {"T96", "旧"}, {"T15", "9.5"}, {"T8888", "旧"}});
     showBar();
-    biz::LineGridPane lines(testsupport::session());
+    biz::LineGridPane lines(testsupport::session().documents());
     const QString connection = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
 
     // The line grid with no records: nothing happens.
@@ -165,15 +165,15 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         // The dictionary read beforehand: each caption then looks at it once.
         biz::FieldCaption(QStringLiteral("T37"));
         const int error = c.error;
-        testsupport::session().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
+        testsupport::session().dao().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
         try {
             biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        EXPECT_GE(testsupport::session().statementsCounted(), 2);
-        testsupport::session().atStatement(0, nullptr);
+        EXPECT_GE(testsupport::session().dao().statementsCounted(), 2);
+        testsupport::session().dao().atStatement(0, nullptr);
         EXPECT_EQ(ended, c.ends);
         EXPECT_EQ(ui().messageTexts(), c.messages);
         EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37,T96 From Hdr")).first(), c.stored);
@@ -184,7 +184,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}});
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3008);
     biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("张三"));

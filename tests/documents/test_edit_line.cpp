@@ -46,7 +46,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::appState().userName = QStringLiteral("测试员");
         grid = std::make_unique<testsupport::FakeLineGridView>();
-        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session());
+        bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
         bar->resize(320, 480);
         bar->show();
         QApplication::processEvents();
@@ -168,7 +168,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         {"the line deleted meanwhile", {{"T51", "9"}},
          [this, key] { data(QStringLiteral("Delete From [%1] Where T5 = 'G2'").arg(key)); }, biz::kEditedLineGone, 1},
         {"the save failing", {{"T51", "9"}},
-         [] { testsupport::session().atStatement(1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
+         [] { testsupport::session().dao().atStatement(1, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb")); },
          biz::editNotSavedMessage(3043), 0},
     };
     for (const auto& k : cases) {
@@ -180,7 +180,7 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         if (k.meanwhile) k.meanwhile();
         ui().clear();
         bar->Command1_Click(0);
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
 
         EXPECT_EQ(biz::propertyBar().message(), k.message);
         EXPECT_EQ(ui().beeps(), k.beeps);
@@ -320,14 +320,14 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
         SCOPED_TRACE(n);
         settle(nos, "50", "是");
         ui().clear();
-        testsupport::session().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
+        testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
         bool ended = false;
         try {
             press();
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
-        testsupport::session().atStatement(0, nullptr);
+        testsupport::session().dao().atStatement(0, nullptr);
         if (rowsOf("Jie2Suan4_All") > 0) {
             EXPECT_GT(n, 5);
             break;

@@ -22,7 +22,7 @@ protected:
         startTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000042"));
         // A chain of this test's own in the place of the kind's.
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
-        FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+        FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
         checks.add(biz::TaskKindId::PurchaseDocument, [this, chain](CheckVerdict preset, const QString& oldValue) {
             return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, propertyBar(), editor, preset, oldValue);
         });

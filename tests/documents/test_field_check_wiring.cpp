@@ -28,7 +28,7 @@ protected:
         addProperty(QStringLiteral("计量规格"), QStringLiteral("T97"), QStringLiteral("1"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10,T17,T97,T19,T59,T58) Values('G001','螺丝钉','个','个、',0.17,8,9.36)"));
         fill();
-        biz::addFieldChecks(testsupport::session().fieldChecks(),
+        biz::addFieldChecks(testsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
     }
 

@@ -260,7 +260,7 @@ public:
 // number and undone while the sheet stays posted.
 TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     RecordingAttendance attendance;
-    testsupport::session().setAttendancePosting(&attendance);
+    testsupport::session().documents().setAttendancePosting(&attendance);
     data(QStringLiteral("Insert Into KQD_All (T213,T210,T37) Values('KQD00000009','上班','早先')"));
 
     const QString sheet = start(TaskKindId::AttendanceSheet);
@@ -288,7 +288,7 @@ TEST_F(FilingPostings, AttendanceSheetIsFollowedByTheMonthlyPosting) {
     EXPECT_FALSE(dataDb().TableDefs().Exists(failing));
     EXPECT_EQ(biz::currentKind().name, QStringLiteral("考勤单"));
     EXPECT_NE(biz::currentTaskKey(), failing);
-    testsupport::session().setAttendancePosting(nullptr);
+    testsupport::session().documents().setAttendancePosting(nullptr);
 }
 
 }  // namespace

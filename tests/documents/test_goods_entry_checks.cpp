@@ -316,7 +316,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
         // A busy goods table: nothing written, the old unit back, the error logged.
         ui().answer(platform::vbYes);
         const qsizetype logged = checkErrors().size();
-        testsupport::session().failNextStatements({0, 3262});  // the goods record is read, its write fails
+        testsupport::session().dao().failNextStatements({0, 3262});  // the goods record is read, its write fails
         EXPECT_EQ(unitStep(k, QStringLiteral("件")), -1);
         EXPECT_EQ(at("计量单位"), QStringLiteral("个"));
         EXPECT_EQ(snapshot(dataDb()), before);
@@ -353,7 +353,7 @@ TEST_F(GoodsEntryTest, SmallestUnitPaths) {
 
         // A failure after the unit row was added: the row is gone again.
         ui().answer(platform::vbYes);
-        testsupport::session().failNextStatements({0, 0, 0, 0, 3262});  // goods, unit row, its add, the second read; the edit fails
+        testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3262});  // goods, unit row, its add, the second read; the edit fails
         EXPECT_EQ(unitStep(k, QStringLiteral("件")), -1);
         EXPECT_EQ(at("计量单位"), QStringLiteral("盒"));
         EXPECT_EQ(unitRows("N200").size(), 2);

@@ -23,7 +23,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // DeleteKey and the unit formulas, as every start-up makes them
-        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007"));
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
@@ -200,12 +200,12 @@ TEST_F(GoodsTest, PurgeWaitsWhileGoodsAreBeingEntered) {
 
 TEST_F(GoodsTest, PurgeEndsQuietlyOnABusyDatabaseAndEndsTheProgramOnOtherErrors) {
     goods(QStringLiteral("U1"), QStringLiteral("未完"), QStringLiteral(" "), 0, biz::StationKey());
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3008);
     biz::PurgeUnfinishedGoods();
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_FALSE(ui().ended());
 
-    testsupport::session().failNextStatement(3044);
+    testsupport::session().dao().failNextStatement(3044);
     EXPECT_THROW(biz::PurgeUnfinishedGoods(), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3044")});
 }

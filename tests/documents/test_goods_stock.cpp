@@ -170,13 +170,13 @@ TEST_F(StockTest, RecomputeEndsAfterAnErrorNoRetryMends) {
 }
 
 TEST_F(StockTest, RecomputeRetriesABusyDatabaseAFewTimesThenGivesUp) {
-    testsupport::session().failNextStatement(3262, 2);
+    testsupport::session().dao().failNextStatement(3262, 2);
     biz::RecalcGoodsStock(QString());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kBusy, kBusy}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=12"), QStringLiteral("A3=0")}));
 
     ui().clear();
-    testsupport::session().failNextStatement(3008, 6);
+    testsupport::session().dao().failNextStatement(3008, 6);
     biz::RecalcGoodsStock(QString());
     QStringList expected(5, kBusy);
     expected << QStringLiteral("数据库被占用，商品库存未能重新计算，请稍后再试。");

@@ -95,7 +95,7 @@ protected:
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
 
-        pane = std::make_unique<LineGridPane>(testsupport::session());
+        pane = std::make_unique<LineGridPane>(testsupport::session().documents());
         pane->resize(900, 320);
         pane->show();
         settle();

@@ -200,14 +200,14 @@ public:
 TEST_F(LineImportTest, ABusyDatabaseLeavesNoHalfCopy) {
     document(TaskKindId::WholesaleDocument);
     ReleasingServices services;
-    testsupport::session().setBusyTimeout(50);
+    testsupport::session().dao().setBusyTimeout(50);
     ASSERT_EQ(sqlite3_open(dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(services.holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    testsupport::session().setServices(&services);
+    testsupport::session().platform().setServices(&services);
     const bool imported = ImportDocumentLines(ImportSource::Quotation, u("BJ1"));
-    testsupport::session().setServices(&ui());
+    testsupport::session().platform().setServices(&ui());
     sqlite3_close(services.holder);
-    testsupport::session().setBusyTimeout(2000);
+    testsupport::session().dao().setBusyTimeout(2000);
     EXPECT_TRUE(imported);
     EXPECT_GE(services.busy, 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 1);

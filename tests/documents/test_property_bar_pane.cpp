@@ -297,7 +297,7 @@ protected:
     void SetUp() override {
         PropertyBarPaneTest::SetUp();
         if (HasFatalFailure()) return;
-        testsupport::session().setClosingView(&closing);
+        testsupport::session().documents().setClosingView(&closing);
         // Stands in for the bar's pane where logic asks it (the defaults give it the focus).
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
         lineGrid.log = &calls;
@@ -310,7 +310,7 @@ protected:
     }
     void TearDown() override {
         pane.reset();
-        testsupport::session().setClosingView(nullptr);
+        testsupport::session().documents().setClosingView(nullptr);
         biz::forgetEditedLine();
         PropertyBarPaneTest::TearDown();
     }

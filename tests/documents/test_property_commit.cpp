@@ -45,7 +45,7 @@ protected:
     }
 
     void install(const QString& kind) {
-        biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+        biz::FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
         ASSERT_TRUE(checks.add(biz::taskKindId(kind), [this](CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
             check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
@@ -146,7 +146,7 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKind(biz::TaskKindId::ProductIntake)), QStringLiteral("JYSub_25"));
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
         EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKindNamed(QString::fromUtf8(none))), QString()) << none;
-    biz::FieldCheckRegistry& checks = testsupport::session().fieldChecks();
+    biz::FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
     EXPECT_FALSE(checks.add(biz::TaskKindId::Departments, [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
 
     QString seen;

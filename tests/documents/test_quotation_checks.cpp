@@ -222,7 +222,7 @@ TEST_F(QuotationCheckTest, HeaderEditRenamesInTheTaskBarAndWritesTheSelectedReco
 TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     // Reading the scheme, its lines and opening the target go through; the second line's write
     // fails, and the first one goes with it.
-    testsupport::session().failNextStatements({0, 0, 0, 0, 3022});
+    testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3022});
     try {
         addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
         ADD_FAILURE() << "the copy went through";

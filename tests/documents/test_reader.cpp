@@ -499,7 +499,7 @@ protected:
         data(u("Insert Into KaoQinShiShu (NameS,Start2,End2) Values('标准班',#8:30:00#,#17:30:00#)"));
         data(u("Insert Into Zhi2Yuan2(T20,T37,KQ) Values('123','张三','标准班')"));
         // 14 December 2026 is a Monday: the midpoint is 13:00.
-        testsupport::session().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15, 0)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15, 0)); });
         kind(TaskKindId::AttendanceSheet);
         setBarLines({{cap("T211"), QString()}, {cap("T212"), QString()}, {cap("T20"), u("old")}, {cap("T210"), QString()}});
         bar.codeCaption = cap("T20");
@@ -528,7 +528,7 @@ TEST_F(ReaderKeyTest, ACardCodeBecomesAClockLine) {
     EXPECT_TRUE(buffer().isEmpty());
 
     // After the midpoint the same card clocks out.
-    testsupport::session().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(17, 40, 0)); });
+    testsupport::session().runtime().setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(17, 40, 0)); });
     keys({35, 49, 50, 51, 35});
     EXPECT_EQ(row("T210"), u("下班"));
     EXPECT_EQ(bar.adds.size(), 2);

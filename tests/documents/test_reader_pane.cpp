@@ -43,13 +43,13 @@ protected:
         ini.write("[Ports]\nCOM3=" + QByteArray(name) + "\n");
         ini.close();
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
-        ASSERT_NE(testsupport::session().reader(), nullptr);
-        testsupport::session().reader()->ReaderSettings(u("Read"));  // as the main window's load does
+        ASSERT_NE(testsupport::session().documents().reader(), nullptr);
+        testsupport::session().documents().reader()->ReaderSettings(u("Read"));  // as the main window's load does
         ASSERT_EQ(bar->optionPanels().probe().readerTexts[0]->text(), u("#"));
-        ASSERT_NE(testsupport::session().reader(), nullptr);
+        ASSERT_NE(testsupport::session().documents().reader(), nullptr);
     }
     void TearDown() override {
-        StopKeyboardHook(testsupport::session());
+        StopKeyboardHook(testsupport::session().documents());
         bar.reset();
         if (master >= 0) ::close(master);
         if (slave >= 0) ::close(slave);
@@ -59,7 +59,7 @@ protected:
     // Polls until the buffer has been framed once (the bytes may take a moment through the pty).
     void pollUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 100 && !done(); ++i) {
-            testsupport::session().reader()->Timer1_Timer();
+            testsupport::session().documents().reader()->Timer1_Timer();
             if (!done()) usleep(10000);
         }
     }
@@ -134,9 +134,9 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     bar->optionPanels().probe().readerPort->setEditText(u("Keyboard"));
     bar->optionPanels().probe().readerSwitch->setChecked(true);
     EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
-    InstallDockedWindowProc(testsupport::session(), bar.get(), nullptr);
-    StartKeyboardHook(testsupport::session());
-    testsupport::session().setShellRoutines(&programShellRoutines(testsupport::session()));
+    InstallDockedWindowProc(testsupport::session().documents(), bar.get(), nullptr);
+    StartKeyboardHook(testsupport::session().documents());
+    testsupport::session().workspace().setShellRoutines(&programShellRoutines(testsupport::session()));
     showBar();
     goTo(2);
     grid()->setFocus();
@@ -157,7 +157,7 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
     EXPECT_EQ(bar->editCycle().probe().edit->kind, 0);
 
     // Stopped, the hook leaves keys alone.
-    StopKeyboardHook(testsupport::session());
+    StopKeyboardHook(testsupport::session().documents());
     propertyBar().readerBuffer.clear();
     QTest::keyClicks(grid(), u("#9#"));
     EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());

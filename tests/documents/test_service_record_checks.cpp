@@ -30,10 +30,10 @@ protected:
         data(u("Insert Into Bu4Men2 (NoS,T21,Index) Values(7,'售后部','ID7')"));
         data(u("Create Table Bu4Men2_ID7 (NoS Long, T20 Char(50), T37 Char(50))"));
         data(u("Insert Into Bu4Men2_ID7 (T20,T37) Values('0002','李四')"));
-        testsupport::session().setClock([] { return monday(8, 30, 0); });
+        testsupport::session().runtime().setClock([] { return monday(8, 30, 0); });
     }
     void at(const QDateTime& moment) {
-        testsupport::session().setClock([moment] { return moment; });
+        testsupport::session().runtime().setClock([moment] { return moment; });
     }
     QString source(const QString& caption) {
         QString s;

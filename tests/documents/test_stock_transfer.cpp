@@ -181,7 +181,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
             ASSERT_LT(n, 200);
             ui().clear();
             bool failed = false;
-            testsupport::session().atStatement(
+            testsupport::session().dao().atStatement(
                 n, [&] {
                     failed = true;
                     dao::raiseDao(3051);
@@ -191,7 +191,7 @@ TEST_F(StockTransferTest, AFailureAtAnyStatementLeavesEverythingAsItWas) {
                 transfer(via, kSource, kTarget, QStringLiteral("2"));
             } catch (const platform::ProgramEnded&) {
             }
-            testsupport::session().atStatement(0, nullptr);
+            testsupport::session().dao().atStatement(0, nullptr);
             if (!failed) {
                 moved = true;
                 break;

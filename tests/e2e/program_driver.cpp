@@ -197,7 +197,7 @@ void closeModal(QWidget* window) {
 
 // The preview window the main window handed to the print engine, when it is up.
 biz::PrintPreviewWindow* shownPreview() {
-    auto* host = dynamic_cast<biz::PreviewWindowHost*>(&testsupport::session().previewHost());
+    auto* host = dynamic_cast<biz::PreviewWindowHost*>(&testsupport::session().printing().previewHost());
     biz::PrintPreviewWindow* window = host ? host->window() : nullptr;
     return window && window->isVisible() && !window->isClosing() ? window : nullptr;
 }
@@ -322,7 +322,7 @@ void ProgramDriver::mapPort(const QString& port, const QString& device) {
 }
 
 void ProgramDriver::setClock(const QDateTime& now) {
-    testsupport::session().setClock([now] { return now; });
+    testsupport::session().runtime().setClock([now] { return now; });
 }
 
 // ---------------------------------------------------------------- the program's life
@@ -336,7 +336,7 @@ bool ProgramDriver::runMain(const std::function<void()>& atLogIn) {
     ended_ = endedInModal_ = false;
     // As the executable sets up its application before it calls Main.
     biz::PrepareApplication(testsupport::session());
-    testsupport::session().setSingleInstanceName(instance_);
+    testsupport::session().app().setSingleInstanceName(instance_);
 
     whenNextModalShows([atLogIn](QWidget&) { atLogIn(); });
     try {
@@ -363,7 +363,7 @@ bool ProgramDriver::start(const std::function<void()>& atLogIn) {
         return true;
     }
     if (!runMain(atLogIn)) return false;
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     if (!window) {
         ADD_FAILURE() << "a user is logged in, but there is no main window";
         return false;
@@ -397,7 +397,7 @@ bool ProgramDriver::startServerConsole(const QString& number, const QString& pas
         ADD_FAILURE() << "a user is logged in, but there is no server console";
         return false;
     }
-    if (testsupport::session().mainWindow()) ADD_FAILURE() << "a station that runs the console has a main window";
+    if (testsupport::session().app().mainWindow()) ADD_FAILURE() << "a station that runs the console has a main window";
     if (!QTest::qWaitFor([&] { return console->isVisible(); }, kStepMs)) ADD_FAILURE() << "the console is not shown";
     return true;
 }
@@ -427,17 +427,17 @@ namespace {
 // own, and its task bar starts from an empty list.
 void forgetProcessRoutines() {
     biz::Session& session = testsupport::session();
-    session.setShellRoutines(nullptr);
-    session.setMainWindowRoutines(nullptr);
-    session.setTaskListRoutines(nullptr);
-    session.setDispatchRoutines(nullptr);
-    session.setDispatchWindows(nullptr);
-    session.setTaskBarRoutines(nullptr);
-    session.setMenuPopup(nullptr);
-    session.taskStarters().clear();
-    session.taskBarList().reset();
-    session.setDisplayPaneRoutines(nullptr);
-    session.setPropertyBarNeighbours(nullptr);
+    session.workspace().setShellRoutines(nullptr);
+    session.workspace().setMainWindowRoutines(nullptr);
+    session.workspace().setTaskListRoutines(nullptr);
+    session.app().setDispatchRoutines(nullptr);
+    session.app().setDispatchWindows(nullptr);
+    session.app().setTaskBarRoutines(nullptr);
+    session.app().setMenuPopup(nullptr);
+    session.workspace().taskStarters().clear();
+    session.workspace().taskBarList().reset();
+    session.queries().setDisplayPaneRoutines(nullptr);
+    session.documents().setPropertyBarNeighbours(nullptr);
 }
 
 }  // namespace
@@ -451,15 +451,15 @@ void ProgramDriver::endOfProcess() {
         biz::unloadLoginDialog(testsupport::session());
     }
     biz::unloadSplash(testsupport::session());
-    if (testsupport::session().mainWindow()) biz::UnloadMainWindow(testsupport::session());
+    if (testsupport::session().app().mainWindow()) biz::UnloadMainWindow(testsupport::session());
     biz::unloadServerConsole(testsupport::session());
-    biz::OptionsDialog::unload(testsupport::session());
+    biz::OptionsDialog::unload(testsupport::session().documents());
     deliverPosted();
     forgetProcessRoutines();
     biz::propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
-    testsupport::session().setLoginModalRunner(nullptr);
+    testsupport::session().app().setLoginModalRunner(nullptr);
     testsupport::session().resetState();
     platform::releaseSingleInstance(instance_);
     if (!modalHandlers_.empty())
@@ -676,7 +676,7 @@ void ProgramDriver::settle() {
     deliverPosted();
     // While the workspace is rebuilt a picture of the window lies over it for a moment; the user
     // sees the new workspace once it is gone.
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     if (window && window->probe().cover &&
         !QTest::qWaitFor([window] { return !window->probe().cover->isVisible(); }, kStepMs))
         ADD_FAILURE() << "the main window stayed covered by the picture of its rebuild";
@@ -685,7 +685,7 @@ void ProgramDriver::settle() {
 
 void ProgramDriver::pressFunction(const QString& caption) {
     act("pressFunction", [&] {
-        biz::FunctionPanel* panel = testsupport::session().functionPanel();
+        biz::FunctionPanel* panel = testsupport::session().app().functionPanel();
         if (!panel || !panel->isVisible()) {
             ADD_FAILURE() << "pressFunction(" << caption.toStdString() << "): the function panel is not shown";
             return;
@@ -714,7 +714,7 @@ void ProgramDriver::pressFunction(const QString& caption) {
 
 void ProgramDriver::pressNavigationLink(const QString& text) {
     act("pressNavigationLink", [&] {
-        biz::DisplayPane* pane = testsupport::session().displayPane();
+        biz::DisplayPane* pane = testsupport::session().queries().displayPane();
         QTextBrowser* page = pane ? pane->probe().navigationPage : nullptr;
         if (!page || !seen(page->viewport())) {
             ADD_FAILURE() << "pressNavigationLink(" << text.toStdString() << "): the navigation page is not shown";
@@ -769,7 +769,7 @@ void ProgramDriver::typeIntoOpenedEditor(const char* step, biz::PropertyBarPane*
 }
 
 void ProgramDriver::typeIntoBarRow(const char* step, const QString& caption, const QString& text, bool closes) {
-    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
     if (!bar || !bar->isVisible()) {
         ADD_FAILURE() << step << "(" << caption.toStdString() << "): the property bar is not shown";
         return;
@@ -804,7 +804,7 @@ void ProgramDriver::typeRefusedDateIntoBar(const QString& caption, const QString
 
 void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& text) {
     act("typeIntoBarEditor", [&] {
-        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "typeIntoBarEditor(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -825,7 +825,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
 
 void ProgramDriver::clickBarValue(const QString& caption) {
     act("clickBarValue", [&] {
-        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "clickBarValue(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -844,7 +844,7 @@ void ProgramDriver::clickBarValue(const QString& caption) {
 
 void ProgramDriver::pressBarButton(const QString& caption) {
     act("pressBarButton", [&] {
-        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "pressBarButton(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -861,7 +861,7 @@ void ProgramDriver::pressBarButton(const QString& caption) {
 namespace {
 
 biz::PropertyBarPane* shownBar(const char* step) {
-    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
     if (!bar || !bar->isVisible()) {
         ADD_FAILURE() << step << ": the property bar is not shown";
         return nullptr;
@@ -954,14 +954,14 @@ void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& tex
 
 QStringList ProgramDriver::optionPanels() const {
     QStringList out;
-    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane())
         for (int i = 1; i <= 3; ++i)
             if (bar->optionPanels().probe().panels[i]->Tag() == QLatin1String("True")) out << bar->optionPanels().probe().panels[i]->Caption();
     return out;
 }
 
 QString ProgramDriver::printOption() const {
-    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane())
         for (int i = 0; i < 4; ++i)
             if (bar->optionPanels().probe().printOptions[i]->isChecked()) return bar->optionPanels().probe().printOptions[i]->text();
     return QString();
@@ -980,7 +980,7 @@ void ProgramDriver::typeKeys(const QString& text) {
 
 void ProgramDriver::pressLineGridButton(const QString& caption) {
     act("pressLineGridButton", [&] {
-        biz::LineGridPane* pane = testsupport::session().lineGridPane();
+        biz::LineGridPane* pane = testsupport::session().documents().lineGridPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "pressLineGridButton(" << caption.toStdString() << "): the line grid is not shown";
             return;
@@ -996,7 +996,7 @@ void ProgramDriver::pressLineGridButton(const QString& caption) {
 
 void ProgramDriver::clickLineGridRow(int row) {
     act("clickLineGridRow", [&] {
-        biz::LineGridPane* pane = testsupport::session().lineGridPane();
+        biz::LineGridPane* pane = testsupport::session().documents().lineGridPane();
         if (!pane || !pane->isVisible() || !pane->probe().grid->model()) {
             ADD_FAILURE() << "clickLineGridRow(" << row << "): the line grid is not shown";
             return;
@@ -1018,7 +1018,7 @@ namespace {
 
 // The shown line grid, its model set; a failure of the step when there is none.
 platform::DataGrid* shownLineGrid(const char* step) {
-    biz::LineGridPane* pane = testsupport::session().lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().documents().lineGridPane();
     if (!pane || !pane->isVisible() || !pane->probe().grid->model()) {
         ADD_FAILURE() << step << ": the line grid is not shown";
         return nullptr;
@@ -1080,7 +1080,7 @@ void ProgramDriver::deleteLineGridRow(int row) {
 
 void ProgramDriver::chooseBarMode(const QString& caption) {
     act("chooseBarMode", [&] {
-        biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+        biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
         if (!bar || !bar->isVisible()) {
             ADD_FAILURE() << "chooseBarMode(" << caption.toStdString() << "): the property bar is not shown";
             return;
@@ -1099,7 +1099,7 @@ namespace {
 // The user takes up the task bar's entry whose label contains `text`: a double click on it, or a
 // click and Enter.
 void openTaskBarEntry(const char* step, const QString& text, bool byKey) {
-    biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+    biz::TaskBarPane* pane = testsupport::session().app().taskBarPane();
     if (!pane || !pane->isVisible()) {
         ADD_FAILURE() << step << "(" << text.toStdString() << "): the task bar is not shown";
         return;
@@ -1154,7 +1154,7 @@ QModelIndex taskBarItem(biz::TaskListView* list, const QString& text) {
 
 void ProgramDriver::clickTaskBarEntry(const QString& text) {
     act("clickTaskBarEntry", [&] {
-        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+        biz::TaskBarPane* pane = testsupport::session().app().taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "clickTaskBarEntry(" << text.toStdString() << "): the task bar is not shown";
             return;
@@ -1172,7 +1172,7 @@ void ProgramDriver::clickTaskBarEntry(const QString& text) {
 
 void ProgramDriver::chooseTaskBarCommand(const QString& entry, const QString& item) {
     act("chooseTaskBarCommand", [&] {
-        biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+        biz::TaskBarPane* pane = testsupport::session().app().taskBarPane();
         if (!pane || !pane->isVisible()) {
             ADD_FAILURE() << "chooseTaskBarCommand(" << item.toStdString() << "): the task bar is not shown";
             return;
@@ -1219,7 +1219,7 @@ void ProgramDriver::addAndNameRecord(const QString& add, const QString& placehol
 void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item, const QString& name) {
     chooseTaskBarCommand(entry, item);
     act("renameTaskBarEntry", [&] {
-        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
+        biz::TaskListView* list = testsupport::session().app().taskBarPane()->probe().list;
         auto* editor = list->findChild<QLineEdit*>();
         if (!editor || !editor->isVisible()) {
             ADD_FAILURE() << "renameTaskBarEntry: no label editor opened on “" << entry.toStdString() << "”";
@@ -1234,7 +1234,7 @@ void ProgramDriver::renameTaskBarEntry(const QString& entry, const QString& item
 
 void ProgramDriver::clickToolStrip(const QString& caption) {
     act("clickToolStrip", [&] {
-        biz::MainWindow* window = testsupport::session().mainWindow();
+        biz::MainWindow* window = testsupport::session().app().mainWindow();
         const biz::MainWindow::Probe strip = window->probe();
         for (QLabel* label : {strip.exitLabel, strip.navigationLabel}) {
             if (label->text() != caption) continue;
@@ -1251,7 +1251,7 @@ void ProgramDriver::clickToolStrip(const QString& caption) {
 
 void ProgramDriver::chooseMenu(const QStringList& path) {
     act("chooseMenu", [&] {
-        biz::MainWindow* window = testsupport::session().mainWindow();
+        biz::MainWindow* window = testsupport::session().app().mainWindow();
         QList<QAction*> actions = window->menuBar()->actions();
         QAction* found = nullptr;
         for (const QString& caption : path) {
@@ -1312,13 +1312,13 @@ void ProgramDriver::chooseInNextMenu(const QStringList& path) {
 }
 
 QString ProgramDriver::querySummary() const {
-    biz::DisplayPane* pane = testsupport::session().displayPane();
+    biz::DisplayPane* pane = testsupport::session().queries().displayPane();
     return pane ? pane->probe().summary->text() : QString();
 }
 
 QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
     QList<QStringList> rows;
-    biz::DisplayPane* pane = testsupport::session().displayPane();
+    biz::DisplayPane* pane = testsupport::session().queries().displayPane();
     if (!pane) return rows;
     platform::DataGrid* g = grid == 1 ? pane->probe().masterGrid : pane->probe().detailGrid;
     if (!seen(g->viewport())) return rows;
@@ -1335,7 +1335,7 @@ QList<QStringList> ProgramDriver::queryGridRows(int grid) const {
 
 void ProgramDriver::clickQueryGridRow(int grid, int row) {
     act("clickQueryGridRow", [&] {
-        biz::DisplayPane* pane = testsupport::session().displayPane();
+        biz::DisplayPane* pane = testsupport::session().queries().displayPane();
         platform::DataGrid* g = pane ? (grid == 1 ? pane->probe().masterGrid : pane->probe().detailGrid) : nullptr;
         if (!g || !seen(g->viewport())) {
             ADD_FAILURE() << "clickQueryGridRow: the grid " << grid << " is not shown";
@@ -1351,7 +1351,7 @@ void ProgramDriver::clickQueryGridRow(int grid, int row) {
 
 void ProgramDriver::clickQueryViewLabel(const QString& caption) {
     act("clickQueryViewLabel", [&] {
-        biz::DisplayPane* pane = testsupport::session().displayPane();
+        biz::DisplayPane* pane = testsupport::session().queries().displayPane();
         if (pane)
             for (QLabel* label : pane->probe().coolBar->findChildren<QLabel*>())
                 if (seen(label) && label->text().remove(QLatin1Char(' ')) == caption) {
@@ -1363,7 +1363,7 @@ void ProgramDriver::clickQueryViewLabel(const QString& caption) {
 }
 
 bool ProgramDriver::queryChartShown() const {
-    biz::DisplayPane* pane = testsupport::session().displayPane();
+    biz::DisplayPane* pane = testsupport::session().queries().displayPane();
     return pane && seen(pane->probe().chart->viewport());
 }
 
@@ -1396,7 +1396,7 @@ QStringList ProgramDriver::textReportMenus() const {
 
 QStringList ProgramDriver::queryChartGroups() const {
     QStringList groups;
-    if (biz::DisplayPane* pane = testsupport::session().displayPane())
+    if (biz::DisplayPane* pane = testsupport::session().queries().displayPane())
         for (const biz::ChartGroup& g : pane->chartData())
             groups << runtime::CStr(g.label) + QLatin1Char('=') + runtime::CStr(runtime::Variant(g.sum));
     return groups;
@@ -1404,7 +1404,7 @@ QStringList ProgramDriver::queryChartGroups() const {
 
 void ProgramDriver::chooseQueryAxis(int picker, const QString& caption) {
     act("chooseQueryAxis", [&] {
-        biz::DisplayPane* pane = testsupport::session().displayPane();
+        biz::DisplayPane* pane = testsupport::session().queries().displayPane();
         QComboBox* combo = pane && picker >= 0 && picker < 3 ? pane->probe().axisPickers[picker] : nullptr;
         const int index = combo ? combo->findText(caption) : -1;
         if (!combo || !seen(combo) || index < 0) {
@@ -1420,7 +1420,7 @@ void ProgramDriver::answerNextInput(const QString& text) { ui_.answerInput(text)
 
 QList<QStringList> ProgramDriver::queryFlexGridRows() const {
     QList<QStringList> rows;
-    biz::DisplayPane* pane = testsupport::session().displayPane();
+    biz::DisplayPane* pane = testsupport::session().queries().displayPane();
     if (!pane || !seen(pane->probe().statisticsGrid->viewport())) return rows;
     for (int r = 0; r < pane->probe().statisticsGrid->Rows(); ++r) {
         QStringList row;
@@ -1518,34 +1518,34 @@ QString ProgramDriver::previewStatus() const {
 // ---------------------------------------------------------------- what the user sees
 
 QString ProgramDriver::title() const {
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     return window ? unscrolled(window->windowTitle()) : QString();
 }
 
 QString ProgramDriver::statusLine() const {
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     return window ? window->probe().statusPanel->text() : QString();
 }
 
 QString ProgramDriver::exitLabel() const {
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     return window ? window->probe().exitLabel->text() : QString();
 }
 
 QString ProgramDriver::barMessage() const {
-    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
     return bar ? bar->probe().message->text() : QString();
 }
 
 QStringList ProgramDriver::barCaptions() const {
     QStringList captions;
-    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane())
         for (int r = 0; r < bar->probe().grid->Rows(); ++r) captions << runtime::Trim(bar->probe().grid->TextMatrix(r, 0));
     return captions;
 }
 
 QString ProgramDriver::barValue(const QString& caption) const {
-    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane()) {
+    if (biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane()) {
         platform::FlexGrid* grid = bar->probe().grid;
         for (int r = 0; r < grid->Rows(); ++r)
             if (runtime::Trim(grid->TextMatrix(r, 0)) == caption) return grid->TextMatrix(r, 1);
@@ -1554,7 +1554,7 @@ QString ProgramDriver::barValue(const QString& caption) const {
 }
 
 QString ProgramDriver::barMode() const {
-    if (biz::PropertyBarPane* bar = testsupport::session().propertyBarPane())
+    if (biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane())
         for (int i = 0; i < 2; ++i)
             if (bar->probe().modes[i]->isChecked()) return bar->probe().modes[i]->text();
     return QString();
@@ -1562,13 +1562,13 @@ QString ProgramDriver::barMode() const {
 
 QStringList ProgramDriver::taskBar() const {
     QStringList labels;
-    if (biz::TaskBarPane* pane = testsupport::session().taskBarPane())
+    if (biz::TaskBarPane* pane = testsupport::session().app().taskBarPane())
         for (int i = 0; i < pane->probe().list->count(); ++i) labels << biz::TaskListView::text(pane->probe().list->item(i));
     return labels;
 }
 
 QString ProgramDriver::taskBarMarked() const {
-    biz::TaskBarPane* pane = testsupport::session().taskBarPane();
+    biz::TaskBarPane* pane = testsupport::session().app().taskBarPane();
     if (!pane) return QString();
     const QModelIndexList marked = pane->probe().list->selectionModel()->selectedIndexes();
     return marked.isEmpty() ? QString() : biz::TaskListView::text(marked.first());
@@ -1576,7 +1576,7 @@ QString ProgramDriver::taskBarMarked() const {
 
 QStringList ProgramDriver::lineGridColumns() const {
     QStringList columns;
-    biz::LineGridPane* pane = testsupport::session().lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().documents().lineGridPane();
     if (!pane || !pane->probe().grid->model()) return columns;
     const QAbstractItemModel* model = pane->probe().grid->model();
     for (int c = 0; c < model->columnCount(); ++c)
@@ -1586,7 +1586,7 @@ QStringList ProgramDriver::lineGridColumns() const {
 
 QStringList ProgramDriver::barButtons() const {
     QStringList captions;
-    biz::PropertyBarPane* bar = testsupport::session().propertyBarPane();
+    biz::PropertyBarPane* bar = testsupport::session().documents().propertyBarPane();
     if (!bar || !bar->isVisible()) return captions;
     for (int i = 0; i < 2; ++i) {
         QPushButton* b = bar->probe().buttons[i];
@@ -1597,7 +1597,7 @@ QStringList ProgramDriver::barButtons() const {
 
 QList<QStringList> ProgramDriver::lineGridRows() const {
     QList<QStringList> rows;
-    biz::LineGridPane* pane = testsupport::session().lineGridPane();
+    biz::LineGridPane* pane = testsupport::session().documents().lineGridPane();
     if (!pane || !pane->probe().grid->model()) return rows;
     const QAbstractItemModel* model = pane->probe().grid->model();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -1611,7 +1611,7 @@ QList<QStringList> ProgramDriver::lineGridRows() const {
 
 QStringList ProgramDriver::shownPanes() const {
     QStringList panes;
-    if (biz::MainWindow* window = testsupport::session().mainWindow())
+    if (biz::MainWindow* window = testsupport::session().app().mainWindow())
         for (int n = 1; n <= 6; ++n)
             if (window->paneVisible(n)) panes << window->probe().paneDock(n)->windowTitle();
     return panes;
@@ -1735,7 +1735,7 @@ void ProgramDriver::pressSettlementButton(const QString& caption) {
 }
 
 QSizeF ProgramDriver::paneShare(const QString& caption) const {
-    biz::MainWindow* window = testsupport::session().mainWindow();
+    biz::MainWindow* window = testsupport::session().app().mainWindow();
     if (!window) return {};
     QRect covered;
     QRect pane;
@@ -1754,7 +1754,7 @@ QSizeF ProgramDriver::paneShare(const QString& caption) const {
 namespace {
 
 biz::TreePane* shownTree(const char* step) {
-    biz::TreePane* pane = testsupport::session().treePane();
+    biz::TreePane* pane = testsupport::session().app().treePane();
     if (!pane || !pane->isVisible()) {
         ADD_FAILURE() << step << ": the tree pane is not shown";
         return nullptr;
@@ -1779,7 +1779,7 @@ QModelIndex treeNode(biz::TreePane* pane, const QString& text, const char* step)
 
 QStringList ProgramDriver::treeNodes() const {
     QStringList lines;
-    biz::TreePane* pane = testsupport::session().treePane();
+    biz::TreePane* pane = testsupport::session().app().treePane();
     if (!pane) return lines;
     const biz::TreeModel& m = pane->controller().model();
     std::function<void(int, int)> add = [&](int n, int depth) {
@@ -1792,7 +1792,7 @@ QStringList ProgramDriver::treeNodes() const {
 }
 
 QString ProgramDriver::treeMessage() const {
-    biz::TreePane* pane = testsupport::session().treePane();
+    biz::TreePane* pane = testsupport::session().app().treePane();
     return pane ? pane->probe().message->text() : QString();
 }
 
@@ -1936,9 +1936,9 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         biz::propertyBar().values().setCurrentRow(0);
         // The panes where the kind keeps them.
         biz::ApplyTaskLayout();
-        biz::MainWindow* window = testsupport::session().mainWindow();
+        biz::MainWindow* window = testsupport::session().app().mainWindow();
         for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
-        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
+        biz::TaskListView* list = testsupport::session().app().taskBarPane()->probe().list;
         list->clear();
         QString index;
         for (const QStringList& r : query(QStringLiteral("Select Index, T22 From Huo4Wei4"))) {
@@ -1978,8 +1978,8 @@ QStringList pointerAt(QWidget* w, QPoint at) {
 
 void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     act("dragLineOntoTaskBar", [&] {
-        biz::LineGridPane* grid = testsupport::session().lineGridPane();
-        biz::TaskBarPane* bar = testsupport::session().taskBarPane();
+        biz::LineGridPane* grid = testsupport::session().documents().lineGridPane();
+        biz::TaskBarPane* bar = testsupport::session().app().taskBarPane();
         if (!grid || !seen(grid->probe().grid->viewport()) || !bar || !seen(bar->probe().list->viewport())) {
             ADD_FAILURE() << "dragLineOntoTaskBar: the line grid or the task bar is not shown";
             return;
@@ -2024,22 +2024,22 @@ void ProgramDriver::dragLineOntoTaskBar(int row, const QString& label) {
     });
 }
 
-bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown(testsupport::session()) != nullptr; }
+bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown(testsupport::session().documents()) != nullptr; }
 
 QString ProgramDriver::numberPadPrompt() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents());
     return pad ? pad->prompt()->text() : QString();
 }
 
 QString ProgramDriver::numberPadText() const {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents());
     return pad ? pad->text()->text() : QString();
 }
 
 namespace {
 // The pad's key with this caption; nullptr (and the scenario failed) when the pad is not up.
 QPushButton* padKey(const QString& caption) {
-    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session());
+    biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents());
     if (!pad) {
         ADD_FAILURE() << "the number pad is not up";
         return nullptr;
@@ -2088,9 +2088,9 @@ void ProgramDriver::screenshot(const QString& step) {
         biz::PrintPreviewWindow* preview = shownPreview();
         if (preview && preview->isActiveWindow()) window = preview;
     }
-    if (!window) window = testsupport::session().mainWindow();
+    if (!window) window = testsupport::session().app().mainWindow();
     if (!window) return;
-    if (window == testsupport::session().mainWindow()) settle();
+    if (window == testsupport::session().app().mainWindow()) settle();
     QDir dir(screenshotFolder());
     // The pictures of an earlier run of the scenario go, so that all pictures are of one run.
     if (shots_ == 0) dir.removeRecursively();
@@ -2098,7 +2098,7 @@ void ProgramDriver::screenshot(const QString& step) {
     const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(step));
     QPixmap picture = window->grab();
     // The number pad floats above the main window: drawn where it stands.
-    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session()); pad && window == testsupport::session().mainWindow()) {
+    if (biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents()); pad && window == testsupport::session().app().mainWindow()) {
         QPainter painter(&picture);
         painter.drawPixmap(pad->geometry().topLeft() - window->geometry().topLeft(), pad->grab());
     }

@@ -30,7 +30,7 @@ protected:
         });
         app->chooseMenu({u("文件"), u("导入导出")});
     }
-    bool mainWindowEnabled() { return session().mainWindow()->isEnabled(); }
+    bool mainWindowEnabled() { return session().app().mainWindow()->isEnabled(); }
 };
 
 }  // namespace

@@ -102,15 +102,15 @@ TEST_F(Posting, AVoucherWhoseProgramDiedRightAfterItsPostingStaysPostedOnce) {
     std::function<void()> dieOnceCommitted;
     dieOnceCommitted = [&] {
         if (biz::businessDatabase()->TableDefs().Exists(voucher)) {
-            testsupport::session().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+            testsupport::session().dao().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
             return;
         }
         died = true;
         throw platform::ProgramEnded(9);
     };
-    testsupport::session().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
+    testsupport::session().dao().atStatement(1, dieOnceCommitted, u("Temp.mdb"));
     app->pressBarButton(u("确定"));
-    testsupport::session().atStatement(0, nullptr);
+    testsupport::session().dao().atStatement(0, nullptr);
     ASSERT_TRUE(died);
     ASSERT_TRUE(app->ended());
     const auto header = [&] { return one(u("Select T24, T101 From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'")); };

@@ -95,7 +95,7 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
 
     // The trader condition as the bar's search row holds it once typed (the row's editor comes with
     // the property layout that the settlement starter makes).
-    testsupport::session().propertyBar().values().setValue(caption("T24"), u("K01"));
+    testsupport::session().workspace().propertyBar().values().setValue(caption("T24"), u("K01"));
     app->pressBarButton(u("查询"));
     app->screenshot(u("voucher listed"));
     EXPECT_EQ(app->lineGridRows().size(), 2);
@@ -155,12 +155,12 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     // tree, a double click on an account fills both boxes and hides the tree again.
     app->clickInto(window->box(u("T126")));
     app->screenshot(u("account tree for the method"));
-    ASSERT_TRUE(testsupport::session().treePane()->isVisible());
+    ASSERT_TRUE(testsupport::session().app().treePane()->isVisible());
     app->doubleClickTreeNode(u("1002: 银行存款"));
     EXPECT_EQ(window->box(u("T126"))->text(), u("1002"));
     EXPECT_EQ(window->box(u("T127"))->text(), u("银行存款"));
     EXPECT_EQ(window->summaryCombo()->currentText(), u("货款"));
-    EXPECT_FALSE(testsupport::session().treePane()->isVisible());
+    EXPECT_FALSE(testsupport::session().app().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
     // What the firm owes stands negative: -160 falls short of the -174 due, and the user is asked,

@@ -63,11 +63,11 @@ TEST_F(Trees, AccountsAreNumberedNamedMovedAndGivenASide) {
         // pane but the tree hidden, the chart of accounts loaded, the kind's layout applied.
         biz::registerTaskStarter(biz::TaskKindId::AccountDetail, [] {
             biz::Session& session = testsupport::session();
-            session.setCurrentTask({biz::TaskKindId::AccountDetail, session.currentTask().key});
-            for (int pane : {1, 2, 4, 5}) session.mainWindowView().setPaneVisible(pane, false);
-            session.mainWindowView().setPaneVisible(6, true);
-            session.treePaneView().loadAccountTree();
-            session.mainWindowRoutines().applyTaskLayout();
+            session.workspace().setCurrentTask({biz::TaskKindId::AccountDetail, session.workspace().currentTask().key});
+            for (int pane : {1, 2, 4, 5}) session.workspace().mainWindowView().setPaneVisible(pane, false);
+            session.workspace().mainWindowView().setPaneVisible(6, true);
+            session.workspace().treePaneView().loadAccountTree();
+            session.workspace().mainWindowRoutines().applyTaskLayout();
         });
     }
     app->pressFunction(QStringLiteral("科目维护"));

@@ -294,14 +294,14 @@ TEST_F(AccountTreeTest, MoveToTopRefreshAndLeave) {
     kind(biz::TaskKindId::Settlement);
     tree->run(TreeCommand::Leave);
     EXPECT_EQ(window->calls, QStringList{"hide"});
-    EXPECT_EQ(session().currentTask().kind, biz::TaskKindId::Settlement);
+    EXPECT_EQ(session().workspace().currentTask().kind, biz::TaskKindId::Settlement);
     kind(biz::TaskKindId::Query);
     tree->run(TreeCommand::Leave);
     EXPECT_EQ(window->calls, QStringList{"hide"});
     kind(biz::TaskKindId::AccountDetail);
     tree->run(TreeCommand::Leave);
     EXPECT_EQ(window->calls, (QStringList{"hide", "hide"}));
-    EXPECT_EQ(session().currentTask(), biz::CurrentTask{});
+    EXPECT_EQ(session().workspace().currentTask(), biz::CurrentTask{});
 }
 
 TEST_F(AccountTreeTest, Picks) {

@@ -26,7 +26,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // the unit formula column, as every start-up makes it
-        session().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
+        session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
         showGoods(QStringLiteral("G1"), u("螺丝钉"));
     }
 
@@ -38,7 +38,7 @@ protected:
         bar().setRows(rows);
         bar().setCurrentRow(3);
     }
-    biz::PropertyValues& bar() { return session().propertyBar().values(); }
+    biz::PropertyValues& bar() { return session().workspace().propertyBar().values(); }
 
     void addUnitRow(const char* unit, const char* formula, const char* code = "G1") {
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10,T17,T318,T98,T96) Values(?,'螺丝钉',?,?,0,' ')"),
@@ -109,7 +109,7 @@ TEST(FormulaNamesItself, WholeNamesOnly) {
 
 TEST_F(UnitsEditorTest, SetUpFindsTheGoodsByCodeAloneAndListsItsUnits) {
     // A goods code without a goods row: the row is made on the spot under this workstation's mark.
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     EXPECT_EQ(editor.mode(), UnitsEditor::Mode::Goods);
     EXPECT_EQ(editor.text(UnitsEditor::CodeBox), QStringLiteral("G1"));
@@ -128,7 +128,7 @@ TEST_F(UnitsEditorTest, SetUpFindsTheGoodsByCodeAloneAndListsItsUnits) {
 }
 
 TEST_F(UnitsEditorTest, SetUpOffTheMeasureRowOrWithoutANameBindsNothing) {
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     bar().setCurrentRow(0);
     ASSERT_TRUE(editor.setUp());
     EXPECT_EQ(editor.text(UnitsEditor::CodeBox), QStringLiteral("G1"));
@@ -145,8 +145,8 @@ TEST_F(UnitsEditorTest, SetUpOffTheMeasureRowOrWithoutANameBindsNothing) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3")), 0);
 
     // Outside the goods kinds the set-up does nothing.
-    session().setCurrentTask({biz::TaskKindId::WholesaleDocument, QStringLiteral("PFD00000001")});
-    UnitsEditor other(session());
+    session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, QStringLiteral("PFD00000001")});
+    UnitsEditor other(session().workspace());
     EXPECT_TRUE(other.setUp());
     EXPECT_EQ(other.mode(), UnitsEditor::Mode::None);
 }
@@ -172,7 +172,7 @@ TEST_F(UnitsEditorTest, EntryChecksRefuseBeforeAnythingIsWritten) {
         {"盒,大", "6", "0", QString()},
     };
     for (const auto& c : cases) {
-        UnitsEditor editor(session());
+        UnitsEditor editor(session().workspace());
         ASSERT_TRUE(editor.setUp());
         ui().clear();
         type(editor, c.unit, c.formula, c.floatValue);
@@ -201,7 +201,7 @@ TEST_F(UnitsEditorTest, EntryChecksRefuseBeforeAnythingIsWritten) {
 TEST_F(UnitsEditorTest, AddStoresTheUnitAndRefusesANameTheGoodsHas) {
     addGoods("个");
     addUnitRow("个", "1");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     type(editor, "箱", "12*个", "1.5", "");
     editor.addOrChange();
@@ -223,7 +223,7 @@ TEST_F(UnitsEditorTest, ChangeRewritesTheLoadedUnitAndCarriesTheSmallestUnitsNam
     addUnitRow("个", "1");
     addUnitRow("盒", "6*个");
     addUnitRow("箱", "4*盒");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
 
     load(editor, "盒");
@@ -264,7 +264,7 @@ TEST_F(UnitsEditorTest, DeleteAsksForTheSmallestUnitOnly) {
     addGoods("个");
     addUnitRow("个", "1");
     addUnitRow("盒", "6*个");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
 
     load(editor, "个");
@@ -298,7 +298,7 @@ TEST_F(UnitsEditorTest, DeleteAsksForTheSmallestUnitOnly) {
 TEST_F(UnitsEditorTest, ClearEmptiesThePanelAndTouchesNoData) {
     addGoods("个");
     addUnitRow("个", "1");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     load(editor, "个");
     const QString before = snapshot(dataDb());
@@ -318,7 +318,7 @@ TEST_F(UnitsEditorTest, ClearEmptiesThePanelAndTouchesNoData) {
 TEST_F(UnitsEditorTest, TheOptionMakesThePanelsUnitTheSmallest) {
     addGoods(" ");
     addUnitRow("盒", "6");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     const QString question = u("设置个为最小计量单位时，计量公式值为 1 浮动值为 0 ，\r\n系统将以此计量单位计算商品的库存数量。 确认改变吗？");
 
@@ -369,7 +369,7 @@ TEST_F(UnitsEditorTest, LeavingABoxKeepsItsValueReadable) {
     addGoods("个");
     addUnitRow("个", "1");
     addUnitRow("盒", "6*个");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     const struct {
         int box;
@@ -405,7 +405,7 @@ TEST_F(UnitsEditorTest, LeavingABoxKeepsItsValueReadable) {
 }
 
 TEST_F(UnitsEditorTest, TheFirstUnitOfAGoodsItemIsOfferedAsItsSmallest) {
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     // Leaving the empty unit box: the required name is reported, nothing written.
     editor.leave(UnitsEditor::UnitBox);
@@ -437,7 +437,7 @@ TEST_F(UnitsEditorTest, ClosingChecksTheUnitsAndWritesTheSummary) {
         for (const auto& [unit, formula] : c.units) addUnitRow(unit, formula);
         showGoods(QStringLiteral("G1"), u("螺丝钉"));
         ui().clear();
-        UnitsEditor editor(session());
+        UnitsEditor editor(session().workspace());
         ASSERT_TRUE(editor.setUp());
         const bool closes = editor.mayClose();
         EXPECT_EQ(closes, c.refusal.isEmpty()) << c.name;
@@ -459,15 +459,15 @@ TEST_F(UnitsEditorTest, ClosingWithoutUnitsEmptiesTheBarOnlyAndOtherKindsCloseAt
     data(QStringLiteral("Insert Into Shang1Pin3 (T5,T10,T17,T97) Values('G1','螺丝钉','个','个、箱')"));
     bar().setValue(caption("T97"), Variant(u("个、箱")));
     bar().setValue(caption("T17"), Variant(u("个")));
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(bar().value(caption("T97")), QString());
     EXPECT_EQ(bar().value(caption("T17")), QString());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T17,T97 From Shang1Pin3")), (QList<QStringList>{{u("个"), u("个、箱")}}));
 
-    session().setCurrentTask({biz::TaskKindId::Departments, QString()});
-    UnitsEditor staff(session());
+    session().workspace().setCurrentTask({biz::TaskKindId::Departments, QString()});
+    UnitsEditor staff(session().workspace());
     EXPECT_TRUE(staff.mayClose());
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -481,7 +481,7 @@ TEST_F(UnitsEditorTest, ALongSummaryIsCutAtAWholeName) {
         data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2 (T5,T10,T17,T318,T98,T96) Values('G1','螺丝钉',?,'2*个',0,' ')"), {name});
         names << name;
     }
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     ASSERT_TRUE(editor.mayClose());
     const QString summary = queryRows(dataDb(), QStringLiteral("Select T97 From Shang1Pin3")).first().first();
@@ -503,12 +503,12 @@ public:
 
 TEST_F(UnitsEditorTest, AStaffClickAddsTheMemberToTheSelectedDepartmentOnce) {
     TaskBarShown taskBar;
-    session().setMainWindowView(&taskBar);
+    session().workspace().setMainWindowView(&taskBar);
     data(QStringLiteral("Create Table Bu4Men2_ID1 (T20 Char(50), T37 Char(50), T40 Char(50))"));
     data(QStringLiteral("Insert Into Zhi2Yuan2 (T20,T37,T40) Values('Z01','张三','仓管')"));
-    session().setCurrentTask({biz::TaskKindId::Departments, QString()});
-    session().taskBarList().setItems({{QStringLiteral("ID1"), u("销售部"), QString()}});
-    UnitsEditor editor(session());
+    session().workspace().setCurrentTask({biz::TaskKindId::Departments, QString()});
+    session().workspace().taskBarList().setItems({{QStringLiteral("ID1"), u("销售部"), QString()}});
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     EXPECT_EQ(editor.mode(), UnitsEditor::Mode::Departments);
     // The seeded administrator is listed first.
@@ -522,7 +522,7 @@ TEST_F(UnitsEditorTest, AStaffClickAddsTheMemberToTheSelectedDepartmentOnce) {
     taskBar.shown = false;
     editor.staffClicked();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Bu4Men2_ID1")), 0);
-    session().setMainWindowView(nullptr);
+    session().workspace().setMainWindowView(nullptr);
 }
 
 TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole) {
@@ -547,25 +547,25 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
     };
     QString before, after;
     {
-        UnitsEditor editor(session());
+        UnitsEditor editor(session().workspace());
         prepare(editor);
         before = state();
-        session().atStatement(0, {});
+        session().dao().atStatement(0, {});
         editor.addOrChange();
         after = state();
     }
-    const int statements = session().statementsCounted();
+    const int statements = session().dao().statementsCounted();
     ASSERT_GT(statements, 2);
     ASSERT_NE(before, after);
     for (int at = 1; at <= statements; ++at) {
-        UnitsEditor editor(session());
+        UnitsEditor editor(session().workspace());
         prepare(editor);
-        session().atStatement(at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
+        session().dao().atStatement(at, [] { throw dao::DaoError(3044, QStringLiteral("forced")); });
         try {
             editor.addOrChange();
         } catch (const platform::ProgramEnded&) {
         }
-        session().atStatement(0, {});
+        session().dao().atStatement(0, {});
         const QString now = state();
         EXPECT_TRUE(now == before || now == after) << "failure at statement " << at;
     }
@@ -576,10 +576,10 @@ TEST_F(UnitsEditorTest, AWriteThatFailsAnywhereLeavesNothingAndABusyOneRunsWhole
     addGoods("个");
     addUnitRow("个", "1");
     addUnitRow("箱", "12*个");
-    UnitsEditor editor(session());
+    UnitsEditor editor(session().workspace());
     ASSERT_TRUE(editor.setUp());
     ui().clear();
-    session().failNextStatement(3262);
+    session().dao().failNextStatement(3262);
     EXPECT_TRUE(editor.mayClose());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T97 From Shang1Pin3")), QList<QStringList>{{u("个、箱")}});
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select Distinct TextAll From Ji4Liang2Gui1Ge2")), QList<QStringList>{{u("个、箱")}});

@@ -75,7 +75,7 @@ protected:
     testsupport::FakePropertyBarPane pane;
     testsupport::RecordingLedgerBalances balances;
     RecordingNeighbours neighbours;
-    RecordLists lists{session(), neighbours};
+    RecordLists lists{session().documents(), neighbours};
 };
 
 TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
@@ -88,17 +88,17 @@ TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
     if (c.kind == TaskKindId::Departments)
         data(QStringLiteral("Create Table Bu4Men2_ID5 (NoS Long, T20 Text(50), T37 Text(50), T40 Memo)"));
 
-    ASSERT_TRUE(StartMasterData(session(), lists, *findMasterStarter(c.kind)));
+    ASSERT_TRUE(StartMasterData(session().documents(), lists, *findMasterStarter(c.kind)));
     EXPECT_EQ(currentTask(), (CurrentTask{c.kind, QString::fromUtf8(c.key)}));
 
-    TaskBarList& list = session().taskBarList();
+    TaskBarList& list = session().workspace().taskBarList();
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.selectedKey(), QString::fromUtf8(c.listed));
     EXPECT_EQ(list.shownRecordKey(), QString::fromUtf8(c.listed));
     // The first record is shown in the line grid.
     EXPECT_FALSE(grid.calls.isEmpty());
 
-    PropertyBar& bar = session().propertyBar();
+    PropertyBar& bar = session().workspace().propertyBar();
     EXPECT_EQ(bar.values().rowCount(), c.shown);
     if (c.kind == TaskKindId::Departments) {
         EXPECT_EQ(bar.values().captionAt(0), QStringLiteral("当前部门:"));
@@ -112,7 +112,7 @@ TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
     EXPECT_EQ(bar.buttonCaption(1), QStringLiteral("退出"));
     EXPECT_EQ(bar.optionEnabled(0), c.options);
     EXPECT_EQ(bar.optionEnabled(1), c.options);
-    const LineGridState& lines = session().lineGridState();
+    const LineGridState& lines = session().workspace().lineGridState();
     EXPECT_EQ(QStringLiteral("%1/%2").arg(lines.allowDelete() ? "T" : "F", lines.allowUpdate() ? "T" : "F"),
               QString::fromUtf8(c.permissions));
     if (c.row >= 0) {
@@ -129,12 +129,12 @@ TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
 TEST_P(MasterStarterTest, WithoutTheRightNothingStarts) {
     const StarterCase c = GetParam();
     logInWithRights(QStringLiteral("购进制单;"));
-    session().taskBarList().setItems({TaskListItem{QStringLiteral("JHD00000001"), QStringLiteral("任务"), QString()}});
+    session().workspace().taskBarList().setItems({TaskListItem{QStringLiteral("JHD00000001"), QStringLiteral("任务"), QString()}});
     data(QString::fromUtf8(c.record));
-    EXPECT_FALSE(StartMasterData(session(), lists, *findMasterStarter(c.kind)));
+    EXPECT_FALSE(StartMasterData(session().documents(), lists, *findMasterStarter(c.kind)));
     EXPECT_EQ(currentTask(), CurrentTask{});
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    EXPECT_EQ(session().taskBarList().selectedKey(), QStringLiteral("JHD00000001"));
+    EXPECT_EQ(session().workspace().taskBarList().selectedKey(), QStringLiteral("JHD00000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MasterStarterTest, ::testing::ValuesIn(kCases),
@@ -149,21 +149,21 @@ TEST_F(OtherStarterTest, TradersStartWithoutWritingATrader) {
     data(QStringLiteral("Insert Into Ke4Shang1([Index],T31,T24) Values('ID1','甲商','A')"));
     data(QStringLiteral("Create Table Ke4Shang1_ID1 (T5 Text(50))"));
     data(QStringLiteral("Update Shang1Pin3 Set Visible = 1"));
-    session().taskBarList().setShownRecordKey(QStringLiteral("ID1"));  // a storage place's key
-    session().propertyBar().values().setRows({PropertyRow{FieldCaption(QStringLiteral("T31")), QStringLiteral("别的"), {}}});
-    ASSERT_TRUE(StartMasterData(session(), lists, *findMasterStarter(TaskKindId::Traders)));
+    session().workspace().taskBarList().setShownRecordKey(QStringLiteral("ID1"));  // a storage place's key
+    session().workspace().propertyBar().values().setRows({PropertyRow{FieldCaption(QStringLiteral("T31")), QStringLiteral("别的"), {}}});
+    ASSERT_TRUE(StartMasterData(session().documents(), lists, *findMasterStarter(TaskKindId::Traders)));
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T31, T24 From Ke4Shang1")), (QList<QStringList>{{"甲商", "A"}}));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3 Where Visible <> 0")), 0);
     EXPECT_EQ(count(tempDb(), QStringLiteral("Select * From Ke4Shang1Wei2Hu4 Where OpenFang1Shi4 <> '1'")), 0);
-    EXPECT_EQ(session().propertyBar().values().valueAt(0), QStringLiteral("甲商"));
+    EXPECT_EQ(session().workspace().propertyBar().values().valueAt(0), QStringLiteral("甲商"));
 }
 
 TEST_F(OtherStarterTest, TheSettlementIsAnOpenTaskWithItsSearchRows) {
     logInWithRights(QStringLiteral("结算;"));
-    session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30)); });
-    ASSERT_TRUE(StartSettlement(session(), neighbours));
+    session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30)); });
+    ASSERT_TRUE(StartSettlement(session().documents(), neighbours));
     EXPECT_EQ(currentTask(), (CurrentTask{TaskKindId::Settlement, QStringLiteral("JSD00000001")}));
-    PropertyBar& bar = session().propertyBar();
+    PropertyBar& bar = session().workspace().propertyBar();
     EXPECT_EQ(bar.values().rowCount(), 9);
     EXPECT_EQ(bar.message(), QStringLiteral("当前单据号: JSD00000001"));
     EXPECT_EQ(bar.values().value(runtime::Variant(FieldCaption(QStringLiteral("T122")))), QStringLiteral("按明细"));
@@ -178,7 +178,7 @@ TEST_F(OtherStarterTest, TheSettlementIsAnOpenTaskWithItsSearchRows) {
 TEST_F(OtherStarterTest, TheChartOfAccountsKeepsTheKeyAndLoadsTheTree) {
     logInWithRights(QStringLiteral("科目明细;"));
     setCurrentTask(TaskKindId::None, QStringLiteral("JHD00000009"));
-    ASSERT_TRUE(StartAccountDetail(session(), neighbours));
+    ASSERT_TRUE(StartAccountDetail(session().documents(), neighbours));
     EXPECT_EQ(currentTask(), (CurrentTask{TaskKindId::AccountDetail, QStringLiteral("JHD00000009")}));
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("tree")});
 }

@@ -25,7 +25,7 @@ protected:
         TaskTest::SetUp();
         data(QStringLiteral("Delete From Biao4Jia4Dan1"));
         data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90,T37,T92,T49) Values('BJD00000001','甲 ','张三 ','备注 ',#3-1-2004#)"));
-        session().taskBarList().setItems({TaskListItem{QStringLiteral("BJD00000001"), QStringLiteral("甲"), QString()}});
+        session().workspace().taskBarList().setItems({TaskListItem{QStringLiteral("BJD00000001"), QStringLiteral("甲"), QString()}});
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(PlanDialogTest, OkStoresTheBoxesAndTheCloseBoxLeavesEverything) {
     QWidget mainWindow;
     mainWindow.show();
     {
-        QuotationPlanDialog dialog(session(), &mainWindow);
+        QuotationPlanDialog dialog(session().documents(), &mainWindow);
         dialog.Form8_1();
         EXPECT_EQ(dialog.probe().name->text(), QStringLiteral("甲 "));
         EXPECT_EQ(dialog.probe().maker->text(), QStringLiteral("张三 "));
@@ -44,7 +44,7 @@ TEST_F(PlanDialogTest, OkStoresTheBoxesAndTheCloseBoxLeavesEverything) {
         EXPECT_TRUE(mainWindow.isEnabled());
         EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T90 From Biao4Jia4Dan1")), QList<QStringList>{{"甲 "}});
     }
-    QuotationPlanDialog dialog(session(), &mainWindow);
+    QuotationPlanDialog dialog(session().documents(), &mainWindow);
     dialog.Form8_1();
     dialog.probe().name->setText(QStringLiteral("春季"));
     dialog.probe().remark->setPlainText(QString());
@@ -52,7 +52,7 @@ TEST_F(PlanDialogTest, OkStoresTheBoxesAndTheCloseBoxLeavesEverything) {
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_TRUE(mainWindow.isEnabled());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T90, T92 From Biao4Jia4Dan1")), (QList<QStringList>{{"春季 ", " "}}));
-    EXPECT_EQ(session().taskBarList().selectedText(), QStringLiteral("春季"));
+    EXPECT_EQ(session().workspace().taskBarList().selectedText(), QStringLiteral("春季"));
 }
 
 class OverviewTest : public TaskTest {
@@ -61,7 +61,7 @@ protected:
         TaskTest::SetUp();
         data(QStringLiteral("Delete From ZSGC"));
         data(QStringLiteral("Delete From JianLiJiLuDan_All"));
-        session().state().userName = QStringLiteral("张三");
+        session().data().state().userName = QStringLiteral("张三");
     }
     void contract(const QString& number) {
         data(QStringLiteral("Insert Into ZSGC(T192,T196,T197) Values(?,?,'王先生')"), {QStringLiteral("ZSGC_") + number, number});
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(OverviewTest, WithoutContractsNothingIsSummedUpNorMade) {
-    SupervisionOverview overview(session());
+    SupervisionOverview overview(session().documents());
     overview.Form_Load();
     EXPECT_EQ(overview.probe().summary->text(), QStringLiteral("    请选择合同"));
     overview.Command1_Click(0);
@@ -82,7 +82,7 @@ TEST_F(OverviewTest, TheSummaryFollowsTheRowAndOneSheetIsMade) {
     contract(QStringLiteral("HT-1"));
     contract(QStringLiteral("HT-2"));
     data(QStringLiteral("Insert Into JianLiJiLuDan_All(T196,T251,T250,T138) Values('HT-2',1,'本次检验出的不合格项目','门')"));
-    auto* overview = new SupervisionOverview(session());
+    auto* overview = new SupervisionOverview(session().documents());
     overview->Form_Load();
     EXPECT_EQ(overview->probe().maker->text(), QStringLiteral("张三"));
     EXPECT_EQ(overview->probe().summary->text(), QStringLiteral("    合同HT-1没进行过监查。"));

@@ -22,20 +22,20 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
-        session().setCurrentTask({biz::TaskKindId::OpeningStock, QStringLiteral("SPCZ00000001")});
+        session().workspace().setCurrentTask({biz::TaskKindId::OpeningStock, QStringLiteral("SPCZ00000001")});
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("G1"), {}}
              << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T10")), u("螺丝钉"), {}}
              << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T97")), QString(), {}};
-        session().propertyBar().values().setRows(rows);
-        session().propertyBar().values().setCurrentRow(2);
+        session().workspace().propertyBar().values().setRows(rows);
+        session().workspace().propertyBar().values().setCurrentRow(2);
     }
 };
 
 }  // namespace
 
 TEST_F(MeasureGridTest, AGoodsItemWithoutUnitsGetsARowToFillIn) {
-    biz::MeasureGrid grid(session());
+    biz::MeasureGrid grid(session().workspace());
     ASSERT_TRUE(grid.setUp());
     EXPECT_TRUE(grid.editable());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T5,T10,T17,T99,T98 From Ji4Liang2Gui1Ge2")),
@@ -47,7 +47,7 @@ TEST_F(MeasureGridTest, AGoodsItemWithoutUnitsGetsARowToFillIn) {
 }
 
 TEST_F(MeasureGridTest, ARowTypedInTakesTheGoodsCodeAndName) {
-    biz::MeasureGrid grid(session());
+    biz::MeasureGrid grid(session().workspace());
     ASSERT_TRUE(grid.setUp());
     dao::AdoTableModel* model = grid.data().model();
     model->setNewRecordRow(true);
@@ -73,17 +73,17 @@ TEST_F(MeasureGridTest, OutsideItsKindsOrRowItDoesNothing) {
     };
     for (const auto& c : cases) {
         data(QStringLiteral("Delete From Ji4Liang2Gui1Ge2"));
-        session().setCurrentTask({c.kind, QStringLiteral("K")});
-        session().propertyBar().values().setCurrentRow(c.row);
-        biz::MeasureGrid grid(session());
+        session().workspace().setCurrentTask({c.kind, QStringLiteral("K")});
+        session().workspace().propertyBar().values().setCurrentRow(c.row);
+        biz::MeasureGrid grid(session().workspace());
         EXPECT_TRUE(grid.setUp());
         EXPECT_EQ(!grid.data().RecordSource().isEmpty(), c.binds) << int(c.kind);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ji4Liang2Gui1Ge2")), c.binds ? 1 : 0) << int(c.kind);
     }
     // Without a goods name: the message, nothing written.
-    session().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant(QString()));
+    session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant(QString()));
     data(QStringLiteral("Delete From Ji4Liang2Gui1Ge2"));
-    biz::MeasureGrid grid(session());
+    biz::MeasureGrid grid(session().workspace());
     EXPECT_FALSE(grid.setUp());
     EXPECT_EQ(ui().lastMessage().text, biz::unitstext::kNoCodeOrName);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ji4Liang2Gui1Ge2")), 0);

@@ -43,8 +43,8 @@ protected:
     }
 
     const RecordKind& kind(TaskKindId id) { return *findRecordKind(id); }
-    TaskBarList& list() { return session().taskBarList(); }
-    PropertyBar& bar() { return session().propertyBar(); }
+    TaskBarList& list() { return session().workspace().taskBarList(); }
+    PropertyBar& bar() { return session().workspace().propertyBar(); }
 
     // The kind current and its records listed.
     void open(TaskKindId id) {
@@ -82,7 +82,7 @@ protected:
     testsupport::FakeLineGridView grid;
     testsupport::FakePropertyBarPane pane;
     RecordingNeighbours neighbours;
-    RecordLists lists{session(), neighbours};
+    RecordLists lists{session().documents(), neighbours};
 };
 
 TEST(RecordKinds, PlaceNumbersAreOneMoreThanTheLargestInUse) {
@@ -136,8 +136,8 @@ TEST_F(RecordListTest, AddStoresThePlaceholderWithItsNumberAndTableOnce) {
          QStringLiteral("创建报价单时发生错误")},
         {TaskKindId::DecorationProjects, QStringLiteral("ZSGC00000001"), QString(), QString(), QString()},
     };
-    session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30)); });
-    session().state().userName = QStringLiteral("张三");
+    session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30)); });
+    session().data().state().userName = QStringLiteral("张三");
     for (const auto& c : cases) {
         SCOPED_TRACE(kindName(c.kind).toStdString());
         ui().clear();
@@ -227,7 +227,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
         int failures = 0;
         for (int n = 1; n < 40; ++n) {
             ui().clear();
-            session().atStatement(n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
+            session().dao().atStatement(n, [] { throw dao::DaoError(3010, QStringLiteral("forced")); },
                                       QStringLiteral("DataVOV.mdb"));
             try {
                 lists.add(kind(id));
@@ -245,7 +245,7 @@ TEST_F(RecordListTest, AFailureInTheMiddleOfAnAddLeavesNothing) {
                 EXPECT_EQ(ui().lastMessage().text, kind(id).addTag + QStringLiteral("3010"));
             }
         }
-        session().atStatement(0, nullptr);
+        session().dao().atStatement(0, nullptr);
         EXPECT_GE(failures, 2);
         EXPECT_EQ(list().count(), 1);
     }
@@ -353,7 +353,7 @@ TEST_F(RecordListTest, AFailingDeleteIsReportedAndNothingGoes) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1(T143,T90) Values('BJD00000001','一')"));
     data(QStringLiteral("Insert Into Biao4Jia4Dan1_All(T143,T5) Values('BJD00000001','G1')"));
     open(TaskKindId::QuotationPlans);
-    session().failNextStatements({0, 3260});
+    session().dao().failNextStatements({0, 3260});
     EXPECT_THROW(lists.remove(kind(TaskKindId::QuotationPlans)), platform::ProgramEnded);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Menu.bjfadel   3260"));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Biao4Jia4Dan1")), 1);

@@ -48,7 +48,7 @@ protected:
             data(QStringLiteral("Delete From ") + QString::fromLatin1(table));
         cash = account(QStringLiteral("1001"), QStringLiteral("现金"));
         bank = account(QStringLiteral("1002"), QStringLiteral("银行"));
-        pane = std::make_unique<biz::TreePane>(session());
+        pane = std::make_unique<biz::TreePane>(session().workspace());
         pane->resize(300, 400);
         pane->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
@@ -109,7 +109,7 @@ TEST_F(TreePaneTest, DragThePressedAccountOntoAnother) {
 }
 
 TEST_F(TreePaneTest, LabelEditTypedIntoTheView) {
-    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    session().workspace().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
     pane->controller().run(biz::TreeCommand::RenameAccount);
     QTest::qWait(20);  // the edit box opens after the command
@@ -138,7 +138,7 @@ TEST_F(TreePaneTest, LabelEditTypedIntoTheView) {
 
 TEST_F(TreePaneTest, EnterPicksAndDoesNotReachTheTree) {
     testsupport::FakeLineGridView grid;
-    session().setCurrentTask({biz::TaskKindId::AccountBooks, QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4")});
+    session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4")});
     const QString name = biz::FieldCaption(QStringLiteral("T150")), number = biz::FieldCaption(QStringLiteral("T155"));
     testsupport::setBarLines({{name, ""}, {number, ""}});
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
@@ -169,7 +169,7 @@ struct NextPopup {
 };
 
 TEST_F(TreePaneTest, RightButtonRaisesThePopupOfTheKind) {
-    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    session().workspace().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     NextPopup popup(view(), QStringLiteral("增加科目(&A)"));
     QTest::mouseClick(view()->viewport(), Qt::RightButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
     QTest::qWait(50);
@@ -196,7 +196,7 @@ TEST_F(TreePaneTest, TheRightButtonSelectsTheNodeUnderThePointerFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
-        session().setCurrentTask({c.kind, QStringLiteral("KEY00000001")});
+        session().workspace().setCurrentTask({c.kind, QStringLiteral("KEY00000001")});
         if (c.kind == biz::TaskKindId::AccountDetail) pane->loadAccountTree();
         else pane->loadGoodsClassTree(QString());
         QTest::qWait(20);  // the view lays the new rows out
@@ -215,7 +215,7 @@ TEST_F(TreePaneTest, TheRightButtonSelectsTheNodeUnderThePointerFirst) {
     // The side ticks are those of the account clicked.
     data(QStringLiteral("Update Zhang4Ben3 Set T86 = ? Where [Index] = '1001'"), {biz::FieldCaption(QStringLiteral("T146"))});
     bank = account(QStringLiteral("1002"), QStringLiteral("银行"));
-    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    session().workspace().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     pane->loadAccountTree();
     QTest::qWait(20);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at(QStringLiteral("1002: 银行")));
@@ -227,7 +227,7 @@ TEST_F(TreePaneTest, TheRightButtonSelectsTheNodeUnderThePointerFirst) {
 
 TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {
     PaneWindow window;
-    session().setMainWindowView(&window);
+    session().workspace().setMainWindowView(&window);
     QWidget host;
     auto* other = new QWidget(&host);
     other->setFocusPolicy(Qt::StrongFocus);
@@ -237,7 +237,7 @@ TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
-    session().setCurrentTask({biz::TaskKindId::Settlement, QStringLiteral("JSD00000001")});
+    session().workspace().setCurrentTask({biz::TaskKindId::Settlement, QStringLiteral("JSD00000001")});
     pane->showAccountTree();
     EXPECT_TRUE(window.treeShown);
     EXPECT_EQ(window.treePlace, QRect(100, 200, 3000, 6000));
@@ -248,7 +248,7 @@ TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {
     EXPECT_FALSE(window.treeShown);
 
     // In other kinds the pane keeps its place and stays.
-    session().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
+    session().workspace().setCurrentTask({biz::TaskKindId::AccountDetail, QString()});
     window.treeShown = true;
     window.treePlace = QRect(0, 0, 4000, 3000);
     pane->Form_Activate();
@@ -259,7 +259,7 @@ TEST_F(TreePaneTest, APickerInTheSettlementAndTheBooks) {
     EXPECT_TRUE(window.treeShown);
     EXPECT_EQ(window.treePlace, QRect(0, 0, 4000, 3000));
     pane->setParent(nullptr);
-    session().setMainWindowView(nullptr);
+    session().workspace().setMainWindowView(nullptr);
 }
 
 }  // namespace

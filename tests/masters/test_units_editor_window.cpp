@@ -30,14 +30,14 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
-        session().setCurrentTask({biz::TaskKindId::GoodsMaintenance, QStringLiteral("SPZ00000001")});
+        session().workspace().setCurrentTask({biz::TaskKindId::GoodsMaintenance, QStringLiteral("SPZ00000001")});
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("G1"), {}}
              << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T10")), u("螺丝钉"), {}}
              << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T17")), QString(), {}}
              << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T97")), QString(), {}};
-        session().propertyBar().values().setRows(rows);
-        session().propertyBar().values().setCurrentRow(3);
+        session().workspace().propertyBar().values().setRows(rows);
+        session().workspace().propertyBar().values().setCurrentRow(3);
     }
 
     static QLineEdit* box(QWidget& window, const QString& label) {
@@ -60,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsAreSound) {
-    biz::UnitsEditorWindow window(session(), nullptr);
+    biz::UnitsEditorWindow window(session().workspace(), nullptr);
     ASSERT_TRUE(window.editor().setUp());
     activate(window);
     QLineEdit* unit = box(window, u("计量单位"));
@@ -110,11 +110,11 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
     dataDb().Execute(QStringLiteral("Update Shang1Pin3 Set T17 = 'pc'"));
     button(window, u("关闭(&C)"))->click();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(session().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T97"))), u("pc、box"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T97"))), u("pc、box"));
 }
 
 TEST_F(UnitsWindowTest, TheMeasureGridHidesTheGoodsCodeAndName) {
-    biz::MeasureGridWindow window(session());
+    biz::MeasureGridWindow window(session().workspace());
     window.showFor();
     ASSERT_TRUE(window.isVisible());
     platform::DataGrid* grid = window.dataGrid();

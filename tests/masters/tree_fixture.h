@@ -36,7 +36,7 @@ protected:
         for (const char* table : {"Shang1Pin3Fen1Lei4", "Zhang4Ben3", "Zhang4Bu2_All", "Shang1Pin3"})
             data(QStringLiteral("Delete From ") + QString::fromLatin1(table));
         window = std::make_unique<RecordingTreeWindow>([this](int node) { return tree->model().node(node).text; });
-        tree = std::make_unique<biz::TreeController>(session(), *window);
+        tree = std::make_unique<biz::TreeController>(session().workspace(), *window);
     }
     void TearDown() override {
         tree.reset();
@@ -44,7 +44,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void kind(biz::TaskKindId id) { session().setCurrentTask({id, QStringLiteral("KEY00000001")}); }
+    void kind(biz::TaskKindId id) { session().workspace().setCurrentTask({id, QStringLiteral("KEY00000001")}); }
 
     // A class row; returns its NoS.
     qint64 classRow(const QString& code, const QString& name, qint64 parent) {

@@ -65,9 +65,9 @@ TEST_F(SettingsStoreTest, DeleteRemovesAKeyOrASection) {
 TEST_F(SettingsStoreTest, AnotherFileIsAnotherStore) {
     SaveSetting("A", "S", "k", "here");
     const QString other = scratch() + "other.ini";
-    session().setSettingsFile(other);
+    session().platform().setSettingsFile(other);
     EXPECT_EQ(GetSetting("A", "S", "k", "none"), QStringLiteral("none"));
-    session().setSettingsFile(settingsPath());
+    session().platform().setSettingsFile(settingsPath());
     EXPECT_EQ(GetSetting("A", "S", "k", "none"), QStringLiteral("here"));
 }
 

@@ -51,13 +51,13 @@ protected:
         biz::resetSpoolEngine();
         const QString folder = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(folder));
-        testsupport::session().setSpoolFolder(folder);
-        testsupport::session().setTextMeasure(&measure_);
-        testsupport::session().useQueryResultView(&pane);
+        testsupport::session().printing().setSpoolFolder(folder);
+        testsupport::session().printing().setTextMeasure(&measure_);
+        testsupport::session().printing().useQueryResultView(&pane);
     }
     void TearDown() override {
-        testsupport::session().useQueryResultView(nullptr);
-        testsupport::session().setTextMeasure(nullptr);
+        testsupport::session().printing().useQueryResultView(nullptr);
+        testsupport::session().printing().setTextMeasure(nullptr);
         biz::resetSpoolEngine();
         testsupport::setBarLines({});
         DatabaseTest::TearDown();

@@ -92,11 +92,11 @@ protected:
         biz::resetSpoolEngine();
         spoolFolder_ = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(spoolFolder_));
-        session().setSpoolFolder(spoolFolder_);
-        session().setTextMeasure(&measure_);
+        session().printing().setSpoolFolder(spoolFolder_);
+        session().printing().setTextMeasure(&measure_);
     }
     void TearDown() override {
-        session().setTextMeasure(nullptr);
+        session().printing().setTextMeasure(nullptr);
         biz::resetSpoolEngine();
         ProgramFolderTest::TearDown();
     }

@@ -107,7 +107,7 @@ TEST_F(PrintDocumentTest, PageLabelAndTitle) {
 
 TEST_F(PrintDocumentTest, APostedVoucherGoesToThePreviewOrThePrinter) {
     postWholesale(QStringLiteral("PFD00000007"), 3);
-    biz::SpoolDocumentPrinter& printer = biz::spoolDocumentPrinter(testsupport::session());
+    biz::SpoolDocumentPrinter& printer = biz::spoolDocumentPrinter(testsupport::session().runtime());
 
     // 预览: title, header block, table and page label.
     printer.printDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000007"), false);
@@ -134,7 +134,7 @@ TEST_F(PrintDocumentTest, AFailingPrintoutIsReportedAndReturns) {
     postWholesale(QStringLiteral("PFD00000008"), 1);
     data(QStringLiteral("Drop Table Pi1Fa2Dan1Ju4_All"));
     const int before = int(ui().messages().size());
-    biz::spoolDocumentPrinter(testsupport::session()).printDocument(kind, QStringLiteral("PFD00000008"), false);
+    biz::spoolDocumentPrinter(testsupport::session().runtime()).printDocument(kind, QStringLiteral("PFD00000008"), false);
     ASSERT_EQ(ui().messages().size(), before + 1);
     EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("打印出错："))) << ui().lastMessage().text.toStdString();
 

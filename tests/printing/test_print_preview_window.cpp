@@ -46,19 +46,19 @@ class PreviewWindowTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        testsupport::session().usePreviewHost(&previewWindowHost(testsupport::session()));
+        testsupport::session().printing().usePreviewHost(&previewWindowHost(testsupport::session().printing()));
         TempInit();
         writePages(3);
         ASSERT_TRUE(ShowPrintPreview());
-        w = previewWindowHost(testsupport::session()).window();
+        w = previewWindowHost(testsupport::session().printing()).window();
         ASSERT_NE(w, nullptr);
         settle();
         w->MostraPagina();
     }
     void TearDown() override {
-        if (previewWindowHost(testsupport::session()).window()) previewWindowHost(testsupport::session()).window()->close();
+        if (previewWindowHost(testsupport::session().printing()).window()) previewWindowHost(testsupport::session().printing()).window()->close();
         settle();
-        testsupport::session().usePreviewHost(nullptr);
+        testsupport::session().printing().usePreviewHost(nullptr);
         SpoolTest::TearDown();
     }
     static int page() { return previewPages().currentPage(); }
@@ -163,13 +163,13 @@ TEST_F(PreviewWindowTest, A4PictureAndItsScaleFollowTheZoom) {
 }
 
 TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
-    testsupport::session().setTextMeasure(nullptr);
+    testsupport::session().printing().setTextMeasure(nullptr);
     TempInit();
     PrintHeader(QString(), QString());
     PrintInLef(4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
     PrintFooter(QString(), QString());
     ASSERT_TRUE(ShowPrintPreview());
-    w = previewWindowHost(testsupport::session()).window();
+    w = previewWindowHost(testsupport::session().printing()).window();
     settle();
     double scale100 = 0;
     const auto extentAt = [this, &scale100](int zoomIndex) {
@@ -223,11 +223,11 @@ TEST_F(PreviewWindowTest, KeysAndPanningScrollWithinTheBars) {
         int pans = 0;
         void previewPanned() override { ++pans; }
     } neighbours;
-    testsupport::session().usePreviewNeighbours(&neighbours);
+    testsupport::session().printing().usePreviewNeighbours(&neighbours);
     const double scale = w->probe().picture->scale;
     int drawings = w->drawings();
     drag(QPointF(100, 300), QPointF(100, 300 - 1000 * scale));
-    testsupport::session().usePreviewNeighbours(nullptr);
+    testsupport::session().printing().usePreviewNeighbours(nullptr);
     EXPECT_EQ(neighbours.pans, 1);
     EXPECT_NEAR(w->probe().vScroll->value(), 1000, 1);
     EXPECT_EQ(w->drawings(), drawings + 2);
@@ -332,7 +332,7 @@ TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
     EXPECT_EQ(w->probe().pages->currentText(), QStringLiteral("1"));
     TempInit();
     settle();
-    EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
+    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
 }
 
 TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
@@ -343,14 +343,14 @@ TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!previewWindowHost(testsupport::session()).window()) {
+        if (!previewWindowHost(testsupport::session().printing()).window()) {
             writePages(2);
             ASSERT_TRUE(ShowPrintPreview());
             settle();
         }
-        c.close(previewWindowHost(testsupport::session()).window());
+        c.close(previewWindowHost(testsupport::session().printing()).window());
         settle();
-        EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
+        EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
         EXPECT_TRUE(spoolLines().isEmpty());
         EXPECT_EQ(previewPages().pageCount(), 0);
         EXPECT_EQ(previewPages().zoomPercent(), 100);

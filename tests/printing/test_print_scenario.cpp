@@ -128,13 +128,13 @@ class PrintScenarioTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        testsupport::session().setTextMeasure(nullptr);  // the real faces, as the user sees them
-        testsupport::session().usePreviewHost(&previewWindowHost(testsupport::session()));
+        testsupport::session().printing().setTextMeasure(nullptr);  // the real faces, as the user sees them
+        testsupport::session().printing().usePreviewHost(&previewWindowHost(testsupport::session().printing()));
     }
     void TearDown() override {
         ClosePrintPreview();
         settle();
-        testsupport::session().usePreviewHost(nullptr);
+        testsupport::session().printing().usePreviewHost(nullptr);
         SpoolTest::TearDown();
     }
 };
@@ -143,7 +143,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     writeScenarioSpool();
     ASSERT_EQ(previewPages().pageCount(), 3);
     ASSERT_TRUE(ShowPrintPreview());
-    PrintPreviewWindow* w = previewWindowHost(testsupport::session()).window();
+    PrintPreviewWindow* w = previewWindowHost(testsupport::session().printing()).window();
     ASSERT_NE(w, nullptr);
     settle();
     w->MostraPagina();
@@ -208,7 +208,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     EXPECT_EQ(previewPages().currentPage(), 3);
     w->probe().buttons[PrintPreviewWindow::CloseWindow]->click();
     settle();
-    EXPECT_EQ(previewWindowHost(testsupport::session()).window(), nullptr);
+    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
     EXPECT_TRUE(spoolLines().isEmpty());
 }
 

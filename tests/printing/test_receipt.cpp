@@ -113,7 +113,7 @@ TEST_F(ReceiptTest, MissingSettingsAndBadPortsAreReportedAndPrintNothing) {
 TEST_F(ReceiptTest, AClosedVoucherGoesToTheReceiptPrinterThroughAPortNamedInAnyCase) {
     layout(QString(), QStringLiteral("T5"), QString());
     port(QStringLiteral("com1"));
-    biz::spoolDocumentPrinter(testsupport::session()).printReceipt(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009"));
+    biz::spoolDocumentPrinter(testsupport::session().runtime()).printReceipt(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009"));
     const QByteArray bytes = pty.readAll();
     EXPECT_TRUE(bytes.contains("SP0001")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("SP0002"));

@@ -112,7 +112,7 @@ TEST_F(SpoolFontTest, WidthsAreTwipsOfThePageInTheTextsOwnFont) {
 
 TEST_F(SpoolFontTest, CentredChineseTextIsPlacedByItsMeasuredWidth) {
     resetSpoolEngine();
-    session().setSpoolFolder(scratch());
+    session().printing().setSpoolFolder(scratch());
     TempInit();
     PrintInCen(5, 1, QStringLiteral("中文"), QStringLiteral("宋体"), 10, 0);
     QFile spool(spoolFilePath());

@@ -56,7 +56,7 @@ TEST_F(SpoolTest, PageListHasOneEntryPerClosedPage) {
 
 TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     ClosingHost host;
-    testsupport::session().usePreviewHost(&host);
+    testsupport::session().printing().usePreviewHost(&host);
     TempInit();
     host.open = true;
     BuildPageIndex();
@@ -70,7 +70,7 @@ TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     RecordingCanvas canvas;
     EXPECT_EQ(RenderPreviewPage(canvas, 1).pagesDrawn, 0);
     EXPECT_TRUE(canvas.all().isEmpty());
-    testsupport::session().usePreviewHost(nullptr);
+    testsupport::session().printing().usePreviewHost(nullptr);
 }
 
 TEST_F(SpoolTest, PreviewDrawsOnlyTheWantedPage) {

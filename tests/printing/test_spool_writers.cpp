@@ -141,7 +141,7 @@ TEST_F(SpoolTest, JustifiedTextHasNoLimitOnItsWords) {
 
 TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     FakePreviewHost host;
-    testsupport::session().usePreviewHost(&host);
+    testsupport::session().printing().usePreviewHost(&host);
     TempInit();
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -174,7 +174,7 @@ TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     EXPECT_TRUE(spoolLines().isEmpty());
     EXPECT_EQ(host.closes, closesBefore + 1);
     EXPECT_EQ(previewPages().pageCount(), 0);
-    testsupport::session().usePreviewHost(nullptr);
+    testsupport::session().printing().usePreviewHost(nullptr);
 }
 
 TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {
@@ -186,7 +186,7 @@ TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {
         f.write("someone else's");
         f.close();
     }
-    testsupport::session().setSpoolFolder(QString());
+    testsupport::session().printing().setSpoolFolder(QString());
     TempInit();
     writePages(1);
     EXPECT_NE(QFileInfo(SpoolFolder()).canonicalFilePath(), QFileInfo(scratch()).canonicalFilePath());
@@ -250,11 +250,11 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
              QFile::remove(spoolFilePath());
              QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
          }, false, true},
-        {"folder no one may write", [] { testsupport::session().setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
+        {"folder no one may write", [] { testsupport::session().printing().setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::session().setSpoolFolder(spoolFolder());
+        testsupport::session().printing().setSpoolFolder(spoolFolder());
         QDir().mkpath(spoolFolder());
         TempInit();
         ui().clear();
@@ -282,7 +282,7 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
 }
 
 TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
-    testsupport::session().setSpoolFolder(QStringLiteral("/proc/"));
+    testsupport::session().printing().setSpoolFolder(QStringLiteral("/proc/"));
     EXPECT_THROW(TempInit(), SpoolWriteError);
     EXPECT_THROW(SpoolWriteLine(QStringLiteral("#startpage")), SpoolWriteError);
     EXPECT_EQ(spoolPageCount(), 0);
@@ -292,7 +292,7 @@ TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
 TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
     const QString folder = scratch() + QStringLiteral("readonly/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    testsupport::session().setSpoolFolder(folder);
+    testsupport::session().printing().setSpoolFolder(folder);
     TempInit();
     writePages(1);
     // The folder's name taken by a plain file: nothing can be made or written under it, whoever

@@ -40,20 +40,20 @@ protected:
         if (HasFatalFailure()) return;
         logInAsAdministrator();
         testsupport::useRecordingMainWindowRoutines();
-        testsupport::session().setDisplayPaneRoutines(&routines);
+        testsupport::session().queries().setDisplayPaneRoutines(&routines);
     }
 
     void TearDown() override {
         pane.reset();
-        testsupport::session().setDisplayPaneRoutines(nullptr);
-        biz::OptionsDialog::unload(testsupport::session());
+        testsupport::session().queries().setDisplayPaneRoutines(nullptr);
+        biz::OptionsDialog::unload(testsupport::session().documents());
         biz::clearCurrentTask();
         ShellTest::TearDown();
     }
 
     // A pane of 11000 × 8000 twips (733 × 533 pixels at 96 dpi), shown.
     biz::DisplayPane& makePane() {
-        pane = std::make_unique<biz::DisplayPane>(testsupport::session());
+        pane = std::make_unique<biz::DisplayPane>(testsupport::session().queries());
         pane->resize(733, 533);
         pane->show();
         settle();

@@ -84,7 +84,7 @@ protected:
         TaskTest::TearDown();
     }
 
-    biz::QueriesSession& session() { return testsupport::session(); }
+    biz::QueriesSession& session() { return testsupport::session().queries(); }
     biz::QueryPaneView& view() { return session().queryPaneView(); }
 
     Variant day(int daysBack) const { return Variant::date(runtime::serialFromDate(today.addDays(-daysBack))); }
@@ -161,10 +161,10 @@ protected:
     }
 
     void setCondition(const QString& code, const QString& value) {
-        session().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
     }
     QString condition(const QString& code) {
-        return session().propertyBar().values().value(Variant(biz::FieldCaption(code)));
+        return session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(code)));
     }
 
     // The rows of the result table, a row's columns joined by "|", rows by "; ".

@@ -114,7 +114,7 @@ TEST_F(CommandFileTest, ButtonCaptionsPressTheirButtonWithTheMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presses.clear();
-        const int pressed = RunCommandFileName(testsupport::session(), QString::fromUtf8(c.name));
+        const int pressed = RunCommandFileName(testsupport::session().queries(), QString::fromUtf8(c.name));
         if (c.button) {
             const int number = buttonNumber(QString::fromUtf8(c.button));
             ASSERT_NE(number, 0) << "the shipped panel has no button " << c.button;
@@ -133,7 +133,7 @@ TEST_F(CommandFileTest, ButtonCaptionsPressTheirButtonWithTheMarker) {
 
 TEST_F(CommandFileTest, WindowNamesOpenTheirWindowsAndPressNothing) {
     for (const char* name : {"报表设置", "参数设置", "数据库维护", "职员管理器"})
-        EXPECT_EQ(RunCommandFileName(testsupport::session(), QString::fromUtf8(name)), 0);
+        EXPECT_EQ(RunCommandFileName(testsupport::session().queries(), QString::fromUtf8(name)), 0);
     EXPECT_EQ(opened(), (QStringList{QStringLiteral("show report"), QStringLiteral("show options"),
                                      QStringLiteral("show repair"), QStringLiteral("show staff")}));
     EXPECT_TRUE(presses.empty());
@@ -143,7 +143,7 @@ TEST_F(CommandFileTest, StaffManagerKeepsItsRightCheck) {
     shelltest::addGroup(QStringLiteral("收银组"), QStringLiteral("柜台零售;"));
     shelltest::addStaff(QStringLiteral("cashier"), QStringLiteral("pw"), {}, QStringLiteral("收银组"));
     biz::appState().userNumber = QStringLiteral("cashier");
-    RunCommandFileName(testsupport::session(), QStringLiteral("职员管理器"));
+    RunCommandFileName(testsupport::session().queries(), QStringLiteral("职员管理器"));
     EXPECT_TRUE(opened().isEmpty());
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));

@@ -245,7 +245,7 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
     window->resize(1200, 800);
     window->show();
     settle();
-    biz::DisplayPane* p = testsupport::session().displayPane();
+    biz::DisplayPane* p = testsupport::session().queries().displayPane();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(window->probe().pane(4), p);
     ASSERT_TRUE(window->paneVisible(4));
@@ -269,7 +269,7 @@ TEST_F(DisplayPaneInMainWindowTest, ViewItemTogglesThePaneAndItsTimersRunOn) {
 
 TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
     window = new biz::MainWindow(testsupport::session());
-    biz::DisplayPane* p = testsupport::session().displayPane();
+    biz::DisplayPane* p = testsupport::session().queries().displayPane();
     ASSERT_NE(p, nullptr);
     window->probe().menuItem(QStringLiteral("Ke4Xian3"))->setChecked(true);
     biz::appState().programExiting = 1;

@@ -105,7 +105,7 @@ TEST_F(MessageBoardTest, TheSenderBoxTakesNoMoreThanTheNameFieldHolds) {
 }
 
 TEST_F(MessageBoardTest, PostingRetriesBusyDatabaseAndMakesAMissingTable) {
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3008);
     EXPECT_TRUE(PostBoardMessage(QStringLiteral("王五"), QStringLiteral("忙时也能发")));
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -127,7 +127,7 @@ TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
     biz::DisplayPane& p = boardPane();
     p.probe().sender->setText(QStringLiteral("赵六"));
     p.probe().message->setText(QStringLiteral("发不出去"));
-    testsupport::session().failNextStatement(3051);
+    testsupport::session().dao().failNextStatement(3051);
     p.Command1_Click();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.command1_chick   3051"));
@@ -212,7 +212,7 @@ TEST_F(MessageBoardTest, PollNumbersAboveTheIntegerRangeAndMakesAMissingTable) {
 TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     biz::DisplayPane& p = boardPane();
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().dao().failNextStatement(3008);
     p.Timer2_Timer();
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.timer2.timer    3008"));
@@ -234,10 +234,10 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
         }
     } services;
     services.tick = [&] { p.Timer2_Timer(); };
-    testsupport::session().setServices(&services);
-    testsupport::session().failNextStatement(3008);
+    testsupport::session().platform().setServices(&services);
+    testsupport::session().dao().failNextStatement(3008);
     p.Timer2_Timer();
-    testsupport::session().setServices(&ui());
+    testsupport::session().platform().setServices(&ui());
     // Only the first poll ran: one message, and the tick behind it read nothing.
     EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
     EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());

@@ -29,7 +29,7 @@ protected:
         TaskTest::SetUp();
         biz::UpgradeDatabases();  // the unit formulas, OrderS and the trader contacts, as every start makes them
         logInWithRights(QStringLiteral("查询;"));
-        testsupport::session().setClock([at = QDateTime(kToday, QTime(10, 0))] { return at; });
+        testsupport::session().runtime().setClock([at = QDateTime(kToday, QTime(10, 0))] { return at; });
         data(QStringLiteral("Delete From Shang1Pin3"));
         data(QStringLiteral("Delete From Huo4Wei4"));
         for (const auto& [code, name] : {std::pair{"G001", "铜版纸"}, {"G002", "胶版纸"}, {"G003", "白板纸"}})
@@ -50,7 +50,7 @@ protected:
         wholesale(QStringLiteral("PF3"), day(3, 12), {{"G001", "件", 50}});
     }
 
-    biz::QueriesSession& session() { return testsupport::session(); }
+    biz::QueriesSession& session() { return testsupport::session().queries(); }
 
     void place(const QString& index, const QString& name, std::initializer_list<std::pair<const char*, double>> stock) {
         data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values (?, ?)"), {index, name});
@@ -76,7 +76,7 @@ protected:
                  {number, QString::fromUtf8(l.code), QString::fromUtf8(l.unit), l.quantity});
     }
     void setCondition(const QString& code, const QString& value) {
-        session().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
     }
     // The result rows, each as its listed cells joined by "|" (an empty cell as "-").
     QStringList rows(const QString& columns, const QString& order) {
@@ -117,7 +117,7 @@ TEST_F(OrderReportsTest, DailyReportSumsTodayAndSinceTheStartUpToTodayWithAColum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.start, c.code, c.name).toStdString());
-        testsupport::session().setClock([at = QDateTime(c.today, QTime(10, 0))] { return at; });
+        testsupport::session().runtime().setClock([at = QDateTime(c.today, QTime(10, 0))] { return at; });
         const QDate start = QDate::fromString(QString::fromUtf8(c.start), Qt::ISODate);
         setCondition(QStringLiteral("T187"), start.isValid() ? runtime::CStr(Variant::date(runtime::serialFromDate(start))) : QString());
         setCondition(QStringLiteral("T5"), QString::fromUtf8(c.code));
@@ -135,7 +135,7 @@ TEST_F(OrderReportsTest, DailyReportSumsTodayAndSinceTheStartUpToTodayWithAColum
 
     // A place added while the task is open gets its column at the next run.
     place(QStringLiteral("ID4"), QStringLiteral("三号库"), {{"G003", 8}});
-    testsupport::session().setClock([at = QDateTime(kToday, QTime(10, 0))] { return at; });
+    testsupport::session().runtime().setClock([at = QDateTime(kToday, QTime(10, 0))] { return at; });
     biz::DispatchQuery(session());
     EXPECT_EQ(rows(QStringLiteral("T5,T55,[三号库]"), QStringLiteral("T5")),
               (QStringList{"G001|4.5|-", "G002|6|-", "G003|8|8"}));

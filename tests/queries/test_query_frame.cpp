@@ -180,7 +180,7 @@ protected:
         logInWithRights(QStringLiteral("查询;"));
     }
 
-    biz::QueriesSession& session() { return testsupport::session(); }
+    biz::QueriesSession& session() { return testsupport::session().queries(); }
     biz::QueryPaneView& view() { return session().queryPaneView(); }
 
     void voucher(const QString& number, const QDate& day, const QString& cashier, const QString& department,
@@ -190,7 +190,7 @@ protected:
     }
 
     void setCondition(const QString& code, const QString& value) {
-        session().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+        session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
     }
 
     QStringList resultNumbers() {
@@ -210,8 +210,8 @@ TEST_F(QueryFrameTest, ARunFillsItsTableOnceBindsTheMasterAndWritesTheSummary) {
     const QString key = biz::currentTaskKey();
     ASSERT_TRUE(key.startsWith(QStringLiteral("CXD")));
     EXPECT_EQ(biz::currentQueryName(), QStringLiteral("零售单据明细查询"));
-    EXPECT_EQ(session().propertyBar().buttonCaption(0), QStringLiteral("查询"));
-    EXPECT_EQ(session().propertyBar().values().rowCount(), 5);
+    EXPECT_EQ(session().workspace().propertyBar().buttonCaption(0), QStringLiteral("查询"));
+    EXPECT_EQ(session().workspace().propertyBar().values().rowCount(), 5);
     EXPECT_EQ(view().summary(), biz::kIdleSummary);
 
     // Nothing filled: the guard selects no row.
@@ -268,13 +268,13 @@ TEST_F(QueryFrameTest, AFailedRunKeepsTheLastResultTellsItsTagAndLeavesTheTaskUs
 
 TEST_F(QueryFrameTest, AnAnalysisOpensWithItsDefaultsAndRunsWithItsFallbackDimension) {
     biz::OpenQueryTask(session(), QStringLiteral("同期比较"));
-    EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("部门"));
-    EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T134")))), QStringLiteral("销售额"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("部门"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T134")))), QStringLiteral("销售额"));
     biz::OpenQueryTask(session(), QStringLiteral("销售状态分析"));
     ui().clear();
     biz::DispatchQuery(session());
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    EXPECT_EQ(session().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("商品"));
+    EXPECT_EQ(session().workspace().propertyBar().values().value(Variant(biz::FieldCaption(QStringLiteral("T267")))), QStringLiteral("商品"));
 }
 
 TEST_F(QueryFrameTest, TwoPicksGiveTwoTasksEachWithItsTable) {

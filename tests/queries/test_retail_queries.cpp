@@ -79,11 +79,11 @@ protected:
         project("Z2", "HT2", kDay.addDays(10), "1");
         data(QStringLiteral("Insert Into ZSGC_All (T192,T194) Values ('Z1','吊顶')"));
 
-        testsupport::session().setClock([] { return QDateTime(kDay, QTime(12, 0)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(kDay, QTime(12, 0)); });
     }
 
     void TearDown() override {
-        testsupport::session().setClock({});
+        testsupport::session().runtime().setClock({});
         TaskTest::TearDown();
     }
 
@@ -112,13 +112,13 @@ protected:
               QString::fromUtf8(settled)});
     }
 
-    biz::QueriesSession& session() { return testsupport::session(); }
+    biz::QueriesSession& session() { return testsupport::session().queries(); }
 
     // Opens the query, fills its conditions and runs it.
     void run(const QString& name, const QList<std::pair<QString, QString>>& conditions) {
         biz::OpenQueryTask(session(), name);
         for (const auto& [code, value] : conditions)
-            session().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
+            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(code)), Variant(value));
         biz::DispatchQuery(session());
     }
 

@@ -37,7 +37,7 @@ protected:
     // over; the window it shows.
     biz::TextReportWindow* choose() {
         biz::setFunctionsNotBuilt(testsupport::session());
-        biz::RunQueryMenuItem(testsupport::session(), biz::MenuAction::CumulativeSalesReport, QStringLiteral("累计销售日报表"));
+        biz::RunQueryMenuItem(testsupport::session().queries(), biz::MenuAction::CumulativeSalesReport, QStringLiteral("累计销售日报表"));
         window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* report = qobject_cast<biz::TextReportWindow*>(w); report && report->isVisible()) window = report;

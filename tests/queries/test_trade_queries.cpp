@@ -37,7 +37,7 @@ protected:
         fixture();
     }
 
-    biz::QueriesSession& session() { return testsupport::session(); }
+    biz::QueriesSession& session() { return testsupport::session().queries(); }
     biz::QueryPaneView& view() { return session().queryPaneView(); }
 
     void insert(const char* table, const char* columns, const QList<Variant>& values) {
@@ -145,7 +145,7 @@ protected:
     void run(const QString& name, const QHash<QString, QString>& conditions) {
         biz::OpenQueryTask(session(), name);
         for (auto it = conditions.begin(); it != conditions.end(); ++it)
-            session().propertyBar().values().setValue(Variant(biz::FieldCaption(it.key())), Variant(it.value()));
+            session().workspace().propertyBar().values().setValue(Variant(biz::FieldCaption(it.key())), Variant(it.value()));
         biz::DispatchQuery(session());
     }
 

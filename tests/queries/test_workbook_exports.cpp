@@ -72,7 +72,7 @@ protected:
         TaskTest::SetUp();
         biz::UpgradeDatabases();  // the unit formulas, OrderS and the trader contacts, as every start makes them
         logInWithRights(QStringLiteral("查询;"));
-        testsupport::session().setClock([at = QDateTime(QDate(2026, 3, 10), QTime(10, 0))] { return at; });
+        testsupport::session().runtime().setClock([at = QDateTime(QDate(2026, 3, 10), QTime(10, 0))] { return at; });
         data(QStringLiteral("Delete From Shang1Pin3"));
         data(QStringLiteral("Delete From Huo4Wei4"));
         data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('ID1', '一号库')"));

@@ -1,6 +1,7 @@
 // Date serials, literals, construction, parts, DateAdd/DateDiff and the injectable clock.
 #include "runtime/clock.h"
 #include "runtime/runtime_session.h"
+#include "runtime/session_handle.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "runtime_test_util.h"
@@ -220,6 +221,7 @@ TEST(DateArithmetic, DateDiffCountsBoundariesCrossed) {
 TEST(Clock, NowDateTimeFollowTheSessionsClock) {
     const QDateTime fixed(QDate(2006, 5, 17), QTime(14, 30, 5, 250));
     RuntimeSession session;
+    const SessionHandle current(session);
     session.setClock([fixed] { return fixed; });
     EXPECT_EQ(currentDateTime(), fixed);
     EXPECT_DOUBLE_EQ(Now().rawNumber(), serialOf(2006, 5, 17, 14, 30, 5));  // whole seconds
@@ -234,7 +236,9 @@ TEST(Clock, NowDateTimeFollowTheSessionsClock) {
     EXPECT_LE(std::abs(currentDateTime().secsTo(QDateTime::currentDateTime())), 5);
     session.setClock([fixed] { return fixed; });
     {
-        RuntimeSession newer;  // the newest session's clock is the one read
+        RuntimeSession newer;
+        EXPECT_EQ(currentDateTime(), fixed);  // built, it is not current yet
+        const SessionHandle madeCurrent(newer);  // the current session's clock is the one read
         EXPECT_NE(currentDateTime(), fixed);
     }
     EXPECT_EQ(currentDateTime(), fixed);

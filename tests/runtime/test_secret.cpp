@@ -2,6 +2,7 @@
 #include "runtime/secret.h"
 
 #include "runtime/runtime_session.h"
+#include "runtime/session_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ TEST(Secret, HashIsVersionedAndVerifiesOnlyTheSameSecret) {
     const QString secret = QString::fromUtf8("密码Pw1");
     QString stored;
     {
-        RuntimeSession real;
-        real.setPasswordIterations(0);  // the count the program uses
+        RuntimeSession real;  // a session starts with the count the program uses
+        const SessionHandle current(real);
         EXPECT_EQ(passwordIterations(), kPasswordIterations);
         stored = hashSecret(secret);
     }

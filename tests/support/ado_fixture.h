@@ -4,6 +4,7 @@
 
 #include "dao/adodata.h"
 #include "dao/dao_session.h"
+#include "tests/support/fresh_session.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ inline QString connectionFor(const QString& path, const QString& password = kPas
 }
 
 struct AdoFixture : ::testing::Test {
-    // The data sources' part of a session, built for the case: its provider hands them the test's
-    // connection.
-    dao::DaoSession session;
+    // The data sources' part of the case's session: its provider hands them the test's connection.
+    dao::DaoSession& session = testsupport::session().dao();
     QTemporaryDir dir;
     QString path;
     dao::DatabasePtr db;

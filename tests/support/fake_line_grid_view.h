@@ -47,7 +47,7 @@ public:
     std::function<void(const QString& connection, const QString& recordSource)> onBind;
 
 private:
-    HandedOver<biz::LineGridView, &biz::Session::lineGridView, &biz::Session::setLineGridView> handedOver_{this};
+    HandedOver<biz::LineGridView, &biz::WorkspaceSession::lineGridView, &biz::WorkspaceSession::setLineGridView> handedOver_{this};
 };
 
 }  // namespace testsupport

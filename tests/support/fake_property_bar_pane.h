@@ -21,7 +21,7 @@ public:
     QStringList calls;
 
 private:
-    HandedOver<biz::PropertyBarPaneView, &biz::Session::propertyBarPaneView, &biz::Session::setPropertyBarPaneView>
+    HandedOver<biz::PropertyBarPaneView, &biz::WorkspaceSession::propertyBarPaneView, &biz::WorkspaceSession::setPropertyBarPaneView>
         handedOver_{this};
 };
 

@@ -7,12 +7,23 @@
 
 namespace testsupport {
 
-// `current` and `set` are the session's accessor and setter of the interface, e.g.
-// &biz::Session::displayPaneView and &biz::Session::setDisplayPaneView.
+template <class>
+struct PartOf;
+template <class Part, class Result, class... Args>
+struct PartOf<Result (Part::*)(Args...)> {
+    using type = Part;
+};
+
+// `current` and `set` are the accessor and setter of the interface on the session part that holds
+// it, e.g. &biz::WorkspaceSession::displayPaneView and &biz::WorkspaceSession::setDisplayPaneView.
 template <class Interface, auto current, auto set>
 class HandedOver {
+    using Part = typename PartOf<decltype(set)>::type;
+
 public:
-    explicit HandedOver(Interface* self) : session_(session()), self_(self) { (session_.*set)(self); }
+    explicit HandedOver(Interface* self) : session_(runtime::SessionHandle::requirePart<Part>()), self_(self) {
+        (session_.*set)(self);
+    }
     ~HandedOver() {
         if (&(session_.*current)() == self_) (session_.*set)(nullptr);
     }
@@ -20,7 +31,7 @@ public:
     HandedOver& operator=(const HandedOver&) = delete;
 
 private:
-    biz::Session& session_;
+    Part& session_;
     Interface* self_;
 };
 

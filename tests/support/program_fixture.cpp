@@ -55,8 +55,8 @@ void ProgramFolderTest::SetUp() {
     if (!shipped.isEmpty()) { ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString(); }
 
     biz::appState().programFolder = folder_;
-    session_.setServices(&ui_);
-    session_.setSettingsFile(settingsPath_);
+    session_.platform().setServices(&ui_);
+    session_.platform().setSettingsFile(settingsPath_);
     // No windows around the logic: the shell and the main window's routines are the recording
     // doubles, which a fixture that builds windows or a test may script.
     useRecordingShell();

@@ -11,6 +11,7 @@
 
 #include "app/session.h"
 #include "platform/scripted_services.h"
+#include "tests/support/fresh_session.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -57,7 +58,8 @@ private:
     QString scratch_;
     QString settingsPath_;
     platform::ScriptedServices ui_;
-    biz::Session session_;  // last: it goes first
+    biz::Session session_;  // last but its scope: it goes first
+    std::unique_ptr<runtime::SessionHandle> current_ = testsupport::prepare(session_).makeCurrent();
 };
 
 }  // namespace testsupport

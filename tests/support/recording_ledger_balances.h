@@ -10,8 +10,8 @@ namespace testsupport {
 
 class RecordingLedgerBalances : public biz::LedgerBalances {
 public:
-    RecordingLedgerBalances() { session().setLedgerBalances(this); }
-    ~RecordingLedgerBalances() override { session().setLedgerBalances(nullptr); }
+    RecordingLedgerBalances() { session().documents().setLedgerBalances(this); }
+    ~RecordingLedgerBalances() override { session().documents().setLedgerBalances(nullptr); }
     void recompute(const QString& book) override { books << book; }
 
     QStringList books;

@@ -61,7 +61,7 @@ inline RecordingMainWindowRoutines& recordingMainWindowRoutines() {
 inline RecordingMainWindowRoutines& useRecordingMainWindowRoutines() {
     RecordingMainWindowRoutines& routines = recordingMainWindowRoutines();
     routines.clear();
-    session().setMainWindowRoutines(&routines);
+    session().workspace().setMainWindowRoutines(&routines);
     return routines;
 }
 

@@ -48,7 +48,7 @@ inline RecordingShell& recordingShell() {
 inline RecordingShell& useRecordingShell() {
     RecordingShell& shell = recordingShell();
     shell.clear();
-    session().setShellRoutines(&shell);
+    session().workspace().setShellRoutines(&shell);
     return shell;
 }
 

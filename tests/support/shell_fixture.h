@@ -43,7 +43,7 @@ inline void resetShell() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     testsupport::useRecordingShell();
     biz::resetOperationLog();
-    testsupport::session().setLoginModalRunner(nullptr);
+    testsupport::session().app().setLoginModalRunner(nullptr);
 }
 
 inline dao::Database& dataDb() { return *biz::GetDatabase(biz::kDataDbKey); }
@@ -96,7 +96,7 @@ inline QStringList logActions() {
 }
 
 inline void fixClock(const QDateTime& at) {
-    testsupport::session().setClock([at] { return at; });
+    testsupport::session().runtime().setClock([at] { return at; });
 }
 
 // Logs in through the dialog's own handler, as a user typing and pressing 确定.

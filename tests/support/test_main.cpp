@@ -15,14 +15,20 @@ int main(int argc, char** argv) {
     static platform::ScriptedServices standing;
     standing.setWhenUnscripted(platform::ScriptedServices::WhenUnscripted::Refuse);
     // A test that starts this binary as another copy of the program lands here, with a session
-    // of its own; each test case's session is built inside it and takes its standing services.
+    // of its own; every session a test builds gets these services.
+    testsupport::sessionDefaults() = [](biz::Session& session) {
+        session.platform().setStandingServices(&standing);
+    };
     biz::Session helperSession;
-    helperSession.setStandingServices(&standing);
+    const auto current = testsupport::prepare(helperSession).makeCurrent();
     const int helperCode = testsupport::runRequestedHelper(argc, argv);
     if (helperCode >= 0) return helperCode;
     // Staff password hashes at a low count: a test hashes and checks many, and the count does not
     // change the way through the code. The hashing's own tests restore the real count.
-    helperSession.setPasswordIterations(2000);
+    testsupport::sessionDefaults() = [](biz::Session& session) {
+        session.platform().setStandingServices(&standing);
+        session.runtime().setPasswordIterations(2000);
+    };
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::buildFreshSessionPerTest();
     return RUN_ALL_TESTS();

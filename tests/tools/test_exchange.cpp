@@ -28,7 +28,7 @@ protected:
         if (HasFatalFailure()) return;
         for (const char* t : {"Zhang4Bu2", "Zhang4Bu2_All", "Shang1Pin3"})
             data(QStringLiteral("Delete From ") + QString::fromLatin1(t));
-        wizard = std::make_unique<ExchangeWizard>(session(), [this] { ++openerEnabled; });
+        wizard = std::make_unique<ExchangeWizard>(session().workspace(), [this] { ++openerEnabled; });
         QObject::connect(wizard.get(), &ExchangeWizard::closeRequested, [this] {
             closed = true;
             wizard->closing();
@@ -368,16 +368,16 @@ TEST_F(ExchangeTest, AStatementFailingMidRunLeavesNothingBehind) {
     entry(2, QStringLiteral("A"), 1);
     const QString file = bookFile({{"A", 3}, {"B", 2}, {"C", 1}});
     const QString before = snapshot(dataDb());
-    session().atStatement(12, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("DataVOV.mdb"));
+    session().dao().atStatement(12, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("DataVOV.mdb"));
     run(ExchangeWizard::BookImport, file, DuplicateRule::Overwrite);
-    session().atStatement(0, nullptr);
+    session().dao().atStatement(0, nullptr);
     EXPECT_EQ(lastText().left(kAbnormalMessage.size()), kAbnormalMessage);
     EXPECT_EQ(snapshot(dataDb()), before);
 
     // An export whose copy fails leaves no file behind.
-    session().atStatement(3, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("Back.mdb"));
+    session().dao().atStatement(3, [] { throw dao::DaoError(3051, QStringLiteral("fails here")); }, QStringLiteral("Back.mdb"));
     run(ExchangeWizard::BookExport, path(QStringLiteral("Back.mdb")));
-    session().atStatement(0, nullptr);
+    session().dao().atStatement(0, nullptr);
     EXPECT_EQ(lastText(), kAbnormalMessage);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Back.mdb"))));
     EXPECT_EQ(wizard->stepValue(), QStringLiteral("2"));
@@ -386,7 +386,7 @@ TEST_F(ExchangeTest, AStatementFailingMidRunLeavesNothingBehind) {
 TEST_F(ExchangeTest, BusyDatabaseIsRetriedAfterOk) {
     goods(1, QStringLiteral("A"), QStringLiteral("X"));
     const QString file = goodsFile({{"B", "Y"}});
-    session().failNextStatement(3008, 2);
+    session().dao().failNextStatement(3008, 2);
     run(ExchangeWizard::GoodsImport, file);
     const QStringList texts = ui().messageTexts();
     ASSERT_EQ(texts.size(), 3);
@@ -432,7 +432,7 @@ TEST_F(ExchangeTest, ExistingTargetIsReplacedOnlyOnYesAndOwnDatabasesNever) {
 
 TEST_F(ExchangeTest, WizardStepsFollowTheStateTable) {
     int ledgerStarts = 0;
-    session().taskStarters().insert(int(biz::TaskKindId::AccountBooks), [&] { ++ledgerStarts; });
+    session().workspace().taskStarters().insert(int(biz::TaskKindId::AccountBooks), [&] { ++ledgerStarts; });
     book(1, QStringLiteral("A"));
 
     wizard->changeStep();  // the window loads with an empty step value
@@ -481,7 +481,7 @@ TEST_F(ExchangeTest, WizardStepsFollowTheStateTable) {
     EXPECT_EQ(wizard->pathText(), QStringLiteral("/tmp/picked.mdb"));
     EXPECT_EQ(ui().fileDialogs().size(), 2);
 
-    session().setCurrentTask(biz::CurrentTask{biz::TaskKindId::AccountBooks, QString()});
+    session().workspace().setCurrentTask(biz::CurrentTask{biz::TaskKindId::AccountBooks, QString()});
     wizard->cancel();
     EXPECT_TRUE(closed);
     EXPECT_EQ(openerEnabled, 1);

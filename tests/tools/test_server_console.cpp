@@ -103,7 +103,7 @@ TEST_F(ServerConsoleDb, SettingsRowsAreMadeAndTheWatchReleasesAfterTheLimit) {
     data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape, [Date], [Time]) Values ('数据库参数', '客户端独占请求', ?, ?, ?)"),
          {QStringLiteral("站点1"), day(2026, 3, 10), at(14, 29, 0)});
     QDateTime now = kNow;
-    session().setClock([&now] { return now; });
+    session().runtime().setClock([&now] { return now; });
     ExclusiveRequestWatch watch(dataDb());
     QStringList released;
     QObject::connect(&watch, &ExclusiveRequestWatch::released, [&](const QString& h) { released << h; });

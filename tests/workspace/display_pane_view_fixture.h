@@ -48,7 +48,7 @@ public:
 
 private:
     QStringList& log_;
-    HandedOver<biz::DisplayPaneView, &biz::Session::displayPaneView, &biz::Session::setDisplayPaneView> handedOver_{this};
+    HandedOver<biz::DisplayPaneView, &biz::WorkspaceSession::displayPaneView, &biz::WorkspaceSession::setDisplayPaneView> handedOver_{this};
 };
 
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #pragma once
 // The workspace with its main window: open databases, a fresh MainWindow with its six panes per
-// test (reachable through testsupport::session().mainWindow(), testsupport::session().propertyBarPane(), testsupport::session().lineGridPane()) on the case's
+// test (reachable through testsupport::session().app().mainWindow(), testsupport::session().documents().propertyBarPane(), testsupport::session().documents().lineGridPane()) on the case's
 // fresh session, with the recording doubles of the shell and the main window's routines, no task
 // current.
 
@@ -78,8 +78,8 @@ protected:
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
 
-    static biz::PropertyBarPane& bar() { return *testsupport::session().propertyBarPane(); }
-    static platform::FlexGrid& barGrid() { return *testsupport::session().propertyBarPane()->probe().grid; }
+    static biz::PropertyBarPane& bar() { return *testsupport::session().documents().propertyBarPane(); }
+    static platform::FlexGrid& barGrid() { return *testsupport::session().documents().propertyBarPane()->probe().grid; }
     // The property bar's state, which the pane shows.
     static biz::PropertyBar& barState() { return biz::propertyBar(); }
     static biz::PropertyValues& barRows() { return biz::propertyBar().values(); }

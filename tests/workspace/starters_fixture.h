@@ -60,15 +60,15 @@ protected:
         PanesTest::SetUp();
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // as every start-up: the register's header table, added columns
-        testsupport::session().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
+        testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
         logInWithRights(kAllRights);
         biz::Session& session = testsupport::session();
         biz::setWorkspaceRoutines(session);
         biz::setFunctionDispatch(session);
         // The program's own shell and main window's routines, as the start-up sets them.
-        session.setShellRoutines(&biz::programShellRoutines(session));
-        session.setMainWindowRoutines(&biz::programMainWindowRoutines(session));
-        biz::registerDocumentStarters(session, biz::documentsForStarters(session));
+        session.workspace().setShellRoutines(&biz::programShellRoutines(session));
+        session.workspace().setMainWindowRoutines(&biz::programMainWindowRoutines(session));
+        biz::registerDocumentStarters(session.workspace(), biz::documentsForStarters(session.runtime()));
         ui().clear();
     }
 
@@ -133,13 +133,13 @@ protected:
     void addLine() {
         const QString key = biz::currentTaskKey();
         data(QStringLiteral("Insert Into [%1](%2) Values('1')").arg(key, columnsOf(key).first()));
-        testsupport::session().lineGridPane()->Command1_Click(0);
+        testsupport::session().documents().lineGridPane()->Command1_Click(0);
         settle();
     }
 
     // The task bar's item of a key made the selected one.
     static bool selectInTaskBar(const QString& key) {
-        biz::TaskListView* list = testsupport::session().taskBarPane()->probe().list;
+        biz::TaskListView* list = testsupport::session().app().taskBarPane()->probe().list;
         const QModelIndex item = list->findKey(key);
         if (!item.isValid()) return false;
         list->setCurrentIndex(item);
@@ -211,21 +211,21 @@ protected:
         // columns the shipped settings list for the kind.
         const QString listed = setting(QStringLiteral("显示的字段"), kind);
         ASSERT_NE(listed, QStringLiteral("<none>")) << "the shipped settings list no columns for " << c.kind;
-        EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->RecordSource(),
+        EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->RecordSource(),
                   QStringLiteral(" SELECT ") + listed + QStringLiteral(" FROM ") + key);
-        EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->Recordset()->RecordCount(), 0);
+        EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->Recordset()->RecordCount(), 0);
         EXPECT_EQ(lineGrid().ColumnCount(), listed.split(QLatin1Char(',')).size());
         EXPECT_EQ(permissions(), QString::fromUtf8(c.permissions));
 
         // Listed in the task bar and named in the title; its window state saved; the panes placed
         // as stored for the kind.
-        EXPECT_TRUE(testsupport::session().taskBarPane()->probe().list->findKey(key).isValid());
+        EXPECT_TRUE(testsupport::session().app().taskBarPane()->probe().list->findKey(key).isValid());
         EXPECT_TRUE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
         EXPECT_FALSE(stateRows(QStringLiteral("10")).isEmpty());
         EXPECT_EQ(paneVisibility(kind), storedPaneVisibility(kind));
     }
 
-    static platform::DataGrid& lineGrid() { return *testsupport::session().lineGridPane()->probe().grid; }
+    static platform::DataGrid& lineGrid() { return *testsupport::session().documents().lineGridPane()->probe().grid; }
     static QString permissions() {
         auto yn = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
         return yn(lineGrid().AllowAddNew()) + QLatin1Char('/') + yn(lineGrid().AllowDelete()) + QLatin1Char('/') +

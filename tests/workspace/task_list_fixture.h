@@ -34,7 +34,7 @@ public:
 private:
     QStringList& log_;
     QObject receiver_;
-    HandedOver<biz::TaskListRoutines, &biz::Session::taskListRoutines, &biz::Session::setTaskListRoutines> handedOver_{this};
+    HandedOver<biz::TaskListRoutines, &biz::WorkspaceSession::taskListRoutines, &biz::WorkspaceSession::setTaskListRoutines> handedOver_{this};
 };
 
 }  // namespace testsupport

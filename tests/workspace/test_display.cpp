@@ -188,13 +188,13 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     bar().probe().modes[1]->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
 
-    testsupport::session().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
+    testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 
     // As a click on 新建: the bar's handler empties the values.
-    testsupport::session().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
+    testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_FALSE(bar().probe().modes[1]->isChecked());
@@ -285,8 +285,8 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
                        "FormWidth) Values('','4','-1',0,0,7575,6600)"));
     window->setPaneVisible(5, true);
-    testsupport::session().displayPane()->Frame4Tag = QStringLiteral("2");
-    testsupport::session().lineGridPane()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
+    testsupport::session().queries().displayPane()->Frame4Tag = QStringLiteral("2");
+    testsupport::session().documents().lineGridPane()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
     // The task left: the exit label has followed it.
     setTask(QStringLiteral("购进制单"));
     setTask(QString());
@@ -296,18 +296,18 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     EXPECT_FALSE(window->paneVisible(5));
     EXPECT_TRUE(window->paneVisible(4));
     EXPECT_EQ(window->paneWindowState(4), 2);
-    EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
-    EXPECT_TRUE(testsupport::session().lineGridPane()->Data1()->Recordset()->IsOpen());
+    EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->RecordSource(), QStringLiteral("Select * From Temp"));
+    EXPECT_TRUE(testsupport::session().documents().lineGridPane()->Data1()->Recordset()->IsOpen());
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
 }
 
 TEST_F(DisplayTest, TheWorkspaceSetsItsRoutinesOnTheSession) {
     biz::Session& session = testsupport::session();
-    const biz::TaskListRoutines* noTaskList = &session.taskListRoutines();
-    const biz::DispatchRoutines* noDispatch = &session.dispatchRoutines();
+    const biz::TaskListRoutines* noTaskList = &session.workspace().taskListRoutines();
+    const biz::DispatchRoutines* noDispatch = &session.app().dispatchRoutines();
     biz::setWorkspaceRoutines(session);
-    EXPECT_NE(&session.taskListRoutines(), noTaskList);
-    EXPECT_NE(&session.dispatchRoutines(), noDispatch);
+    EXPECT_NE(&session.workspace().taskListRoutines(), noTaskList);
+    EXPECT_NE(&session.app().dispatchRoutines(), noDispatch);
 
     // The main window's 读取视窗默认值 places the panes through the program's routines.
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible) Values('','6','0')"));

@@ -48,7 +48,7 @@ protected:
     }
 
     void TearDown() override {
-        if (testsupport::session().mainWindow()) biz::UnloadMainWindow(testsupport::session());
+        if (testsupport::session().app().mainWindow()) biz::UnloadMainWindow(testsupport::session());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         setTask(QString());
@@ -64,7 +64,7 @@ protected:
     // the program's own shell as the start-up sets it.
     static biz::MainWindow* start() {
         biz::Session& session = testsupport::session();
-        session.setShellRoutines(&biz::programShellRoutines(session));
+        session.workspace().setShellRoutines(&biz::programShellRoutines(session));
         biz::MainWindow* window = biz::LoadMainWindow(session, biz::programMainWindowRoutines(session));
         settle();
         return window;
@@ -75,7 +75,7 @@ protected:
         settle();
     }
 
-    static platform::FlexGrid& barGrid() { return *testsupport::session().propertyBarPane()->probe().grid; }
+    static platform::FlexGrid& barGrid() { return *testsupport::session().documents().propertyBarPane()->probe().grid; }
 
     static int barRow(const QString& code) {
         const QString caption = biz::FieldCaption(code);
@@ -98,10 +98,10 @@ protected:
         barGrid().SetRow(row);
         barGrid().setFocus();
         for (int i = 0; i < digits.size(); ++i) {
-            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : testsupport::session().propertyBarPane()->editCycle().probe().textEditor;
+            QWidget* target = i == 0 ? static_cast<QWidget*>(&barGrid()) : testsupport::session().documents().propertyBarPane()->editCycle().probe().textEditor;
             key(target, Qt::Key(Qt::Key_0 + digits.at(i).digitValue()), digits.mid(i, 1));
         }
-        key(testsupport::session().propertyBarPane()->editCycle().probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
+        key(testsupport::session().documents().propertyBarPane()->editCycle().probe().textEditor, Qt::Key_Return, QStringLiteral("\r"));
         settle();
     }
 
@@ -141,7 +141,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     typeInto(row, QStringLiteral("12"));
     ASSERT_EQ(barGrid().TextMatrix(row, 1), QStringLiteral("12"));
     data(QStringLiteral("Insert Into [%1](T5,T10) Values('G01','螺丝钉')").arg(kKey));
-    testsupport::session().lineGridPane()->Command1_Click(0);
+    testsupport::session().documents().lineGridPane()->Command1_Click(0);
     settle();
     const QString panes = paneVisibility(*window);
     const QRect barPlace = window->paneGeometry(1);
@@ -158,7 +158,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     ui().answer(platform::vbOK);
     EXPECT_THROW(window->exitLabelClicked(), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("确认退出系统吗？")});
-    EXPECT_EQ(testsupport::session().mainWindow(), nullptr) << "the exit unloads the main window";
+    EXPECT_EQ(testsupport::session().app().mainWindow(), nullptr) << "the exit unloads the main window";
     // The window itself goes once the exit has returned out of its handler.
     const QPointer<biz::MainWindow> exited(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -174,7 +174,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(biz::currentKind().name.isEmpty());
-    EXPECT_TRUE(testsupport::session().taskBarPane()->probe().list->findKey(kKey).isValid());
+    EXPECT_TRUE(testsupport::session().app().taskBarPane()->probe().list->findKey(kKey).isValid());
 
     // The same press resumes the task as it was left.
     pressFunction(4);
@@ -189,7 +189,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     EXPECT_EQ(paneVisibility(*window), panes);
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_EQ(window->paneGeometry(5), linesPlace);
-    EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
+    EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
     EXPECT_TRUE(window->windowTitle().contains(kKey)) << window->windowTitle().toStdString();
 }
 

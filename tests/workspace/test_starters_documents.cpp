@@ -93,7 +93,7 @@ TEST_P(DocumentStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressSt
         EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(0, 1), QStringLiteral("一号库"));
-        EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
+        EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
     }
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -106,20 +106,20 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     biz::UpdateExitCaption(testsupport::session());
     ASSERT_TRUE(window->windowTitle().contains(key));
     ASSERT_TRUE(selectInTaskBar(key));
-    testsupport::session().taskBarPane()->Menu_WorkDel_Click();
+    testsupport::session().app().taskBarPane()->Menu_WorkDel_Click();
     settle();
     // Nothing names the abandoned task any more: title, exit label, the bar's values and line.
     EXPECT_FALSE(window->windowTitle().contains(key)) << window->windowTitle().toStdString();
     EXPECT_FALSE(window->windowTitle().contains(QString::fromUtf8(c.kind)));
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
-    for (int row = 0; row < testsupport::session().propertyBarPane()->probe().grid->Rows(); ++row)
-        EXPECT_EQ(testsupport::session().propertyBarPane()->probe().grid->TextMatrix(row, 1), QString()) << "row " << row;
+    for (int row = 0; row < testsupport::session().documents().propertyBarPane()->probe().grid->Rows(); ++row)
+        EXPECT_EQ(testsupport::session().documents().propertyBarPane()->probe().grid->TextMatrix(row, 1), QString()) << "row " << row;
     EXPECT_FALSE(biz::propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_TRUE(currentTaskKey().isEmpty());
-    EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(key).isValid());
+    EXPECT_FALSE(testsupport::session().app().taskBarPane()->probe().list->findKey(key).isValid());
 }
 
 TEST_P(DocumentStarters, WithoutTheRightNothingIsMadeAndNoKindIsCurrent) {
@@ -186,7 +186,7 @@ TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
 TEST_F(StarterTest, WithoutDisplayedFieldsTheGridShowsTheWorkingTablesColumns) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '显示的字段' And Name = '损益单'"));
     press(32);
-    EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->RecordSource(),
+    EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->RecordSource(),
               QStringLiteral(" SELECT T22,T5,T10,T17,T159,T160,T161,T54,T55,T15,T19,T162 FROM SYD00000001"));
     EXPECT_EQ(traces(QStringLiteral("损益单"), QStringLiteral("SYD00000001")), allTraces());
 }

@@ -74,7 +74,7 @@ TEST_P(SalesStarters, ResumeAfterSwitchingAwayOrStartAnotherWhereEveryPressStart
         EXPECT_EQ(headerRows(kind), 1);
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(barGrid().TextMatrix(2, 1), QStringLiteral("第三行"));
-        EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
+        EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->Recordset()->RecordCount(), 1);
     }
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -84,7 +84,7 @@ TEST_P(SalesStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     press(c.function);
     const QString key = currentTaskKey();
     ASSERT_TRUE(selectInTaskBar(key));
-    testsupport::session().taskBarPane()->Menu_WorkDel_Click();
+    testsupport::session().app().taskBarPane()->Menu_WorkDel_Click();
     settle();
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);

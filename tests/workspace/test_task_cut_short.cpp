@@ -56,7 +56,7 @@ protected:
 // the disk, and what was not synced is lost as well). After the next start-up the task is all
 // there or not there at all, and 购进 works.
 TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
-    testsupport::session().setBusyTimeout(50);
+    testsupport::session().dao().setBusyTimeout(50);
     bool finished = false;
     QSet<QString> outcomes;
     for (int n = 1; !finished && n < 400; ++n) {
@@ -101,7 +101,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
     }
     EXPECT_TRUE(finished);
     EXPECT_EQ(outcomes.size(), 3) << QStringList(outcomes.values()).join(QLatin1String("; ")).toStdString();
-    testsupport::session().setBusyTimeout(2000);
+    testsupport::session().dao().setBusyTimeout(2000);
 }
 
 TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn) {
@@ -157,12 +157,12 @@ TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     SyncTaskList(QStringLiteral("Read"));
     ASSERT_TRUE(selectInTaskBar(kFirst));
     ui().answer(platform::vbYes);
-    testsupport::session().taskBarPane()->ListView1_DblClick();
+    testsupport::session().app().taskBarPane()->ListView1_DblClick();
     settle();
     EXPECT_EQ(ui().messageTexts(), QStringList{kAbandonQuestion});
     EXPECT_TRUE(currentKind().name.isEmpty());
     EXPECT_EQ(traces(kKind, kFirst), noTraces());
-    EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(kFirst).isValid());
+    EXPECT_FALSE(testsupport::session().app().taskBarPane()->probe().list->findKey(kFirst).isValid());
 }
 
 // A listed task whose document was posted (the program ended after the posting's commit, before
@@ -181,14 +181,14 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         {"double-clicked in the task bar",
          [&] {
              ASSERT_TRUE(selectInTaskBar(kFirst));
-             testsupport::session().taskBarPane()->ListView1_DblClick();
+             testsupport::session().app().taskBarPane()->ListView1_DblClick();
              settle();
          },
          {posted}, ""},
         {"deleted from the task bar",
          [&] {
              ASSERT_TRUE(selectInTaskBar(kFirst));
-             testsupport::session().taskBarPane()->Menu_WorkDel_Click();
+             testsupport::session().app().taskBarPane()->Menu_WorkDel_Click();
              settle();
          },
          {}, ""},
@@ -211,7 +211,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         EXPECT_EQ(traces(kKind, kFirst), QStringLiteral("listed 0, header 1, work 0, layout 0"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001' And T24 = 'K01'")), 1);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'")), 1);
-        EXPECT_FALSE(testsupport::session().taskBarPane()->probe().list->findKey(kFirst).isValid());
+        EXPECT_FALSE(testsupport::session().app().taskBarPane()->probe().list->findKey(kFirst).isValid());
 
         // Whatever the way, the next 购进制单 takes a number of its own.
         setTask(QString());

@@ -167,7 +167,7 @@ TEST_F(TaskKeyTest, BusyAndLockedAttemptsStartOver) {
     int expected = 0;
     for (const auto& c : cases) {
         ui().clear();
-        testsupport::session().failNextStatement(c.error);
+        testsupport::session().dao().failNextStatement(c.error);
         EXPECT_EQ(newTask(QStringLiteral("盘点")), biz::numberedKey(QStringLiteral("PDD"), ++expected)) << c.error;
         if (c.message) {
             ASSERT_EQ(ui().messages().size(), 1) << c.error;
@@ -212,14 +212,14 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
     for (const auto& c : cases) {
         ui().clear();
         setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
-        testsupport::session().failNextStatements(c.errors);
+        testsupport::session().dao().failNextStatements(c.errors);
         try {
             NewTask();
             ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), c.reaching);
         }
-        testsupport::session().failNextStatements({});
+        testsupport::session().dao().failNextStatements({});
         EXPECT_EQ(ui().messageTexts(), c.messages);
         EXPECT_EQ(currentTaskKey(), QString());
     }
@@ -250,9 +250,9 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
         held->Update();
         held.reset();
     };
-    testsupport::session().setServices(&services);
+    testsupport::session().platform().setServices(&services);
     const QString key = newTask(QStringLiteral("购进制单"));
-    testsupport::session().setServices(&ui());
+    testsupport::session().platform().setServices(&ui());
     EXPECT_EQ(key, QStringLiteral("JHD00000002"));
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(services.lastMessage().text, QStringLiteral("数据库被占用，稍候请按确定重新尝试。"));
@@ -263,9 +263,9 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
 // kind, printing each key on a line.
 TEST_HELPER(reserveKeys) {
     platform::ScriptedServices services;
-    testsupport::session().setServices(&services);
+    testsupport::session().platform().setServices(&services);
     biz::appState().programFolder = args.at(0);
-    testsupport::session().setSettingsFile(args.at(1));
+    testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);

@@ -120,7 +120,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
-    testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+    testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
     SaveRestoreTaskState(QStringLiteral("Print"));
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
@@ -191,7 +191,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     closeWindow();
     reopenDatabases();
     openWindow();
-    testsupport::session().setTreePaneView(tree.get());  // in place of the new window's own
+    testsupport::session().workspace().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
     ASSERT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
     SaveRestoreTaskState(QStringLiteral("Read"));
@@ -211,7 +211,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     EXPECT_FALSE(window->paneVisible(3));
     EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked()) << "the 功能 item follows the function panel";
     EXPECT_EQ(window->probe().pane(2)->property("Tag").toString(), QStringLiteral("task bar tag"));
-    biz::LineGridPane& restored = *testsupport::session().lineGridPane();
+    biz::LineGridPane& restored = *testsupport::session().documents().lineGridPane();
     EXPECT_EQ(restored.probe().message->text(), QStringLiteral(" "));
     EXPECT_TRUE(restored.probe().grid->AllowAddNew());
     EXPECT_TRUE(restored.probe().grid->AllowDelete());
@@ -307,14 +307,14 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     };
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
         SaveRestoreTaskState(QStringLiteral("Print"));
-        testsupport::session().lineGridPane()->Data1()->SetConnectionString(QString());
+        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
         SaveRestoreTaskState(QStringLiteral("Read"));
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
-        EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->ConnectionString(),
+        EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->ConnectionString(),
                   biz::connectionWithoutPassword(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"))))
             << c.kind;
     }

@@ -85,7 +85,7 @@ TEST_F(WorkTableTest, ABusyDatabaseIsWaitedForAfterTheMessage) {
     for (int error : {3008, 3262}) {
         ui().clear();
         setTask(QStringLiteral("盘点"), QStringLiteral("PDD0000000%1").arg(error));
-        testsupport::session().failNextStatement(error);
+        testsupport::session().dao().failNextStatement(error);
         CreateWorkTable(biz::currentTaskKey(), {QStringLiteral("T5")});
         EXPECT_TRUE(tableExists(dataDb(), biz::currentTaskKey())) << error;
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")}) << error;

@@ -30,7 +30,7 @@ public:
 
 private:
     QStringList& log_;
-    HandedOver<biz::TreePaneView, &biz::Session::treePaneView, &biz::Session::setTreePaneView> handedOver_{this};
+    HandedOver<biz::TreePaneView, &biz::WorkspaceSession::treePaneView, &biz::WorkspaceSession::setTreePaneView> handedOver_{this};
 };
 
 }  // namespace testsupport

@@ -211,7 +211,7 @@ void OptionsDialog::buildControls() {
     connect(stockWarning_, &QCheckBox::toggled, this, [](bool on) { options().stockWarning = on; });
     connect(dataFile_, &QLineEdit::textChanged, this, [](const QString& text) { options().dataFile = text; });
     connect(autoSaveInterval_, &QLineEdit::textChanged, this, [](const QString& text) { options().autoSaveInterval = text; });
-    connect(&session_.events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
+    connect(&session_.data().events(), &SessionEvents::optionsLoaded, this, [this] { showOptions(); });
 
     connect(dataSources_[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
     connect(dataSources_[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
