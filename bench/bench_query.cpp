@@ -192,7 +192,7 @@ BENCHMARK(Raw_ChartGrouping)->Unit(benchmark::kMillisecond);
 void BM_DetailOnRowChange(benchmark::State& state) {
     QueryFixture& f = fixture();
     f.fillLines(int(state.range(0)));
-    biz::DispatchQuery(benchsupport::session());
+    biz::DispatchQuery(benchsupport::session().queries());
     dao::AdoData* master = f.pane->probe().masterGrid->DataSource();
     int row = 0;
     for (auto _ : state) {

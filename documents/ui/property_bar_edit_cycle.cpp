@@ -43,7 +43,7 @@ PropertyBarEditCycle::PropertyBarEditCycle(DocumentSession& session, QWidget& pa
                                            QWidget& editorParent, const std::array<QPushButton*, 2>& buttons)
     : QObject(),
       session_(session),
-      state_(session.propertyBar()),
+      state_(session.workspace().propertyBar()),
       rows_(state_.values()),
       pane_(pane),
       grid_(grid),
