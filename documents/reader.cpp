@@ -187,11 +187,11 @@ bool isReaderKind(TaskKindId kind) { return findReaderEntry(kind) != nullptr; }
 Reader::Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
     : panel_(panel), bar_(bar), port_(port) {}
 
-void Reader::ReaderSettings(const QString& mode) {
+void Reader::ReaderSettings(ReaderSettingsMode mode) {
     if (runtime::Val(loadGuard_) != 0) return;
     auto rs = openSettings();
     if (!rs) return;
-    if (mode == QStringLiteral("Read")) {
+    if (mode == ReaderSettingsMode::Read) {
         // While the panel is filled, what its changes call back here does nothing.
         const QScopedValueRollback<QString> reading(loadGuard_, QStringLiteral("1"));
         QString shape;
@@ -199,7 +199,7 @@ void Reader::ReaderSettings(const QString& mode) {
         if (findSetting(*rs, kPrefixKey, shape)) panel_.setPrefix(shape);
         if (findSetting(*rs, kSuffixKey, shape)) panel_.setSuffix(shape);
         if (findSetting(*rs, kStartKey, shape)) panel_.setStarted(runtime::Val(shape) != 0);
-    } else if (mode == QStringLiteral("Write")) {
+    } else {
         const QStringList values = {panel_.port(), panel_.prefix(), panel_.suffix(),
                                     panel_.started() ? QStringLiteral("1") : QStringLiteral("0")};
         for (int i = 0; i < settingRows().size(); ++i) {
@@ -229,7 +229,7 @@ void Reader::applyPortError(int number, bool& stop) {
             panel_.setStarted(false);
             Check1_Click();
         }
-        ReaderSettings(QStringLiteral("Write"));
+        ReaderSettings(ReaderSettingsMode::Write);
         // Said after the untick, whose re-apply reports the stopped device: the reason stays.
         bar.setMessage(QStringLiteral("当前端口无效"));
         stop = true;
@@ -296,7 +296,7 @@ void Reader::StartStopReader() {
 
 void Reader::Check1_Click() {
     propertyBar().readerBuffer.clear();
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
     StartStopReader();
 }
 
@@ -307,7 +307,7 @@ void Reader::Combo2_Change() {
         panel_.setStarted(false);
         Check1_Click();
     }
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
 }
 
 void Reader::Text3_Change(int index) {
@@ -324,7 +324,7 @@ void Reader::Text3_Change(int index) {
     default:
         return;
     }
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
 }
 
 // The barcode kinds: the complete bar added first, the code into its row and checked, then the

@@ -209,7 +209,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
             rows.setCurrentColumn(starter.currentCell->second);
         }
     }
-    if (starter.savesState) SaveRestoreTaskState(QStringLiteral("Print"));
+    if (starter.savesState) SaveRestoreTaskState(TaskStateSync::Save);
     showFirstRecord(session, lists);
     if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults();
     if (starter.focusesBar) focusBar(session);
@@ -258,9 +258,9 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     values.setValue(Variant(FieldCaption(QStringLiteral("T157"))), Variant(QStringLiteral("不显示")));
     values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
     neighbours.buildSettlementList();
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Read"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Read);
+    SaveRestoreTaskState(TaskStateSync::Save);
     focusBar(session);
     return true;
 }

@@ -377,9 +377,9 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 9.
     rows.setValue(Variant(FieldCaption(QStringLiteral("T189"))), Variant(name));
     // 10.
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Read"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Read);
+    SaveRestoreTaskState(TaskStateSync::Save);
     // 11 to 13.
     view.layout();
     if (entry) BindDisplayGrids();
@@ -431,7 +431,7 @@ void RunQueryCommand(QueriesSession& session) {
         for (int grid : {2, 1})
             if (view.gridShown(grid) && !view.recordSource(grid).isEmpty()) view.requery(grid);
         LoadDetailLines(session);
-        SaveRestoreTaskState(QStringLiteral("Print"));
+        SaveRestoreTaskState(TaskStateSync::Save);
     });
 }
 

@@ -116,11 +116,11 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         enableOptions();
         return;
     case StarterStep::TaskList:
-        SyncTaskList(QStringLiteral("Print"));
-        SyncTaskList(QStringLiteral("Read"));
+        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(TaskListSync::Read);
         return;
     case StarterStep::SaveState:
-        SaveRestoreTaskState(QStringLiteral("Print"));
+        SaveRestoreTaskState(TaskStateSync::Save);
         return;
     case StarterStep::Focus:
         if (propertyBarVisible()) propertyBarPaneView().focusGrid();

@@ -151,10 +151,10 @@ enum class CloseStep {
     SaveTrader,         // the trader the bar shows written into Ke4Shang1
     ReleaseLineGrid,    // the line grid bound to the empty placeholder table
     DropLayoutTable,    // the key's property-layout table in Temp.mdb dropped
-    SaveTaskState,      // SaveRestoreTaskState("Print")
+    SaveTaskState,      // SaveRestoreTaskState(Save)
     ClearTask,          // the current key, then the current kind, emptied
     ClearRecordKey,     // the bar's hidden record key (Text2) emptied
-    ListTasks,          // SyncTaskList("Read")
+    ListTasks,          // SyncTaskList(Read)
     ResetWorkspace,     // ResetWorkspace()
     HideDisplayResult,  // the display pane's result frame hidden
 };

@@ -54,11 +54,11 @@ QList<TaskListItem> taskListItems() {
     return items;
 }
 
-void SyncTaskList(const QString& mode) {
+void SyncTaskList(TaskListSync mode) {
     const QString kind = currentKind().name;
     const QString key = currentTaskKey();
     if (currentKind().masterData) return;
-    if (mode == QStringLiteral("Print")) {
+    if (mode == TaskListSync::Register) {
         dao::DatabasePtr db = settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
                                     {kind, key});
@@ -68,7 +68,7 @@ void SyncTaskList(const QString& mode) {
         rs->SetValue(QStringLiteral("KeyS"), key);
         rs->SetValue(QStringLiteral("TextS"), key + QStringLiteral("   ") + kind);
         rs->Update();
-    } else if (mode == QStringLiteral("Read")) {
+    } else {
         // The current task stays the marked one: the list's own default, its first item, may be
         // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
@@ -110,7 +110,7 @@ void removePostedTask(const QString& key) {
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
     rs->Close();
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 }
 
 // The numbered kind whose keys look like this one (prefix and eight digits); nullptr for none.
@@ -306,7 +306,7 @@ void KeepCurrentTaskForUser() {
     displayPaneView().hideResult();
     shell.stopKeyboardHook();
     shell.resetWorkspace();
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 }
 
 void AskDiscardCurrentTask() {
@@ -322,7 +322,7 @@ void AskDiscardCurrentTask() {
             return;
         }
     }
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     // While a master-data kind is current the task bar lists that kind's records, not tasks.
     if (kind.masterData) return;
     for (const TaskListItem& item : taskListItems()) {
@@ -395,7 +395,7 @@ void DeleteTask(QString key, const TaskKind& kind) {
     }
 
     // 5.
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 
     // 6. The current task is gone: nothing may show its tables any more.
     if (key == currentTaskKey() && kind.id == currentTask().kind) {

@@ -423,12 +423,12 @@ QString connectionForRestore(const QString& saved) {
     return saved;
 }
 
-void SaveRestoreTaskState(const QString& mode) {
+void SaveRestoreTaskState(TaskStateSync mode) {
     platform::DoEvents();
     const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return;
-    if (mode == QStringLiteral("Print")) saveState(key);
-    else if (mode == QStringLiteral("Read")) restoreState(key);
+    if (mode == TaskStateSync::Save) saveState(key);
+    else restoreState(key);
     closingSteps();
 }
 

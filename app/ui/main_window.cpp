@@ -269,7 +269,7 @@ void MainWindow::Form_Load() {
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     coverReturnState_ = QStringLiteral("2");
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     unloadSplash(session_);
     mainWindowRoutines().readReaderSettings();
     updateExitCaption();

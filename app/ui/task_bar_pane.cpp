@@ -480,7 +480,7 @@ void TaskBarPane::ListView1_Click() {
 
 void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
 
-void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
+void TaskBarPane::Command2_Click() { SyncTaskList(TaskListSync::Read); }
 
 // ---------------------------------------------------------------- task switching
 

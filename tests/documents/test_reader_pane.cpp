@@ -44,7 +44,7 @@ protected:
         ini.close();
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
         ASSERT_NE(testsupport::session().reader(), nullptr);
-        testsupport::session().reader()->ReaderSettings(u("Read"));  // as the main window's load does
+        testsupport::session().reader()->ReaderSettings(biz::ReaderSettingsMode::Read);  // as the main window's load does
         ASSERT_EQ(bar->probe().readerTexts[0]->text(), u("#"));
         ASSERT_NE(testsupport::session().reader(), nullptr);
     }
