@@ -92,7 +92,7 @@ struct LineValue {
 // False, with the refusal shown, when a value cannot be stored in its column.
 bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
     dao::TableDef def;
-    step([&] { def = docdb::business().TableDefs().Item(table); });
+    step([&] { def = businessDatabase()->TableDefs().Item(table); });
     PropertyValues& bar = rows();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
@@ -160,7 +160,7 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<Propert
         if (first != layout.cend() && runtime::Trim(first->recordsetName) != table) changes << std::pair{first - layout.cbegin(), table};
     }
     if (changes.isEmpty()) return;
-    dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+    dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
     for (const auto& [row, table] : changes)
         XGShu3Xing4Lan2(QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
     transaction.commit();
@@ -172,7 +172,7 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
     QList<Variant> captions;
     for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
-    auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
+    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
                                                      QStringLiteral(" Where Name In (") +
                                                      QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
@@ -196,7 +196,7 @@ void pointGoodsListsAt(const QString& table) {
 bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
     bool found = false;
     step([&] {
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbOpenSnapshot, 0,
             {goodsCode});
         found = !rs->Eof();
@@ -326,7 +326,7 @@ bool add(const AddSubmitKind& row) {
 
     // An entry and its counter-entry are written together or not at all.
     step([&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         if (replace)
             db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbFailOnError,
@@ -381,7 +381,7 @@ bool add(const AddSubmitKind& row) {
     rows().setValue(Variant(caption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                   {place});
         if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
@@ -434,14 +434,14 @@ std::optional<OverReturn> findOverReturn(const AddSubmitKind& row, const QString
         found.reset();
         // Most returns hold none: asked first, the lines are read one by one only to find it.
         const QString returned = row.emptyLineCode, open = row.openQuantityCode;
-        auto any = docdb::business().OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
+        auto any = businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
                                                        QStringLiteral(" Where ") + returned + QStringLiteral(" < 0 Or ") + returned +
                                                        QStringLiteral(" > ") + open,
                                                    dao::dbOpenSnapshot);
         const bool none = any->Value(QStringLiteral("Lines")).toDouble() == 0;
         any->Close();
         if (none) return;
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
                                                       row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
                                                   dao::dbOpenSnapshot);
         for (int position = 0; !rs->Eof(); rs->MoveNext(), ++position) {
@@ -510,7 +510,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     }
     case SubmitStep::RemoveEmptyLines:
         step([&] {
-            dao::Database& db = docdb::business();
+            dao::Database& db = *businessDatabase();
             dao::Transaction transaction(db);
             for (const HeaderPreset& v : row.emptyLineValues)
                 db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code +
@@ -559,7 +559,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             // The station's own rows, not forced to the disk at once: the business database's
             // commit of the same press is, and a power cut that loses the switch leaves the task
             // with its lines shown, to be submitted again.
-            dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+            dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
             SetPropertyPages(pages, layout);
             transaction.commit();
             press.layout = layout;
@@ -588,7 +588,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             rows().setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         break;
     case SubmitStep::Totals:
-        if (!press.sums) step([&] { press.sums = totalSums(docdb::business(), row, key); });
+        if (!press.sums) step([&] { press.sums = totalSums(*businessDatabase(), row, key); });
         for (int i = 0; i < row.totals.size(); ++i)
             rows().setValue(Variant(shownCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
         break;

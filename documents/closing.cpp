@@ -81,7 +81,7 @@ bool tableExists(dao::Database& db, const QString& table) {
 
 void dropLayoutTable(const QString& key) {
     if (key.isEmpty()) return;
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     if (!tableExists(*temp, key)) return;
     cleanupStep([&] { temp->TableDefs().Delete(key); }, kNoSuchItem);
     temp->RecordsetsRefresh();

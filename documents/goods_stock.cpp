@@ -221,12 +221,12 @@ std::optional<double> PlaceStock(dao::Database& db, const QString& table, const 
 void EnsureStockTableIndex(dao::Database& db, const QString& table) { ensureIndex(db, indexedTables(db), table); }
 
 double SumGoodsStock(const QString& goodsCode) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
 }
 
 QHash<QString, Variant> SumAllGoodsStock() {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     PlaceTotals totals;
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
@@ -237,7 +237,7 @@ QHash<QString, Variant> SumAllGoodsStock() {
 }
 
 QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     WantedCodes wanted;
     wanted.keys.reserve(goodsCodes.size());
     for (const QString& code : goodsCodes) {
@@ -258,7 +258,7 @@ QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }
 
 double SumKnownGoodsStock(const QString& goodsCode) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QString stored;
     {
         auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
@@ -279,7 +279,7 @@ void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
     for (int busy = 0;;) {
         int number = 0;
         try {
-            recalc(docdb::business());
+            recalc(*businessDatabase());
             return;
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -316,7 +316,7 @@ void StockWarning(const QString& goodsCode, double quantity) {
 
     Variant stock, upper, lower;
     {
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {goodsCode});
         stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
         upper = rs->Value(QStringLiteral("T23"));

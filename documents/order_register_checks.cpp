@@ -1,6 +1,7 @@
 #include "documents/order_register_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/caption_table_checks.h"
 #include "documents/check_numbers.h"
@@ -169,7 +170,7 @@ void orderAmountEntered(FieldCheckCall& c) {
 // The unit row of a goods item: its packing T99 and price addition T98; a unit without a row
 // counts as the smallest unit (1 and 0).
 std::pair<double, double> unitPacking(const QString& goodsCode, const QString& unit) {
-    auto row = docdb::business().OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+    auto row = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
                                                dao::dbOpenSnapshot, 0, {goodsCode, unit});
     if (row->Eof()) return {1, 0};
     const Variant packing = row->Value(QStringLiteral("T99"));
@@ -199,8 +200,8 @@ void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& 
 
 // A contract number that any sales order (posted, or reserved by an open one) already carries.
 void orderContract(FieldCheckCall& c) {
-    const QString number = runtime::Trim(GetPropertyValue(caption("T196")));
-    auto holder = docdb::business().OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
+    const QString number = runtime::Trim(GetPropertyValue(FieldCaption("T196")));
+    auto holder = businessDatabase()->OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (holder->Eof()) c.accept();
     else c.refuse(QStringLiteral("在此合同号已经存在！"), true);

@@ -37,8 +37,8 @@ const QList<SettingRow>& settingRows() {
 }
 
 std::unique_ptr<dao::Recordset> openSettings() {
-    dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
-    if (!sys) return nullptr;
+    if (!databaseIsOpen(HeldDatabase::Settings)) return nullptr;
+    dao::DatabasePtr sys = settingsDatabase();
     auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kReaderSection});
     if (rs->Eof() && rs->Bof()) {
         for (const SettingRow& row : settingRows()) {

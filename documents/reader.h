@@ -117,7 +117,7 @@ class Reader {
 public:
     Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
 
-    // "Read" loads the stored settings into the panel, "Write" stores the panel's; both first
+    // Read loads the stored settings into the panel, Write stores the panel's; both first
     // create the four rows with their defaults when the section has none. Nothing while the
     // settings are being loaded.
     void ReaderSettings(ReaderSettingsMode mode);

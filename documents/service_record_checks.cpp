@@ -1,6 +1,7 @@
 #include "documents/service_record_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/attendance_schedule.h"
 #include "documents/caption_table_checks.h"
@@ -28,7 +29,7 @@ using T = RowTreatment;
 QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
 
 std::unique_ptr<dao::Recordset> lookup(const QString& sql, const QList<Variant>& parameters) {
-    return docdb::business().OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
+    return businessDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
 }
 
 std::unique_ptr<dao::Recordset> staffBy(const char* field, const QString& value) {

@@ -63,7 +63,7 @@ void storeSnapshot(dao::Database& db, const QString& key, const QString& caption
 bool SaveRestoreTabState(TaskStateSync mode, qint16 tab) {
     const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return false;
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\Temp.mdb"));
+    dao::DatabasePtr db = tempDatabase();
     if (mode == TaskStateSync::Save) {
         const QString caption = stored(propertyBar().tabCaption(tab));
         storeSnapshot(*db, key, caption);

@@ -31,11 +31,11 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
 }
 
 void bindLineGrid(const QString& recordSource) {
-    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    lineGridView().bind(businessConnectionString(), recordSource);
 }
 
 void bindDisplayGrids(const QString& recordSource) {
-    displayPaneView().bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    displayPaneView().bindResultGrids(businessConnectionString(), recordSource);
 }
 
 void resetWorkspace() { shellRoutines().resetWorkspace(); }
@@ -92,7 +92,7 @@ int rowsOf(dao::Database& db, const QString& sql, const QList<runtime::Variant>&
 
 // Whether everything a listed task of that kind holds is there (by the kind's descriptor).
 bool taskIsWhole(const QString& key, const TaskKind& kind) {
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     if (!temp->TableDefs().Exists(key)) return false;
     if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '0' Or NoS = '1' Or NoS = '2'").arg(dao::SqlName(key))) == 0) return false;
     if (!kind.isNumbered()) return true;
@@ -105,7 +105,7 @@ bool taskIsWhole(const QString& key, const TaskKind& kind) {
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
 // next opening finishes it.
 void removePostedTask(const QString& key) {
-    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
+    dropIgnoringErrors(tempDatabase(), key);
     auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
@@ -169,7 +169,7 @@ bool TakeUpListedTask() {
 
 void RemoveHalfMadeTasks() {
     try {
-        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr temp = tempDatabase();
         dao::DatabasePtr business = businessDatabase();
         QSet<QString> listed;
         for (const TaskListItem& item : taskListItems()) listed.insert(item.key.toUpper());
@@ -411,7 +411,7 @@ void DeleteTask(QString key, const TaskKind& kind) {
     }
 
     // 7. The property-layout table.
-    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
+    dropIgnoringErrors(tempDatabase(), key);
 }
 
 }  // namespace biz

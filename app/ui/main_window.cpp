@@ -545,7 +545,7 @@ void MainWindow::emptyDatabase() {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;
     }
-    dao::DatabasePtr settings = GetDatabase(kSettingsDbKey);
+    dao::DatabasePtr settings = settingsDatabase();
     {
         auto tasks = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"));
         if (!tasks->Eof()) {

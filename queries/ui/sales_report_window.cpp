@@ -18,7 +18,7 @@ void writeReport(TextReportWindow& window) {
     window.raise();
     window.activateWindow();
     window.txtText->setFocus();
-    dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::Database& db = *businessDatabase();
     BuildCumulativeSalesReport(db, ReadSalesReportConfig(db), runtime::Date().toDate(), runtime::serialFromDate(window.DTPicker1->date()),
                                [&window](const QString& text) {
                                    window.txtText->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -121,7 +121,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
-    testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+    testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
     SaveRestoreTaskState(TaskStateSync::Save);
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
@@ -307,7 +307,7 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     };
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        testsupport::session().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
         SaveRestoreTaskState(TaskStateSync::Save);
         testsupport::session().lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
@@ -315,7 +315,7 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
         EXPECT_EQ(testsupport::session().lineGridPane()->Data1()->ConnectionString(),
-                  biz::connectionWithoutPassword(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"))))
+                  biz::connectionWithoutPassword(biz::businessConnectionString()))
             << c.kind;
     }
 }
