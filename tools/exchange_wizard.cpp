@@ -35,10 +35,6 @@ QStringList ExchangeWizard::operationItems() {
 ExchangeWizard::ExchangeWizard(WorkspaceSession& session, std::function<void()> enableOpener)
     : session_(session), enableOpener_(std::move(enableOpener)) {}
 
-QString ExchangeWizard::operationText() const {
-    return operation_ >= 0 && operation_ < 4 ? operationItems()[operation_] : QString();
-}
-
 void ExchangeWizard::changeStep() {
     bool ok = false;
     const int n = step_.isEmpty() ? 0 : step_.toInt(&ok);

@@ -351,9 +351,6 @@ const QList<StarterKind>& starterKinds();
 // The starter row of a kind; nullptr when it has none.
 const StarterKind* findStarterKind(TaskKindId id);
 
-// 货位维护, 交易商维护, 部门维护, 报价方案, 帐簿维护 and 装饰工程单.
-bool isMasterDataKind(const QString& name);
-
 // The numbered key: the prefix followed by the last eight characters of "00000000" joined with
 // the number ("JHD", 1 -> "JHD00000001").
 QString numberedKey(const QString& prefix, qint64 number);
