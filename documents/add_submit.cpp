@@ -71,7 +71,6 @@ bool isNumberType(int type) {
 QString selectedRecordKey() { return taskBarList().selectedKey(); }
 
 PropertyValues& rows() { return propertyBar().values(); }
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
 // The number at the start of the last row with the caption (0 when it holds none).
 double number(const QString& caption) { return runtime::Val(Variant(rows().lastValue(caption))); }
 
@@ -118,10 +117,10 @@ bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& sk
 // A price difference's amount: the quantity times the difference the tax invoice names, scaled by
 // the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
 std::optional<double> differenceAmount(const AddSubmitKind& row) {
-    const QString invoice = rows().lastValue(caption("T101"));
+    const QString invoice = rows().lastValue(FieldCaption("T101"));
     const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
     if (!difference) return std::nullopt;
-    QStringList factors = {FieldCaption(row.amountQuantityCode), caption(difference)};
+    QStringList factors = {FieldCaption(row.amountQuantityCode), FieldCaption(difference)};
     if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(row.amountDiscountCode);
     for (const QString& f : factors)
         if (runtime::Trim(rows().lastValue(f)).isEmpty()) return std::nullopt;
@@ -221,9 +220,9 @@ struct Transfer {
 };
 
 Transfer transferFromBar() {
-    const auto first = [](const char* code) { return GetPropertyValue(Variant(caption(code))); };
-    return {rows().lastValue(caption("T191")), first("T148"), first("T145"), first("T156"),
-            rows().lastValue(caption("T147")), rows().lastValue(caption("T146")), rows().lastValue(caption("T96"))};
+    const auto first = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(code))); };
+    return {rows().lastValue(FieldCaption("T191")), first("T148"), first("T145"), first("T156"),
+            rows().lastValue(FieldCaption("T147")), rows().lastValue(FieldCaption("T146")), rows().lastValue(FieldCaption("T96"))};
 }
 
 // The counter-entry in the target book: the sides swapped, the source book named in its texts
@@ -268,7 +267,7 @@ void prepareNextEntry(const QString& book) {
         rows().setCurrentColumn(1);
     }
     const QString listed = taskBarList().selectedText();
-    rows().setValue(Variant(caption("T148")), Variant(listed.isEmpty() ? book : listed));
+    rows().setValue(Variant(FieldCaption("T148")), Variant(listed.isEmpty() ? book : listed));
     FillDocumentDefaults();
 }
 
@@ -288,7 +287,7 @@ void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
 bool add(const AddSubmitKind& row) {
     const QString key = currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
-    const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
+    const QString place = keepsPlace ? GetPropertyValue(Variant(FieldCaption("T22"))) : QString();
     const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
 
     QString table = key, plan, skipped;
@@ -302,7 +301,7 @@ bool add(const AddSubmitKind& row) {
     if (ledger) {
         table = kLedgerTable;
         skipped = QStringLiteral("T191");
-        book = rows().lastValue(caption("T148"));
+        book = rows().lastValue(FieldCaption("T148"));
         if (propertyBar().tabCaption(propertyBar().currentTab()) == QStringLiteral("结转")) transfer = transferFromBar();
     }
 
@@ -315,7 +314,7 @@ bool add(const AddSubmitKind& row) {
     QString replacedGoods;
     bool replace = false;
     if (row.addStep == AddStep::ReplaceSameGoods) {
-        replacedGoods = rows().lastValue(caption("T5"));
+        replacedGoods = rows().lastValue(FieldCaption("T5"));
         if (hasLineOfGoods(table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
@@ -378,7 +377,7 @@ bool add(const AddSubmitKind& row) {
         break;
     }
     step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
-    rows().setValue(Variant(caption("T22")), Variant(place));
+    rows().setValue(Variant(FieldCaption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
         auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
@@ -628,10 +627,10 @@ bool addAllowed(const AddSubmitKind& row) {
     case AddOnlyWhile::Always:
         break;
     case AddOnlyWhile::PurchaseVoucherMissing:
-        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(caption("T102")))); });
+        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T102")))); });
         break;
     case AddOnlyWhile::WholesaleVoucherMissing:
-        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(caption("T111")))); });
+        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T111")))); });
         break;
     }
     return allowed;
@@ -701,7 +700,7 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
         break;
     case AddStep::RetailAmount:
         return {{QStringLiteral("T14"),
-                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100}};
+                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(FieldCaption("T52")) / 100}};
     case AddStep::WholesaleAmounts: {
         const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
         const double withTax = number(QStringLiteral("含税售价"));

@@ -156,6 +156,16 @@ void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& t
     }
 }
 
+// T55 of the goods row set to its total, unless it holds that total already (a row left alone is
+// not written, so a recompute does not touch rows nobody changed).
+void writeStockTotal(dao::Recordset& goods, double total) {
+    const Variant stored = goods.Value(QStringLiteral("T55"));
+    if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) return;
+    goods.Edit();
+    goods.SetValue(QStringLiteral("T55"), Variant(total));
+    goods.Update();
+}
+
 // Every goods row's T55 from the place tables. Each place table is read once into the totals
 // instead of once per goods item: the totals are the same, and a full recompute over many goods
 // and places takes seconds instead of hours. Rows already holding their total are not rewritten.
@@ -171,11 +181,7 @@ void recalcAll(dao::Database& db) {
         platform::DoEvents();
         const auto it = totals.constFind(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
         const double total = it == totals.constEnd() ? 0.0 : it->total.toDouble();  // an empty quantity raises 94
-        const Variant stored = goods->Value(QStringLiteral("T55"));
-        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
-        goods->Edit();
-        goods->SetValue(QStringLiteral("T55"), Variant(total));
-        goods->Update();
+        writeStockTotal(*goods, total);
     }
     goods->Close();
 }
@@ -191,11 +197,7 @@ void recalcGoods(dao::Database& db, const QString& goodsCode) {
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
-        const Variant stored = goods->Value(QStringLiteral("T55"));
-        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
-        goods->Edit();
-        goods->SetValue(QStringLiteral("T55"), Variant(total));
-        goods->Update();
+        writeStockTotal(*goods, total);
     }
     goods->Close();
 }

@@ -67,9 +67,6 @@ bool onDetailTab() {
     return bar.tabCaption(bar.currentTab()) == kDetailTab;
 }
 
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
-QString caption(const QString& code) { return FieldCaption(code); }
-
 bool barHasRow(const QString& rowCaption) {
     const PropertyValues& rows = propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -333,7 +330,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = propertyBar();
     PropertyValues& rows = bar.values();
     if (entry.addFirst && bar_.propertiesComplete()) bar_.pressAdd();
-    const QString codeCaption = caption(entry.codeField);
+    const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
     makeCurrent(findRow(codeCaption, oldValue));
     rows.setValue(codeCaption, code);
@@ -343,7 +340,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    const QString afterCaption = caption(entry.afterField);
+    const QString afterCaption = FieldCaption(entry.afterField);
     if (barHasRow(afterCaption)) {
         QString ignored;
         makeCurrent(findRow(afterCaption, ignored));
@@ -358,7 +355,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
 void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = propertyBar();
     PropertyValues& rows = bar.values();
-    const QString codeCaption = caption(entry.codeField);
+    const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
     const int row = findRow(codeCaption, oldValue);
     makeCurrent(row);
@@ -376,7 +373,7 @@ void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    rows.setValue(caption(entry.afterField), duty);
+    rows.setValue(FieldCaption(entry.afterField), duty);
     bar.setMessage(QStringLiteral(" "));
     makeCurrent(row);
     if (entry.addAfter) bar_.pressAdd();
@@ -410,8 +407,8 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     panel_.setShownCode(f.code);
     panel_.setShownCodeIncomplete(false);
     if (entry->stampsDateTime) {
-        bar.values().setValue(caption("T211"), runtime::Date());
-        bar.values().setValue(caption("T212"), runtime::Time());
+        bar.values().setValue(FieldCaption("T211"), runtime::Date());
+        bar.values().setValue(FieldCaption("T212"), runtime::Time());
     }
     if (onDetailTab()) clockCode(*entry, f.code);
     buffer.clear();
