@@ -41,7 +41,6 @@ public:
     // Form_Load: the columns of the displayed fields of 结算 with a caption, the listed rows, the
     // boxes emptied and the totals 0.
     void load();
-    bool hasListing() const { return listing_.statement().has_value(); }
 
     const QList<Column>& columns() const { return columns_; }
     const QList<Item>& items() const { return items_; }

@@ -103,7 +103,7 @@ void ShowSettlementList(WorkspaceSession& session, dao::Database& db, Settlement
     SettlementConditions conditions{value("T47"), value("T21"), value("T37"), value("T24"), value("T5")};
     const BoundStatement statement = settlementListStatement(fields, conditions, value("T157"), value("T122"));
     const QString text = statementText(statement);
-    const QString connection = GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    const QString connection = businessConnectionString();
     LineGridState& grid = session.lineGridState();
     grid.data().SetTag(text);
     runDatabaseStep(posting::kFailureTag, [&] {

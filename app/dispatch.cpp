@@ -190,7 +190,7 @@ void prologue() {
 }
 
 void epilogue(const FunctionRow& row) {
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     dispatchRoutines().setupPropertyTabs();
     dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();

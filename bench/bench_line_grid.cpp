@@ -86,7 +86,7 @@ ProgramFolder& folder() {
     return f;
 }
 
-QString connection() { return biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")); }
+QString connection() { return biz::businessConnectionString(); }
 QString recordSource() { return QStringLiteral(" SELECT * FROM ") + kTable; }
 
 // The pane as the main window holds it, shown and bound to the working table.

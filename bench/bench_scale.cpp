@@ -216,7 +216,7 @@ BENCHMARK(BM_GoodsLookup)->Unit(benchmark::kMicrosecond);
 // A grid bound to every archive line of the counter receipts, laid out and painted.
 void BM_ArchiveGridFirstScreen(benchmark::State& state) {
     Opened opened;
-    const QString connection = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    const QString connection = biz::businessConnectionString();
     for (auto _ : state) {
         dao::AdoData data;
         platform::DataGrid grid;

@@ -40,7 +40,7 @@ struct Books {
         biz::appState().userNumber = QStringLiteral("1");
         biz::appState().userName = QStringLiteral("出纳");
 
-        dao::Database& db = *biz::GetDatabase(QStringLiteral("DataVOV.mdb"));
+        dao::Database& db = *biz::businessDatabase();
         const QString debit = biz::FieldCaption(QStringLiteral("T146"));
         dao::Transaction t(db);
         for (int i = 1; i <= kJournalRows; ++i) {
@@ -67,7 +67,7 @@ struct Books {
         biz::propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
-        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+        biz::lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From Jie2Suan4_Menu"));
     }
 

@@ -114,7 +114,7 @@ StatementLog& lastWorkLog() {
     return log;
 }
 
-sqlite3* workConnection() { return biz::requireDatabase(QStringLiteral("Temp.mdb"))->impl()->db; }
+sqlite3* workConnection() { return biz::tempDatabase()->impl()->db; }
 
 // state.range: the case, the range, the lines, the goods.
 void Dao_TradeQuery(benchmark::State& state) {

@@ -149,9 +149,8 @@ public:
     int fieldType(int column) const;
     // Makes rows up to `row` visible to the views (the current record may be far below).
     void ensureFetched(int row);
-    // Every record has been made visible to the views.
-    bool allFetched() const { return allFetched_; }
-    // The records known so far: every record once allFetched(), else those whose keys were read.
+    // The records known so far: every record once all are visible to the views, else those whose
+    // keys were read.
     int totalRows() const { return total_; }
     // Number of data rows made visible so far (without the new-record row).
     int fetchedRows() const { return fetched_; }

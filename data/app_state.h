@@ -9,7 +9,7 @@
 
 namespace biz {
 
-// Keys of AppState::databases: the plain file names that GetDatabase hands out.
+// Keys of AppState::databases: the plain file names of the held databases.
 inline const QString kSettingsDbKey = QStringLiteral("SysNC.mdb");
 inline const QString kTempDbKey = QStringLiteral("Temp.mdb");
 inline const QString kDataDbKey = QStringLiteral("DataVOV.mdb");
@@ -27,8 +27,8 @@ struct AppState {
     QString tempPassword;
     QString dataPassword;
 
-    // Open databases under kSettingsDbKey, kTempDbKey and kDataDbKey. Use GetDatabase: it takes
-    // every name the callers spell (".\SysNC.mdb", the program folder followed by the name).
+    // Open databases under kSettingsDbKey, kTempDbKey and kDataDbKey. Use their accessors
+    // (data/databases.h: settingsDatabase, tempDatabase, businessDatabase).
     // An entry is null while its database is not open (before OpenDatabases, or an open that
     // was skipped because another station holds the file exclusively).
     QMap<QString, dao::DatabasePtr> databases;

@@ -154,7 +154,7 @@ void recreationOperations(OpeningRun& run) {
     bool created = false;
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = requireDatabase(QStringLiteral("SysNC.mdb"))->OpenRecordset(kTriggerQuery);
+        rs = settingsDatabase()->OpenRecordset(kTriggerQuery);
         triggered = rs->RecordCount() > 0;
     });
     if (!triggered) return;
@@ -188,7 +188,7 @@ void recreationOperations(OpeningRun& run) {
         if (!created) removeDatabaseFile(dataFilePath());
     });
     if (!created) return;
-    run([&] { requireDatabase(QStringLiteral("SysNC.mdb"))->Execute(kTriggerDelete, 64); });
+    run([&] { settingsDatabase()->Execute(kTriggerDelete, 64); });
     run([&] { held(kDataDbKey) = openShared(dataFilePath(), appState().dataPassword); });
     run([&] { SeedDataDatabase(); });
     run([&] {
@@ -207,7 +207,7 @@ bool OpenDatabases() {
     run([&] { held(kTempDbKey) = openShared(programPath(kTempDbKey), s.tempPassword); });
     std::unique_ptr<dao::Recordset> rs;
     run([&] {
-        rs = requireDatabase(QStringLiteral("SysNC.mdb"))->OpenRecordset(QStringLiteral(
+        rs = settingsDatabase()->OpenRecordset(QStringLiteral(
             "Select * From SysInIs Where Index = '系统参数' and Name = '资料数据库位置' "));
     });
     run([&] {
@@ -224,28 +224,47 @@ bool OpenDatabases() {
     return true;
 }
 
-dao::DatabasePtr GetDatabase(const QString& fileName) {
-    switch (kindOfName(fileName)) {
-    case NameKind::Settings:
-        return appState().databases.value(kSettingsDbKey);
-    case NameKind::Temp:
-        return appState().databases.value(kTempDbKey);
-    case NameKind::Data:
-        return appState().databases.value(kDataDbKey);
-    case NameKind::None:
+namespace {
+
+const QString& keyOf(HeldDatabase database) {
+    switch (database) {
+    case HeldDatabase::Settings:
+        return kSettingsDbKey;
+    case HeldDatabase::Temp:
+        return kTempDbKey;
+    case HeldDatabase::Business:
         break;
     }
-    callerFault("GetDatabase", fileName);
+    return kDataDbKey;
 }
 
-dao::DatabasePtr requireDatabase(const QString& fileName) {
-    dao::DatabasePtr db = GetDatabase(fileName);
+dao::DatabasePtr openOrRaise(HeldDatabase database) {
+    dao::DatabasePtr db = appState().databases.value(keyOf(database));
     if (!db) runtime::raise(91);
     return db;
 }
 
-dao::DatabasePtr settingsDatabase() { return requireDatabase(kSettingsDbKey); }
-dao::DatabasePtr businessDatabase() { return requireDatabase(kDataDbKey); }
+}  // namespace
+
+dao::DatabasePtr settingsDatabase() { return openOrRaise(HeldDatabase::Settings); }
+dao::DatabasePtr tempDatabase() { return openOrRaise(HeldDatabase::Temp); }
+dao::DatabasePtr businessDatabase() { return openOrRaise(HeldDatabase::Business); }
+
+bool databaseIsOpen(HeldDatabase database) { return appState().databases.value(keyOf(database)) != nullptr; }
+
+dao::DatabasePtr requireDatabase(const QString& fileName) {
+    switch (kindOfName(fileName)) {
+    case NameKind::Settings:
+        return settingsDatabase();
+    case NameKind::Temp:
+        return tempDatabase();
+    case NameKind::Data:
+        return businessDatabase();
+    case NameKind::None:
+        break;
+    }
+    callerFault("requireDatabase", fileName);
+}
 
 bool isBusyError(int number) { return number == 3008 || number == 3262; }
 
@@ -271,13 +290,16 @@ void runDatabaseStep(const QString& tag, const std::function<void()>& step, int 
     }
 }
 
+QString businessConnectionString() { return dao::adoConnectionString(dataFilePath(), appState().dataPassword); }
+
+QString tempConnectionString() { return dao::adoConnectionString(programPath(kTempDbKey), appState().tempPassword); }
+
 QString GetAdoConnectionString(const QString& fileName) {
-    const AppState& s = appState();
     switch (kindOfName(fileName)) {
     case NameKind::Data:
-        return dao::adoConnectionString(dataFilePath(), s.dataPassword);
+        return businessConnectionString();
     case NameKind::Temp:
-        return dao::adoConnectionString(programPath(kTempDbKey), s.tempPassword);
+        return tempConnectionString();
     case NameKind::Settings:
     case NameKind::None:
         break;
@@ -356,7 +378,7 @@ bool removeDatabaseFile(const QString& path) {
 }
 
 void SeedDataDatabase() {
-    SeedDataDatabase(*requireDatabase(QStringLiteral(".\\DataVOV.mdb")), *requireDatabase(QStringLiteral(".\\SysNC.mdb")));
+    SeedDataDatabase(*businessDatabase(), *settingsDatabase());
 }
 
 }  // namespace biz

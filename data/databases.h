@@ -18,18 +18,27 @@ namespace biz {
 // station is skipped. Returns true whenever it returns.
 bool OpenDatabases();
 
-// The held database for one of the names the callers use: "SysNC.mdb", ".\SysNC.mdb", the
-// program folder followed by "SysNC.mdb", and the same for "Temp.mdb" and "DataVOV.mdb" (the
-// business database, wherever it lies). Compared whole and exactly. Null while that database is
-// not open. Any other name is a fault of the caller and ends the program.
-dao::DatabasePtr GetDatabase(const QString& fileName);
-
-// GetDatabase for a caller that cannot go on without the database: a database that is not open
-// is an object not set (runtime error 91). Never null.
-dao::DatabasePtr requireDatabase(const QString& fileName);
-// requireDatabase of the settings database (SysNC.mdb) and of the business database.
+// The held databases, one accessor each: the settings database SysNC.mdb, the work database
+// Temp.mdb and the business database (wherever it lies). Never null: a database that is not open
+// is an object not set (runtime error 91). Code hands on the object (`*businessDatabase()`) to
+// what works in it; a caller that keeps the pointer keeps the object alive while it works.
 dao::DatabasePtr settingsDatabase();
+dao::DatabasePtr tempDatabase();
 dao::DatabasePtr businessDatabase();
+
+// The databases the program holds, for asking whether one is open.
+enum class HeldDatabase { Settings, Temp, Business };
+// False before OpenDatabases, while a compaction holds them closed, or when the open was skipped
+// because another station holds the file exclusively.
+bool databaseIsOpen(HeldDatabase database);
+
+// The held database that a name read from a stored row stands for (a property layout's or a
+// list's source database): "SysNC.mdb", ".\SysNC.mdb", the program folder followed by
+// "SysNC.mdb", and the same for "Temp.mdb" and "DataVOV.mdb" (the business database, wherever
+// it lies). Compared whole and exactly. Code that names a database itself uses its accessor
+// above. A database that is not open is an object not set (runtime error 91); any other name is
+// a fault of the caller and ends the program.
+dao::DatabasePtr requireDatabase(const QString& fileName);
 
 // How the re-creation of the business database moves the old file and its companions aside;
 // the session holds it (DataSession::setDatabaseFileRenamer), an empty one means QFile::rename.
@@ -50,10 +59,13 @@ void showBusyMessage();
 void runDatabaseStep(const QString& tag, const std::function<void()>& step, int exitCode = 0);
 
 // The connection string of a bound data source for the business database or Temp.mdb (the same
-// names as GetDatabase, SysNC.mdb excepted). It carries the database password, as the bound
+// names as requireDatabase, SysNC.mdb excepted). It carries the database password, as the bound
 // data sources need it: hand it to dao::AdoData only, never log or store it. Any other name ends
 // the program.
 QString GetAdoConnectionString(const QString& fileName);
+// The same for the business database and Temp.mdb, for code that names the database itself.
+QString businessConnectionString();
+QString tempConnectionString();
 
 // The file path of the business database (DataDbPath resolved in the program folder).
 QString dataFilePath();

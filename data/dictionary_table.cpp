@@ -8,7 +8,7 @@ namespace biz {
 
 void CreateDictionaryTable(const QString& tableName, const QStringList& fieldCodes,
                            const QList<dao::FieldDef>& extraFields) {
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::DatabasePtr db = businessDatabase();
     dao::TableDef def;
     retryWhileBusy([&] {
         def = DictionaryTableDef(tableName, fieldCodes);

@@ -75,6 +75,8 @@ std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& set
     return settings.KeptWhileUnchanged<FieldDictionary>(kDictionaryKey, [&] { return FieldDictionary(settings); });
 }
 
+QString FieldCaption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
+
 QString FieldCaption(const QString& code) {
     if (isBlank(code)) return QString();
     try {

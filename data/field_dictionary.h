@@ -43,6 +43,8 @@ std::shared_ptr<const FieldDictionary> CurrentFieldDictionary(dao::Database& set
 // The caption (Name) of the first row whose code (Index) is `code`, compared by the database
 // without regard to case; "" for a blank code, a code without row, or any error on the way.
 QString FieldCaption(const QString& code);
+// The same for a code the program spells itself ("T5").
+QString FieldCaption(const char* code);
 
 // The captions of several codes at once, in their order, each as FieldCaption gives it: the
 // dictionary is looked at once for them all.

@@ -95,8 +95,8 @@ void storeDataFile(const Options& o) {
         s.dataPath = wanted;
         // Only the database just made is seeded: when the creation failed, the business
         // database now open is an older one (the fallback), which has its users already.
-        dao::DatabasePtr data = GetDatabase(kDataDbKey);
-        if (created && data && sameFile(data->Name(), wantedFile)) SeedDataDatabase();
+        if (created && databaseIsOpen(HeldDatabase::Business) && sameFile(businessDatabase()->Name(), wantedFile))
+            SeedDataDatabase();
     } else {
         s.dataPath = wanted;
     }

@@ -44,9 +44,9 @@ void createTable(dao::Database& db) {
 }  // namespace
 
 void EnsureServerParameters() {
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("DataVOV.mdb"));
     // Without a business database there is nothing a table could be made in.
-    if (!db) return;
+    if (!databaseIsOpen(HeldDatabase::Business)) return;
+    dao::DatabasePtr db = businessDatabase();
     try {
         db->OpenRecordset(kOpenAll);
         return;

@@ -1,6 +1,7 @@
 #include "documents/account_book_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/field_check_steps.h"
@@ -23,7 +24,7 @@ void uniqueEntryNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
     findInto(c, captionOf("T156"), s.CheckValue1);
     findInto(c, captionOf("T148"), s.CheckValue2);
-    auto entries = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
+    auto entries = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T156 = ? And T148 = ?"),
                                                    dao::dbOpenSnapshot, 0, {s.CheckValue1, s.CheckValue2});
     if (entries->Eof()) c.accept();
     else c.refuse(QStringLiteral("改凭证号数已经存在。"), true);

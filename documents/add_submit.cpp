@@ -71,7 +71,6 @@ bool isNumberType(int type) {
 QString selectedRecordKey() { return taskBarList().selectedKey(); }
 
 PropertyValues& rows() { return propertyBar().values(); }
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
 // The number at the start of the last row with the caption (0 when it holds none).
 double number(const QString& caption) { return runtime::Val(Variant(rows().lastValue(caption))); }
 
@@ -92,7 +91,7 @@ struct LineValue {
 // False, with the refusal shown, when a value cannot be stored in its column.
 bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
     dao::TableDef def;
-    step([&] { def = docdb::business().TableDefs().Item(table); });
+    step([&] { def = businessDatabase()->TableDefs().Item(table); });
     PropertyValues& bar = rows();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
@@ -118,10 +117,10 @@ bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& sk
 // A price difference's amount: the quantity times the difference the tax invoice names, scaled by
 // the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
 std::optional<double> differenceAmount(const AddSubmitKind& row) {
-    const QString invoice = rows().lastValue(caption("T101"));
+    const QString invoice = rows().lastValue(FieldCaption("T101"));
     const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
     if (!difference) return std::nullopt;
-    QStringList factors = {FieldCaption(row.amountQuantityCode), caption(difference)};
+    QStringList factors = {FieldCaption(row.amountQuantityCode), FieldCaption(difference)};
     if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(row.amountDiscountCode);
     for (const QString& f : factors)
         if (runtime::Trim(rows().lastValue(f)).isEmpty()) return std::nullopt;
@@ -160,7 +159,7 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists, QList<Propert
         if (first != layout.cend() && runtime::Trim(first->recordsetName) != table) changes << std::pair{first - layout.cbegin(), table};
     }
     if (changes.isEmpty()) return;
-    dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+    dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
     for (const auto& [row, table] : changes)
         XGShu3Xing4Lan2(QStringLiteral("Name"), layout[row].name, QStringLiteral("RecordsetName"), table);
     transaction.commit();
@@ -172,7 +171,7 @@ void pointListsAt(const QList<std::pair<QString, QString>>& lists) {
     QList<Variant> captions;
     for (const auto& [caption, table] : lists) captions << Variant(caption);
     QList<PropertyLayoutEntry> layout;
-    auto rs = GetDatabase(temp())->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
+    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select Name, RecordsetName From ") + dao::SqlName(currentTaskKey()) +
                                                      QStringLiteral(" Where Name In (") +
                                                      QStringList(captions.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                                      QLatin1Char(')'),
@@ -196,7 +195,7 @@ void pointGoodsListsAt(const QString& table) {
 bool hasLineOfGoods(const QString& table, const QString& goodsCode) {
     bool found = false;
     step([&] {
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbOpenSnapshot, 0,
             {goodsCode});
         found = !rs->Eof();
@@ -221,9 +220,9 @@ struct Transfer {
 };
 
 Transfer transferFromBar() {
-    const auto first = [](const char* code) { return GetPropertyValue(Variant(caption(code))); };
-    return {rows().lastValue(caption("T191")), first("T148"), first("T145"), first("T156"),
-            rows().lastValue(caption("T147")), rows().lastValue(caption("T146")), rows().lastValue(caption("T96"))};
+    const auto first = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(code))); };
+    return {rows().lastValue(FieldCaption("T191")), first("T148"), first("T145"), first("T156"),
+            rows().lastValue(FieldCaption("T147")), rows().lastValue(FieldCaption("T146")), rows().lastValue(FieldCaption("T96"))};
 }
 
 // The counter-entry in the target book: the sides swapped, the source book named in its texts
@@ -268,7 +267,7 @@ void prepareNextEntry(const QString& book) {
         rows().setCurrentColumn(1);
     }
     const QString listed = taskBarList().selectedText();
-    rows().setValue(Variant(caption("T148")), Variant(listed.isEmpty() ? book : listed));
+    rows().setValue(Variant(FieldCaption("T148")), Variant(listed.isEmpty() ? book : listed));
     FillDocumentDefaults();
 }
 
@@ -288,7 +287,7 @@ void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
 bool add(const AddSubmitKind& row) {
     const QString key = currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
-    const QString place = keepsPlace ? GetPropertyValue(Variant(caption("T22"))) : QString();
+    const QString place = keepsPlace ? GetPropertyValue(Variant(FieldCaption("T22"))) : QString();
     const QString kept = row.keptCode.isEmpty() ? QString() : GetPropertyValue(Variant(FieldCaption(row.keptCode)));
 
     QString table = key, plan, skipped;
@@ -302,7 +301,7 @@ bool add(const AddSubmitKind& row) {
     if (ledger) {
         table = kLedgerTable;
         skipped = QStringLiteral("T191");
-        book = rows().lastValue(caption("T148"));
+        book = rows().lastValue(FieldCaption("T148"));
         if (propertyBar().tabCaption(propertyBar().currentTab()) == QStringLiteral("结转")) transfer = transferFromBar();
     }
 
@@ -315,7 +314,7 @@ bool add(const AddSubmitKind& row) {
     QString replacedGoods;
     bool replace = false;
     if (row.addStep == AddStep::ReplaceSameGoods) {
-        replacedGoods = rows().lastValue(caption("T5"));
+        replacedGoods = rows().lastValue(FieldCaption("T5"));
         if (hasLineOfGoods(table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
@@ -326,7 +325,7 @@ bool add(const AddSubmitKind& row) {
 
     // An entry and its counter-entry are written together or not at all.
     step([&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         if (replace)
             db.Execute(QStringLiteral("Delete From ") + dao::SqlName(table) + QStringLiteral(" Where T5 = ?"), dao::dbFailOnError,
@@ -378,10 +377,10 @@ bool add(const AddSubmitKind& row) {
         break;
     }
     step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
-    rows().setValue(Variant(caption("T22")), Variant(place));
+    rows().setValue(Variant(FieldCaption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                   {place});
         if (!rs->Eof()) pointGoodsListsAt(QStringLiteral("Huo4Wei4_") + runtime::CStr(rs->Value(QStringLiteral("Index"))));
         rs->Close();
@@ -434,14 +433,14 @@ std::optional<OverReturn> findOverReturn(const AddSubmitKind& row, const QString
         found.reset();
         // Most returns hold none: asked first, the lines are read one by one only to find it.
         const QString returned = row.emptyLineCode, open = row.openQuantityCode;
-        auto any = docdb::business().OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
+        auto any = businessDatabase()->OpenRecordset(QStringLiteral("Select Count(*) As Lines From ") + dao::SqlName(table) +
                                                        QStringLiteral(" Where ") + returned + QStringLiteral(" < 0 Or ") + returned +
                                                        QStringLiteral(" > ") + open,
                                                    dao::dbOpenSnapshot);
         const bool none = any->Value(QStringLiteral("Lines")).toDouble() == 0;
         any->Close();
         if (none) return;
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select ") + row.emptyLineCode + QStringLiteral(" As Returned, ") +
                                                       row.openQuantityCode + QStringLiteral(" As Open From ") + dao::SqlName(table),
                                                   dao::dbOpenSnapshot);
         for (int position = 0; !rs->Eof(); rs->MoveNext(), ++position) {
@@ -510,7 +509,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     }
     case SubmitStep::RemoveEmptyLines:
         step([&] {
-            dao::Database& db = docdb::business();
+            dao::Database& db = *businessDatabase();
             dao::Transaction transaction(db);
             for (const HeaderPreset& v : row.emptyLineValues)
                 db.Execute(QStringLiteral("Update ") + dao::SqlName(key) + QStringLiteral(" Set ") + v.code +
@@ -559,7 +558,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             // The station's own rows, not forced to the disk at once: the business database's
             // commit of the same press is, and a power cut that loses the switch leaves the task
             // with its lines shown, to be submitted again.
-            dao::Transaction transaction(*GetDatabase(temp()), dao::dbLazyFlush);
+            dao::Transaction transaction(*tempDatabase(), dao::dbLazyFlush);
             SetPropertyPages(pages, layout);
             transaction.commit();
             press.layout = layout;
@@ -588,7 +587,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             rows().setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         break;
     case SubmitStep::Totals:
-        if (!press.sums) step([&] { press.sums = totalSums(docdb::business(), row, key); });
+        if (!press.sums) step([&] { press.sums = totalSums(*businessDatabase(), row, key); });
         for (int i = 0; i < row.totals.size(); ++i)
             rows().setValue(Variant(shownCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
         break;
@@ -628,10 +627,10 @@ bool addAllowed(const AddSubmitKind& row) {
     case AddOnlyWhile::Always:
         break;
     case AddOnlyWhile::PurchaseVoucherMissing:
-        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(caption("T102")))); });
+        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T102")))); });
         break;
     case AddOnlyWhile::WholesaleVoucherMissing:
-        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(caption("T111")))); });
+        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T111")))); });
         break;
     }
     return allowed;
@@ -701,7 +700,7 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
         break;
     case AddStep::RetailAmount:
         return {{QStringLiteral("T14"),
-                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(caption("T52")) / 100}};
+                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(FieldCaption("T52")) / 100}};
     case AddStep::WholesaleAmounts: {
         const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
         const double withTax = number(QStringLiteral("含税售价"));

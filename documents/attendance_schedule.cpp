@@ -1,6 +1,7 @@
 #include "documents/attendance_schedule.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -11,7 +12,7 @@ QString scheduleStartField(int weekday) { return QStringLiteral("Start") + QStri
 QString scheduleEndField(int weekday) { return QStringLiteral("End") + QString::number(weekday); }
 
 runtime::Variant ScheduleMidTime(const QString& staffNo) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     auto staff = db.OpenRecordset(QStringLiteral("Select * From Zhi2Yuan2 Where T20 = ?"), dao::dbOpenSnapshot, 0, {staffNo});
     if (staff->Eof()) return runtime::Variant(0);
     auto scheme = db.OpenRecordset(QStringLiteral("Select * From KaoQinShiShu Where NameS = ?"), dao::dbOpenSnapshot, 0,

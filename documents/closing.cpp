@@ -81,7 +81,7 @@ bool tableExists(dao::Database& db, const QString& table) {
 
 void dropLayoutTable(const QString& key) {
     if (key.isEmpty()) return;
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     if (!tableExists(*temp, key)) return;
     cleanupStep([&] { temp->TableDefs().Delete(key); }, kNoSuchItem);
     temp->RecordsetsRefresh();
@@ -133,7 +133,7 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         dropLayoutTable(key);
         break;
     case CloseStep::SaveTaskState:
-        closingStep([] { SaveRestoreTaskState(QStringLiteral("Print")); });
+        closingStep([] { SaveRestoreTaskState(TaskStateSync::Save); });
         break;
     case CloseStep::ClearTask:
         clearCurrentTask();
@@ -142,7 +142,7 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         propertyBar().setText2(QString());
         break;
     case CloseStep::ListTasks:
-        closingStep([] { SyncTaskList(QStringLiteral("Read")); });
+        closingStep([] { SyncTaskList(TaskListSync::Read); });
         break;
     case CloseStep::ResetWorkspace:
         closingStep([] { ResetWorkspace(); });
@@ -679,7 +679,7 @@ void alreadyPosted(const TaskKind& kind, const QString& key) {
     dropLayoutTable(key);
     removeListRow(key, kind.name);
     clearCurrentTask();
-    closingStep([] { SyncTaskList(QStringLiteral("Read")); });
+    closingStep([] { SyncTaskList(TaskListSync::Read); });
     closingStep([] { ResetWorkspace(); });
 }
 

@@ -1,13 +1,8 @@
 #include "documents/doc_db.h"
 
-#include "data/databases.h"
 #include "runtime/variant.h"
 
 namespace biz::docdb {
-
-dao::Database& business() { return *requireDatabase(QStringLiteral(".\\DataVOV.mdb")); }
-
-dao::Database& settings() { return *requireDatabase(QStringLiteral("SysNC.mdb")); }
 
 QString textKey(const QString& text) {
     QString key = text.toCaseFolded();

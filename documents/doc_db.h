@@ -1,18 +1,13 @@
 #pragma once
-// What the document routines share about the databases: the business and settings databases as
-// they reach them, texts compared as the database compares them, error numbers. Busy errors and
-// the one way of running a step that handles its own errors are in data/databases.h.
+// What the document routines share about the databases: texts compared as the database compares
+// them, error numbers. The databases themselves, busy errors and the one way of running a step
+// that handles its own errors are in data/databases.h.
 
 #include "dao/dao.h"
 
 #include <QString>
 
 namespace biz::docdb {
-
-// The business database (GetDatabase(".\DataVOV.mdb")); 91 when it is not open.
-dao::Database& business();
-// The settings database SysNC.mdb; 91 when it is not open.
-dao::Database& settings();
 
 // A text as the database compares it (letter case and trailing blanks do not count): equal keys
 // for texts the database finds equal, for lookups done in memory.

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
@@ -24,7 +25,7 @@ using runtime::Variant;
 // StaffDepartments). The member is bound, not spliced: the statements are the same for every
 // press and are translated once.
 QString departmentList(const QString& staffNo) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QString text;
     auto departments = db.OpenRecordset(QStringLiteral("Select NoS, T21 From Bu4Men2"), dao::dbOpenSnapshot);
     for (; !departments->Eof(); departments->MoveNext()) {
@@ -45,7 +46,7 @@ QString departmentList(const QString& staffNo) {
 
 // A field of the user's staff row; nothing without the row.
 std::optional<QString> staffField(const QString& staffNo, const QString& field) {
-    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select %1 From Zhi2Yuan2 Where T20 = ?").arg(field), dao::dbOpenSnapshot, 0,
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select %1 From Zhi2Yuan2 Where T20 = ?").arg(field), dao::dbOpenSnapshot, 0,
                                               {Variant(staffNo)});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(field).displayText();
@@ -53,7 +54,7 @@ std::optional<QString> staffField(const QString& staffNo, const QString& field) 
 
 // The entry number after the last entry (by T144) of the book; "1" for a book without entries.
 QString nextEntryNumber(const QString& book) {
-    auto rs = docdb::business().OpenRecordset(
+    auto rs = businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0, {book});
     if (rs->Eof()) return QStringLiteral("1");
     rs->MoveLast();

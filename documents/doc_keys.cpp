@@ -1,6 +1,7 @@
 #include "documents/doc_keys.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "runtime/functions.h"
 
@@ -12,7 +13,7 @@ bool isBlank(const QString& text) { return runtime::Trim(text).isEmpty(); }
 
 // Whether the query (the literal followed by a "?" for the argument) finds a row.
 bool found(const QString& literal, const QString& argument) {
-    auto rs = docdb::business().OpenRecordset(literal + QLatin1Char('?'), dao::dbOpenSnapshot, 0, {argument});
+    auto rs = businessDatabase()->OpenRecordset(literal + QLatin1Char('?'), dao::dbOpenSnapshot, 0, {argument});
     return !rs->Eof();
 }
 

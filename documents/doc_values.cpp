@@ -95,7 +95,7 @@ void LoadLineIntoProperties() {
 void WritePropertiesToRecord(const QString& condition, const QString& table, const QList<Variant>& conditionValues) {
     if (condition.isEmpty() || table.isEmpty()) return;
     runDatabaseStep(kWriteTag, [&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         // One transaction for the whole record: a failure leaves none of the bar's fields stored.
         dao::Transaction transaction(db);
         auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + dao::SqlName(table) + QStringLiteral("    Where ") + condition,
@@ -131,7 +131,7 @@ void UpdateTraderFromProperties(const QString& traderIndex) {
          {v("T310"), v("T311"), v("T312"), v("T313"), v("T314"), v("T315"), v("T316"), v("T96"), where}},
     };
     runDatabaseStep(kWriteTag, [&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         for (const auto& [sql, values] : statements) db.Execute(sql, 0, values);
         transaction.commit();

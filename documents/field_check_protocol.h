@@ -77,7 +77,6 @@ public:
     static CaptionKey ofCode(const QString& code) { return CaptionKey(code, true); }
     QString caption() const;
     const QString& text() const { return text_; }
-    bool isCode() const { return code_; }
 
 private:
     CaptionKey(const QString& text, bool code) : text_(text), code_(code) {}

@@ -1,6 +1,7 @@
 #include "documents/field_check_steps.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "documents/check_numbers.h"
@@ -22,7 +23,6 @@ using namespace checks;
 const QString kGoodsCode = QStringLiteral("商品编号");
 const QString kGoodsName = QStringLiteral("商品名称");
 const QString kStaffName = QStringLiteral("职员名称");
-const QString kBusinessDb = QStringLiteral("DataVOV.mdb");
 const QString kGoodsTable = QStringLiteral("Shang1Pin3");
 // The unit formula whose factor is 1 (the start-up's upgrade gives rows without one the same).
 const QString kSmallestUnitFormula = QStringLiteral("1");
@@ -58,14 +58,14 @@ bool listTestOr(FieldCheckCall& call, const QString& message, bool beep = false)
 }
 
 std::unique_ptr<dao::Recordset> businessQuery(const QString& sql, const QList<Variant>& parameters, int options = 0) {
-    return docdb::business().OpenRecordset(sql, dao::dbOpenDynaset, options, parameters);
+    return businessDatabase()->OpenRecordset(sql, dao::dbOpenDynaset, options, parameters);
 }
 
 // Runs the refill with the scratch's three refill values.
 void refill(FieldCheckCall& call, const QString& table) {
     CheckScratch& s = call.scratch;
     s.RefillCaption = call.caption;
-    s.RefillDatabaseName = kBusinessDb;
+    s.RefillDatabaseName = kDataDbKey;
     s.RefillRecordsetName = table;
     call.rows().refillFromRecord(s.RefillCaption, s.RefillDatabaseName, s.RefillRecordsetName);
 }
@@ -276,7 +276,7 @@ void confirmSmallestUnit(FieldCheckCall& call, const UnitConfirmationRule& rule)
     const QString unit = runtime::Trim(typed);
     Variant packing;
     try {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         const QString goodsSql = QStringLiteral("Select *   From Shang1Pin3   Where T5 = ?");
         auto goods = db.OpenRecordset(goodsSql, dao::dbOpenDynaset, rule.denyWrites ? dao::dbDenyWrite : 0, {s.CheckValue1});

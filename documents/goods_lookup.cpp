@@ -32,7 +32,7 @@ const QString kPurgeTag = QStringLiteral("Menu.bjfadel   ");
 
 // `column` of the first goods row where `keyColumn` equals `value`; nothing without such a row.
 std::optional<QString> goodsField(const QString& keyColumn, const QString& value, const QString& column) {
-    auto rs = docdb::business().OpenRecordset(
+    auto rs = businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From Shang1Pin3 Where %1 = ?").arg(keyColumn), dao::dbOpenSnapshot, 0, {value});
     if (rs->Eof()) return std::nullopt;
     return rs->Value(column).displayText();
@@ -79,14 +79,14 @@ bool goodsInUse(dao::Database& db, const QStringList& tables, const QString& cod
 
 void purge() {
     {
-        auto open = docdb::settings().OpenRecordset(
+        auto open = settingsDatabase()->OpenRecordset(
             QStringLiteral("Select * From WorkStatus Where TagS = '商品初装' Or TagS = '购进制单'"), dao::dbOpenSnapshot);
         if (!open->Eof()) return;
     }
     const QString station = StationKey();
     if (runtime::Trim(station).isEmpty()) return;
 
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QStringList codes;
     {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where ") + kUnfinishedCondition, dao::dbOpenSnapshot, 0,
@@ -130,13 +130,13 @@ void SnapshotGoods(const QString& goodsCode) {
     // that the snapshots of a document's lines share one statement.
     QStringList selected = kSnapshotFields.split(QLatin1Char(','));
     selected.replace(selected.indexOf(QStringLiteral("T55")), QStringLiteral("?"));
-    docdb::business().Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
+    businessDatabase()->Execute(QStringLiteral("Insert Into NowCommodity (%1,T47,T49,T265) Select %2,?,?,? From Shang1Pin3 Where T5 = ?")
                                   .arg(kSnapshotFields, selected.join(QLatin1Char(','))),
                               0, {total, Variant(currentTaskKey()), today, total, Variant(goodsCode)});
 }
 
 Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName) {
-    auto rs = docdb::business().OpenRecordset(
+    auto rs = businessDatabase()->OpenRecordset(
         QStringLiteral("Select * From NowCommodity Where T47 = ?"), dao::dbOpenSnapshot, 0, {documentKey});
     if (rs->Eof()) return Variant(QStringLiteral("' '"));
     rs->MoveLast();
@@ -144,7 +144,7 @@ Variant GoodsSnapshotField(const QString& documentKey, const QString& fieldName)
 }
 
 QString NextGoodsCode(const QString& prefix) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     // The codes taken: goods codes under the prefix and the codes on the lines of the current
     // task's working table, read once each instead of one query per candidate (a class holding
     // thousands of goods would take minutes otherwise). Compared as the database compares them.

@@ -156,6 +156,16 @@ void addPlace(dao::Database& db, const QString& table, int place, PlaceTotals& t
     }
 }
 
+// T55 of the goods row set to its total, unless it holds that total already (a row left alone is
+// not written, so a recompute does not touch rows nobody changed).
+void writeStockTotal(dao::Recordset& goods, double total) {
+    const Variant stored = goods.Value(QStringLiteral("T55"));
+    if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) return;
+    goods.Edit();
+    goods.SetValue(QStringLiteral("T55"), Variant(total));
+    goods.Update();
+}
+
 // Every goods row's T55 from the place tables. Each place table is read once into the totals
 // instead of once per goods item: the totals are the same, and a full recompute over many goods
 // and places takes seconds instead of hours. Rows already holding their total are not rewritten.
@@ -171,11 +181,7 @@ void recalcAll(dao::Database& db) {
         platform::DoEvents();
         const auto it = totals.constFind(docdb::textKey(goods->Value(QStringLiteral("T5")).displayText()));
         const double total = it == totals.constEnd() ? 0.0 : it->total.toDouble();  // an empty quantity raises 94
-        const Variant stored = goods->Value(QStringLiteral("T55"));
-        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
-        goods->Edit();
-        goods->SetValue(QStringLiteral("T55"), Variant(total));
-        goods->Update();
+        writeStockTotal(*goods, total);
     }
     goods->Close();
 }
@@ -191,11 +197,7 @@ void recalcGoods(dao::Database& db, const QString& goodsCode) {
     for (; !goods->Eof(); goods->MoveNext()) {
         platform::DoEvents();
         const double total = totalOverPlaces(db, lookups, goods->Value(QStringLiteral("T5")).displayText(), true);
-        const Variant stored = goods->Value(QStringLiteral("T55"));
-        if (!stored.isNull() && stored.isNumeric() && stored.toDouble() == total) continue;
-        goods->Edit();
-        goods->SetValue(QStringLiteral("T55"), Variant(total));
-        goods->Update();
+        writeStockTotal(*goods, total);
     }
     goods->Close();
 }
@@ -221,12 +223,12 @@ std::optional<double> PlaceStock(dao::Database& db, const QString& table, const 
 void EnsureStockTableIndex(dao::Database& db, const QString& table) { ensureIndex(db, indexedTables(db), table); }
 
 double SumGoodsStock(const QString& goodsCode) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     return totalOverPlaces(db, placeLookups(db), runtime::Trim(goodsCode), false);
 }
 
 QHash<QString, Variant> SumAllGoodsStock() {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     PlaceTotals totals;
     int place = 0;
     for (const QString& table : placeTables(db)) addPlace(db, table, place++, totals);
@@ -237,7 +239,7 @@ QHash<QString, Variant> SumAllGoodsStock() {
 }
 
 QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     WantedCodes wanted;
     wanted.keys.reserve(goodsCodes.size());
     for (const QString& code : goodsCodes) {
@@ -258,7 +260,7 @@ QHash<QString, Variant> SumGoodsStockOf(const QStringList& goodsCodes) {
 QString GoodsStockKey(const QString& goodsCode) { return docdb::textKey(runtime::Trim(goodsCode)); }
 
 double SumKnownGoodsStock(const QString& goodsCode) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QString stored;
     {
         auto goods = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"),
@@ -279,7 +281,7 @@ void recalcHandlingErrors(const std::function<void(dao::Database&)>& recalc) {
     for (int busy = 0;;) {
         int number = 0;
         try {
-            recalc(docdb::business());
+            recalc(*businessDatabase());
             return;
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -316,7 +318,7 @@ void StockWarning(const QString& goodsCode, double quantity) {
 
     Variant stock, upper, lower;
     {
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {goodsCode});
         stock = rs->Value(QStringLiteral("T55"));  // 3021 for a code that is no goods item
         upper = rs->Value(QStringLiteral("T23"));

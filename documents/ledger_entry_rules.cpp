@@ -1,6 +1,7 @@
 #include "documents/ledger_entry_rules.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
@@ -25,7 +26,7 @@ void refuse(PropertyBar& bar, const QString& message) {
 
 // The balance the book stands at before a new entry: its last entry's, or its opening one.
 double lastBalance(const QString& book) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     auto entries = db.OpenRecordset(QStringLiteral("Select * From Zhang4Bu2_All Where T148 = ? Order By T144"), dao::dbOpenSnapshot, 0,
                                     {book});
     if (!entries->Eof()) {
@@ -45,7 +46,7 @@ double NextLedgerBalance(const QString& book, double debit, double credit) {
 }
 
 bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& accountNumber) {
-    auto account = docdb::business().OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=?"), dao::dbOpenSnapshot, 0,
+    auto account = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Zhang4Ben3 Where Index=?"), dao::dbOpenSnapshot, 0,
                                                    {accountNumber});
     if (account->Eof()) {
         platform::Beep();

@@ -107,7 +107,7 @@ void DbgrideText(GridColumnsView& columns) {
     PointerBusy busy;
     if (lineGridShown()) lineGridState().updateCounter();
 
-    dao::DatabasePtr dictionary = requireDatabase(QStringLiteral("SysNC.mdb"));
+    dao::DatabasePtr dictionary = settingsDatabase();
     std::shared_ptr<const FieldDictionary> known;
     try {
         known = CurrentFieldDictionary(*dictionary);

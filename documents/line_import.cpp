@@ -110,8 +110,8 @@ QStringList importSelectorItems(int index) {
         return {};
     }
     QStringList items;
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) return items;
+    if (!databaseIsOpen(HeldDatabase::Business)) return items;
+    dao::DatabasePtr db = businessDatabase();
     auto rs = db->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" "), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         const Variant v = rs->Value(field);
@@ -181,8 +181,8 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
         refuse(QStringLiteral("请您先填入货位值！"));
         return false;
     }
-    dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-    if (!db) return false;
+    if (!databaseIsOpen(HeldDatabase::Business)) return false;
+    dao::DatabasePtr db = businessDatabase();
     const QString target = currentTaskKey();
 
     // Read everything first: the source's lines and their goods records.

@@ -17,8 +17,8 @@ using runtime::Variant;
 // The column the dictionary lists in place of a code that a source lacks ("" when none).
 QString asIndexColumn(const QString& code) {
     try {
-        dao::DatabasePtr sys = GetDatabase(QStringLiteral("SysNC.mdb"));
-        if (!sys) return QString();
+        if (!databaseIsOpen(HeldDatabase::Settings)) return QString();
+        dao::DatabasePtr sys = settingsDatabase();
         auto rs = sys->OpenRecordset(
             QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
         if (rs->Eof()) return QString();
@@ -50,8 +50,7 @@ QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const
     QStringList values;
     if (!isProgramDatabaseName(entry.databaseName)) return values;
     try {
-        dao::DatabasePtr db = GetDatabase(entry.databaseName);
-        if (!db) return values;
+        dao::DatabasePtr db = requireDatabase(entry.databaseName);
 
         QString source = entry.recordsetName;
         QString column = entry.fieldName;
@@ -99,8 +98,8 @@ QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const
 QStringList GoodsUnitNames(const QString& goodsCode) {
     QStringList units;
     try {
-        dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
-        if (!db) return units;
+        if (!databaseIsOpen(HeldDatabase::Business)) return units;
+        dao::DatabasePtr db = businessDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select *   From Ji4Liang2Gui1Ge2    Where Ji4Liang2Gui1Ge2.T5 = ?"),
                                     dao::dbOpenSnapshot, 0, {runtime::Trim(goodsCode)});
         while (!rs->Eof()) {

@@ -1,6 +1,7 @@
 #include "documents/order_register_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/caption_table_checks.h"
 #include "documents/check_numbers.h"
@@ -17,8 +18,6 @@ namespace {
 using runtime::Variant;
 using namespace checks;
 using T = RowTreatment;
-
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
 
 const QString kStaffName = QStringLiteral("职员名称");
 
@@ -37,14 +36,14 @@ CheckStep lenientPartner(Partner partner, bool zeroAmount) {
                                   : partner == Partner::GoodsName ? "T5"
                                   : partner == Partner::TraderCode ? "T31"
                                                                    : "T24";
-        if (!listed) return c.rows().setValue(caption(partnerCode), QString());
+        if (!listed) return c.rows().setValue(FieldCaption(partnerCode), QString());
         const QString typed = runtime::Trim(c.editorText());
         switch (partner) {
         case Partner::GoodsCode:
         case Partner::GoodsName:
-            c.rows().setValue(caption(partnerCode),
+            c.rows().setValue(FieldCaption(partnerCode),
                               partner == Partner::GoodsCode ? GoodsNameByCode(typed) : GoodsCodeByName(typed));
-            if (zeroAmount) c.rows().setValue(caption("T71"), QStringLiteral("0"));
+            if (zeroAmount) c.rows().setValue(FieldCaption("T71"), QStringLiteral("0"));
             return;
         case Partner::TraderCode:
         case Partner::TraderName:
@@ -69,7 +68,7 @@ CheckChain partnerRules(bool zeroAmount, bool goods) {
 // What is still open of the document: its amount due less what was settled before. Both must be
 // numbers; otherwise the check ends here.
 double openAmount() {
-    return StrictNumber(GetPropertyValue(caption("T118"))) - StrictNumber(GetPropertyValue(caption("T119")));
+    return StrictNumber(GetPropertyValue(FieldCaption("T118"))) - StrictNumber(GetPropertyValue(FieldCaption("T119")));
 }
 
 void settleAmount(FieldCheckCall& c) {
@@ -77,17 +76,17 @@ void settleAmount(FieldCheckCall& c) {
     const double amount = Val(c.value());
     const double open = openAmount();
     if (open <= amount) {
-        c.rows().setValue(caption("T121"), QStringLiteral("是"));
-        c.rows().setValue(caption("T120"), NumberText(open));
+        c.rows().setValue(FieldCaption("T121"), QStringLiteral("是"));
+        c.rows().setValue(FieldCaption("T120"), NumberText(open));
     } else {
-        c.rows().setValue(caption("T121"), QStringLiteral("否"));
+        c.rows().setValue(FieldCaption("T121"), QStringLiteral("否"));
     }
 }
 
 void settledFlag(FieldCheckCall& c) {
     if (!listedOrRefused(c, QStringLiteral("称非法，请重新录入。"))) return;
-    const bool settled = GetPropertyValue(caption("T121")) == QStringLiteral("是");
-    c.rows().setValue(caption("T120"), settled ? NumberText(openAmount()) : QStringLiteral("0"));
+    const bool settled = GetPropertyValue(FieldCaption("T121")) == QStringLiteral("是");
+    c.rows().setValue(FieldCaption("T120"), settled ? NumberText(openAmount()) : QStringLiteral("0"));
 }
 
 void settlementDiscount(FieldCheckCall& c) {
@@ -96,7 +95,7 @@ void settlementDiscount(FieldCheckCall& c) {
         const double settled = Val(c.rows().lastValue(QStringLiteral("结算金额")));
         c.rows().setValue(QStringLiteral("实收金额"), NumberText(Div(Mul(discount, settled), 100)));
     }
-    c.rows().setValue(caption("T52"), NumberText(discount));
+    c.rows().setValue(FieldCaption("T52"), NumberText(discount));
 }
 
 void amountReceived(FieldCheckCall& c) {
@@ -106,7 +105,7 @@ void amountReceived(FieldCheckCall& c) {
         return;
     }
     c.accept();
-    const double discount = Val(c.rows().lastValue(caption("T52")));
+    const double discount = Val(c.rows().lastValue(FieldCaption("T52")));
     c.rows().setValue(QStringLiteral("结算金额"), NumberText(Mul(Div(received, discount), 100)));
 }
 
@@ -114,21 +113,21 @@ void amountReceived(FieldCheckCall& c) {
 
 // The amount with tax: price x quantity x (1 + rate).
 void orderAmount(FieldCheckCall& c) {
-    const double price = Val(GetPropertyValue(caption("T53")));
-    const double quantity = Val(GetPropertyValue(caption("T99")));
-    const double rate = Val(GetPropertyValue(caption("T19")));
-    c.rows().setValue(caption("T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
+    const double price = Val(GetPropertyValue(FieldCaption("T53")));
+    const double quantity = Val(GetPropertyValue(FieldCaption("T99")));
+    const double rate = Val(GetPropertyValue(FieldCaption("T19")));
+    c.rows().setValue(FieldCaption("T73"), NumberText(Mul(Mul(price, quantity), 1 + rate)));
 }
 
 void orderGoods(FieldCheckCall& c) {
     checkListedGoods(c);
     if (c.refused()) return;
-    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(caption(code), QString());
+    for (const char* code : {"T53", "T73", "T99"}) c.rows().setValue(FieldCaption(code), QString());
 }
 
 void orderRate(FieldCheckCall& c) {
     if (!checkTaxRateRow(c)) return;
-    c.rows().setValue(caption("T19"), NumberText(Val(GetPropertyValue(caption("T19")))));
+    c.rows().setValue(FieldCaption("T19"), NumberText(Val(GetPropertyValue(FieldCaption("T19")))));
     orderAmount(c);
 }
 
@@ -139,7 +138,7 @@ void orderPrice(FieldCheckCall& c) {
 void orderQuantity(FieldCheckCall& c) {
     if (!checkNotZero(c)) return;
     orderAmount(c);
-    c.rows().setValue(caption("T303"), QStringLiteral("0"));
+    c.rows().setValue(FieldCaption("T303"), QStringLiteral("0"));
 }
 
 void deliveredQuantity(FieldCheckCall& c) {
@@ -159,17 +158,17 @@ void orderAmountEntered(FieldCheckCall& c) {
         return;
     }
     c.rewriteAsNumber();
-    const double amount = Val(GetPropertyValue(caption("T73")));
-    const double rate = Val(GetPropertyValue(caption("T19")));
-    const double price = Val(GetPropertyValue(caption("T53")));
-    c.rows().setValue(caption("T99"), NumberText(Div(amount, Mul(1 + rate, price))));
+    const double amount = Val(GetPropertyValue(FieldCaption("T73")));
+    const double rate = Val(GetPropertyValue(FieldCaption("T19")));
+    const double price = Val(GetPropertyValue(FieldCaption("T53")));
+    c.rows().setValue(FieldCaption("T99"), NumberText(Div(amount, Mul(1 + rate, price))));
     c.accept();
 }
 
 // The unit row of a goods item: its packing T99 and price addition T98; a unit without a row
 // counts as the smallest unit (1 and 0).
 std::pair<double, double> unitPacking(const QString& goodsCode, const QString& unit) {
-    auto row = docdb::business().OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
+    auto row = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From Ji4Liang2Gui1Ge2  Where T5 = ? and T17 = ?"),
                                                dao::dbOpenSnapshot, 0, {goodsCode, unit});
     if (row->Eof()) return {1, 0};
     const Variant packing = row->Value(QStringLiteral("T99"));
@@ -189,18 +188,18 @@ void orderUnitPrice(FieldCheckCall& c, dao::Recordset& unitRow, dao::Recordset& 
     QString previous = runtime::Trim(c.oldValue);
     if (previous.isEmpty() && !goods.Eof()) previous = runtime::Trim(goods.Value(QStringLiteral("T17")).displayText());
     if (previous == chosen) return;
-    const double price = StrictNumber(GetPropertyValue(caption("T53")));
+    const double price = StrictNumber(GetPropertyValue(FieldCaption("T53")));
     const auto [oldPacking, oldAddition] = unitPacking(code, previous);
     const double base = Div(price, oldPacking) - oldAddition;
     const double packing = unitRow.Value(QStringLiteral("T99")).toDouble();
     const double addition = unitRow.Value(QStringLiteral("T98")).toDouble();
-    c.rows().setValue(caption("T53"), NumberText(throughText(Mul(base + addition, packing))));
+    c.rows().setValue(FieldCaption("T53"), NumberText(throughText(Mul(base + addition, packing))));
 }
 
 // A contract number that any sales order (posted, or reserved by an open one) already carries.
 void orderContract(FieldCheckCall& c) {
-    const QString number = runtime::Trim(GetPropertyValue(caption("T196")));
-    auto holder = docdb::business().OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
+    const QString number = runtime::Trim(GetPropertyValue(FieldCaption("T196")));
+    auto holder = businessDatabase()->OpenRecordset(QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (holder->Eof()) c.accept();
     else c.refuse(QStringLiteral("在此合同号已经存在！"), true);

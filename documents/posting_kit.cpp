@@ -163,7 +163,7 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
 }
 
 void bindLineGridTo(const QString& recordSource) {
-    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    lineGridView().bind(businessConnectionString(), recordSource);
 }
 
 void dropWorkTable(dao::Database& db, const QString& key) {

@@ -1,6 +1,7 @@
 #include "documents/quotation_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
@@ -117,7 +118,7 @@ ChainForm quotationEditForm() {
 
 void addQuotationLines(const QString& name, const QString& targetKey) {
     if (targetKey.isEmpty()) return;
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QStringList sources;
     auto headers = db.OpenRecordset(QStringLiteral("Select * From Biao4Jia4Dan1 Where T90 = ?"), dao::dbOpenSnapshot, 0, {name});
     for (; !headers->Eof(); headers->MoveNext()) {

@@ -37,8 +37,8 @@ const QList<SettingRow>& settingRows() {
 }
 
 std::unique_ptr<dao::Recordset> openSettings() {
-    dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
-    if (!sys) return nullptr;
+    if (!databaseIsOpen(HeldDatabase::Settings)) return nullptr;
+    dao::DatabasePtr sys = settingsDatabase();
     auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInIs Where Index = ?"), dao::dbOpenDynaset, 0, {kReaderSection});
     if (rs->Eof() && rs->Bof()) {
         for (const SettingRow& row : settingRows()) {
@@ -66,9 +66,6 @@ bool onDetailTab() {
     const PropertyBar& bar = propertyBar();
     return bar.tabCaption(bar.currentTab()) == kDetailTab;
 }
-
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
-QString caption(const QString& code) { return FieldCaption(code); }
 
 bool barHasRow(const QString& rowCaption) {
     const PropertyValues& rows = propertyBar().values();
@@ -187,11 +184,11 @@ bool isReaderKind(TaskKindId kind) { return findReaderEntry(kind) != nullptr; }
 Reader::Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
     : panel_(panel), bar_(bar), port_(port) {}
 
-void Reader::ReaderSettings(const QString& mode) {
+void Reader::ReaderSettings(ReaderSettingsMode mode) {
     if (runtime::Val(loadGuard_) != 0) return;
     auto rs = openSettings();
     if (!rs) return;
-    if (mode == QStringLiteral("Read")) {
+    if (mode == ReaderSettingsMode::Read) {
         // While the panel is filled, what its changes call back here does nothing.
         const QScopedValueRollback<QString> reading(loadGuard_, QStringLiteral("1"));
         QString shape;
@@ -199,7 +196,7 @@ void Reader::ReaderSettings(const QString& mode) {
         if (findSetting(*rs, kPrefixKey, shape)) panel_.setPrefix(shape);
         if (findSetting(*rs, kSuffixKey, shape)) panel_.setSuffix(shape);
         if (findSetting(*rs, kStartKey, shape)) panel_.setStarted(runtime::Val(shape) != 0);
-    } else if (mode == QStringLiteral("Write")) {
+    } else {
         const QStringList values = {panel_.port(), panel_.prefix(), panel_.suffix(),
                                     panel_.started() ? QStringLiteral("1") : QStringLiteral("0")};
         for (int i = 0; i < settingRows().size(); ++i) {
@@ -229,7 +226,7 @@ void Reader::applyPortError(int number, bool& stop) {
             panel_.setStarted(false);
             Check1_Click();
         }
-        ReaderSettings(QStringLiteral("Write"));
+        ReaderSettings(ReaderSettingsMode::Write);
         // Said after the untick, whose re-apply reports the stopped device: the reason stays.
         bar.setMessage(QStringLiteral("当前端口无效"));
         stop = true;
@@ -296,7 +293,7 @@ void Reader::StartStopReader() {
 
 void Reader::Check1_Click() {
     propertyBar().readerBuffer.clear();
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
     StartStopReader();
 }
 
@@ -307,7 +304,7 @@ void Reader::Combo2_Change() {
         panel_.setStarted(false);
         Check1_Click();
     }
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
 }
 
 void Reader::Text3_Change(int index) {
@@ -324,7 +321,7 @@ void Reader::Text3_Change(int index) {
     default:
         return;
     }
-    ReaderSettings(QStringLiteral("Write"));
+    ReaderSettings(ReaderSettingsMode::Write);
 }
 
 // The barcode kinds: the complete bar added first, the code into its row and checked, then the
@@ -333,7 +330,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = propertyBar();
     PropertyValues& rows = bar.values();
     if (entry.addFirst && bar_.propertiesComplete()) bar_.pressAdd();
-    const QString codeCaption = caption(entry.codeField);
+    const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
     makeCurrent(findRow(codeCaption, oldValue));
     rows.setValue(codeCaption, code);
@@ -343,7 +340,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    const QString afterCaption = caption(entry.afterField);
+    const QString afterCaption = FieldCaption(entry.afterField);
     if (barHasRow(afterCaption)) {
         QString ignored;
         makeCurrent(findRow(afterCaption, ignored));
@@ -358,7 +355,7 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
 void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
     PropertyBar& bar = propertyBar();
     PropertyValues& rows = bar.values();
-    const QString codeCaption = caption(entry.codeField);
+    const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
     const int row = findRow(codeCaption, oldValue);
     makeCurrent(row);
@@ -376,7 +373,7 @@ void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
         rows.setValue(codeCaption, check.oldValue);
         return;
     }
-    rows.setValue(caption(entry.afterField), duty);
+    rows.setValue(FieldCaption(entry.afterField), duty);
     bar.setMessage(QStringLiteral(" "));
     makeCurrent(row);
     if (entry.addAfter) bar_.pressAdd();
@@ -410,8 +407,8 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     panel_.setShownCode(f.code);
     panel_.setShownCodeIncomplete(false);
     if (entry->stampsDateTime) {
-        bar.values().setValue(caption("T211"), runtime::Date());
-        bar.values().setValue(caption("T212"), runtime::Time());
+        bar.values().setValue(FieldCaption("T211"), runtime::Date());
+        bar.values().setValue(FieldCaption("T212"), runtime::Time());
     }
     if (onDetailTab()) clockCode(*entry, f.code);
     buffer.clear();

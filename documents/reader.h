@@ -107,14 +107,20 @@ public:
 
 // ------------------------------------------------------------------ the reader
 
+// What Reader::ReaderSettings does with the stored reader settings.
+enum class ReaderSettingsMode {
+    Read,   // the stored settings loaded into the panel
+    Write,  // the panel's settings stored
+};
+
 class Reader {
 public:
     Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
 
-    // "Read" loads the stored settings into the panel, "Write" stores the panel's; both first
+    // Read loads the stored settings into the panel, Write stores the panel's; both first
     // create the four rows with their defaults when the section has none. Nothing while the
     // settings are being loaded.
-    void ReaderSettings(const QString& mode);
+    void ReaderSettings(ReaderSettingsMode mode);
     // Opens or closes the port and starts or stops the poll by the stored settings, for the
     // reader kinds only.
     void StartStopReader();
@@ -128,8 +134,7 @@ public:
     void Combo2_Change();
     void Text3_Change(int index);
 
-    // Timer1's tag: "1" while ReaderSettings("Read") loads the panel.
-    QString loadGuard() const { return loadGuard_; }
+    // Timer1's tag: "1" while ReaderSettings(Read) loads the panel.
     void setLoadGuard(const QString& tag) { loadGuard_ = tag; }
 
     // The keyboard mode is asked for: port "Keyboard", device started, a reader kind current.

@@ -16,8 +16,6 @@ namespace {
 using runtime::Variant;
 using namespace checks;
 
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
-
 // The value of the last row with the caption into `value` (kept when no row has it).
 void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
     QString asked = caption;
@@ -27,7 +25,7 @@ void findInto(FieldCheckCall& call, const QString& caption, QString& value) {
 // The barcode row: only a barcode that a goods item or a line of this sale already has, and the
 // line is refilled from the goods item carrying it.
 void checkKnownBarcode(FieldCheckCall& call) {
-    const QString barcode = GetPropertyValue(caption("T16"));
+    const QString barcode = GetPropertyValue(FieldCaption("T16"));
     if (barcode == QStringLiteral("\r") || IsBarcodeMissing(barcode)) {
         call.refuse(QStringLiteral("错误！资料库中没有发现使用此条码的商品"), true);
         return;
@@ -48,9 +46,9 @@ void checkSaleQuantity(FieldCheckCall& call, bool negativeAccepted) {
     } else if (!checkPositiveRow(call)) {
         return;
     }
-    const QString code = call.rows().value(caption("T5"));
-    const double factor = GetUnitFactorValue(code, call.rows().value(caption("T17")));
-    StockWarning(code, Mul(factor, Val(call.rows().value(caption("T51")))));
+    const QString code = call.rows().value(FieldCaption("T5"));
+    const double factor = GetUnitFactorValue(code, call.rows().value(FieldCaption("T17")));
+    StockWarning(code, Mul(factor, Val(call.rows().value(FieldCaption("T51")))));
 }
 
 // 实收金额: the change, or a short payment that empties the row. The amounts are compared as typed,
@@ -81,13 +79,13 @@ void checkPayment(FieldCheckCall& call) {
 // totals stand.
 void rescaleVoucherTotals(FieldCheckCall& call) {
     CheckScratch& s = call.scratch;
-    s.CheckAmount1 = Val(GetPropertyValue(caption("T52")));
+    s.CheckAmount1 = Val(GetPropertyValue(FieldCaption("T52")));
     const double previous = Val(call.oldValue);
     if (previous == 0) return;
     for (const char* code : {"T71", "T73"}) {
-        s.CheckAmount2 = Val(call.rows().value(caption(code)));
+        s.CheckAmount2 = Val(call.rows().value(FieldCaption(code)));
         s.CheckAmount2 = Div(Mul(Mul(Div(s.CheckAmount2, previous), 100), s.CheckAmount1), 100);
-        call.rows().setValue(caption(code), NumberText(s.CheckAmount2));
+        call.rows().setValue(FieldCaption(code), NumberText(s.CheckAmount2));
     }
 }
 

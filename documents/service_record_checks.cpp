@@ -1,6 +1,7 @@
 #include "documents/service_record_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/attendance_schedule.h"
 #include "documents/caption_table_checks.h"
@@ -25,10 +26,8 @@ using runtime::Variant;
 using namespace checks;
 using T = RowTreatment;
 
-QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
-
 std::unique_ptr<dao::Recordset> lookup(const QString& sql, const QList<Variant>& parameters) {
-    return docdb::business().OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
+    return businessDatabase()->OpenRecordset(sql, dao::dbOpenSnapshot, 0, parameters);
 }
 
 std::unique_ptr<dao::Recordset> staffBy(const char* field, const QString& value) {
@@ -42,11 +41,11 @@ const QString kClockOut = QStringLiteral("下班");
 
 void stampMoment(FieldCheckCall& c) {
     const QDateTime now = runtime::currentDateTime();
-    c.rows().setValue(caption("T211"), attendanceDateText(now));
-    c.rows().setValue(caption("T212"), attendanceTimeText(now));
+    c.rows().setValue(FieldCaption("T211"), attendanceDateText(now));
+    c.rows().setValue(FieldCaption("T212"), attendanceTimeText(now));
 }
 
-void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setValue(caption("T21"), StaffDepartments(staffNo)); }
+void fillDepartments(FieldCheckCall& c, const QString& staffNo) { c.rows().setValue(FieldCaption("T21"), StaffDepartments(staffNo)); }
 
 void attendanceStaffName(FieldCheckCall& c) {
     checkListedRow(c);
@@ -54,7 +53,7 @@ void attendanceStaffName(FieldCheckCall& c) {
     auto staff = staffBy("T37", c.value());
     if (staff->Eof()) return;
     const QString number = staff->Value(QStringLiteral("T20")).displayText();
-    c.rows().setValue(caption("T20"), number);
+    c.rows().setValue(FieldCaption("T20"), number);
     fillDepartments(c, number);
 }
 
@@ -63,10 +62,10 @@ void attendanceStaffNumber(FieldCheckCall& c) {
     if (c.refused()) return;
     auto staff = staffBy("T20", c.value());
     if (!staff->Eof()) {
-        c.rows().setValue(caption("T37"), staff->Value(QStringLiteral("T37")).displayText());
+        c.rows().setValue(FieldCaption("T37"), staff->Value(QStringLiteral("T37")).displayText());
         fillDepartments(c, staff->Value(QStringLiteral("T20")).displayText());
-        const double midpoint = ScheduleMidTime(GetPropertyValue(caption("T20"))).toDate();
-        c.rows().setValue(caption("T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
+        const double midpoint = ScheduleMidTime(GetPropertyValue(FieldCaption("T20"))).toDate();
+        c.rows().setValue(FieldCaption("T210"), runtime::Time().toDate() < midpoint ? kClockIn : kClockOut);
     }
     c.accept();
 }
@@ -74,10 +73,10 @@ void attendanceStaffNumber(FieldCheckCall& c) {
 // The status of the clock event from the member's scheme: a clock-in at or before the day's
 // start, a clock-out at or after its end is on time; a day without working time is overtime.
 void deriveStatus(FieldCheckCall& c) {
-    const QString date = runtime::Trim(GetPropertyValue(caption("T211")));
-    const QString kind = runtime::Trim(GetPropertyValue(caption("T210")));
-    const QString staffNo = runtime::Trim(GetPropertyValue(caption("T20")));
-    const QString time = runtime::Trim(GetPropertyValue(caption("T212")));
+    const QString date = runtime::Trim(GetPropertyValue(FieldCaption("T211")));
+    const QString kind = runtime::Trim(GetPropertyValue(FieldCaption("T210")));
+    const QString staffNo = runtime::Trim(GetPropertyValue(FieldCaption("T20")));
+    const QString time = runtime::Trim(GetPropertyValue(FieldCaption("T212")));
     if (date.isEmpty() || kind.isEmpty() || staffNo.isEmpty() || time.isEmpty()) return;
     const bool clockIn = kind == kClockIn;
     if (!clockIn && kind != kClockOut) return;
@@ -104,7 +103,7 @@ void deriveStatus(FieldCheckCall& c) {
         const bool onTime = !lookup(scheme + QStringLiteral(" And ") + bound + at + QStringLiteral("#"), schemeName)->Eof();
         status = onTime ? QStringLiteral("正常 √") : (clockIn ? QStringLiteral("迟到 ◎") : QStringLiteral("早退 ⊙"));
     }
-    c.rows().setValue(caption("T209"), status);
+    c.rows().setValue(FieldCaption("T209"), status);
 }
 
 // ---------------------------------------------------------------- complaint
@@ -121,14 +120,14 @@ void switchStage(FieldCheckCall& c, int stage) {
     const int last = rows.rowCount() - 1;
     const QString lastCaption = rows.captionAt(last);
     bool stageRow = false;
-    for (const StagePair& pair : kStages) stageRow = stageRow || (last >= 1 && lastCaption == caption(pair.memo));
+    for (const StagePair& pair : kStages) stageRow = stageRow || (last >= 1 && lastCaption == FieldCaption(pair.memo));
     if (!stageRow) {
         platform::MsgBox(kComplaintStageError, platform::vbOKOnly);
         return;
     }
     const StagePair& pair = kStages[stage - 1];
-    rows.setText(last, 0, caption(pair.memo));
-    rows.setText(last - 1, 0, caption(pair.text));
+    rows.setText(last, 0, FieldCaption(pair.memo));
+    rows.setText(last - 1, 0, FieldCaption(pair.text));
     rows.setValueAt(last, QStringLiteral(" "));
     rows.setValueAt(last - 1, QStringLiteral(" "));
 }
@@ -142,7 +141,7 @@ void complaintNumber(FieldCheckCall& c) {
 
 void complaintHandling(FieldCheckCall& c) {
     c.accept();
-    if (!ComplaintExists(GetPropertyValue(caption("T217")))) return switchStage(c, 1);
+    if (!ComplaintExists(GetPropertyValue(FieldCaption("T217")))) return switchStage(c, 1);
     switchStage(c, runtime::Trim(c.value()).isEmpty() ? 2 : 3);
 }
 
@@ -151,7 +150,7 @@ void complaintHandling(FieldCheckCall& c) {
 void consultationNumber(FieldCheckCall& c) {
     c.accept();
     auto earlier = lookup(QStringLiteral("Select * From ZhiXunDan_All Where T239 = ?"), {runtime::Trim(c.value())});
-    if (!earlier->Eof()) c.rows().setValue(caption("T240"), earlier->Value(QStringLiteral("T240")));
+    if (!earlier->Eof()) c.rows().setValue(FieldCaption("T240"), earlier->Value(QStringLiteral("T240")));
 }
 
 void supervisionContract(FieldCheckCall& c) {
@@ -166,11 +165,11 @@ void supervisionContract(FieldCheckCall& c) {
 void supervisionNumber(FieldCheckCall& c) {
     CheckScratch& s = c.scratch;
     s.CheckNumber = runtime::Int(Variant(StrictNumber(c.value()))).toInteger();
-    c.rows().setValue(caption("T251"), Variant::integer(s.CheckNumber));
+    c.rows().setValue(FieldCaption("T251"), Variant::integer(s.CheckNumber));
     const int previous = s.CheckNumber - 1;
     const bool registered = !lookup(QStringLiteral("Select * From JianLiJiLuDan_All Where T251 = ") + QString::number(previous) +
                                         QStringLiteral(" And T196 = ?"),
-                                    {GetPropertyValue(caption("T196"))})
+                                    {GetPropertyValue(FieldCaption("T196"))})
                                  ->Eof();
     if (registered || s.CheckNumber == 1) return c.accept();
     if (s.CheckNumber > 1)
@@ -184,7 +183,7 @@ void supervisionNumber(FieldCheckCall& c) {
 CheckChain attendanceChain() {
     CheckChain chain = tableRules({byCodes({"T211", "T212"}, T::Preset), byCodes({"T210"}, T::Listed)});
     chain << whenCaption(codeKey("T21"),
-                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), caption("T20")}); })
+                         [](FieldCheckCall& c) { checkDepartmentRows(c, {QStringLiteral("职员名称"), FieldCaption("T20")}); })
           << whenCaption(codeKey("T37"), attendanceStaffName) << whenCaption(codeKey("T20"), attendanceStaffNumber)
           << tableRules({byCodes({"T209"}, T::Listed), byCodes({"T96"}, T::Accept)});
     return chain;

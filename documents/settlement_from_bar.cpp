@@ -157,7 +157,7 @@ Posted post(const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
     Posted posted = Posted::RowGone;
     runDatabaseStep(kAddSubmitErrorTag, [&] {
         posted = Posted::RowGone;
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         auto row = db.OpenRecordset(QStringLiteral("Select * From Jie2Suan4_Menu Where NoS = ") + QString::number(nos),
                                     dao::dbOpenDynaset, dao::dbDenyWrite);

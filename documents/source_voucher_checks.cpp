@@ -2,6 +2,7 @@
 
 #include "dao/adodata.h"
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/bar_options.h"
 #include "documents/check_numbers.h"
@@ -62,7 +63,7 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
     const QString field = source.numberField;
     const QString key = currentTaskKey();
 
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     dao::Transaction transaction(db);
 
     std::vector<double> lineNumbers;
@@ -156,7 +157,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
 
-    auto copied = docdb::business().OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(currentTaskKey()) + QStringLiteral(" Where ") +
+    auto copied = businessDatabase()->OpenRecordset(QStringLiteral("Select *  From ") + dao::SqlName(currentTaskKey()) + QStringLiteral(" Where ") +
                                                       taskKind(k.source).numberField + QStringLiteral(" = ?"),
                                                   dao::dbOpenSnapshot, 0, {number});
     if (!copied->Eof()) {

@@ -1,6 +1,7 @@
 #include "documents/stock_document_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
@@ -105,7 +106,7 @@ void RefreshBookStock(FieldCheckCall& call) {
     s.CheckAmount2 = 0;
     s.CheckValue1 = call.rows().value(captionOf("T22"));
     s.CheckValue2 = call.rows().value(captionOf("T5"));
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     auto place = db.OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                   {runtime::Trim(s.CheckValue1)});
     if (!place->Eof()) {

@@ -2,6 +2,7 @@
 
 #include "dao/dao.h"
 #include "data/app_state.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
@@ -112,7 +113,7 @@ QString transferQuantityMessage() {
 
 MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
     const TransferRules& rules = transferRules(frontEnd);
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     QString unknown;
     try {
         std::optional<dao::Transaction> transaction;

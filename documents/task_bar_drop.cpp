@@ -44,7 +44,7 @@ void addUnlessListed(const QString& table, const QString& keyField, const QList<
     for (const auto& [field, value] : values)
         if (field == keyField) key = value.displayText();
     step([&] {
-        auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") +
+        auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(table) + QStringLiteral(" Where  ") +
                                                       keyField + QStringLiteral(" = ?"),
                                                   dao::dbOpenDynaset, dao::dbDenyWrite, {key});
         if (rs->Eof()) {

@@ -1,6 +1,7 @@
 #include "documents/transfer_trader_checks.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/field_check_steps.h"
@@ -35,7 +36,7 @@ void transferTarget(FieldCheckCall& c) {
         c.refuse(QStringLiteral("请选择其他货位。"), true);
         return;
     }
-    auto place = docdb::business().OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
+    auto place = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
                                                  {source});
     const QString stock = QStringLiteral("Huo4Wei4_") + place->Value(QStringLiteral("Index")).displayText();
     setListSource(QStringLiteral("商品编号"), stock);
@@ -47,7 +48,7 @@ void transferTarget(FieldCheckCall& c) {
 CheckStep uniqueTrader(bool byName) {
     return [byName](FieldCheckCall& c) {
         const QString value = GetPropertyValue(captionOf(byName ? "T31" : "T24"));
-        auto holder = docdb::business().OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
+        auto holder = businessDatabase()->OpenRecordset(byName ? QStringLiteral("Select * From  Ke4Shang1 Where T31 = ?")
                                                              : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ?"),
                                                       dao::dbOpenSnapshot, 0, {value});
         if (holder->Eof()) {

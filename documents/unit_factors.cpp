@@ -1,6 +1,7 @@
 #include "documents/unit_factors.h"
 
 #include "dao/dao.h"
+#include "data/databases.h"
 #include "documents/doc_db.h"
 #include "documents/unit_factor_table.h"
 #include "runtime/functions.h"
@@ -225,7 +226,7 @@ QStringList unitsNamedIn(const QString& storedFormula) {
 }  // namespace
 
 Variant GetUnitFactor(const QString& goodsCode, const QString& unitName) {
-    return lookedUpFactor(docdb::business(), goodsCode, unitName);
+    return lookedUpFactor(*businessDatabase(), goodsCode, unitName);
 }
 
 UnitFactorTable::UnitFactorTable(dao::Database& db) : db_(db) {

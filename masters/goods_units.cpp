@@ -29,7 +29,7 @@ const QString kStaffTag = QStringLiteral("UnitsEditor.staffClicked   ");
 // The characters that may stand around a unit's own name for the formula to name it.
 const QString kBoundaries = QStringLiteral("( ) + - * / , . 1 2 3 4 5 6 7 8 9 0 ");
 
-dao::Database& business() { return docdb::business(); }
+dao::Database& business() { return *businessDatabase(); }
 
 bool hasRow(const QString& sql, const QList<Variant>& values) {
     return !business().OpenRecordset(sql, dao::dbOpenSnapshot, 0, values)->Eof();
@@ -105,7 +105,7 @@ bool UnitsEditor::setUp() {
     if (kind.is(TaskKindId::Departments)) {
         mode_ = Mode::Departments;
         runDatabaseStep(kSetUpTag, [&] {
-            data_.SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+            data_.SetConnectionString(businessConnectionString());
             data_.SetRecordSource(QStringLiteral("Select T20,T37,T40 From Zhi2Yuan2"));
             data_.Refresh();
         });
@@ -146,7 +146,7 @@ void UnitsEditor::bindUnits(const QString& code) {
     // The record source is text kept with the data source, so the code goes in quoted.
     const QString source =
         QStringLiteral("Select T17,T318,T98,T96,T5   From Ji4Liang2Gui1Ge2   Where T5 = ") + dao::SqlQuote(code);
-    data_.SetConnectionString(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+    data_.SetConnectionString(businessConnectionString());
     data_.SetRecordSource(source);
     data_.SetTag(source);
     data_.Refresh();

@@ -23,7 +23,6 @@ using runtime::Variant;
 
 namespace {
 
-const QString kBusiness = QStringLiteral(".\\DataVOV.mdb");
 
 QStringList codes(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
 
@@ -117,7 +116,7 @@ bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
 
 void propertyRows(DocumentSession& session, const MasterStarter& starter) {
     const QString key = session.workspace().currentTask().key;
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     {
         dao::Transaction layout(*temp);
         ResetPropertyTable();
@@ -183,7 +182,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
         // The bar is written back only into a trader it showed: a key recorded by another list
         // (places and departments have keys of the same form) must not reach Ke4Shang1.
         session.workspace().taskBarList().setShownRecordKey(QString());
-        docdb::business().Execute(QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "),
+        businessDatabase()->Execute(QStringLiteral("Update Shang1Pin3     Set Shang1Pin3.Visible = 0         "),
                                   dao::dbFailOnError);
     } else if (starter.kind == TaskKindId::AccountBooks) {
         lists.neighbours().buildSettlementList();
@@ -209,7 +208,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
             rows.setCurrentColumn(starter.currentCell->second);
         }
     }
-    if (starter.savesState) SaveRestoreTaskState(QStringLiteral("Print"));
+    if (starter.savesState) SaveRestoreTaskState(TaskStateSync::Save);
     showFirstRecord(session, lists);
     if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults();
     if (starter.focusesBar) focusBar(session);
@@ -226,7 +225,7 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     // Without the settings' column list the journal's own columns are shown, so that the grid opens.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
     if (session.workspace().lineGridView().isPresent())
-        session.workspace().lineGridView().bind(GetAdoConnectionString(kBusiness),
+        session.workspace().lineGridView().bind(businessConnectionString(),
                                     QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM Jie2Suan4_Menu Where NoS < 0 "));
     MasterStarter rows;
     rows.propertyFields = codes("T157,T122,T47,T21,T37,T31,T24,T5,T10,T118,T119,T120,T121,T125,T124,T126,T127,T96");
@@ -258,9 +257,9 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     values.setValue(Variant(FieldCaption(QStringLiteral("T157"))), Variant(QStringLiteral("不显示")));
     values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
     neighbours.buildSettlementList();
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Read"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Read);
+    SaveRestoreTaskState(TaskStateSync::Save);
     focusBar(session);
     return true;
 }

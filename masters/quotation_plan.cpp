@@ -20,7 +20,7 @@ QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : 
 
 QuotationPlanHeader loadQuotationPlan(const QString& key) {
     QuotationPlanHeader header;
-    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select *    From Biao4Jia4Dan1    Where T143 = ?"),
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *    From Biao4Jia4Dan1    Where T143 = ?"),
                                               dao::dbOpenSnapshot, 0, {Variant(key)});
     if (!rs->Eof()) {
         header.found = true;
@@ -41,7 +41,7 @@ bool saveQuotationPlan(TaskBarList& list, const QString& key, const QuotationPla
     runDatabaseStep(kSaveTag, [&] {
         // The stored names end in a blank: the typed name is looked for with and without it.
         const QString name = runtime::Trim(header.name);
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select *    From Biao4Jia4Dan1    Where T90 = ? Or T90 = ?"), dao::dbOpenSnapshot, 0,
             {Variant(name), Variant(name + QStringLiteral(" "))});
         taken = false;
@@ -54,7 +54,7 @@ bool saveQuotationPlan(TaskBarList& list, const QString& key, const QuotationPla
         return false;
     }
     runDatabaseStep(kSaveTag, [&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Biao4Jia4Dan1 Set T49 = ?, T90 = ?, T37 = ?, T92 = ? Where T143 = ?"),
                    dao::dbFailOnError,

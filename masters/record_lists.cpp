@@ -24,7 +24,6 @@ using runtime::Variant;
 
 namespace {
 
-const QString kBusiness = QStringLiteral(".\\DataVOV.mdb");
 const QString kInitialStore = QStringLiteral("All");
 const QString kViewTag = QStringLiteral("Menu.bjfadel   ");
 
@@ -253,7 +252,7 @@ RecordLists::RecordLists(DocumentSession& session, RecordNeighbours& neighbours)
 
 void RecordLists::fillList(const RecordKind& kind) {
     QList<TaskListItem> items;
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     // The two columns the list shows, in table order. Read as the table's own rows, a block at a
     // time, rather than as a copy of every row made before the first is listed.
     auto rs = db.OpenRecordset(QStringLiteral("Select ") + dao::SqlName(kind.keyField) + QStringLiteral(", ") +
@@ -326,7 +325,7 @@ void RecordLists::add(const RecordKind& kind) {
 // One transaction: the placeholder check, the row, its number and its own table. Empty when a
 // placeholder record exists already (nothing written).
 QString RecordLists::addRecord(const RecordKind& kind) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     dao::Transaction transaction(db);
     if (kind.refusesSecondPlaceholder) {
         auto existing = db.OpenRecordset(kind.placeholderCheck, dao::dbOpenSnapshot);
@@ -446,7 +445,7 @@ void RecordLists::remove(const RecordKind& kind) {
 bool RecordLists::refusesDelete(const RecordKind& kind, const QString& key) {
     bool held = false;
     runDatabaseStep(kind.deleteTag, [&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         std::unique_ptr<dao::Recordset> rs;
         if (kind.guard == DeleteGuard::EmptyOwnTable) {
             rs = db.OpenRecordset(QStringLiteral("Select * From ") + ownTable(kind, key), dao::dbOpenSnapshot);
@@ -474,7 +473,7 @@ bool RecordLists::refusesDelete(const RecordKind& kind, const QString& key) {
 // One transaction: the record's row, its entries and its own table. A statement that fails is
 // an error of the step, never passed over.
 void RecordLists::deleteRecord(const RecordKind& kind, const QString& key, const QString& name) {
-    dao::Database& db = docdb::business();
+    dao::Database& db = *businessDatabase();
     dao::Transaction transaction(db);
     // A book is keyed by its name; the others by their key.
     const QString value = kind.keySuffix.isEmpty() ? key : name;
@@ -496,14 +495,14 @@ void RecordLists::deleteRecord(const RecordKind& kind, const QString& key, const
 void RecordLists::releaseLineGrid() {
     LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
-    grid.bind(GetAdoConnectionString(kBusiness), QStringLiteral("Temp"));
+    grid.bind(businessConnectionString(), QStringLiteral("Temp"));
     grid.repaint();
 }
 
 void RecordLists::bindLineGrid(const QString& recordSource) {
     LineGridView& grid = session_.workspace().lineGridView();
     if (!grid.isPresent()) return;
-    grid.bind(GetAdoConnectionString(kBusiness), recordSource);
+    grid.bind(businessConnectionString(), recordSource);
 }
 
 void RecordLists::moveToLastLine() {
@@ -578,7 +577,7 @@ void RecordLists::showPlace(const QString& key, const QString& text) {
     // The place shown before lets go of its lines first: the clean-up below writes, and a write
     // would first read every line of a view still open.
     session_.workspace().lineGridState().data().Close();
-    docdb::business().Execute(QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"),
+    businessDatabase()->Execute(QStringLiteral("Delete From ") + stock + QStringLiteral("            Where T55 = 0"),
                               dao::dbFailOnError);
     bindLineGrid(QStringLiteral(" Select ") + stock + QStringLiteral(".T55 ,Shang1Pin3.T5,Shang1Pin3.T16,Shang1Pin3.T10,"
                  "Shang1Pin3.T17,Shang1Pin3.T19,Shang1Pin3.T15,Shang1Pin3.T23,Shang1Pin3.T42,Shang1Pin3.T52,"
@@ -595,7 +594,7 @@ void RecordLists::showTrader(const QString& key) {
     // is emptied when a trader task starts.
     if (!list.shownRecordKey().isEmpty()) UpdateTraderFromProperties(list.shownRecordKey());
 
-    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select *    From Ke4Shang1    Where Index = ?"),
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *    From Ke4Shang1    Where Index = ?"),
                                               dao::dbOpenSnapshot, 0, {Variant(key)});
     if (!rs->Eof()) {
         const QStringList fields = rs->FieldNames();

@@ -1,5 +1,6 @@
 #include "masters/supervision.h"
 
+#include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "runtime/functions.h"
@@ -21,14 +22,14 @@ QString text(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : 
 QString shown(const Variant& v) { return text(v); }
 
 std::unique_ptr<dao::Recordset> contractRow(const QString& contract) {
-    return docdb::business().OpenRecordset(QStringLiteral("Select * From ZSGC Where T196 = ?"), dao::dbOpenSnapshot, 0,
+    return businessDatabase()->OpenRecordset(QStringLiteral("Select * From ZSGC Where T196 = ?"), dao::dbOpenSnapshot, 0,
                                            {Variant(contract)});
 }
 
 // The texts of a category's items in the inspection `t`.
 QStringList items(const QString& contract, const QString& category, int t) {
     QStringList texts;
-    auto rs = docdb::business().OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot,
+    auto rs = businessDatabase()->OpenRecordset(kRecords + QStringLiteral(" And T250 = ? And T251 = ?"), dao::dbOpenSnapshot,
                                               0, {Variant(contract), Variant(category), Variant(qint32(t))});
     for (; !rs->Eof(); rs->MoveNext()) texts << text(rs->Value(QStringLiteral("T138")));
     rs->Close();
@@ -37,7 +38,7 @@ QStringList items(const QString& contract, const QString& category, int t) {
 
 int lastInspection(const QString& contract) {
     int t = 0;
-    auto rs = docdb::business().OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
+    auto rs = businessDatabase()->OpenRecordset(kRecords, dao::dbOpenSnapshot, 0, {Variant(contract)});
     for (; !rs->Eof(); rs->MoveNext()) {
         const double n = runtime::Val(rs->Value(QStringLiteral("T251")));
         if (n > t) t = int(std::lround(n));
@@ -50,7 +51,7 @@ int lastInspection(const QString& contract) {
 
 QList<ContractRow> supervisedContracts() {
     QList<ContractRow> rows;
-    auto rs = docdb::business().OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From ZSGC"), dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext())
         rows << ContractRow{shown(rs->Value(QStringLiteral("T187"))), text(rs->Value(QStringLiteral("T196"))),
                             text(rs->Value(QStringLiteral("T197")))};

@@ -47,8 +47,6 @@ public:
     // WorkbookError for a cell outside the sheet (rows 1 to 1048576, columns 1 to 16384).
     void setNumber(int row, int column, double value);
     void setText(int row, int column, const QString& text);
-    // Cells written since the open.
-    qsizetype pendingCells() const { return pending_; }
 
     // Writes the workbook back to its file.
     void save();

@@ -53,7 +53,7 @@ struct Result {
 
 Result readResult(const QString& sql, bool fromSnapshot) {
     Result r;
-    dao::DatabasePtr data = fromSnapshot ? requireDatabase(QStringLiteral("Temp.mdb")) : businessDatabase();
+    dao::DatabasePtr data = fromSnapshot ? tempDatabase() : businessDatabase();
     auto rs = data->OpenRecordset(sql, dao::dbOpenSnapshot);
     r.names = rs->FieldNames();
     for (const QString& name : r.names) {

@@ -37,7 +37,7 @@ bool SaveGridToPrintTable(const QList<QStringList>& grid) {
         return false;
     }
     return reportingPrintFailures([&] {
-        dao::DatabasePtr work = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr work = tempDatabase();
         // The old snapshot goes only together with the new one being written whole.
         dao::Transaction transaction(*work);
         if (work->TableDefs().Exists(kPrintSnapshotTable)) work->TableDefs().Delete(kPrintSnapshotTable);

@@ -37,8 +37,6 @@ public:
     // Forgets what is shown without saving (the dialog cancelled); a save then writes nothing.
     void discard();
 
-    Mode loadedMode() const { return mode_; }
-    QString loadedName() const { return name_; }
     const QList<Entry>& available() const { return available_; }
     const QList<Entry>& chosen() const { return chosen_; }
     // The highlighted entry of each list; -1 in an empty list.

@@ -78,7 +78,6 @@ QString SpoolFolder() { return spoolState().folder(); }
 QString spoolFilePath() { return spoolState().filePath(); }
 
 bool spoolIsBroken() { return spoolState().broken; }
-quint64 spoolGeneration() { return spoolState().generation; }
 
 void resetSpoolEngine() {
     SpoolState& e = spoolState();

@@ -76,8 +76,6 @@ QString spoolWriteFailedMessage();
 
 // True from a failed write until the next successful TempInit.
 bool spoolIsBroken();
-// Changes whenever a new spool is started: what a reader learnt of an older spool is stale.
-quint64 spoolGeneration();
 
 // Forgets the engine's state (tests): the spool folder goes back to the private one, nothing is
 // broken, the page list is emptied. Files are left alone.

@@ -59,8 +59,6 @@ public:
     // record() then holds until the next call.
     bool feed(const QString& line);
     const SpoolRecord& record() const { return record_; }
-    // True while a token has been read and not all of its value lines.
-    bool insideRecord() const { return pending_ > 0; }
 
 private:
     SpoolRecord record_;

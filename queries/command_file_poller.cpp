@@ -79,7 +79,7 @@ int RunCommandFileName(QueriesSession& session, const QString& name) {
         break;
     }
 
-    dao::DatabasePtr settings = requireDatabase(QStringLiteral("SysNC.mdb"));
+    dao::DatabasePtr settings = settingsDatabase();
     int number = 0;
     {
         auto rs = settings->OpenRecordset(QStringLiteral("Select * From ToolBox Where BoxS = ?"), dao::dbOpenDynaset, 0,

@@ -32,7 +32,6 @@ using runtime::Variant;
 
 namespace {
 
-const QString kBusinessDatabase = QStringLiteral(".\\DataVOV.mdb");
 const QString kFieldListSection = QStringLiteral("查询中显示的字段");
 const QString kPlaceholder = QStringLiteral("Select * From Temp");
 
@@ -167,11 +166,11 @@ QString querySummaryText(const QString& name, const Variant& count, const QList<
 // ---------------------------------------------------------------- the run
 
 QueryRun::QueryRun(QueriesSession& session, const QueryEntry& entry)
-    : session_(session), entry_(entry), key_(session.workspace().currentTask().key), db_(requireDatabase(kBusinessDatabase)) {}
+    : session_(session), entry_(entry), key_(session.workspace().currentTask().key), db_(businessDatabase()) {}
 
 QString QueryRun::wholeTable() const { return QStringLiteral("Select * From ") + key_; }
 
-QString QueryRun::connection() const { return GetAdoConnectionString(kBusinessDatabase); }
+QString QueryRun::connection() const { return businessConnectionString(); }
 
 QString QueryRun::conditionValue(const QString& code) const {
     const QString caption = FieldCaption(code);
@@ -287,7 +286,7 @@ QStringList LoadTableColumns(const QString& name) {
     QStringList codes = shape.split(QLatin1Char(','));
     if (!codes.isEmpty() && codes.last().isEmpty()) codes.removeLast();
     if (name == QStringLiteral("成品入仓库存日报表")) {
-        for (const PlaceColumn& place : placeColumns(*requireDatabase(kBusinessDatabase), codes)) codes << place.column;
+        for (const PlaceColumn& place : placeColumns(*businessDatabase(), codes)) codes << place.column;
     }
     return codes;
 }
@@ -309,7 +308,7 @@ void createResultTable(const QString& key, const QueryEntry& entry, const QStrin
     }
     CreateWorkTable(key, codes, int(codes.size()));
     if (places.isEmpty()) return;
-    dao::DatabasePtr db = requireDatabase(kBusinessDatabase);
+    dao::DatabasePtr db = businessDatabase();
     dao::TableDef table = db->TableDefs().Item(key);
     for (const QString& place : places)
         if (!blank(place)) table.AppendField(table.CreateField(runtime::Trim(place), dao::dbDouble));
@@ -343,7 +342,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
         if (!entry) return;
         const QString key = session.workspace().currentTask().key;
         createResultTable(key, *entry, columns);
-        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr temp = tempDatabase();
         dao::Transaction layout(*temp);
         ResetPropertyTable();
         QStringList rows{QStringLiteral("T189")};
@@ -377,9 +376,9 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 9.
     rows.setValue(Variant(FieldCaption(QStringLiteral("T189"))), Variant(name));
     // 10.
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Read"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Read);
+    SaveRestoreTaskState(TaskStateSync::Save);
     // 11 to 13.
     view.layout();
     if (entry) BindDisplayGrids();
@@ -403,7 +402,7 @@ void DispatchQuery(QueriesSession& session) {
     BusyPointer busy;
     const QString name = currentQueryName();
     QueryPaneView& view = session.queryPaneView();
-    const QString connection = GetAdoConnectionString(kBusinessDatabase);
+    const QString connection = businessConnectionString();
     view.setSource(1, connection, kPlaceholder);
     view.setSource(2, connection, kPlaceholder);
     if (const QueryEntry* entry = findQuery(name)) {
@@ -431,7 +430,7 @@ void RunQueryCommand(QueriesSession& session) {
         for (int grid : {2, 1})
             if (view.gridShown(grid) && !view.recordSource(grid).isEmpty()) view.requery(grid);
         LoadDetailLines(session);
-        SaveRestoreTaskState(QStringLiteral("Print"));
+        SaveRestoreTaskState(TaskStateSync::Save);
     });
 }
 
@@ -452,7 +451,7 @@ namespace {
 
 // The stock of the master row's goods in each storage place, into CaXunTemp of Temp.mdb.
 QString fillStockDistribution(QueryPaneView& view) {
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     if (!temp->TableDefs().Exists(QStringLiteral("CaXunTemp"))) {
         dao::TableDef def = temp->CreateTableDef(QStringLiteral("CaXunTemp"));
         dao::FieldDef nos = def.CreateField(QStringLiteral("NoS"), dao::dbLong);
@@ -466,7 +465,7 @@ QString fillStockDistribution(QueryPaneView& view) {
     }
     std::optional<QString> goods = view.masterText(QStringLiteral("T5"));
     if (!goods) goods = view.masterText(FieldCaption(QStringLiteral("T5")));
-    dao::DatabasePtr business = requireDatabase(kBusinessDatabase);
+    dao::DatabasePtr business = businessDatabase();
     dao::Transaction transaction(*temp);
     temp->Execute(QStringLiteral("Delete From CaXunTemp"));
     if (goods) {
@@ -506,14 +505,14 @@ void loadDetailLines(QueriesSession& session, bool unlessLoaded) {
     if (session.queryDetailLoading()) return;
     DetailLoading loading(session);
     if (!view.masterHasRows()) {
-        view.bind(2, GetAdoConnectionString(kBusinessDatabase), kPlaceholder, false);
+        view.bind(2, businessConnectionString(), kPlaceholder, false);
         return;
     }
     const QueryEntry* entry = findQuery(currentQueryName());
     if (!entry || entry->detail.lineTable.isEmpty()) return;
     if (entry->detail.stockDistribution) {
         const QString statement = fillStockDistribution(view);
-        view.bind(2, GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")), statement);
+        view.bind(2, tempConnectionString(), statement);
         return;
     }
     const QString statement = detailStatement(*entry, [&](const QString& column) { return view.masterText(column); });
@@ -521,7 +520,7 @@ void loadDetailLines(QueriesSession& session, bool unlessLoaded) {
     // A run starts the detail grid on the placeholder; showing this statement already, it was
     // bound during the run, when the master grid moved to its last row: the lines are there.
     if (unlessLoaded && view.recordSource(2) == statement) return;
-    view.bind(2, GetAdoConnectionString(kBusinessDatabase), statement);
+    view.bind(2, businessConnectionString(), statement);
 }
 
 }  // namespace
@@ -531,7 +530,7 @@ void LoadDetailLines(QueriesSession& session) { loadDetailLines(session, false);
 void RefreshQueryView(QueriesSession& session) {
     QueryPaneView& view = session.queryPaneView();
     view.layout();
-    const QString connection = GetAdoConnectionString(kBusinessDatabase);
+    const QString connection = businessConnectionString();
     for (int data : {1, 2}) {
         if (!view.gridShown(data)) continue;
         const QString tag = view.tag(data);

@@ -10,8 +10,6 @@ namespace biz {
 
 namespace {
 
-const QString kBusiness = QStringLiteral(".\\DataVOV.mdb");
-
 void requireMonth(const QString& year, const QString& month) {
     bool yearOk = false, monthOk = false;
     const int y = runtime::Trim(year).toInt(&yearOk);
@@ -23,12 +21,12 @@ void requireMonth(const QString& year, const QString& month) {
 
 int ScheduledWorkDays(const QString& staffNumber, const QString& year, const QString& month) {
     requireMonth(year, month);
-    return CountScheduledWorkDays(*requireDatabase(kBusiness), staffNumber, year, month);
+    return CountScheduledWorkDays(*businessDatabase(), staffNumber, year, month);
 }
 
 std::function<int(const QString& staffNumber)> ScheduledWorkDaysForAll(const QString& year, const QString& month) {
     requireMonth(year, month);
-    return [days = CountScheduledWorkDaysForAll(*requireDatabase(kBusiness), year, month)](const QString& staffNumber) {
+    return [days = CountScheduledWorkDaysForAll(*businessDatabase(), year, month)](const QString& staffNumber) {
         return days.count(staffNumber);
     };
 }

@@ -64,14 +64,4 @@ std::optional<double> LineCosting::currentPrice(const Variant& goods) {
     return price;
 }
 
-std::optional<double> LineCosting::snapshotPrice(const Variant& document, const Variant& goods) {
-    const QString key = keyOf(document, goods);
-    auto it = snapshot_.constFind(key);
-    if (it != snapshot_.constEnd()) return *it;
-    const std::optional<double> price = firstNumber(
-        db_, QStringLiteral("Select T54 From NowCommodity Where T47 = ? And T5 = ?"), {document, goods}, QStringLiteral("T54"));
-    snapshot_.insert(key, price);
-    return price;
-}
-
 }  // namespace biz

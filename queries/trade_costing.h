@@ -33,13 +33,11 @@ public:
     double formulaFactor(const runtime::Variant& goods, const runtime::Variant& unit);
     // T54 of the goods record; nothing without one.
     std::optional<double> currentPrice(const runtime::Variant& goods);
-    // T54 of the first snapshot the posting of `document` took of the goods; nothing without one.
-    std::optional<double> snapshotPrice(const runtime::Variant& document, const runtime::Variant& goods);
 
 private:
     dao::Database& db_;
     QHash<QString, double> stored_, formula_;
-    QHash<QString, std::optional<double>> current_, snapshot_;
+    QHash<QString, std::optional<double>> current_;
 };
 
 }  // namespace biz

@@ -16,8 +16,6 @@ namespace {
 
 using platform::MsgBox;
 
-const QString kFilePath = QStringLiteral(".\\DataVOV.mdb");
-
 void tell(const QString& text, int icon) { MsgBox(text, platform::vbOKOnly | icon, kWizardTitle); }
 
 // The files the program holds itself never become an exchange file, to be replaced or read.
@@ -36,10 +34,6 @@ QStringList ExchangeWizard::operationItems() {
 
 ExchangeWizard::ExchangeWizard(WorkspaceSession& session, std::function<void()> enableOpener)
     : session_(session), enableOpener_(std::move(enableOpener)) {}
-
-QString ExchangeWizard::operationText() const {
-    return operation_ >= 0 && operation_ < 4 ? operationItems()[operation_] : QString();
-}
 
 void ExchangeWizard::changeStep() {
     bool ok = false;
@@ -71,7 +65,7 @@ void ExchangeWizard::showSetUp() {
     selected_.clear();
     path_ = defaultPath();
     if (operation_ == BookExport) {
-        books_ = ListDistinctValues(kFilePath, QStringLiteral("Zhang4Bu2"), QStringLiteral("T148 <> ''"),
+        books_ = ListDistinctValues(kDataDbKey, QStringLiteral("Zhang4Bu2"), QStringLiteral("T148 <> ''"),
                                     QStringLiteral("T148"));
         for (int i = 0; i < books_.size(); ++i) selected_ << (i == 0);
     }
@@ -234,9 +228,10 @@ bool ExchangeWizard::runExport() {
 
     try {
         retryWhileBusy([&] {
-            dao::Database& business = *requireDatabase(kFilePath);
-            if (operation_ == BookExport) fillAccountBookFile(*file, business, chosen, FieldCaption);
-            else fillGoodsFile(*file, business, FieldCaption);
+            dao::Database& business = *businessDatabase();
+            const auto caption = [](const QString& code) { return FieldCaption(code); };
+            if (operation_ == BookExport) fillAccountBookFile(*file, business, chosen, caption);
+            else fillGoodsFile(*file, business, caption);
         });
     } catch (const std::exception&) {
         // No half-written exchange file: the file this run created goes.
@@ -261,7 +256,7 @@ bool ExchangeWizard::runImport() {
     try {
         retryWhileBusy([&] {
             dao::DatabasePtr file = openExchangeFile(source);
-            dao::Database& business = *requireDatabase(kFilePath);
+            dao::Database& business = *businessDatabase();
             if (operation_ == BookImport) importAccountBooks(*file, business, rule_);
             else importGoods(*file, business, rule_);
             file->Close();

@@ -41,7 +41,6 @@ public:
     void changeStep();
 
     int operation() const { return operation_; }
-    QString operationText() const;
     void chooseOperation(int row);
     QString explanation() const { return explanation_; }
 

@@ -114,7 +114,7 @@ void AutoFitDisplayGrid2() {
 }
 
 void BindDisplayGrids() {
-    displayPaneView().bindShownResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+    displayPaneView().bindShownResultGrids(businessConnectionString(),
                                            QStringLiteral("Select * From ") + dao::SqlName(currentTaskKey()));
 }
 
@@ -127,7 +127,7 @@ void ResetWorkspace() {
     displayPaneView().restoreTaggedWindowState();
     // Without the pane (tests of logic alone) the grid's rows stay as they were.
     if (LineGridView& lines = lineGridView(); lines.isPresent()) {
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
+        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
         lines.repaint();
     }
 }

@@ -113,7 +113,7 @@ public:
     virtual void applyTaskLayout() = 0;
     // Stores the present pane places as the current kind's defaults (SaveTaskLayout).
     virtual void saveTaskLayout() = 0;
-    // Saves the current task's state (SaveRestoreTaskState "Print").
+    // Saves the current task's state (SaveRestoreTaskState Save).
     virtual void saveTaskState() = 0;
     // Fills the reader panel from its stored settings (ReaderSettings "Read").
     virtual void readReaderSettings() = 0;

@@ -15,8 +15,6 @@ namespace biz {
 
 namespace {
 
-dao::DatabasePtr tempDatabase() { return requireDatabase(QStringLiteral("Temp.mdb")); }
-
 // A text as Temp.mdb keeps it: never empty, an empty text becomes a single blank.
 runtime::Variant storedText(const runtime::Variant& value) {
     if (value.isNull() || value.isEmpty()) return runtime::Variant::null();
@@ -35,7 +33,7 @@ DictionaryEntry dictionaryEntry(const QString& code) {
     e.index = e.name = e.orIndex = e.databaseName = e.recordsetName = e.editor = runtime::Variant::null();
     std::unique_ptr<dao::Recordset> rs;
     ignoringErrors([&] {
-        rs = requireDatabase(QStringLiteral("SysNC.mdb"))
+        rs = settingsDatabase()
                  ->OpenRecordset(QStringLiteral("Select * From Shu3Xing4Lan2 Where Index = ?"), dao::dbOpenSnapshot, 0, {code});
     });
     if (!rs || rs->Eof()) return e;

@@ -46,7 +46,7 @@ void FillPropertyTable(const QStringList& fieldCodes, int shownCount, int count)
 // Lists every "1" row of `tableName` (in the order the rows were added) as the property bar's
 // rows: its Name as the caption, an empty value, the row itself as the row's layout entry; the
 // bar then has as many rows as it lists, its current cell on the first row. `databaseFile` is a
-// name GetDatabase takes (callers pass the program folder followed by "Temp.mdb"). Errors while
+// name requireDatabase takes (callers pass the program folder followed by "Temp.mdb"). Errors while
 // listing end the list.
 void FillPropertyGrid(const QString& databaseFile, const QString& tableName);
 // The same into given rows.

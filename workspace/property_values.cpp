@@ -175,7 +175,7 @@ std::optional<bool> PropertyValues::listsCurrentValue(const QStringList& items) 
 }
 
 void PropertyValues::refillFromRecord(const QString& caption, const QString& databaseName, const QString& recordsetName) {
-    auto layout = requireDatabase(QStringLiteral("Temp.mdb"))->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset);
+    auto layout = tempDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenDynaset);
     dao::Database& sourceDb = *requireDatabase(databaseName);
 
     layout->FindFirst(criterion(QStringLiteral("Name"), caption));

@@ -104,7 +104,7 @@ public:
     // Whether the current row's value is one of `items` (exactly); nothing when there are no items.
     std::optional<bool> listsCurrentValue(const QStringList& items) const;
 
-    // Refills every row's value from the record of `recordsetName` (in the database GetDatabase
+    // Refills every row's value from the record of `recordsetName` (in the database requireDatabase
     // gives for `databaseName`) whose field, the caption's field code in the current task's
     // layout table, equals the trimmed value of the current row. A row whose field the source
     // lacks, or holds Null, keeps its value. When no record matches, nothing changes. Database

@@ -30,7 +30,6 @@ namespace biz {
 
 namespace {
 
-const QString kBusinessDatabase = QStringLiteral(".\\DataVOV.mdb");
 
 // A start given up on purpose, with the message the user gets once its leftovers are removed.
 struct StartGivenUp {
@@ -52,7 +51,7 @@ void bindWorkTable(const QStringList& lineFields) {
         fields = columns.join(QLatin1Char(','));
     }
     // Binding also captions the columns from the field dictionary (step 6).
-    grid.bind(GetAdoConnectionString(kBusinessDatabase),
+    grid.bind(businessConnectionString(),
               QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + currentTaskKey());
 }
 
@@ -116,11 +115,11 @@ void closingStep(StarterStep step, const StarterKind& kind) {
         enableOptions();
         return;
     case StarterStep::TaskList:
-        SyncTaskList(QStringLiteral("Print"));
-        SyncTaskList(QStringLiteral("Read"));
+        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(TaskListSync::Read);
         return;
     case StarterStep::SaveState:
-        SaveRestoreTaskState(QStringLiteral("Print"));
+        SaveRestoreTaskState(TaskStateSync::Save);
         return;
     case StarterStep::Focus:
         if (propertyBarVisible()) propertyBarPaneView().focusGrid();
@@ -160,7 +159,7 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
     NewTask([&] {
         const QString key = currentTaskKey();
         CreateWorkTable(key, lineFields, int(lineFields.size()));
-        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr temp = tempDatabase();
         dao::Transaction layout(*temp);
         ResetPropertyTable();
         FillPropertyTable(kind.propertyFields, kind.shownCount, int(kind.propertyFields.size()));

@@ -14,13 +14,12 @@ namespace biz {
 
 void BindLineGridPlaceholder() {
     if (!lineGridShown()) return;
-    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From temp "));
+    lineGridView().bind(businessConnectionString(), QStringLiteral("Select * From temp "));
 }
 
 QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found) {
     found = false;
-    dao::DatabasePtr db = GetDatabase(QStringLiteral("SysNC.mdb"));
-    if (!db) runtime::raise(91);
+    dao::DatabasePtr db = settingsDatabase();
     auto rs = db->OpenRecordset(QStringLiteral("Select * From SysInIs Where Name =?"), dao::dbOpenSnapshot, 0, {name});
     if (rs->Eof()) return {};
     const QString shape = rs->Value(QStringLiteral("Shape")).displayText();

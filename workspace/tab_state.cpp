@@ -60,11 +60,11 @@ void storeSnapshot(dao::Database& db, const QString& key, const QString& caption
 
 }  // namespace
 
-bool SaveRestoreTabState(const QString& mode, qint16 tab) {
+bool SaveRestoreTabState(TaskStateSync mode, qint16 tab) {
     const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return false;
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\Temp.mdb"));
-    if (mode == QStringLiteral("Print")) {
+    dao::DatabasePtr db = tempDatabase();
+    if (mode == TaskStateSync::Save) {
         const QString caption = stored(propertyBar().tabCaption(tab));
         storeSnapshot(*db, key, caption);
     }

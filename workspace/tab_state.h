@@ -5,19 +5,21 @@
 // buttons and the selection of the two options. The settlement's operation tab stores one when
 // it is entered.
 
-#include <QString>
+#include "workspace/task_state.h"
+
+#include <QtGlobal>
 
 namespace biz {
 
 // SaveRestoreTabState(mode, tab): false, with nothing read or written, while the current task
-// key is blank; otherwise true. "Print" (compared exactly) replaces the snapshot of the tab's
+// key is blank; otherwise true. Save replaces the snapshot of the tab's
 // caption: the grid lines top first, then "Form1.Command1(0).Caption",
 // "Form1.Command1(1).Caption", "Form1.Command1(0).Enabled", "Form1.Command1(1).Enabled" (True or
 // False), "Form1.Option1(0).Value" and "Form1.Option1(1).Value" ("-1" or "0"); an empty text is
 // stored as a single blank, a text longer than its column (50 characters) is cut to fit, and the
-// whole snapshot is written in one transaction. Other modes store nothing. Both end by leaving
+// whole snapshot is written in one transaction. Restore stores nothing. Both end by leaving
 // the task bar's labels to the program to edit.
 // Errors of the database go to the caller.
-bool SaveRestoreTabState(const QString& mode, qint16 tab);
+bool SaveRestoreTabState(TaskStateSync mode, qint16 tab);
 
 }  // namespace biz

@@ -477,11 +477,6 @@ QString kindName(TaskKindId id) { return taskKind(id).name; }
 
 bool isKind(const QString& name, TaskKindId id) { return id != TaskKindId::None && taskKindId(name) == id; }
 
-bool isMasterDataKind(const QString& name) {
-    const TaskKind* k = findTaskKind(name);
-    return k && k->masterData;
-}
-
 QString numberedKey(const QString& prefix, qint64 number) {
     return prefix + (QStringLiteral("00000000") + QString::number(number)).right(8);
 }

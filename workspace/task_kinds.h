@@ -151,10 +151,10 @@ enum class CloseStep {
     SaveTrader,         // the trader the bar shows written into Ke4Shang1
     ReleaseLineGrid,    // the line grid bound to the empty placeholder table
     DropLayoutTable,    // the key's property-layout table in Temp.mdb dropped
-    SaveTaskState,      // SaveRestoreTaskState("Print")
+    SaveTaskState,      // SaveRestoreTaskState(Save)
     ClearTask,          // the current key, then the current kind, emptied
     ClearRecordKey,     // the bar's hidden record key (Text2) emptied
-    ListTasks,          // SyncTaskList("Read")
+    ListTasks,          // SyncTaskList(Read)
     ResetWorkspace,     // ResetWorkspace()
     HideDisplayResult,  // the display pane's result frame hidden
 };
@@ -350,9 +350,6 @@ bool isKind(const QString& name, TaskKindId id);
 const QList<StarterKind>& starterKinds();
 // The starter row of a kind; nullptr when it has none.
 const StarterKind* findStarterKind(TaskKindId id);
-
-// 货位维护, 交易商维护, 部门维护, 报价方案, 帐簿维护 and 装饰工程单.
-bool isMasterDataKind(const QString& name);
 
 // The numbered key: the prefix followed by the last eight characters of "00000000" joined with
 // the number ("JHD", 1 -> "JHD00000001").

@@ -31,11 +31,11 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
 }
 
 void bindLineGrid(const QString& recordSource) {
-    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    lineGridView().bind(businessConnectionString(), recordSource);
 }
 
 void bindDisplayGrids(const QString& recordSource) {
-    displayPaneView().bindResultGrids(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), recordSource);
+    displayPaneView().bindResultGrids(businessConnectionString(), recordSource);
 }
 
 void resetWorkspace() { shellRoutines().resetWorkspace(); }
@@ -54,11 +54,11 @@ QList<TaskListItem> taskListItems() {
     return items;
 }
 
-void SyncTaskList(const QString& mode) {
+void SyncTaskList(TaskListSync mode) {
     const QString kind = currentKind().name;
     const QString key = currentTaskKey();
     if (currentKind().masterData) return;
-    if (mode == QStringLiteral("Print")) {
+    if (mode == TaskListSync::Register) {
         dao::DatabasePtr db = settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
                                     {kind, key});
@@ -68,7 +68,7 @@ void SyncTaskList(const QString& mode) {
         rs->SetValue(QStringLiteral("KeyS"), key);
         rs->SetValue(QStringLiteral("TextS"), key + QStringLiteral("   ") + kind);
         rs->Update();
-    } else if (mode == QStringLiteral("Read")) {
+    } else {
         // The current task stays the marked one: the list's own default, its first item, may be
         // a parked task, and 放弃 acts on the marked item.
         taskBarList().setItems(taskListItems());
@@ -92,7 +92,7 @@ int rowsOf(dao::Database& db, const QString& sql, const QList<runtime::Variant>&
 
 // Whether everything a listed task of that kind holds is there (by the kind's descriptor).
 bool taskIsWhole(const QString& key, const TaskKind& kind) {
-    dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+    dao::DatabasePtr temp = tempDatabase();
     if (!temp->TableDefs().Exists(key)) return false;
     if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '0' Or NoS = '1' Or NoS = '2'").arg(dao::SqlName(key))) == 0) return false;
     if (!kind.isNumbered()) return true;
@@ -105,12 +105,12 @@ bool taskIsWhole(const QString& key, const TaskKind& kind) {
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
 // next opening finishes it.
 void removePostedTask(const QString& key) {
-    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
+    dropIgnoringErrors(tempDatabase(), key);
     auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
     rs->Close();
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 }
 
 // The numbered kind whose keys look like this one (prefix and eight digits); nullptr for none.
@@ -169,7 +169,7 @@ bool TakeUpListedTask() {
 
 void RemoveHalfMadeTasks() {
     try {
-        dao::DatabasePtr temp = requireDatabase(QStringLiteral("Temp.mdb"));
+        dao::DatabasePtr temp = tempDatabase();
         dao::DatabasePtr business = businessDatabase();
         QSet<QString> listed;
         for (const TaskListItem& item : taskListItems()) listed.insert(item.key.toUpper());
@@ -306,7 +306,7 @@ void KeepCurrentTaskForUser() {
     displayPaneView().hideResult();
     shell.stopKeyboardHook();
     shell.resetWorkspace();
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 }
 
 void AskDiscardCurrentTask() {
@@ -322,7 +322,7 @@ void AskDiscardCurrentTask() {
             return;
         }
     }
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     // While a master-data kind is current the task bar lists that kind's records, not tasks.
     if (kind.masterData) return;
     for (const TaskListItem& item : taskListItems()) {
@@ -395,7 +395,7 @@ void DeleteTask(QString key, const TaskKind& kind) {
     }
 
     // 5.
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
 
     // 6. The current task is gone: nothing may show its tables any more.
     if (key == currentTaskKey() && kind.id == currentTask().kind) {
@@ -411,7 +411,7 @@ void DeleteTask(QString key, const TaskKind& kind) {
     }
 
     // 7. The property-layout table.
-    dropIgnoringErrors(requireDatabase(QStringLiteral("Temp.mdb")), key);
+    dropIgnoringErrors(tempDatabase(), key);
 }
 
 }  // namespace biz

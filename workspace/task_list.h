@@ -25,7 +25,7 @@ public:
     // As a click on the selected task-bar item (TaskBarPane.ListView1_Click): the record it lists shown.
     virtual void showSelectedRecord() = 0;
     // The panes and the property bar put back as the current task's saved state has them
-    // (SaveRestoreTaskState "Read"), with the bar's option panels for its kind.
+    // (SaveRestoreTaskState Restore), with the bar's option panels for its kind.
     virtual void restoreTaskState() = 0;
     // ShowSettlementList: the settlement journal in the line grid by the bar's search values, as a
     // settlement or query task's saved state is put back and as the settlement task's search asks.
@@ -40,13 +40,18 @@ TaskListRoutines& taskListRoutines();
 // The rows of WorkStatus in stored order, as task-bar items.
 QList<TaskListItem> taskListItems();
 
-// "Print": registers the current task in WorkStatus (TagS kind, KeyS key, TextS key + three
-// blanks + kind) unless it is there already. "Read": the task bar's list gets one item per row,
+// What SyncTaskList does with the list of open tasks.
+enum class TaskListSync {
+    Register,  // the current task written to WorkStatus
+    Read,      // the task bar's list read from WorkStatus
+};
+
+// Register: registers the current task in WorkStatus (TagS kind, KeyS key, TextS key + three
+// blanks + kind) unless it is there already. Read: the task bar's list gets one item per row,
 // the first selected (the current task's when it is listed), and the change is announced (the
 // task bar comes into view).
-// Nothing while a master-data kind is current (the task bar then lists that kind's records),
-// and nothing for any other mode.
-void SyncTaskList(const QString& mode);
+// Nothing while a master-data kind is current (the task bar then lists that kind's records).
+void SyncTaskList(TaskListSync mode);
 
 // True when no open task has this key; otherwise beeps, shows the key followed by
 // " 这个单据正处于挂起状态，不能查询。" and returns false.

@@ -38,7 +38,7 @@ struct AlongFailed {
 };
 
 void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheKey) {
-    dao::DatabasePtr db = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::DatabasePtr db = businessDatabase();
     // A reservation cut short (the process killed, the disk failing) leaves no row, and none of
     // what the caller builds under the key.
     std::optional<dao::Transaction> transaction;
@@ -71,7 +71,7 @@ bool UserMayWorkIn(const TaskKind& kind) {
 }
 
 qint64 SmallestFreeNumber(const QString& source, const QString& field) {
-    dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::Database& db = *businessDatabase();
     auto numberIn = [](const runtime::Variant& value) -> std::optional<qint64> {
         try {
             if (!value.isNull()) return keyNumber(value);

@@ -26,8 +26,6 @@ namespace {
 
 using runtime::Variant;
 
-dao::DatabasePtr tempDb() { return requireDatabase(QStringLiteral(".\\Temp.mdb")); }
-
 // Temp.mdb keeps no empty texts.
 QString blankIfEmpty(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
 
@@ -246,7 +244,7 @@ void saveGridRows(dao::Database& db, const QString& key) {
 }
 
 void saveState(const QString& key) {
-    dao::DatabasePtr db = tempDb();
+    dao::DatabasePtr db = tempDatabase();
     dao::Transaction transaction(*db);
     db->Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
     saveGridRows(*db, key);
@@ -276,7 +274,7 @@ void saveState(const QString& key) {
 class SavedState {
 public:
     explicit SavedState(const QString& key) : key_(key) {
-        auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10'"),
+        auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10'"),
                                           dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString path = rs->Value(QStringLiteral("Index")).displayText();
@@ -315,7 +313,7 @@ private:
 // Name, as an editor finds it).
 void loadGridRows(const QString& key) {
     QList<PropertyRow> lines;
-    auto rs = tempDb()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
+    auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
                                       dao::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         PropertyRow line;
@@ -345,7 +343,7 @@ void rebindLineGrid(const QString& key) {
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    lineGridView().bind(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+    lineGridView().bind(businessConnectionString(),
                         QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
 }
 
@@ -402,7 +400,7 @@ void restoreState(const QString& key) {
 }
 
 void closingSteps() {
-    tempDb()->RecordsetsRefresh();
+    tempDatabase()->RecordsetsRefresh();
     SetTaskBarLabelEditManual();
 }
 
@@ -417,18 +415,18 @@ QString connectionWithoutPassword(const QString& connection) {
 QString connectionForRestore(const QString& saved) {
     const QString source = dao::parseAdoConnectionString(saved).dataSource;
     if (!source.isEmpty()) {
-        if (sameFile(source, dataFilePath())) return GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
-        if (sameFile(source, programPath(kTempDbKey))) return GetAdoConnectionString(QStringLiteral("Temp.mdb"));
+        if (sameFile(source, dataFilePath())) return businessConnectionString();
+        if (sameFile(source, programPath(kTempDbKey))) return tempConnectionString();
     }
     return saved;
 }
 
-void SaveRestoreTaskState(const QString& mode) {
+void SaveRestoreTaskState(TaskStateSync mode) {
     platform::DoEvents();
     const QString key = currentTaskKey();
     if (runtime::Trim(key).isEmpty()) return;
-    if (mode == QStringLiteral("Print")) saveState(key);
-    else if (mode == QStringLiteral("Read")) restoreState(key);
+    if (mode == TaskStateSync::Save) saveState(key);
+    else restoreState(key);
     closingSteps();
 }
 

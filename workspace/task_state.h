@@ -15,18 +15,24 @@
 
 namespace biz {
 
+// What SaveRestoreTaskState does with the current task's window state.
+enum class TaskStateSync {
+    Save,     // the present state written to the task's layout table
+    Restore,  // the saved state put back
+};
+
 // SaveRestoreTaskState(mode). After one pass of the event pump, nothing at all while the current
-// task key is blank. "Print": replaces the task's rows "10" and "11" by the present state (every
+// task key is blank. Save: replaces the task's rows "10" and "11" by the present state (every
 // pane first set to its normal window state), in one transaction, so a save that fails leaves the
-// previous set whole. "Read": under the snapshot cover and with the periodic save switched off,
+// previous set whole. Restore: under the snapshot cover and with the periodic save switched off,
 // puts the saved state back pane by pane, reloads the goods-class tree for 购进制单, 商品初装 and
 // 产品进仓, rebinds the line grid (the settlement list for 结算 and 查询, otherwise the kind's
 // displayed fields of the task's working table) and switches the periodic save on again, also
 // when the restore stops at an error. A saved path that has no row stops the restore there
-// (error 3021, passed to the caller). Any other mode only does the closing steps: the list of
+// (error 3021, passed to the caller). Either way it ends with the closing steps: the list of
 // open recordsets of Temp.mdb refreshed and the task bar's labels left to the program to edit.
 // Errors of the database and the controls go to the caller.
-void SaveRestoreTaskState(const QString& mode);
+void SaveRestoreTaskState(TaskStateSync mode);
 
 // The connection text of a data control as the state keeps it: without its password part, so
 // Temp.mdb never holds a database password.

@@ -12,8 +12,8 @@ namespace biz {
 
 QList<ToolBoxGroup> ReadToolBoxGroups() {
     QList<ToolBoxGroup> groups;
-    dao::DatabasePtr db = GetDatabase(kSettingsDbKey);
-    if (!db) return groups;
+    if (!databaseIsOpen(HeldDatabase::Settings)) return groups;
+    dao::DatabasePtr db = settingsDatabase();
     auto rs = db->OpenRecordset(QStringLiteral("Select * From ToolBox Where Visible = False"), dao::dbOpenSnapshot);
     QSet<int> numbers;
     bool openFound = false;

@@ -266,7 +266,7 @@ void MainWindow::Form_Load() {
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     coverReturnState_ = QStringLiteral("2");
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     unloadSplash(session_);
     mainWindowRoutines().readReaderSettings();
     updateExitCaption();
@@ -537,7 +537,7 @@ void MainWindow::emptyDatabase() {
         platform::MsgBox(QStringLiteral("请您先退出") + kind + QStringLiteral("。"), platform::vbOKOnly);
         return;
     }
-    dao::DatabasePtr settings = GetDatabase(kSettingsDbKey);
+    dao::DatabasePtr settings = settingsDatabase();
     {
         auto tasks = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"));
         if (!tasks->Eof()) {

@@ -6,7 +6,6 @@
 #include "workspace/shell_routines.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDockWidget>
 #include <QHash>
 #include <QKeyEvent>
@@ -142,12 +141,6 @@ void RemoveDockedWindowProc(QWidget* pane) {
 }
 
 bool HasDockedWindowProc(const QWidget* pane) { return filterOf(pane) != nullptr; }
-
-void GetMousePosition(qint32& x, qint32& y) {
-    const QPoint at = QCursor::pos();
-    x = at.x();
-    y = at.y();
-}
 
 QList<TypedKey> keysForCharacter(const QString& ch) {
     if (ch.isEmpty()) return {};

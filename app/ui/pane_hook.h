@@ -47,9 +47,6 @@ void InstallDockedWindowProc(DocumentSession& session, QWidget* pane, QDockWidge
 void RemoveDockedWindowProc(QWidget* pane);
 bool HasDockedWindowProc(const QWidget* pane);
 
-// Screen position of the pointer, in pixels.
-void GetMousePosition(qint32& x, qint32& y);
-
 // One key press and release for a character, as the focused control receives it.
 struct TypedKey {
     int key = 0;           // Qt key code; 0 when the character has no key of its own

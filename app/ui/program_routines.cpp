@@ -107,9 +107,9 @@ public:
 
     void applyTaskLayout() override { ApplyTaskLayout(); }
     void saveTaskLayout() override { SaveTaskLayout(); }
-    void saveTaskState() override { SaveRestoreTaskState(QStringLiteral("Print")); }
+    void saveTaskState() override { SaveRestoreTaskState(TaskStateSync::Save); }
     void readReaderSettings() override {
-        if (Reader* r = session_.documents().reader()) r->ReaderSettings(QStringLiteral("Read"));
+        if (Reader* r = session_.documents().reader()) r->ReaderSettings(ReaderSettingsMode::Read);
     }
     void showStartBanner() override {
         if (DisplayPane* pane = session_.queries().displayPane()) pane->showStartBanner();

@@ -66,12 +66,6 @@ const QList<QueryMenu>& queryMenus() {
     return menus;
 }
 
-const QueryMenu* findQueryMenu(const QString& name) {
-    for (const QueryMenu& m : queryMenus())
-        if (m.name == name) return &m;
-    return nullptr;
-}
-
 std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent) {
     for (const QueryMenuTree& tree : queryMenuTrees()) {
         if (tree.name != name) continue;

@@ -30,8 +30,6 @@ struct QueryMenu {
 
 // Every query menu: LSCX, ZSGCCX, GJCX, PFCX, KFCX, YWZM, ZBCX, JCZC, KQCX, TQVXMZBB.
 const QList<QueryMenu>& queryMenus();
-// The menu of that name; nullptr for any other.
-const QueryMenu* findQueryMenu(const QString& name);
 
 // The popup menu of that name, with its submenus, separators and items; nullptr for an unknown name.
 std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent = nullptr);

@@ -379,13 +379,13 @@ void TaskBarPane::showPane() {
 
 void TaskBarPane::Form_Load() {
     BianHua();
-    if (!GetDatabase(kSettingsDbKey)) return;
+    if (!databaseIsOpen(HeldDatabase::Settings)) return;
     const QString stored = ReadSettingOrAdd(kViewSection, kViewKey, settingText(view_));
     SetViewMode(int(settingNumber(stored)));
 }
 
 void TaskBarPane::storeViewMode() {
-    if (!GetDatabase(kSettingsDbKey)) return;
+    if (!databaseIsOpen(HeldDatabase::Settings)) return;
     WriteSetting(kViewSection, kViewKey, settingText(view_));
 }
 
@@ -477,7 +477,7 @@ void TaskBarPane::ListView1_Click() {
 
 void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
 
-void TaskBarPane::Command2_Click() { SyncTaskList(QStringLiteral("Read")); }
+void TaskBarPane::Command2_Click() { SyncTaskList(TaskListSync::Read); }
 
 // ---------------------------------------------------------------- task switching
 
@@ -666,7 +666,7 @@ bool TaskBarPane::renameRecord(const QString& table, const QString& field, const
     runDatabaseStep(kRenameTag, [&] {
         found = false;
         // Other stations are kept from writing the table while the row changes.
-        auto rs = docdb::business().OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
+        auto rs = businessDatabase()->OpenRecordset(table, dao::dbOpenDynaset, dao::dbDenyWrite);
         // A Find's criteria take no "?", so the key is written into them.
         rs->FindFirst(QStringLiteral("Index = ") + dao::SqlQuote(key));
         if (!rs->NoMatch()) {
@@ -684,7 +684,7 @@ bool TaskBarPane::renameRecord(const QString& table, const QString& field, const
 bool TaskBarPane::renameBook(int row, const QString& name) {
     bool exists = false;
     runDatabaseStep(kRenameTag, [&] {
-        auto rs = docdb::business().OpenRecordset(
+        auto rs = businessDatabase()->OpenRecordset(
             QStringLiteral("Select * From Zhang4Bu2 Where T148 = ?"), dao::dbOpenSnapshot, 0, {name});
         exists = !rs->Eof();
         rs->Close();
@@ -697,7 +697,7 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
     const QString key = taskBarList().items().at(row).key;
     const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
     runDatabaseStep(kRenameTag, [&] {
-        dao::Database& db = docdb::business();
+        dao::Database& db = *businessDatabase();
         dao::Transaction transaction(db);
         db.Execute(QStringLiteral("Update Zhang4Bu2 Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});
         db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});

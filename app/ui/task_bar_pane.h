@@ -157,7 +157,7 @@ public:
 
     // ---------------------------------------------------------------- events
     void Command1_Click(int index);
-    // Lists the open tasks again (SyncTaskList "Read").
+    // Lists the open tasks again (SyncTaskList Read).
     void Command2_Click();
     // Task switching (a double click, or Enter on the list): SwitchToSelectedTask, which refuses
     // a task whose kind the user has no right to; after a switch the query view is renewed while

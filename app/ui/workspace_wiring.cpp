@@ -70,7 +70,7 @@ public:
         if (TaskBarPane* bar = session_.app().taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
-        SaveRestoreTaskState(QStringLiteral("Read"));
+        SaveRestoreTaskState(TaskStateSync::Restore);
         setupBarOptions(session_);
     }
     void showSettlementList() override { settlementDesk(session_).showList(); }

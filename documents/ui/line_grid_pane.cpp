@@ -196,9 +196,9 @@ void LineGridPane::connectEvents() {
 
 void LineGridPane::Form_Load() {
     // Until a task binds it, the grid shows the empty placeholder table of the business database.
-    if (!GetDatabase(QStringLiteral(".\\DataVOV.mdb"))) return;
+    if (!databaseIsOpen(HeldDatabase::Business)) return;
     try {
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Temp"));
+        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
     } catch (const dao::DaoError& e) {
         qWarning("line grid: placeholder table not opened (%d)", e.number());
     }

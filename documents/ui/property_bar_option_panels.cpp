@@ -199,8 +199,8 @@ int PropertyBarOptionPanels::selectedPrintOption() const {
 void PropertyBarOptionPanels::printOptionClicked(int index) {
     // Nothing is said of a settings database that cannot be written: the switch stays as shown.
     ignoringErrors([&] {
-        dao::DatabasePtr sys = GetDatabase(QStringLiteral(".\\SysNC.mdb"));
-        if (!sys) return;
+        if (!databaseIsOpen(HeldDatabase::Settings)) return;
+        dao::DatabasePtr sys = settingsDatabase();
         auto rs = sys->OpenRecordset(QStringLiteral("Select * From SysInis Where Index = '打印开关' And Name = ?"), dao::dbOpenDynaset,
                                      0, {currentKind().name});
         if (!rs->Eof()) {

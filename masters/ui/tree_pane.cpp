@@ -274,7 +274,7 @@ void TreePane::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The chart of accounts at the pane's first use, unless a task loaded its tree before (or the
     // business database is not open yet).
-    if (!loadedOnce_ && controller_.model().content() == KindTree::None && GetDatabase(QStringLiteral(".\\DataVOV.mdb"))) {
+    if (!loadedOnce_ && controller_.model().content() == KindTree::None && databaseIsOpen(HeldDatabase::Business)) {
         loadedOnce_ = true;
         runDatabaseStep(QStringLiteral("Form6.Form_Load   "), [this] { controller_.loadAccountTree(); });
     }

@@ -13,7 +13,7 @@ namespace {
 
 void writeReport(TextReportWindow& window) {
     window.bringToFront();
-    dao::Database& db = *requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+    dao::Database& db = *businessDatabase();
     BuildCumulativeSalesReport(db, ReadSalesReportConfig(db), runtime::Date().toDate(), runtime::serialFromDate(window.startDate()),
                                [&window](const QString& text) {
                                    window.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

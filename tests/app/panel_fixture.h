@@ -82,7 +82,7 @@ protected:
             const biz::TaskKind* k = biz::findTaskKind(kind);
             if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
             if (k && k->isNumbered()) makeTaskTables(kind, biz::currentTaskKey(), false);
-            biz::SyncTaskList(QStringLiteral("Print"));
+            biz::SyncTaskList(biz::TaskListSync::Register);
         });
     }
     void fakeAllStarters() {

@@ -201,7 +201,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
         setCurrentTask(TaskKindId::OpeningStock, currentTaskKey());
         NewTask();
         makeTaskTables(currentKind().name, currentTaskKey(), false);
-        SyncTaskList(QStringLiteral("Print"));
+        SyncTaskList(TaskListSync::Register);
     });
 
     RunFunction(14);

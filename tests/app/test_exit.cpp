@@ -92,7 +92,7 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
 }
 
 TEST_F(ExitTest, NoPaneStateRowMeansNothingIsAdded) {
-    biz::GetDatabase(biz::kSettingsDbKey)
+    biz::settingsDatabase()
         ->Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '导航'"));
     ui().answer(platform::vbCancel);
     biz::ExitSystem(-1);
@@ -147,7 +147,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
         calls << QStringLiteral("save ") + biz::currentTaskKey();
     };
     const QString key = QStringLiteral("JHD00000001");
-    biz::GetDatabase(biz::kSettingsDbKey)
+    biz::settingsDatabase()
         ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
     biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, key);
 
@@ -195,9 +195,9 @@ TEST_F(NewLogInTest, EachFileAloneHoldsTheWorkOfTheUserLeaving) {
         QString file, password;
         dao::Database& db;
     } files[] = {
-        {biz::dataFilePath(), s.dataPassword, *biz::requireDatabase(biz::kDataDbKey)},
-        {path(biz::kSettingsDbKey), s.sysPassword, *biz::requireDatabase(biz::kSettingsDbKey)},
-        {path(biz::kTempDbKey), s.tempPassword, *biz::requireDatabase(biz::kTempDbKey)},
+        {biz::dataFilePath(), s.dataPassword, *biz::businessDatabase()},
+        {path(biz::kSettingsDbKey), s.sysPassword, *biz::settingsDatabase()},
+        {path(biz::kTempDbKey), s.tempPassword, *biz::tempDatabase()},
         {path(QStringLiteral("Only.mdb")), QString(), *s.onlyDb},
     };
     for (const auto& f : files) {

@@ -364,7 +364,7 @@ protected:
         return count(QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '创建数据库'"));
     }
     int count(const QString& sql) {
-        auto rs = biz::GetDatabase(biz::kSettingsDbKey)->OpenRecordset(sql);
+        auto rs = biz::settingsDatabase()->OpenRecordset(sql);
         int n = 0;
         for (; !rs->Eof(); rs->MoveNext()) ++n;
         return n;
@@ -392,9 +392,9 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
         ui().clear();
         biz::appState().userNumber = c.user;
         setTask(c.kind, c.kind.isEmpty() ? QString() : QStringLiteral("JHD00000001"));
-        biz::GetDatabase(biz::kSettingsDbKey)->Execute(QStringLiteral("Delete From WorkStatus"));
+        biz::settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
         if (c.openTask)
-            biz::GetDatabase(biz::kSettingsDbKey)
+            biz::settingsDatabase()
                 ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
         if (c.answer) ui().answer(c.answer);
         window->emptyDatabase();
@@ -409,7 +409,7 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
 }
 
 TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAsking) {
-    biz::GetDatabase(biz::kSettingsDbKey)->Execute(QStringLiteral("Delete From WorkStatus"));
+    biz::settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
     ui().answer(platform::vbOK);
     EXPECT_THROW(window->emptyDatabase(), platform::ProgramEnded);
     ASSERT_EQ(ui().messages().size(), 2) << ui().messageTexts().join('|').toStdString();

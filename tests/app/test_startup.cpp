@@ -204,7 +204,7 @@ TEST_F(StartupTest, MissingLockDatabaseEndsBeforeAnythingOpens) {
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("没有找到Only.mdb 。"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
-    EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
+    EXPECT_FALSE(biz::databaseIsOpen(biz::HeldDatabase::Settings));
     EXPECT_EQ(biz::splashWindow(testsupport::session()), nullptr);
 }
 
@@ -214,7 +214,7 @@ TEST_F(StartupTest, LockDatabaseHeldByAnotherCopyEndsTheProgram) {
     EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Only.mdb已经打开。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation | platform::vbSystemModal);
-    EXPECT_EQ(biz::GetDatabase(biz::kSettingsDbKey), nullptr);
+    EXPECT_FALSE(biz::databaseIsOpen(biz::HeldDatabase::Settings));
 }
 
 TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {

@@ -37,7 +37,7 @@ protected:
         setTask(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey);
         propertyBar().values().setRows({PropertyRow{QStringLiteral("货位"), QStringLiteral("一号库"), {}},
                                         PropertyRow{QStringLiteral("目标货位"), QString(), {}}});
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From Huo4Wei4_1"));
+        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Huo4Wei4_1"));
         list().addItem(QStringLiteral("1"), QStringLiteral("一号库"));
         list().addItem(QStringLiteral("2"), QStringLiteral("二号库"));
         bar->show();

@@ -1,4 +1,4 @@
-// Opening the databases: the names GetDatabase and GetAdoConnectionString accept, the error
+// Opening the databases: the names requireDatabase and GetAdoConnectionString accept, the error
 // table of OpenDatabases with its fallback and its one retry, and the re-creation on request.
 
 #include "data/data_session.h"
@@ -59,7 +59,7 @@ public:
 
 // ------------------------------------------------------------------ names
 
-TEST_F(Databases, GetDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
+TEST_F(Databases, RequireDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
     const QString folder = appState().programFolder;
     struct Case {
         QString name;
@@ -72,17 +72,17 @@ TEST_F(Databases, GetDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(appState().databases.value(c.key)) << c.key.toStdString();
-        EXPECT_EQ(GetDatabase(c.name).get(), appState().databases.value(c.key).get()) << c.name.toStdString();
+        EXPECT_EQ(requireDatabase(c.name).get(), appState().databases.value(c.key).get()) << c.name.toStdString();
     }
 }
 
-TEST_F(Databases, GetDatabaseEndsTheProgramForAnyOtherName) {
+TEST_F(Databases, RequireDatabaseEndsTheProgramForAnyOtherName) {
     const QString folder = appState().programFolder;
     for (const QString& name : {QStringLiteral("temp.mdb"), QStringLiteral(" Temp.mdb"), QStringLiteral("Temp.mdb "),
                                 QStringLiteral("Only.mdb"), QStringLiteral("./SysNC.mdb"), QStringLiteral("DataVOV.MDB"),
                                 QStringLiteral(""), folder + QStringLiteral("sysnc.mdb")}) {
         ui().clear();
-        EXPECT_THROW(GetDatabase(name), platform::ProgramEnded) << name.toStdString();
+        EXPECT_THROW(requireDatabase(name), platform::ProgramEnded) << name.toStdString();
         EXPECT_TRUE(ui().ended()) << name.toStdString();
     }
 }
@@ -94,7 +94,7 @@ TEST_F(Databases, BusinessDatabaseNameReachesTheConfiguredFileWherever) {
     ASSERT_TRUE(OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(appState().dataPath, elsewhere);
-    EXPECT_TRUE(sameFile(GetDatabase(QStringLiteral(".\\DataVOV.mdb"))->Name(), elsewhere));
+    EXPECT_TRUE(sameFile(businessDatabase()->Name(), elsewhere));
 
     const QString ado = GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
     EXPECT_EQ(ado, QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + elsewhere +
@@ -215,8 +215,8 @@ TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
     ui().clear();
     EXPECT_TRUE(OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(GetDatabase(QStringLiteral("DataVOV.mdb")));
-    EXPECT_TRUE(GetDatabase(QStringLiteral("SysNC.mdb")));
+    EXPECT_FALSE(databaseIsOpen(HeldDatabase::Business));
+    EXPECT_TRUE(databaseIsOpen(HeldDatabase::Settings));
     holder->Close();
 }
 

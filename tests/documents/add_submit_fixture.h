@@ -65,7 +65,7 @@ protected:
         biz::ResetPropertyTable();
         biz::FillPropertyTable(props, shown, int(props.size()));
         biz::CreateWorkTable(key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
-        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+        biz::lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         biz::FillPropertyGrid(temp(), key);
     }

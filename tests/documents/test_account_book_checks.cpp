@@ -175,7 +175,7 @@ TEST_F(AccountBookCheckTest, TheEntryRuleRefusesTwoSidesAndEditsFromTheGridsEntr
 
     // Editing the first entry (debit 30, balance 1030): its own balance moves by the difference,
     // the later entry's stays until the book is recomputed.
-    lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+    lineGridState().reopen(businessConnectionString(),
                            QStringLiteral("Select * From Zhang4Bu2_All Where T148 = '现金日记账' Order By T144"));
     propertyBar().setOptionChecked(1, true);
     account("101", "现金");

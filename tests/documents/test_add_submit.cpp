@@ -388,7 +388,7 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::ResetPropertyTable();
     biz::FillPropertyTable(codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
     biz::FillPropertyGrid(temp(), key);
-    biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+    biz::lineGridState().reopen(biz::businessConnectionString(),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
     // The task bar lists no plan yet.
     biz::taskBarList().reset();

@@ -161,7 +161,7 @@ protected:
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));
         rows().setValue(runtime::Variant(c("T191")), runtime::Variant(target));
-        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")),
+        biz::lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From Zhang4Bu2_All Where T148 = %1 Order By T144").arg(quoted(book)));
     }
     QStringList entries() {

@@ -90,7 +90,7 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
     rows({{"T5", "旧"}, {"T10", "旧"}, {"T96", "旧"}, {"T15", "9.5"}, {"T8888", "旧"}});
     showBar();
     biz::LineGridPane lines(testsupport::session().documents());
-    const QString connection = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    const QString connection = biz::businessConnectionString();
 
     // The line grid with no records: nothing happens.
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines Where T5 = 'Z'"));

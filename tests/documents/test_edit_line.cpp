@@ -63,7 +63,7 @@ protected:
         setTask(kind, key);
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
-        biz::lineGridState().reopen(biz::GetAdoConnectionString(QStringLiteral("DataVOV.mdb")), source);
+        biz::lineGridState().reopen(biz::businessConnectionString(), source);
         biz::FillPropertyGrid(biz::appState().programFolder + QStringLiteral("Temp.mdb"), key);
         biz::propertyBar().setOptionChecked(0, true);
     }

@@ -144,7 +144,7 @@ protected:
     }
 
     void bindPane(const QString& source = QStringLiteral("Select * From ") + kLines) {
-        pane->BindLineGrid(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), source);
+        pane->BindLineGrid(biz::businessConnectionString(), source);
         settle();
     }
 
@@ -172,7 +172,7 @@ protected:
         dataDb().TableDefs().Append(td);
         data(QStringLiteral("Insert Into Result Values(1, 2, 3, 4, 5)"));
         auto result = std::make_unique<ResultGrid>();
-        result->source.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        result->source.SetConnectionString(biz::businessConnectionString());
         result->source.SetRecordSource(QStringLiteral("Select * From Result"));
         result->source.Refresh();
         result->grid.SetDataSource(&result->source);
@@ -509,7 +509,7 @@ TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
 TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     biz::LineGridView* view = &biz::lineGridView();
     ASSERT_EQ(view, static_cast<biz::LineGridView*>(pane.get()));
-    view->bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
+    view->bind(biz::businessConnectionString(), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
     settle();
     EXPECT_EQ(biz::lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");

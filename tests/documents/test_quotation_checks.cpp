@@ -231,7 +231,7 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     }
     EXPECT_EQ(linesOf("BJD00000001"), (QList<QStringList>{{"G001", "1", "11", "<Null>"}}));
     // Without the failure both lines come, and the line grid showing the scheme shows them.
-    lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+    lineGridState().reopen(businessConnectionString(),
                            QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000001'"));
     EXPECT_EQ(lineGridState().recordCount(), 1);
     addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));

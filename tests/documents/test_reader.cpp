@@ -240,13 +240,13 @@ protected:
 };
 
 TEST_F(ReaderTest, SettingsAreCreatedOnceAndFollowThePanel) {
-    reader->ReaderSettings(u("Anything"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Read);
     EXPECT_EQ(readerRows(), 4);
     EXPECT_EQ(stored("端口"), u("COM1"));
     EXPECT_EQ(stored("设定前缀符"), u("#"));
     EXPECT_EQ(stored("设定后缀符"), u("#"));
     EXPECT_EQ(stored("启动设备"), u("0"));
-    reader->ReaderSettings(u("Read"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Read);
     EXPECT_EQ(readerRows(), 4);
     EXPECT_EQ(panel.port_, u("COM1"));
     EXPECT_FALSE(panel.started_);
@@ -256,7 +256,7 @@ TEST_F(ReaderTest, SettingsAreCreatedOnceAndFollowThePanel) {
     putSetting(kReaderSection, u("启动设备"), u("1"));
     putSetting(kReaderSection, u("设定前缀符"), u("<"));
     panel.suffix_ = u("keep");
-    reader->ReaderSettings(u("Read"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Read);
     EXPECT_EQ(readerRows(), 3);
     EXPECT_TRUE(panel.started_);
     EXPECT_EQ(panel.prefix_, u("<"));
@@ -265,17 +265,17 @@ TEST_F(ReaderTest, SettingsAreCreatedOnceAndFollowThePanel) {
     // While the panel is being loaded nothing is written.
     panel.port_ = u("COM7");
     reader->setLoadGuard(u("1"));
-    reader->ReaderSettings(u("Write"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Write);
     EXPECT_EQ(stored("端口"), u("COM1"));
     reader->setLoadGuard(u("0"));
-    reader->ReaderSettings(u("Write"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Write);
     EXPECT_EQ(stored("端口"), u("COM7"));
     EXPECT_EQ(stored("启动设备"), u("1"));
 }
 
 TEST_F(ReaderTest, PanelEventsStoreBlanksAndAPortChangeStopsTheDevice) {
     tillBar();
-    reader->ReaderSettings(u("Write"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Write);
     propertyBar().readerBuffer = u("#12");
     panel.prefix_.clear();
     reader->Text3_Change(0);
@@ -303,7 +303,7 @@ TEST_F(ReaderTest, PanelEventsStoreBlanksAndAPortChangeStopsTheDevice) {
 }
 
 TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
-    reader->ReaderSettings(u("Write"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Write);
     putSetting(kReaderSection, u("端口"), u("COM3"));
     putSetting(kReaderSection, u("启动设备"), u("1"));
 
@@ -354,7 +354,7 @@ TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
 }
 
 TEST_F(ReaderTest, PortErrorsAsTheSettingsHandlingReportsThem) {
-    reader->ReaderSettings(u("Write"));
+    reader->ReaderSettings(biz::ReaderSettingsMode::Write);
     kind(TaskKindId::CounterRetail);
     putSetting(kReaderSection, u("端口"), u("COM3"));
 

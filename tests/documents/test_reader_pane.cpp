@@ -44,7 +44,7 @@ protected:
         ini.close();
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
         ASSERT_NE(testsupport::session().documents().reader(), nullptr);
-        testsupport::session().documents().reader()->ReaderSettings(u("Read"));  // as the main window's load does
+        testsupport::session().documents().reader()->ReaderSettings(biz::ReaderSettingsMode::Read);  // as the main window's load does
         ASSERT_EQ(bar->optionPanels().probe().readerTexts[0]->text(), u("#"));
         ASSERT_NE(testsupport::session().documents().reader(), nullptr);
     }

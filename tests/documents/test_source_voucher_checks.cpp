@@ -91,7 +91,7 @@ protected:
         grid.reset();
         grid = std::make_unique<testsupport::FakeLineGridView>();
         startTask(u(k.name), u(k.key));
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From ") + u(k.key));
+        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
         // A shown bar, into which the edit mode loads the line.
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
         forgetEditedLine();
@@ -113,7 +113,7 @@ protected:
     bool editMode() { return propertyBar().optionChecked(1); }
     // The working table made anew with a validation rule on the copied quantity (none: no rule).
     void refuseQuantity(const Kind& k, const QString& rule) {
-        dao::DatabasePtr db = GetDatabase(QStringLiteral(".\\DataVOV.mdb"));
+        dao::DatabasePtr db = businessDatabase();
         const dao::TableDef old = db->TableDefs().Item(u(k.key));
         dao::TableDef def(u(k.key));
         for (dao::FieldDef f : old.Fields()) {
@@ -125,7 +125,7 @@ protected:
         }
         db->TableDefs().Delete(u(k.key));
         db->TableDefs().Append(def);
-        lineGridState().reopen(GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")), QStringLiteral("Select * From ") + u(k.key));
+        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
     }
 
     // Whether a line of the grid was loaded into the bar (the line the edit writes back to).
@@ -236,7 +236,7 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
 
     // A grid that does not show the number: the first line.
     start(kPurchaseReturn);
-    lineGridState().reopen(GetAdoConnectionString(u(".\\DataVOV.mdb")), u("Select No_S,T70 From JHT00000001"));
+    lineGridState().reopen(businessConnectionString(), u("Select No_S,T70 From JHT00000001"));
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(copiedCount(kPurchaseReturn), 2);
     EXPECT_TRUE(editMode());

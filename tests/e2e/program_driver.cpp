@@ -1433,7 +1433,7 @@ QList<QStringList> ProgramDriver::queryFlexGridRows() const {
 QList<QStringList> ProgramDriver::printTableRows() {
     QList<QStringList> rows;
     withDatabasesOpen([&] {
-        rows = testsupport::queryRows(*biz::requireDatabase(QStringLiteral("Temp.mdb")), QStringLiteral("Select * From PrintTempTable"));
+        rows = testsupport::queryRows(*biz::tempDatabase(), QStringLiteral("Select * From PrintTempTable"));
     });
     return rows;
 }
@@ -1948,7 +1948,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         list->setCurrentIndex(list->findKey(index));
         biz::taskBarList().setShownRecordKey(index);
         biz::propertyBar().setText2(index);
-        biz::lineGridView().bind(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")),
+        biz::lineGridView().bind(biz::businessConnectionString(),
                                  QStringLiteral("Select * From Huo4Wei4_") + index);
     });
 }

@@ -60,7 +60,7 @@ TEST_F(DisplayPaneTest, LogTabShowsTheLogNewestLineFirstAndTakesEachNewLine) {
 
 TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
     biz::DisplayPane& p = makePane();
-    dao::Database& settings = *biz::GetDatabase(biz::kSettingsDbKey);
+    dao::Database& settings = *biz::settingsDatabase();
     settings.Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '客显选项卡'"));
     p.probe().tabs->setCurrentIndex(1);
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("2"));

@@ -167,7 +167,7 @@ void DatabaseTest::SetUp() {
     makeProgramDatabases(folder(), biz::appState().sysPassword);
     biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
     ASSERT_TRUE(biz::OpenDatabases());
-    ASSERT_TRUE(biz::GetDatabase(QStringLiteral("DataVOV.mdb"))) << "no business database after the first opening";
+    ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "no business database after the first opening";
     ui().clear();
 }
 
@@ -177,9 +177,9 @@ void DatabaseTest::TearDown() {
     ProgramFolderTest::TearDown();
 }
 
-dao::Database& DatabaseTest::sysDb() { return *biz::GetDatabase(QStringLiteral("SysNC.mdb")); }
-dao::Database& DatabaseTest::tempDb() { return *biz::GetDatabase(QStringLiteral("Temp.mdb")); }
-dao::Database& DatabaseTest::dataDb() { return *biz::GetDatabase(QStringLiteral("DataVOV.mdb")); }
+dao::Database& DatabaseTest::sysDb() { return *biz::settingsDatabase(); }
+dao::Database& DatabaseTest::tempDb() { return *biz::tempDatabase(); }
+dao::Database& DatabaseTest::dataDb() { return *biz::businessDatabase(); }
 dao::Database& DatabaseTest::onlyDb() { return *biz::appState().onlyDb; }
 
 QString DatabaseTest::setting(const QString& section, const QString& key) {

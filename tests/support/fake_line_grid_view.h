@@ -28,8 +28,7 @@ public:
 
     // The state's data control on a table of the business database with `rows` rows.
     static void holdRows(long rows) {
-        const QString business = QStringLiteral(".\\DataVOV.mdb");
-        dao::DatabasePtr db = biz::GetDatabase(business);
+        dao::DatabasePtr db = biz::businessDatabase();
         try {
             db->TableDefs().Delete(QStringLiteral("FakeGridRows"));
         } catch (const dao::DaoError&) {
@@ -37,7 +36,7 @@ public:
         db->Execute(QStringLiteral("Create Table FakeGridRows (N Long)"));
         for (long i = 1; i <= rows; ++i)
             db->Execute(QStringLiteral("Insert Into FakeGridRows (N) Values (%1)").arg(i));
-        biz::lineGridState().reopen(biz::GetAdoConnectionString(business), QStringLiteral("Select * From FakeGridRows"));
+        biz::lineGridState().reopen(biz::businessConnectionString(), QStringLiteral("Select * From FakeGridRows"));
     }
 
     bool shown = true;

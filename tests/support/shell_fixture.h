@@ -46,7 +46,7 @@ inline void resetShell() {
     testsupport::session().app().setLoginModalRunner(nullptr);
 }
 
-inline dao::Database& dataDb() { return *biz::GetDatabase(biz::kDataDbKey); }
+inline dao::Database& dataDb() { return *biz::businessDatabase(); }
 
 // Adds a staff row of group `group`; the password is stored as a salted hash unless `clearText`.
 inline void addStaff(const QString& number, const QString& password, const Fields& fields = {},
@@ -114,7 +114,7 @@ protected:
         resetShell();
         biz::LoadDatabasePasswords();
         ASSERT_TRUE(biz::OpenDatabases());
-        ASSERT_TRUE(biz::GetDatabase(biz::kDataDbKey)) << "the business database did not open";
+        ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "the business database did not open";
         biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
     }
 

@@ -41,8 +41,8 @@ protected:
     void expectWorking() {
         EXPECT_FALSE(databasesClosed());
         for (const QString& key : {kSettingsDbKey, kTempDbKey, kDataDbKey}) {
-            ASSERT_TRUE(GetDatabase(key)) << key.toStdString();
-            EXPECT_TRUE(GetDatabase(key)->IsOpen()) << key.toStdString();
+            ASSERT_TRUE(requireDatabase(key)) << key.toStdString();
+            EXPECT_TRUE(requireDatabase(key)->IsOpen()) << key.toStdString();
         }
         ASSERT_TRUE(appState().onlyDb);
         EXPECT_TRUE(appState().onlyDb->IsExclusive());
@@ -99,7 +99,7 @@ TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
         {kSettingsDbKey, path(kSettingsDbKey), s.sysPassword},
         {kTempDbKey, path(kTempDbKey), s.tempPassword},
     };
-    for (const auto& f : files) GetDatabase(f.key)->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
+    for (const auto& f : files) requireDatabase(f.key)->Execute(QStringLiteral("Create Table 当天 (A Text(20))"));
     struct Case {
         const char* name;
         bool ticked[4];
@@ -113,8 +113,8 @@ TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
         SCOPED_TRACE(c.name);
         const QString day = QString::fromLatin1(c.name).left(20);
         for (const auto& f : files) {
-            GetDatabase(f.key)->Execute(QStringLiteral("Delete From 当天"));
-            GetDatabase(f.key)->Execute(QStringLiteral("Insert Into 当天 (A) Values (?)"), 0, {day});
+            requireDatabase(f.key)->Execute(QStringLiteral("Delete From 当天"));
+            requireDatabase(f.key)->Execute(QStringLiteral("Insert Into 当天 (A) Values (?)"), 0, {day});
         }
         dao::DatabasePtr station;
         if (c.station) station = dao::DBEngine::OpenDatabase(dataFilePath(), false, false, QStringLiteral(";pwd=") + s.dataPassword);

@@ -35,7 +35,7 @@ protected:
 
     std::unique_ptr<BoundGrid> gridOver(const QString& table) {
         auto g = std::make_unique<BoundGrid>();
-        g->data.SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
+        g->data.SetConnectionString(biz::businessConnectionString());
         g->data.SetRecordSource(QStringLiteral("Select * From ") + table);
         g->data.Refresh();
         g->grid.SetDataSource(&g->data);
@@ -223,7 +223,7 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
 TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
     makeTable(QStringLiteral("CXD00000001"), {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    const QString business = biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
+    const QString business = biz::businessConnectionString();
 
     // The display pane is asked to bind its shown grids to the task on the business database
     // and to fit each grid.

@@ -154,7 +154,7 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
 TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     ASSERT_EQ(startAndLeave(), kFirst);
     temp(QStringLiteral("Delete From [JHD00000001] Where NoS = '10' Or NoS = '11'"));
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     ASSERT_TRUE(selectInTaskBar(kFirst));
     ui().answer(platform::vbYes);
     testsupport::session().app().taskBarPane()->ListView1_DblClick();
@@ -202,7 +202,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
         dataDb().TableDefs().Delete(kFirst);
         EXPECT_TRUE(IsTaskPosted(kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
-        SyncTaskList(QStringLiteral("Read"));
+        SyncTaskList(TaskListSync::Read);
         if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
 
         c.open();

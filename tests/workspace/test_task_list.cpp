@@ -41,7 +41,7 @@ protected:
         CreateWorkTable(key, {QStringLiteral("T5"), QStringLiteral("T10")});
         ResetPropertyTable();
         FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
-        SyncTaskList(QStringLiteral("Print"));
+        SyncTaskList(TaskListSync::Register);
         return key;
     }
 
@@ -77,12 +77,11 @@ protected:
 
 TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000003"));
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Register);
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    SyncTaskList(QStringLiteral("Print"));
-    SyncTaskList(QStringLiteral("Other"));
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(TaskListSync::Read);
     const QList<TaskListItem> expected{
         {QStringLiteral("JHD00000003"), QStringLiteral("JHD00000003   购进制单"), QStringLiteral("购进制单")},
         {QStringLiteral("CXD00000001"), QStringLiteral("CXD00000001   查询"), QStringLiteral("查询")}};
@@ -92,7 +91,7 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
     // With no task current the list marks its first item.
     setTask(QString(), QString());
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("JHD00000003"));
 }
 
@@ -144,7 +143,7 @@ TEST_F(TaskListTest, AListReadFromATableKeepsTheFirstItemOfARepeatedKey) {
 }
 
 TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
-    SyncTaskList(QStringLiteral("Read"));
+    SyncTaskList(TaskListSync::Read);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_TRUE(shownLists.first().isEmpty());
 }
@@ -152,8 +151,8 @@ TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
 TEST_F(TaskListTest, MasterDataKindsLeaveTheListAndTheTaskBarAlone) {
     for (const char* kind : {"货位维护", "交易商维护", "部门维护", "报价方案", "帐簿维护", "装饰工程单"}) {
         setTask(QString::fromUtf8(kind), QStringLiteral("Key"));
-        SyncTaskList(QStringLiteral("Print"));
-        SyncTaskList(QStringLiteral("Read"));
+        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(TaskListSync::Read);
     }
     EXPECT_TRUE(taskListItems().isEmpty());
     EXPECT_TRUE(shownLists.isEmpty());
@@ -171,7 +170,7 @@ TEST_F(TaskListTest, TheListSurvivesARestart) {
 
 TEST_F(TaskListTest, ASuspendedKeyCannotBeLookedUp) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
-    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
     EXPECT_FALSE(CheckKeyNotSuspended(QStringLiteral("JHD00000007")));
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("JHD00000007 这个单据正处于挂起状态，不能查询。")});
@@ -195,7 +194,7 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
     for (const char* key : {"LSD00000004", "LSD00000002"}) {
         makeTaskTables(QStringLiteral("柜台零售"), QString::fromUtf8(key));
         setTask(QStringLiteral("柜台零售"), QString::fromUtf8(key));
-        SyncTaskList(QStringLiteral("Print"));
+        SyncTaskList(TaskListSync::Register);
     }
     bool started = false;
     registerTaskStarter(biz::TaskKindId::CounterRetail, [&] { started = true; });
@@ -304,7 +303,7 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
 
 TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
     const QString key = newTask(QStringLiteral("结算"));
-    SyncTaskList(QStringLiteral("Print"));
+    SyncTaskList(TaskListSync::Register);
     CreateWorkTable(key, {QStringLiteral("T5")});  // a business table of that name is not the task's
     DeleteTask(key, taskKind(TaskKindId::Settlement));
     EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));

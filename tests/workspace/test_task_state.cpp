@@ -19,6 +19,7 @@
 namespace {
 
 using biz::SaveRestoreTaskState;
+using biz::TaskStateSync;
 
 const QString kKind = QStringLiteral("购进制单");
 const QString kKey = QStringLiteral("JHD00000001");
@@ -100,8 +101,8 @@ TEST_F(TaskStateTest, ASaveWritesTheBarLinesAndOneRowPerPathOnce) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("O'Brien 商行")},
                  {QStringLiteral("备注"), QString()},
                  {QStringLiteral("数量"), QStringLiteral("12")}});
-    SaveRestoreTaskState(QStringLiteral("Print"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(TaskStateSync::Save);
 
     EXPECT_EQ(stateRows(QStringLiteral("11")),
               (QStringList{QStringLiteral("供应商=O'Brien 商行"), QStringLiteral("备注= "), QStringLiteral("数量=12")}));
@@ -120,8 +121,8 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
-    testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
+    SaveRestoreTaskState(TaskStateSync::Save);
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
 
@@ -185,7 +186,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     lines.setAllowAddNew(true);
     lines.setAllowDelete(true);
     lines.setAllowUpdate(false);
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     const QRect barPlace = window->paneGeometry(1);
 
     closeWindow();
@@ -194,7 +195,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     testsupport::session().workspace().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
     ASSERT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
-    SaveRestoreTaskState(QStringLiteral("Read"));
+    SaveRestoreTaskState(TaskStateSync::Restore);
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
                                        QStringLiteral("It's=\"quoted\"")}));
@@ -227,13 +228,13 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
 TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
     selectOption(1);
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     EXPECT_EQ(stateValue(QStringLiteral("Form1.Option1(1).Value")), QStringLiteral("-1"));
     selectOption(0);
     setBarLines({});
     // Within a task switch, which marks the line grid busy: its moves leave the mode alone.
     biz::lineGridState().setBusy(true);
-    SaveRestoreTaskState(QStringLiteral("Read"));
+    SaveRestoreTaskState(TaskStateSync::Restore);
     biz::lineGridState().setBusy(false);
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_FALSE(bar().probe().modes[0]->isChecked());
@@ -241,31 +242,31 @@ TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
 }
 
 TEST_F(TaskStateTest, OnlyMinusOneSelectsAnOption) {
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     setStateValue(QStringLiteral("Form1.Option1(0).Value"), QStringLiteral("True"));
     setStateValue(QStringLiteral("Form1.Option1(1).Value"), QStringLiteral("1"));
     setStateValue(QStringLiteral("Form1.Option1(0).Enabled"), QStringLiteral("1"));
-    SaveRestoreTaskState(QStringLiteral("Read"));
+    SaveRestoreTaskState(TaskStateSync::Restore);
     EXPECT_FALSE(bar().probe().modes[1]->isChecked());
     EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().modes[0]));
 }
 
 TEST_F(TaskStateTest, ARestoreWithoutBarLinesKeepsTheLinesShown) {
     setBarLines({{QStringLiteral("旧"), QStringLiteral("1")}});
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     tempDb().Execute(QStringLiteral("Delete From %1 Where NoS = '11'").arg(kKey));
     setBarLines({{QStringLiteral("现在"), QStringLiteral("2")}});
-    SaveRestoreTaskState(QStringLiteral("Read"));
+    SaveRestoreTaskState(TaskStateSync::Restore);
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("现在=2")});
 }
 
 TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     tempDb().Execute(QStringLiteral("Delete From %1 Where NoS = '10' And Index = 'Form2.Tag'").arg(kKey));
     window->setPaneVisible(3, true);
     setStateValue(QStringLiteral("Form3.Visible"), QStringLiteral("False"));
     try {
-        SaveRestoreTaskState(QStringLiteral("Read"));
+        SaveRestoreTaskState(TaskStateSync::Restore);
         FAIL() << "the restore went on";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3021);
@@ -274,13 +275,12 @@ TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
     EXPECT_TRUE(window->probe().autoSaveTimer->isActive());
 }
 
-TEST_F(TaskStateTest, ABlankKeyOrAnUnknownModeTouchesNoTable) {
+TEST_F(TaskStateTest, ABlankKeyTouchesNoTable) {
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
     setTask(kKind, QStringLiteral("   "));
-    SaveRestoreTaskState(QStringLiteral("Print"));
-    SaveRestoreTaskState(QStringLiteral("Read"));
+    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(TaskStateSync::Restore);
     setTask(kKind, kKey);
-    for (const char* mode : {"print", "READ", ""}) SaveRestoreTaskState(QString::fromUtf8(mode));
     EXPECT_TRUE(stateRows(QStringLiteral("10")).isEmpty());
     EXPECT_TRUE(stateRows(QStringLiteral("11")).isEmpty());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
@@ -288,7 +288,7 @@ TEST_F(TaskStateTest, ABlankKeyOrAnUnknownModeTouchesNoTable) {
 
 TEST_F(TaskStateTest, ASaveSetsAMaximisedPaneBackToNormal) {
     window->setPaneWindowState(4, 2);
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     EXPECT_EQ(window->paneWindowState(4), 0);
 }
 
@@ -307,15 +307,15 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     };
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb")));
-        SaveRestoreTaskState(QStringLiteral("Print"));
+        testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
+        SaveRestoreTaskState(TaskStateSync::Save);
         testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
-        SaveRestoreTaskState(QStringLiteral("Read"));
+        SaveRestoreTaskState(TaskStateSync::Restore);
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
         EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->ConnectionString(),
-                  biz::connectionWithoutPassword(biz::GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"))))
+                  biz::connectionWithoutPassword(biz::businessConnectionString()))
             << c.kind;
     }
 }
@@ -335,7 +335,7 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
 TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("甲商行")}, {QStringLiteral("数量"), QStringLiteral("1")}});
     biz::lineGridState().setMessage(QStringLiteral("旧的消息"));
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     const QStringList linesBefore = stateRows(QStringLiteral("11"));
     const QStringList stateBefore = stateRows(QStringLiteral("10"));
     ASSERT_EQ(stateBefore.size(), savedPaths().size());
@@ -344,7 +344,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
     biz::lineGridState().setMessage(QStringLiteral("新的消息"));
     tree->failRead = true;
-    EXPECT_ANY_THROW(SaveRestoreTaskState(QStringLiteral("Print")));
+    EXPECT_ANY_THROW(SaveRestoreTaskState(TaskStateSync::Save));
     EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);
     EXPECT_EQ(stateRows(QStringLiteral("10")), stateBefore);
     EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("旧的消息"));
@@ -352,7 +352,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
 
     // Once the pane answers again, the save goes through whole.
     tree->failRead = false;
-    SaveRestoreTaskState(QStringLiteral("Print"));
+    SaveRestoreTaskState(TaskStateSync::Save);
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("供应商=乙商行")});
     EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("新的消息"));
 }

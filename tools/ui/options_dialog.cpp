@@ -270,7 +270,7 @@ bool OptionsDialog::databaseChangeAllowed() {
     }
     bool tasksOpen = false;
     runEndingOnError([&] {
-        dao::DatabasePtr settings = requireDatabase(QStringLiteral("SysNC.mdb"));
+        dao::DatabasePtr settings = settingsDatabase();
         tasksOpen = settings->OpenRecordset(QStringLiteral("Select * From WorkStatus"))->RecordCount() >= 1;
     });
     if (tasksOpen) {
@@ -381,7 +381,7 @@ void OptionsDialog::Command2_Click() {
 
 void OptionsDialog::Command3_Click() {
     runDatabaseStep(QStringLiteral("Menu.bjfadel   "), [] {
-        dao::DatabasePtr data = requireDatabase(QStringLiteral(".\\DataVOV.mdb"));
+        dao::DatabasePtr data = businessDatabase();
         data->Execute(QStringLiteral("Delete From BBS"), dao::dbDenyWrite);
         data->RecordsetsRefresh();
     }, 1);
