@@ -172,7 +172,7 @@ void PropertyBarEditCycle::gridSelChange() {
 }
 
 void PropertyBarEditCycle::gridGotFocus() {
-    if (mainWindowView().windowEnabled()) FanHui();
+    if (session_.workspace().mainWindowView().windowEnabled()) FanHui();
 }
 
 void PropertyBarEditCycle::gridLeaveCell() {
