@@ -119,7 +119,7 @@ struct Business {
         folder = dir.path() + QLatin1Char('/');
         copyShippedFiles(folder);
         openProgramFolder(folder);
-        biz::appState().userNumber = QStringLiteral("Administrator");
+        benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
         const QString debit = biz::FieldCaption(QStringLiteral("T146"));
         const QString credit = biz::FieldCaption(QStringLiteral("T147"));
         // The unit formula column, as the upgrade adds it to a business database of before.
@@ -238,7 +238,7 @@ Business& business(int rows) {
     } else if (openSize != rows) {
         closeProgramFolder();
         openProgramFolder(it->second->folder);
-        biz::appState().userNumber = QStringLiteral("Administrator");
+        benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
         openSize = rows;
     }
     static KeptJournal kept;

@@ -39,7 +39,7 @@ struct Shop {
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
-        biz::appState().userNumber = QStringLiteral("1");
+        benchsupport::session().data().state().userNumber = QStringLiteral("1");
     }
 
     // A new purchase voucher as its start leaves it.
@@ -49,14 +49,14 @@ struct Shop {
     QString startTask(biz::TaskKindId id) {
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = biz::numberedKey(kind.prefix, ++task);
-        biz::setCurrentTask(kind.id, key);
+        benchsupport::session().workspace().setCurrentTask({kind.id, key});
         const biz::StarterKind* starter = kind.starter;
         biz::ResetPropertyTable();
         biz::FillPropertyTable(starter->propertyFields, starter->shownCount, int(starter->propertyFields.size()));
         biz::CreateWorkTable(key, starter->lineFields);
-        biz::lineGridState().reopen(biz::businessConnectionString(),
+        benchsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
-        biz::propertyBar().reset();
+        benchsupport::session().workspace().propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
         return key;
     }
@@ -70,7 +70,7 @@ Shop& shop() {
 const QStringList kOptional = {QStringLiteral("T16"), QStringLiteral("T100"), QStringLiteral("T317"), QStringLiteral("T96")};
 
 void typeLine(int i) {
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString code = biz::FieldCode(rows.captionAt(r));
         QString value = QStringLiteral("1");
@@ -119,7 +119,7 @@ void runCommand(benchmark::State& state) {
         state.ResumeTiming();
         commandLines();
     }
-    if (biz::propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the voucher was not submitted");
+    if (benchsupport::session().workspace().propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the voucher was not submitted");
 }
 
 void Dao_CommandOverOneTransaction(benchmark::State& state) { runCommand(state); }
@@ -156,9 +156,9 @@ QString startReturn() {
                             i % 2 ? QStringLiteral("Null") : QStringLiteral("3"), i % 3 ? QStringLiteral("90") : QStringLiteral("Null")),
                    dao::dbFailOnError);
     t.commit();
-    biz::lineGridState().data().Refresh();
+    benchsupport::session().workspace().lineGridState().data().Refresh();
     // The copy leaves its first line in the bar, every row filled.
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r) rows.setValueAt(r, QStringLiteral("1"));
     return key;
 }
@@ -170,7 +170,7 @@ void Dao_ReturnSubmit(benchmark::State& state) {
         state.ResumeTiming();
         biz::AddOrSubmitDocument(1);
     }
-    if (biz::propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the return was not submitted");
+    if (benchsupport::session().workspace().propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the return was not submitted");
 }
 
 void Raw_ReturnSubmit(benchmark::State& state) {

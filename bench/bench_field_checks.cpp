@@ -35,7 +35,7 @@ constexpr int kLines = 200;
 // Commits `text` in the bar's row of the caption as the bar's commit does, in the list editor or
 // the text editor; whether the field check refused it.
 bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& text, bool list) {
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == caption) rows.setCurrentRow(r);
     rows.setValue(caption, text);
@@ -62,19 +62,19 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchaseDocument);
-        biz::setCurrentTask(kind.id, kKey);
+        benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
-        biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
+        biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
-            biz::CreateDataDatabase(path, biz::appState().dataPassword);
-            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+            biz::CreateDataDatabase(path, benchsupport::session().data().state().dataPassword);
+            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
             {
                 dao::Transaction t(*db);
                 auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
@@ -92,7 +92,7 @@ struct Shop {
                 rs->Close();
                 t.commit();
             }
-            biz::appState().databases.insert(biz::kDataDbKey, db);
+            benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
             biz::CreateWorkTable(kKey, kind.starter->lineFields);
             for (int l = 1; l <= kLines; ++l)
                 db->Execute(QStringLiteral("Insert Into [%1](T5,T10,T16,T70) Values('%2','商品',  '77%3', 1)")
@@ -111,7 +111,7 @@ Shop& shop() {
 void BM_GoodsCodeCommit(benchmark::State& state) {
     Shop& s = shop();
     const int size = int(state.range(0));
-    biz::appState().databases.insert(biz::kDataDbKey, s.data[size]);
+    benchsupport::session().data().state().databases.insert(biz::kDataDbKey, s.data[size]);
     // The list the code row's editor offers: every goods code.
     s.bar->editCycle().probe().list->SetItems(s.codes[size]);
     const QString codeRow = QStringLiteral("商品编号");

@@ -56,7 +56,7 @@ struct StockDatabase {
         // Copies of the first place without any index, for the comparison.
         db->Execute(QStringLiteral("Create Table Plain (T5 Char(50), T10 Char(50), T55 Double)"));
         db->Execute(QStringLiteral("Insert Into Plain (T5,T10,T55) Select T5,T10,T55 From Huo4Wei4_ID1"));
-        biz::appState().databases.insert(biz::kDataDbKey, db);
+        benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         // The first total makes the place tables' indexes; the calls measured are lookups.
         biz::SumGoodsStock(benchsupport::goodsCode(1));
     }

@@ -30,7 +30,7 @@ struct ProgramFolder {
     QTemporaryDir dir;
 
     ProgramFolder() {
-        biz::AppState& s = biz::appState();
+        biz::AppState& s = benchsupport::session().data().state();
         s.programFolder = dir.path() + QLatin1Char('/');
         s.sysPassword = s.tempPassword = s.dataPassword = kPassword;
 
@@ -77,7 +77,7 @@ struct ProgramFolder {
         data->Close();
 
         biz::OpenDatabases();
-        biz::setCurrentTask(biz::TaskKindId::PurchaseReturn, kTable);
+        benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseReturn, kTable});
     }
 };
 

@@ -73,7 +73,7 @@ void Dao_TraderList(benchmark::State& state) {
     view.resize(260, 700);
     view.show();
     settle();
-    biz::setCurrentTask(biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4"));
+    benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4")});
     for (auto _ : state) {
         lists.fillList(kind(biz::TaskKindId::Traders));
         view.viewport()->repaint();
@@ -87,7 +87,7 @@ void Dao_TraderFillOnly(benchmark::State& state) {
     folder();
     biz::masters::RecordNeighbours neighbours;
     biz::masters::RecordLists lists(session(), neighbours);
-    biz::setCurrentTask(biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4"));
+    benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::Traders, QStringLiteral("Ke4Shang1Wei2Hu4")});
     for (auto _ : state) lists.fillList(kind(biz::TaskKindId::Traders));
     session().workspace().taskBarList().reset();
 }
@@ -120,7 +120,7 @@ void Dao_PlaceView(benchmark::State& state) {
     pane.resize(1000, 500);
     pane.show();
     settle();
-    biz::setCurrentTask(biz::TaskKindId::StoragePlaces, QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
+    benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::StoragePlaces, QStringLiteral("Huo4Wie4Wei2Hu4Temp")});
     session().workspace().taskBarList().setItems({biz::TaskListItem{QStringLiteral("ID0"), QStringLiteral("一号库"), QString()}});
     for (auto _ : state) {
         session().workspace().propertyBar().setText2(QString());

@@ -127,7 +127,7 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
     benchsupport::ScopedServices scripted(ui);
     PeakMemory memory;
     for (auto _ : state) {
-        biz::setCurrentTask(biz::taskKindId(kKind), biz::currentTaskKey());
+        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kKind), biz::currentTaskKey()});
         memory.start();
         biz::NewTask();
         memory.stop();

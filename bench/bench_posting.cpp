@@ -52,9 +52,9 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
         master = dir.filePath(QStringLiteral("master.mdb"));
         work = dir.filePath(QStringLiteral("work.mdb"));
-        biz::CreateDataDatabase(master, biz::appState().dataPassword);
+        biz::CreateDataDatabase(master, benchsupport::session().data().state().dataPassword);
         dao::DatabasePtr db = open(master);
-        biz::appState().databases.insert(biz::kDataDbKey, db);
+        benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         // As every start-up leaves it: the columns the upgrade adds.
         biz::UpgradeDatabases();
         {
@@ -140,11 +140,11 @@ struct Shop {
             t.commit();
         }
         db->Close();
-        biz::appState().databases.remove(biz::kDataDbKey);
+        benchsupport::session().data().state().databases.remove(biz::kDataDbKey);
     }
 
     static dao::DatabasePtr open(const QString& path) {
-        return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+        return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
     }
 
     void freshCopy() {
@@ -160,7 +160,7 @@ Shop& shop() {
 }
 
 void submitted() {
-    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, kKey);
+    benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, kKey});
     QList<biz::PropertyRow> rows;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"}) {
         const QString c = QString::fromLatin1(code);
@@ -170,15 +170,15 @@ void submitted() {
                                                                : QStringLiteral("1"),
                                  {}};
     }
-    biz::propertyBar().values().setRows(rows);
+    benchsupport::session().workspace().propertyBar().values().setRows(rows);
 }
 
 void saleSubmitted() {
-    biz::setCurrentTask(biz::TaskKindId::CounterRetail, kSale);
+    benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, kSale});
     QList<biz::PropertyRow> rows;
     for (const QString& c : kRetailHeader)
         rows << biz::PropertyRow{biz::FieldCaption(c), c == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1"), {}};
-    biz::propertyBar().values().setRows(rows);
+    benchsupport::session().workspace().propertyBar().values().setRows(rows);
 }
 
 // The program's close of the document `key` on a fresh copy per iteration.
@@ -188,7 +188,7 @@ void daoClose(benchmark::State& state, const QString& key, void (*submit)()) {
         state.PauseTiming();
         s.freshCopy();
         dao::DatabasePtr db = Shop::open(s.work);
-        biz::appState().databases.insert(biz::kDataDbKey, db);
+        benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         submit();
         state.ResumeTiming();
         if (biz::CloseCurrentTask() == biz::CloseOutcome::Failed) {
@@ -198,7 +198,7 @@ void daoClose(benchmark::State& state, const QString& key, void (*submit)()) {
         state.PauseTiming();
         if (db->TableDefs().Exists(key)) state.SkipWithError("the document was not posted");
         db->Close();
-        biz::appState().databases.remove(biz::kDataDbKey);
+        benchsupport::session().data().state().databases.remove(biz::kDataDbKey);
         state.ResumeTiming();
     }
 }

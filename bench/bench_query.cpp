@@ -49,7 +49,7 @@ struct QueryFixture {
         folder = dir.path() + QLatin1Char('/');
         copyShippedFiles(folder);
         openProgramFolder(folder);
-        biz::appState().userNumber = QStringLiteral("Administrator");
+        benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
         sqlite3* raw = openRaw(biz::dataFilePath());
         exec(raw, "BEGIN");
         sqlite3_stmt* insert = nullptr;

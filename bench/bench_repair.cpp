@@ -31,7 +31,7 @@ struct Files {
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
-        const QString password = biz::appState().dataPassword;
+        const QString password = benchsupport::session().data().state().dataPassword;
         sound = dir.filePath(QStringLiteral("sound.mdb"));
         biz::CreateDataDatabase(sound, password);
         {

@@ -235,7 +235,7 @@ RetailFixture& fixture(int lines) {
         if (open) closeProgramFolder();
         openProgramFolder(f->folder);
         biz::UpgradeDatabases();
-        biz::appState().userNumber = QStringLiteral("Administrator");
+        benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
         shown = std::make_unique<biz::DisplayPane>(benchsupport::session().queries());
         shown->resize(1000, 700);
         shown->show();

@@ -47,18 +47,18 @@ struct Till {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::CounterRetail);
-        biz::setCurrentTask(kind.id, kKey);
+        benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
-        biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
+        biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), kKey);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
 
         const QString path = dir.filePath(QStringLiteral("data.mdb"));
-        biz::CreateDataDatabase(path, biz::appState().dataPassword);
-        db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+        biz::CreateDataDatabase(path, benchsupport::session().data().state().dataPassword);
+        db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
         {
             dao::Transaction t(*db);
             auto rs = db->OpenRecordset(QStringLiteral("Shang1Pin3"), dao::dbOpenDynaset);
@@ -84,7 +84,7 @@ struct Till {
             db->Execute(QStringLiteral("Create Table Huo4Wei4_ID%1 (T5 Char(50), T10 Char(50), T55 Double)").arg(p));
             db->Execute(QStringLiteral("Insert Into Huo4Wei4_ID%1 (T5,T10,T55) Select T5,T10,50 From Shang1Pin3").arg(p));
         }
-        biz::appState().databases.insert(biz::kDataDbKey, db);
+        benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
         biz::CreateWorkTable(kKey, kind.starter->lineFields);
     }
 };
@@ -96,7 +96,7 @@ Till& till() {
 
 // Commits the quantity in the text editor as the bar's commit does; whether the check refused it.
 bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     rows.setValue(QStringLiteral("商品编号"), benchsupport::goodsCode(goods));
     rows.setValue(QStringLiteral("计量单位"), QStringLiteral("个"));
     const QString caption = QStringLiteral("销售数量");

@@ -185,7 +185,7 @@ void newDocument(benchmark::State& state, const QString& kind) {
     Opened opened;
     const biz::TaskKind* k = biz::findTaskKind(kind);
     for (auto _ : state) {
-        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
+        benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
         biz::NewTask();
         state.PauseTiming();
         biz::businessDatabase()->Execute(

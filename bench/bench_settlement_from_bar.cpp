@@ -37,8 +37,8 @@ struct Books {
         if (!benchsupport::copyShippedFiles(folder)) qFatal("cannot copy the shipped files into %s", qPrintable(folder));
         benchsupport::session().platform().setServices(&ui);
         benchsupport::openProgramFolder(folder);
-        biz::appState().userNumber = QStringLiteral("1");
-        biz::appState().userName = QStringLiteral("出纳");
+        benchsupport::session().data().state().userNumber = QStringLiteral("1");
+        benchsupport::session().data().state().userName = QStringLiteral("出纳");
 
         dao::Database& db = *biz::businessDatabase();
         const QString debit = biz::FieldCaption(QStringLiteral("T146"));
@@ -60,23 +60,23 @@ struct Books {
         t.commit();
 
         const QString key = QStringLiteral("JSD00000001");
-        biz::setCurrentTask(biz::TaskKindId::Settlement, key);
+        benchsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, key});
         const QStringList codes = QString::fromLatin1("T118,T119,T120,T121,T126,T127,T125,T124,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
-        biz::propertyBar().reset();
+        benchsupport::session().workspace().propertyBar().reset();
         biz::FillPropertyGrid(folder + QStringLiteral("Temp.mdb"), key);
-        biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
-        biz::lineGridState().reopen(biz::businessConnectionString(),
+        benchsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("结算"));
+        benchsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From Jie2Suan4_Menu"));
     }
 
     // The next unsettled row chosen, "编辑" and the amount typed.
     void chooseRow() {
-        dao::AdoData& data = biz::lineGridState().data();
+        dao::AdoData& data = benchsupport::session().workspace().lineGridState().data();
         data.moveToRow(next++);
-        biz::rememberEditedLine();
-        biz::PropertyValues& rows = biz::propertyBar().values();
+        benchsupport::session().documents().editedLine().remember();
+        biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
         const auto set = [&](const char* code, const QString& value) {
             rows.setValue(runtime::Variant(biz::FieldCaption(QString::fromLatin1(code))), runtime::Variant(value));
         };
@@ -103,7 +103,7 @@ void SettlementPress(benchmark::State& state) {
         state.ResumeTiming();
         biz::EditDocumentLine(0);
     }
-    if (!biz::propertyBar().message().isEmpty()) state.SkipWithError(qPrintable(biz::propertyBar().message()));
+    if (!benchsupport::session().workspace().propertyBar().message().isEmpty()) state.SkipWithError(qPrintable(benchsupport::session().workspace().propertyBar().message()));
 }
 
 BENCHMARK(SettlementPress)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

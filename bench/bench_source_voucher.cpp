@@ -58,7 +58,7 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
 
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::PurchasePriceAdjust);
-        biz::setCurrentTask(kind.id, kKey);
+        benchsupport::session().workspace().setCurrentTask({kind.id, kKey});
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
@@ -67,15 +67,15 @@ struct Shop {
             const QString caption = biz::FieldCaption(code);
             rows << biz::PropertyRow{caption, QString(), biz::propertyLayoutEntry(caption)};
         }
-        biz::propertyBar().values().setRows(rows);
+        benchsupport::session().workspace().propertyBar().values().setRows(rows);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &editor; });
 
         for (int others = 0; others < 2; ++others) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(others));
-            biz::CreateDataDatabase(path, biz::appState().dataPassword);
+            biz::CreateDataDatabase(path, benchsupport::session().data().state().dataPassword);
             dao::DatabasePtr db =
-                dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
             fill(*db, others != 0);
             databases[others] = db;
             use(others);
@@ -125,7 +125,7 @@ struct Shop {
         t.commit();
     }
 
-    void use(int others) { biz::appState().databases.insert(biz::kDataDbKey, databases[others]); }
+    void use(int others) { benchsupport::session().data().state().databases.insert(biz::kDataDbKey, databases[others]); }
 };
 
 Shop& shop() {
@@ -135,7 +135,7 @@ Shop& shop() {
 
 // Enters the voucher's number in the bar as its commit does; whether the check refused it.
 bool enterVoucher(Shop& s) {
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == kNumberCaption) rows.setCurrentRow(r);
     rows.setValue(kNumberCaption, kVoucher);
@@ -154,7 +154,7 @@ void BM_CopyVoucher(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         db.Execute(QStringLiteral("Delete From ") + kKey);
-        biz::propertyBar().values().setAllValues(QString());
+        benchsupport::session().workspace().propertyBar().values().setAllValues(QString());
         state.ResumeTiming();
         wrong |= enterVoucher(s);
         state.PauseTiming();

@@ -43,7 +43,7 @@ struct Office {
     }
 
     static dao::DatabasePtr open(const QString& path) {
-        return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+        return dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
     }
 
     Month& month(int staff) {
@@ -52,7 +52,7 @@ struct Office {
         m = std::make_unique<Month>();
         m->master = dir.filePath(QStringLiteral("master%1.mdb").arg(staff));
         m->work = dir.filePath(QStringLiteral("work%1.mdb").arg(staff));
-        biz::CreateDataDatabase(m->master, biz::appState().dataPassword);
+        biz::CreateDataDatabase(m->master, benchsupport::session().data().state().dataPassword);
         {
             dao::DatabasePtr db = open(m->master);
             dao::Transaction t(*db);

@@ -48,8 +48,8 @@ struct Shop {
         benchsupport::openProgramFolder(folder);
         for (int size : {1000, 100000}) {
             const QString path = dir.filePath(QStringLiteral("data%1.mdb").arg(size));
-            biz::CreateDataDatabase(path, biz::appState().dataPassword);
-            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+            biz::CreateDataDatabase(path, benchsupport::session().data().state().dataPassword);
+            dao::DatabasePtr db = dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral(";pwd=") + benchsupport::session().data().state().dataPassword);
             db->Execute(QStringLiteral("Create Table Grp (T5 Char(50), G Long)"));
             {
                 dao::Transaction t(*db);
@@ -85,26 +85,26 @@ struct Shop {
                 if ((i + 1) % 10 < 2) placeCodes[size] << benchsupport::goodsCode(i);
             data.insert(size, db);
             // The first total makes every place table's index; the commits measured find goods through it.
-            biz::appState().databases.insert(biz::kDataDbKey, db);
+            benchsupport::session().data().state().databases.insert(biz::kDataDbKey, db);
             biz::SumGoodsStock(benchsupport::goodsCode(1));
         }
     }
 
     // Starts a task of the kind on the shop of `size` goods, place 1 chosen.
     void start(biz::TaskKindId id, int size) {
-        biz::appState().databases.insert(biz::kDataDbKey, data[size]);
+        benchsupport::session().data().state().databases.insert(biz::kDataDbKey, data[size]);
         const biz::TaskKind& kind = biz::taskKind(id);
         const QString key = kind.prefix + QStringLiteral("00000001");
-        biz::setCurrentTask(kind.id, key);
+        benchsupport::session().workspace().setCurrentTask({kind.id, key});
         biz::ResetPropertyTable();
         const QStringList fields = kind.starter->propertyFields;
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
         bar = std::make_unique<biz::PropertyBarPane>(benchsupport::session().documents());
-        biz::FillPropertyGrid(biz::propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
+        biz::FillPropertyGrid(benchsupport::session().workspace().propertyBar().values(), folder + QStringLiteral("Temp.mdb"), key);
         biz::CreateWorkTable(key, kind.starter->lineFields);
         biz::addFieldChecks(benchsupport::session().documents().fieldChecks(),
                             [this]() -> biz::FieldCheckEditor* { return &bar->editCycle().checkEditor(); });
-        biz::propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
+        benchsupport::session().workspace().propertyBar().values().setValue(QStringLiteral("货位"), QStringLiteral("仓1"));
         bar->editCycle().probe().list->SetItems(placeCodes[size]);
     }
 };
@@ -116,7 +116,7 @@ Shop& shop() {
 
 // Commits a goods code of place 1 in the code row's list editor; whether the check refused it.
 bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
-    biz::PropertyValues& rows = biz::propertyBar().values();
+    biz::PropertyValues& rows = benchsupport::session().workspace().propertyBar().values();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == QStringLiteral("商品编号")) rows.setCurrentRow(r);
     rows.setValue(QStringLiteral("商品编号"), goods);

@@ -82,7 +82,7 @@ inline biz::Session& session() { return runtime::SessionHandle::requirePart<biz:
 // database), the per-user settings kept in the folder.
 inline void openProgramFolder(const QString& folder) {
     benchsupport::session().resetState();
-    biz::appState().programFolder = folder;
+    benchsupport::session().data().state().programFolder = folder;
     benchsupport::session().platform().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
     biz::LoadDatabasePasswords();
     biz::OpenDatabases();

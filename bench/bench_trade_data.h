@@ -218,7 +218,7 @@ inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
     // A cached business made before an index joined the catalogue gets it here; the upgrade,
     // already recorded as done, passes it by.
     biz::schema::ensureLookupIndexes(*biz::businessDatabase(), biz::schema::businessLookupIndexes());
-    biz::appState().userNumber = QStringLiteral("Administrator");
+    benchsupport::session().data().state().userNumber = QStringLiteral("Administrator");
     if (!cached) {
         QElapsedTimer timer;
         timer.start();

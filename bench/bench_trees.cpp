@@ -78,7 +78,7 @@ TreeDatabase& database(int nodes, int goods) {
     static std::map<std::pair<int, int>, std::unique_ptr<TreeDatabase>> made;
     auto& d = made[{nodes, goods}];
     if (!d) d = std::make_unique<TreeDatabase>(nodes, goods);
-    biz::appState().databases.insert(biz::kDataDbKey, d->db);
+    benchsupport::session().data().state().databases.insert(biz::kDataDbKey, d->db);
     return *d;
 }
 

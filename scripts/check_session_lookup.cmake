@@ -59,26 +59,6 @@ set(_shorthand_users
   app/ui/query_menus.cpp
   app/ui/task_bar_pane.cpp
   app/ui/task_bar_pane.h
-  bench/bench_account_reports.cpp
-  bench/bench_add_submit.cpp
-  bench/bench_field_checks.cpp
-  bench/bench_goods_stock.cpp
-  bench/bench_line_grid.cpp
-  bench/bench_master_lists.cpp
-  bench/bench_numbering.cpp
-  bench/bench_posting.cpp
-  bench/bench_query.cpp
-  bench/bench_repair.cpp
-  bench/bench_retail_queries.cpp
-  bench/bench_sales_checks.cpp
-  bench/bench_scale.cpp
-  bench/bench_settlement_from_bar.cpp
-  bench/bench_source_voucher.cpp
-  bench/bench_staff_attendance.cpp
-  bench/bench_stock_documents.cpp
-  bench/bench_support.h
-  bench/bench_trade_data.h
-  bench/bench_trees.cpp
   data/app_state.cpp
   data/app_state.h
   data/databases.cpp
@@ -143,105 +123,11 @@ set(_shorthand_users
   queries/query_run.cpp
   queries/ui/display_pane.cpp
   staff/ui/staff_manager_window.cpp
-  tests/accounts/test_settlement_build.cpp
-  tests/accounts/test_settlement_dialog_model.cpp
-  tests/accounts/test_settlement_list.cpp
-  tests/app/main_window_fixture.h
-  tests/app/panel_fixture.h
-  tests/app/test_account_policy.cpp
-  tests/app/test_dispatch.cpp
-  tests/app/test_exit.cpp
-  tests/app/test_login.cpp
-  tests/app/test_main_window.cpp
-  tests/app/test_operation_log.cpp
-  tests/app/test_startup.cpp
-  tests/app/test_task_bar_drop_pane.cpp
-  tests/app/test_task_bar_pane.cpp
-  tests/data/test_databases.cpp
-  tests/data/test_options.cpp
-  tests/data/test_seeding.cpp
-  tests/data/test_server_parameters.cpp
-  tests/documents/add_submit_fixture.h
-  tests/documents/closing_fixture.h
-  tests/documents/field_check_fixture.h
-  tests/documents/property_bar_fixture.h
-  tests/documents/test_account_book_checks.cpp
-  tests/documents/test_add_submit.cpp
-  tests/documents/test_add_submit_places.cpp
-  tests/documents/test_add_submit_returns.cpp
-  tests/documents/test_caption_table_checks.cpp
-  tests/documents/test_closing.cpp
-  tests/documents/test_closing_cut_short.cpp
-  tests/documents/test_doc_defaults.cpp
-  tests/documents/test_doc_keys.cpp
-  tests/documents/test_doc_values.cpp
-  tests/documents/test_edit_line.cpp
-  tests/documents/test_field_check_protocol.cpp
-  tests/documents/test_field_check_steps.cpp
-  tests/documents/test_field_check_wiring.cpp
-  tests/documents/test_filing_postings.cpp
-  tests/documents/test_goods_entry_checks.cpp
-  tests/documents/test_goods_lookup.cpp
-  tests/documents/test_goods_stock.cpp
-  tests/documents/test_line_grid_pane.cpp
-  tests/documents/test_line_import.cpp
-  tests/documents/test_order_register_checks.cpp
-  tests/documents/test_property_bar_pane.cpp
-  tests/documents/test_property_bar_pane_view.cpp
-  tests/documents/test_property_commit.cpp
-  tests/documents/test_property_editors.cpp
-  tests/documents/test_property_model.cpp
-  tests/documents/test_quotation_checks.cpp
-  tests/documents/test_reader.cpp
-  tests/documents/test_reader_pane.cpp
-  tests/documents/test_return_postings.cpp
-  tests/documents/test_sales_checks.cpp
-  tests/documents/test_service_record_checks.cpp
-  tests/documents/test_source_voucher_checks.cpp
-  tests/documents/test_stock_document_checks.cpp
-  tests/documents/test_stock_postings.cpp
-  tests/documents/test_stock_transfer.cpp
-  tests/documents/test_task_bar_drop.cpp
-  tests/documents/test_transfer_trader_checks.cpp
   tests/e2e/program_driver.cpp
-  tests/masters/test_master_starters.cpp
-  tests/masters/test_record_lists.cpp
-  tests/platform/test_scripted_services.cpp
-  tests/printing/test_print_dialog.cpp
   tests/printing/test_print_preview_window.cpp
   tests/printing/test_print_scenario.cpp
-  tests/printing/test_print_switch.cpp
-  tests/printing/test_spool_fonts.cpp
   tests/printing/test_spool_readers.cpp
   tests/printing/test_spool_writers.cpp
-  tests/queries/test_banner.cpp
-  tests/queries/test_command_file.cpp
-  tests/queries/test_display_pane.cpp
-  tests/queries/test_message_board.cpp
-  tests/queries/test_query_frame.cpp
-  tests/queries/test_query_view.cpp
-  tests/staff/test_address_card.cpp
-  tests/staff/test_staff_logic.cpp
-  tests/support/database_fixture.cpp
-  tests/support/fake_line_grid_view.h
-  tests/support/program_fixture.cpp
-  tests/support/property_rows.h
-  tests/support/shell_fixture.h
-  tests/support/task_fixture.h
-  tests/tools/test_compaction.cpp
-  tests/workspace/panes_fixture.h
-  tests/workspace/starters_fixture.h
-  tests/workspace/task_list_fixture.h
-  tests/workspace/test_display.cpp
-  tests/workspace/test_property_table.cpp
-  tests/workspace/test_restart.cpp
-  tests/workspace/test_starters_documents.cpp
-  tests/workspace/test_starters_sales.cpp
-  tests/workspace/test_tab_state.cpp
-  tests/workspace/test_task_cut_short.cpp
-  tests/workspace/test_task_list.cpp
-  tests/workspace/test_task_model.cpp
-  tests/workspace/test_task_state.cpp
   tools/compaction.cpp
   tools/ui/options_dialog.cpp
   workspace/display.cpp

@@ -276,7 +276,7 @@ TEST_HELPER(buildWorkList) {
     biz::Session session;
     const auto current = session.makeCurrent();
     session.platform().setServices(&services);
-    biz::appState().programFolder = args.at(0);
+    testsupport::session().data().state().programFolder = args.at(0);
     session.platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;

@@ -3,6 +3,7 @@
 
 #include "accounts/settlement_amounts.h"
 #include "accounts/settlement_dialog_model.h"
+#include "tests/support/fresh_session.h"
 #include "tests/accounts/accounts_fixture.h"
 #include "app/session.h"
 #include "data/app_state.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         AccountsTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::setCurrentTask(biz::TaskKindId::Settlement, "JSD00000007");
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, "JSD00000007"});
         putSetting("显示的字段", "结算", "NoS,T47,T118,T119,T121,VisibleS");
         for (const auto& [no, due, trader] : {std::tuple{"A", 100.0, "K1"}, {"B", 60.0, "K1"}, {"C", 5.0, "K2"}}) {
             insert("Jie2Suan4_Menu", {{"T47", no}, {"T118", due}, {"T119", 0.0}, {"T24", trader}, {"T123", "批发制单"}, {"T86", debit}});
@@ -143,7 +144,7 @@ TEST_F(SettlementDialogModelTest, ASettledRowIsUntickedAtTheNextTotals) {
 TEST_F(SettlementDialogModelTest, TwoStationsPayingTheSameRowsNeverSettleOneTwice) {
     purchases("K3", {{"JHD1", "购进制单", -100, 0}, {"JHD2", "购进制单", -100, 0}, {"JHD3", "购进制单", -100, 0}});
     list("K3");
-    auto otherFile = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    auto otherFile = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     SettlementDialogModel first(session().workspace(), dataDb(), listing);
     SettlementDialogModel second(session().workspace(), *otherFile, listing);
     for (SettlementDialogModel* station : {&first, &second}) {

@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         AccountsTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::setCurrentTask(biz::TaskKindId::Settlement, "JSD00000001");
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, "JSD00000001"});
         putSetting("显示的字段", "结算", "NoS,T47,T118,T119");
         row("A", 10, 10, 5);
         row("B", 10, 4, 3);

@@ -4,6 +4,7 @@
 // window's routines the tests' recording doubles, the options window unloaded afterwards.
 
 #include "app/ui/main_window.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/shell_fixture.h"
@@ -30,7 +31,7 @@ protected:
         testsupport::useRecordingMainWindowRoutines();
         biz::OptionsDialog::unload(testsupport::session().documents());
         biz::clearCurrentTask();
-        biz::appState().autoSaveCount = 0;
+        testsupport::session().data().state().autoSaveCount = 0;
         ShellTest::TearDown();
     }
 
@@ -47,7 +48,7 @@ protected:
     }
 
     void setTask(const QString& kind, const QString& key) {
-        biz::setCurrentTask(biz::taskKindId(kind), key);
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
     }
 
     biz::MainWindow* window = nullptr;

@@ -4,6 +4,7 @@
 // bar reach replaced by a recorder: the tests of the function panel, the dispatch and the task
 // bar start from here.
 
+#include "tests/support/fresh_session.h"
 #include "tests/app/dispatch_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/display_pane_view_fixture.h"
@@ -50,7 +51,7 @@ protected:
         installRecorders();
     }
     void TearDown() override {
-        biz::functionCallMarker().clear();
+        testsupport::session().app().functionCallMarker().clear();
         TaskTest::TearDown();
     }
 
@@ -73,9 +74,9 @@ protected:
         biz::registerTaskStarter(biz::taskKindId(kind), [this, kind] {
             calls << QStringLiteral("start:") + kind;
             if (biz::currentKind().name != kind) {
-                biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
+                testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
                 if (!biz::CheckUserRight(kind)) {
-                    biz::setCurrentTask(biz::TaskKindId::None, biz::currentTaskKey());
+                    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::None, biz::currentTaskKey()});
                     return;
                 }
             }

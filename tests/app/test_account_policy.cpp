@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "app/account_policy.h"
@@ -110,7 +111,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
         EXPECT_FALSE(cancel.forcedClose());
     }
     EXPECT_FALSE(login.OK);
-    EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+    EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kRefused}));
     EXPECT_EQ(ui().messages().at(0).buttons, platform::vbInformation);
     EXPECT_EQ(ui().messages().at(0).title, QStringLiteral("登录消息"));
@@ -144,7 +145,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     }
     EXPECT_EQ(shown, (QStringList{"修改密码", "修改密码", "u1", "u1的名字"}));
     EXPECT_TRUE(login.OK);
-    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("u1"));
+    EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("u1"));
     EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kWrongOld, QStringLiteral("密码已被修改。")}));
     const QString stored = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
     EXPECT_TRUE(runtime::isHashedSecret(stored));
@@ -154,7 +155,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
 
     // The next log-on takes the new password and asks for no change.
     ui().clear();
-    biz::appState().userNumber.clear();
+    testsupport::session().data().state().userNumber.clear();
     typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
     EXPECT_FALSE(login.OK);
     typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral(" 新 pw "));
@@ -166,7 +167,7 @@ TEST_F(AccountPolicyTest, RightCheckFindsTheGroupIgnoringTrailingBlanks) {
     addGroup(QStringLiteral("店员"), QStringLiteral("零售查询;查询;"));
     addStaff(QStringLiteral("clerk"), QStringLiteral("pw"), {}, QStringLiteral("店员 "));
     addStaff(QStringLiteral("lost"), QStringLiteral("pw"), {}, QStringLiteral("没有的组 "));
-    biz::appState().userNumber = QStringLiteral("clerk");
+    testsupport::session().data().state().userNumber = QStringLiteral("clerk");
 
     EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("查询")));
     EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("零售查询")));
@@ -178,17 +179,17 @@ TEST_F(AccountPolicyTest, RightCheckFindsTheGroupIgnoringTrailingBlanks) {
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation);
 
-    biz::appState().userNumber = QStringLiteral("lost");  // group missing: the warning too
+    testsupport::session().data().state().userNumber = QStringLiteral("lost");  // group missing: the warning too
     EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("查询")));
     EXPECT_EQ(ui().messages().size(), 2);
 
-    biz::appState().userNumber = QStringLiteral("CLERK");  // no record with exactly this number
+    testsupport::session().data().state().userNumber = QStringLiteral("CLERK");  // no record with exactly this number
     EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("查询")));
     EXPECT_EQ(ui().messages().size(), 2);
 }
 
 TEST_F(AccountPolicyTest, SeededAdministratorHoldsTheCatalogue) {
-    biz::appState().userNumber = adminNumber();
+    testsupport::session().data().state().userNumber = adminNumber();
     EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("购进制单")));
     EXPECT_TRUE(biz::CheckUserRight(QStringLiteral("查询")));
     EXPECT_TRUE(ui().messages().isEmpty());

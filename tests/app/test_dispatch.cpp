@@ -198,7 +198,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     qsizetype messagesAtStart = -1;
     registerTaskStarter(biz::TaskKindId::OpeningStock, [&] {
         messagesAtStart = ui().messages().size();
-        setCurrentTask(TaskKindId::OpeningStock, currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({TaskKindId::OpeningStock, currentTaskKey()});
         NewTask();
         makeTaskTables(currentKind().name, currentTaskKey(), false);
         SyncTaskList(TaskListSync::Register);
@@ -361,10 +361,10 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
         SCOPED_TRACE(c.number);
         testsupport::RecordingDispatchWindows windows;
         stepsInto(windows.steps);
-        functionCallMarker() = c.marker;
+        testsupport::session().app().functionCallMarker() = c.marker;
         RunFunction(c.number);
         EXPECT_EQ(windows.steps, c.steps);
-        EXPECT_EQ(functionCallMarker(), QString());
+        EXPECT_EQ(testsupport::session().app().functionCallMarker(), QString());
         setTask(QString());
     }
     // A function whose routine is missing changes no window.
@@ -407,17 +407,17 @@ TEST_F(DispatchTest, TheExitAndTheCommandFilePressThroughTheFunctionPanel) {
     {
         FunctionPanel panel(testsupport::session());
         setTask(QStringLiteral("部门维护"));
-        shellRoutines().leaveCurrentTask();
+        testsupport::session().workspace().shellRoutines().leaveCurrentTask();
         EXPECT_EQ(currentKind().name, QString());
 
         panelRoutines = &testsupport::session().queries().displayPaneRoutines();
         testsupport::session().queries().displayPaneRoutines().pressFunction(42, kPollerCallMarker);
         EXPECT_EQ(callsOf(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:KFCX")});
         EXPECT_EQ(menuAt, QCursor::pos());
-        EXPECT_EQ(functionCallMarker(), QString());
+        EXPECT_EQ(testsupport::session().app().functionCallMarker(), QString());
     }
     setTask(QStringLiteral("部门维护"));
-    shellRoutines().leaveCurrentTask();
+    testsupport::session().workspace().shellRoutines().leaveCurrentTask();
     EXPECT_EQ(currentKind().name, QStringLiteral("部门维护")) << "without the panel there is nothing to leave through";
     EXPECT_NE(&testsupport::session().queries().displayPaneRoutines(), panelRoutines);
     setTask(QString());

@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "app/exit.h"
@@ -33,10 +34,10 @@ protected:
         testsupport::RecordingShell& shell = testsupport::recordingShell();
         shell.paneState = 0;
         shell.actions[QStringLiteral("leave")] = [this] {
-            calls << QStringLiteral("leave %1 exiting %2").arg(biz::currentKind().name).arg(biz::appState().programExiting);
+            calls << QStringLiteral("leave %1 exiting %2").arg(biz::currentKind().name).arg(testsupport::session().data().state().programExiting);
         };
         shell.actions[QStringLiteral("reader")] = [this] {
-            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::currentKind().name).arg(biz::appState().programExiting);
+            calls << QStringLiteral("reader [%1] exiting %2").arg(biz::currentKind().name).arg(testsupport::session().data().state().programExiting);
         };
         shell.actions[QStringLiteral("keyboard")] = [this] { calls << QStringLiteral("keyboard"); };
         shell.actions[QStringLiteral("unload")] = [this] {
@@ -64,7 +65,7 @@ TEST_F(ExitTest, CancelKeepsTheProgramButStoresThePaneState) {
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(ui().ended());
     EXPECT_TRUE(logActions().isEmpty());
-    EXPECT_EQ(biz::appState().programExiting, 0);
+    EXPECT_EQ(testsupport::session().data().state().programExiting, 0);
 }
 
 TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
@@ -77,8 +78,8 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
         ui().clear();
         calls.clear();
         biz::resetOperationLog();
-        biz::appState().programExiting = 0;
-        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001"));
+        testsupport::session().data().state().programExiting = 0;
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
         paneState = 2;
         if (c.asks) ui().answer(platform::vbOK);
         EXPECT_THROW(biz::ExitSystem(c.ask), platform::ProgramEnded);
@@ -149,12 +150,12 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
     const QString key = QStringLiteral("JHD00000001");
     biz::settingsDatabase()
         ->Execute(QStringLiteral("Insert Into WorkStatus(TagS,KeyS,TextS) Values('购进制单','JHD00000001','JHD00000001   购进制单')"));
-    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, key);
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, key});
 
     scriptLogIn(QStringLiteral("buyer"), QStringLiteral("b"));
     biz::ChongXinDengLu(testsupport::session());
-    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("buyer"));
-    EXPECT_EQ(biz::appState().userName, QStringLiteral("buyer的名字"));
+    EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("buyer"));
+    EXPECT_EQ(testsupport::session().data().state().userName, QStringLiteral("buyer的名字"));
     EXPECT_TRUE(calls.isEmpty());  // holds the right: the task stays
     EXPECT_TRUE(ui().messages().isEmpty());
     EXPECT_TRUE(logActions().isEmpty());
@@ -176,13 +177,13 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
         SCOPED_TRACE(biz::kindName(c.kind).toStdString());
         ui().clear();
         calls.clear();
-        biz::setCurrentTask(c.kind, c.key);
+        testsupport::session().workspace().setCurrentTask({c.kind, c.key});
         scriptLogIn(QStringLiteral("clerk"), QStringLiteral("c"));
         biz::ChongXinDengLu(testsupport::session());
-        EXPECT_EQ(biz::appState().userNumber, QStringLiteral("clerk"));
+        EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("clerk"));
         EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(biz::currentTask(), biz::CurrentTask{});
+        EXPECT_EQ(testsupport::session().workspace().currentTask(), biz::CurrentTask{});
         EXPECT_EQ(biz::taskListItems().size(), 1);
         EXPECT_FALSE(ui().ended());
     }
@@ -190,7 +191,7 @@ TEST_F(NewLogInTest, AnotherUserTakesOverAndKeepsOnlyTheTaskHeMayWorkIn) {
 
 // The user leaving may copy the files for a backup while the dialog waits for the next one.
 TEST_F(NewLogInTest, EachFileAloneHoldsTheWorkOfTheUserLeaving) {
-    const biz::AppState& s = biz::appState();
+    const biz::AppState& s = testsupport::session().data().state();
     const struct {
         QString file, password;
         dao::Database& db;

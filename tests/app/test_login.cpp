@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "app/account_policy.h"
@@ -42,8 +43,8 @@ TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
 
     typeAndPressOK(dialog(), adminNumber(), adminPassword());
     EXPECT_TRUE(dialog().OK);
-    EXPECT_EQ(biz::appState().userNumber, adminNumber());
-    EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
+    EXPECT_EQ(testsupport::session().data().state().userNumber, adminNumber());
+    EXPECT_EQ(testsupport::session().data().state().userName, QStringLiteral("系统管理员"));
     EXPECT_TRUE(ui().messages().isEmpty());
 
     ASSERT_TRUE(biz::unloadLoginDialog(testsupport::session()));
@@ -67,14 +68,14 @@ TEST_F(LoginTest, NumberAndPasswordCompareExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         ui().clear();
-        biz::appState().userNumber.clear();
+        testsupport::session().data().state().userNumber.clear();
         typeAndPressOK(dialog(), QString::fromUtf8(c.number), QString::fromUtf8(c.password));
         EXPECT_EQ(dialog().OK, c.good);
         if (c.good) {
-            EXPECT_EQ(biz::appState().userNumber, QStringLiteral("Ann"));
+            EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("Ann"));
             EXPECT_TRUE(ui().messages().isEmpty());
         } else {
-            EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+            EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
             ASSERT_EQ(ui().messages().size(), 1);
             EXPECT_EQ(ui().lastMessage().text, kWrong);
             EXPECT_EQ(ui().lastMessage().title, QStringLiteral("登录"));
@@ -183,7 +184,7 @@ TEST_F(LoginTest, TimedLockOutSurvivesARestart) {
     EXPECT_EQ(dialog().UKI, 0);
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("right"));
     EXPECT_FALSE(dialog().OK);
-    EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+    EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("登录失败。此帐号被锁定20 分钟，请在系统解除锁定后重新登录 。")});
     ASSERT_TRUE(dialog().isLocked());
@@ -194,7 +195,7 @@ TEST_F(LoginTest, TimedLockOutSurvivesARestart) {
     fixClock(t0.addSecs(1801));
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("right"));
     EXPECT_TRUE(dialog().OK);
-    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("u"));
+    EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("u"));
 }
 
 TEST_F(LoginTest, LockOutOfOneNumberDoesNotHoldAnother) {
@@ -231,5 +232,5 @@ TEST_F(LoginTest, CancelAndEscapeEndTheShowingWithoutAUser) {
     dialog().OK = true;
     dialog().reject();
     EXPECT_FALSE(dialog().OK);
-    EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+    EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
 }

@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
         ++now;
         window->countAutoSave();
     }
-    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
     EXPECT_EQ(saves, 0);
 
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
@@ -112,12 +112,12 @@ TEST_F(MainWindowTest, AutoSaveCountsClockSecondsWhileATaskIsCurrent) {
         ++now;
         window->countAutoSave();
     }
-    EXPECT_EQ(biz::appState().autoSaveCount, 600);
+    EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 600);
     EXPECT_EQ(saves, 0);
     ++now;
     window->countAutoSave();
     EXPECT_EQ(saves, 1) << "saved on the 601st second counted";
-    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
     for (int i = 0; i < 601; ++i) {
         ++now;
         window->countAutoSave();
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     for (const Step& s : steps) {
         ms += s.advanceMs;
         window->countAutoSave();
-        EXPECT_EQ(biz::appState().autoSaveCount, s.expectedCount) << s.advanceMs;
+        EXPECT_EQ(testsupport::session().data().state().autoSaveCount, s.expectedCount) << s.advanceMs;
     }
     window->setTimer3Enabled(false);
     EXPECT_FALSE(window->probe().autoSaveTimer->isActive());
@@ -159,13 +159,13 @@ TEST_F(MainWindowTest, AutoSaveCountsOnlyTimeThatPassedWhileTheTimerRan) {
     ms += 1000;
     window->countAutoSave();
     EXPECT_EQ(saves, 1) << "6 seconds counted, over the 5 configured";
-    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
 
     // A kind of blanks only is no task.
     setTask(QStringLiteral("   "), QString());
     ms += 3000;
     window->countAutoSave();
-    EXPECT_EQ(biz::appState().autoSaveCount, 0);
+    EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
     testsupport::session().runtime().setClock(nullptr);  // it reads this case's locals
 }
 
@@ -297,11 +297,11 @@ TEST_F(MainWindowTest, TheProgramHasEveryMenuWindow) {
 TEST_F(MainWindowTest, StaffManagerNeedsItsRight) {
     addGroup(QStringLiteral("柜台"), QStringLiteral("柜台零售;"));
     addStaff(QStringLiteral("007"), QStringLiteral("pw"), {}, QStringLiteral("柜台"));
-    biz::appState().userNumber = QStringLiteral("007");
+    testsupport::session().data().state().userNumber = QStringLiteral("007");
     window->showStaffManager();
     EXPECT_FALSE(routines->calls.contains(QStringLiteral("show staff")));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-    biz::appState().userNumber = adminNumber();
+    testsupport::session().data().state().userNumber = adminNumber();
     window->showStaffManager();
     EXPECT_EQ(routines->calls.count(QStringLiteral("show staff")), 1);
 }
@@ -390,7 +390,7 @@ TEST_F(DatabaseClearingTest, GuardsRefuseAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui().clear();
-        biz::appState().userNumber = c.user;
+        testsupport::session().data().state().userNumber = c.user;
         setTask(c.kind, c.kind.isEmpty() ? QString() : QStringLiteral("JHD00000001"));
         biz::settingsDatabase()->Execute(QStringLiteral("Delete From WorkStatus"));
         if (c.openTask)
@@ -421,8 +421,8 @@ TEST_F(DatabaseClearingTest, ConfirmedClearingWritesTheTriggerAndEndsWithoutAski
     EXPECT_EQ(triggerRows(), 1);
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
     EXPECT_EQ(logActions().value(logActions().size() - 1), QStringLiteral("--------退出系统---------"));
-    EXPECT_EQ(biz::appState().programExiting, 1);
-    biz::appState().programExiting = 0;
+    EXPECT_EQ(testsupport::session().data().state().programExiting, 1);
+    testsupport::session().data().state().programExiting = 0;
 }
 
 // ---- tool strip
@@ -533,8 +533,8 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     }
     EXPECT_EQ(main->probe().exitLabel->text(), QStringLiteral("退出系统"));
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
-    EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), main->windowTitle());
-    EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::optional<int>(0));
+    EXPECT_EQ(testsupport::session().workspace().shellRoutines().mainWindowCaption(), main->windowTitle());
+    EXPECT_EQ(testsupport::session().workspace().shellRoutines().displayPaneWindowState(), std::optional<int>(0));
 
     // What the property bar and the task list hand over: with no settlement task current there is
     // no settlement list, so the settlement stage finds nothing to settle, and a listing asked for
@@ -542,15 +542,15 @@ TEST_F(MainWindowTest, AfterLoginLoadsTheMainWindowWithItsPanes) {
     biz::PropertyBarNeighbours& neighbours = testsupport::session().documents().propertyBarNeighbours();
     EXPECT_EQ(&neighbours, &biz::propertyBarNeighboursOfProgram(testsupport::session()));
     EXPECT_FALSE(neighbours.settlementListHasRows());
-    biz::taskListRoutines().showSettlementList();
+    testsupport::session().workspace().taskListRoutines().showSettlementList();
     EXPECT_FALSE(neighbours.settlementListHasRows());
     EXPECT_TRUE(ui().messageTexts().isEmpty());
 
     const QPointer<biz::MainWindow> unloaded(main);
-    biz::shellRoutines().unloadMainWindow();
+    testsupport::session().workspace().shellRoutines().unloadMainWindow();
     EXPECT_EQ(testsupport::session().app().mainWindow(), nullptr);
-    EXPECT_EQ(biz::shellRoutines().mainWindowCaption(), QString());
-    EXPECT_EQ(biz::shellRoutines().displayPaneWindowState(), std::nullopt);
+    EXPECT_EQ(testsupport::session().workspace().shellRoutines().mainWindowCaption(), QString());
+    EXPECT_EQ(testsupport::session().workspace().shellRoutines().displayPaneWindowState(), std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(unloaded.isNull());
 }
@@ -580,17 +580,17 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         bool forgotten;
     } accessors[] = {
         {"mainWindow", testsupport::session().app().mainWindow() == nullptr},
-        {"mainWindowView", !dynamic_cast<biz::MainWindow*>(&biz::mainWindowView())},
+        {"mainWindowView", !dynamic_cast<biz::MainWindow*>(&testsupport::session().workspace().mainWindowView())},
         {"propertyBarPane", testsupport::session().documents().propertyBarPane() == nullptr},
-        {"propertyBarPaneView", !dynamic_cast<biz::PropertyBarPane*>(&biz::propertyBarPaneView())},
+        {"propertyBarPaneView", !dynamic_cast<biz::PropertyBarPane*>(&testsupport::session().workspace().propertyBarPaneView())},
         {"taskBarPane", testsupport::session().app().taskBarPane() == nullptr},
         {"functionPanel", testsupport::session().app().functionPanel() == nullptr},
         {"displayPane", testsupport::session().queries().displayPane() == nullptr},
-        {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
+        {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&testsupport::session().workspace().displayPaneView())},
         {"lineGridPane", testsupport::session().documents().lineGridPane() == nullptr},
-        {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
+        {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&testsupport::session().workspace().lineGridView())},
         {"treePane", testsupport::session().app().treePane() == nullptr},
-        {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
+        {"treePaneView", !dynamic_cast<biz::TreePane*>(&testsupport::session().workspace().treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("Form2.ListView1.View")),
@@ -599,5 +599,5 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
-    biz::appState().programExiting = 0;
+    testsupport::session().data().state().programExiting = 0;
 }

@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "data/operation_log.h"
@@ -12,8 +13,8 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::appState().userName = QStringLiteral("系统管理员");
-        QObject::connect(&biz::operationLogEcho(), &biz::OperationLogEcho::echoed, &receiver,
+        testsupport::session().data().state().userName = QStringLiteral("系统管理员");
+        QObject::connect(&testsupport::session().data().operationLogEcho(), &biz::OperationLogEcho::echoed, &receiver,
                          [this](const QString& text) { echoed << text; });
     }
     QStringList echoed;
@@ -24,7 +25,7 @@ TEST_F(OperationLogTest, RowAndEchoLineCarryUserActionAndMoment) {
     fixClock(QDateTime(QDate(2003, 3, 3), QTime(8, 5, 41)));
     biz::WriteOperationLog(QStringLiteral("----------登陆----------"));
 
-    auto rs = biz::appState().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
+    auto rs = testsupport::session().data().state().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Value(QStringLiteral("职员")).displayText(), QStringLiteral("系统管理员"));
     EXPECT_EQ(rs->Value(QStringLiteral("动作")).displayText(), QStringLiteral("----------登陆----------"));
@@ -59,15 +60,15 @@ TEST_F(OperationLogTest, RepeatedAndBlankActionsAreIgnored) {
 
 TEST_F(OperationLogTest, FailedWriteLeavesNothingAndIsTriedAgain) {
     biz::WriteOperationLog(QStringLiteral("A"));
-    const QString path = biz::appState().onlyDb->Name();
-    biz::appState().onlyDb->Close();
+    const QString path = testsupport::session().data().state().onlyDb->Name();
+    testsupport::session().data().state().onlyDb->Close();
 
     biz::WriteOperationLog(QStringLiteral("B"));  // the lock database is gone: nothing, quietly
     EXPECT_EQ(biz::lastLoggedAction(), QStringLiteral("A"));
     EXPECT_EQ(echoed.size(), 1);
     EXPECT_TRUE(ui().messages().isEmpty());
 
-    biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path, true, false);
+    testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path, true, false);
     biz::WriteOperationLog(QStringLiteral("B"));  // not taken as written before: logged now
     EXPECT_EQ(logActions(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(echoed.size(), 2);

@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "app/session.h"
@@ -112,15 +113,15 @@ TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
     biz::Main(testsupport::session());
 
     EXPECT_EQ(calls, (QStringList{QStringLiteral("login"), QStringLiteral("workspace"), QStringLiteral("pane 2")}));
-    EXPECT_EQ(biz::appState().programFolder, QDir::currentPath() + QLatin1Char('/'));
-    EXPECT_EQ(biz::appState().userNumber, QStringLiteral("Administrator"));
-    EXPECT_EQ(biz::appState().userName, QStringLiteral("系统管理员"));
+    EXPECT_EQ(testsupport::session().data().state().programFolder, QDir::currentPath() + QLatin1Char('/'));
+    EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("Administrator"));
+    EXPECT_EQ(testsupport::session().data().state().userName, QStringLiteral("系统管理员"));
     EXPECT_EQ(biz::loginDialog(testsupport::session()), nullptr);  // unloaded after the good log-in
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号")),
               QStringLiteral("Administrator"));
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("导航")), QStringLiteral("2"));
     EXPECT_EQ(logActions(), QStringList{QStringLiteral("----------登陆----------")});
-    EXPECT_TRUE(biz::appState().onlyDb && biz::appState().onlyDb->IsExclusive());
+    EXPECT_TRUE(testsupport::session().data().state().onlyDb && testsupport::session().data().state().onlyDb->IsExclusive());
     EXPECT_FALSE(ui().ended());
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -156,7 +157,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
         EXPECT_THROW(biz::Main(testsupport::session()), platform::ProgramEnded);
         EXPECT_TRUE(ui().ended());
         EXPECT_FALSE(calls.contains(QStringLiteral("workspace")));
-        EXPECT_TRUE(biz::appState().userNumber.isEmpty());
+        EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
         session().resetState();  // the end of the program lets the lock database go
         EXPECT_EQ(logRowCount(), 0);
         resetShell();
@@ -169,7 +170,7 @@ TEST_F(StartupTest, CancelledOrRefusedLogInEndsWithoutALogLine) {
 TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     loginAs(QStringLiteral("Administrator"), biz::seededAdministratorPassword());
     biz::Main(testsupport::session());
-    const biz::AppState& s = biz::appState();
+    const biz::AppState& s = testsupport::session().data().state();
     const struct {
         QString key, file, password;
     } files[] = {
@@ -224,7 +225,7 @@ TEST_F(StartupTest, SecondCopyOnTheWorkstationEndsWithoutTouchingTheDatabases) {
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("程序已经运行，不能再次装载。")});
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbExclamation | platform::vbSystemModal);
     EXPECT_EQ(ui().lastMessage().title, platform::identity::title());
-    EXPECT_EQ(biz::appState().onlyDb, nullptr);
+    EXPECT_EQ(testsupport::session().data().state().onlyDb, nullptr);
 }
 
 // The error table of the lock database's open, with a scripted opener.

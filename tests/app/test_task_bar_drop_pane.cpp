@@ -5,6 +5,7 @@
 #include "documents/number_pad.h"
 #include "documents/task_bar_drop.h"
 #include "documents/ui/number_pad_window.h"
+#include "tests/support/fresh_session.h"
 #include "tests/app/panel_fixture.h"
 #include "workspace/property_bar.h"
 
@@ -35,9 +36,9 @@ protected:
             data(QStringLiteral("Create Table %1 (T5 Char(50), T10 Char(50), T55 Double)").arg(QString::fromLatin1(t)));
         data(QStringLiteral("Insert Into Huo4Wei4_1 (T5,T10,T55) Values('G001','螺丝钉',5)"));
         setTask(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey);
-        propertyBar().values().setRows({PropertyRow{QStringLiteral("货位"), QStringLiteral("一号库"), {}},
+        testsupport::session().workspace().propertyBar().values().setRows({PropertyRow{QStringLiteral("货位"), QStringLiteral("一号库"), {}},
                                         PropertyRow{QStringLiteral("目标货位"), QString(), {}}});
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Huo4Wei4_1"));
+        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Huo4Wei4_1"));
         list().addItem(QStringLiteral("1"), QStringLiteral("一号库"));
         list().addItem(QStringLiteral("2"), QStringLiteral("二号库"));
         bar->show();
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         if (NumberPadWindow* pad = NumberPadWindow::shown(testsupport::session().documents())) pad->close();
-        numberPad() = NumberPad();
+        testsupport::session().documents().numberPad() = NumberPad();
         bar.reset();
         PanelTest::TearDown();
     }
@@ -102,7 +103,7 @@ TEST_F(TaskBarDropPaneTest, APadKeyedWithTheMouseMovesOnARightClick) {
     NumberPadWindow* pad = drop(centreOf(QStringLiteral("2")));
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(list().dropHighlight(), QModelIndex());
-    EXPECT_EQ(propertyBar().values().valueAt(1), QStringLiteral("二号库"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().valueAt(1), QStringLiteral("二号库"));
     EXPECT_EQ(pad->prompt()->text(), kPadPrompt);
     EXPECT_EQ(pad->windowTitle(), kPadTitle);
     const Qt::WindowFlags flags = pad->windowFlags();

@@ -3,6 +3,7 @@
 
 #include "app/ui/functions_not_built.h"
 #include "platform/ui/grid_common.h"
+#include "tests/support/fresh_session.h"
 #include "tests/app/panel_fixture.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(TaskBarPaneTest, TheViewModeIsStoredAndComesBackAfterARestart) {
 
 // The pane shows the task bar's list as it changes and hands the user's selection back to it.
 TEST_F(TaskBarPaneTest, TheListShowsTheModelAndReportsTheSelection) {
-    TaskBarList& model = taskBarList();
+    TaskBarList& model = testsupport::session().workspace().taskBarList();
     model.setItems({{QStringLiteral("K1"), QStringLiteral("一"), QStringLiteral("购进制单")},
                     {QStringLiteral("K2"), QStringLiteral("二"), QStringLiteral("批发制单")}});
     ASSERT_EQ(list().count(), 2);
@@ -315,7 +316,7 @@ TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
         w.act(key);
         EXPECT_EQ(ui().messageTexts(), QStringList{kNoRight});
         EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
-        EXPECT_EQ(currentTask(), own);
+        EXPECT_EQ(testsupport::session().workspace().currentTask(), own);
         EXPECT_TRUE(callsOf(QStringLiteral("save")).isEmpty());
         EXPECT_TRUE(callsOf(QStringLiteral("restore")).isEmpty());
         EXPECT_EQ(parkedKeys(), listed);
@@ -387,8 +388,8 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
     choose = [](QMenu& menu) { return paneltest::findAction(menu, QStringLiteral("增加货位")); };
     bar->ListView1_MouseUp(2, QPoint(10, 10));
     EXPECT_TRUE(ui().messageTexts().isEmpty());
-    ASSERT_EQ(taskBarList().count(), 2);
-    EXPECT_EQ(taskBarList().items().at(1).text, QStringLiteral("新货位"));
+    ASSERT_EQ(testsupport::session().workspace().taskBarList().count(), 2);
+    EXPECT_EQ(testsupport::session().workspace().taskBarList().items().at(1).text, QStringLiteral("新货位"));
 
     // Only the right button opens a menu.
     calls.clear();
@@ -399,7 +400,7 @@ TEST_F(TaskSwitchTest, TheRightButtonOpensTheKindsMenu) {
 TEST_F(TaskSwitchTest, ArrowKeysShowTheNewlySelectedRecord) {
     bar->ListView1_KeyUp(40);
     EXPECT_EQ(calls, QStringList{QStringLiteral("record")});
-    EXPECT_EQ(taskBarList().shownRecordKey(), TaskListView::key(list().currentIndex()));
+    EXPECT_EQ(testsupport::session().workspace().taskBarList().shownRecordKey(), TaskListView::key(list().currentIndex()));
     calls.clear();
     bar->ListView1_KeyUp(65);
     list().clear();

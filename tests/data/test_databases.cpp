@@ -32,7 +32,7 @@ public:
 
     // Lets go of the business database this process holds, as a fresh start would find it.
     void releaseDataDb() {
-        dao::DatabasePtr& data = appState().databases[kDataDbKey];
+        dao::DatabasePtr& data = testsupport::session().data().state().databases[kDataDbKey];
         if (data) data->Close();
         data.reset();
     }
@@ -60,7 +60,7 @@ public:
 // ------------------------------------------------------------------ names
 
 TEST_F(Databases, RequireDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
-    const QString folder = appState().programFolder;
+    const QString folder = testsupport::session().data().state().programFolder;
     struct Case {
         QString name;
         QString key;
@@ -71,13 +71,13 @@ TEST_F(Databases, RequireDatabaseHandsOutTheHeldObjectByEveryAcceptedName) {
         {"DataVOV.mdb", kDataDbKey},          {".\\DataVOV.mdb", kDataDbKey},     {folder + "DataVOV.mdb", kDataDbKey},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(appState().databases.value(c.key)) << c.key.toStdString();
-        EXPECT_EQ(requireDatabase(c.name).get(), appState().databases.value(c.key).get()) << c.name.toStdString();
+        ASSERT_TRUE(testsupport::session().data().state().databases.value(c.key)) << c.key.toStdString();
+        EXPECT_EQ(requireDatabase(c.name).get(), testsupport::session().data().state().databases.value(c.key).get()) << c.name.toStdString();
     }
 }
 
 TEST_F(Databases, RequireDatabaseEndsTheProgramForAnyOtherName) {
-    const QString folder = appState().programFolder;
+    const QString folder = testsupport::session().data().state().programFolder;
     for (const QString& name : {QStringLiteral("temp.mdb"), QStringLiteral(" Temp.mdb"), QStringLiteral("Temp.mdb "),
                                 QStringLiteral("Only.mdb"), QStringLiteral("./SysNC.mdb"), QStringLiteral("DataVOV.MDB"),
                                 QStringLiteral(""), folder + QStringLiteral("sysnc.mdb")}) {
@@ -93,19 +93,19 @@ TEST_F(Databases, BusinessDatabaseNameReachesTheConfiguredFileWherever) {
     putSetting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置"), elsewhere);
     ASSERT_TRUE(OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(appState().dataPath, elsewhere);
+    EXPECT_EQ(testsupport::session().data().state().dataPath, elsewhere);
     EXPECT_TRUE(sameFile(businessDatabase()->Name(), elsewhere));
 
     const QString ado = GetAdoConnectionString(QStringLiteral(".\\DataVOV.mdb"));
     EXPECT_EQ(ado, QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + elsewhere +
-                       QStringLiteral(";Jet OLEDB:Database Password=") + appState().dataPassword);
+                       QStringLiteral(";Jet OLEDB:Database Password=") + testsupport::session().data().state().dataPassword);
 }
 
 TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
     EXPECT_EQ(GetAdoConnectionString(QStringLiteral(".\\Temp.mdb")),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") +
                   path(QStringLiteral("Temp.mdb")) + QStringLiteral(";Jet OLEDB:Database Password=") +
-                  appState().tempPassword);
+                  testsupport::session().data().state().tempPassword);
     // The default path resolves inside the program folder, whatever the current directory is.
     EXPECT_TRUE(GetAdoConnectionString(QStringLiteral("DataVOV.mdb")).contains(path(QStringLiteral("DataVOV.mdb"))));
     EXPECT_THROW(GetAdoConnectionString(QStringLiteral("SysNC.mdb")), platform::ProgramEnded);
@@ -113,7 +113,7 @@ TEST_F(Databases, AdoConnectionStringOfTempAndRefusedNames) {
 }
 
 TEST(ResolvePath, WindowsStylePathsLieInTheProgramFolder) {
-    appState().programFolder = QStringLiteral("/prog/");
+    testsupport::session().data().state().programFolder = QStringLiteral("/prog/");
     const std::pair<const char*, const char*> cases[] = {
         {".\\DataVOV.mdb", "/prog/DataVOV.mdb"}, {"DataVOV.mdb", "/prog/DataVOV.mdb"},
         {"Dhtml\\Index.htm", "/prog/Dhtml/Index.htm"}, {"C:\\Data\\x.mdb", "/prog/Data/x.mdb"},
@@ -144,7 +144,7 @@ TEST_P(OpeningFailures, FollowTheErrorTable) {
     EXPECT_EQ(shown(), c.messages);
     EXPECT_EQ(ended, c.ends);
     if (!c.ends) {
-        EXPECT_EQ(appState().dataPath, c.dataPathAfter);
+        EXPECT_EQ(testsupport::session().data().state().dataPath, c.dataPathAfter);
         // The fallback lives only in the run: the stored path stays.
         EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("资料数据库位置")), stored);
     }
@@ -186,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {kForeign, QStringLiteral("<error 3024>"), kCannotOpen, kFinal}, true, {}},
         FailureCase{"WrongBusinessPasswordEnds",
-                    [](Databases&) { appState().dataPassword = QStringLiteral("not the password"); },
+                    [](Databases&) { testsupport::session().data().state().dataPassword = QStringLiteral("not the password"); },
                     {kBadPassword}, true, {}},
         FailureCase{"WrongSettingsPasswordEnds",
-                    [](Databases&) { appState().sysPassword = QStringLiteral("not the password"); },
+                    [](Databases&) { testsupport::session().data().state().sysPassword = QStringLiteral("not the password"); },
                     {kBadPassword}, true, {}},
         FailureCase{"MissingPathRowEnds",
                     [](Databases& t) {
@@ -211,7 +211,7 @@ TEST_F(Databases, ProductNameTitlesTheFallbackMessages) {
 TEST_F(Databases, FileHeldExclusivelyElsewhereIsSkippedSilently) {
     releaseDataDb();
     dao::DatabasePtr holder = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), true, false,
-                                                          QStringLiteral(";pwd=") + appState().dataPassword);
+                                                          QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     ui().clear();
     EXPECT_TRUE(OpenDatabases());
     EXPECT_TRUE(ui().messages().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
@@ -255,7 +255,7 @@ TEST_F(Recreation, TriggerRowReplacesTheDatabaseAndKeepsTheOldOneBeside) {
 
     ASSERT_EQ(backups(), QStringList{QStringLiteral("DataVOV-备份-20240131-174501.mdb")});
     dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(backups().first()), false, true,
-                                                       QStringLiteral(";pwd=") + appState().dataPassword);
+                                                       QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     EXPECT_EQ(count(*old, QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '旧的组'")), 1);
     old->Close();
 
@@ -296,7 +296,7 @@ TEST_F(Recreation, FailedCreationSeedsNothingAndKeepsTheRequest) {
     request();
     ui().clear();
     ASSERT_TRUE(OpenDatabases());
-    EXPECT_EQ(appState().dataPath, kFallbackDataPath);
+    EXPECT_EQ(testsupport::session().data().state().dataPath, kFallbackDataPath);
     EXPECT_EQ(groups(QStringLiteral("Administrator")), groupsBefore);
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 1);
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("创建数据库")), QStringLiteral("Start"));
@@ -327,7 +327,7 @@ TEST_F(Recreation, ADatabaseOpenElsewhereIsNeitherMovedNorReplaced) {
     request();
     // Another station has the business database open (its own connection, its own lock).
     dao::DatabasePtr station = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), false, false,
-                                                           QStringLiteral(";pwd=") + appState().dataPassword);
+                                                           QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     ui().clear();
     EXPECT_TRUE(openEnds());
     EXPECT_EQ(shown(), QStringList{kHeldByAnother});
@@ -345,7 +345,7 @@ TEST_F(Recreation, ADatabaseOpenElsewhereIsNeitherMovedNorReplaced) {
     EXPECT_EQ(backups().size(), 1);
     EXPECT_EQ(groups(QStringLiteral("旧的组")), 0);
     dao::DatabasePtr old = dao::DBEngine::OpenDatabase(path(backups().first()), false, true,
-                                                       QStringLiteral(";pwd=") + appState().dataPassword);
+                                                       QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     EXPECT_EQ(count(*old, QStringLiteral("Select * From Zhu Where Zhu3Ming2 In ('旧的组','另一站的组')")), 2);
     old->Close();
 }

@@ -50,7 +50,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
                        "('客显选项卡','OrvantaServerMain Is Run','数据源','商品产生 0 库存时提示')"));
     QList<int> tabs;
     QObject receiver;
-    QObject::connect(&sessionEvents(), &SessionEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
+    QObject::connect(&testsupport::session().data().events(), &SessionEvents::homeTabChosen, &receiver, [&](int index) { tabs << index; });
     ASSERT_FALSE(optionsLoaded());
     LoadOptions();
     ASSERT_TRUE(optionsLoaded());
@@ -64,7 +64,7 @@ TEST_F(OptionsTest, LoadingAddsMissingRowsWithTheirDefaults) {
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("数据源")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("系统参数"), QStringLiteral("商品产生 0 库存时提示")), QStringLiteral("<none>"));
     EXPECT_EQ(tabs, QList<int>{1});
-    EXPECT_EQ(appState().homeTab, 1);
+    EXPECT_EQ(testsupport::session().data().state().homeTab, 1);
     EXPECT_FALSE(window().probe().serverConsole->isChecked());
     EXPECT_TRUE(window().probe().dataSources[0]->isChecked());
     EXPECT_TRUE(window().probe().dataFileFrame->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(OptionsTest, MissingShippedRowsLeaveWorkableValues) {
     sys(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name In ('自动保存数据时间间隔','资料数据库位置')"));
     sys(QStringLiteral("Delete From SysInIs Where Index = '小的工具条按钮'"));
     EXPECT_EQ(options().autoSaveSeconds(), 600);
-    EXPECT_EQ(window().probe().dataFile->text(), appState().dataPath);
+    EXPECT_EQ(window().probe().dataFile->text(), testsupport::session().data().state().dataPath);
     window().probe().viewChecks[2]->setChecked(true);
     window().cmdApply_Click();
     EXPECT_EQ(queryRows(sysDb(), QStringLiteral("Select Name From SysInIs Where Index = '小的工具条按钮'")),
@@ -118,12 +118,12 @@ TEST_F(OptionsTest, IntervalIsNormalisedToMinutesAndSeconds) {
     const Case cases[] = {{"75", "60", "3600"}, {"-3", "1", "60"}, {"-5", "1", "60"}, {"abc", "0", "0"},
                           {"2.5", "2.5", "150"}, {"0", "0", "0"},   {"10", "10", "600"}, {" 7分", "7", "420"}};
     for (const Case& c : cases) {
-        appState().autoSaveCount = 42;
+        testsupport::session().data().state().autoSaveCount = 42;
         window().probe().autoSaveInterval->setText(QString::fromUtf8(c.typed));
         window().Text2_LostFocus();
         EXPECT_EQ(window().probe().autoSaveInterval->text(), QString::fromUtf8(c.text)) << c.typed;
         EXPECT_EQ(options().autoSaveSecondsText, QString::fromUtf8(c.tag)) << c.typed;
-        EXPECT_EQ(appState().autoSaveCount, 0);
+        EXPECT_EQ(testsupport::session().data().state().autoSaveCount, 0);
     }
     putSetting(QStringLiteral("系统参数"), QStringLiteral("自动保存数据时间间隔"), QStringLiteral("75"));
     LoadOptions();
@@ -162,7 +162,7 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
 TEST_F(OptionsTest, SameDatabaseTouchesNoFile) {
     data(QStringLiteral("Insert Into Zhu(Zhu3Ming2) Values('标记')"));
     options().replaceDataFile = true;
-    window().probe().dataFile->setText(appState().dataPath);
+    window().probe().dataFile->setText(testsupport::session().data().state().dataPath);
     window().cmdOK_Click();
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Zhu Where Zhu3Ming2 = '标记'")), 1);
 
@@ -180,7 +180,7 @@ TEST_F(OptionsTest, MovingToAnotherDatabase) {
     window().cmdApply_Click();
     EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join('\n').toStdString();
     EXPECT_EQ(dataFileSetting(), other);
-    EXPECT_EQ(appState().dataPath, other);
+    EXPECT_EQ(testsupport::session().data().state().dataPath, other);
     EXPECT_TRUE(sameFile(businessDatabase()->Name(), other));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("DataVOV.mdb"))));
 }
@@ -199,7 +199,7 @@ TEST_F(OptionsTest, CreatingANewDatabaseReplacesTheChosenFile) {
     EXPECT_EQ(count(now, QStringLiteral("Select * From Zhi2Yuan2")), 2);
     // The previous database is untouched.
     dao::DatabasePtr previous = dao::DBEngine::OpenDatabase(path(QStringLiteral("DataVOV.mdb")), false, true,
-                                                            QStringLiteral(";pwd=") + appState().dataPassword);
+                                                            QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     EXPECT_EQ(groups(*previous), 1);
     previous->Close();
 }
@@ -219,14 +219,14 @@ TEST_F(OptionsTest, UnopenableNewPathIsStoredAndTheOpeningFallsBack) {
     window().probe().dataFile->setText(missing);
     window().cmdApply_Click();
     EXPECT_EQ(dataFileSetting(), missing);
-    EXPECT_EQ(appState().dataPath, kFallbackDataPath);
+    EXPECT_EQ(testsupport::session().data().state().dataPath, kFallbackDataPath);
     EXPECT_TRUE(ui().messageTexts().contains(QStringLiteral("数据库或网络指向错误，将把数据库指向为 .\\DataVOV.mdb")));
 }
 
 // ------------------------------------------------------------------ the data-file controls
 
 TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
-    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
     window().Command4_Click(1);
     window().Command4_Click(0);
     window().Text1_GotFocus();
@@ -243,7 +243,7 @@ TEST_F(OptionsTest, DatabaseChangeIsLockedWhileTasksAreOpen) {
 
 TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
     OptionsDialog& f = window();
-    const QString current = appState().dataPath;
+    const QString current = testsupport::session().data().state().dataPath;
 
     ui().cancelFile();
     f.Command4_Click(1);
@@ -287,7 +287,7 @@ TEST_F(OptionsTest, NewButtonMarksAnotherFileForCreation) {
 
 TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     OptionsDialog& f = window();
-    const QString current = appState().dataPath;
+    const QString current = testsupport::session().data().state().dataPath;
     const QString unusable = QStringLiteral("此数据库不可使用。也许数据库已经损坏或者发生了网络错误。");
 
     struct Case {
@@ -297,7 +297,7 @@ TEST_F(OptionsTest, OpenButtonAcceptsOnlyUsableBusinessDatabases) {
     const QString good = copyOfDataDb(QStringLiteral("好的.mdb"));
     const QString emptyGroups = copyOfDataDb(QStringLiteral("无组.mdb"));
     {
-        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(emptyGroups, false, false, QStringLiteral(";pwd=") + appState().dataPassword);
+        dao::DatabasePtr db = dao::DBEngine::OpenDatabase(emptyGroups, false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
         db->Execute(QStringLiteral("Delete From Zhu"));
         db->Close();
     }
@@ -356,7 +356,7 @@ TEST_F(OptionsTest, MessageBoardFailureEndsWithItsTag) {
 
 TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
     testsupport::RecordingLedgerBalances ledger;
-    propertyBar().values().setRows({{QStringLiteral("帐簿名称"), QStringLiteral("现金帐"), {}}});
+    testsupport::session().workspace().propertyBar().values().setRows({{QStringLiteral("帐簿名称"), QStringLiteral("现金帐"), {}}});
     sys(QStringLiteral("Delete From Shu3Xing4Lan2 Where Index = 'T148'"));
     sys(QStringLiteral("Insert Into Shu3Xing4Lan2(Index,Name) Values('T148','帐簿名称')"));
 
@@ -364,7 +364,7 @@ TEST_F(OptionsTest, LedgerRebalanceOnlyInTheAccountBookTask) {
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("这项操作只能工作在 帐簿维护 ")});
     EXPECT_TRUE(ledger.books.isEmpty());
 
-    setCurrentTask(TaskKindId::AccountBooks, currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::AccountBooks, currentTaskKey()});
     window().Command2_Click();
     EXPECT_EQ(ledger.books, QStringList{QStringLiteral("现金帐")});
 }

@@ -5,6 +5,7 @@
 #include "data/program_settings.h"
 #include "data/seeding.h"
 #include "runtime/secret.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 
 #include <QSettings>
@@ -94,15 +95,15 @@ TEST_F(Seeding, SeedingTwiceAddsASecondSetAndAFailureLeavesNothing) {
 
 TEST_F(Seeding, DatabasePasswordsComeFromTheProgramSettings) {
     LoadDatabasePasswords();
-    EXPECT_EQ(appState().dataPassword, QStringLiteral("青-石"));
-    EXPECT_EQ(appState().sysPassword, QStringLiteral("青-石"));
+    EXPECT_EQ(testsupport::session().data().state().dataPassword, QStringLiteral("青-石"));
+    EXPECT_EQ(testsupport::session().data().state().sysPassword, QStringLiteral("青-石"));
     {
         QSettings ini(programSettingsFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/DataPassword"), QStringLiteral("另一个"));
     }
     LoadDatabasePasswords();
-    EXPECT_EQ(appState().dataPassword, QStringLiteral("另一个"));
-    EXPECT_EQ(appState().tempPassword, QStringLiteral("青-石"));
+    EXPECT_EQ(testsupport::session().data().state().dataPassword, QStringLiteral("另一个"));
+    EXPECT_EQ(testsupport::session().data().state().tempPassword, QStringLiteral("青-石"));
 }
 
 }  // namespace

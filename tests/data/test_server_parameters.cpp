@@ -2,6 +2,7 @@
 
 #include "data/databases.h"
 #include "data/server_parameters.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 
 using namespace biz;
@@ -46,10 +47,10 @@ TEST_F(ServerParameters, NothingHappensWithoutABusinessDatabase) {
     // A file without the table, which a held database would get it for.
     dataDb().TableDefs().Delete(QStringLiteral("SysIniS"));
     const QString file = dataDb().Name();
-    appState().databases[kDataDbKey].reset();
+    testsupport::session().data().state().databases[kDataDbKey].reset();
     EXPECT_NO_THROW(EnsureServerParameters());
-    EXPECT_FALSE(appState().databases[kDataDbKey]) << "no business database was opened for it";
-    dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, true, QStringLiteral(";pwd=") + appState().dataPassword);
+    EXPECT_FALSE(testsupport::session().data().state().databases[kDataDbKey]) << "no business database was opened for it";
+    dao::DatabasePtr db = dao::DBEngine::OpenDatabase(file, false, true, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     EXPECT_FALSE(db->TableDefs().Exists(QStringLiteral("SysIniS")));
     db->Close();
     EXPECT_TRUE(ui().messages().isEmpty());

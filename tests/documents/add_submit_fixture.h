@@ -16,6 +16,7 @@
 #include "runtime/clock.h"
 #include "runtime/datetime.h"
 #include "runtime/format.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/task_fixture.h"
 #include "workspace/line_grid_state.h"
@@ -65,13 +66,13 @@ protected:
         biz::ResetPropertyTable();
         biz::FillPropertyTable(props, shown, int(props.size()));
         biz::CreateWorkTable(key, ownCodes.isEmpty() ? starter->lineFields : ownCodes);
-        biz::lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(key));
         biz::FillPropertyGrid(temp(), key);
     }
-    QString temp() const { return biz::appState().programFolder + QStringLiteral("Temp.mdb"); }
+    QString temp() const { return testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"); }
 
-    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
+    static biz::PropertyValues& rows() { return testsupport::session().workspace().propertyBar().values(); }
 
     // Types a line: the given rows, and "1" into every other row that must not stay empty.
     static void type(const Line& line) {

@@ -181,7 +181,7 @@ protected:
         for (int n = 1; n < 400; ++n) {
             SCOPED_TRACE(n);
             submit();
-            biz::setCurrentTask(kind, key);
+            testsupport::session().workspace().setCurrentTask({kind, key});
             ui().clear();
             testsupport::session().dao().atStatement(n, [] { dao::raiseDao(3043); }, QStringLiteral("DataVOV.mdb"));
             bool ended = false;

@@ -75,12 +75,12 @@ protected:
     }
     // The same for a kind whose starter is not built yet: a layout of these property rows.
     void startLayout(const QString& kind, const QString& key, const QStringList& propertyFields, const QStringList& lineFields) {
-        biz::setCurrentTask(biz::taskKindId(kind), key);
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
         biz::ResetPropertyTable();
         biz::FillPropertyTable(propertyFields, int(propertyFields.size()), int(propertyFields.size()));
         biz::CreateWorkTable(key, lineFields);
         editor = ScriptedEditor();
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
         QList<biz::PropertyRow> lines;
         for (const QString& code : propertyFields) {
             const QString caption = biz::FieldCaption(code);
@@ -90,7 +90,7 @@ protected:
         rows().setCurrentRow(0);
     }
 
-    biz::PropertyValues& rows() { return biz::propertyBar().values(); }
+    biz::PropertyValues& rows() { return testsupport::session().workspace().propertyBar().values(); }
     // The first row with the caption; -1 when none.
     int rowOf(const QString& caption) {
         for (int r = 0; r < rows().rowCount(); ++r)
@@ -104,7 +104,7 @@ protected:
             if (rows().captionAt(r) == caption) rows().setValueAt(r, text);
     }
     void goTo(int row) { rows().setCurrentRow(row); }
-    QString message() { return biz::propertyBar().message(); }
+    QString message() { return testsupport::session().workspace().propertyBar().message(); }
     // The lines of errors that ended a check, in the operation log, oldest first.
     QStringList checkErrors() {
         return loggedActions().filter(QRegularExpression(QStringLiteral("^字段检查中止")));

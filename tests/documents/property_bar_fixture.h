@@ -42,7 +42,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::resetOperationLog();
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
-        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, kTaskKey);
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, kTaskKey});
         biz::ResetPropertyTable();
         bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
     }
@@ -61,7 +61,7 @@ protected:
                          0, {shown, code, caption, database, source, field, editorKind});
     }
     // The bar's rows from the layout table, as a task start lists them.
-    void fill() { biz::FillPropertyGrid(rows(), biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
+    void fill() { biz::FillPropertyGrid(rows(), testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey); }
 
     // Shows the bar in an active window, so that focus moves as a user's would.
     void showBar() {
@@ -92,7 +92,7 @@ protected:
         return v;
     }
 
-    static biz::PropertyValues& rows() { return biz::propertyBar().values(); }
+    static biz::PropertyValues& rows() { return testsupport::session().workspace().propertyBar().values(); }
     platform::FlexGrid* grid() const { return bar->probe().grid; }
     static QString value(int row) { return rows().valueAt(row); }
     static void setValue(int row, const QString& text) { rows().setValueAt(row, text); }

@@ -7,6 +7,7 @@
 #include "data/databases.h"
 #include "documents/account_book_checks.h"
 #include "documents/ledger_entry_rules.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "workspace/line_grid_state.h"
 
@@ -40,7 +41,7 @@ protected:
         startLayout(kindName(TaskKindId::AccountBooks), taskKind(TaskKindId::AccountBooks).fixedKey, fields, fields);
         put(caption("T148"), book);
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
     }
     static QString caption(const char* code) { return FieldCaption(QString::fromLatin1(code)); }
     QString value(const char* code) { return get(caption(code)); }
@@ -113,7 +114,7 @@ TEST_F(AccountBookCheckTest, AnAmountNeedsTheAccountAndItsSide) {
         account(c.number, c.name);
         set("T146", QStringLiteral("5"));
         set("T147", QStringLiteral("0"));
-        propertyBar().setMessage(QStringLiteral("旧消息"));
+        testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("旧消息"));
         const auto out = commitCode(c.side, QStringLiteral("20"));
         EXPECT_EQ(out.reject, -1);
         EXPECT_EQ(message(), QString::fromUtf8(c.message));
@@ -169,20 +170,20 @@ TEST_F(AccountBookCheckTest, TheEntryRuleRefusesTwoSidesAndEditsFromTheGridsEntr
     // Both sides on the bar, as only a caller other than the check leaves them.
     set("T146", QStringLiteral("5"));
     set("T147", QStringLiteral("3"));
-    EXPECT_FALSE(CheckLedgerEntry(propertyBar()));
+    EXPECT_FALSE(CheckLedgerEntry(testsupport::session().workspace().propertyBar()));
     EXPECT_EQ(message(), QStringLiteral("借方与贷方 不能同时填写"));
     EXPECT_EQ(ui().beeps(), 1);
 
     // Editing the first entry (debit 30, balance 1030): its own balance moves by the difference,
     // the later entry's stays until the book is recomputed.
-    lineGridState().reopen(businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(),
                            QStringLiteral("Select * From Zhang4Bu2_All Where T148 = '现金日记账' Order By T144"));
-    propertyBar().setOptionChecked(1, true);
+    testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
     account("101", "现金");
     set("T147", QStringLiteral("0"));
     EXPECT_EQ(commitCode("T146", QStringLiteral("50")).reject, 0);
     EXPECT_EQ(value("T149"), QStringLiteral("1050"));
-    lineGridState().data().Recordset()->MoveLast();
+    testsupport::session().workspace().lineGridState().data().Recordset()->MoveLast();
     // The second entry turned into a credit of 25 instead of 10.
     account("201", "应付账款");
     EXPECT_EQ(commitCode("T147", QStringLiteral("25")).reject, 0);

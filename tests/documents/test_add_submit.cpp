@@ -125,7 +125,7 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
             biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
             biz::XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品名称"), QStringLiteral("RecordsetName"), QStringLiteral("Huo4Wei4_X"));
             press(0);
-            EXPECT_EQ(biz::propertyBar().message(), QString());
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
             // The bar lists the line rows again, empty but for the place, cursor on the first row.
             EXPECT_EQ(captions(), lineCaptions);
             EXPECT_EQ(rows().currentRow(), 0);
@@ -136,20 +136,20 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
             EXPECT_EQ(listSource(QStringLiteral("商品名称")), QString::fromUtf8(k.goodsListAfterAdd));
         }
         EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.stored);
-        EXPECT_EQ(biz::lineGridState().recordCount(), long(k.stored.size()));
+        EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), long(k.stored.size()));
 
-        biz::propertyBar().setOptionChecked(1, true);  // 编辑 selected: Submit runs all the same
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);  // 编辑 selected: Submit runs all the same
         press(1);
         EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.storedAfterSubmit.isEmpty() ? k.stored : k.storedAfterSubmit);
         EXPECT_EQ(captions(), captionsOf(k.header));
         EXPECT_EQ(shownInLayout(), captions());
         EXPECT_EQ(rows().currentRow(), k.cursor);
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
-        EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定"));
-        EXPECT_EQ(biz::propertyBar().buttonCaption(0), QString());
-        EXPECT_FALSE(biz::propertyBar().buttonEnabled(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), QStringLiteral("确定"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(0), QString());
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().buttonEnabled(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(1));
         for (const auto& [code, value] : k.headerValues)
             EXPECT_EQ(rows().value(runtime::Variant(c(code.c_str()))),
                       code == "T49" || code == "T300" ? today()
@@ -157,11 +157,11 @@ TEST_F(AddSubmitTest, EachKindFromItsLinesToItsHeader) {
                                                       : value)
                 << code;
         // 商品初装 ends in 新建; the others keep the option the user had.
-        EXPECT_EQ(biz::propertyBar().optionChecked(0), kind == QStringLiteral("商品初装"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().optionChecked(0), kind == QStringLiteral("商品初装"));
         // Nothing of the documents' own tables is written.
         const biz::TaskKind* descriptor = biz::findTaskKind(kind);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From %1").arg(descriptor->headerTable)), 0);
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
     // The receivables line's record date is stored as a date.
     const auto recorded = dataDb().OpenRecordset(QStringLiteral("Select T211 From [YSF00000001]"));
@@ -206,11 +206,11 @@ TEST_F(AddSubmitTest, TotalsAreWrittenInTheirKindsNumberForm) {
                                            : QStringLiteral("'G1',1,%1,0").arg(amount);
                 data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(kind.key, QString::fromLatin1(kind.columns), values));
             }
-            biz::lineGridState().data().Refresh();
+            testsupport::session().workspace().lineGridState().data().Refresh();
             press(1);
-            ASSERT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定")) << biz::propertyBar().message().toStdString();
+            ASSERT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), QStringLiteral("确定")) << testsupport::session().workspace().propertyBar().message().toStdString();
             EXPECT_EQ(rows().value(runtime::Variant(c(kind.total))), QString::fromLatin1(kind.expected));
-            biz::propertyBar().reset();
+            testsupport::session().workspace().propertyBar().reset();
         }
     }
 }
@@ -248,7 +248,7 @@ TEST_F(AddSubmitTest, AValueItsColumnCannotHoldRefusesTheAdd) {
         ui().clear();
         press(0);
         EXPECT_EQ(ui().beeps(), 1);
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！") + c(k.refused) + QStringLiteral("非法，请重新录入。"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("错误！") + c(k.refused) + QStringLiteral("非法，请重新录入。"));
         EXPECT_EQ(rows().currentRow(), k.row);
         EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G1"));  // the bar keeps its values
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From [%1]").arg(key)), 0);
@@ -262,15 +262,15 @@ TEST_F(AddSubmitTest, AnIncompleteBarAddsNothingAndSubmitWithoutLinesStaysInLine
     const QStringList lineCaptions = captions();
     type({{"T5", "G1"}, {"T70", ""}});
     press(0);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("缺少常量：请添入“") + c("T70") + QStringLiteral("”值"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("缺少常量：请添入“") + c("T70") + QStringLiteral("”值"));
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From [%1]").arg(key)), 0);
     EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G1"));
 
     press(1);
     EXPECT_EQ(captions(), lineCaptions);
-    EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
-    EXPECT_EQ(biz::propertyBar().buttonCaption(0), QStringLiteral("加入"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), QStringLiteral("提交"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(0), QStringLiteral("加入"));
 
     // A kind without an add and submit row does nothing with either button.
     setTask(QStringLiteral("交易商维护"), QStringLiteral("Ke4Shang1Wei2Hu4"));
@@ -301,17 +301,17 @@ TEST_F(AddSubmitTest, SubmitFromEditModeKeepsTheHeaderAndRunsNoEdit) {
         biz::PropertyBarPane bar(testsupport::session().documents());
         type({{"T22", "一号库"}, {"T5", "G1"}, {"T71", "10"}, {"T72", "1"}});
         bar.Command1_Click(0);
-        biz::propertyBar().setOptionChecked(1, true);
-        ASSERT_TRUE(biz::propertyBar().optionChecked(1));
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
+        ASSERT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(1));
         bar.Command1_Click(1);
         // The header's number stays in the message line: an edit command would have replaced it
         // with its refusal, as no line was loaded to edit.
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         EXPECT_EQ(rows().value(runtime::Variant(c("T75"))), QStringLiteral("10"));
         EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
         EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
-        EXPECT_EQ(biz::lineGridState().allowUpdate(), false);
-        biz::propertyBar().reset();
+        EXPECT_EQ(testsupport::session().workspace().lineGridState().allowUpdate(), false);
+        testsupport::session().workspace().propertyBar().reset();
     }
 }
 
@@ -359,7 +359,7 @@ TEST_F(AddSubmitTest, ABusyDatabaseIsWaitedForAndAnyOtherErrorEndsTheProgramWith
     // Another station holds the business database while the line is written.
     testsupport::session().dao().setBusyTimeout(50);
     auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
-                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                                             QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     testsupport::session().dao().setBusyTimeout(2000);
     other->BeginTrans();
     other->Execute(QStringLiteral("Insert Into Huo4Wei4(NoS, Index, T22) Values(8, 'ID8', '锁')"));
@@ -388,37 +388,37 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::ResetPropertyTable();
     biz::FillPropertyTable(codeList("T5,T10,T16,T17,T99,T54,T15,T19,T59,T58,T61,T60,T96,T49,T90,T92,T37"), 13, 17);
     biz::FillPropertyGrid(temp(), key);
-    biz::lineGridState().reopen(biz::businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                 QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000002'"));
     // The task bar lists no plan yet.
-    biz::taskBarList().reset();
+    testsupport::session().workspace().taskBarList().reset();
 
     // No plan: the message, and not the incompleteness one, even with an empty bar.
     press(0);
     EXPECT_EQ(ui().messageTexts(), QStringList{biz::kNoQuotationPlan});
-    EXPECT_EQ(biz::propertyBar().message(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 
-    biz::taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}}});
+    testsupport::session().workspace().taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}}});
     for (int i = 0; i < 2; ++i) {
         type({{"T5", "G1"}, {"T99", "3"}, {"T60", "9.5"}});
         press(0);
     }
     EXPECT_EQ(lines(QStringLiteral("T143,T5,T99,T60,T16"), QStringLiteral("Biao4Jia4Dan1_All")),
               (QStringList(2, QStringLiteral("BJD00000002|G1|3|9.5|\r"))));
-    EXPECT_EQ(biz::lineGridState().recordCount(), 2);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 2);
     EXPECT_EQ(rows().rowCount(), 13);
     EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QString());
     // No Submit.
     press(1);
     EXPECT_EQ(rows().rowCount(), 13);
-    EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("提交"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), QStringLiteral("提交"));
 
     // Plans listed but none chosen: a line would belong to no plan. A beep, nothing written, the
     // bar as typed; the message of an empty list would be untrue.
-    biz::taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}},
+    testsupport::session().workspace().taskBarList().setItems({{QStringLiteral("BJD00000002"), QStringLiteral("方案"), {}},
                                  {QStringLiteral("BJD00000003"), QStringLiteral("方案二"), {}}});
-    biz::taskBarList().setSelectedRow(-1);
+    testsupport::session().workspace().taskBarList().setSelectedRow(-1);
     ui().clear();
     type({{"T5", "G2"}, {"T99", "1"}, {"T60", "2"}});
     EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Refused);
@@ -427,7 +427,7 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     EXPECT_EQ(lines(QStringLiteral("T5"), QStringLiteral("Biao4Jia4Dan1_All")), (QStringList(2, QStringLiteral("G1"))));
     EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G2"));
     // The plan chosen: the line goes to it.
-    biz::taskBarList().setSelectedRow(1);
+    testsupport::session().workspace().taskBarList().setSelectedRow(1);
     EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Added);
     EXPECT_EQ(lines(QStringLiteral("T143,T5"), QStringLiteral("Biao4Jia4Dan1_All")).value(2), QStringLiteral("BJD00000003|G2"));
 }

@@ -69,31 +69,31 @@ TEST_F(AddSubmitTest, PlaceDocumentsKeepOnlyTheirMovingLinesAndSubmitFromEditKee
         for (const Line& line : k.lines) {
             type(line);
             bar.Command1_Click(0);
-            EXPECT_EQ(biz::propertyBar().message(), QString());
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
             EXPECT_EQ(rows().value(runtime::Variant(c("T22"))), QString::fromUtf8(k.placeAfterAdd));
             EXPECT_EQ(rows().currentRow(), 0);
             EXPECT_EQ(listSource(QStringLiteral("商品编号")), QString::fromUtf8(k.goodsListAfterAdd));
         }
-        EXPECT_EQ(biz::lineGridState().recordCount(), long(k.lines.size()));
+        EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), long(k.lines.size()));
         data(QStringLiteral("Insert Into [%1](%2)").arg(key, QString::fromUtf8(k.direct)));
 
-        biz::propertyBar().setOptionChecked(1, true);
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
         EXPECT_EQ(lines(QString::fromLatin1(k.columns)), k.afterSubmit);
         EXPECT_EQ(captions(), captionsOf(k.header));
         EXPECT_EQ(rows().currentRow(), k.cursor);
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
-        EXPECT_EQ(biz::propertyBar().buttonCaption(1), QStringLiteral("确定"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), QStringLiteral("确定"));
         // 新建 selected at the end without emptying what the Submit wrote.
-        EXPECT_TRUE(biz::propertyBar().optionChecked(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
+        EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(1));
         EXPECT_EQ(rows().value(runtime::Variant(c("T49"))), today());
         EXPECT_EQ(rows().value(runtime::Variant(c("T37"))), QStringLiteral("测试员"));
         if (k.totalCode) { EXPECT_EQ(rows().value(runtime::Variant(c(k.totalCode))), QString::fromUtf8(k.total)); }
         // The goods and staff lists are the whole tables again where the kind resets them.
         if (kind != QStringLiteral("损益单")) { EXPECT_EQ(listSource(QStringLiteral("商品编号")), QStringLiteral("Shang1Pin3")); }
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     biz::ResetPropertyTable();
     biz::FillPropertyTable(codeList("T157,T122,T47,T21,T37,T31,T24,T5,T10"), 9, 9);
     biz::FillPropertyGrid(temp(), biz::currentTaskKey());
-    biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
-    biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
+    testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("查询"));
+    testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("退出"));
 
     // Empty search rows: no completeness message, the list is shown, through the task list's
     // routines as a restored settlement task shows it; nothing goes to the bar's neighbours.
@@ -116,12 +116,12 @@ TEST_F(AddSubmitTest, TheSettlementSearchRunsOnlyOnItsQueryButton) {
     press(0);
     EXPECT_EQ(routines, QStringList(2, QStringLiteral("settlement list")));
     EXPECT_EQ(ui().beeps(), 0);
-    EXPECT_EQ(biz::propertyBar().message(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     // The settlement stage's button, and button 1, do nothing here.
-    biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
+    testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("结算"));
     press(0);
     press(1);
-    biz::propertyBar().setButtonCaption(0, QStringLiteral("查询 "));
+    testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("查询 "));
     press(0);
     EXPECT_EQ(routines.size(), 2);
     EXPECT_TRUE(neighbours.calls.isEmpty());
@@ -147,21 +147,21 @@ protected:
         setTask(QStringLiteral("帐簿维护"), key);
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codeList("T148,T145,T156,T155,T150,T146,T147,T149,T96,T191"), 10, 10);
-        biz::propertyBar().setTabCaption(0, QStringLiteral("单据明细"));
-        biz::propertyBar().setTabCaption(1, QStringLiteral("结转"));
-        biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
+        testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("单据明细"));
+        testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结转"));
+        testsupport::session().workspace().propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     }
 
     // The bar on a tab with an entry typed: book, number, account, debit, credit, balance, target.
     void typeEntry(int tab, const QString& book, const char* number, const char* account, const char* debit, const char* credit,
                    const char* balance, const QString& target = QStringLiteral("银行")) {
-        biz::propertyBar().followCurrentTab(tab);
+        testsupport::session().workspace().propertyBar().followCurrentTab(tab);
         biz::FillPropertyGrid(temp(), biz::currentTaskKey());
         type({{"T145", "2004-3-1"}, {"T156", number}, {"T155", account}, {"T150", "科目"}, {"T146", debit}, {"T147", credit},
               {"T149", balance}, {"T96", "备注"}});
         rows().setValue(runtime::Variant(c("T148")), runtime::Variant(book));
         rows().setValue(runtime::Variant(c("T191")), runtime::Variant(target));
-        biz::lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From Zhang4Bu2_All Where T148 = %1 Order By T144").arg(quoted(book)));
     }
     QStringList entries() {
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(AccountBookTest, AnEntryGoesToItsBookAtOnceAndATransferAlsoIntoTheTargetWithItsBalance) {
     const QStringList before = entries();
-    biz::taskBarList().setItems({{QStringLiteral("现金ID"), QStringLiteral("现金"), {}}});
+    testsupport::session().workspace().taskBarList().setItems({{QStringLiteral("现金ID"), QStringLiteral("现金"), {}}});
 
     // The first entry of an empty book is its first; the next its second. The target row, shown
     // only on the transfer tab, never reaches an entry.
@@ -190,7 +190,7 @@ TEST_F(AccountBookTest, AnEntryGoesToItsBookAtOnceAndATransferAlsoIntoTheTargetW
     EXPECT_EQ(rows().value(runtime::Variant(c("T156"))), QStringLiteral("3"));
     EXPECT_EQ(rows().value(runtime::Variant(c("T145"))), today());
     EXPECT_EQ(rows().value(runtime::Variant(c("T146"))), QString());
-    EXPECT_EQ(biz::lineGridState().data().currentRow(), 1);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().data().currentRow(), 1);
 
     // Transfers: the counter-entry with the sides swapped, the source book's account when one
     // bears its name, and the target's running balance (its last entry's, or its opening one).
@@ -296,8 +296,8 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         for (int i = 1; i <= 2; ++i) {
             type(k.line);
             press(0);
-            EXPECT_EQ(biz::lineGridState().recordCount(), i);
-            EXPECT_EQ(biz::lineGridState().data().currentRow(), i - 1);
+            EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), i);
+            EXPECT_EQ(testsupport::session().workspace().lineGridState().data().currentRow(), i - 1);
         }
         EXPECT_EQ(lines(QString::fromUtf8(k.columns)), QStringList(2, QString::fromUtf8(k.stored)));
         if (kind == QStringLiteral("考勤单")) {
@@ -317,12 +317,12 @@ TEST_F(AddSubmitTest, RecordsAreAddedOneAfterAnotherAndSavedAtOnce) {
         // "保存" with records: posted at once, without the message about the next record's
         // empty rows.
         ui().clear();
-        biz::propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         press(1);
         EXPECT_EQ(ui().pointerHistory().count(platform::Pointer::ArrowBusy), 1);  // posted
         EXPECT_EQ(ui().beeps(), 0);
-        EXPECT_EQ(biz::propertyBar().message(), QString());
-        biz::propertyBar().reset();
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
+        testsupport::session().workspace().propertyBar().reset();
     }
     QLocale::setDefault(locale);
 }

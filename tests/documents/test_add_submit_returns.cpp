@@ -23,10 +23,10 @@ protected:
     void putLines(const QString& columns, const QStringList& values) {
         for (const QString& v : values)
             data(QStringLiteral("Insert Into [%1](%2) Values(%3)").arg(biz::currentTaskKey(), columns, v));
-        biz::lineGridState().data().Refresh();
+        testsupport::session().workspace().lineGridState().data().Refresh();
     }
     QString value(const char* code) { return rows().value(runtime::Variant(c(code))); }
-    long currentLine() { return biz::lineGridState().data().currentRow(); }
+    long currentLine() { return testsupport::session().workspace().lineGridState().data().currentRow(); }
 };
 
 struct AddCase {
@@ -78,7 +78,7 @@ TEST_F(ReturnsTest, AFreeLineIsAppendedOnlyWithoutARecordedSourceAndTheBarIsKept
         EXPECT_EQ(rows().currentRow(), 0);
         EXPECT_EQ(listSource(u("商品编号")), u("Shang1Pin3"));
         EXPECT_EQ(currentLine(), 1);
-        EXPECT_EQ(biz::propertyBar().message(), QString());
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
 
         // The number of a recorded voucher: the line comes from the copy only.
         rows().setValue(runtime::Variant(c(source)), runtime::Variant(purchase ? u("JHD00000001") : u("PFD00000001")));
@@ -87,7 +87,7 @@ TEST_F(ReturnsTest, AFreeLineIsAppendedOnlyWithoutARecordedSourceAndTheBarIsKept
         EXPECT_EQ(lines(columns).size(), 2);
         EXPECT_EQ(ui().beeps(), 0);
         EXPECT_TRUE(ui().messages().isEmpty());
-        EXPECT_EQ(biz::propertyBar().message(), QString());
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         startTask(u(k.kind), key);
         putLines(QString::fromLatin1(k.columns), k.lines);
         biz::PropertyBarPane bar(testsupport::session().documents());
-        biz::propertyBar().setOptionChecked(1, true);
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
         bar.Command1_Click(1);
 
         EXPECT_EQ(lines(QString::fromLatin1(k.readBack)), k.kept);
@@ -163,14 +163,14 @@ TEST_F(ReturnsTest, SubmitKeepsTheLinesWithAQuantityOrADifferenceAndTotalsThem) 
         for (const auto& [code, total] : k.totals) EXPECT_EQ(value(code.c_str()), total) << code;
         EXPECT_EQ(value("T49"), today());
         EXPECT_EQ(value("T37"), u("测试员"));
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
-        EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("确定"));
-        EXPECT_TRUE(biz::propertyBar().optionChecked(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(0));
-        EXPECT_FALSE(biz::propertyBar().optionEnabled(1));
-        EXPECT_FALSE(biz::lineGridState().allowUpdate());
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), u("确定"));
+        EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(0));
+        EXPECT_FALSE(testsupport::session().workspace().propertyBar().optionEnabled(1));
+        EXPECT_FALSE(testsupport::session().workspace().lineGridState().allowUpdate());
         EXPECT_EQ(listSource(u("商品编号")), u("Shang1Pin3"));
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
 }
 
@@ -206,12 +206,12 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
         ui().clear();
         press(1);
         EXPECT_EQ(ui().beeps(), 1);
-        EXPECT_EQ(biz::propertyBar().message(), u(k.message));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u(k.message));
         EXPECT_EQ(currentLine(), 2);
         EXPECT_EQ(lines(QString::fromLatin1(k.columns)), before);
         EXPECT_EQ(captions(), lineCaptions);
         EXPECT_EQ(value("T5"), u("1"));
-        EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("提交"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), u("提交"));
         EXPECT_FALSE(ui().ended());
 
         // Pressed on the bar, in either mode: the refusal is the press's last word. In 编辑 the
@@ -219,25 +219,25 @@ TEST_F(ReturnsTest, ALineReturningBelowZeroOrMoreThanIsOpenRefusesTheSubmit) {
         for (const int mode : {0, 1}) {
             SCOPED_TRACE(mode == 0 ? "新建" : "编辑");
             biz::PropertyBarPane bar(testsupport::session().documents());
-            biz::propertyBar().suppressOptionClick = 1;
-            biz::propertyBar().setOptionChecked(mode, true);
-            biz::propertyBar().suppressOptionClick = 0;
+            testsupport::session().workspace().propertyBar().suppressOptionClick = 1;
+            testsupport::session().workspace().propertyBar().setOptionChecked(mode, true);
+            testsupport::session().workspace().propertyBar().suppressOptionClick = 0;
             type({{"T5", "G9"}});
             QStringList typed;
             for (int r = 0; r < rows().rowCount(); ++r) typed << rows().valueAt(r);
             ui().clear();
             bar.Command1_Click(1);
             EXPECT_EQ(ui().beeps(), 1);
-            EXPECT_EQ(biz::propertyBar().message(), u(k.message));
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u(k.message));
             EXPECT_EQ(lines(QString::fromLatin1(k.columns)), before);
             QStringList kept;
             for (int r = 0; r < rows().rowCount(); ++r) kept << rows().valueAt(r);
             EXPECT_EQ(kept, typed);
-            EXPECT_TRUE(biz::propertyBar().optionChecked(mode));
-            EXPECT_EQ(biz::propertyBar().buttonCaption(1), u("提交"));
+            EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(mode));
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonCaption(1), u("提交"));
             EXPECT_EQ(gridCalls, QStringList()) << "the lines are shown as the refusal left them";
         }
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ReturnsTest, AFailureAnywhereInTheSubmitLeavesNoHalfWrittenLines) {
             const QStringList left = lines(QStringLiteral("T5,T104,T52"));
             EXPECT_TRUE(left == before || left == after) << left.join(QLatin1Char(';')).toStdString();
         }
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
     EXPECT_GT(statements, 3);
 }

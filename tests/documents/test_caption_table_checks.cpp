@@ -2,6 +2,7 @@
 // the decoration-project entries.
 
 #include "documents/caption_table_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -25,7 +26,7 @@ protected:
     };
     void run(const Case& c) {
         put(cap(c.code), u("旧"));
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
         const QString label = QString::fromLatin1(c.code) + u(" [") + u(c.typed) + u("]");
         EXPECT_EQ(commitCode(c.code, u(c.typed), c.editor).reject, c.reject) << label.toStdString();

@@ -41,7 +41,7 @@ protected:
     // The bar's rows as they stand, to put back before each close that is tried again.
     static QList<testsupport::BarLine> barLines() {
         QList<testsupport::BarLine> lines;
-        const biz::PropertyValues& v = biz::propertyBar().values();
+        const biz::PropertyValues& v = testsupport::session().workspace().propertyBar().values();
         for (int r = 0; r < v.rowCount(); ++r) lines << testsupport::BarLine{v.captionAt(r), v.valueAt(r)};
         return lines;
     }
@@ -49,7 +49,7 @@ protected:
     // The purchase voucher `key` current again with the bar `bar`, as before its close.
     void makeCurrentAgain(const QList<testsupport::BarLine>& bar, const QString& key) {
         testsupport::setBarLines(bar);
-        biz::setCurrentTask(TaskKindId::PurchaseDocument, key);
+        testsupport::session().workspace().setCurrentTask({TaskKindId::PurchaseDocument, key});
         ui().clear();
     }
 };
@@ -195,13 +195,13 @@ TEST_F(Closing, MissingPropertyRefusesAndAnEmptyDocumentIsDiscarded) {
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     purchaseGoods();
     const QString key = threeLineVoucher();
-    biz::propertyBar().values().setValueAt(2, QString());
+    testsupport::session().workspace().propertyBar().values().setValueAt(2, QString());
     const QString before = everything();
     closingtest::closeCurrentTask();
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(biz::currentTaskKey(), key);
     EXPECT_EQ(listed(key), 1);
-    EXPECT_TRUE(biz::propertyBar().message().startsWith(QStringLiteral("缺少常量：请添入“")));
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().message().startsWith(QStringLiteral("缺少常量：请添入“")));
     EXPECT_TRUE(printer.calls.isEmpty());
     EXPECT_TRUE(view.calls.isEmpty());  // no tail
 
@@ -390,13 +390,13 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 // on the files of the program folder args[0] and settings file args[1]. False when the databases
 // do not open.
 bool openListedVoucher(const QStringList& args) {
-    biz::appState().programFolder = args.at(0);
+    testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
-    biz::appState().userNumber = QStringLiteral("9001");
-    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, args.at(2));
+    testsupport::session().data().state().userNumber = QStringLiteral("9001");
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, args.at(2)});
     QList<testsupport::BarLine> lines;
     for (const char* code : {"T75", "T76", "T49", "T101", "T21", "T37", "T24", "T31"})
         lines << testsupport::BarLine{biz::FieldCaption(code), code == QLatin1String("T49") ? QStringLiteral("2004-02-29") : QStringLiteral("1")};
@@ -441,9 +441,9 @@ TEST_F(Closing, AnotherStationsCleanUpAnywhereInACloseIsNoFailure) {
     purchaseGoods();
     const QString password = QStringLiteral(";pwd=");
     dao::DatabasePtr otherTemp = dao::DBEngine::OpenDatabase(biz::programPath(biz::kTempDbKey), false, false,
-                                                             password + biz::appState().tempPassword);
+                                                             password + testsupport::session().data().state().tempPassword);
     dao::DatabasePtr otherSettings = dao::DBEngine::OpenDatabase(biz::programPath(biz::kSettingsDbKey), false, false,
-                                                                 password + biz::appState().sysPassword);
+                                                                 password + testsupport::session().data().state().sysPassword);
     for (const QString& file : {QStringLiteral("Temp.mdb"), QStringLiteral("SysNC.mdb")}) {
         bool cleanedUp = false;
         for (int n = 1; !cleanedUp; ++n) {
@@ -545,10 +545,10 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     EXPECT_TRUE(printer.calls.isEmpty());
 
     // 货位维护: the bar's record key emptied.
-    biz::propertyBar().setText2(QStringLiteral("ID1"));
+    testsupport::session().workspace().propertyBar().setText2(QStringLiteral("ID1"));
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
     close();
-    EXPECT_EQ(biz::propertyBar().text2(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().text2(), QString());
     EXPECT_EQ(biz::currentKind().name, QString());
 
     // 查询: stays listed, its result frame hidden.
@@ -586,11 +586,11 @@ TEST_F(Closing, NonDocumentTasksCloseByTheirSteps) {
     EXPECT_FALSE(tempDb().TableDefs().Exists(QStringLiteral("Shang1Pin3Bao4Jia4Dan1")));
     EXPECT_EQ(biz::currentKind().name, QString());
     view.calls.clear();
-    biz::propertyBar().setText2(QStringLiteral("B1"));
+    testsupport::session().workspace().propertyBar().setText2(QStringLiteral("B1"));
     setTask(QStringLiteral("部门维护"));
     close();
     EXPECT_EQ(view.calls.value(0), QStringLiteral("hidePanes"));
-    EXPECT_EQ(biz::propertyBar().text2(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().text2(), QString());
     EXPECT_EQ(biz::currentKind().name, QString());
 
     // 科目明细: cleared.

@@ -99,13 +99,13 @@ protected:
     }
 
     static void closeDatabases() {
-        for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) {
+        for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) {
             try {
                 db->Close();
             } catch (const dao::DaoError&) {
             }
         }
-        biz::appState().databases.clear();
+        testsupport::session().data().state().databases.clear();
     }
     QString kept(const QString& file) const { return scratch() + file; }
 
@@ -137,7 +137,7 @@ protected:
         setTask(biz::kindName(doc.kind), key);
         if (biz::taskKind(doc.kind).closing == biz::ClosingFamily::Document) submit(doc.kind);
         else testsupport::setBarLines({});
-        biz::PropertyValues& bar = biz::propertyBar().values();
+        biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
         for (const auto& [code, value] : doc.header) bar.setValue(runtime::Variant(biz::FieldCaption(code)), runtime::Variant(value));
         ui().clear();
     }

@@ -4,6 +4,7 @@
 #include "data/app_state.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_defaults.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
         department(102, "采购部", {"9002", "9001"});
         data(QStringLiteral("Insert Into Bu4Men2 (NoS,T21,Index) Values(103,'财务部','ID103')"));  // no member table
         department(104, "仓储部", {});
-        biz::appState().userNumber = QStringLiteral("9001");
+        testsupport::session().data().state().userNumber = QStringLiteral("9001");
     }
 
     void department(int nos, const char* name, std::initializer_list<const char*> members) {
@@ -58,7 +59,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
         {"销售订单", {"旧", kTaskKey, kTaskKey}},
     };
     for (const Case& c : cases) {
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
         rows(all);
         biz::FillDocumentDefaults();
         EXPECT_EQ(values(), common + c.tail) << c.kind;
@@ -66,14 +67,14 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
 }
 
 TEST_F(DefaultsTest, EntryNumberOfABookWithoutEntriesIsOne) {
-    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
     rows({{"T148", "新帐"}, {"T156", ""}});
     biz::FillDocumentDefaults();
     EXPECT_EQ(values(), (QStringList{"新帐", "1"}));
 }
 
 TEST_F(DefaultsTest, AUserWithoutStaffRowOrDepartmentsKeepsThoseRows) {
-    biz::appState().userNumber = QStringLiteral("9999");
+    testsupport::session().data().state().userNumber = QStringLiteral("9999");
     rows({{"T20", "旧"}, {"T21", "旧部门"}, {"T37", "旧名"}, {"T40", "旧述"}});
     biz::FillDocumentDefaults();
     EXPECT_EQ(values(), (QStringList{"9999", "旧部门", "旧名", "旧述"}));

@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "documents/doc_keys.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_model.h"
 
@@ -117,7 +118,7 @@ TEST_F(KeyTest, KeptNumbersFollowEveryWriteWhoeverWrites) {
     keys({key(1), key(2), key(3), key(4), key(5), key(6), QStringLiteral("ODD")});
     EXPECT_EQ(smallest(), 7);
     auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
-                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                                             QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     const struct {
         const char* what;
         std::function<void()> write;
@@ -190,7 +191,7 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
     data(QStringLiteral("Insert Into Biao4Jia4Dan1 (T90) Values('春季方案')"));
     data(QStringLiteral("Insert Into TouShuDan_All (T217) Values(' ')"));
     data(QStringLiteral("Insert Into TouShuDan_All (T217) Values('TSD00000001')"));
-    biz::setCurrentTask(biz::currentTask().kind, QStringLiteral("LSD00000009"));
+    testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, QStringLiteral("LSD00000009")});
     data(QStringLiteral("Create Table LSD00000009 (T5 Char(50), T16 Char(50))"));
     data(QStringLiteral("Insert Into LSD00000009 (T5,T16) Values('B1','777')"));
 
@@ -228,6 +229,6 @@ TEST_F(KeyTest, KeyTestsTellMissingFromKnown) {
 }
 
 TEST_F(KeyTest, BarcodeTestWithoutAWorkingTableIsTheCallersError) {
-    biz::setCurrentTask(biz::currentTask().kind, QStringLiteral("LSD00000010"));
+    testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, QStringLiteral("LSD00000010")});
     EXPECT_THROW(biz::IsBarcodeMissing(QStringLiteral("555")), dao::DaoError);
 }

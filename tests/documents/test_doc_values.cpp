@@ -58,19 +58,19 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
     };
     for (const Case& c : cases) {
         const QString kind = QString::fromUtf8(c.kind);
-        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
         rows(c.props);
         goTo(0);
-        biz::propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
         EXPECT_EQ(biz::CheckPropertiesComplete(), c.complete) << c.kind;
         EXPECT_EQ(values(), c.after) << c.kind;
         if (c.missing) {
-            EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("缺少常量：请添入“") + caption(c.missing) + QStringLiteral("”值")) << c.kind;
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("缺少常量：请添入“") + caption(c.missing) + QStringLiteral("”值")) << c.kind;
             EXPECT_EQ(ui().beeps(), 1) << c.kind;
             EXPECT_EQ(grid()->Row(), c.currentRow) << c.kind;
         } else {
-            EXPECT_EQ(biz::propertyBar().message(), QString()) << c.kind;
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString()) << c.kind;
             EXPECT_EQ(ui().beeps(), 0) << c.kind;
         }
     }
@@ -79,7 +79,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
 TEST_F(DocValuesTest, ABarWithoutRowsIsNotComplete) {
     rows({});
     EXPECT_FALSE(biz::CheckPropertiesComplete());
-    EXPECT_EQ(biz::propertyBar().message(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 }
 
@@ -99,11 +99,11 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
 
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines"));
     lines.Data1()->Recordset()->MoveLast();
-    biz::propertyBar().setButtonCaption(1, QStringLiteral("确定"));  // after submitting, lines are not edited
+    testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("确定"));  // after submitting, lines are not edited
     biz::LoadLineIntoProperties();
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
-    biz::propertyBar().setButtonCaption(1, QStringLiteral("提交"));
+    testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("提交"));
     biz::LoadLineIntoProperties();
     // A Null empties its row; a row whose field the line lacks, and a field the dictionary does
     // not know, leave the bar as it was.

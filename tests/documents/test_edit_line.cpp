@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         AddSubmitTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::appState().userName = QStringLiteral("测试员");
+        testsupport::session().data().state().userName = QStringLiteral("测试员");
         grid = std::make_unique<testsupport::FakeLineGridView>();
         bar = std::make_unique<biz::PropertyBarPane>(testsupport::session().documents());
         bar->resize(320, 480);
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         bar.reset();
         grid.reset();
-        biz::forgetEditedLine();
+        testsupport::session().documents().editedLine().forget();
         AddSubmitTest::TearDown();
     }
 
@@ -63,9 +63,9 @@ protected:
         setTask(kind, key);
         biz::ResetPropertyTable();
         biz::FillPropertyTable(codes, int(codes.size()), int(codes.size()));
-        biz::lineGridState().reopen(biz::businessConnectionString(), source);
-        biz::FillPropertyGrid(biz::appState().programFolder + QStringLiteral("Temp.mdb"), key);
-        biz::propertyBar().setOptionChecked(0, true);
+        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(), source);
+        biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), key);
+        testsupport::session().workspace().propertyBar().setOptionChecked(0, true);
     }
     // A document task whose working table has these columns and lines.
     void startDocument(const QString& kind, const QString& key, const QStringList& codes, const QStringList& lines) {
@@ -77,8 +77,8 @@ protected:
 
     // The user chooses the grid's line `row` and "编辑", which loads it into the bar.
     void editRow(int row) {
-        biz::lineGridState().data().moveToRow(row);
-        biz::propertyBar().setOptionChecked(1, true);  // the option's click loads the line
+        testsupport::session().workspace().lineGridState().data().moveToRow(row);
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);  // the option's click loads the line
     }
     // Types over these rows only: the others keep what "编辑" loaded.
     static void retype(const Line& entries) {
@@ -137,16 +137,16 @@ TEST_F(EditLineTest, TheLoadedLineTakesTheBarAndTheKindsAmounts) {
         editRow(1);
         ASSERT_EQ(value("T5"), QStringLiteral("G2"));
         retype(k.typed);
-        biz::lineGridState().data().moveToRow(0);  // the cursor moves on after 编辑
+        testsupport::session().workspace().lineGridState().data().moveToRow(0);  // the cursor moves on after 编辑
         // "加入" in 编辑 mode: the edit alone ("提交" would first submit a document that has lines).
         bar->Command1_Click(0);
 
-        EXPECT_EQ(biz::propertyBar().message(), QString());
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
         EXPECT_EQ(lines(QString::fromLatin1(k.columns), key).value(1), QString::fromUtf8(k.edited));
         EXPECT_EQ(lines(QStringLiteral("*"), key).value(0), before.value(0));
-        EXPECT_TRUE(biz::propertyBar().optionChecked(0));
+        EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(0));
         for (int r = 0; r < rows().rowCount(); ++r) EXPECT_EQ(rows().valueAt(r), QString()) << r;
-        EXPECT_EQ(biz::lineGridState().data().currentRow(), k.currentRowAfter);
+        EXPECT_EQ(testsupport::session().workspace().lineGridState().data().currentRow(), k.currentRowAfter);
         EXPECT_EQ(listSource(QStringLiteral("商品编号")), k.goodsListsBack ? QStringLiteral("Shang1Pin3") : QStringLiteral("Huo4Wei4_X"));
     }
 }
@@ -182,13 +182,13 @@ TEST_F(EditLineTest, ARefusedEditLeavesTheLineAndKeepsEditMode) {
         bar->Command1_Click(0);
         testsupport::session().dao().atStatement(0, nullptr);
 
-        EXPECT_EQ(biz::propertyBar().message(), k.message);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), k.message);
         EXPECT_EQ(ui().beeps(), k.beeps);
         EXPECT_FALSE(ui().ended());
         QStringList expected = before;
         if (k.meanwhile && k.message == biz::kEditedLineGone) expected.removeLast();
         EXPECT_EQ(lines(QStringLiteral("*"), key), expected);
-        EXPECT_TRUE(biz::propertyBar().optionChecked(1));
+        EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(1));
         EXPECT_EQ(value("T5"), QStringLiteral("G2"));
         data(QStringLiteral("Drop Table [%1]").arg(key));
     }
@@ -204,7 +204,7 @@ protected:
         // The settlement tab's rows, its button 0 reading "结算".
         startOn(QStringLiteral("结算"), kKey, codeList("T118,T119,T120,T121,T126,T127,T125,T124,T96"),
                   QStringLiteral("Select * From Jie2Suan4_Menu"));
-        biz::propertyBar().setButtonCaption(0, QStringLiteral("结算"));
+        testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("结算"));
     }
 
     // A journal row; its NoS.
@@ -216,12 +216,12 @@ protected:
     }
     // Chooses the journal row, "编辑", and types what is settled now.
     void settle(int nos, const char* amount, const char* flag) {
-        biz::lineGridState().data().Refresh();
-        biz::propertyBar().setOptionChecked(0, true);
-        biz::lineGridState().data().Recordset()->Find(QStringLiteral("NoS = %1").arg(nos));
-        biz::propertyBar().setOptionChecked(1, true);
+        testsupport::session().workspace().lineGridState().data().Refresh();
+        testsupport::session().workspace().propertyBar().setOptionChecked(0, true);
+        testsupport::session().workspace().lineGridState().data().Recordset()->Find(QStringLiteral("NoS = %1").arg(nos));
+        testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
         retype({{"T120", amount}, {"T121", flag}, {"T124", "转帐"}, {"T126", "银行"}, {"T127", "1002"}, {"T125", ""}});
-        biz::lineGridState().data().moveToRow(0);
+        testsupport::session().workspace().lineGridState().data().moveToRow(0);
     }
     static void press() { biz::EditDocumentLine(0); }
     QString row(const QString& sql) { return queryRows(dataDb(), sql).value(0).join(QLatin1Char('|')); }
@@ -241,7 +241,7 @@ TEST_F(SettlementTest, APostingWritesTheRowTheBookItsEntryAndTheFlags) {
     ASSERT_EQ(value("T119"), QStringLiteral("100"));
     press();
 
-    EXPECT_EQ(biz::propertyBar().message(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     EXPECT_EQ(row(QStringLiteral("Select T117,T120,T121,T126,T127,T125,T124,T37,T96,JSM_NoS From Jie2Suan4_All")),
               QStringLiteral("JSD00000001|50|是|银行|1002|\r|转帐|测试员|\r|%1").arg(nos));
     EXPECT_EQ(row(QStringLiteral("Select T151,T152,T153,T96,T154,T86 From Zhang4Bu2 Where T148 = '购进制单'")),
@@ -256,19 +256,19 @@ TEST_F(SettlementTest, APostingWritesTheRowTheBookItsEntryAndTheFlags) {
     EXPECT_EQ(row(QStringLiteral("Select T119,T120,T121,VisibleS From Jie2Suan4_Menu Where NoS = %1").arg(other)), QStringLiteral("10|40|否|0"));
     EXPECT_EQ(row(QStringLiteral("Select T121,VisibleS From Jie2Suan4_Menu Where NoS = %1").arg(almost)), QStringLiteral("是|1"));
     // The bar stays in 编辑 with its settlement rows emptied.
-    EXPECT_TRUE(biz::propertyBar().optionChecked(1));
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(1));
     for (int r = 0; r < rows().rowCount(); ++r) EXPECT_EQ(rows().valueAt(r), QString()) << r;
 
     // A second press posts nothing: the emptied rows are missing.
     ui().clear();
     press();
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("缺少常量：请添入“") + c("T118") + QStringLiteral("”值"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("缺少常量：请添入“") + c("T118") + QStringLiteral("”值"));
     EXPECT_EQ(rowsOf("Jie2Suan4_All"), 1);
     EXPECT_EQ(rowsOf("Zhang4Bu2_All"), 1);
 
     // Another button caption (another tab of the task): nothing at all.
     settle(other, "80", "是");
-    biz::propertyBar().setButtonCaption(0, QStringLiteral("查询"));
+    testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("查询"));
     ui().clear();
     press();
     EXPECT_EQ(rowsOf("Jie2Suan4_All"), 1);
@@ -344,7 +344,7 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
     settle(gone, "50", "是");
     data(QStringLiteral("Delete From Jie2Suan4_Menu Where NoS = %1").arg(gone));
     press();
-    EXPECT_EQ(biz::propertyBar().message(), biz::kEditedLineGone);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), biz::kEditedLineGone);
     EXPECT_EQ(rowsOf("Jie2Suan4_All"), 1);
     EXPECT_EQ(rowsOf("Zhang4Bu2_All"), 1);
 }
@@ -354,7 +354,7 @@ TEST_F(SettlementTest, AFailureAnywhereLeavesNothingAndADeletedRowGetsNothing) {
 // written and the bar says what is open now.
 TEST_F(SettlementTest, ASettlementOfTheRowMeanwhileIsAddedToNeverOverwritten) {
     auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
-                                             QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                                             QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     const auto settleElsewhere = [&](int nos, double settled) {
         other->Execute(QStringLiteral("Update Jie2Suan4_Menu Set T119 = %1 Where NoS = %2").arg(settled).arg(nos), dao::dbFailOnError);
     };
@@ -382,7 +382,7 @@ TEST_F(SettlementTest, ASettlementOfTheRowMeanwhileIsAddedToNeverOverwritten) {
         const QString untouched = snapshot(dataDb());
         ui().clear();
         press();
-        EXPECT_EQ(biz::propertyBar().message(), k.message);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), k.message);
         EXPECT_EQ(row(QStringLiteral("Select T119,T121,VisibleS From Jie2Suan4_Menu Where NoS = %1").arg(nos)), QString::fromUtf8(k.row));
         EXPECT_EQ(rowsOf("Jie2Suan4_All") - before, k.settlements);
         EXPECT_FALSE(ui().ended());

@@ -5,6 +5,7 @@
 
 #include "documents/check_numbers.h"
 #include "documents/field_check_steps.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 #include <cmath>
@@ -24,13 +25,13 @@ protected:
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
         FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
         checks.add(biz::TaskKindId::PurchaseDocument, [this, chain](CheckVerdict preset, const QString& oldValue) {
-            return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, propertyBar(), editor, preset, oldValue);
+            return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, testsupport::session().workspace().propertyBar(), editor, preset, oldValue);
         });
     }
 
     // Runs a chain of this test's own on the bar's current row.
     qint16 run(const CheckChain& chain, qint16 preset, const QString& oldValue = QString()) {
-        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), chain, propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), chain, testsupport::session().workspace().propertyBar(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue);
         check.passOnError();
         return check.refused() ? -1 : 0;
@@ -40,7 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(ProtocolTest, UnmatchedCaptionsKeepTheCallersPreset) {
-    propertyBar().setMessage(QStringLiteral("当前单据号: JHD00000042"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("当前单据号: JHD00000042"));
     fillBar({{"金额", "30"}, {"开单日期", "2004-02-29"}});
 
     // A text edit of a computed row no rule names: refused silently, the old value back.
@@ -108,7 +109,7 @@ TEST_F(ProtocolTest, ListTestAnEmptyListAndAReaderCode) {
     };
     const int row = rowOf(QStringLiteral("职员名称"));
     for (const Case& c : cases) {
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         goTo(row);
         editor.items = c.items;
         rows().setValueAt(row, QString::fromUtf8(c.value));
@@ -177,7 +178,7 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
                                    c.verdict = CheckVerdict::Refused;
                                    t.commit();
                                }}};
-    const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, propertyBar(), editor, CheckVerdict::Refused, QString());
+    const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, testsupport::session().workspace().propertyBar(), editor, CheckVerdict::Refused, QString());
     try {
         check.passOnError();
         ADD_FAILURE() << "the error did not reach the caller";

@@ -3,6 +3,7 @@
 // apostrophe are found like any other.
 
 #include "documents/field_check_steps.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -36,7 +37,7 @@ protected:
         put(c, value);
         editor.editor = value;
         editor.items = items;
-        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, testsupport::session().workspace().propertyBar(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, QString());
         check.passOnError();
         return check.refused() ? -1 : 0;
@@ -78,7 +79,7 @@ TEST_F(StepTest, ListRows) {
         {"交易商名称", trader, list({"宏达公司"}), "宏达", -1, "错误！交易商名称名称非法，请重新录入。", 1},
     };
     for (const Case& c : cases) {
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         const int beeps = ui().beeps();
         const qint16 reject = runStep(c.caption, QString::fromUtf8(c.value), c.step, c.items);
         EXPECT_EQ(reject, c.reject) << c.caption << " " << c.value;
@@ -141,7 +142,7 @@ TEST_F(StepTest, ValueRowsOfTheLine) {
         {"产地", optional, "随便写", 0, "", 0, "随便写"},
     };
     for (const Case& c : cases) {
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         const int beeps = ui().beeps();
         EXPECT_EQ(runStep(c.caption, QString::fromUtf8(c.value), c.step), c.reject) << c.caption << " " << c.value;
         EXPECT_EQ(message(), QString::fromUtf8(c.message)) << c.caption << " " << c.value;
@@ -162,7 +163,7 @@ TEST_F(StepTest, DiscountRow) {
     lines << PropertyRow{QStringLiteral("折扣"), QString(), {}};
     rows().setRows(lines);
     for (const Case& c : cases) {
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         const qint16 reject = runStep("折扣", QString::fromUtf8(c.value), [](FieldCheckCall& call) { checkDiscountRow(call); });
         EXPECT_EQ(reject, c.reject) << c.value;
         EXPECT_EQ(message(), c.reject ? QStringLiteral("错误！扣率不能大于100或小于或等于0，请重新录入。") : QString()) << c.value;
@@ -180,7 +181,7 @@ TEST_F(StepTest, SaleUnitRowOfTheSalesKinds) {
     EXPECT_EQ(ui().beeps(), 1);
 
     // 盒 holds 10 of the smallest unit and adds 2 to the retail price: 10 x (2 + 15).
-    propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     EXPECT_EQ(runStep("计量单位", QStringLiteral("盒"), step, units), 0);
     EXPECT_EQ(at("零售价"), QStringLiteral("170"));
     EXPECT_EQ(message(), QString());
@@ -213,5 +214,5 @@ TEST_F(StepTest, PlaceSwitchingTheGoodsListsAndListedGoods) {
     EXPECT_EQ(at("商品名称"), QStringLiteral("老王's 螺母"));
     EXPECT_EQ(at("含税进价"), QStringLiteral("2.26"));
     EXPECT_EQ(source("商品名称"), QStringLiteral("Huo4Wei4_1"));
-    EXPECT_EQ(checkScratch().RefillRecordsetName, QStringLiteral("Shang1Pin3"));
+    EXPECT_EQ(testsupport::session().documents().checkScratch().RefillRecordsetName, QStringLiteral("Shang1Pin3"));
 }

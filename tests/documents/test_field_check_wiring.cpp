@@ -3,6 +3,7 @@
 // pane shows and on its list editor, and an error that ends a check lands in the operation log.
 
 #include "documents/field_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(WiringTest, ACommitInTheBarRunsTheCheckOfTheKindOnTheBarsRows) {
 
     typeInto(3, QStringLiteral("-1"));
     EXPECT_EQ(value(3), QStringLiteral("10"));
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！进价不能为负值或零，请重新录入。"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("错误！进价不能为负值或零，请重新录入。"));
     EXPECT_EQ(ui().beeps(), 0);
 }
 

@@ -223,7 +223,7 @@ TEST_F(FilingPostings, ConsultationAndSupervisionRecords) {
 TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
     const QString record = start(TaskKindId::SupervisionRecord);
     const auto showGrid = [&] {
-        biz::lineGridState().reopen(biz::businessConnectionString(),
+        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(),
                                     QStringLiteral("Select * From [%1]").arg(record));
     };
     showGrid();

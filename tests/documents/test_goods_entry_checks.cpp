@@ -47,7 +47,7 @@ protected:
         put(QStringLiteral("计量单位"), unit);
         const UnitConfirmationRule rule = k.entry().unit;
         const CheckChain chain = {{lit("计量单位"), [rule](FieldCheckCall& c) { confirmSmallestUnit(c, rule); }}};
-        const CheckResult check = runFieldCheck(biz::taskKindNamed(QString::fromUtf8(k.name)), chain, propertyBar(), editor, CheckVerdict::Refused, old);
+        const CheckResult check = runFieldCheck(biz::taskKindNamed(QString::fromUtf8(k.name)), chain, testsupport::session().workspace().propertyBar(), editor, CheckVerdict::Refused, old);
         try {
             check.passOnError();
         } catch (const dao::DaoError&) {
@@ -104,7 +104,7 @@ TEST_F(GoodsEntryTest, AListedGoodsItemThenRatePriceAndQuantityGiveTheLineAmount
         EXPECT_EQ(amounts(), (QStringList{QStringLiteral("60"), QStringLiteral("70.2"), QStringLiteral("45"), QStringLiteral("10.2")}));
 
         // A refused price: the message, no beep, the old value back, the amounts as they were.
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         out = commit("进价", QStringLiteral("-1"));
         EXPECT_EQ(out.reject, -1);
         EXPECT_EQ(message(), QStringLiteral("错误！进价不能为负值或零，请重新录入。"));

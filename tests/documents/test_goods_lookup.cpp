@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();  // DeleteKey and the unit formulas, as every start-up makes them
         testsupport::session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30, 15)); });
-        biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007"));
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000007")});
         data(QStringLiteral("Create Table JHD00000007 (T5 Char(50), T10 Char(50))"));
     }
     void TearDown() override {

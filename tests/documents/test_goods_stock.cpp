@@ -156,7 +156,7 @@ TEST_F(StockTest, RecomputeWithACodeShowsTheTotalInTheBarOnly) {
                                                     caption + QStringLiteral("=12")}));
     EXPECT_EQ(totals(), (QStringList{QStringLiteral("A1=99"), QStringLiteral("A3=4")}));
     biz::RecalcGoodsStock(QStringLiteral("Z9"));  // no goods item: nothing to show, no error
-    EXPECT_EQ(biz::propertyBar().values().valueAt(0), QStringLiteral("12"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().valueAt(0), QStringLiteral("12"));
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 

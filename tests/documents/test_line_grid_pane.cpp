@@ -5,6 +5,7 @@
 #include "dao/adodata.h"
 #include "data/app_state.h"
 #include "data/databases.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 #include "documents/ui/line_grid_pane.h"
 #include "documents/line_grid.h"
@@ -156,7 +157,7 @@ protected:
         grid().SetRow(row);
         grid().SetCol(columnOf(field));
         settle();
-        biz::lineGridState().setAllowUpdate(true);
+        testsupport::session().workspace().lineGridState().setAllowUpdate(true);
     }
 
     long lines(const QString& table = kLines) { return count(dataDb(), QStringLiteral("Select * From ") + table); }
@@ -279,9 +280,9 @@ TEST_F(LineGridTest, RecordCounterShowsTheCountAndTheCurrentLine) {
 
 TEST_F(LineGridTest, EveryMoveOfTheCurrentCellMakesTheGridReadOnly) {
     bindPane();
-    biz::lineGridState().setAllowUpdate(true);
-    biz::lineGridState().setAllowDelete(true);
-    biz::lineGridState().setAllowAddNew(true);
+    testsupport::session().workspace().lineGridState().setAllowUpdate(true);
+    testsupport::session().workspace().lineGridState().setAllowDelete(true);
+    testsupport::session().workspace().lineGridState().setAllowAddNew(true);
     EXPECT_EQ(pane->probe().message->text(), "");
     grid().SetCol(columnOf("T10"));
     settle();
@@ -331,12 +332,12 @@ TEST_F(LineGridTest, PurchaseReturnCellsAreCopiedIntoThePropertyBar) {
         {"购进退出", "T10", "新名", "", "", ""},  // not a copied column
         {"购进制单", "T104", "3", "", "", ""},    // another kind copies nothing
     };
-    const biz::PropertyValues& rows = biz::propertyBar().values();
+    const biz::PropertyValues& rows = testsupport::session().workspace().propertyBar().values();
     bindPane();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.field);
         testsupport::setBarLines({{"退出数量", ""}, {"折扣", ""}, {"商品名称", ""}});
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
         allowEditAt(0, QString::fromUtf8(c.field));
         ASSERT_TRUE(typeIntoCurrentCell(grid(), QString::fromUtf8(c.typed)));
         EXPECT_EQ(rows.value(runtime::Variant(QStringLiteral("退出数量"))), QString::fromUtf8(c.returned));
@@ -352,11 +353,11 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
     grid().SetRow(1);
     settle();
 
-    biz::lineGridState().setAllowDelete(false);
+    testsupport::session().workspace().lineGridState().setAllowDelete(false);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 3);
 
-    biz::lineGridState().setAllowDelete(true);
+    testsupport::session().workspace().lineGridState().setAllowDelete(true);
     for (Qt::KeyboardModifiers other : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::ControlModifier | Qt::ShiftModifier,
                                         Qt::ControlModifier | Qt::AltModifier})
         press(&grid(), Qt::Key_Y, other);
@@ -372,10 +373,10 @@ TEST_F(LineGridTest, CtrlYDeletesTheCurrentLineOnlyWhenAllowed) {
 
 TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorDeleted) {
     bindPane();
-    biz::lineGridState().setAllowUpdate(true);
-    biz::lineGridState().setAllowDelete(true);
-    biz::lineGridState().setAllowAddNew(true);
-    biz::lineGridState().lockSubmittedLines();
+    testsupport::session().workspace().lineGridState().setAllowUpdate(true);
+    testsupport::session().workspace().lineGridState().setAllowDelete(true);
+    testsupport::session().workspace().lineGridState().setAllowAddNew(true);
+    testsupport::session().workspace().lineGridState().lockSubmittedLines();
     settle();
     EXPECT_FALSE(grid().AllowUpdate());
     EXPECT_FALSE(grid().AllowAddNew());
@@ -397,17 +398,17 @@ TEST_F(LineGridTest, TheLinesOfASubmittedDocumentCanBeNeitherChangedNorAddedNorD
 }
 
 TEST_F(LineGridTest, CtrlYInAnAccountBookRebalancesTheLinesBookWithoutAsking) {
-    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
     bindPane();
     grid().SetRow(1);
     settle();
 
-    biz::lineGridState().setAllowDelete(false);
+    testsupport::session().workspace().lineGridState().setAllowDelete(false);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 3);
     EXPECT_EQ(ledger.books, QStringList{"银行帐"});
 
-    biz::lineGridState().setAllowDelete(true);
+    testsupport::session().workspace().lineGridState().setAllowDelete(true);
     press(&grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(ledger.books, (QStringList{"银行帐", "银行帐"}));
@@ -431,9 +432,9 @@ TEST_F(LineGridTest, TheGridsOwnDeletionAsksOnlyInAnAccountBook) {
         addLine(kLines, "G001", "螺丝刀", 12.5, 2, "现金帐");
         addLine(kLines, "G002", "扳手", 30, 1, "银行帐");
         addLine(kLines, "G003", "钳子", 8.25, 4, "现金帐");
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
         bindPane();
-        biz::lineGridState().setAllowDelete(true);
+        testsupport::session().workspace().lineGridState().setAllowDelete(true);
         ui().clear();
         if (c.answer) ui().answer(*c.answer);
         grid().SetRow(0);
@@ -498,7 +499,7 @@ TEST_F(LineGridTest, RefreshingAFocusedGridKeepsItsCurrentCell) {
 
 TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
     bindPane();
-    biz::PropertyBar& bar = biz::propertyBar();
+    biz::PropertyBar& bar = testsupport::session().workspace().propertyBar();
     ++bar.suppressOptionClick;
     bar.setOptionChecked(1, true);
     --bar.suppressOptionClick;
@@ -507,39 +508,39 @@ TEST_F(LineGridTest, MovingTheCurrentLineReturnsThePropertyBarToNewMode) {
 }
 
 TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
-    biz::LineGridView* view = &biz::lineGridView();
+    biz::LineGridView* view = &testsupport::session().workspace().lineGridView();
     ASSERT_EQ(view, static_cast<biz::LineGridView*>(pane.get()));
     view->bind(biz::businessConnectionString(), QStringLiteral(" SELECT T5,T10 FROM ") + kLines);
     settle();
-    EXPECT_EQ(biz::lineGridState().recordCount(), 3);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");
     EXPECT_TRUE(biz::lineGridShown());
 
     // The property bar locks the grid after a submit and re-reads it after its commands.
-    biz::lineGridState().setAllowUpdate(true);
-    biz::lineGridState().lockSubmittedLines();
+    testsupport::session().workspace().lineGridState().setAllowUpdate(true);
+    testsupport::session().workspace().lineGridState().lockSubmittedLines();
     EXPECT_FALSE(grid().AllowUpdate());
     EXPECT_EQ(pane->probe().message->text(), "不可修改！");
     addLine(kLines, "G004", "锤子", 20, 1, "现金帐");
     view->reread();
     settle();
-    EXPECT_EQ(biz::lineGridState().recordCount(), 4);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 4);
     EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
 
     pane->hide();
     EXPECT_FALSE(biz::lineGridShown());
     pane.reset();
-    EXPECT_FALSE(biz::lineGridView().isPresent());
+    EXPECT_FALSE(testsupport::session().workspace().lineGridView().isPresent());
 }
 
 TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
     QList<bool> ticks;
     QObject::connect(pane.get(), &LineGridPane::closedByUser, [&] { ticks << false; });
-    biz::appState().programExiting = 1;
+    testsupport::session().data().state().programExiting = 1;
     pane->close();
     EXPECT_TRUE(ticks.isEmpty());
     pane->show();
-    biz::appState().programExiting = 0;
+    testsupport::session().data().state().programExiting = 0;
     pane->close();
     EXPECT_EQ(ticks, QList<bool>{false});
 }
@@ -547,7 +548,7 @@ TEST_F(LineGridTest, ClosingThePaneUnticksItsMenuItemUnlessTheProgramExits) {
 // A started document: its working table made from the kind's field codes, lines in it, the grid
 // bound as the starters bind it. Set BIZ_SCREENSHOT_DIR to keep a picture of the pane.
 TEST_F(LineGridTest, ADocumentsLinesShowWithChineseCaptionsAndFormats) {
-    biz::setCurrentTask(biz::TaskKindId::PurchaseDocument, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, biz::currentTaskKey()});
     const QString key = QStringLiteral("JH00000002");
     const QStringList codes = {"T5", "T10", "T15", "T51"};
     biz::CreateWorkTable(key, codes);

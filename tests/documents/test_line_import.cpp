@@ -59,7 +59,7 @@ protected:
         data(u("Insert Into XiaoShouDingDan_All (T301,T5,T10,T99,T17,T53,T19,T73) "
                "Values('XS3','GONE','旧货',1,'个',5,0.17,5.85)"));
         data(u("Insert Into Shang1Pin3 (T5,T10,T16,T97,T100) Values('G1','可乐','6901','330ml','100')"));
-        setCurrentTask(currentTask().kind, kKey);
+        testsupport::session().workspace().setCurrentTask({testsupport::session().workspace().currentTask().kind, kKey});
     }
     void TearDown() override {
         clearCurrentTask();
@@ -67,7 +67,7 @@ protected:
     }
     // A document of the kind with its working table and the storage place in the bar.
     void document(TaskKindId kind, const QString& place = u("一号库")) {
-        setCurrentTask(kind, currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({kind, currentTaskKey()});
         const StarterKind* starter = findStarterKind(kind);
         ASSERT_NE(starter, nullptr);
         CreateWorkTable(kKey, starter->lineFields);
@@ -145,7 +145,7 @@ TEST_F(LineImportTest, RefusalsAppendNothing) {
         document(c.kind, u(c.place));
         const int beeps = ui().beeps();
         EXPECT_FALSE(ImportDocumentLines(c.source, u(c.number))) << c.number;
-        EXPECT_EQ(propertyBar().message(), c.message) << c.number;
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), c.message) << c.number;
         EXPECT_EQ(ui().beeps(), beeps + 1) << c.number;
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 0) << c.number;
     }
@@ -172,9 +172,9 @@ TEST_F(LineImportTest, SelectorsListEmptyAndImport) {
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 1);
     for (const QString& t : panel.text) EXPECT_EQ(t, QString());
     // Nothing chosen: nothing happens, no message.
-    propertyBar().setMessage(u("x"));
+    testsupport::session().workspace().propertyBar().setMessage(u("x"));
     Command3_Click(panel);
-    EXPECT_EQ(propertyBar().message(), u("x"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("x"));
     // A refusal empties the selectors too.
     panel.text[2] = u("nope");
     Command3_Click(panel);

@@ -3,6 +3,7 @@
 // starters' rows.
 
 #include "documents/order_register_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -23,7 +24,7 @@ protected:
     void startOrder() { startTask(kindName(TaskKindId::SalesOrder), u("XDD00000001")); }
     void startRegister() { startTask(kindName(TaskKindId::ReceivablesEntry), u("YSF00000001")); }
     void clean() {
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
     }
 };

@@ -130,12 +130,12 @@ TEST_F(PropertyBarPaneTest, AResizeCommitsAnOpenDatePickerWithTheUsersDate) {
 }
 
 TEST_F(PropertyBarPaneTest, EveryNewMessageIsLoggedOnceAndClearingLogsNothing) {
-    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
-    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
-    biz::propertyBar().setMessage(QString());
-    biz::propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
-    biz::propertyBar().setMessage(QStringLiteral("设备已经启动"));
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("设备已经启动"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    testsupport::session().workspace().propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！数量非法。"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("设备已经启动"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("设备已经启动"));
     EXPECT_EQ(loggedActions(), (QStringList{QStringLiteral("错误！数量非法。"), QStringLiteral("设备已经启动")}));
 }
 
@@ -147,15 +147,15 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
     int readerRuns = 0;
     testsupport::recordingShell().actions[QStringLiteral("reader")] = [&] { ++readerRuns; };
     // 编辑 selected: the tab handling returns the bar to 新建.
-    ++biz::propertyBar().suppressOptionClick;
-    biz::propertyBar().setOptionChecked(1, true);
-    --biz::propertyBar().suppressOptionClick;
-    biz::propertyBar().setButtonTag(0, QStringLiteral("1"));
-    biz::propertyBar().setButtonTag(1, QStringLiteral("0"));
-    biz::propertyBar().setOptionTag(0, QStringLiteral("1"));
-    biz::propertyBar().setOptionTag(1, QStringLiteral("0"));
+    ++testsupport::session().workspace().propertyBar().suppressOptionClick;
+    testsupport::session().workspace().propertyBar().setOptionChecked(1, true);
+    --testsupport::session().workspace().propertyBar().suppressOptionClick;
+    testsupport::session().workspace().propertyBar().setButtonTag(0, QStringLiteral("1"));
+    testsupport::session().workspace().propertyBar().setButtonTag(1, QStringLiteral("0"));
+    testsupport::session().workspace().propertyBar().setOptionTag(0, QStringLiteral("1"));
+    testsupport::session().workspace().propertyBar().setOptionTag(1, QStringLiteral("0"));
 
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_TRUE(grid()->isHidden());
     EXPECT_FALSE(bar->optionPanels().probe().optionFrame->isHidden());
     for (int i = 0; i < 2; ++i) {
@@ -163,23 +163,23 @@ TEST_F(PropertyBarPaneTest, TheOptionsTabDisablesTheButtonsAndABlankTabReturnsTo
         EXPECT_FALSE(bar->probe().modes[i]->isEnabled());
     }
     EXPECT_EQ(readerRuns, 1);
-    EXPECT_TRUE(biz::propertyBar().optionChecked(0));
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().optionChecked(0));
 
-    biz::propertyBar().setCurrentTab(2);  // blank: back to "单据属性"
+    testsupport::session().workspace().propertyBar().setCurrentTab(2);  // blank: back to "单据属性"
     EXPECT_EQ(bar->probe().tabs->Tab(), 1);
-    biz::propertyBar().setCurrentTab(0);
+    testsupport::session().workspace().propertyBar().setCurrentTab(0);
     EXPECT_FALSE(grid()->isHidden());
     EXPECT_TRUE(bar->optionPanels().probe().optionFrame->isHidden());
     EXPECT_TRUE(bar->probe().buttons[0]->isEnabled());
     EXPECT_FALSE(bar->probe().buttons[1]->isEnabled());
     EXPECT_TRUE(bar->probe().modes[0]->isEnabled());
     EXPECT_FALSE(bar->probe().modes[1]->isEnabled());
-    biz::propertyBar().setCurrentTab(2);
+    testsupport::session().workspace().propertyBar().setCurrentTab(2);
     EXPECT_EQ(bar->probe().tabs->Tab(), 0);
 }
 
 TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBookOnlyForCarryOver) {
-    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
     const QStringList codes = {QStringLiteral("T148"), QStringLiteral("T156"), QStringLiteral("T145"), QStringLiteral("T150"),
                                QStringLiteral("T155"), QStringLiteral("T151"), QStringLiteral("T152"), QStringLiteral("T153"),
                                QStringLiteral("T154")};
@@ -189,50 +189,50 @@ TEST_F(PropertyBarPaneTest, AccountBookTabsKeepTheEntryValuesAndShowTheTargetBoo
     }
     addProperty(biz::FieldCaption(QStringLiteral("T191")), QStringLiteral("T191"), QStringLiteral("2"), QStringLiteral(" "),
                 QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("0"));
-    biz::propertyBar().setTabCaption(1, QStringLiteral("结转"));
-    biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
+    testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结转"));
+    testsupport::session().workspace().propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     fill();
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T148")), Variant("现金日记帐"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T156")), Variant("0007"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T145")), Variant("2004-2-1"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T151")), Variant("lost"));
 
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_EQ(grid()->Rows(), 10);
     EXPECT_EQ(grid()->Row(), 1);
     EXPECT_EQ(grid()->TextMatrix(9, 0), biz::FieldCaption(QStringLiteral("T191")));
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T151"))), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T156"))), QStringLiteral("0007"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T145"))), QStringLiteral("2004-2-1"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T151"))), QString());
 
-    biz::propertyBar().setCurrentTab(0);
+    testsupport::session().workspace().propertyBar().setCurrentTab(0);
     EXPECT_EQ(grid()->Rows(), 9);
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T191"))), QString());
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T191"))), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
 }
 
 TEST_F(PropertyBarPaneTest, SettlementOperationNeedsAListAndAlwaysEndsOnTheSearchTab) {
-    biz::setCurrentTask(biz::TaskKindId::Settlement, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Settlement, biz::currentTaskKey()});
     addProperty(biz::FieldCaption(QStringLiteral("T49")), QStringLiteral("T49"), QStringLiteral("3"));
     fill();
-    biz::propertyBar().setTabCaption(0, QStringLiteral("搜索"));
-    biz::propertyBar().setTabCaption(1, QStringLiteral("结算操作"));
-    biz::propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
+    testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("搜索"));
+    testsupport::session().workspace().propertyBar().setTabCaption(1, QStringLiteral("结算操作"));
+    testsupport::session().workspace().propertyBar().setTabCaption(2, QStringLiteral("单据属性"));
     setValue(0, QStringLiteral("2003-1-1"));
     RecordingPropertyBarNeighbours neighbours;
 
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_EQ(bar->probe().tabs->Tab(), 0);
     EXPECT_TRUE(neighbours.calls.isEmpty());
     EXPECT_EQ(ui().beeps(), 1);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("没有可进行结算的单据，请进行查询。"));
     EXPECT_EQ(value(0), QStringLiteral("2004-2-29"));  // every tab change sets today
     EXPECT_FALSE(bar->probe().modes[0]->isEnabled());
     EXPECT_FALSE(bar->probe().modes[1]->isEnabled());
 
     neighbours.listHasRows = true;
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("settlement dialog")});
     EXPECT_EQ(bar->probe().tabs->Tab(), 0);
 }
@@ -247,7 +247,7 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
     bar->optionPanels().Frame3_Click(1);  // the panel area is hidden: ignored
     EXPECT_EQ(reader->HeightTwips(), 255);
 
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     EXPECT_EQ(print->geometry().top(), twipsY(455));
     EXPECT_EQ(import->geometry().top(), twipsY(810));
     bar->optionPanels().Frame3_Click(1);
@@ -275,7 +275,7 @@ TEST_F(PropertyBarPaneTest, OptionPanelsFoldAndStackWithTheirGaps) {
 }
 
 TEST_F(PropertyBarPaneTest, ThePrintSwitchIsStoredPerKind) {
-    biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, biz::currentTaskKey()});
     putSetting(QStringLiteral("打印开关"), QStringLiteral("购进制单"), QStringLiteral("0"));
     bar->optionPanels().probe().printOptions[1]->setChecked(true);
     EXPECT_EQ(setting(QStringLiteral("打印开关"), QStringLiteral("批发制单")), QStringLiteral("1"));
@@ -302,8 +302,8 @@ protected:
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
         lineGrid.log = &calls;
         // The submitted lines locked in the line grid's state.
-        QObject::connect(&biz::lineGridState(), &biz::LineGridState::textsChanged, &receiver, [this] {
-            const QString message = biz::lineGridState().message();
+        QObject::connect(&testsupport::session().workspace().lineGridState(), &biz::LineGridState::textsChanged, &receiver, [this] {
+            const QString message = testsupport::session().workspace().lineGridState().message();
             if (message != gridMessage && message == QStringLiteral("不可修改！")) calls << QStringLiteral("lock");
             gridMessage = message;
         });
@@ -311,7 +311,7 @@ protected:
     void TearDown() override {
         pane.reset();
         testsupport::session().documents().setClosingView(nullptr);
-        biz::forgetEditedLine();
+        testsupport::session().documents().editedLine().forget();
         PropertyBarPaneTest::TearDown();
     }
     // How often the document defaults were filled since the last look.
@@ -361,14 +361,14 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
         calls.clear();
         closing.calls.clear();
         ui().clear();
-        biz::propertyBar().setMessage(QString());
-        biz::lineGridState().setMessage(QString());
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
-        biz::propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
-        biz::propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
-        biz::propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
+        testsupport::session().workspace().propertyBar().setMessage(QString());
+        testsupport::session().workspace().lineGridState().setMessage(QString());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
+        testsupport::session().workspace().propertyBar().setButtonCaption(0, QString::fromUtf8(c.caption0));
+        testsupport::session().workspace().propertyBar().setButtonCaption(1, QString::fromUtf8(c.caption1));
+        testsupport::session().workspace().propertyBar().suppressOptionClick = 1;  // only the mode, not the options' actions
         bar->probe().modes[c.editMode ? 1 : 0]->setChecked(true);
-        biz::propertyBar().suppressOptionClick = 0;
+        testsupport::session().workspace().propertyBar().suppressOptionClick = 0;
         bar->Command1_Click(c.index);
         QStringList seen;
         if (ui().messageTexts().contains(QStringLiteral("“查询”在本版本中尚未提供。"))) seen << QStringLiteral("add0");
@@ -382,7 +382,7 @@ TEST_F(CommandTest, ButtonsGoToTheCommandsByIndexCaptionAndMode) {
 }
 
 TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
-    biz::setCurrentTask(biz::TaskKindId::AttendanceSheet, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AttendanceSheet, biz::currentTaskKey()});
     addProperty(QStringLiteral("职员名称"), QStringLiteral("T37"), QStringLiteral("2"));
     addProperty(biz::FieldCaption(QStringLiteral("T211")), QStringLiteral("T211"), QStringLiteral("3"));
     addProperty(biz::FieldCaption(QStringLiteral("T212")), QStringLiteral("T212"), QStringLiteral("4"));
@@ -400,7 +400,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
     defaultsFilled();
     for (const char* kind : {"投诉单", "购进制单"}) {
         const bool complaint = QString::fromUtf8(kind) == QStringLiteral("投诉单");
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(kind)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(kind)), biz::currentTaskKey()});
         for (int r = 0; r < 4; ++r) setValue(r, QStringLiteral("x"));
         bar->Option1_Click(0);
         for (int r = 0; r < 4; ++r)
@@ -408,7 +408,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
         EXPECT_EQ(defaultsFilled(), complaint ? 1 : 0) << kind;
     }
 
-    biz::propertyBar().suppressOptionClick = 1;
+    testsupport::session().workspace().propertyBar().suppressOptionClick = 1;
     setValue(0, QStringLiteral("kept"));
     bar->Option1_Click(0);
     bar->Option1_Click(1);
@@ -418,7 +418,7 @@ TEST_F(CommandTest, TheNewOptionClearsTheBarByKind) {
 TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     rows(2);
     // A line loaded into the bar is the line the edit writes back to.
-    const auto loaded = [] { return biz::editedLine() != nullptr; };
+    const auto loaded = [] { return testsupport::session().documents().editedLine().current() != nullptr; };
     testsupport::FakeLineGridView::holdRows(0);
 
     setValue(0, QStringLiteral("x"));
@@ -431,15 +431,15 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
     bar->probe().modes[1]->setChecked(true);
     EXPECT_TRUE(bar->probe().modes[1]->isChecked());
     EXPECT_TRUE(loaded());
-    EXPECT_EQ(biz::lineGridState().counterText(0), QStringLiteral(" 记录数目:3"));
-    biz::forgetEditedLine();
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().counterText(0), QStringLiteral(" 记录数目:3"));
+    testsupport::session().documents().editedLine().forget();
     bar->Option1_MouseUp(1);  // 编辑 again loads the line now selected
     EXPECT_TRUE(loaded());
-    biz::forgetEditedLine();
+    testsupport::session().documents().editedLine().forget();
 
     // Account books edit lines on "单据明细" only.
-    biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
-    biz::propertyBar().setTabCaption(0, QStringLiteral("结转"));
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
+    testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("结转"));
     bar->Option1_Click(1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("帐簿维护"));
@@ -450,7 +450,7 @@ TEST_F(CommandTest, TheEditOptionLoadsTheSelectedLineOrFallsBackToNew) {
 
 TEST_F(CommandTest, AUserClickOnAnOptionRunsItsActionOnce) {
     showBar();
-    biz::setCurrentTask(biz::TaskKindId::Complaint, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Complaint, biz::currentTaskKey()});
     testsupport::FakeLineGridView::holdRows(1);
     bar->probe().modes[1]->setChecked(true);
     defaultsFilled();

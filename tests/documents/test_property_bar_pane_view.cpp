@@ -3,6 +3,7 @@
 // of the pane (written to $BIZ_SCREENSHOT_DIR when set, for a person to look at).
 
 #include "data/field_dictionary.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G01','螺丝钉 M6')"));
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','六角螺母')"));
         biz::FillPropertyTable(kCodes, 9, int(kCodes.size()));  // the remark is held back
-        biz::FillPropertyGrid(biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
+        biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
         testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
             checked << grid()->TextMatrix(grid()->Row(), 0);
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
@@ -55,7 +56,7 @@ TEST_F(StartedTaskTest, TheBarListsTheShownPropertiesWithTheirDictionaryCaptions
         EXPECT_EQ(grid()->TextMatrix(r, 1), QString()) << r;
     }
     EXPECT_EQ(rowOf(QStringLiteral("T96")), -1);
-    EXPECT_EQ(biz::propertyBar().values().value(biz::FieldCaption(QStringLiteral("T96"))), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(biz::FieldCaption(QStringLiteral("T96"))), QString());
 }
 
 TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
@@ -91,18 +92,18 @@ TEST_F(StartedTaskTest, EachEditorKindOpensEditsAndCommits) {
 
     EXPECT_EQ(checked, (QStringList{biz::FieldCaption(QStringLiteral("T49")), biz::FieldCaption(QStringLiteral("T212")),
                                     biz::FieldCaption(QStringLiteral("T22")), biz::FieldCaption(QStringLiteral("T70"))}));
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
 TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
     bar->resize(300, 520);
     showBar();
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T102")), Variant(kTaskKey));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T49")), Variant("2004-2-29"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T22")), Variant("一号库"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T102")), Variant(kTaskKey));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T49")), Variant("2004-2-29"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T22")), Variant("一号库"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T10")), Variant("螺丝钉 M6"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T70")), Variant("12"));
     clickValue(rowOf(QStringLiteral("T59")));
     bar->editCycle().probe().textEditor->setText(QStringLiteral("3.5"));
     QApplication::processEvents();
@@ -121,7 +122,7 @@ TEST_F(StartedTaskTest, ThePaneDrawsItsRowsButtonsAndMessageLine) {
 
     // The options tab with the reader and print panels unfolded.
     bar->editCycle().FanHui();
-    biz::propertyBar().setCurrentTab(1);
+    testsupport::session().workspace().propertyBar().setCurrentTab(1);
     bar->optionPanels().Frame3_Click(1);
     bar->optionPanels().Frame3_Click(2);
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 // the old value, dates and times standing, the guard against a second commit, and the move to
 // the next row or the command buttons.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 
 #include <QPushButton>
@@ -127,7 +128,7 @@ TEST_F(CommitTest, KindsOutsideTheTableUndoTypedValuesAndKindsAwaitingTheirCheck
         {"盘点", "8"},        // in the table, check still to come: accepted
     };
     for (const Case& c : cases) {
-        biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
         setValue(0, QStringLiteral("15"));
         clickValue(0);
         bar->editCycle().probe().textEditor->setText(QStringLiteral("8"));
@@ -154,13 +155,13 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });
-    biz::setCurrentTask(biz::TaskKindId::Disassembly, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Disassembly, biz::currentTaskKey()});
     CheckResult result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("拆装"));
     EXPECT_EQ(result.verdict, CheckVerdict::Accepted);
     EXPECT_EQ(result.oldValue, QStringLiteral("changed"));
 
-    biz::setCurrentTask(biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::taskKindId(QStringLiteral("拆装 ")), biz::currentTaskKey()});
     result = bar->editCycle().Jiao4Yan4(CheckVerdict::Refused, result.oldValue);
     EXPECT_EQ(result.verdict, CheckVerdict::Refused);
 }
@@ -243,8 +244,8 @@ TEST_F(CommitTest, OnTheLastRowTheFocusGoesToTheFirstEnabledCommandButton) {
         int focused;  // 0 "加入", 1 "提交", -1 the focus stays in the bar's grid
     } cases[] = {{true, true, 0}, {false, true, 1}, {false, false, -1}};
     for (const Case& c : cases) {
-        biz::propertyBar().setButtonEnabled(0, c.addEnabled);
-        biz::propertyBar().setButtonEnabled(1, c.submitEnabled);
+        testsupport::session().workspace().propertyBar().setButtonEnabled(0, c.addEnabled);
+        testsupport::session().workspace().propertyBar().setButtonEnabled(1, c.submitEnabled);
         clickValue(5);
         bar->editCycle().probe().textEditor->setText(QStringLiteral("末行"));
         bar->editCycle().FanHui();

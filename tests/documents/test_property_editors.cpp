@@ -3,6 +3,7 @@
 // date and time editors.
 
 #include "data/field_dictionary.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
 
@@ -150,18 +151,18 @@ TEST_F(EditorTest, TheStartingTextDependsOnTheKeyThatOpenedTheEditor) {
 
 TEST_F(EditorTest, ReadOnlyAndUnknownKindsOpenNothingButResetTheMessageLine) {
     showBar();
-    biz::propertyBar().setMessage(QStringLiteral("错误！"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(4);
     EXPECT_EQ(grid()->Row(), 5);  // passed over to the next row
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
     EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
 
-    biz::propertyBar().setMessage(QStringLiteral("错误！"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！"));
     clickValue(5);
     EXPECT_EQ(bar->editCycle().probe().edit->kind, 7);
     EXPECT_EQ(bar->editCycle().gridTag(), QStringLiteral("Open"));
     EXPECT_EQ(grid()->Row(), 5);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
     for (QWidget* editor : {static_cast<QWidget*>(bar->editCycle().probe().textEditor), static_cast<QWidget*>(bar->editCycle().probe().list),
                             static_cast<QWidget*>(bar->editCycle().probe().datePicker), static_cast<QWidget*>(bar->editCycle().probe().timePicker)})
         EXPECT_TRUE(editor->isHidden());
@@ -205,7 +206,7 @@ TEST_F(EditorTest, RowsThatCannotBeEditedLookReadOnlyAndKeysOnThemDoNothing) {
 
     // Another kind, other rules: the look follows when the rows are filled again.
     press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
-    biz::setCurrentTask(biz::TaskKindId::Traders, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Traders, biz::currentTaskKey()});
     fill();
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid()->CellReadOnlyLook(6, 1));
@@ -262,7 +263,7 @@ TEST_F(EditorTest, ClickRulesOfThePurchaseVoucher) {
     EXPECT_EQ(grid()->Row(), 9);
 
     // 部门维护: clicks and keys do nothing.
-    biz::setCurrentTask(biz::TaskKindId::Departments, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Departments, biz::currentTaskKey()});
     clickValue(0);
     EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
     EXPECT_EQ(bar->editCycle().gridTag(), QString());
@@ -274,14 +275,14 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
     addProperty(biz::FieldCaption(QStringLiteral("T97")), QStringLiteral("T97"), QStringLiteral("1"));
     fill();
     RecordingPropertyBarNeighbours neighbours;
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
     clickValue(10);
     EXPECT_EQ(neighbours.count("goods units dialog"), 0);
     EXPECT_EQ(ui().beeps(), 1);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("商品编号、名称没有填写，不能编辑计量规格。"));
     EXPECT_EQ(grid()->Row(), 10);
 
-    biz::propertyBar().values().setValue(QStringLiteral("商品名称"), Variant("螺丝钉"));
+    testsupport::session().workspace().propertyBar().values().setValue(QStringLiteral("商品名称"), Variant("螺丝钉"));
     clickValue(10);
     EXPECT_EQ(neighbours.count("goods units dialog"), 1);
     EXPECT_EQ(grid()->Row(), 10);
@@ -289,7 +290,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 }
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
-    biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, biz::currentTaskKey()});
     testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
@@ -298,7 +299,7 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01','箱')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G01',' 个')"));
     data(QStringLiteral("Insert Into Ji4Liang2Gui1Ge2(T5,T17) Values('G02','吨')"));
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G01"));
 
     clickValue(6);
     ASSERT_EQ(bar->editCycle().probe().edit->kind, 2);
@@ -318,7 +319,7 @@ TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     EXPECT_EQ(value(6), units.first());
 
     // A goods code with a quote is a value: the list is simply empty.
-    biz::propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
+    testsupport::session().workspace().propertyBar().values().setValue(biz::FieldCaption(QStringLiteral("T5")), Variant("G'01"));
     clickValue(6);
     EXPECT_EQ(bar->editCycle().probe().list->ListCount(), 0);
     EXPECT_FALSE(bar->editCycle().probe().list->isHidden());
@@ -362,11 +363,11 @@ TEST_F(EditorTest, TextEditorKeysCommitMoveOrAbandon) {
 
 TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     showBar();
-    biz::propertyBar().setMessage(QStringLiteral("旧消息"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("旧消息"));
     typeOnGrid(0, 0, QLatin1Char('5'));
     EXPECT_EQ(grid()->Col(), 1);
     EXPECT_TRUE(bar->editCycle().probe().textEditor->isHidden());
-    EXPECT_EQ(biz::propertyBar().message(), QString());  // typing on the grid empties the message line
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());  // typing on the grid empties the message line
 
     // Enter and Backspace typed on the value column open the editor with the cell's text.
     setValue(0, QStringLiteral("15"));
@@ -380,21 +381,21 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
     press(bar->editCycle().probe().textEditor, Qt::Key_Escape);
 
     // Counter retail: every selection change shows the document key.
-    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
-    biz::propertyBar().setMessage(QString());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     goTo(2);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kTaskKey);
 }
 
 // At the till a selection change shows the document key, but the move that ends a commit (Enter,
 // Up, Down) leaves the reason a check gave for a refusal in view.
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
-    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
     testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
-        if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));
+        if (refused) testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！"));
         return biz::CheckResult{refused ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, old, {}};
     });
     const QString keyLine = QStringLiteral("当前单据号: ") + kTaskKey;
@@ -407,21 +408,21 @@ TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     for (const auto& c : commits) {
         SCOPED_TRACE(c.key);
         clickValue(0);
-        EXPECT_EQ(biz::propertyBar().message(), keyLine);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), keyLine);
         bar->editCycle().probe().textEditor->setText(QStringLiteral("bad"));
         press(bar->editCycle().probe().textEditor, c.key, QString::fromLatin1(c.text));
         EXPECT_EQ(grid()->Row(), c.rowAfter);
         EXPECT_EQ(value(0), QStringLiteral("15"));
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("错误！"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("错误！"));
     }
     // The user's own move brings the key back; an accepted value leaves it there.
     goTo(3);
-    EXPECT_EQ(biz::propertyBar().message(), keyLine);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), keyLine);
     clickValue(0);
     bar->editCycle().probe().textEditor->setText(QStringLiteral("16"));
     press(bar->editCycle().probe().textEditor, Qt::Key_Down);
     EXPECT_EQ(value(0), QStringLiteral("16"));
-    EXPECT_EQ(biz::propertyBar().message(), keyLine);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), keyLine);
     EXPECT_EQ(checks, 4);
 }
 

@@ -2,6 +2,7 @@
 // caption asked for only, hidden properties, the list test, the current cell, the layout-table
 // cells and the refill from a record.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "workspace/property_values.h"
 
@@ -215,14 +216,14 @@ TEST_F(PropertyLayoutTest, OnlyShownPropertiesHaveRowsAndHiddenOnesReadEmpty) {
     EXPECT_EQ(grid()->TextMatrix(0, 0), QStringLiteral("商品编号"));
     EXPECT_EQ(grid()->TextMatrix(1, 0), QStringLiteral("数量"));
 
-    biz::propertyBar().values().setValue(Variant("开单日期"), Variant("2004-1-1"));
-    biz::propertyBar().values().setValue(Variant("数量"), Variant("3"));
-    EXPECT_EQ(biz::propertyBar().values().value(Variant("开单日期")), QString());
-    EXPECT_EQ(biz::propertyBar().values().value(Variant("备注")), QString());
+    testsupport::session().workspace().propertyBar().values().setValue(Variant("开单日期"), Variant("2004-1-1"));
+    testsupport::session().workspace().propertyBar().values().setValue(Variant("数量"), Variant("3"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("开单日期")), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("备注")), QString());
     EXPECT_EQ(biz::GetPropertyValue(Variant("数量")), QStringLiteral("3"));
     // A refill blanks every value.
     fill();
-    EXPECT_EQ(biz::propertyBar().values().value(Variant("数量")), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(Variant("数量")), QString());
 }
 
 TEST_F(PropertyLayoutTest, LayoutCellsAreReadAndWrittenByTheFirstMatchingRow) {

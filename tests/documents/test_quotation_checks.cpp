@@ -31,14 +31,14 @@ protected:
         listScheme(QStringLiteral("BJD00000001"));
     }
     void TearDown() override {
-        taskBarList().reset();
+        testsupport::session().workspace().taskBarList().reset();
         FieldCheckTest::TearDown();
     }
     // The task bar lists one scheme, selected; none for an empty key.
     static void listScheme(const QString& key) {
-        taskBarList().setItems(key.isEmpty() ? QList<TaskListItem>() : QList<TaskListItem>{{key, QStringLiteral("春季方案"), {}}});
+        testsupport::session().workspace().taskBarList().setItems(key.isEmpty() ? QList<TaskListItem>() : QList<TaskListItem>{{key, QStringLiteral("春季方案"), {}}});
     }
-    static QString listText() { return taskBarList().selectedText(); }
+    static QString listText() { return testsupport::session().workspace().taskBarList().selectedText(); }
     void startScheme() {
         const QStringList fields = kSchemeFields.split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::QuotationPlans), taskKind(TaskKindId::QuotationPlans).fixedKey, fields, fields);
@@ -90,7 +90,7 @@ TEST_F(QuotationCheckTest, PricesFollowEachOtherThroughTheRate) {
         startScheme();
         fillBar({{"税率", "0.17"}, {"进价", "8"}, {"含税进价", "1"}, {"售价", "9"}, {"含税售价", "2"}, {"零售价", "4"},
                  {"数量", "3"}, {"成本价", "6"}, {"报价说明", "旧"}});
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         const auto out = commit(c.row, QString::fromUtf8(c.typed));
         EXPECT_EQ(out.reject, c.reject);
         for (const auto& [caption, value] : c.shown) EXPECT_EQ(at(caption), QString::fromUtf8(value)) << caption;
@@ -114,7 +114,7 @@ TEST_F(QuotationCheckTest, GoodsRowsAndTheBarcodeThatComesBack) {
     EXPECT_EQ(at("商品编号"), QStringLiteral("G001"));
 
     const QString barcode = FieldCaption(QStringLiteral("T16"));
-    propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     // A barcode the list does not offer: the goods item carrying it fills the line, the row
     // comes back, and nothing is said.
     auto out = commitOffering(barcode, QStringLiteral("6902"), {QStringLiteral("6901")});
@@ -231,10 +231,10 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     }
     EXPECT_EQ(linesOf("BJD00000001"), (QList<QStringList>{{"G001", "1", "11", "<Null>"}}));
     // Without the failure both lines come, and the line grid showing the scheme shows them.
-    lineGridState().reopen(businessConnectionString(),
+    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(),
                            QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000001'"));
-    EXPECT_EQ(lineGridState().recordCount(), 1);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 1);
     addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
     EXPECT_EQ(linesOf("BJD00000001").size(), 3);
-    EXPECT_EQ(lineGridState().recordCount(), 3);
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
 }

@@ -134,7 +134,7 @@ public:
 
     void commitEditor() override { ++commits; }
     CheckResult runFieldCheck(CheckVerdict, const QString& oldValue) override {
-        const QString value = propertyBar().values().value(codeCaption);
+        const QString value = testsupport::session().workspace().propertyBar().values().value(codeCaption);
         checked << value;
         return {refused.contains(value) ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue, {}};
     }
@@ -211,19 +211,19 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        propertyBar().setTabCaption(0, kDetailTab);
-        propertyBar().setTabCaption(1, u("单据属性"));
+        testsupport::session().workspace().propertyBar().setTabCaption(0, kDetailTab);
+        testsupport::session().workspace().propertyBar().setTabCaption(1, u("单据属性"));
         reader = std::make_unique<Reader>(panel, bar, port);
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
     }
     void TearDown() override {
         reader.reset();
-        setCurrentTask(TaskKindId::None, currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({TaskKindId::None, currentTaskKey()});
         DatabaseTest::TearDown();
     }
-    void kind(TaskKindId id) { setCurrentTask(id, currentTaskKey()); }
-    void onTab(int index) { propertyBar().followCurrentTab(index); }
-    QString buffer() const { return propertyBar().readerBuffer; }
+    void kind(TaskKindId id) { testsupport::session().workspace().setCurrentTask({id, currentTaskKey()}); }
+    void onTab(int index) { testsupport::session().workspace().propertyBar().followCurrentTab(index); }
+    QString buffer() const { return testsupport::session().workspace().propertyBar().readerBuffer; }
     int readerRows() { return count(sysDb(), u("Select * From SysInIs Where Index = '条码阅读仪设置'")); }
     QString stored(const char* name) { return setting(kReaderSection, u(name)); }
 
@@ -276,7 +276,7 @@ TEST_F(ReaderTest, SettingsAreCreatedOnceAndFollowThePanel) {
 TEST_F(ReaderTest, PanelEventsStoreBlanksAndAPortChangeStopsTheDevice) {
     tillBar();
     reader->ReaderSettings(biz::ReaderSettingsMode::Write);
-    propertyBar().readerBuffer = u("#12");
+    testsupport::session().workspace().propertyBar().readerBuffer = u("#12");
     panel.prefix_.clear();
     reader->Text3_Change(0);
     EXPECT_EQ(panel.prefix_, u(" "));
@@ -289,7 +289,7 @@ TEST_F(ReaderTest, PanelEventsStoreBlanksAndAPortChangeStopsTheDevice) {
     EXPECT_TRUE(panel.polling_);
     EXPECT_EQ(stored("启动设备"), u("1"));
 
-    propertyBar().readerBuffer = u("#12");
+    testsupport::session().workspace().propertyBar().readerBuffer = u("#12");
     panel.port_.clear();
     reader->Combo2_Change();
     EXPECT_EQ(panel.port_, u(" "));
@@ -299,7 +299,7 @@ TEST_F(ReaderTest, PanelEventsStoreBlanksAndAPortChangeStopsTheDevice) {
     EXPECT_TRUE(buffer().isEmpty());
     // The blank port is no serial port: the port is closed and the number refused.
     EXPECT_FALSE(panel.polling_);
-    EXPECT_EQ(propertyBar().message(), u("当前端口无效"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("当前端口无效"));
 }
 
 TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
@@ -322,13 +322,13 @@ TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
     EXPECT_TRUE(port.open_);
     EXPECT_TRUE(panel.polling_);
     EXPECT_EQ(panel.port_, u("COM3"));
-    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经启动"));
 
     putSetting(kReaderSection, u("启动设备"), u("0"));
     reader->StartStopReader();
     EXPECT_FALSE(port.open_);
     EXPECT_FALSE(panel.polling_);
-    EXPECT_EQ(propertyBar().message(), u("设备已经关闭"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经关闭"));
 
     // A box the user emptied holds the blank, and what is typed next follows it: the port is
     // still COM3.
@@ -337,7 +337,7 @@ TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
     reader->StartStopReader();
     EXPECT_EQ(port.number, 3);
     EXPECT_TRUE(port.open_);
-    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经启动"));
 
     // Keyboard mode only reports; the serial side keeps its state.
     for (const char* keyboard : {"Keyboard", " Keyboard"}) {
@@ -349,7 +349,7 @@ TEST_F(ReaderTest, StartStopOpensAndClosesThePortOfTheStoredSettings) {
         reader->StartStopReader();
         EXPECT_TRUE(port.calls.isEmpty()) << keyboard;
         EXPECT_TRUE(panel.polling_);
-        EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经启动"));
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(ReaderTest, PortErrorsAsTheSettingsHandlingReportsThem) {
         port.failClose = c.failClose;
         port.open_ = false;
         reader->StartStopReader();
-        EXPECT_EQ(propertyBar().message(), c.message) << c.port << c.failOpen;
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), c.message) << c.port << c.failOpen;
         EXPECT_EQ(!panel.started_, c.unticked) << c.port << c.failOpen;
         if (c.unticked) { EXPECT_EQ(stored("启动设备"), u("0")) << c.port; }
     }
@@ -390,9 +390,9 @@ TEST_F(ReaderTest, PollEntersOneCodePerPollAsABarcodeLine) {
     poll(u("xy#111#\r#222#\r"));
     EXPECT_EQ(panel.shown_, u("#111#"));
     EXPECT_FALSE(panel.incomplete_);
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("111"));
-    EXPECT_EQ(propertyBar().values().value(cap("T51")), u("1"));
-    EXPECT_EQ(propertyBar().message(), u(" "));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("111"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T51")), u("1"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u(" "));
     EXPECT_EQ(buffer(), u("#222#\r"));
     EXPECT_TRUE(bar.adds.isEmpty());  // the bar was not complete
 
@@ -401,7 +401,7 @@ TEST_F(ReaderTest, PollEntersOneCodePerPollAsABarcodeLine) {
     // The line completed so far is added before the new code goes in.
     ASSERT_EQ(bar.adds.size(), 1);
     EXPECT_TRUE(bar.adds[0].contains(cap("T16") + u("=111")));
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("222"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("222"));
     EXPECT_TRUE(buffer().isEmpty());
     EXPECT_EQ(bar.commits, 2);
 }
@@ -411,24 +411,24 @@ TEST_F(ReaderTest, PollWaitsForASplitCodeAndTakesCrLfWhole) {
     poll(u("#12"));
     EXPECT_TRUE(panel.incomplete_);
     EXPECT_EQ(panel.shown_, u("#12"));
-    EXPECT_EQ(propertyBar().message(), kReaderFrameError);
-    EXPECT_TRUE(propertyBar().values().value(cap("T16")).isEmpty());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), kReaderFrameError);
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().values().value(cap("T16")).isEmpty());
     poll(u("3#\r\n"));
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("123"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("123"));
     EXPECT_TRUE(buffer().isEmpty());
 
     // A CR LF whose LF arrives with the next read shows no false error either.
     poll(u("#456#\r"));
     poll(u("\n"));
     EXPECT_FALSE(panel.incomplete_);
-    EXPECT_EQ(propertyBar().message(), u(" "));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u(" "));
     EXPECT_TRUE(buffer().isEmpty());
 
     // Codes one after the other without line ends lose no prefix.
     poll(u("#7##8#"));
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("7"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("7"));
     poll();
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("8"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("8"));
     EXPECT_TRUE(buffer().isEmpty());
 }
 
@@ -437,13 +437,13 @@ TEST_F(ReaderTest, PollEntersOnlyForItsKindsOnTheEntryTab) {
     onTab(1);
     poll(u("#1#\r"));
     EXPECT_EQ(panel.shown_, u("#1#"));
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("old"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("old"));
     onTab(0);
     for (TaskKindId id : {TaskKindId::WholesaleReturn, TaskKindId::AttendanceSheet}) {
         kind(id);
         poll(u("#2#\r"));
         EXPECT_EQ(panel.shown_, u("#2#"));
-        EXPECT_EQ(propertyBar().values().value(cap("T16")), u("old"));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("old"));
         EXPECT_TRUE(buffer().isEmpty());
     }
     EXPECT_TRUE(bar.checked.isEmpty());
@@ -451,20 +451,20 @@ TEST_F(ReaderTest, PollEntersOnlyForItsKindsOnTheEntryTab) {
 
 TEST_F(ReaderTest, ARefusedCodeIsTakenBackAndAPurchaseKeepsItsQuantity) {
     tillBar(u("6900"));
-    propertyBar().values().setValue(cap("T51"), u("5"));
+    testsupport::session().workspace().propertyBar().values().setValue(cap("T51"), u("5"));
     bar.refused = {u("999")};
     poll(u("#999#\r"));
     EXPECT_EQ(bar.checked, QStringList{u("999")});
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("6900"));
-    EXPECT_EQ(propertyBar().values().value(cap("T51")), u("5"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("6900"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T51")), u("5"));
     EXPECT_TRUE(buffer().isEmpty());
 
     // 购进制单 has no quantity row of its own: the quantity it shows stays.
     kind(TaskKindId::PurchaseDocument);
     setBarLines({{cap("T16"), QString()}, {cap("T52"), u("3")}});
     poll(u("#6901#\r"));
-    EXPECT_EQ(propertyBar().values().value(cap("T16")), u("6901"));
-    EXPECT_EQ(propertyBar().values().value(cap("T52")), u("3"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T16")), u("6901"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().values().value(cap("T52")), u("3"));
 }
 
 TEST_F(ReaderTest, PollNeverRunsTwiceAtOnce) {
@@ -507,7 +507,7 @@ protected:
     void keys(const QList<int>& codes) {
         for (int c : codes) reader->OnReaderKey(c, 1);
     }
-    QString row(const char* code) { return propertyBar().values().value(cap(code)); }
+    QString row(const char* code) { return testsupport::session().workspace().propertyBar().values().value(cap(code)); }
 };
 
 TEST_F(ReaderKeyTest, ACardCodeBecomesAClockLine) {
@@ -552,7 +552,7 @@ TEST_F(ReaderKeyTest, BufferRulesByTabAndKind) {
     EXPECT_EQ(buffer(), u("#1"));
 
     // Another tab: text before the prefix is dropped, a complete code only stamps date and time.
-    propertyBar().readerBuffer.clear();
+    testsupport::session().workspace().propertyBar().readerBuffer.clear();
     onTab(1);
     keys({65, 35, 52, 35});
     EXPECT_FALSE(row("T212").isEmpty());
@@ -564,7 +564,7 @@ TEST_F(ReaderKeyTest, BufferRulesByTabAndKind) {
 
     // Outside the attendance sheet keys only lengthen the buffer; ignored codes add nothing.
     tillBar();
-    propertyBar().readerBuffer.clear();
+    testsupport::session().workspace().propertyBar().readerBuffer.clear();
     keys({35, 49, 35, 188, 190, 192, 193, 222});
     reader->OnReaderKey(49, 0);
     EXPECT_EQ(buffer(), u("#1#'`~"));

@@ -78,17 +78,17 @@ protected:
 };
 
 TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
-    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
     this->rows({{"T16", ""}, {"T21", ""}, {"T51", ""}});
     workTable("T16,T21,T51,T14");
-    ASSERT_EQ(propertyBar().tabCaption(propertyBar().currentTab()), kDetailTab);
+    ASSERT_EQ(testsupport::session().workspace().propertyBar().tabCaption(testsupport::session().workspace().propertyBar().currentTab()), kDetailTab);
 
     bar->optionPanels().probe().readerPort->setEditText(u("COM3"));
     EXPECT_FALSE(bar->optionPanels().probe().readerSwitch->isChecked());
     bar->optionPanels().probe().readerSwitch->setChecked(true);
     EXPECT_EQ(setting(kReaderSection, u("端口")), u("COM3"));
     EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("1"));
-    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经启动"));
     EXPECT_TRUE(bar->optionPanels().probe().readerTimer->isActive());
     EXPECT_EQ(bar->optionPanels().probe().readerTimer->interval(), 100);
 
@@ -103,7 +103,7 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
     write("#6902#\r\n");
     pollUntil([&] { return row("T16") == u("6902"); });
     EXPECT_EQ(lines("T16,T21,T51"), QStringList{u("6901234567890,可乐,1")});
-    EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().readerBuffer.isEmpty());
 
     // A port change unticks the box and stops the device.
     bar->optionPanels().probe().readerPort->setEditText(u("COM4"));
@@ -113,7 +113,7 @@ TEST_F(ReaderPaneTest, CodesFromTheMappedPortFillTheBarcodeRow) {
 }
 
 TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
-    setCurrentTask(TaskKindId::CounterRetail, currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::CounterRetail, currentTaskKey()});
     this->rows({{"T16", ""}});
     QFile ini(programSettingsFile());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -121,19 +121,19 @@ TEST_F(ReaderPaneTest, AMissingDeviceIsAnInvalidPort) {
     ini.close();
     bar->optionPanels().probe().readerPort->setEditText(u("COM3"));
     bar->optionPanels().probe().readerSwitch->setChecked(true);
-    EXPECT_EQ(propertyBar().message(), u("当前端口无效"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("当前端口无效"));
     EXPECT_FALSE(bar->optionPanels().probe().readerSwitch->isChecked());
     EXPECT_FALSE(bar->optionPanels().probe().readerTimer->isActive());
     EXPECT_EQ(setting(kReaderSection, u("启动设备")), u("0"));
 }
 
 TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
-    setCurrentTask(TaskKindId::AttendanceSheet, currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::AttendanceSheet, currentTaskKey()});
     this->rows({{"T211", ""}, {"T212", ""}, {"T20", ""}, {"T210", ""}});
     workTable("T211,T212,T20,T210");
     bar->optionPanels().probe().readerPort->setEditText(u("Keyboard"));
     bar->optionPanels().probe().readerSwitch->setChecked(true);
-    EXPECT_EQ(propertyBar().message(), u("设备已经启动"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("设备已经启动"));
     InstallDockedWindowProc(testsupport::session().documents(), bar.get(), nullptr);
     StartKeyboardHook(testsupport::session().documents());
     testsupport::session().workspace().setShellRoutines(&programShellRoutines(testsupport::session()));
@@ -158,9 +158,9 @@ TEST_F(ReaderPaneTest, TypedCardCodeBecomesAClockLineWithoutTypingIntoTheBar) {
 
     // Stopped, the hook leaves keys alone.
     StopKeyboardHook(testsupport::session().documents());
-    propertyBar().readerBuffer.clear();
+    testsupport::session().workspace().propertyBar().readerBuffer.clear();
     QTest::keyClicks(grid(), u("#9#"));
-    EXPECT_TRUE(propertyBar().readerBuffer.isEmpty());
+    EXPECT_TRUE(testsupport::session().workspace().propertyBar().readerBuffer.isEmpty());
     EXPECT_EQ(lines("T20").size(), 1);
 }
 

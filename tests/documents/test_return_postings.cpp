@@ -5,6 +5,7 @@
 // still holds is refused with the line named, nothing written, the document current and listed.
 // A stock row whose quantity is empty counts as holding nothing in every posting that meets it.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
@@ -106,7 +107,7 @@ TEST_F(ReturnPostings, TwoReturnsOfOneVoucherLineNeverTakeBackMoreThanItHeld) {
         {"wholesale returns, two tasks", kWholesaleReturn, false},
         {"wholesale returns, another station", kWholesaleReturn, true},
     };
-    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + biz::appState().dataPassword);
+    auto other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false, QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString code = QStringLiteral("R") + QString::number(&c - cases);

@@ -4,6 +4,7 @@
 
 #include "data/options.h"
 #include "documents/sales_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -36,7 +37,7 @@ protected:
     void start(const Kind& k) {
         startTask(QString::fromUtf8(k.name), QString::fromUtf8(k.key));
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
     }
     // Commits `text` in the row of `caption` with a list editor that offered `items`.
     checktest::Outcome commitListed(const QString& caption, const QString& text, const QStringList& items) {
@@ -205,7 +206,7 @@ TEST_F(SalesCheckTest, DiscountIsTheLinesAtTheTillAndTheVouchersInWholesale) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.typed);
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         EXPECT_EQ(commitRow(rowOf(discount), QString::fromUtf8(s.typed)).reject, s.reject);
         EXPECT_EQ(get(net), QString::fromUtf8(s.net));
         EXPECT_EQ(get(gross), QString::fromUtf8(s.gross));

@@ -7,6 +7,7 @@
 #include "documents/service_record_checks.h"
 #include "runtime/clock.h"
 #include "runtime/format.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -238,7 +239,7 @@ TEST_F(ServiceRecordTest, SupervisionContractAndRecordNumbers) {
     };
     for (const Case& c : cases) {
         put(cap("T251"), QString());
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
         const checktest::Outcome out = commitCode("T251", u(c.typed));
         EXPECT_EQ(out.reject, c.reject) << c.typed;

@@ -8,6 +8,7 @@
 #include "data/databases.h"
 #include "documents/edit_line.h"
 #include "documents/source_voucher_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/fake_property_bar_pane.h"
@@ -82,7 +83,7 @@ protected:
     void TearDown() override {
         pane.reset();
         grid.reset();
-        forgetEditedLine();
+        testsupport::session().documents().editedLine().forget();
         FieldCheckTest::TearDown();
     }
 
@@ -91,12 +92,12 @@ protected:
         grid.reset();
         grid = std::make_unique<testsupport::FakeLineGridView>();
         startTask(u(k.name), u(k.key));
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
+        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
         // A shown bar, into which the edit mode loads the line.
         pane = std::make_unique<testsupport::FakePropertyBarPane>();
-        forgetEditedLine();
+        testsupport::session().documents().editedLine().forget();
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
     }
 
     checktest::Outcome number(const Kind& k, const QString& text) {
@@ -109,8 +110,8 @@ protected:
     }
     int copiedCount(const Kind& k) { return count(dataDb(), QStringLiteral("Select * From ") + u(k.key)); }
     // No_S of the line grid's current line.
-    QString currentLine() { return lineGridState().data().Recordset()->Value(QStringLiteral("No_S")).displayText(); }
-    bool editMode() { return propertyBar().optionChecked(1); }
+    QString currentLine() { return testsupport::session().workspace().lineGridState().data().Recordset()->Value(QStringLiteral("No_S")).displayText(); }
+    bool editMode() { return testsupport::session().workspace().propertyBar().optionChecked(1); }
     // The working table made anew with a validation rule on the copied quantity (none: no rule).
     void refuseQuantity(const Kind& k, const QString& rule) {
         dao::DatabasePtr db = businessDatabase();
@@ -125,11 +126,11 @@ protected:
         }
         db->TableDefs().Delete(u(k.key));
         db->TableDefs().Append(def);
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
+        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + u(k.key));
     }
 
     // Whether a line of the grid was loaded into the bar (the line the edit writes back to).
-    static bool loaded() { return editedLine() != nullptr; }
+    static bool loaded() { return testsupport::session().documents().editedLine().current() != nullptr; }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;
     std::unique_ptr<testsupport::FakePropertyBarPane> pane;
@@ -223,20 +224,20 @@ TEST_F(SourceVoucherTest, ASecondVoucherAddsItsLinesAndTheReturnOpensItsFirstLin
            "Values(2,'JHD00000002','G001','螺丝钉','一号库',10,11.7,0.17,1,'个')"));
     start(kPurchaseReturn);
     number(kPurchaseReturn, u("JHD00000001"));
-    forgetEditedLine();
+    testsupport::session().documents().editedLine().forget();
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(queryRows(dataDb(), u("Select T102,No_S,T70 From JHT00000001 Order By No_S1")),
               (QList<QStringList>{{u("JHD00000001"), u("1"), u("5")},
                                   {u("JHD00000001"), u("2"), u("0")},
                                   {u("JHD00000002"), u("1"), u("2")},
                                   {u("JHD00000002"), u("2"), u("1")}}));
-    EXPECT_EQ(lineGridState().data().Recordset()->Value(u("T102")).displayText(), u("JHD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().lineGridState().data().Recordset()->Value(u("T102")).displayText(), u("JHD00000002"));
     EXPECT_EQ(currentLine(), u("1"));
     EXPECT_TRUE(loaded());
 
     // A grid that does not show the number: the first line.
     start(kPurchaseReturn);
-    lineGridState().reopen(businessConnectionString(), u("Select No_S,T70 From JHT00000001"));
+    testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), u("Select No_S,T70 From JHT00000001"));
     EXPECT_EQ(number(kPurchaseReturn, u("JHD00000002")).reject, 0);
     EXPECT_EQ(copiedCount(kPurchaseReturn), 2);
     EXPECT_TRUE(editMode());
@@ -376,7 +377,7 @@ TEST_F(SourceVoucherTest, ATiedLineIsLockedWhereAFreeLineIsChecked) {
         put(u(k.numberCaption), u(k.voucher));
         put(caption, QString());
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         const checktest::Outcome tied = commitOffering(caption, u(l.value), l.items, 0);
         EXPECT_EQ(message(), u(l.message));
         EXPECT_EQ(ui().beeps(), 1);
@@ -407,7 +408,7 @@ TEST_F(SourceVoucherTest, AnotherGoodsItemUntiesTheLine) {
         start(k);
         number(k, u(k.voucher));
         fillBar({{"商品编号", "G001"}, {"商品名称", "螺丝钉"}, {"退补差价", "1"}, {"含税退补差价", "1.17"}, {"税票", "非增值税"}});
-        propertyBar().setButtonEnabled(0, false);
+        testsupport::session().workspace().propertyBar().setButtonEnabled(0, false);
 
         // The goods the row already holds.
         commitOffering(u("商品编号"), u("G001"), goods);
@@ -421,7 +422,7 @@ TEST_F(SourceVoucherTest, AnotherGoodsItemUntiesTheLine) {
         EXPECT_EQ(at("商品名称"), c.barCleared ? QString() : u("老王's 螺母"));
         EXPECT_EQ(editMode(), !c.barCleared);
         if (rowOf(u("退补差价")) >= 0) { EXPECT_EQ(at("退补差价"), c.differencesEmptied ? QString() : u("1")); }
-        EXPECT_EQ(propertyBar().buttonEnabled(0), c.addEnabled);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonEnabled(0), c.addEnabled);
         EXPECT_EQ(ui().beeps(), 0);
     }
 }
@@ -494,7 +495,7 @@ TEST_F(SourceVoucherTest, TheReturnedQuantityIsAboveZeroAndWithinTheOpenQuantity
         for (const Entry& e : entries) {
             SCOPED_TRACE(e.typed);
             ui().clear();
-            propertyBar().setMessage(QString());
+            testsupport::session().workspace().propertyBar().setMessage(QString());
             put(caption, QString());
             EXPECT_EQ(commitOffering(caption, u(e.typed)).reject, e.reject);
             EXPECT_EQ(message(), u(e.message));

@@ -4,6 +4,7 @@
 
 #include "documents/check_numbers.h"
 #include "documents/stock_document_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 
 using namespace biz;
@@ -59,7 +60,7 @@ TEST_F(StockDocumentTest, TheSharedHeadOfTheThreeKinds) {
         SCOPED_TRACE(kindName(kind).toStdString());
         start(kind);
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
 
         // A place outside the list: refused without a message, both goods lists offer all goods.
         setListSource(QStringLiteral("商品编号"), QStringLiteral("Huo4Wei4_2"));
@@ -209,12 +210,12 @@ TEST_F(StockDocumentTest, LossAndGainWarnWhenBothAreFilled) {
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(codes({"T159", "T160", "T161"}), texts({"5", "0", "-10"}));
     // The mirror names the loss first too.
-    propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     EXPECT_EQ(commitCode("T160", QStringLiteral("3")).reject, 0);
     EXPECT_EQ(message(), warning);
     EXPECT_EQ(ui().beeps(), 2);
     // An empty, 0 or negative other quantity gives no warning.
-    propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     putCode("T160", "-2");
     EXPECT_EQ(commitCode("T159", QStringLiteral("1")).reject, 0);
     EXPECT_EQ(message(), QString());

@@ -3,6 +3,7 @@
 // base units. The goods master stays as it was; every line gets a snapshot; a unit whose factor
 // cannot be worked out refuses the document before anything is written.
 
+#include "tests/support/fresh_session.h"
 #include "tests/documents/closing_fixture.h"
 
 #include "dao/dao.h"
@@ -103,7 +104,7 @@ TEST_F(StockPostings, StockTable) {
         fields += c.fields;
         addLine(key, fields);
         submit(c.kind);
-        biz::PropertyValues& bar = biz::propertyBar().values();
+        biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
         if (c.kind == K::Disassembly) {
             for (const auto& [field, value] : Fields{{"T22", place}, {"T5", "PR"}, {"T10", "成品"}})
                 bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));
@@ -184,7 +185,7 @@ TEST_F(StockPostings, RefusalsComeBeforeAnyWrite) {
         }
         addLine(key, fields);
         submit(c.kind);
-        biz::PropertyValues& bar = biz::propertyBar().values();
+        biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
         if (c.kind == TaskKindId::Disassembly) {
             for (const auto& [field, value] : Fields{{"T22", "一号库"}, {"T5", "PR"}, {"T10", "成品"}})
                 bar.setValue(runtime::Variant(biz::FieldCaption(field)), runtime::Variant(value));

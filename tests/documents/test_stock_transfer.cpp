@@ -31,8 +31,8 @@ protected:
                      .arg(QString::fromLatin1(table)));
         const QStringList fields = QString::fromLatin1("T22,T296,T5,T10,T99,T96").split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::StoragePlaces), taskKind(TaskKindId::StoragePlaces).fixedKey, fields, fields);
-        appState().userNumber = QStringLiteral("0001");
-        appState().userName = QStringLiteral("张三");
+        testsupport::session().data().state().userNumber = QStringLiteral("0001");
+        testsupport::session().data().state().userName = QStringLiteral("张三");
         grid = std::make_unique<testsupport::FakeLineGridView>();
     }
     void TearDown() override {
@@ -74,9 +74,9 @@ protected:
         if (via == TransferFrontEnd::Bar) {
             if (AddOrSubmitDocument(0) == PressOutcome::Failed) platform::EndProgram();
         } else {
-            numberPad().arm(QStringLiteral(" G001 "));
-            numberPad().setText(typed);
-            if (!numberPad().finish()) platform::EndProgram();
+            testsupport::session().documents().numberPad().arm(QStringLiteral(" G001 "));
+            testsupport::session().documents().numberPad().setText(typed);
+            if (!testsupport::session().documents().numberPad().finish()) platform::EndProgram();
         }
     }
 
@@ -129,7 +129,7 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         putRows("Huo4Wei4_2", c.targetBefore);
         data(QStringLiteral("Delete From Shang1Pin3Yi2Ku4_All"));
         ui().clear();
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         reloads.clear();
 
         transfer(c.via, kSource, QString::fromUtf8(c.target), QString::fromUtf8(c.typed));
@@ -137,7 +137,7 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         EXPECT_EQ(stock("Huo4Wei4_1"), c.sourceAfter);
         EXPECT_EQ(stock("Huo4Wei4_2"), c.targetAfter);
         EXPECT_EQ(journal().size(), c.journalRows);
-        EXPECT_EQ(propertyBar().message(), c.message);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), c.message);
         EXPECT_EQ(ui().beeps(), c.beeps);
         EXPECT_FALSE(ui().ended());
         EXPECT_TRUE(ui().messages().isEmpty());
@@ -146,7 +146,7 @@ TEST_F(StockTransferTest, BothFrontEndsMoveAsTheirRulesSay) {
         // leaves the bar as it was.
         EXPECT_EQ(reloads.size(), barMoved ? 1 : 0);
         EXPECT_EQ(rows().valueAt(4), barMoved ? QStringLiteral(" ") : QString::fromUtf8(c.typed));
-        EXPECT_FALSE(numberPad().armed());
+        EXPECT_FALSE(testsupport::session().documents().numberPad().armed());
     }
 }
 
@@ -227,20 +227,20 @@ TEST_F(StockTransferTest, ThePadTakesOnlyANumbersOwnText) {
     EXPECT_EQ(ui().lastMessage().text, kPadRefused);
     EXPECT_TRUE(ui().lastMessage().buttons & platform::vbExclamation);
     EXPECT_EQ(stock("Huo4Wei4_1"), QStringList{QStringLiteral("G001/螺丝钉/5")});
-    EXPECT_FALSE(numberPad().armed());
+    EXPECT_FALSE(testsupport::session().documents().numberPad().armed());
     EXPECT_EQ(grid->calls, QStringList{QStringLiteral("reread")});
 
     // The close that follows finds it disarmed: it only reads the grid again.
-    numberPad().finish();
+    testsupport::session().documents().numberPad().finish();
     EXPECT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(grid->calls.size(), 2);
 
     // In another kind an armed pad moves nothing.
-    setCurrentTask(TaskKindId::Traders, currentTaskKey());
-    numberPad().arm(QStringLiteral("G001"));
-    numberPad().setText(QStringLiteral("2"));
-    numberPad().finish();
-    EXPECT_FALSE(numberPad().armed());
+    testsupport::session().workspace().setCurrentTask({TaskKindId::Traders, currentTaskKey()});
+    testsupport::session().documents().numberPad().arm(QStringLiteral("G001"));
+    testsupport::session().documents().numberPad().setText(QStringLiteral("2"));
+    testsupport::session().documents().numberPad().finish();
+    EXPECT_FALSE(testsupport::session().documents().numberPad().armed());
     EXPECT_EQ(stock("Huo4Wei4_1"), QStringList{QStringLiteral("G001/螺丝钉/5")});
 }
 
@@ -259,13 +259,13 @@ TEST_F(StockTransferTest, ThePadsKeys) {
         {{12, 12}, "3 ", ""},
     };
     for (const Case& c : cases) {
-        numberPad().arm(QStringLiteral("G001"));
-        numberPad().setText(QString::fromUtf8(c.start));
-        for (int k : c.keys) numberPad().pressKey(k);
-        EXPECT_EQ(numberPad().text(), QString::fromUtf8(c.text));
+        testsupport::session().documents().numberPad().arm(QStringLiteral("G001"));
+        testsupport::session().documents().numberPad().setText(QString::fromUtf8(c.start));
+        for (int k : c.keys) testsupport::session().documents().numberPad().pressKey(k);
+        EXPECT_EQ(testsupport::session().documents().numberPad().text(), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(padKeyCaptions().join(QString()), QStringLiteral(".1234567890-D"));
-    EXPECT_EQ(numberPad().prompt(), QStringLiteral("商品数量-右健结束"));
+    EXPECT_EQ(testsupport::session().documents().numberPad().prompt(), QStringLiteral("商品数量-右健结束"));
 }
 
 TEST(NumberPadPlace, ThePointerOnKeyEightAndThePadOnTheScreen) {

@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "documents/number_pad.h"
 #include "documents/task_bar_drop.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
 
@@ -34,7 +35,7 @@ protected:
 
     // A task of the kind showing `shown` (its bar's first row) with these grid lines.
     void showTask(TaskKindId kind, const QString& shown, bool lines) {
-        setCurrentTask(kind, currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({kind, currentTaskKey()});
         rows().setRows({PropertyRow{QStringLiteral("当前"), shown, {}}, PropertyRow{QStringLiteral("目标"), QString(), {}}});
         const bool staff = kind == TaskKindId::Departments;
         const QString table = staff ? QStringLiteral("StaffLines") : QStringLiteral("GoodsLines");
@@ -43,7 +44,7 @@ protected:
             data(staff ? QStringLiteral("Insert Into StaffLines Values('0001','张三','采购员')")
                        : QStringLiteral("Insert Into GoodsLines Values('G''01','螺丝钉',5)"));
         }
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + table);
+        testsupport::session().workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From ") + table);
     }
 
     std::unique_ptr<testsupport::FakeLineGridView> grid;
@@ -86,16 +87,16 @@ TEST_F(TaskBarDropTest, EachKindRefusesWhatItCannotTake) {
         const bool trader = c.kind == TaskKindId::Traders;
         if (c.target == Shown) target = DropTarget{trader ? QStringLiteral("7") : QStringLiteral("3"), shown};
         if (c.target == Other) target = DropTarget{trader ? QStringLiteral("8") : QStringLiteral("4"), QStringLiteral("别处")};
-        propertyBar().setMessage(QStringLiteral("旧消息"));
+        testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("旧消息"));
         ui().clear();
-        numberPad() = NumberPad();
+        testsupport::session().documents().numberPad() = NumberPad();
 
         const DropResult result = DropLineOnTaskBar(target);
 
-        EXPECT_EQ(propertyBar().message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString::fromUtf8(c.message));
         EXPECT_EQ(ui().beeps(), c.beeps);
         EXPECT_FALSE(result.padGoodsCode);
-        EXPECT_FALSE(numberPad().armed());
+        EXPECT_FALSE(testsupport::session().documents().numberPad().armed());
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ke4Shang1_8")), 0);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Bu4Men2_4")), 0);
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Ke4Shang1_7")), 1);
@@ -106,18 +107,18 @@ TEST_F(TaskBarDropTest, EachKindRefusesWhatItCannotTake) {
 
 TEST_F(TaskBarDropTest, AnotherPlaceArmsThePadForIt) {
     showTask(TaskKindId::StoragePlaces, QStringLiteral("一号库"), true);
-    propertyBar().setMessage(QStringLiteral("旧消息"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("旧消息"));
     DropResult result = DropLineOnTaskBar(DropTarget{QStringLiteral("2"), QStringLiteral("老李's 库")});
     EXPECT_TRUE(result.clearHighlight);
     EXPECT_EQ(result.padGoodsCode, QStringLiteral("G'01"));
     EXPECT_EQ(rows().valueAt(1), QStringLiteral("老李's 库"));
-    EXPECT_EQ(propertyBar().message(), QString());
-    EXPECT_TRUE(numberPad().armed());
-    EXPECT_EQ(numberPad().goodsCode(), QStringLiteral("G'01"));
-    EXPECT_EQ(numberPad().text(), QString());
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
+    EXPECT_TRUE(testsupport::session().documents().numberPad().armed());
+    EXPECT_EQ(testsupport::session().documents().numberPad().goodsCode(), QStringLiteral("G'01"));
+    EXPECT_EQ(testsupport::session().documents().numberPad().text(), QString());
 
     // A drop beside the items afterwards opens the pad again for the same place.
-    numberPad() = NumberPad();
+    testsupport::session().documents().numberPad() = NumberPad();
     result = DropLineOnTaskBar(std::nullopt);
     EXPECT_FALSE(result.clearHighlight);
     EXPECT_EQ(result.padGoodsCode, QStringLiteral("G'01"));
@@ -146,7 +147,7 @@ TEST_F(TaskBarDropTest, TradersAndDepartmentsGetEachLineOnce) {
             ui().clear();
             const DropResult result = DropLineOnTaskBar(DropTarget{key, QStringLiteral("别处")});
             EXPECT_TRUE(result.clearHighlight);
-            EXPECT_EQ(propertyBar().message(), QString());
+            EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
             EXPECT_EQ(ui().beeps(), 0);
         }
         QStringList stored;

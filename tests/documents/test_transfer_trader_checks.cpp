@@ -3,6 +3,7 @@
 // unique trader names and codes, the caption compared as the bar holds it, the task-bar text.
 
 #include "documents/transfer_trader_checks.h"
+#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "workspace/task_list.h"
 
@@ -49,15 +50,15 @@ protected:
         if (HasFatalFailure()) return;
         const QStringList fields = QString::fromLatin1("T31,T24,T310,T25,T96").split(QLatin1Char(','));
         startLayout(kindName(TaskKindId::Traders), taskKind(TaskKindId::Traders).fixedKey, fields, fields);
-        taskBarList().setItems({{QStringLiteral("ID1"), QStringLiteral("旧名"), {}}});
+        testsupport::session().workspace().taskBarList().setItems({{QStringLiteral("ID1"), QStringLiteral("旧名"), {}}});
         ui().clear();
     }
     void TearDown() override {
-        taskBarList().reset();
+        testsupport::session().workspace().taskBarList().reset();
         FieldCheckTest::TearDown();
     }
     // The label of the trader the task bar selects.
-    static QString listText() { return taskBarList().selectedText(); }
+    static QString listText() { return testsupport::session().workspace().taskBarList().selectedText(); }
 };
 
 }  // namespace
@@ -121,8 +122,8 @@ TEST_F(TraderTest, NamesAndCodesStayUnique) {
         {"T96", "任何备注", 0, "", "旧名"},
     };
     for (const Case& c : cases) {
-        taskBarList().setSelectedText(QStringLiteral("旧名"));
-        propertyBar().setMessage(QString());
+        testsupport::session().workspace().taskBarList().setSelectedText(QStringLiteral("旧名"));
+        testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
         const checktest::Outcome out = commitCode(c.code, QString::fromUtf8(c.typed));
         EXPECT_EQ(out.reject, c.reject) << c.typed;

@@ -288,7 +288,7 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
         body();
         return;
     }
-    biz::appState().programFolder = QDir::currentPath() + QLatin1Char('/');
+    testsupport::session().data().state().programFolder = QDir::currentPath() + QLatin1Char('/');
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
@@ -456,7 +456,7 @@ void ProgramDriver::endOfProcess() {
     biz::OptionsDialog::unload(testsupport::session().documents());
     deliverPosted();
     forgetProcessRoutines();
-    biz::propertyBar().reset();
+    testsupport::session().workspace().propertyBar().reset();
     biz::resetSpoolEngine();
     biz::resetOperationLog();
     testsupport::session().app().setLoginModalRunner(nullptr);
@@ -809,7 +809,7 @@ void ProgramDriver::typeIntoBarEditor(const QString& caption, const QString& tex
             ADD_FAILURE() << "typeIntoBarEditor(" << caption.toStdString() << "): the property bar is not shown";
             return;
         }
-        biz::PropertyValues& rows = biz::propertyBar().values();
+        biz::PropertyValues& rows = testsupport::session().workspace().propertyBar().values();
         int row = -1;
         for (int r = 0; r < rows.rowCount() && row < 0; ++r)
             if (runtime::Trim(rows.captionAt(r)) == caption) row = r;
@@ -1920,7 +1920,7 @@ void ProgramDriver::addFirstPlaceBehindTheProgram() {
 void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
     act("openStoragePlacesBehindTheProgram", [&] {
         const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::StoragePlaces);
-        biz::setCurrentTask(kind.id, kind.fixedKey);
+        testsupport::session().workspace().setCurrentTask({kind.id, kind.fixedKey});
         const QStringList fields = QString::fromLatin1("T22,T296,T5,T10,T99,T96").split(QLatin1Char(','));
         biz::ResetPropertyTable();
         biz::FillPropertyTable(fields, int(fields.size()), int(fields.size()));
@@ -1929,11 +1929,11 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
             const QString caption = biz::FieldCaption(code);
             rows << biz::PropertyRow{caption, code == QStringLiteral("T22") ? place : QString(), biz::propertyLayoutEntry(caption)};
         }
-        biz::propertyBar().values().setRows(rows);
-        biz::propertyBar().setButtonCaption(0, QStringLiteral("移库"));
-        biz::propertyBar().setButtonCaption(1, QStringLiteral("退出"));
-        for (int tab = 0; tab < kind.tabCaptions.size(); ++tab) biz::propertyBar().setTabCaption(tab, kind.tabCaptions.at(tab));
-        biz::propertyBar().values().setCurrentRow(0);
+        testsupport::session().workspace().propertyBar().values().setRows(rows);
+        testsupport::session().workspace().propertyBar().setButtonCaption(0, QStringLiteral("移库"));
+        testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("退出"));
+        for (int tab = 0; tab < kind.tabCaptions.size(); ++tab) testsupport::session().workspace().propertyBar().setTabCaption(tab, kind.tabCaptions.at(tab));
+        testsupport::session().workspace().propertyBar().values().setCurrentRow(0);
         // The panes where the kind keeps them.
         biz::ApplyTaskLayout();
         biz::MainWindow* window = testsupport::session().app().mainWindow();
@@ -1946,9 +1946,9 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
             if (r.at(1) == place) index = r.at(0);
         }
         list->setCurrentIndex(list->findKey(index));
-        biz::taskBarList().setShownRecordKey(index);
-        biz::propertyBar().setText2(index);
-        biz::lineGridView().bind(biz::businessConnectionString(),
+        testsupport::session().workspace().taskBarList().setShownRecordKey(index);
+        testsupport::session().workspace().propertyBar().setText2(index);
+        testsupport::session().workspace().lineGridView().bind(biz::businessConnectionString(),
                                  QStringLiteral("Select * From Huo4Wei4_") + index);
     });
 }

@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "data/upgrade.h"
 #include "masters/master_starters.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/fake_property_bar_pane.h"
 #include "tests/support/recording_ledger_balances.h"
@@ -89,7 +90,7 @@ TEST_P(MasterStarterTest, StartListsTheRecordsAndSetsUpTheBarAndGrid) {
         data(QStringLiteral("Create Table Bu4Men2_ID5 (NoS Long, T20 Text(50), T37 Text(50), T40 Memo)"));
 
     ASSERT_TRUE(StartMasterData(session().documents(), lists, *findMasterStarter(c.kind)));
-    EXPECT_EQ(currentTask(), (CurrentTask{c.kind, QString::fromUtf8(c.key)}));
+    EXPECT_EQ(testsupport::session().workspace().currentTask(), (CurrentTask{c.kind, QString::fromUtf8(c.key)}));
 
     TaskBarList& list = session().workspace().taskBarList();
     ASSERT_EQ(list.count(), 1);
@@ -132,7 +133,7 @@ TEST_P(MasterStarterTest, WithoutTheRightNothingStarts) {
     session().workspace().taskBarList().setItems({TaskListItem{QStringLiteral("JHD00000001"), QStringLiteral("任务"), QString()}});
     data(QString::fromUtf8(c.record));
     EXPECT_FALSE(StartMasterData(session().documents(), lists, *findMasterStarter(c.kind)));
-    EXPECT_EQ(currentTask(), CurrentTask{});
+    EXPECT_EQ(testsupport::session().workspace().currentTask(), CurrentTask{});
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_EQ(session().workspace().taskBarList().selectedKey(), QStringLiteral("JHD00000001"));
 }
@@ -162,7 +163,7 @@ TEST_F(OtherStarterTest, TheSettlementIsAnOpenTaskWithItsSearchRows) {
     logInWithRights(QStringLiteral("结算;"));
     session().runtime().setClock([] { return QDateTime(QDate(2004, 2, 29), QTime(9, 30)); });
     ASSERT_TRUE(StartSettlement(session().documents(), neighbours));
-    EXPECT_EQ(currentTask(), (CurrentTask{TaskKindId::Settlement, QStringLiteral("JSD00000001")}));
+    EXPECT_EQ(testsupport::session().workspace().currentTask(), (CurrentTask{TaskKindId::Settlement, QStringLiteral("JSD00000001")}));
     PropertyBar& bar = session().workspace().propertyBar();
     EXPECT_EQ(bar.values().rowCount(), 9);
     EXPECT_EQ(bar.message(), QStringLiteral("当前单据号: JSD00000001"));
@@ -177,9 +178,9 @@ TEST_F(OtherStarterTest, TheSettlementIsAnOpenTaskWithItsSearchRows) {
 
 TEST_F(OtherStarterTest, TheChartOfAccountsKeepsTheKeyAndLoadsTheTree) {
     logInWithRights(QStringLiteral("科目明细;"));
-    setCurrentTask(TaskKindId::None, QStringLiteral("JHD00000009"));
+    testsupport::session().workspace().setCurrentTask({TaskKindId::None, QStringLiteral("JHD00000009")});
     ASSERT_TRUE(StartAccountDetail(session().documents(), neighbours));
-    EXPECT_EQ(currentTask(), (CurrentTask{TaskKindId::AccountDetail, QStringLiteral("JHD00000009")}));
+    EXPECT_EQ(testsupport::session().workspace().currentTask(), (CurrentTask{TaskKindId::AccountDetail, QStringLiteral("JHD00000009")}));
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("tree")});
 }
 

@@ -6,6 +6,7 @@
 #include "masters/record_lists.h"
 #include "platform/identity.h"
 #include "runtime/datetime.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/support/fake_property_bar_pane.h"
 #include "tests/support/recording_ledger_balances.h"
@@ -48,7 +49,7 @@ protected:
 
     // The kind current and its records listed.
     void open(TaskKindId id) {
-        setCurrentTask(id, taskKind(id).fixedKey);
+        testsupport::session().workspace().setCurrentTask({id, taskKind(id).fixedKey});
         lists.fillList(kind(id));
     }
     QStringList keys() {
@@ -455,7 +456,7 @@ TEST_F(RecordListTest, ABookIsNotShownWhileItsDialogIsOpenAndAnEmptyListBlanksTh
 }
 
 TEST_F(RecordListTest, ABookOrAProjectIsShownWithItsLastEntryCurrentAPlanWithItsFirst) {
-    grid.onBind = [](const QString& connection, const QString& source) { lineGridState().reopen(connection, source); };
+    grid.onBind = [](const QString& connection, const QString& source) { testsupport::session().workspace().lineGridState().reopen(connection, source); };
     data(QStringLiteral("Insert Into Zhang4Bu2(T148) Values('现金')"));
     rows(QStringLiteral("Insert Into Zhang4Bu2_All(T148,T144,T156) Values('现金',2,'2'),('现金',3,'3'),('现金',1,'1')"));
     data(QStringLiteral("Insert Into ZSGC(T192,T193) Values('ZSGC00000001','工程')"));
@@ -470,7 +471,7 @@ TEST_F(RecordListTest, ABookOrAProjectIsShownWithItsLastEntryCurrentAPlanWithIts
         SCOPED_TRACE(kindName(c.kind).toStdString());
         open(c.kind);
         lists.showRecord();
-        dao::AdoRecordset* shown = lineGridState().data().Recordset();
+        dao::AdoRecordset* shown = testsupport::session().workspace().lineGridState().data().Recordset();
         ASSERT_EQ(shown->RecordCount(), c.lines);
         EXPECT_EQ(shown->AbsolutePosition(), c.current);
     }

@@ -1,5 +1,6 @@
 // The scripted platform and the program-folder fixture that every test folder builds on.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/program_fixture.h"
 
 #include "data/app_state.h"
@@ -203,7 +204,7 @@ TEST(FileFilter, OriginalFiltersBecomeQtFilters) {
 }
 
 TEST_F(ScriptedPlatformTest, FixtureGivesAFreshProgramFolderAndIsolatedSettings) {
-    EXPECT_EQ(biz::appState().programFolder, folder());
+    EXPECT_EQ(testsupport::session().data().state().programFolder, folder());
     EXPECT_TRUE(folder().endsWith('/'));
     EXPECT_TRUE(QFileInfo(folder()).isDir());
     EXPECT_EQ(path(QStringLiteral(".\\Dhtml\\Index.htm")), folder() + QStringLiteral("Dhtml/Index.htm"));

@@ -1,6 +1,7 @@
 // The print dialog: its lists, its question, printing a range on the printer the set-up chose,
 // and cancelling a running job by its button, Esc or the close box.
 
+#include "tests/support/fresh_session.h"
 #include "tests/printing/spool_fixture.h"
 #include "tests/support/input_events.h"
 
@@ -68,7 +69,7 @@ TEST_F(PrintDialogTest, OpensOnTheWholeSpool) {
     EXPECT_EQ(dialog.probe().currentPage->toolTip(), QStringLiteral("打印当前预览的页码"));
 
     // 选择为当前页: the page the preview shows.
-    previewPages().selectPage(3);
+    testsupport::session().printing().previewPages().selectPage(3);
     dialog.probe().currentPage->click();
     EXPECT_EQ(dialog.probe().firstPage->currentText(), QStringLiteral("3"));
     EXPECT_EQ(dialog.probe().lastPage->currentText(), QStringLiteral("3"));

@@ -61,7 +61,7 @@ protected:
         testsupport::session().printing().usePreviewHost(nullptr);
         SpoolTest::TearDown();
     }
-    static int page() { return previewPages().currentPage(); }
+    static int page() { return testsupport::session().printing().previewPages().currentPage(); }
     // Mouse press and release on the page picture, in its pixels.
     void drag(QPointF from, QPointF to) {
         QMouseEvent press(QEvent::MouseButtonPress, from, w->probe().picture->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
@@ -105,7 +105,7 @@ TEST_F(PreviewWindowTest, PagingStopsAtBothEndsWithoutRedrawing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        previewPages().selectPage(c.from);
+        testsupport::session().printing().previewPages().selectPage(c.from);
         w->MostraPagina();
         const int drawings = w->drawings();
         c.act();
@@ -137,11 +137,11 @@ TEST_F(PreviewWindowTest, ZoomStopsAtBothEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        previewPages().selectZoom(c.fromIndex);
+        testsupport::session().printing().previewPages().selectZoom(c.fromIndex);
         w->MostraPagina();
         const int drawings = w->drawings();
         c.act();
-        EXPECT_EQ(previewPages().zoomIndex(), c.toIndex);
+        EXPECT_EQ(testsupport::session().printing().previewPages().zoomIndex(), c.toIndex);
         EXPECT_EQ(w->drawings(), drawings + (c.toIndex == c.fromIndex ? 0 : 1));
         EXPECT_EQ(w->probe().zoomShown->text(), w->probe().zoom->itemText(c.toIndex) + QLatin1Char('%'));
     }
@@ -153,12 +153,12 @@ TEST_F(PreviewWindowTest, A4PictureAndItsScaleFollowTheZoom) {
     EXPECT_NEAR(w->requestedPictureSize().height(), 16839.9, 1e-6);
     // The picture gets whole pixels: its scale is its real height over the page's.
     const double pixel = 1440.0 / w->logicalDpiY();
-    EXPECT_NEAR(previewPages().previewZoom(), 1.0, pixel / 16839.9);
+    EXPECT_NEAR(testsupport::session().printing().previewPages().previewZoom(), 1.0, pixel / 16839.9);
     w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
     EXPECT_NEAR(w->requestedPictureSize().width(), 1.25 * 11907, 1e-6);
     EXPECT_NEAR(w->requestedPictureSize().height(), 1.25 * 16839.9, 1e-6);
-    EXPECT_NEAR(previewPages().previewZoom(), 1.25, pixel / 16839.9);
-    EXPECT_FLOAT_EQ(previewPages().previewZoom(), float(w->pictureSize().height() / 16839.9));
+    EXPECT_NEAR(testsupport::session().printing().previewPages().previewZoom(), 1.25, pixel / 16839.9);
+    EXPECT_FLOAT_EQ(testsupport::session().printing().previewPages().previewZoom(), float(w->pictureSize().height() / 16839.9));
     EXPECT_EQ(w->probe().zoomShown->text(), QStringLiteral("125%"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     settle();
     double scale100 = 0;
     const auto extentAt = [this, &scale100](int zoomIndex) {
-        previewPages().selectZoom(zoomIndex);
+        testsupport::session().printing().previewPages().selectZoom(zoomIndex);
         w->MostraPagina();
         const double scale = w->probe().picture->scale * w->pageImage().devicePixelRatio();
         if (zoomIndex == 3) scale100 = scale;
@@ -259,7 +259,7 @@ TEST_F(PreviewWindowTest, ChoicesInTheListsShowWithTheNextDrawing) {
     w->probe().zoom->setCurrentIndex(5);
     Q_EMIT w->probe().zoom->activated(5);
     EXPECT_EQ(page(), 2);
-    EXPECT_EQ(previewPages().zoomPercent(), 150);
+    EXPECT_EQ(testsupport::session().printing().previewPages().zoomPercent(), 150);
     EXPECT_EQ(w->drawings(), drawings);
     EXPECT_EQ(w->probe().pageShown->text(), QStringLiteral("1"));
 
@@ -300,7 +300,7 @@ TEST_F(PreviewWindowTest, A3AtTwoHundredPercentScrollsToItsEnd) {
     ui().answerPrintSetupToPdf(scratch() + QStringLiteral("a3.pdf"), QPageSize::A3);
     w->probe().buttons[PrintPreviewWindow::PrinterSetup]->click();
     EXPECT_NEAR(w->requestedPictureSize().height(), 42.0 * 567, 1e-6);
-    while (previewPages().zoomIndex() < 7) w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
+    while (testsupport::session().printing().previewPages().zoomIndex() < 7) w->probe().buttons[PrintPreviewWindow::ZoomIn]->click();
     EXPECT_GT(w->probe().vScroll->maximum(), 32767);
     sendKey(w->probe().pages, Qt::Key_End);
     EXPECT_EQ(w->probe().vScroll->value(), w->probe().vScroll->maximum());
@@ -311,7 +311,7 @@ TEST_F(PreviewWindowTest, A3AtTwoHundredPercentScrollsToItsEnd) {
 }
 
 TEST_F(PreviewWindowTest, PrintButtonOpensTheDialogOnThePagesListed) {
-    previewPages().selectPage(2);
+    testsupport::session().printing().previewPages().selectPage(2);
     QString seen;
     QTimer::singleShot(0, [&seen] {
         auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
@@ -352,8 +352,8 @@ TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
         settle();
         EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
         EXPECT_TRUE(spoolLines().isEmpty());
-        EXPECT_EQ(previewPages().pageCount(), 0);
-        EXPECT_EQ(previewPages().zoomPercent(), 100);
+        EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
+        EXPECT_EQ(testsupport::session().printing().previewPages().zoomPercent(), 100);
     }
 }
 

@@ -141,7 +141,7 @@ protected:
 
 TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     writeScenarioSpool();
-    ASSERT_EQ(previewPages().pageCount(), 3);
+    ASSERT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
     ASSERT_TRUE(ShowPrintPreview());
     PrintPreviewWindow* w = previewWindowHost(testsupport::session().printing()).window();
     ASSERT_NE(w, nullptr);
@@ -205,7 +205,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     }
 
     // The preview still shows its page; closing it leaves an empty spool.
-    EXPECT_EQ(previewPages().currentPage(), 3);
+    EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 3);
     w->probe().buttons[PrintPreviewWindow::CloseWindow]->click();
     settle();
     EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);

@@ -2,6 +2,7 @@
 // option its own row stores (the row made with 不打印单据 the first time), two kinds kept apart,
 // and the posting reading the same row.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 
 #include "documents/closing.h"
@@ -22,7 +23,7 @@ public:
 class PrintSwitch : public DatabaseTest {
 protected:
     QStringList setUp(const QString& kind) {
-        biz::setCurrentTask(biz::taskKindId(kind), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
         RecordingOptions view;
         biz::SetupDocumentOptions(view);
         return view.calls;

@@ -1,6 +1,7 @@
 // The spool's fonts and the measuring service with the installed faces (fonts-noto-cjk,
 // fonts-liberation2): what the writers measure is what the preview and the printer draw.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/program_fixture.h"
 
 #include "printing/spool.h"
@@ -51,7 +52,7 @@ TEST_F(SpoolFontTest, SpoolNamesMapToInstalledFaces) {
 TEST_F(SpoolFontTest, TheTableFaceGivesBlanksDigitsAndLettersHalfAChineseCharacter) {
     // The table layout pads cells with blanks counted on "0" and "A": columns line up only when
     // every half-width character is one blank wide and a Chinese character two, bold or not.
-    TextMeasure& m = textMeasure();
+    TextMeasure& m = testsupport::session().printing().textMeasure();
     for (bool bold : {false, true}) {
         SCOPED_TRACE(bold);
         const double blank = m.width(QStringLiteral("宋体"), 9, bold, QStringLiteral(" "));
@@ -99,7 +100,7 @@ TEST_F(SpoolFontTest, TableTextStandsInTheEmBoxBelowItsTop) {
 }
 
 TEST_F(SpoolFontTest, WidthsAreTwipsOfThePageInTheTextsOwnFont) {
-    TextMeasure& m = textMeasure();
+    TextMeasure& m = testsupport::session().printing().textMeasure();
     // A Chinese character is one em wide: 10 points are 200 twips.
     EXPECT_NEAR(m.width(QStringLiteral("宋体"), 10, false, QStringLiteral("中文")), 400, 2);
     EXPECT_NEAR(m.width(QStringLiteral("宋体"), 20, false, QStringLiteral("中文")), 800, 4);

@@ -46,11 +46,11 @@ TEST_F(SpoolTest, PageListHasOneEntryPerClosedPage) {
     // A started page is not listed until it is closed.
     EXPECT_EQ(spoolPageCount(), 2);
     PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
-    EXPECT_EQ(previewPages().pageCount(), 3);
-    previewPages().selectPage(3);
+    EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
+    testsupport::session().printing().previewPages().selectPage(3);
     BuildPageIndex();
-    EXPECT_EQ(previewPages().pageCount(), 3);
-    EXPECT_EQ(previewPages().currentPage(), 1);
+    EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
+    EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 1);
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -60,8 +60,8 @@ TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     TempInit();
     host.open = true;
     BuildPageIndex();
-    EXPECT_EQ(previewPages().pageCount(), 0);
-    EXPECT_EQ(previewPages().currentPage(), 0);
+    EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
+    EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 0);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("No pages to print!"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("Preview non available"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation);

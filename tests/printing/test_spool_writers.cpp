@@ -63,7 +63,7 @@ TEST_F(SpoolTest, HeaderAndFooterPageIsWrittenLineByLine) {
     expected << "#endpage";
     EXPECT_EQ(spoolLines(), expected);
     // The closed page is listed at once.
-    EXPECT_EQ(previewPages().pageCount(), 1);
+    EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 1);
     EXPECT_TRUE(ui().messages().isEmpty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     EXPECT_EQ(left, (QStringList{QStringLiteral("_$$_TEMP.TMP"), QStringLiteral("notes.txt")}));
     EXPECT_TRUE(spoolLines().isEmpty());
     EXPECT_EQ(host.closes, closesBefore + 1);
-    EXPECT_EQ(previewPages().pageCount(), 0);
+    EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
     testsupport::session().printing().usePreviewHost(nullptr);
 }
 
@@ -231,7 +231,7 @@ TEST_F(SpoolTest, UnwritableSpoolRaisesAndIsNeverListed) {
         TempInit();
         EXPECT_FALSE(spoolIsBroken());
         writePages(2);
-        EXPECT_EQ(previewPages().pageCount(), 2);
+        EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 2);
     }
 }
 
@@ -268,12 +268,12 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         EXPECT_EQ(written, c.written);
         if (c.written) {
             EXPECT_TRUE(ui().messageTexts().isEmpty());
-            EXPECT_EQ(previewPages().pageCount(), 2);
+            EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 2);
             continue;
         }
         ASSERT_EQ(ui().messageTexts(), QStringList{spoolWriteFailedMessage()});
         EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打印"));
-        EXPECT_EQ(previewPages().pageCount(), 0);
+        EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
         EXPECT_FALSE(ShowPrintPreview());
         EXPECT_EQ(spoolPageCount(), 0);
         EXPECT_EQ(spoolIsBroken(), !c.spoolStartedAnew);

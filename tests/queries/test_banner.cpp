@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid_common.h"
 #include "platform/identity.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/input_events.h"
 #include "tests/queries/display_pane_fixture.h"
 
@@ -54,7 +55,7 @@ TEST(BannerScroll, TextMovesUpAndStartsAgainAtTheStripOnceGone) {
 }
 
 TEST_F(BannerTest, TextComesFromTheLockDatabase) {
-    auto rs = biz::appState().onlyDb->OpenRecordset(
+    auto rs = testsupport::session().data().state().onlyDb->OpenRecordset(
         QStringLiteral("Select * From 系统表述 Where Index = '简介' And Name = '系统启动'"));
     ASSERT_FALSE(rs->Eof());
     const QString shipped = rs->Value(QStringLiteral("Caption")).displayText();
@@ -62,7 +63,7 @@ TEST_F(BannerTest, TextComesFromTheLockDatabase) {
     EXPECT_FALSE(shipped.isEmpty());
     EXPECT_EQ(biz::StartBannerText(), shipped);
 
-    biz::appState().onlyDb->Execute(QStringLiteral("Delete From 系统表述 Where Name = '系统启动'"));
+    testsupport::session().data().state().onlyDb->Execute(QStringLiteral("Delete From 系统表述 Where Name = '系统启动'"));
     EXPECT_EQ(biz::StartBannerText(), platform::identity::productName());
 }
 
@@ -113,7 +114,7 @@ TEST_F(BannerTest, LayingThePaneOutForATaskOrANewWindowStateHidesTheBanner) {
     EXPECT_FALSE(p.probe().bannerTimer->isActive());
 
     p.showStartBanner();
-    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
     p.BianHua();
     EXPECT_FALSE(p.probe().banner->isVisible());
     EXPECT_TRUE(p.probe().queryView->isVisible());

@@ -5,6 +5,7 @@
 #include "data/upgrade.h"
 #include "runtime/functions.h"
 #include "workspace/starters.h"
+#include "tests/support/fresh_session.h"
 #include "tests/queries/display_pane_fixture.h"
 
 #include <QFile>
@@ -142,7 +143,7 @@ TEST_F(CommandFileTest, WindowNamesOpenTheirWindowsAndPressNothing) {
 TEST_F(CommandFileTest, StaffManagerKeepsItsRightCheck) {
     shelltest::addGroup(QStringLiteral("收银组"), QStringLiteral("柜台零售;"));
     shelltest::addStaff(QStringLiteral("cashier"), QStringLiteral("pw"), {}, QStringLiteral("收银组"));
-    biz::appState().userNumber = QStringLiteral("cashier");
+    testsupport::session().data().state().userNumber = QStringLiteral("cashier");
     RunCommandFileName(testsupport::session().queries(), QStringLiteral("职员管理器"));
     EXPECT_TRUE(opened().isEmpty());
     ASSERT_EQ(ui().messages().size(), 1);
@@ -192,10 +193,10 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     biz::UpgradeDatabases();  // as every start-up: the columns the dispatcher's prologue reads
     biz::setFunctionDispatch(testsupport::session());
     testsupport::ScriptedMenuPopup menus;
-    menus.onPopup = [](QMenu&, const QPoint&) { EXPECT_EQ(biz::functionCallMarker(), QStringLiteral("图标被按下")); };
+    menus.onPopup = [](QMenu&, const QPoint&) { EXPECT_EQ(testsupport::session().app().functionCallMarker(), QStringLiteral("图标被按下")); };
     shelltest::addGroup(QStringLiteral("采购组"), QStringLiteral("购进;零售查询;查询;"));
     shelltest::addStaff(QStringLiteral("buyer"), QStringLiteral("pw"), {}, QStringLiteral("采购组"));
-    biz::appState().userNumber = QStringLiteral("buyer");
+    testsupport::session().data().state().userNumber = QStringLiteral("buyer");
     biz::DisplayPane& p = makePane();
     // Settlement is there (its starter would run once the right is held).
     QStringList started;
@@ -207,12 +208,12 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
     EXPECT_TRUE(biz::currentKind().name.isEmpty());
     EXPECT_TRUE(started.isEmpty());
-    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+    EXPECT_TRUE(testsupport::session().app().functionCallMarker().isEmpty());
 
     drop(QByteArray("零售查询"));
     p.Timer3_Timer();
     EXPECT_EQ(menus.titles.size(), 1);
-    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+    EXPECT_TRUE(testsupport::session().app().functionCallMarker().isEmpty());
 }
 
 }  // namespace

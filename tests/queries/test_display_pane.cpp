@@ -6,6 +6,7 @@
 #include "data/options.h"
 #include "data/upgrade.h"
 #include "workspace/shell_routines.h"
+#include "tests/support/fresh_session.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/database_fixture.h"
 #include "workspace/task_list.h"
@@ -68,7 +69,7 @@ TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
     EXPECT_EQ(biz::ReadSetting(QStringLiteral("系统参数"), QStringLiteral("客显选项卡")), QStringLiteral("1"));
     EXPECT_EQ(queryRows(settings, QStringLiteral("Select * From SysInIs Where Index = '系统参数' And Name = '客显选项卡'")).size(), 1);
     // The options loader chooses through its announcement.
-    Q_EMIT biz::sessionEvents().homeTabChosen(3);
+    Q_EMIT testsupport::session().data().events().homeTabChosen(3);
     EXPECT_EQ(p.selectedTab(), 3);
     EXPECT_EQ(p.selectedTabCaption(), QStringLiteral("导航"));
 }
@@ -169,22 +170,22 @@ TEST_F(DisplayPaneTest, NavigationLinkReachesTheFunctionDispatch) {
     emit p.probe().navigationPage->anchorClicked(QUrl(QStringLiteral("function:9")));
     EXPECT_EQ(menus.titles.size(), 1);
     EXPECT_EQ(menus.at, QCursor::pos());  // at the pointer, where the link was clicked
-    EXPECT_TRUE(biz::functionCallMarker().isEmpty());
+    EXPECT_TRUE(testsupport::session().app().functionCallMarker().isEmpty());
 }
 
 TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
     biz::DisplayPane& p = makePane();
-    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
     p.BianHua();
     EXPECT_TRUE(p.probe().queryView->isVisible());
     EXPECT_FALSE(p.probe().homeTabs->isVisible());
-    ASSERT_EQ(&biz::displayPaneView(), &p);
-    EXPECT_TRUE(biz::displayPaneView().resultShown());
-    biz::displayPaneView().hideResult();
+    ASSERT_EQ(&testsupport::session().workspace().displayPaneView(), &p);
+    EXPECT_TRUE(testsupport::session().workspace().displayPaneView().resultShown());
+    testsupport::session().workspace().displayPaneView().hideResult();
     EXPECT_FALSE(p.probe().queryView->isVisible());
-    EXPECT_FALSE(biz::displayPaneView().resultShown());
+    EXPECT_FALSE(testsupport::session().workspace().displayPaneView().resultShown());
 
-    biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
     p.BianHua();
     EXPECT_FALSE(p.probe().queryView->isVisible());
     EXPECT_TRUE(p.probe().homeTabs->isVisible());
@@ -194,7 +195,7 @@ TEST_F(DisplayPaneTest, LayoutFollowsTheTaskKind) {
 
 TEST_F(DisplayPaneTest, MinimisedPaneIsNotLaidOutAgain) {
     biz::DisplayPane& p = makePane();
-    biz::setCurrentTask(biz::TaskKindId::Query, biz::currentTaskKey());
+    testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, biz::currentTaskKey()});
     p.setWindowStateNumber(1);
     p.resize(700, 500);
     settle();
@@ -272,10 +273,10 @@ TEST_F(DisplayPaneInMainWindowTest, ClosingThePaneOutsideTheExitClearsItsTick) {
     biz::DisplayPane* p = testsupport::session().queries().displayPane();
     ASSERT_NE(p, nullptr);
     window->probe().menuItem(QStringLiteral("Ke4Xian3"))->setChecked(true);
-    biz::appState().programExiting = 1;
+    testsupport::session().data().state().programExiting = 1;
     p->Form_QueryUnload();
     EXPECT_TRUE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
-    biz::appState().programExiting = 0;
+    testsupport::session().data().state().programExiting = 0;
     p->Form_QueryUnload();
     EXPECT_FALSE(window->probe().menuItem(QStringLiteral("Ke4Xian3"))->isChecked());
 }

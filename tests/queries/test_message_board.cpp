@@ -23,7 +23,7 @@ protected:
     // A second connection to the business database, as another station has.
     std::shared_ptr<dao::Database> otherStation() {
         return dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
-                                           QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                                           QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     }
 
     QList<QStringList> board() {

@@ -263,7 +263,7 @@ TEST_F(QueryFrameTest, AFailedRunKeepsTheLastResultTellsItsTagAndLeavesTheTaskUs
     EXPECT_EQ(view().summary(), summary);
     ASSERT_FALSE(ui().messageTexts().isEmpty());
     EXPECT_TRUE(ui().messageTexts().last().startsWith(QStringLiteral("RetailVoucherListQuery   ")));
-    EXPECT_EQ(biz::currentTask().kind, biz::TaskKindId::Query);
+    EXPECT_EQ(testsupport::session().workspace().currentTask().kind, biz::TaskKindId::Query);
 }
 
 TEST_F(QueryFrameTest, AnAnalysisOpensWithItsDefaultsAndRunsWithItsFallbackDimension) {

@@ -2,6 +2,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
 #include "queries/query_run.h"
+#include "tests/support/fresh_session.h"
 #include "tests/queries/display_pane_fixture.h"
 #include "tests/support/property_rows.h"
 
@@ -19,7 +20,7 @@ protected:
         return p;
     }
     void show(biz::DisplayPane& p, const QString& name) {
-        biz::setCurrentTask(biz::TaskKindId::Query, QStringLiteral("CXD00000001"));
+        testsupport::session().workspace().setCurrentTask({biz::TaskKindId::Query, QStringLiteral("CXD00000001")});
         testsupport::setBarLines({{QStringLiteral("查询名称"), name}});
         p.BianHua();
     }
@@ -127,7 +128,7 @@ TEST_F(QueryViewTest, SwitchesShowTheChartTheGridsOrTheStatistics) {
     ui().clear();
     p.Label2_Click(1);
     EXPECT_EQ(ui().beeps(), 1);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("需要您在属性栏填写查询条件！"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("需要您在属性栏填写查询条件！"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The staff address card without its window: what opening, typing and the kind pickers read and
 // store in the staff row's card columns.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "data/app_state.h"
@@ -153,7 +154,7 @@ TEST_F(AddressCardTest, AFailedWriteIsSaidAndTheBoxKeepsItsText) {
         card.setText(kStreet, QStringLiteral("旧址"));
     }
     dao::DatabasePtr readOnly = dao::DBEngine::OpenDatabase(dataDb().Name(), false, true,
-                                                            QStringLiteral(";pwd=") + appState().dataPassword);
+                                                            QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     AddressCard card(*readOnly, QStringLiteral("c1"));
     EXPECT_EQ(card.text(kStreet), QStringLiteral("旧址"));
     EXPECT_FALSE(card.setText(kStreet, QStringLiteral("新址")));

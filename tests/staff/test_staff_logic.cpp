@@ -2,6 +2,7 @@
 // group dialogs' checks and stored forms, rights texts, account rules as the log-on reads them,
 // and the scheduled work days.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/shell_fixture.h"
 
 #include "data/upgrade.h"
@@ -441,7 +442,7 @@ TEST_F(StaffLogicTest, RenameRefusesOrCarriesTheNumberAlong) {
     EXPECT_EQ(count(QStringLiteral("Select Count(*) From Bu4Men2_ID1 Where T20 = 'n2345678901234567890'")), 1);
     EXPECT_EQ(staffField(QStringLiteral("old"), QStringLiteral("T20")), QStringLiteral("<no row>"));
     // The renamed user keeps the rights of his group.
-    biz::appState().userNumber = user;
+    testsupport::session().data().state().userNumber = user;
     EXPECT_TRUE(CheckUserRight(QStringLiteral("柜台零售")));
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 
 #include "data/app_state.h"
@@ -164,8 +165,8 @@ void DatabaseTest::SetUp() {
     ProgramFolderTest::SetUp();
     if (HasFatalFailure()) return;
     biz::LoadDatabasePasswords();
-    makeProgramDatabases(folder(), biz::appState().sysPassword);
-    biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
+    makeProgramDatabases(folder(), testsupport::session().data().state().sysPassword);
+    testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
     ASSERT_TRUE(biz::OpenDatabases());
     ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "no business database after the first opening";
     ui().clear();
@@ -180,7 +181,7 @@ void DatabaseTest::TearDown() {
 dao::Database& DatabaseTest::sysDb() { return *biz::settingsDatabase(); }
 dao::Database& DatabaseTest::tempDb() { return *biz::tempDatabase(); }
 dao::Database& DatabaseTest::dataDb() { return *biz::businessDatabase(); }
-dao::Database& DatabaseTest::onlyDb() { return *biz::appState().onlyDb; }
+dao::Database& DatabaseTest::onlyDb() { return *testsupport::session().data().state().onlyDb; }
 
 QString DatabaseTest::setting(const QString& section, const QString& key) {
     const QList<QStringList> rows =

@@ -6,6 +6,7 @@
 
 #include "dao/dao.h"
 #include "data/databases.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/handed_over.h"
 #include "workspace/line_grid_state.h"
 
@@ -36,7 +37,7 @@ public:
         db->Execute(QStringLiteral("Create Table FakeGridRows (N Long)"));
         for (long i = 1; i <= rows; ++i)
             db->Execute(QStringLiteral("Insert Into FakeGridRows (N) Values (%1)").arg(i));
-        biz::lineGridState().reopen(biz::businessConnectionString(), QStringLiteral("Select * From FakeGridRows"));
+        testsupport::session().workspace().lineGridState().reopen(biz::businessConnectionString(), QStringLiteral("Select * From FakeGridRows"));
     }
 
     bool shown = true;

@@ -1,3 +1,4 @@
+#include "tests/support/fresh_session.h"
 #include "tests/support/program_fixture.h"
 
 #include "data/app_state.h"
@@ -54,7 +55,7 @@ void ProgramFolderTest::SetUp() {
     const QString shipped = shippedDir();
     if (!shipped.isEmpty()) { ASSERT_TRUE(copyTree(shipped, folder_)) << "copying " << shipped.toStdString(); }
 
-    biz::appState().programFolder = folder_;
+    testsupport::session().data().state().programFolder = folder_;
     session_.platform().setServices(&ui_);
     session_.platform().setSettingsFile(settingsPath_);
     // No windows around the logic: the shell and the main window's routines are the recording

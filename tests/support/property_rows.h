@@ -3,6 +3,7 @@
 // bar's state, with no window needed.
 
 #include "workspace/property_bar.h"
+#include "tests/support/fresh_session.h"
 
 #include <QList>
 #include <QString>
@@ -17,12 +18,12 @@ using BarLine = std::pair<QString, QString>;
 inline void setBarLines(const QList<BarLine>& lines) {
     QList<biz::PropertyRow> rows;
     for (const BarLine& line : lines) rows << biz::PropertyRow{line.first, line.second, {}};
-    biz::propertyBar().values().setRows(rows);
+    testsupport::session().workspace().propertyBar().values().setRows(rows);
 }
 
 // The bar's rows as "caption=value", top first.
 inline QStringList barLines() {
-    const biz::PropertyValues& rows = biz::propertyBar().values();
+    const biz::PropertyValues& rows = testsupport::session().workspace().propertyBar().values();
     QStringList lines;
     for (int r = 0; r < rows.rowCount(); ++r) lines << rows.captionAt(r) + QLatin1Char('=') + rows.valueAt(r);
     return lines;

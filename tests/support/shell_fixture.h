@@ -8,6 +8,7 @@
 #include "app/ui/splash_window.h"
 #include "data/data_session.h"
 #include "data/operation_log.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -90,7 +91,7 @@ inline void setStaffField(const QString& number, const QString& field, const QSt
 // The actions of the rows of 日志, in table order.
 inline QStringList logActions() {
     QStringList actions;
-    auto rs = biz::appState().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
+    auto rs = testsupport::session().data().state().onlyDb->OpenRecordset(QStringLiteral("Select * From 日志"));
     for (; !rs->Eof(); rs->MoveNext()) actions << rs->Value(QStringLiteral("动作")).displayText();
     return actions;
 }
@@ -115,7 +116,7 @@ protected:
         biz::LoadDatabasePasswords();
         ASSERT_TRUE(biz::OpenDatabases());
         ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "the business database did not open";
-        biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
+        testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);
     }
 
     void TearDown() override {
@@ -128,8 +129,8 @@ protected:
     static QString adminPassword() { return biz::seededAdministratorPassword(); }
     // The seeded administrator is the logged-in user.
     static void logInAsAdministrator() {
-        biz::appState().userNumber = adminNumber();
-        biz::appState().userName = QStringLiteral("系统管理员");
+        testsupport::session().data().state().userNumber = adminNumber();
+        testsupport::session().data().state().userName = QStringLiteral("系统管理员");
     }
 };
 

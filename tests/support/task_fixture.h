@@ -5,6 +5,7 @@
 // of the function panel, dispatch and task bar share.
 
 #include "data/operation_log.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_shell.h"
 #include "dao/dao.h"
 #include "data/app_state.h"
@@ -29,7 +30,7 @@ protected:
     }
 
     static void setTask(const QString& kind, const QString& key = QString()) {
-        biz::setCurrentTask(biz::taskKindId(kind), key);
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), key});
     }
 
     // The tables of an open task of a kind as its start leaves them, without its list row: the
@@ -53,7 +54,7 @@ protected:
     void logInWithRights(const QString& rights) {
         data(QStringLiteral("Insert Into Zhu(Zhu3Ming2,Quan2Xian4) Values('测试组',?)"), {rights});
         data(QStringLiteral("Insert Into Zhi2Yuan2(T20,T37,ZHU) Values('9001','测试员','测试组')"));
-        biz::appState().userNumber = QStringLiteral("9001");
+        testsupport::session().data().state().userNumber = QStringLiteral("9001");
     }
 };
 

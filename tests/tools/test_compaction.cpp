@@ -4,6 +4,7 @@
 
 #include "data/app_state.h"
 #include "data/databases.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/database_fixture.h"
 #include "tests/support/file_alone.h"
 #include "tools/compaction.h"
@@ -44,8 +45,8 @@ protected:
             ASSERT_TRUE(requireDatabase(key)) << key.toStdString();
             EXPECT_TRUE(requireDatabase(key)->IsOpen()) << key.toStdString();
         }
-        ASSERT_TRUE(appState().onlyDb);
-        EXPECT_TRUE(appState().onlyDb->IsExclusive());
+        ASSERT_TRUE(testsupport::session().data().state().onlyDb);
+        EXPECT_TRUE(testsupport::session().data().state().onlyDb->IsExclusive());
         data(QStringLiteral("Insert Into SysIniS (Index, Name, Shape) Values ('t', 'after', 'x')"));
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From SysIniS Where Index = 't'")), 1);
         data(QStringLiteral("Delete From SysIniS Where Index = 't'"));
@@ -91,7 +92,7 @@ TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
 // A backup taken after a run copies each file alone; another station may keep the business
 // database open meanwhile (then it cannot be compacted, but it is closed and opened again).
 TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
-    const AppState& s = appState();
+    const AppState& s = testsupport::session().data().state();
     const struct {
         QString key, file, password;
     } files[] = {

@@ -14,6 +14,7 @@
 #include "documents/ui/property_bar_widgets.h"
 #include "platform/ui/flexgrid.h"
 #include "queries/ui/display_pane.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/property_rows.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::appState().userNumber = QStringLiteral("9001");
+        testsupport::session().data().state().userNumber = QStringLiteral("9001");
         testsupport::useRecordingMainWindowRoutines();
         testsupport::useRecordingShell();
         openWindow();
@@ -64,13 +65,13 @@ protected:
         delete window;
         window = nullptr;
         settle();
-        biz::propertyBar().reset();
+        testsupport::session().workspace().propertyBar().reset();
     }
 
     // Closes every database and opens them again, as a restart of the program does.
     void reopenDatabases() {
-        for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
-        biz::appState().databases.clear();
+        for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
+        testsupport::session().data().state().databases.clear();
         ASSERT_TRUE(biz::OpenDatabases());
     }
 
@@ -81,8 +82,8 @@ protected:
     static biz::PropertyBarPane& bar() { return *testsupport::session().documents().propertyBarPane(); }
     static platform::FlexGrid& barGrid() { return *testsupport::session().documents().propertyBarPane()->probe().grid; }
     // The property bar's state, which the pane shows.
-    static biz::PropertyBar& barState() { return biz::propertyBar(); }
-    static biz::PropertyValues& barRows() { return biz::propertyBar().values(); }
+    static biz::PropertyBar& barState() { return testsupport::session().workspace().propertyBar(); }
+    static biz::PropertyValues& barRows() { return testsupport::session().workspace().propertyBar().values(); }
 
     // The property bar's lines as "caption=value", top first.
     static QStringList barLines() { return testsupport::barLines(); }

@@ -14,6 +14,7 @@
 #include "data/upgrade.h"
 #include "platform/ui/datagrid.h"
 #include "runtime/clock.h"
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/starters_documents.h"
 #include "workspace/task_kinds.h"
@@ -200,7 +201,7 @@ protected:
         QStringList captions;
         for (int r = 0; r < barGrid().Rows(); ++r) captions << barGrid().TextMatrix(r, 0);
         EXPECT_EQ(captions, expectedCaptions);
-        EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + key);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + key);
         const biz::PropertyBarPane::Probe controls = bar().probe();
         EXPECT_EQ(controls.buttons[0]->text(), QStringLiteral("加入"));
         EXPECT_EQ(controls.buttons[1]->text(), QString::fromUtf8(c.secondButton));

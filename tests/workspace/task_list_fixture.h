@@ -4,6 +4,7 @@
 // items the list held then). Hands itself over while it lives.
 
 #include "data/session_events.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/handed_over.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
@@ -19,8 +20,8 @@ public:
     // Calls are written into `log` ("record", "restore:<current key>", "settlement list", "query"); each
     // announced list only into shownLists.
     explicit RecordingTaskListRoutines(QStringList& log) : log_(log) {
-        QObject::connect(&biz::sessionEvents(), &biz::SessionEvents::taskListChanged, &receiver_,
-                         [this] { shownLists << biz::taskBarList().items(); });
+        QObject::connect(&testsupport::session().data().events(), &biz::SessionEvents::taskListChanged, &receiver_,
+                         [this] { shownLists << testsupport::session().workspace().taskBarList().items(); });
     }
 
     void showSelectedRecord() override { log_ << QStringLiteral("record"); }

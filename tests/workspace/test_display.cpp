@@ -10,6 +10,7 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/pane_layout.h"
@@ -82,7 +83,7 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
         for (int i = 0; i < bar().probe().tabs->Tabs(); ++i) shown << bar().probe().tabs->TabCaption(i);
         EXPECT_EQ(shown, captions) << kind;
         EXPECT_FALSE(barGrid().isHidden()) << kind;
-        EXPECT_EQ(biz::propertyBar().buttonTag(0) + biz::propertyBar().buttonTag(1) + biz::propertyBar().optionTag(0) + biz::propertyBar().optionTag(1),
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().buttonTag(0) + testsupport::session().workspace().propertyBar().buttonTag(1) + testsupport::session().workspace().propertyBar().optionTag(0) + testsupport::session().workspace().propertyBar().optionTag(1),
                   QStringLiteral("1001"))
             << kind;
     }
@@ -184,9 +185,9 @@ TEST(FittedColumnWidth, WidestTextOrCaptionWithinSixteenBits) {
 TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
-    ++biz::propertyBar().suppressOptionClick;
+    ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
-    --biz::propertyBar().suppressOptionClick;
+    --testsupport::session().workspace().propertyBar().suppressOptionClick;
 
     testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
     biz::SetPropertyBarNewMode();
@@ -209,12 +210,12 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang4Bu2Wei2Hu4"));
     makeLayoutTable();
     // A tab whose handling keeps the rows, and a date row the defaults fill.
-    biz::propertyBar().setTabCaption(0, QStringLiteral("科目"));
+    testsupport::session().workspace().propertyBar().setTabCaption(0, QStringLiteral("科目"));
     const QString dateCaption = biz::FieldCaption(QStringLiteral("T145"));
     setBarLines({{dateCaption, QString()}});
-    ++biz::propertyBar().suppressOptionClick;
+    ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
-    --biz::propertyBar().suppressOptionClick;
+    --testsupport::session().workspace().propertyBar().suppressOptionClick;
     biz::SetPropertyBarNewMode();
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{dateCaption + QLatin1Char('=') + runtime::Format(runtime::Date(), QStringLiteral("Short Date"))});

@@ -1,6 +1,7 @@
 // Property-layout tables in Temp.mdb: made anew and empty, property rows from the dictionary
 // with their shown state, the bar's listing, rows shown and hidden by caption, quotes in values.
 
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/workspace_fixture.h"
 #include "data/field_dictionary.h"
 #include "workspace/property_bar.h"
@@ -92,7 +93,7 @@ TEST_F(PropertyTableTest, TheBarListsShownRowsOnlyAndAReshownRowKeepsItsPlace) {
 TEST_F(PropertyTableTest, TheBarsRowsCarryTheirLayoutEntries) {
     ResetPropertyTable();
     FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T37")}, 2, 2);
-    biz::PropertyValues& bar = biz::propertyBar().values();
+    biz::PropertyValues& bar = testsupport::session().workspace().propertyBar().values();
     bar.setRows({biz::PropertyRow{QStringLiteral("旧的"), QStringLiteral("1"), {}}});
     bar.setCurrentRow(0);
     FillPropertyGrid(tempFile(), currentTaskKey());

@@ -17,6 +17,7 @@
 #include "documents/line_grid.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/flexgrid.h"
+#include "tests/support/fresh_session.h"
 #include "tests/support/recording_main_window.h"
 #include "tests/support/recording_shell.h"
 #include "tests/workspace/workspace_fixture.h"
@@ -52,7 +53,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         setTask(QString());
-        biz::appState().programExiting = 0;
+        testsupport::session().data().state().programExiting = 0;
         WorkspaceTest::TearDown();
     }
 
@@ -167,9 +168,9 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     ui().clear();
 
     // A new run: the databases opened again, the main window loaded, the task bar lists the task.
-    biz::appState().programExiting = 0;
-    for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
-    biz::appState().databases.clear();
+    testsupport::session().data().state().programExiting = 0;
+    for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
+    testsupport::session().data().state().databases.clear();
     ASSERT_TRUE(biz::OpenDatabases());
     window = start();
     ASSERT_NE(window, nullptr);
@@ -185,7 +186,7 @@ TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) 
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
     EXPECT_EQ(barRow(QStringLiteral("T70")), row);
     EXPECT_EQ(barGrid().TextMatrix(row, 1), QStringLiteral("12"));
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
     EXPECT_EQ(paneVisibility(*window), panes);
     EXPECT_EQ(window->paneGeometry(1), barPlace);
     EXPECT_EQ(window->paneGeometry(5), linesPlace);

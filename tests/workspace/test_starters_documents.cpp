@@ -3,6 +3,7 @@
 // abandoned from the task bar; refused without the right; the next document after a posting;
 // a start that fails giving back what it made.
 
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 
@@ -114,7 +115,7 @@ TEST_P(DocumentStarters, AbandonFromTheTaskBarRemovesEverythingTheStartMade) {
     EXPECT_EQ(window->probe().exitLabel->text(), QStringLiteral("退出系统"));
     for (int row = 0; row < testsupport::session().documents().propertyBarPane()->probe().grid->Rows(); ++row)
         EXPECT_EQ(testsupport::session().documents().propertyBarPane()->probe().grid->TextMatrix(row, 1), QString()) << "row " << row;
-    EXPECT_FALSE(biz::propertyBar().message().contains(key));
+    EXPECT_FALSE(testsupport::session().workspace().propertyBar().message().contains(key));
     EXPECT_EQ(traces(QString::fromUtf8(c.kind), key), noTraces());
     EXPECT_EQ(headerRows(QString::fromUtf8(c.kind)), 0);
     EXPECT_TRUE(currentKind().name.isEmpty());
@@ -161,7 +162,7 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
     EXPECT_EQ(window->paneVisible(3), !functionPanel);
     EXPECT_EQ(barGrid().Rows(), 20);
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: JHD00000002"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000002")), allTraces());
 }
 

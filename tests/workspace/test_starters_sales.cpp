@@ -6,6 +6,7 @@
 
 #include "runtime/datetime.h"
 #include "runtime/format.h"
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/starters_fixture.h"
 #include "workspace/starters.h"
 #include "workspace/starters_sales.h"
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(SalesAndRecords, SalesStarters, ::testing::ValuesIn(kSa
 // month first and on a 24-hour clock, whatever the system's settings.
 TEST_F(StarterTest, AttendanceSheetStartsOnTheStaffNumberWithDateAndTime) {
     press(51);
-    const QString date = biz::propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T211"))));
-    const QString time = biz::propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T212"))));
+    const QString date = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T211"))));
+    const QString time = testsupport::session().workspace().propertyBar().values().value(Variant(FieldCaption(QStringLiteral("T212"))));
     EXPECT_EQ(date, QStringLiteral("02-29-2004"));
     EXPECT_EQ(time, QStringLiteral("09:30:15"));
     EXPECT_EQ(barGrid().TextMatrix(barGrid().Row(), 0), FieldCaption(QStringLiteral("T20")));

@@ -1,6 +1,7 @@
 // The property bar's snapshot for one tab: the rows it stores under the tab's caption, their
 // forms, replacing an earlier snapshot, quotes and over-long texts, and no task current.
 
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/tab_state.h"
 
@@ -68,9 +69,9 @@ TEST_F(TabStateTest, StoringATabAgainReplacesOnlyItsOwnSnapshot) {
     biz::SaveRestoreTabState(biz::TaskStateSync::Save, 0);
     biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1);
     setBarLines({});
-    ++biz::propertyBar().suppressOptionClick;
+    ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
-    --biz::propertyBar().suppressOptionClick;
+    --testsupport::session().workspace().propertyBar().suppressOptionClick;
     biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1);
 
     const QString first = bar().probe().tabs->TabCaption(0);

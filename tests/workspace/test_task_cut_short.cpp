@@ -42,13 +42,13 @@ protected:
 
     // The program's databases closed and opened again (through whatever file layer is in place).
     static void closeDatabases() {
-        for (const auto& [name, db] : appState().databases.asKeyValueRange()) {
+        for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) {
             try {
                 db->Close();
             } catch (const dao::DaoError&) {
             }
         }
-        appState().databases.clear();
+        testsupport::session().data().state().databases.clear();
     }
 };
 
@@ -144,7 +144,7 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         EXPECT_EQ(currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
-        EXPECT_EQ(propertyBar().message(), QStringLiteral("当前单据号: ") + kFirst);
+        EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kFirst);
 
         DeleteTask(kFirst, biz::taskKindNamed(kKind));
         ui().clear();

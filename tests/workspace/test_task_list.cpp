@@ -1,6 +1,7 @@
 // The task list and the lifecycle of tasks: registering and listing, resuming a suspended task
 // or starting a new one, discarding and deleting with everything a task reserved.
 
+#include "tests/support/fresh_session.h"
 #include "tests/support/fake_line_grid_view.h"
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/task_list_fixture.h"
@@ -17,8 +18,8 @@ class TaskListTest : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        selections = QObject::connect(&taskBarList(), &TaskBarList::selectionChanged,
-                                      [this] { events << QStringLiteral("select ") + taskBarList().selectedKey(); });
+        selections = QObject::connect(&testsupport::session().workspace().taskBarList(), &TaskBarList::selectionChanged,
+                                      [this] { events << QStringLiteral("select ") + testsupport::session().workspace().taskBarList().selectedKey(); });
         lineGrid.onBind = [this](const QString& connection, const QString& source) {
             EXPECT_FALSE(connection.isEmpty());
             events << QStringLiteral("line ") + source + boundTableState();
@@ -88,17 +89,17 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     EXPECT_EQ(taskListItems(), expected);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists.first(), expected);
-    EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
+    EXPECT_EQ(testsupport::session().workspace().taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
     // With no task current the list marks its first item.
     setTask(QString(), QString());
     SyncTaskList(TaskListSync::Read);
-    EXPECT_EQ(taskBarList().selectedKey(), QStringLiteral("JHD00000003"));
+    EXPECT_EQ(testsupport::session().workspace().taskBarList().selectedKey(), QStringLiteral("JHD00000003"));
 }
 
 // The task bar's list as logic sees it: keys stay unique, one item at most is selected, and a
 // rename reaches only the selected item.
 TEST_F(TaskListTest, TheTaskBarListKeepsKeysUniqueAndOneSelection) {
-    TaskBarList& list = taskBarList();
+    TaskBarList& list = testsupport::session().workspace().taskBarList();
     EXPECT_EQ(list.selectedRow(), -1);
     list.setSelectedText(QStringLiteral("nobody"));
     EXPECT_TRUE(list.items().isEmpty());
@@ -125,7 +126,7 @@ TEST_F(TaskListTest, TheTaskBarListKeepsKeysUniqueAndOneSelection) {
 }
 
 TEST_F(TaskListTest, AListReadFromATableKeepsTheFirstItemOfARepeatedKey) {
-    TaskBarList& list = taskBarList();
+    TaskBarList& list = testsupport::session().workspace().taskBarList();
     const QStringList dropped = list.setItemsDroppingRepeats({{QStringLiteral("A"), QStringLiteral("甲"), {}},
                                                                {QStringLiteral("B"), QStringLiteral("乙"), {}},
                                                                {QStringLiteral("A"), QStringLiteral("甲二"), {}},
@@ -161,8 +162,8 @@ TEST_F(TaskListTest, MasterDataKindsLeaveTheListAndTheTaskBarAlone) {
 TEST_F(TaskListTest, TheListSurvivesARestart) {
     const QString key = openTask(QStringLiteral("批发退回"));
     setTask(QString());
-    for (const auto& [name, db] : biz::appState().databases.asKeyValueRange()) db->Close();
-    biz::appState().databases.clear();
+    for (const auto& [name, db] : testsupport::session().data().state().databases.asKeyValueRange()) db->Close();
+    testsupport::session().data().state().databases.clear();
     ASSERT_TRUE(biz::OpenDatabases());
     EXPECT_EQ(taskListItems(), (QList<TaskListItem>{{key, key + QStringLiteral("   批发退回"), QStringLiteral("批发退回")}}));
     EXPECT_EQ(traces(QStringLiteral("批发退回"), key), QStringLiteral("listed 1, header 1, work 1, layout 1"));
@@ -231,7 +232,7 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
         events.clear();
         QStringList announced;
         const QMetaObject::Connection announcing =
-            QObject::connect(&sessionEvents(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
+            QObject::connect(&testsupport::session().data().events(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
         AskDiscardCurrentTask();
         QObject::disconnect(announcing);
         EXPECT_TRUE(ui().messages().isEmpty());
@@ -345,7 +346,7 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
         openTask(QStringLiteral("购进制单"));
     });
     const auto press = [] {
-        setCurrentTask(TaskKindId::PurchaseDocument, currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({TaskKindId::PurchaseDocument, currentTaskKey()});
         return ResumeSuspendedTask();
     };
     EXPECT_FALSE(press());

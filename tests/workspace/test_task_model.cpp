@@ -239,7 +239,7 @@ public:
 
 TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
     dao::DatabasePtr other = dao::DBEngine::OpenDatabase(biz::dataFilePath(), false, false,
-                                                         QStringLiteral(";pwd=") + biz::appState().dataPassword);
+                                                         QStringLiteral(";pwd=") + testsupport::session().data().state().dataPassword);
     auto held = other->OpenRecordset(QStringLiteral("Go4Jin4Dan1Ju4"), dao::dbOpenDynaset, dao::dbDenyWrite);
     OtherStationServices services;
     int waits = 0;
@@ -264,13 +264,13 @@ TEST_F(TaskKeyTest, AnotherConnectionHoldingTheTableMakesTheReservationWait) {
 TEST_HELPER(reserveKeys) {
     platform::ScriptedServices services;
     testsupport::session().platform().setServices(&services);
-    biz::appState().programFolder = args.at(0);
+    testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {
-        biz::setCurrentTask(biz::taskKindId(args.at(2)), biz::currentTaskKey());
+        testsupport::session().workspace().setCurrentTask({biz::taskKindId(args.at(2)), biz::currentTaskKey()});
         biz::NewTask();
         out << biz::currentTaskKey() << Qt::endl;
     }

@@ -6,6 +6,7 @@
 #include "data/field_dictionary.h"
 #include "platform/ui/datagrid.h"
 #include "runtime/functions.h"
+#include "tests/support/fresh_session.h"
 #include "tests/workspace/panes_fixture.h"
 #include "tests/workspace/task_list_fixture.h"
 #include "tests/workspace/tree_pane_view_fixture.h"
@@ -70,9 +71,9 @@ protected:
 
     // Selects an option as the program does, without the bar's option handler.
     static void selectOption(int index) {
-        ++biz::propertyBar().suppressOptionClick;
+        ++testsupport::session().workspace().propertyBar().suppressOptionClick;
         bar().probe().modes[index]->setChecked(true);
-        --biz::propertyBar().suppressOptionClick;
+        --testsupport::session().workspace().propertyBar().suppressOptionClick;
     }
 };
 
@@ -117,7 +118,7 @@ TEST_F(TaskStateTest, ASaveWritesTheBarLinesAndOneRowPerPathOnce) {
 TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     barState().setButtonEnabled(1, false);
     barState().setOptionEnabled(1, false);
-    biz::propertyBar().setMessage(QString());
+    testsupport::session().workspace().propertyBar().setMessage(QString());
     window->setPaneGeometry(1, QRect(3330, 0, 4560, 3870));
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
@@ -149,9 +150,9 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     const QString connection = stateValue(QStringLiteral("Form5.Data1.ConnectionString"));
     EXPECT_TRUE(connection.contains(QStringLiteral("Data Source=") + biz::dataFilePath())) << connection.toStdString();
     EXPECT_FALSE(connection.contains(QStringLiteral("Password"), Qt::CaseInsensitive));
-    ASSERT_FALSE(biz::appState().dataPassword.isEmpty());
+    ASSERT_FALSE(testsupport::session().data().state().dataPassword.isEmpty());
     for (const QStringList& row : queryRows(tempDb(), QStringLiteral("Select OpenFang1Shi4 From ") + kKey))
-        EXPECT_FALSE(row.first().contains(biz::appState().dataPassword));
+        EXPECT_FALSE(row.first().contains(testsupport::session().data().state().dataPassword));
 }
 
 TEST_F(TaskStateTest, ConnectionTextsComeBackWithTheProgramsOwnPassword) {
@@ -170,8 +171,8 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("O'Brien's")},
                  {QStringLiteral("备注"), QString()},
                  {QStringLiteral("It's"), QStringLiteral("\"quoted\"")}});
-    biz::propertyBar().setMessage(QStringLiteral("当前单据号: ") + kKey);
-    biz::propertyBar().setTag(QStringLiteral("bar tag"));
+    testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("当前单据号: ") + kKey);
+    testsupport::session().workspace().propertyBar().setTag(QStringLiteral("bar tag"));
     barState().setButtonCaption(1, QStringLiteral("确定"));
     barState().setButtonEnabled(0, false);
     barState().setOptionEnabled(1, false);
@@ -181,7 +182,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     window->setPaneVisible(3, false);
     window->setPaneVisible(5, true);
     window->probe().pane(2)->setProperty("Tag", QStringLiteral("task bar tag"));
-    biz::LineGridState& lines = biz::lineGridState();
+    biz::LineGridState& lines = testsupport::session().workspace().lineGridState();
     lines.setMessage(QString());
     lines.setAllowAddNew(true);
     lines.setAllowDelete(true);
@@ -199,8 +200,8 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
                                        QStringLiteral("It's=\"quoted\"")}));
-    EXPECT_EQ(biz::propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
-    EXPECT_EQ(biz::propertyBar().tag(), QStringLiteral("bar tag"));
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kKey);
+    EXPECT_EQ(testsupport::session().workspace().propertyBar().tag(), QStringLiteral("bar tag"));
     EXPECT_EQ(bar().probe().buttons[1]->text(), QStringLiteral("确定"));
     EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().buttons[0]));
     EXPECT_TRUE(workspacetest::controlEnabled(bar().probe().buttons[1]));
@@ -233,9 +234,9 @@ TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
     selectOption(0);
     setBarLines({});
     // Within a task switch, which marks the line grid busy: its moves leave the mode alone.
-    biz::lineGridState().setBusy(true);
+    testsupport::session().workspace().lineGridState().setBusy(true);
     SaveRestoreTaskState(TaskStateSync::Restore);
-    biz::lineGridState().setBusy(false);
+    testsupport::session().workspace().lineGridState().setBusy(false);
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_FALSE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
@@ -326,7 +327,7 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
     biz::programMainWindowRoutines(testsupport::session()).saveTaskState();
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("备注=it's 5' long")});
     setBarLines({});
-    biz::taskListRoutines().restoreTaskState();
+    testsupport::session().workspace().taskListRoutines().restoreTaskState();
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("备注=it's 5' long")});
 }
 
@@ -334,7 +335,7 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
 
 TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("甲商行")}, {QStringLiteral("数量"), QStringLiteral("1")}});
-    biz::lineGridState().setMessage(QStringLiteral("旧的消息"));
+    testsupport::session().workspace().lineGridState().setMessage(QStringLiteral("旧的消息"));
     SaveRestoreTaskState(TaskStateSync::Save);
     const QStringList linesBefore = stateRows(QStringLiteral("11"));
     const QStringList stateBefore = stateRows(QStringLiteral("10"));
@@ -342,7 +343,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
 
     // The next save fails at its last pane, after the bar's lines and five panes were written.
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
-    biz::lineGridState().setMessage(QStringLiteral("新的消息"));
+    testsupport::session().workspace().lineGridState().setMessage(QStringLiteral("新的消息"));
     tree->failRead = true;
     EXPECT_ANY_THROW(SaveRestoreTaskState(TaskStateSync::Save));
     EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);
