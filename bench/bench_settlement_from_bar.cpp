@@ -101,7 +101,7 @@ void SettlementPress(benchmark::State& state) {
         state.PauseTiming();
         b.chooseRow();
         state.ResumeTiming();
-        biz::EditDocumentLine(0);
+        biz::EditDocumentLine(benchsupport::session().documents(), 0);
     }
     if (!biz::propertyBar().message().isEmpty()) state.SkipWithError(qPrintable(biz::propertyBar().message()));
 }

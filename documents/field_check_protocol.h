@@ -27,6 +27,8 @@
 
 namespace biz {
 
+class DocumentSession;
+
 // The scratch values the checks share. They live as long as the program and keep their last
 // values between checks; a check reads only what it wrote during the same call, unless its rule
 // says otherwise (the find operation leaves a value as it was when the bar lacks the caption).
@@ -46,7 +48,8 @@ struct CheckScratch {
 CheckScratch& checkScratch();
 
 // One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at
-// first), the text written back on refusal, the edited caption and the scratch.
+// first), the text written back on refusal, the edited caption, the scratch and the documents'
+// part of the session the check runs in (the task bar, the line grid and the bar's options).
 struct FieldCheckCall {
     PropertyBar& bar;
     FieldCheckEditor& editor;
@@ -54,6 +57,7 @@ struct FieldCheckCall {
     QString oldValue;
     QString caption;  // the edited row's caption, trimmed
     CheckScratch& scratch;
+    DocumentSession& docs;
 
     PropertyValues& rows() const { return bar.values(); }
     // The edited row's value cell, as it stands.
@@ -120,9 +124,9 @@ struct ChainForm {
     }
 };
 
-// Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.
-// `kind` names the check in the log line of an error that ends it.
-CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+// Runs a check on the current row of the bar of `docs`: reads (and trims) its caption, runs the
+// selected rule. `kind` names the check in the log line of an error that ends it.
+CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, DocumentSession& docs, FieldCheckEditor& editor,
                           CheckVerdict preset, const QString& oldValue, const ChainForm& form = {});
 
 // The log line of an error that ended a check.

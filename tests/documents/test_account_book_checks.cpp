@@ -169,7 +169,7 @@ TEST_F(AccountBookCheckTest, TheEntryRuleRefusesTwoSidesAndEditsFromTheGridsEntr
     // Both sides on the bar, as only a caller other than the check leaves them.
     set("T146", QStringLiteral("5"));
     set("T147", QStringLiteral("3"));
-    EXPECT_FALSE(CheckLedgerEntry(propertyBar()));
+    EXPECT_FALSE(CheckLedgerEntry(propertyBar(), testsupport::session().workspace().lineGridState()));
     EXPECT_EQ(message(), QStringLiteral("借方与贷方 不能同时填写"));
     EXPECT_EQ(ui().beeps(), 1);
 

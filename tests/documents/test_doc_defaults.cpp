@@ -60,7 +60,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
     for (const Case& c : cases) {
         biz::setCurrentTask(biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey());
         rows(all);
-        biz::FillDocumentDefaults();
+        biz::FillDocumentDefaults(testsupport::session().workspace());
         EXPECT_EQ(values(), common + c.tail) << c.kind;
     }
 }
@@ -68,14 +68,14 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
 TEST_F(DefaultsTest, EntryNumberOfABookWithoutEntriesIsOne) {
     biz::setCurrentTask(biz::TaskKindId::AccountBooks, biz::currentTaskKey());
     rows({{"T148", "新帐"}, {"T156", ""}});
-    biz::FillDocumentDefaults();
+    biz::FillDocumentDefaults(testsupport::session().workspace());
     EXPECT_EQ(values(), (QStringList{"新帐", "1"}));
 }
 
 TEST_F(DefaultsTest, AUserWithoutStaffRowOrDepartmentsKeepsThoseRows) {
     biz::appState().userNumber = QStringLiteral("9999");
     rows({{"T20", "旧"}, {"T21", "旧部门"}, {"T37", "旧名"}, {"T40", "旧述"}});
-    biz::FillDocumentDefaults();
+    biz::FillDocumentDefaults(testsupport::session().workspace());
     EXPECT_EQ(values(), (QStringList{"9999", "旧部门", "旧名", "旧述"}));
 }
 

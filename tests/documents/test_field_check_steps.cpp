@@ -36,7 +36,7 @@ protected:
         put(c, value);
         editor.editor = value;
         editor.items = items;
-        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, testsupport::session().documents(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, QString());
         check.passOnError();
         return check.refused() ? -1 : 0;

@@ -31,7 +31,7 @@ protected:
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','六角螺母')"));
         biz::FillPropertyTable(kCodes, 9, int(kCodes.size()));  // the remark is held back
         biz::FillPropertyGrid(biz::appState().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
-        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             checked << grid()->TextMatrix(grid()->Row(), 0);
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });

@@ -99,7 +99,7 @@ protected:
         addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
         addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
         fill();
-        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             ++checks;
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });
@@ -290,7 +290,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     biz::setCurrentTask(biz::TaskKindId::WholesaleDocument, biz::currentTaskKey());
-    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::CheckVerdict, const QString& old) {
+    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
@@ -391,7 +391,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
     biz::setCurrentTask(biz::TaskKindId::CounterRetail, biz::currentTaskKey());
-    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::CheckVerdict, const QString& old) {
+    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
         if (refused) biz::propertyBar().setMessage(QStringLiteral("错误！"));

@@ -189,19 +189,19 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     --biz::propertyBar().suppressOptionClick;
 
     testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 
     // As a click on 新建: the bar's handler empties the values.
     testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_FALSE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=")});
 
     setBarLines({{QStringLiteral("数量"), QStringLiteral("6")}});
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=6")}) << "新建 already selected";
 }
 
@@ -215,7 +215,7 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     ++biz::propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
     --biz::propertyBar().suppressOptionClick;
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{dateCaption + QLatin1Char('=') + runtime::Format(runtime::Date(), QStringLiteral("Short Date"))});
 }
