@@ -68,7 +68,7 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
                              platform::vbExclamation, kind.name);
             optionClick(docs, 0, accountBookTab);
         } else {
-            LoadLineIntoProperties(docs);
+            LoadLineIntoProperties(workspace, docs.editedLine());
         }
         if (lineGridShown()) workspace.lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {

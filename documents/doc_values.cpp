@@ -5,7 +5,6 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
-#include "documents/document_session.h"
 #include "documents/edited_line.h"
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
@@ -13,6 +12,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QStringList>
 #include <vector>
@@ -66,10 +66,9 @@ QString PropertyRowCode(const PropertyValues& rows, int row) {
     return listed.entry.found && !code.isEmpty() ? code : FieldCode(runtime::Trim(rows.captionAt(row)));
 }
 
-void LoadLineIntoProperties(DocumentSession& docs) {
+void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& editedLine) {
     // The edit writes to the line loaded here, wherever the grid's cursor goes meanwhile.
-    docs.editedLine().forget();
-    WorkspaceSession& workspace = docs.workspace();
+    editedLine.forget();
     PropertyBar& bar = workspace.propertyBar();
     if (!workspace.lineGridView().isPresent()) return;
     dao::AdoData* data = &workspace.lineGridState().data();
@@ -89,7 +88,7 @@ void LoadLineIntoProperties(DocumentSession& docs) {
             } catch (const runtime::RuntimeError&) {
             }
         }
-        docs.editedLine().remember();
+        editedLine.remember();
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace biz {
 
-class DocumentSession;
+class EditedLineMemory;
 class PropertyValues;
 class WorkspaceSession;
 
@@ -28,8 +28,9 @@ QString PropertyRowCode(const PropertyValues& rows, int row);
 
 // Copies the line grid's current record into the bar, field by field into every row captioned
 // like the field's code (a Null field empties them). Nothing when the line grid is unbound, when
-// the second button reads "确定", when the line grid has no records or the bar is hidden.
-void LoadLineIntoProperties(DocumentSession& docs);
+// the second button reads "确定", when the line grid has no records or the bar is hidden. The
+// line is remembered in `editedLine` as the one an edit writes to.
+void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& editedLine);
 
 // Writes every row of the bar (`rows`) into the first record of `table` (business database) that meets
 // `condition` (such as "T102 = ?" with `conditionValues` {"JHD00000012"}), other users kept from writing the table

@@ -1,7 +1,6 @@
 #include "documents/field_check_dispatch.h"
 
 #include "dao/dao.h"
-#include "documents/document_session.h"
 #include "runtime/variant.h"
 
 #include <QHash>
@@ -29,9 +28,10 @@ const FieldCheck* FieldCheckRegistry::find(TaskKindId kind) const {
     return it == checks_.cend() ? nullptr : &*it;
 }
 
-CheckResult DispatchFieldCheck(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset, const QString& oldValue) {
+CheckResult FieldCheckRegistry::dispatch(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset,
+                                         const QString& oldValue) const {
     if (kind.fieldCheck.isEmpty()) return {preset, oldValue, {}};
-    const FieldCheck* registered = docs.fieldChecks().find(kind.id);
+    const FieldCheck* registered = find(kind.id);
     if (!registered) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
     const FieldCheck check = *registered;

@@ -43,18 +43,18 @@ public:
     bool add(TaskKindId kind, FieldCheck check);
     // The check registered for the kind; nullptr when none is.
     const FieldCheck* find(TaskKindId kind) const;
+    // The dispatcher: calls the check of `kind` registered here with `docs` (the documents' part of
+    // the session it runs in) and the two arguments, and returns its answer. A kind without a check
+    // calls nothing and answers the caller's preset. A kind with a check that is not registered
+    // yet accepts the value, so that the kinds whose checks are still to come can be worked with.
+    // A database or runtime error that a check lets through comes back in the answer, with the
+    // preset verdict.
+    CheckResult dispatch(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset, const QString& oldValue) const;
 
 private:
     QHash<int, FieldCheck> checks_;
 };
 // The current session's registered field checks.
 FieldCheckRegistry& fieldChecks();
-
-// The dispatcher: calls the check of `kind` registered in `docs` with the session and the two
-// arguments and returns its answer. A kind without a check calls nothing and answers the caller's
-// preset. A kind with a check that is not registered yet accepts the value, so that the kinds whose
-// checks are still to come can be worked with. A database or runtime error that a check lets through comes back in the answer, with the
-// preset verdict.
-CheckResult DispatchFieldCheck(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset, const QString& oldValue);
 
 }  // namespace biz

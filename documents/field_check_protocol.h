@@ -17,6 +17,7 @@
 // decides what follows (the bar's commit goes on with the verdict as the check had left it).
 
 #include "documents/check_result.h"
+#include "documents/check_scratch.h"
 #include "documents/field_check_bar.h"
 #include "runtime/variant.h"
 #include "workspace/task_kinds.h"
@@ -29,22 +30,7 @@ namespace biz {
 
 class DocumentSession;
 
-// The scratch values the checks share. They live as long as the program and keep their last
-// values between checks; a check reads only what it wrote during the same call, unless its rule
-// says otherwise (the find operation leaves a value as it was when the bar lacks the caption).
-struct CheckScratch {
-    QString CheckValue1, CheckValue2, CheckValue3;
-    double CheckAmount1 = 0, CheckAmount2 = 0, CheckAmount3 = 0;
-    // The tax rate, then the converted price.
-    double CheckPrice = 0;
-    // The answer of the last confirmation box.
-    runtime::Variant CheckVariant;
-    // A list source kept while a refill runs.
-    QString CheckLayoutValue;
-    qint32 CheckCol = 0, CheckRow = 0;
-    QString RefillCaption, RefillDatabaseName, RefillRecordsetName;
-    qint16 CheckNumber = 0;
-};
+// The current session's scratch values of the checks.
 CheckScratch& checkScratch();
 
 // One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at

@@ -512,7 +512,7 @@ void PropertyBarEditCycle::timePickerKeyDown(int& keyCode, int) {
 CheckVerdict PropertyBarEditCycle::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
 CheckResult PropertyBarEditCycle::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
-    return DispatchFieldCheck(session_, currentKind(), preset, oldValue);
+    return session_.fieldChecks().dispatch(session_, currentKind(), preset, oldValue);
 }
 
 void PropertyBarEditCycle::FanHui() {

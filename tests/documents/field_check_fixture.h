@@ -132,8 +132,9 @@ protected:
 
     // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.
     static biz::CheckResult dispatch(qint16 preset, const QString& oldValue) {
-        return biz::DispatchFieldCheck(testsupport::session().documents(), biz::currentKind(),
-                                       preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, oldValue);
+        biz::DocumentSession& docs = testsupport::session().documents();
+        return docs.fieldChecks().dispatch(docs, biz::currentKind(),
+                                           preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, oldValue);
     }
     // A check's answer in the outcome's terms.
     static Outcome outcomeOf(const biz::CheckResult& check) { return {qint16(check.refused() ? -1 : 0), check.oldValue}; }

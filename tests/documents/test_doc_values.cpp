@@ -94,17 +94,17 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
 
     // The line grid with no records: nothing happens.
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines Where T5 = 'Z'"));
-    biz::LoadLineIntoProperties(testsupport::session().documents());
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines"));
     lines.Data1()->Recordset()->MoveLast();
     biz::propertyBar().setButtonCaption(1, QStringLiteral("确定"));  // after submitting, lines are not edited
-    biz::LoadLineIntoProperties(testsupport::session().documents());
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
     biz::propertyBar().setButtonCaption(1, QStringLiteral("提交"));
-    biz::LoadLineIntoProperties(testsupport::session().documents());
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     // A Null empties its row; a row whose field the line lacks, and a field the dictionary does
     // not know, leave the bar as it was.
     EXPECT_EQ(values(), (QStringList{"A2", "", "第二行", "9.5", "旧"}));
