@@ -42,7 +42,8 @@ bool commit(biz::PropertyBarPane& bar, const QString& caption, const QString& te
     bar.editCycle().probe().edit->kind = list ? 2 : 1;
     if (list) bar.editCycle().probe().list->SetText(text);
     else bar.editCycle().probe().textEditor->setText(text);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    biz::DocumentSession& docs = benchsupport::session().documents();
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();

@@ -105,7 +105,8 @@ bool commitQuantity(biz::PropertyBarPane& bar, int goods) {
     rows.setValue(caption, QStringLiteral("2"));
     bar.editCycle().probe().edit->kind = 1;
     bar.editCycle().probe().textEditor->setText(QStringLiteral("2"));
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    biz::DocumentSession& docs = benchsupport::session().documents();
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();

@@ -101,7 +101,7 @@ void SettlementPress(benchmark::State& state) {
         state.PauseTiming();
         b.chooseRow();
         state.ResumeTiming();
-        biz::EditDocumentLine(0);
+        biz::EditDocumentLine(benchsupport::session().documents(), 0);
     }
     if (!benchsupport::session().workspace().propertyBar().message().isEmpty()) state.SkipWithError(qPrintable(benchsupport::session().workspace().propertyBar().message()));
 }

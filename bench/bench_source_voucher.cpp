@@ -140,7 +140,8 @@ bool enterVoucher(Shop& s) {
         if (rows.captionAt(r) == kNumberCaption) rows.setCurrentRow(r);
     rows.setValue(kNumberCaption, kVoucher);
     s.editor.text = kVoucher;
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    biz::DocumentSession& docs = benchsupport::session().documents();
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
     check.passOnError();
     return check.refused();
 }

@@ -122,7 +122,8 @@ bool commitGoods(biz::PropertyBarPane& bar, const QString& goods) {
     rows.setValue(QStringLiteral("商品编号"), goods);
     bar.editCycle().probe().edit->kind = 2;
     bar.editCycle().probe().list->SetText(goods);
-    const biz::CheckResult check = biz::DispatchFieldCheck(biz::currentKind(), biz::CheckVerdict::Refused, QString());
+    biz::DocumentSession& docs = benchsupport::session().documents();
+    const biz::CheckResult check = docs.fieldChecks().dispatch(docs, biz::currentKind(), biz::CheckVerdict::Refused, QString());
     bar.editCycle().probe().edit->kind = 0;
     check.passOnError();
     return check.refused();

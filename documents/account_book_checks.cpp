@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
+#include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "documents/ledger_entry_rules.h"
 #include "runtime/functions.h"
@@ -52,7 +53,7 @@ CheckStep amountRow(const char* ownCode, const char* otherCode) {
         c.rows().setValue(otherCaption, QStringLiteral("0"));
         bool accepted = false;
         try {
-            accepted = CheckLedgerEntry(c.bar);
+            accepted = CheckLedgerEntry(c.bar, c.docs.workspace().lineGridState());
         } catch (...) {
             c.rows().setValue(otherCaption, s.CheckValue3);
             throw;

@@ -11,6 +11,7 @@
 #include "documents/doc_defaults.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/ledger_entry_rules.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
@@ -67,14 +68,10 @@ bool isNumberType(int type) {
     }
 }
 
-// The key of the record selected in the task bar; "" when it lists none.
-QString selectedRecordKey() { return taskBarList().selectedKey(); }
-
-PropertyValues& rows() { return propertyBar().values(); }
 // The number at the start of the last row with the caption (0 when it holds none).
-double number(const QString& caption) { return runtime::Val(Variant(rows().lastValue(caption))); }
+double number(const PropertyValues& rows, const QString& caption) { return runtime::Val(Variant(rows.lastValue(caption))); }
 
-QString temp() { return appState().programFolder + QStringLiteral("Temp.mdb"); }
+QString temp(const AppState& state) { return state.programFolder + QStringLiteral("Temp.mdb"); }
 
 // Runs a database step of the command: busy errors retried after their message, any other error
 // reported with the command's tag, and the program ends.
@@ -89,13 +86,13 @@ struct LineValue {
 // The bar's rows as the values of a new line of `table`, each into the column of its caption's
 // field code; a row whose caption names no field, or whose code is `skipped`, is passed over.
 // False, with the refusal shown, when a value cannot be stored in its column.
-bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
+bool lineFromBar(PropertyBar& state, const QString& table, QList<LineValue>& line, const QString& skipped = QString()) {
     dao::TableDef def;
     step([&] { def = businessDatabase()->TableDefs().Item(table); });
-    PropertyValues& bar = rows();
+    PropertyValues& bar = state.values();
     for (int r = 0; r < bar.rowCount(); ++r) {
         const QString rowCaption = runtime::Trim(bar.captionAt(r));
-        const QString code = PropertyRowCode(r);
+        const QString code = PropertyRowCode(bar, r);
         if (code.isEmpty() || code == skipped) continue;
         const QString text = bar.valueAt(r);
         int type = dao::dbText;
@@ -104,7 +101,7 @@ bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& sk
         const bool valid = asDate ? runtime::IsDate(Variant(text)) : !isNumberType(type) || runtime::IsNumeric(Variant(text));
         if (!valid) {
             platform::Beep();
-            propertyBar().setMessage(QStringLiteral("错误！") + rowCaption + QStringLiteral("非法，请重新录入。"));
+            state.setMessage(QStringLiteral("错误！") + rowCaption + QStringLiteral("非法，请重新录入。"));
             bar.setCurrentRow(r);
             bar.setCurrentColumn(1);
             return false;
@@ -116,33 +113,33 @@ bool lineFromBar(const QString& table, QList<LineValue>& line, const QString& sk
 
 // A price difference's amount: the quantity times the difference the tax invoice names, scaled by
 // the discount where the kind has one. Another invoice, or an empty factor, leaves it empty.
-std::optional<double> differenceAmount(const AddSubmitKind& row) {
-    const QString invoice = rows().lastValue(FieldCaption("T101"));
+std::optional<double> differenceAmount(const PropertyValues& rows, const AddSubmitKind& row) {
+    const QString invoice = rows.lastValue(FieldCaption("T101"));
     const char* difference = invoice == QStringLiteral("非增值税") ? "T114" : invoice == QStringLiteral("增值税") ? "T115" : nullptr;
     if (!difference) return std::nullopt;
     QStringList factors = {FieldCaption(row.amountQuantityCode), FieldCaption(difference)};
     if (!row.amountDiscountCode.isEmpty()) factors << FieldCaption(row.amountDiscountCode);
     for (const QString& f : factors)
-        if (runtime::Trim(rows().lastValue(f)).isEmpty()) return std::nullopt;
-    double amount = number(factors[0]) * number(factors[1]);
-    if (factors.size() > 2) amount = amount * number(factors[2]) / 100;
+        if (runtime::Trim(rows.lastValue(f)).isEmpty()) return std::nullopt;
+    double amount = number(rows, factors[0]) * number(rows, factors[1]);
+    if (factors.size() > 2) amount = amount * number(rows, factors[2]) / 100;
     return amount;
 }
 
 // The amounts a kind computes on the new line from the bar.
-void computeLine(const AddSubmitKind& row, QList<LineValue>& line, const QString& plan) {
-    for (const LineAmount& a : lineAmountsFromBar(row)) line << LineValue{a.code, Variant(a.value)};
+void computeLine(const PropertyValues& rows, const AddSubmitKind& row, QList<LineValue>& line, const QString& plan) {
+    for (const LineAmount& a : lineAmountsFromBar(rows, row)) line << LineValue{a.code, Variant(a.value)};
     if (row.addStep == AddStep::QuotationPlanLine) line << LineValue{QStringLiteral("T143"), Variant(plan)};
 }
 
 // The line grid read again: on its new last line, or where it was.
-void rereadLines(GridAfterAdd where) {
-    dao::AdoData& data = lineGridState().data();
+void rereadLines(LineGridState& grid, GridAfterAdd where) {
+    dao::AdoData& data = grid.data();
     if (data.RecordSource().isEmpty() || data.ConnectionString().isEmpty()) return;
     step([&] {
         const int row = data.currentRow();
         data.Refresh();
-        const long count = lineGridState().recordCount();
+        const long count = grid.recordCount();
         if (count <= 0) return;
         if (where == GridAfterAdd::LastLine) data.Recordset()->MoveLast();
         else if (row > 0) data.moveToRow(int(std::min<long>(row, count - 1)));
@@ -219,10 +216,10 @@ struct Transfer {
     QString target, source, date, number, debit, credit, remark;
 };
 
-Transfer transferFromBar() {
+Transfer transferFromBar(const PropertyValues& rows) {
     const auto first = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(code))); };
-    return {rows().lastValue(FieldCaption("T191")), first("T148"), first("T145"), first("T156"),
-            rows().lastValue(FieldCaption("T147")), rows().lastValue(FieldCaption("T146")), rows().lastValue(FieldCaption("T96"))};
+    return {rows.lastValue(FieldCaption("T191")), first("T148"), first("T145"), first("T156"),
+            rows.lastValue(FieldCaption("T147")), rows.lastValue(FieldCaption("T146")), rows.lastValue(FieldCaption("T96"))};
 }
 
 // The counter-entry in the target book: the sides swapped, the source book named in its texts
@@ -260,31 +257,34 @@ void appendRow(dao::Database& db, const QString& source, const QList<Variant>& s
 
 // The bar ready for the next entry of the book the task bar selects (of the book just written
 // when it selects none).
-void prepareNextEntry(const QString& book) {
-    FillPropertyGrid(temp(), currentTaskKey());
-    if (rows().rowCount() > 2) {
-        rows().setCurrentRow(2);
-        rows().setCurrentColumn(1);
+void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
+    PropertyValues& rows = workspace.propertyBar().values();
+    FillPropertyGrid(temp(workspace.data().state()), currentTaskKey());
+    if (rows.rowCount() > 2) {
+        rows.setCurrentRow(2);
+        rows.setCurrentColumn(1);
     }
-    const QString listed = taskBarList().selectedText();
-    rows().setValue(Variant(FieldCaption("T148")), Variant(listed.isEmpty() ? book : listed));
-    FillDocumentDefaults();
+    const QString listed = workspace.taskBarList().selectedText();
+    rows.setValue(Variant(FieldCaption("T148")), Variant(listed.isEmpty() ? book : listed));
+    FillDocumentDefaults(workspace);
 }
 
 // ---------------------------------------------------------------- the Add
 
 // The bar ready for the next service record: its first row current, its defaults, the kept row.
-void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
+void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, const QString& kept) {
     const StarterKind* starter = currentKind().starter;
     if (!starter) return;
     PutRecordCursor(*starter);
-    if (!row.keptCode.isEmpty()) rows().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
+    if (!row.keptCode.isEmpty()) workspace.propertyBar().values().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
     if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(*starter);
-    else FillDocumentDefaults();
+    else FillDocumentDefaults(workspace);
 }
 
 // False when the bar was refused (a value its column cannot hold, the replacement declined).
-bool add(const AddSubmitKind& row) {
+bool add(WorkspaceSession& workspace, const AddSubmitKind& row) {
+    PropertyBar& bar = workspace.propertyBar();
+    PropertyValues& rows = bar.values();
     const QString key = currentTaskKey();
     const bool keepsPlace = row.barAfterAdd == BarAfterAdd::KeepPlace || row.barAfterAdd == BarAfterAdd::NarrowToPlace;
     const QString place = keepsPlace ? GetPropertyValue(Variant(FieldCaption("T22"))) : QString();
@@ -293,7 +293,7 @@ bool add(const AddSubmitKind& row) {
     QString table = key, plan, skipped;
     if (row.addStep == AddStep::QuotationPlanLine) {
         table = QStringLiteral("Biao4Jia4Dan1_All");
-        plan = selectedRecordKey();
+        plan = workspace.taskBarList().selectedKey();
     }
     const bool ledger = row.addStep == AddStep::LedgerEntry;
     QString book;
@@ -301,20 +301,20 @@ bool add(const AddSubmitKind& row) {
     if (ledger) {
         table = kLedgerTable;
         skipped = QStringLiteral("T191");
-        book = rows().lastValue(FieldCaption("T148"));
-        if (propertyBar().tabCaption(propertyBar().currentTab()) == QStringLiteral("结转")) transfer = transferFromBar();
+        book = rows.lastValue(FieldCaption("T148"));
+        if (bar.tabCaption(bar.currentTab()) == QStringLiteral("结转")) transfer = transferFromBar(rows);
     }
 
     QList<LineValue> line;
-    if (!lineFromBar(table, line, skipped)) return false;
-    computeLine(row, line, plan);
+    if (!lineFromBar(bar, table, line, skipped)) return false;
+    computeLine(rows, row, line, plan);
 
     // The same goods twice in a goods-maintenance document: the user chooses to replace the
     // earlier line; the delete and the new line are written together.
     QString replacedGoods;
     bool replace = false;
     if (row.addStep == AddStep::ReplaceSameGoods) {
-        replacedGoods = rows().lastValue(FieldCaption("T5"));
+        replacedGoods = rows.lastValue(FieldCaption("T5"));
         if (hasLineOfGoods(table, replacedGoods)) {
             if (platform::MsgBox(kReplaceSameGoods, platform::vbYesNo | platform::vbExclamation, kReplaceSameGoodsTitle) !=
                 platform::vbYes)
@@ -344,19 +344,19 @@ bool add(const AddSubmitKind& row) {
     });
 
     if (row.barAfterAdd == BarAfterAdd::NewMode)
-        SetPropertyBarNewMode();
-    rereadLines(row.gridAfterAdd);
+        SetPropertyBarNewMode(workspace);
+    rereadLines(workspace.lineGridState(), row.gridAfterAdd);
 
     if (row.barAfterAdd == BarAfterAdd::Kept) {
-        rows().setCurrentRow(0);
-        rows().setCurrentColumn(1);
+        rows.setCurrentRow(0);
+        rows.setCurrentColumn(1);
         step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
         return true;
     }
-    FillPropertyGrid(temp(), key);
-    if (rows().rowCount() > 0) {
-        rows().setCurrentRow(0);
-        rows().setCurrentColumn(1);
+    FillPropertyGrid(temp(workspace.data().state()), key);
+    if (rows.rowCount() > 0) {
+        rows.setCurrentRow(0);
+        rows.setCurrentColumn(1);
     }
     switch (row.barAfterAdd) {
     case BarAfterAdd::Relisted:
@@ -367,17 +367,17 @@ bool add(const AddSubmitKind& row) {
         step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
         return true;
     case BarAfterAdd::NextRecord:
-        prepareNextRecord(row, kept);
+        prepareNextRecord(workspace, row, kept);
         return true;
     case BarAfterAdd::NextEntry:
-        prepareNextEntry(book);
+        prepareNextEntry(workspace, book);
         return true;
     case BarAfterAdd::KeepPlace:
     case BarAfterAdd::NarrowToPlace:
         break;
     }
     step([&] { pointGoodsListsAt(QStringLiteral("Shang1Pin3")); });
-    rows().setValue(Variant(FieldCaption("T22")), Variant(place));
+    rows.setValue(Variant(FieldCaption("T22")), Variant(place));
     if (row.barAfterAdd != BarAfterAdd::NarrowToPlace) return true;
     step([&] {
         auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select * From Huo4Wei4 Where T22 = ?"), dao::dbOpenSnapshot, 0,
@@ -474,16 +474,18 @@ QString emptyLineCondition(const AddSubmitKind& row) {
 }
 
 // The caption of the shown row of a code, without asking the dictionary when the bar lists it.
-QString shownCaption(const QString& code) {
-    for (int r = 0; r < rows().rowCount(); ++r)
-        if (PropertyRowCode(r) == code) return rows().captionAt(r);
+QString shownCaption(const PropertyValues& rows, const QString& code) {
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (PropertyRowCode(rows, r) == code) return rows.captionAt(r);
     return FieldCaption(code);
 }
 
 // One step of a Submit; false when it refused the Submit (or its close failed), which then goes
 // no further.
-bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
-    PropertyBar& bar = propertyBar();
+bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
+    WorkspaceSession& workspace = docs.workspace();
+    PropertyBar& bar = workspace.propertyBar();
+    PropertyValues& rows = bar.values();
     const QString key = currentTaskKey();
     switch (s) {
     case SubmitStep::RefuseOverReturns: {
@@ -494,8 +496,8 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         bar.setMessage(over->message);
         // The grid shows the line at fault; the move is the program's, so the bar keeps its mode
         // and what the user typed into it.
-        if (lineGridState().data().Recordset()->IsOpen()) {
-            LineGridState& grid = lineGridState();
+        if (workspace.lineGridState().data().Recordset()->IsOpen()) {
+            LineGridState& grid = workspace.lineGridState();
             const bool wasBusy = grid.busy();
             grid.setBusy(true);
             struct Idle {
@@ -520,10 +522,10 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
             press.sums = totalSums(db, row, key);
             transaction.commit();
         });
-        rereadLines(GridAfterAdd::Kept);
+        rereadLines(workspace.lineGridState(), GridAfterAdd::Kept);
         break;
     case SubmitStep::ClearBar:
-        rows().clear();
+        rows.clear();
         break;
     case SubmitStep::Buttons:
         bar.setButtonCaption(1, QStringLiteral("确定"));
@@ -535,8 +537,8 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         bar.setOptionEnabled(1, false);
         break;
     case SubmitStep::LockGrid:
-        lineGridState().setAllowUpdate(false);
-        lineGridState().setAllowDelete(false);
+        workspace.lineGridState().setAllowUpdate(false);
+        workspace.lineGridState().setAllowDelete(false);
         break;
     case SubmitStep::ResetLists:
         step([&] {
@@ -566,36 +568,37 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     case SubmitStep::ShowHeader:
         if (press.layout) {
-            rows().clear();
-            rows().setRows(shownPropertyRows(*press.layout));
+            rows.clear();
+            rows.setRows(shownPropertyRows(*press.layout));
         } else {
-            FillPropertyGrid(temp(), key);
+            FillPropertyGrid(temp(workspace.data().state()), key);
         }
-        if (rows().rowCount() > 0) {
-            rows().setCurrentRow(std::min(row.headerCursorRow, rows().rowCount() - 1));
-            rows().setCurrentColumn(1);
+        if (rows.rowCount() > 0) {
+            rows.setCurrentRow(std::min(row.headerCursorRow, rows.rowCount() - 1));
+            rows.setCurrentColumn(1);
         }
         break;
     case SubmitStep::NumberLabel:
         bar.setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(key));
         break;
     case SubmitStep::DateRow:
-        rows().setValue(Variant(QStringLiteral("开单日期")), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
+        rows.setValue(Variant(QStringLiteral("开单日期")), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         if (row.withTime)
-            rows().setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
+            rows.setValue(Variant(QStringLiteral("开单时间")), Variant(runtime::Format(runtime::Time(), QStringLiteral("Long Time"))));
         for (const QString& code : row.dateCodes)
-            rows().setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
+            rows.setValue(Variant(FieldCaption(code)), Variant(runtime::Format(runtime::Date(), QStringLiteral("Short Date"))));
         break;
     case SubmitStep::Totals:
         if (!press.sums) step([&] { press.sums = totalSums(*businessDatabase(), row, key); });
         for (int i = 0; i < row.totals.size(); ++i)
-            rows().setValue(Variant(shownCaption(row.totals[i].headerCode)), Variant(totalText(press.sums->value(i), row.totalForm)));
+            rows.setValue(Variant(shownCaption(rows, row.totals[i].headerCode)),
+                          Variant(totalText(press.sums->value(i), row.totalForm)));
         break;
     case SubmitStep::Presets:
-        for (const HeaderPreset& p : row.presets) rows().setValue(Variant(FieldCaption(p.code)), Variant(p.value));
+        for (const HeaderPreset& p : row.presets) rows.setValue(Variant(FieldCaption(p.code)), Variant(p.value));
         break;
     case SubmitStep::Defaults:
-        FillDocumentDefaults();
+        FillDocumentDefaults(workspace);
         break;
     case SubmitStep::SelectNewLast: {
         // Selected without the option's click, which would empty the header just filled.
@@ -606,7 +609,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     }
     case SubmitStep::PostRecords:
-        if (CloseCurrentTask() == CloseOutcome::Failed) {
+        if (CloseCurrentTask(docs) == CloseOutcome::Failed) {
             press.closeFailed = true;
             return false;
         }
@@ -615,22 +618,22 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     return true;
 }
 
-void runQuery(int index) {
+void runQuery(TaskListRoutines& routines, int index) {
     if (index != 0) return;
-    taskListRoutines().runQuery();
+    routines.runQuery();
 }
 
 // The source test of a free-standing line: quietly nothing while the source row names a voucher.
-bool addAllowed(const AddSubmitKind& row) {
+bool addAllowed(const PropertyValues& rows, const AddSubmitKind& row) {
     bool allowed = true;
     switch (row.addOnlyWhile) {
     case AddOnlyWhile::Always:
         break;
     case AddOnlyWhile::PurchaseVoucherMissing:
-        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T102")))); });
+        step([&] { allowed = IsPurchaseVoucherMissing(runtime::Trim(rows.lastValue(FieldCaption("T102")))); });
         break;
     case AddOnlyWhile::WholesaleVoucherMissing:
-        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows().lastValue(FieldCaption("T111")))); });
+        step([&] { allowed = IsWholesaleVoucherMissing(runtime::Trim(rows.lastValue(FieldCaption("T111")))); });
         break;
     }
     return allowed;
@@ -639,71 +642,72 @@ bool addAllowed(const AddSubmitKind& row) {
 // The settlement task's search: only button 0 reading exactly 查询, no completeness check, no line.
 // The button's caption is the query kind's name, as the settlement branch of the edit compares its
 // caption with the settlement kind's name.
-void searchSettlements(int index) {
-    if (index != 0 || propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
-    taskListRoutines().showSettlementList();
+void searchSettlements(WorkspaceSession& workspace, int index) {
+    if (index != 0 || workspace.propertyBar().buttonCaption(0) != taskKind(TaskKindId::Query).name) return;
+    workspace.taskListRoutines().showSettlementList();
 }
 
-PressOutcome run(const AddSubmitKind& row, int index) {
+PressOutcome run(DocumentSession& docs, const AddSubmitKind& row, int index) {
+    WorkspaceSession& workspace = docs.workspace();
     switch (row.branch) {
     case AddSubmitBranch::Query:
-        runQuery(index);
+        runQuery(workspace.taskListRoutines(), index);
         return PressOutcome::None;
     case AddSubmitBranch::Settlement:
-        searchSettlements(index);
+        searchSettlements(workspace, index);
         return PressOutcome::None;
     case AddSubmitBranch::StockTransfer:
-        return AddStockTransfer(index) ? PressOutcome::None : PressOutcome::Failed;
+        return AddStockTransfer(workspace, index) ? PressOutcome::None : PressOutcome::Failed;
     case AddSubmitBranch::Standard:
         break;
     }
     if (row.addStep == AddStep::QuotationPlanLine) {
-        if (taskBarList().count() == 0) {
+        if (workspace.taskBarList().count() == 0) {
             platform::MsgBox(kNoQuotationPlan, platform::vbOKOnly);
             return PressOutcome::Refused;
         }
         // Plans listed but none chosen: a line without a plan would belong to none of them.
-        if (selectedRecordKey().isEmpty()) {
+        if (workspace.taskBarList().selectedKey().isEmpty()) {
             platform::Beep();
             return PressOutcome::Refused;
         }
     }
-    const bool hasLines = index == 1 && lineGridState().recordCount() > 0;
+    const bool hasLines = index == 1 && workspace.lineGridState().recordCount() > 0;
     // Records are saved as they are: the check would only find the empty rows of the next one.
     if (hasLines && row.submitSteps.value(0) == SubmitStep::PostRecords) {
         SubmitPress press;
         for (SubmitStep s : row.submitSteps) {
-            submitStep(row, s, press);
+            submitStep(docs, row, s, press);
             if (press.closeFailed) return PressOutcome::Failed;
         }
         return PressOutcome::Submitted;
     }
-    const bool complete = CheckPropertiesComplete();
+    const bool complete = CheckPropertiesComplete(workspace);
     if (index == 0) {
         if (!complete) return PressOutcome::Refused;
-        if (!addAllowed(row)) return PressOutcome::None;
-        return add(row) ? PressOutcome::Added : PressOutcome::Refused;
+        if (!addAllowed(workspace.propertyBar().values(), row)) return PressOutcome::None;
+        return add(workspace, row) ? PressOutcome::Added : PressOutcome::Refused;
     }
     if (!hasLines || row.submitSteps.isEmpty()) return PressOutcome::None;
     SubmitPress press;
     for (SubmitStep s : row.submitSteps)
-        if (!submitStep(row, s, press)) return press.closeFailed ? PressOutcome::Failed : PressOutcome::Refused;
+        if (!submitStep(docs, row, s, press)) return press.closeFailed ? PressOutcome::Failed : PressOutcome::Refused;
     return PressOutcome::Submitted;
 }
 
 }  // namespace
 
-QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
+QList<LineAmount> lineAmountsFromBar(const PropertyValues& rows, const AddSubmitKind& row) {
     switch (row.addStep) {
     case AddStep::DifferenceAmount:
-        if (const auto amount = differenceAmount(row)) return {{QStringLiteral("T75"), *amount}};
+        if (const auto amount = differenceAmount(rows, row)) return {{QStringLiteral("T75"), *amount}};
         break;
     case AddStep::RetailAmount:
-        return {{QStringLiteral("T14"),
-                 (number(QStringLiteral("零售价")) * number(QStringLiteral("销售数量"))) * number(FieldCaption("T52")) / 100}};
+        return {{QStringLiteral("T14"), (number(rows, QStringLiteral("零售价")) * number(rows, QStringLiteral("销售数量"))) *
+                                            number(rows, FieldCaption("T52")) / 100}};
     case AddStep::WholesaleAmounts: {
-        const double price = number(QStringLiteral("售价")), quantity = number(QStringLiteral("销售数量"));
-        const double withTax = number(QStringLiteral("含税售价"));
+        const double price = number(rows, QStringLiteral("售价")), quantity = number(rows, QStringLiteral("销售数量"));
+        const double withTax = number(rows, QStringLiteral("含税售价"));
         return {{QStringLiteral("T71"), price * quantity},
                 {QStringLiteral("T73"), withTax * quantity},
                 {QStringLiteral("T72"), withTax * quantity - price * quantity}};
@@ -717,13 +721,13 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
     return {};
 }
 
-PressOutcome AddOrSubmitDocument(int index) {
+PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index) {
     const AddSubmitKind* row = currentKind().addSubmit;
     if (!row) return PressOutcome::None;
     // Errors outside the database steps end the press as the steps' own do.
     int number = 0;
     try {
-        return run(*row, index);
+        return run(docs, *row, index);
     } catch (const dao::DaoError& e) {
         number = e.number();
     } catch (const runtime::RuntimeError& e) {

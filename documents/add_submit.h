@@ -18,6 +18,8 @@
 namespace biz {
 
 struct AddSubmitKind;
+class DocumentSession;
+class PropertyValues;
 
 // What a press came to. The bar's handler reads it: the edit command follows only a press that did
 // nothing of its own, and a refused press leaves the document, the bar and its message line as the
@@ -33,7 +35,7 @@ enum class PressOutcome {
 
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
 // add and submit row does nothing.
-PressOutcome AddOrSubmitDocument(int index);
+PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index);
 
 // An amount a kind computes on its line from the bar's values.
 struct LineAmount {
@@ -42,8 +44,8 @@ struct LineAmount {
 };
 // The amounts a kind's Add computes: the counter sale's T14, the wholesale's T71, T73 and T72,
 // a price difference's T75 (none when the tax invoice names neither kind); none for the other
-// kinds. The edit of a line computes them as the Add does.
-QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row);
+// kinds, from the bar's `rows`. The edit of a line computes them as the Add does.
+QList<LineAmount> lineAmountsFromBar(const PropertyValues& rows, const AddSubmitKind& row);
 
 // The texts of the command.
 inline const QString kAddSubmitErrorTag = QStringLiteral("Menu.bjfadel   ");

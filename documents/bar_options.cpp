@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_defaults.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -16,26 +17,26 @@
 
 namespace biz {
 
-void selectOptionQuietly(int index) {
-    PropertyBar& bar = propertyBar();
+void selectOptionQuietly(PropertyBar& bar, int index) {
     const QScopedValueRollback<qint16> quiet(bar.suppressOptionClick, qint16(bar.suppressOptionClick + 1));
     bar.setOptionChecked(index, true);
 }
 
-void optionClick(int index, const std::function<void()>& accountBookTab) {
-    PropertyBar& bar = propertyBar();
+void optionClick(DocumentSession& docs, int index, const std::function<void()>& accountBookTab) {
+    WorkspaceSession& workspace = docs.workspace();
+    PropertyBar& bar = workspace.propertyBar();
     if (bar.suppressOptionClick != 0) return;
     PropertyValues& rows = bar.values();
     const TaskKind& kind = currentKind();
 
     if (index == 0) {
-        selectOptionQuietly(0);
+        selectOptionQuietly(bar, 0);
         if (kind.is(TaskKindId::AccountBooks)) {
             if (accountBookTab) accountBookTab();
-            FillDocumentDefaults();
+            FillDocumentDefaults(workspace);
         } else if (kind.is(TaskKindId::Complaint) || kind.is(TaskKindId::Consultation)) {
             rows.setAllValues(QString());
-            FillDocumentDefaults();
+            FillDocumentDefaults(workspace);
         } else if (kind.is(TaskKindId::AttendanceSheet)) {
             for (int r = 0; r < rows.rowCount(); ++r) {
                 QString caption = runtime::Trim(rows.captionAt(r));
@@ -57,35 +58,35 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
 
     // Any error ends the action where it is, without a message.
     try {
-        const long records = lineGridView().isPresent() ? lineGridState().recordCount() : 0;
+        const long records = workspace.lineGridView().isPresent() ? workspace.lineGridState().recordCount() : 0;
         if (records <= 0) {
-            optionClick(0, accountBookTab);
+            optionClick(docs, 0, accountBookTab);
             return;
         }
         if (kind.is(TaskKindId::AccountBooks) && bar.tabCaption(bar.currentTab()) != QStringLiteral("单据明细")) {
             platform::MsgBox(QStringLiteral("在帐簿维护功能中，只能在单据明细选项卡内进行修改单据明细项的动作。"),
                              platform::vbExclamation, kind.name);
-            optionClick(0, accountBookTab);
+            optionClick(docs, 0, accountBookTab);
         } else {
-            LoadLineIntoProperties();
+            LoadLineIntoProperties(workspace, docs.editedLine());
         }
-        if (lineGridShown()) lineGridState().updateCounter();
+        if (lineGridShown()) workspace.lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
     }
 }
 
-void SetPropertyBarNewMode() {
-    PropertyBar& bar = propertyBar();
-    if (lineGridView().isPresent() && lineGridState().busy()) return;
+void SetPropertyBarNewMode(WorkspaceSession& workspace) {
+    PropertyBar& bar = workspace.propertyBar();
+    if (workspace.lineGridView().isPresent() && workspace.lineGridState().busy()) return;
     if (bar.optionChecked(0)) return;
     // As a click: the option's action runs.
     bar.setOptionChecked(0, true);
-    PropertyBarPaneView& pane = propertyBarPaneView();
+    PropertyBarPaneView& pane = workspace.propertyBarPaneView();
     if (!pane.isPresent()) return;
     if (currentKind().is(TaskKindId::AccountBooks)) {
         pane.rerunTabHandling();
-        FillDocumentDefaults();
+        FillDocumentDefaults(workspace);
     }
 }
 

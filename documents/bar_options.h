@@ -7,6 +7,10 @@
 
 namespace biz {
 
+class DocumentSession;
+class PropertyBar;
+class WorkspaceSession;
+
 // The action of option `index` (PropertyBarPane.Option1_Click); nothing while the bar's option clicks are
 // suppressed.
 // 0 (新建): selects 新建, then empties every row of the bar; 帐簿维护 runs its tab handling
@@ -15,16 +19,16 @@ namespace biz {
 // 1 (编辑): with lines in the line grid, loads its current line into the bar (in 帐簿维护 only on
 //   the tab 单据明细; elsewhere a warning and 新建) and brings the record counter up to date;
 //   without lines, the action of 新建. An error ends it where it is, without a message.
-void optionClick(int index, const std::function<void()>& accountBookTab = {});
+void optionClick(DocumentSession& docs, int index, const std::function<void()>& accountBookTab = {});
 
 // Selects the option without running its action (the pane's click on the option, which follows
 // the selection, is suppressed meanwhile).
-void selectOptionQuietly(int index);
+void selectOptionQuietly(PropertyBar& bar, int index);
 
 // SetPropertyBarNewMode: unless the line grid is busy (a task switch is under way) or "新建" is
 // selected already, selects "新建" as a click would (the option's action runs); for 帐簿维护 the
 // bar's tab handling then runs again for the current tab and the document defaults are filled.
 // Only the selection without a property bar pane.
-void SetPropertyBarNewMode();
+void SetPropertyBarNewMode(WorkspaceSession& workspace);
 
 }  // namespace biz

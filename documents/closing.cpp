@@ -6,6 +6,7 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
@@ -110,24 +111,24 @@ bool hasPostedSettlements(const QString& key) {
     return posted;
 }
 
-void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
+void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
         if (hasPostedSettlements(key)) {
-            closingStep([] { posting::bindLineGridTo(QStringLiteral("temp2")); });
+            closingStep([&docs] { posting::bindLineGridTo(docs.workspace().lineGridView(), QStringLiteral("temp2")); });
             dropLayoutTable(key);
         } else {
             closingStep([&] { DeleteTask(key, kind); });
         }
         break;
     case CloseStep::HidePanes:
-        closingView().hidePanes();
+        docs.closingView().hidePanes();
         break;
     case CloseStep::SaveTrader:
-        UpdateTraderFromProperties(closingView().shownTraderIndex());
+        UpdateTraderFromProperties(docs.closingView().shownTraderIndex());
         break;
     case CloseStep::ReleaseLineGrid:
-        closingStep([] { posting::bindLineGridTo(QStringLiteral("temp")); });
+        closingStep([&docs] { posting::bindLineGridTo(docs.workspace().lineGridView(), QStringLiteral("temp")); });
         break;
     case CloseStep::DropLayoutTable:
         dropLayoutTable(key);
@@ -139,7 +140,7 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         clearCurrentTask();
         break;
     case CloseStep::ClearRecordKey:
-        propertyBar().setText2(QString());
+        docs.workspace().propertyBar().setText2(QString());
         break;
     case CloseStep::ListTasks:
         closingStep([] { SyncTaskList(TaskListSync::Read); });
@@ -148,7 +149,7 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         closingStep([] { ResetWorkspace(); });
         break;
     case CloseStep::HideDisplayResult:
-        closingView().hideDisplayResult();
+        docs.closingView().hideDisplayResult();
         break;
     }
 }
@@ -223,8 +224,7 @@ struct ProductHeader {
     QString place, code, name;
 };
 
-ProductHeader readProductHeader() {
-    const PropertyValues& bar = propertyBar().values();
+ProductHeader readProductHeader(const PropertyValues& bar) {
     const auto last = [&](const char* code) { return bar.lastValue(FieldCaption(QString::fromLatin1(code))); };
     ProductHeader h;
     h.direction = last("T185");
@@ -244,7 +244,9 @@ struct StockMove {
 
 class DocumentPosting {
 public:
-    DocumentPosting(const TaskKind& kind, const QString& key) : kind_(kind), p_(*kind.posting), key_(key), db_(*businessDatabase()) {}
+    DocumentPosting(WorkspaceSession& workspace, const TaskKind& kind, const QString& key)
+        : bar_(workspace.propertyBar().values()), grid_(workspace.lineGridView()), kind_(kind), p_(*kind.posting), key_(key),
+          db_(*businessDatabase()) {}
 
     // Inside the transaction. Returns the outcome; throws PostingAborted.
     Outcome run() {
@@ -259,7 +261,7 @@ public:
 
         if (p_.writesHeader) {
             posting::ensureHeaderRow(db_, kind_.headerTable, kind_.numberField, key_);
-            WritePropertiesToRecord(QStringLiteral("%1 = ?").arg(kind_.numberField), kind_.headerTable, {key_});
+            WritePropertiesToRecord(bar_, QStringLiteral("%1 = ?").arg(kind_.numberField), kind_.headerTable, {key_});
         }
         if (p_.readBackTaxKind) readTaxKind();
         QString stamp = QStringLiteral("Update %1 Set %2 = ?").arg(dao::SqlName(key_), kind_.numberField);
@@ -272,7 +274,7 @@ public:
         posting::copyWorkTableToLines(db_, key_, p_.lineTable, p_.copyFilter);
         if (p_.stock == StockStep::Components) postProduct();
         if (p_.workListRows) appendWorkListRows(lines);
-        posting::dropWorkTable(db_, key_);
+        posting::dropWorkTable(grid_, db_, key_);
         return Outcome::Posted;
     }
 
@@ -344,7 +346,7 @@ private:
         if (p_.stock == StockStep::None) return true;
         const posting::PlaceTables places(db_);
         if (p_.stock == StockStep::Components) {
-            product_ = readProductHeader();
+            product_ = readProductHeader(bar_);
             if (product_.direction != kAssemble && product_.direction != kTakeApart) {
                 refusal_ = directionText(FieldCaption(QStringLiteral("T185")), product_.direction);
                 return false;
@@ -609,6 +611,8 @@ private:
         }
     }
 
+    PropertyValues& bar_;
+    LineGridView& grid_;
     const TaskKind& kind_;
     const PostingKind& p_;
     const QString key_;
@@ -620,21 +624,21 @@ private:
 };
 
 // The posting in one transaction. Messages come after the rollback.
-Outcome postInTransaction(const TaskKind& kind, const QString& key) {
+Outcome postInTransaction(WorkspaceSession& workspace, const TaskKind& kind, const QString& key) {
     dao::Database& db = *businessDatabase();
     Outcome outcome = Outcome::Refused;
     QString refusal;
     try {
         std::optional<dao::Transaction> transaction;
         retrying([&] { transaction.emplace(db); });
-        DocumentPosting posting(kind, key);
+        DocumentPosting posting(workspace, kind, key);
         outcome = posting.run();
         refusal = posting.refusal();
         if (outcome == Outcome::Posted) retrying([&] { transaction->commit(); });
     } catch (const PostingAborted& e) {
         // Rolled back: the document is shown with its lines again.
         ignoringErrors([&] {
-            if (db.TableDefs().Exists(key)) posting::bindLineGridTo(key);
+            if (db.TableDefs().Exists(key)) posting::bindLineGridTo(workspace.lineGridView(), key);
         });
         failClose(e.number());
     }
@@ -653,8 +657,7 @@ void startNext(const TaskKind& kind) {
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
 // sheet stays closed and the next one starts.
-void postAttendance() {
-    AttendancePosting& posting = attendancePosting();
+void postAttendance(AttendancePosting& posting) {
     dao::Database& db = *businessDatabase();
     try {
         std::optional<dao::Transaction> transaction;
@@ -666,8 +669,8 @@ void postAttendance() {
     }
 }
 
-void afterClose(const TaskKind& kind) {
-    if (kind.posting && kind.posting->postsAttendance) postAttendance();
+void afterClose(DocumentSession& docs, const TaskKind& kind) {
+    if (kind.posting && kind.posting->postsAttendance) postAttendance(docs.attendancePosting());
     startNext(kind);
 }
 
@@ -683,12 +686,12 @@ void alreadyPosted(const TaskKind& kind, const QString& key) {
     closingStep([] { ResetWorkspace(); });
 }
 
-Outcome closeDocument(const TaskKind& kind, const QString& key) {
+Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString& key) {
     if (!kind.posting) {
         sayNotAvailable(kind.name);
         return Outcome::Refused;
     }
-    if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete()) return Outcome::Refused;
+    if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete(docs.workspace())) return Outcome::Refused;
     if (!tableExists(*businessDatabase(), key)) {
         alreadyPosted(kind, key);
         return Outcome::AlreadyPosted;
@@ -703,17 +706,17 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
         return Outcome::AlreadyPosted;
     }
     if (!hasLines) {
-        afterClose(kind);
+        afterClose(docs, kind);
         return Outcome::Discarded;
     }
-    const Outcome outcome = postInTransaction(kind, key);
+    const Outcome outcome = postInTransaction(docs.workspace(), kind, key);
     switch (outcome) {
     case Outcome::Posted:
         // The list row last: a program ended in between leaves the posted document listed, and
         // opening it then takes the rest away (TakeUpListedTask) without touching the posting.
         dropLayoutTable(key);
         removeListRow(key, kind.name);
-        afterClose(kind);
+        afterClose(docs, kind);
         break;
     case Outcome::AlreadyPosted:
         alreadyPosted(kind, key);
@@ -725,11 +728,10 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
     return outcome;
 }
 
-void printClosed(const TaskKind* closed, const QString& key, bool posted) {
+void printClosed(DocumentPrinter& printer, const TaskKind* closed, const QString& key, bool posted) {
     if (!closed) return;
     const PrintAction action = printActionFor(*closed, closed->printOptions ? printSwitchOf(*closed) : 2, currentKind(), posted);
     if (action == PrintAction::None) return;
-    DocumentPrinter& printer = documentPrinter();
     if (action == PrintAction::Receipt) printer.printReceipt(*closed, key);
     else printer.printDocument(*closed, key, action == PrintAction::Printer);
 }
@@ -765,7 +767,7 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKi
     }
 }
 
-CloseOutcome CloseCurrentTask() {
+CloseOutcome CloseCurrentTask(DocumentSession& docs) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     const TaskKind& closed = currentKind();
     const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
@@ -775,7 +777,7 @@ CloseOutcome CloseCurrentTask() {
     bool posted = false;
     try {
         if (family == ClosingFamily::Document || family == ClosingFamily::ServiceRecord) {
-            const Outcome outcome = closeDocument(*kind, closedKey);
+            const Outcome outcome = closeDocument(docs, *kind, closedKey);
             if (outcome == Outcome::Refused) {
                 platform::SetPointer(platform::Pointer::Default);
                 return CloseOutcome::Refused;
@@ -783,14 +785,14 @@ CloseOutcome CloseCurrentTask() {
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
             if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
-            for (CloseStep step : closed.closeSteps) runCloseStep(step, closed, closedKey);
+            for (CloseStep step : closed.closeSteps) runCloseStep(docs, step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
         platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);
         return CloseOutcome::Failed;
     }
 
-    printClosed(kind, closedKey, posted);
+    printClosed(docs.documentPrinter(), kind, closedKey, posted);
     platform::SetPointer(platform::Pointer::Default);
     return CloseOutcome::Closed;
 }

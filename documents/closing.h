@@ -14,53 +14,18 @@
 // document is never posted twice.
 
 #include "dao/dao.h"
+#include "documents/closing_view.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
 
 namespace biz {
 
-// What closing asks of the main window and its panes; the main window implements it and sets it on
-// the documents' session. Without one (logic tests, before the main window) these steps are left
-// out.
-class ClosingView {
-public:
-    virtual ~ClosingView() = default;
-    // The property bar, the task bar, the display pane, the line grid and the tree hidden.
-    virtual void hidePanes() = 0;
-    // The display pane's query result frame hidden.
-    virtual void hideDisplayResult() = 0;
-    // The index of the trader the property bar shows while 交易商维护 is open (the task bar's tag).
-    virtual QString shownTraderIndex() const = 0;
-};
-// The current session's closing view.
+class DocumentSession;
+
+// The current session's closing view, document printer and attendance posting.
 ClosingView& closingView();
-
-// The printing of a closed document; the printing subsystem implements it. Without one a close
-// that would print says the printing is not there.
-class DocumentPrinter {
-public:
-    virtual ~DocumentPrinter() = default;
-    // The document of that kind and key through the spool: straight to the printer, or into the
-    // preview.
-    virtual void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) = 0;
-    // The document on the receipt printer.
-    virtual void printReceipt(const TaskKind& kind, const QString& key) = 0;
-};
-// The current session's document printer.
 DocumentPrinter& documentPrinter();
-
-// The monthly attendance posting (PostAttendance) of the staff subsystem: takes up every clock
-// record of KQD_All not posted yet, whichever sheet it came from. Closing an attendance sheet runs
-// it after the sheet's commit (also after an empty sheet was discarded), in a transaction of its
-// own: an error in it is shown with its number and leaves KQD_All as it was, and the sheet stays
-// posted. The staff subsystem implements it; without one nothing is posted.
-class AttendancePosting {
-public:
-    virtual ~AttendancePosting() = default;
-    virtual void postAttendance(dao::Database& business) = 0;
-};
-// The current session's attendance posting.
 AttendancePosting& attendancePosting();
 
 // What is shown when the attendance posting fails: its error number in the text.
@@ -75,8 +40,8 @@ enum class CloseOutcome {
     Failed,
 };
 
-// Closes the current task.
-CloseOutcome CloseCurrentTask();
+// Closes the current task of the session `docs` belongs to.
+CloseOutcome CloseCurrentTask(DocumentSession& docs);
 
 // What the print step does after a close.
 enum class PrintAction { None, Printer, Preview, Receipt };

@@ -6,6 +6,7 @@
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "workspace/property_bar_pane_view.h"
 #include "workspace/property_bar.h"
 #include "runtime/datetime.h"
@@ -64,13 +65,13 @@ QString nextEntryNumber(const QString& book) {
 
 }  // namespace
 
-void FillDocumentDefaults() {
-    PropertyValues& rows = propertyBar().values();
-    const QString user = appState().userNumber;
+void FillDocumentDefaults(WorkspaceSession& workspace) {
+    PropertyValues& rows = workspace.propertyBar().values();
+    const QString user = workspace.data().state().userNumber;
     const TaskKind& kind = currentKind();
 
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const QString code = PropertyRowCode(r);
+        const QString code = PropertyRowCode(rows, r);
         if (code == QStringLiteral("T20")) {
             rows.setValueAt(r, user);
         } else if (code == QStringLiteral("T21")) {
@@ -91,7 +92,7 @@ void FillDocumentDefaults() {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(currentTaskKey()));
         }
     }
-    if (propertyBarVisible()) propertyBarPaneView().focusGrid();
+    if (propertyBarVisible()) workspace.propertyBarPaneView().focusGrid();
 }
 
 QString StaffDepartments(const QString& staffNo) {
@@ -104,11 +105,17 @@ namespace {
 
 class DocumentsForStarters : public DocumentStarterSteps {
 public:
-    void fillDocumentDefaults() override { FillDocumentDefaults(); }
+    explicit DocumentsForStarters(WorkspaceSession& workspace) : workspace_(workspace) {}
+    void fillDocumentDefaults() override { FillDocumentDefaults(workspace_); }
+
+private:
+    WorkspaceSession& workspace_;
 };
 
 }  // namespace
 
-DocumentStarterSteps& documentsForStarters(runtime::RuntimeSession& session) { return session.own<DocumentsForStarters>(); }
+DocumentStarterSteps& documentsForStarters(DocumentSession& docs) {
+    return docs.runtime().own<DocumentsForStarters>(docs.workspace());
+}
 
 }  // namespace biz

@@ -10,13 +10,16 @@
 
 namespace biz {
 
+class DocumentSession;
+class WorkspaceSession;
+
 // Visits every row of the property bar and writes by its field code: T20 the user's staff
 // number; T21 the user's departments (kept when he belongs to none); T37, T69, T221 the user's
 // name and T40 his description (kept without a staff row); T49, T211, T300, T145 today in the
 // short date form; T50 the time in the long time form; for 帐簿维护, T156 the next entry number
 // of the book in the bar; for 销售订单, every row captioned like T196 the current task key. Then
 // the bar's grid gets the focus when the bar is visible. Database errors go to the caller.
-void FillDocumentDefaults();
+void FillDocumentDefaults(WorkspaceSession& workspace);
 
 // The names of the departments the staff member belongs to (a row in the department's member
 // table Bu4Men2_ID<NoS>), in the order of Bu4Men2, joined by "、"; a single blank when none. A
@@ -25,6 +28,6 @@ QString StaffDepartments(const QString& staffNo);
 
 // The steps the starters ask of the documents (FillDocumentDefaults), handed over to
 // registerDocumentStarters.
-DocumentStarterSteps& documentsForStarters(runtime::RuntimeSession& session);
+DocumentStarterSteps& documentsForStarters(DocumentSession& docs);
 
 }  // namespace biz

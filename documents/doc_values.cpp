@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QStringList>
 #include <vector>
@@ -28,8 +29,8 @@ bool isEmptyValue(const QString& value) { return runtime::Trim(value).isEmpty();
 
 }  // namespace
 
-bool CheckPropertiesComplete() {
-    PropertyBar& bar = propertyBar();
+bool CheckPropertiesComplete(WorkspaceSession& workspace) {
+    PropertyBar& bar = workspace.propertyBar();
     PropertyValues& rows = bar.values();
     bool complete = false;
     const QList<OptionalRow>& optional = currentKind().optionalRows;
@@ -37,7 +38,7 @@ bool CheckPropertiesComplete() {
         complete = true;
         if (isEmptyValue(rows.valueAt(r))) {
             // Matched by the row's own code, which its caption stands for.
-            const QString code = PropertyRowCode(r);
+            const QString code = PropertyRowCode(rows, r);
             for (const OptionalRow& o : optional) {
                 if (o.code == code) {
                     rows.setValue(Variant(runtime::Trim(rows.captionAt(r))), Variant(o.placeholder));
@@ -52,26 +53,25 @@ bool CheckPropertiesComplete() {
             qint32 col = 0, row = r;
             rows.find(caption, value, col, row);
             rows.setCurrentRow(row);
-            propertyBarPaneView().focusGrid();
+            workspace.propertyBarPaneView().focusGrid();
             return false;
         }
     }
     return complete;
 }
 
-QString PropertyRowCode(int row) {
-    const PropertyValues& rows = propertyBar().values();
+QString PropertyRowCode(const PropertyValues& rows, int row) {
     const PropertyRow listed = rows.rowAt(row);
     const QString code = runtime::Trim(listed.entry.index);
     return listed.entry.found && !code.isEmpty() ? code : FieldCode(runtime::Trim(rows.captionAt(row)));
 }
 
-void LoadLineIntoProperties() {
+void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& editedLine) {
     // The edit writes to the line loaded here, wherever the grid's cursor goes meanwhile.
-    forgetEditedLine();
-    PropertyBar& bar = propertyBar();
-    if (!lineGridView().isPresent()) return;
-    dao::AdoData* data = &lineGridState().data();
+    editedLine.forget();
+    PropertyBar& bar = workspace.propertyBar();
+    if (!workspace.lineGridView().isPresent()) return;
+    dao::AdoData* data = &workspace.lineGridState().data();
     if (data->ConnectionString().isEmpty()) return;
     if (bar.buttonCaption(1) == QStringLiteral("确定")) return;
 
@@ -88,11 +88,12 @@ void LoadLineIntoProperties() {
             } catch (const runtime::RuntimeError&) {
             }
         }
-        rememberEditedLine();
+        editedLine.remember();
     }
 }
 
-void WritePropertiesToRecord(const QString& condition, const QString& table, const QList<Variant>& conditionValues) {
+void WritePropertiesToRecord(PropertyValues& rows, const QString& condition, const QString& table,
+                             const QList<Variant>& conditionValues) {
     if (condition.isEmpty() || table.isEmpty()) return;
     runDatabaseStep(kWriteTag, [&] {
         dao::Database& db = *businessDatabase();
@@ -101,7 +102,6 @@ void WritePropertiesToRecord(const QString& condition, const QString& table, con
         auto rs = db.OpenRecordset(QStringLiteral("Select *     From ") + dao::SqlName(table) + QStringLiteral("    Where ") + condition,
                                    dao::dbOpenDynaset, dao::dbDenyWrite, conditionValues);
         if (rs->Eof()) return;
-        PropertyValues& rows = propertyBar().values();
         for (int r = 0; r < rows.rowCount(); ++r) {
             // A dictionary that cannot be read fails the write like any other error: a header
             // written without some of its fields would pass for a complete one.

@@ -46,7 +46,7 @@ public:
 
 DocumentSession::DocumentSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
                                  platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace)
-    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace),
+    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace), editedLine_(workspace),
       closingView_(std::in_place_type<NoClosingView>),
       documentPrinter_(std::in_place_type<NoDocumentPrinter>),
       attendancePosting_(std::in_place_type<NoAttendancePosting>),

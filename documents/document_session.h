@@ -4,10 +4,10 @@
 // ask of the windows and of the subsystems built after them. Each of those collaborators is always
 // there: until the program hands its own over, a do-nothing one stands in (see the setters).
 
-#include "documents/closing.h"
+#include "documents/check_scratch.h"
+#include "documents/closing_view.h"
 #include "documents/edited_line.h"
 #include "documents/field_check_dispatch.h"
-#include "documents/field_check_protocol.h"
 #include "documents/goods_stock.h"
 #include "documents/ledger_balances.h"
 #include "documents/number_pad.h"

@@ -8,6 +8,7 @@
 #include "documents/bar_options.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/settlement_from_bar.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -54,9 +55,9 @@ EditKind editKindOf(const TaskKind& kind) {
     return {kind.id, false, GridAfterEdit::Recaptioned, false};
 }
 
-QList<LineAmount> amountsOf(const EditKind& edit) {
+QList<LineAmount> amountsOf(const PropertyValues& rows, const EditKind& edit) {
     const AddSubmitKind* add = currentKind().addSubmit;
-    return edit.amountsAsAdd && add ? lineAmountsFromBar(*add) : QList<LineAmount>{};
+    return edit.amountsAsAdd && add ? lineAmountsFromBar(rows, *add) : QList<LineAmount>{};
 }
 
 bool isGoneRow(int number) { return number == 3159 || number == 3167 || number == 3021; }
@@ -70,10 +71,10 @@ enum class WriteOutcome { Written, Gone, Refused, Failed };
 
 // The bar and the amounts into the remembered line, in one transaction. A busy database is
 // waited for after its message and the whole write runs again.
-WriteOutcome writeLine(const EditedLine& line, const QList<LineAmount>& amounts) {
-    dao::DatabasePtr db = lineGridState().data().database();
+WriteOutcome writeLine(WorkspaceSession& workspace, const EditedLine& line, const QList<LineAmount>& amounts) {
+    dao::DatabasePtr db = workspace.lineGridState().data().database();
     if (!db) return WriteOutcome::Gone;
-    PropertyValues& bar = propertyBar().values();
+    PropertyValues& bar = workspace.propertyBar().values();
     for (;;) {
         try {
             dao::Transaction transaction(*db);
@@ -99,7 +100,7 @@ WriteOutcome writeLine(const EditedLine& line, const QList<LineAmount>& amounts)
                     if (!docdb::errorNumber(e)) throw;
                     rs->CancelUpdate();
                     platform::Beep();
-                    propertyBar().setMessage(QStringLiteral("错误！") + runtime::Trim(caption) + QStringLiteral("非法，请重新录入。"));
+                    workspace.propertyBar().setMessage(QStringLiteral("错误！") + runtime::Trim(caption) + QStringLiteral("非法，请重新录入。"));
                     bar.setCurrentRow(r);
                     bar.setCurrentColumn(1);
                     return WriteOutcome::Refused;
@@ -118,15 +119,15 @@ WriteOutcome writeLine(const EditedLine& line, const QList<LineAmount>& amounts)
                 showBusyMessage();
                 continue;
             }
-            propertyBar().setMessage(editNotSavedMessage(number));
+            workspace.propertyBar().setMessage(editNotSavedMessage(number));
             return WriteOutcome::Failed;
         }
     }
 }
 
 // The line grid read again, as the kind leaves it.
-void rereadLines(GridAfterEdit grid, const EditedLine& line) {
-    dao::AdoData& data = lineGridState().data();
+void rereadLines(WorkspaceSession& workspace, GridAfterEdit grid, const EditedLine& line) {
+    dao::AdoData& data = workspace.lineGridState().data();
     data.Refresh();
     if (grid == GridAfterEdit::EditedLine) {
         if (dao::Recordset* rs = data.Recordset()->daoRecordset()) {
@@ -134,39 +135,40 @@ void rereadLines(GridAfterEdit grid, const EditedLine& line) {
             data.moveToRow(int(rs->AbsolutePosition()));
         }
     } else if (grid == GridAfterEdit::Recaptioned) {
-        lineGridView().reread();
+        workspace.lineGridView().reread();
     }
 }
 
-void editLine(const EditKind& kind) {
-    if (!CheckPropertiesComplete()) return;
-    const EditedLine* line = editedLine();
+void editLine(DocumentSession& docs, const EditKind& kind) {
+    WorkspaceSession& workspace = docs.workspace();
+    if (!CheckPropertiesComplete(workspace)) return;
+    const EditedLine* line = docs.editedLine().current();
     if (!line) {
         platform::Beep();
-        propertyBar().setMessage(kNoEditedLine);
+        workspace.propertyBar().setMessage(kNoEditedLine);
         return;
     }
     const EditedLine target = *line;
-    switch (writeLine(target, amountsOf(kind))) {
+    switch (writeLine(workspace, target, amountsOf(workspace.propertyBar().values(), kind))) {
     case WriteOutcome::Written:
         break;
     case WriteOutcome::Gone:
-        forgetEditedLine();
+        docs.editedLine().forget();
         platform::Beep();
-        propertyBar().setMessage(kEditedLineGone);
+        workspace.propertyBar().setMessage(kEditedLineGone);
         return;
     case WriteOutcome::Refused:
     case WriteOutcome::Failed:
         return;
     }
-    forgetEditedLine();
+    docs.editedLine().forget();
     // The line is saved: a grid that cannot be read again shows it at the next refresh.
     try {
-        rereadLines(kind.grid, target);
+        rereadLines(workspace, kind.grid, target);
     } catch (const std::exception& e) {
         if (!docdb::errorNumber(e)) throw;
     }
-    SetPropertyBarNewMode();
+    SetPropertyBarNewMode(workspace);
     if (kind.goodsListsBack)
         runDatabaseStep(kAddSubmitErrorTag, [] {
             XGShu3Xing4Lan2(QStringLiteral("Name"), QStringLiteral("商品编号"), QStringLiteral("RecordsetName"), QStringLiteral("Shang1Pin3"));
@@ -176,13 +178,13 @@ void editLine(const EditKind& kind) {
 
 }  // namespace
 
-void EditDocumentLine(int /*index*/) {
+void EditDocumentLine(DocumentSession& docs, int /*index*/) {
     const TaskKind& kind = currentKind();
     if (kind.is(TaskKindId::Settlement)) {
-        PostSettlementFromBar();
+        PostSettlementFromBar(docs);
         return;
     }
-    editLine(editKindOf(kind));
+    editLine(docs, editKindOf(kind));
 }
 
 QString editNotSavedMessage(int errorNumber) {

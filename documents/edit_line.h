@@ -16,8 +16,10 @@
 
 namespace biz {
 
+class DocumentSession;
+
 // EditDocumentLine(index): either button does the same.
-void EditDocumentLine(int index);
+void EditDocumentLine(DocumentSession& docs, int index);
 
 // "修改没有保存（错误 3022），记录保持原样。"
 QString editNotSavedMessage(int errorNumber);

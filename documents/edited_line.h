@@ -11,6 +11,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 // The line the bar was loaded from: the task and record source the line grid showed, the row's
 // identity in its table and, when the source has one, its NoS.
 struct EditedLine {
@@ -20,9 +22,10 @@ struct EditedLine {
     runtime::Variant nos;
 };
 
-// What the session remembers: at most one line.
+// What the session remembers: at most one line, of the workspace's line grid and current task.
 class EditedLineMemory {
 public:
+    explicit EditedLineMemory(WorkspaceSession& workspace) : workspace_(workspace) {}
     // The line grid's current line, or nothing without one.
     void remember();
     void forget() { line_.reset(); }
@@ -31,6 +34,7 @@ public:
     const EditedLine* current() const;
 
 private:
+    WorkspaceSession& workspace_;
     std::optional<EditedLine> line_;
 };
 

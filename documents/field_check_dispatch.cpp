@@ -28,14 +28,15 @@ const FieldCheck* FieldCheckRegistry::find(TaskKindId kind) const {
     return it == checks_.cend() ? nullptr : &*it;
 }
 
-CheckResult DispatchFieldCheck(const TaskKind& kind, CheckVerdict preset, const QString& oldValue) {
+CheckResult FieldCheckRegistry::dispatch(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset,
+                                         const QString& oldValue) const {
     if (kind.fieldCheck.isEmpty()) return {preset, oldValue, {}};
-    const FieldCheck* registered = fieldChecks().find(kind.id);
+    const FieldCheck* registered = find(kind.id);
     if (!registered) return {CheckVerdict::Accepted, oldValue, {}};
     // A copy: a check may replace its own registration while it runs.
     const FieldCheck check = *registered;
     try {
-        return check(preset, oldValue);
+        return check(docs, preset, oldValue);
     } catch (const dao::DaoError&) {
         return {preset, oldValue, std::current_exception()};
     } catch (const runtime::RuntimeError&) {

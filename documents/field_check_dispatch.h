@@ -19,7 +19,10 @@
 
 namespace biz {
 
-using FieldCheck = std::function<CheckResult(CheckVerdict preset, const QString& oldValue)>;
+class DocumentSession;
+
+// A check is handed the documents' part of the session it runs in.
+using FieldCheck = std::function<CheckResult(DocumentSession& docs, CheckVerdict preset, const QString& oldValue)>;
 
 // The kinds that have a check, in the registry's order: kind and the name of its check procedure
 // ("柜台零售" -> "JYSub_20"). Other kinds (部门维护, 科目明细, 报表维护, any other text) have no check.
@@ -40,18 +43,18 @@ public:
     bool add(TaskKindId kind, FieldCheck check);
     // The check registered for the kind; nullptr when none is.
     const FieldCheck* find(TaskKindId kind) const;
+    // The dispatcher: calls the check of `kind` registered here with `docs` (the documents' part of
+    // the session it runs in) and the two arguments, and returns its answer. A kind without a check
+    // calls nothing and answers the caller's preset. A kind with a check that is not registered
+    // yet accepts the value, so that the kinds whose checks are still to come can be worked with.
+    // A database or runtime error that a check lets through comes back in the answer, with the
+    // preset verdict.
+    CheckResult dispatch(DocumentSession& docs, const TaskKind& kind, CheckVerdict preset, const QString& oldValue) const;
 
 private:
     QHash<int, FieldCheck> checks_;
 };
 // The current session's registered field checks.
 FieldCheckRegistry& fieldChecks();
-
-// The dispatcher: calls the check of `kind` registered in the current session with the two
-// arguments and returns its answer. A kind without a check calls nothing and answers the caller's
-// preset. A kind with a check that is not registered yet accepts the value, so that the kinds whose
-// checks are still to come can be worked with. A database or runtime error that a check lets through comes back in the answer, with the
-// preset verdict.
-CheckResult DispatchFieldCheck(const TaskKind& kind, CheckVerdict preset, const QString& oldValue);
 
 }  // namespace biz

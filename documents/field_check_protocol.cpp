@@ -4,6 +4,7 @@
 #include "data/field_dictionary.h"
 #include "data/operation_log.h"
 #include "documents/check_numbers.h"
+#include "documents/document_session.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
 
@@ -29,11 +30,13 @@ QString checkErrorLogText(const TaskKind& kind, const QString& caption, int erro
     return QStringLiteral("字段检查中止：%1 “%2” 错误 %3").arg(kind.name, caption).arg(errorNumber);
 }
 
-CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, DocumentSession& docs, FieldCheckEditor& editor,
                           CheckVerdict preset, const QString& oldValue, const ChainForm& form) {
+    PropertyBar& bar = docs.workspace().propertyBar();
     const PropertyValues& rows = bar.values();
     const QString caption = rows.captionAt(rows.currentRow());
-    FieldCheckCall call{bar, editor, preset, oldValue, form.trimCaption ? runtime::Trim(caption) : caption, checkScratch()};
+    FieldCheckCall call{bar, editor, preset, oldValue, form.trimCaption ? runtime::Trim(caption) : caption,
+                        docs.checkScratch(), docs};
     if (form.acceptFirst) call.accept();
     try {
         if (form.before) form.before(call);

@@ -17,6 +17,7 @@
 // decides what follows (the bar's commit goes on with the verdict as the check had left it).
 
 #include "documents/check_result.h"
+#include "documents/check_scratch.h"
 #include "documents/field_check_bar.h"
 #include "runtime/variant.h"
 #include "workspace/task_kinds.h"
@@ -27,26 +28,14 @@
 
 namespace biz {
 
-// The scratch values the checks share. They live as long as the program and keep their last
-// values between checks; a check reads only what it wrote during the same call, unless its rule
-// says otherwise (the find operation leaves a value as it was when the bar lacks the caption).
-struct CheckScratch {
-    QString CheckValue1, CheckValue2, CheckValue3;
-    double CheckAmount1 = 0, CheckAmount2 = 0, CheckAmount3 = 0;
-    // The tax rate, then the converted price.
-    double CheckPrice = 0;
-    // The answer of the last confirmation box.
-    runtime::Variant CheckVariant;
-    // A list source kept while a refill runs.
-    QString CheckLayoutValue;
-    qint32 CheckCol = 0, CheckRow = 0;
-    QString RefillCaption, RefillDatabaseName, RefillRecordsetName;
-    qint16 CheckNumber = 0;
-};
+class DocumentSession;
+
+// The current session's scratch values of the checks.
 CheckScratch& checkScratch();
 
 // One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at
-// first), the text written back on refusal, the edited caption and the scratch.
+// first), the text written back on refusal, the edited caption, the scratch and the documents'
+// part of the session the check runs in (the task bar, the line grid and the bar's options).
 struct FieldCheckCall {
     PropertyBar& bar;
     FieldCheckEditor& editor;
@@ -54,6 +43,7 @@ struct FieldCheckCall {
     QString oldValue;
     QString caption;  // the edited row's caption, trimmed
     CheckScratch& scratch;
+    DocumentSession& docs;
 
     PropertyValues& rows() const { return bar.values(); }
     // The edited row's value cell, as it stands.
@@ -120,9 +110,9 @@ struct ChainForm {
     }
 };
 
-// Runs a check on the bar's current row: reads (and trims) its caption, runs the selected rule.
-// `kind` names the check in the log line of an error that ends it.
-CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, PropertyBar& bar, FieldCheckEditor& editor,
+// Runs a check on the current row of the bar of `docs`: reads (and trims) its caption, runs the
+// selected rule. `kind` names the check in the log line of an error that ends it.
+CheckResult runFieldCheck(const TaskKind& kind, const CheckChain& chain, DocumentSession& docs, FieldCheckEditor& editor,
                           CheckVerdict preset, const QString& oldValue, const ChainForm& form = {});
 
 // The log line of an error that ended a check.

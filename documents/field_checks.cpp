@@ -1,6 +1,7 @@
 #include "documents/field_checks.h"
 
 #include "documents/account_book_checks.h"
+#include "documents/document_session.h"
 #include "documents/field_check_dispatch.h"
 #include "documents/field_check_protocol.h"
 #include "documents/goods_entry_checks.h"
@@ -19,9 +20,10 @@ namespace biz {
 
 void addFieldChecks(FieldCheckRegistry& checks, std::function<FieldCheckEditor*()> editor) {
     const auto install = [&checks, &editor](TaskKindId kind, CheckChain chain, ChainForm form = {}) {
-        checks.add(kind, [kind, editor, chain = std::move(chain), form](CheckVerdict preset, const QString& oldValue) {
+        checks.add(kind, [kind, editor, chain = std::move(chain), form](DocumentSession& docs, CheckVerdict preset,
+                                                                        const QString& oldValue) {
             if (FieldCheckEditor* e = editor ? editor() : nullptr)
-                return runFieldCheck(taskKind(kind), chain, propertyBar(), *e, preset, oldValue, form);
+                return runFieldCheck(taskKind(kind), chain, docs, *e, preset, oldValue, form);
             return CheckResult{preset, oldValue, {}};
         });
     };

@@ -59,7 +59,7 @@ bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& 
     return false;
 }
 
-bool CheckLedgerEntry(PropertyBar& bar) {
+bool CheckLedgerEntry(PropertyBar& bar, LineGridState& grid) {
     const PropertyValues& rows = bar.values();
     const QString debitCaption = captionOf("T146"), creditCaption = captionOf("T147");
     const QString debit = rows.lastValue(debitCaption), credit = rows.lastValue(creditCaption);
@@ -77,7 +77,7 @@ bool CheckLedgerEntry(PropertyBar& bar) {
     if (bar.optionChecked(0)) {
         balance = debitZero ? NextLedgerBalance(book, 0, Val(credit)) : NextLedgerBalance(book, Val(debit), 0);
     } else if (bar.optionChecked(1)) {
-        const dao::AdoRecordset* entry = lineGridState().data().Recordset();
+        const dao::AdoRecordset* entry = grid.data().Recordset();
         balance = entry->Value(QStringLiteral("T149")).toDouble() - entry->Value(QStringLiteral("T146")).toDouble() +
                   entry->Value(QStringLiteral("T147")).toDouble() + Val(rows.value(debitCaption)) - Val(rows.value(creditCaption));
     } else {

@@ -8,6 +8,7 @@
 
 namespace biz {
 
+class LineGridState;
 class PropertyBar;
 
 // CheckAccountSide: true when the account numbered `accountNumber` (Zhang4Ben3.Index) is booked
@@ -24,11 +25,11 @@ bool CheckAccountSide(PropertyBar& bar, const QString& sideCode, const QString& 
 // - 新建: from the balance of the book's last entry by T144 (the book's opening balance T154 when
 //   it has none) plus the debit, or minus the credit when the debit is "0", counted in Currency
 //   (four decimals, each figure rounded first);
-// - 编辑: from the line grid's current entry, its balance with its own debit and credit replaced
+// - 编辑: from the current entry of the line grid (`grid`), its balance with its own debit and credit replaced
 //   by the bar's (the first rows of the two captions).
 // A book that has neither entries nor a row of its own, and an edit without a current entry,
 // raise the database's error.
-bool CheckLedgerEntry(PropertyBar& bar);
+bool CheckLedgerEntry(PropertyBar& bar, LineGridState& grid);
 
 // The running balance of a new last entry of `book`: the balance of its last entry by T144 (its
 // opening balance T154 when it has none) plus `debit` less `credit`, in Currency as above. A book

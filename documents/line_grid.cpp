@@ -103,9 +103,9 @@ bool isComputedAmount(const QString& code) {
     return amounts.contains(code, Qt::CaseInsensitive);
 }
 
-void DbgrideText(GridColumnsView& columns) {
+void DbgrideText(LineGridState& lineGrid, GridColumnsView& columns) {
     PointerBusy busy;
-    if (lineGridShown()) lineGridState().updateCounter();
+    if (lineGridShown()) lineGrid.updateCounter();
 
     dao::DatabasePtr dictionary = settingsDatabase();
     std::shared_ptr<const FieldDictionary> known;

@@ -7,6 +7,8 @@
 
 namespace biz {
 
+class LineGridState;
+
 // The columns of a data grid as the captioning below reads and sets them; the window that owns
 // the grid implements it.
 class GridColumnsView {
@@ -38,10 +40,10 @@ bool isComputedAmount(const QString& code);
 // when the dictionary lacks the code; "NoS" is hidden; a
 // caption the dictionary does not know is hidden, unless it begins with a character above
 // U+00FF (a Chinese result name), which is shown. Nothing else is ever made visible, so running
-// it again changes nothing. Then the columns are fitted. While the line grid pane is visible its
-// record counter is brought up to date first, whichever grid is passed. Errors of the settings
-// database go to the caller.
-void DbgrideText(GridColumnsView& columns);
+// it again changes nothing. Then the columns are fitted. While the line grid pane is visible the
+// record counter of its state `lineGrid` is brought up to date first, whichever grid is passed.
+// Errors of the settings database go to the caller.
+void DbgrideText(LineGridState& lineGrid, GridColumnsView& columns);
 
 // Where the pane's controls go, in twips (LineGridPane.BianHua).
 struct LineGridLayoutInput {

@@ -9,6 +9,7 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <map>
 
@@ -132,7 +133,7 @@ void Combo3_Change(ImportPanel& panel, int index) {
         if (i != index && !panel.selectorText(i).isEmpty()) panel.setSelectorText(i, QString());
 }
 
-void Command3_Click(ImportPanel& panel) {
+void Command3_Click(WorkspaceSession& workspace, ImportPanel& panel) {
     struct EmptyAfter {
         ImportPanel& p;
         ~EmptyAfter() {
@@ -142,17 +143,17 @@ void Command3_Click(ImportPanel& panel) {
     for (int i = 0; i < 3; ++i) {
         const QString text = panel.selectorText(i);
         if (text.isEmpty()) continue;
-        if (i == 0) ImportDocumentLines(ImportSource::Quotation, text);
-        else if (i == 2) ImportDocumentLines(ImportSource::SalesOrder, text);
+        if (i == 0) ImportDocumentLines(workspace, ImportSource::Quotation, text);
+        else if (i == 2) ImportDocumentLines(workspace, ImportSource::SalesOrder, text);
         return;
     }
 }
 
 namespace {
 
-void refuse(const QString& message) {
+void refuse(PropertyBar& bar, const QString& message) {
     platform::Beep();
-    propertyBar().setMessage(message);
+    bar.setMessage(message);
 }
 
 using Record = std::map<QString, Variant>;
@@ -170,15 +171,15 @@ Variant fieldOf(const Record& r, const QString& field) {
 
 }  // namespace
 
-bool ImportDocumentLines(ImportSource source, const QString& number) {
+bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const QString& number) {
     const ImportMapping* mapping = findImportMapping(source, currentKind().id);
     if (!mapping) {
-        refuse(QStringLiteral("此处不能引入表！"));
+        refuse(workspace.propertyBar(), QStringLiteral("此处不能引入表！"));
         return false;
     }
     const QString place = GetPropertyValue(FieldCaption(QStringLiteral("T22")));
     if (place.isEmpty()) {
-        refuse(QStringLiteral("请您先填入货位值！"));
+        refuse(workspace.propertyBar(), QStringLiteral("请您先填入货位值！"));
         return false;
     }
     if (!databaseIsOpen(HeldDatabase::Business)) return false;
@@ -191,7 +192,7 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
                                               : QStringLiteral("Select * From XiaoShouDingDan Where T196 = ?"),
                                     dao::dbOpenSnapshot, 0, {number});
     if (header->Eof()) {
-        refuse((quotation ? QStringLiteral("没有报价单“%1”，未引入。") : QStringLiteral("没有合同号为“%1”的销售订单，未引入。")).arg(number));
+        refuse(workspace.propertyBar(), (quotation ? QStringLiteral("没有报价单“%1”，未引入。") : QStringLiteral("没有合同号为“%1”的销售订单，未引入。")).arg(number));
         return false;
     }
     const QString key = header->Value(quotation ? QStringLiteral("T143") : QStringLiteral("T301")).displayText();
@@ -206,7 +207,7 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
             const QString code = fieldOf(l, QStringLiteral("T5")).displayText();
             auto goodsRs = db->OpenRecordset(QStringLiteral("Select * From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0, {code});
             if (goodsRs->Eof()) {
-                refuse(QStringLiteral("商品“%1”不在商品资料中，未引入。").arg(code));
+                refuse(workspace.propertyBar(), QStringLiteral("商品“%1”不在商品资料中，未引入。").arg(code));
                 return false;
             }
             g = readRecord(*goodsRs);
@@ -243,9 +244,9 @@ bool ImportDocumentLines(ImportSource source, const QString& number) {
         transaction.commit();
     });
 
-    dao::AdoRecordset* shown = lineGridState().data().Recordset();
+    dao::AdoRecordset* shown = workspace.lineGridState().data().Recordset();
     if (shown && shown->IsOpen()) shown->Requery();
-    lineGridView().reread();
+    workspace.lineGridView().reread();
     return true;
 }
 

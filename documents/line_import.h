@@ -18,6 +18,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 enum class ImportSource { Quotation, SalesOrder };
 
 // Where one target field's value comes from.
@@ -62,10 +64,11 @@ void Combo3_GotFocus(ImportPanel& panel, int index);
 void Combo3_Change(ImportPanel& panel, int index);
 // "确 定": imports the chosen source into the current task; the selectors are emptied after
 // every press.
-void Command3_Click(ImportPanel& panel);
+void Command3_Click(WorkspaceSession& workspace, ImportPanel& panel);
 
-// The import itself, for the chosen selector and its text. Refusals beep and say why in the
-// message line; then nothing is appended. True when lines were appended (or the source had none).
-bool ImportDocumentLines(ImportSource source, const QString& number);
+// The import itself, for the chosen selector and its text, into the workspace's line grid.
+// Refusals beep and say why in the message line; then nothing is appended. True when lines were
+// appended (or the source had none).
+bool ImportDocumentLines(WorkspaceSession& workspace, ImportSource source, const QString& number);
 
 }  // namespace biz

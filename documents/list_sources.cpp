@@ -37,18 +37,18 @@ bool hasColumn(const dao::Recordset& rs, const QString& name) {
 
 }  // namespace
 
-bool isProgramDatabaseName(const QString& name) {
-    const QString folder = appState().programFolder;
+bool isProgramDatabaseName(const AppState& state, const QString& name) {
+    const QString folder = state.programFolder;
     for (const QString& file : {kSettingsDbKey, kTempDbKey, kDataDbKey})
         if (name == file || name == QStringLiteral(".\\") + file || (!folder.isEmpty() && name == folder + file))
             return true;
     return false;
 }
 
-QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
+QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode) {
     QStringList values;
-    if (!isProgramDatabaseName(entry.databaseName)) return values;
+    if (!isProgramDatabaseName(state, entry.databaseName)) return values;
     try {
         dao::DatabasePtr db = requireDatabase(entry.databaseName);
 

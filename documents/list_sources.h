@@ -12,6 +12,8 @@
 
 namespace biz {
 
+struct AppState;
+
 // The values a list row offers, in the order the source yields them: each trimmed, Null and blank
 // values left out, a value equal to an earlier one (after trimming, exactly) left out.
 //
@@ -27,8 +29,9 @@ namespace biz {
 // - otherwise the table, stored query or SQL text RecordsetName.
 // When the source has no column FieldName, the column the dictionary names in that code's AsIndex
 // is listed instead. A source that cannot be opened or read, or a DatabaseName that is not one of
-// the program's databases, gives the values read so far (an empty list at worst).
-QStringList ListSourceValues(const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
+// the program's databases (in the program folder `state` names), gives the values read so far (an
+// empty list at worst).
+QStringList ListSourceValues(const AppState& state, const TaskKind& kind, const QString& caption, const PropertyLayoutEntry& entry,
                              const std::function<QString()>& goodsCode);
 
 // The unit names (T17, trimmed, duplicates and blanks kept) of the goods code's rows of
@@ -37,6 +40,6 @@ QStringList GoodsUnitNames(const QString& goodsCode);
 
 // True for the database names the program's databases answer to ("DataVOV.mdb", ".\SysNC.mdb",
 // the program folder followed by "Temp.mdb", ...).
-bool isProgramDatabaseName(const QString& name);
+bool isProgramDatabaseName(const AppState& state, const QString& name);
 
 }  // namespace biz

@@ -6,6 +6,7 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ void NumberPad::pressKey(int index) {
     text_ += padKeyCaptions().at(index);
 }
 
-bool NumberPad::finish() {
+bool NumberPad::finish(WorkspaceSession& workspace) {
     if (armed()) {
         if (currentKind().taskBarDrop == TaskBarDrop::StockTransfer) {
             const std::optional<double> quantity = padQuantity(text_);
@@ -70,20 +71,20 @@ bool NumberPad::finish() {
                 platform::MsgBox(kPadRefused, platform::vbOKOnly | platform::vbExclamation);
             } else if (*quantity == 0) {
                 platform::Beep();
-                propertyBar().setMessage(kPadCancelled);
+                workspace.propertyBar().setMessage(kPadCancelled);
             } else {
-                const PropertyValues& rows = propertyBar().values();
+                const PropertyValues& rows = workspace.propertyBar().values();
                 StockMove move;
                 move.source = rows.valueAt(0);
                 move.target = rows.valueAt(1);
                 move.code = runtime::Trim(goodsCode_);
                 move.quantity = *quantity;
-                if (MoveStock(move, TransferFrontEnd::Pad) == MoveResult::Failed) return false;
+                if (MoveStock(workspace, move, TransferFrontEnd::Pad) == MoveResult::Failed) return false;
             }
         }
         prompt_.clear();
     }
-    lineGridView().reread();
+    workspace.lineGridView().reread();
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 // The pad's texts.
 inline const QString kPadTitle = QStringLiteral("鼠标的数字键盘");
 inline const QString kPadPrompt = QStringLiteral("商品数量-右健结束");
@@ -61,8 +63,9 @@ public:
     // The pad ends (right click, Enter, or the window closing). An armed pad in the
     // storage-place task moves the quantity or refuses the text (message box) or a 0 (beep and
     // message line), then is disarmed; every end reads the line grid again. False when the move
-    // failed (MoveStock), the pad left as it was: the caller ends the program.
-    bool finish();
+    // failed (MoveStock), the pad left as it was: the caller ends the program. The bar, the line
+    // grid and the move are the workspace's.
+    bool finish(WorkspaceSession& workspace);
 
 private:
     QString prompt_;

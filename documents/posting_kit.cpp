@@ -162,17 +162,17 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
     retrying([&] { db.Execute(sql, dao::dbFailOnError); });
 }
 
-void bindLineGridTo(const QString& recordSource) {
-    lineGridView().bind(businessConnectionString(), recordSource);
+void bindLineGridTo(LineGridView& grid, const QString& recordSource) {
+    grid.bind(businessConnectionString(), recordSource);
 }
 
-void dropWorkTable(dao::Database& db, const QString& key) {
-    bindLineGridTo(QStringLiteral("temp"));
+void dropWorkTable(LineGridView& grid, dao::Database& db, const QString& key) {
+    bindLineGridTo(grid, QStringLiteral("temp"));
     try {
         retrying([&] { db.TableDefs().Delete(key); });
     } catch (...) {
         // The document stays open: its lines are shown again.
-        ignoringErrors([&] { bindLineGridTo(key); });
+        ignoringErrors([&] { bindLineGridTo(grid, key); });
         throw;
     }
     db.RecordsetsRefresh();

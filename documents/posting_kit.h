@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+namespace biz {
+class LineGridView;
+}
+
 namespace biz::posting {
 
 // The tag of the message that ends the program after a failed close: the tag directly followed
@@ -103,9 +107,9 @@ void copyWorkTableToLines(dao::Database& db, const QString& key, const QString& 
 // Drops the working table `key`: the line grid first lets go of it (bound to the empty placeholder
 // table "temp"). When the drop fails the grid is bound to the working table again and the error
 // goes on. Retries busy errors.
-void dropWorkTable(dao::Database& db, const QString& key);
+void dropWorkTable(LineGridView& grid, dao::Database& db, const QString& key);
 // Binds the line grid (when there is one) to a record source of the business database.
-void bindLineGridTo(const QString& recordSource);
+void bindLineGridTo(LineGridView& grid, const QString& recordSource);
 
 // The reserved header row of a document: added (only the number field set) when the header table
 // has no row with the key, so that the header can be written.

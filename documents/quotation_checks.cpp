@@ -5,6 +5,7 @@
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
 #include "workspace/line_grid_state.h"
@@ -21,7 +22,7 @@ const QString kSchemes = QStringLiteral("Biao4Jia4Dan1");
 const QString kSchemeLines = QStringLiteral("Biao4Jia4Dan1_All");
 
 
-QString selectedSchemeKey() { return taskBarList().selectedKey(); }
+QString selectedSchemeKey(FieldCheckCall& c) { return c.docs.workspace().taskBarList().selectedKey(); }
 
 // The scheme name: the value of the last row with the caption into the scratch.
 QString schemeName(FieldCheckCall& c) {
@@ -55,7 +56,7 @@ void schemeNameInScheme(FieldCheckCall& c) {
     s.CheckVariant = runtime::Variant(platform::MsgBox(
         QStringLiteral("这个") + c.caption + QStringLiteral("已经被使用，您是要添入这个已经存在的报价单的内容吗？"),
         platform::vbOKCancel | platform::vbExclamation, QStringLiteral("确认")));
-    if (s.CheckVariant.toLong() == platform::vbOK) addQuotationLines(name, selectedSchemeKey());
+    if (s.CheckVariant.toLong() == platform::vbOK) addQuotationLines(c.docs.workspace().lineGridState(), name, selectedSchemeKey(c));
 }
 
 void schemeNameInEdit(FieldCheckCall& c) {
@@ -65,7 +66,7 @@ void schemeNameInEdit(FieldCheckCall& c) {
         return;
     }
     c.accept();
-    taskBarList().setSelectedText(name);
+    c.docs.workspace().taskBarList().setSelectedText(name);
 }
 
 // The rows both checks share, in the order the scheme check walks them.
@@ -110,13 +111,13 @@ CheckChain quotationEditChain() {
 
 ChainForm quotationEditForm() {
     ChainForm form;
-    form.afterAccepted = [](FieldCheckCall&) {
-        WritePropertiesToRecord(QStringLiteral("T143 = ?"), kSchemes, {selectedSchemeKey()});
+    form.afterAccepted = [](FieldCheckCall& c) {
+        WritePropertiesToRecord(c.rows(), QStringLiteral("T143 = ?"), kSchemes, {selectedSchemeKey(c)});
     };
     return form;
 }
 
-void addQuotationLines(const QString& name, const QString& targetKey) {
+void addQuotationLines(LineGridState& grid, const QString& name, const QString& targetKey) {
     if (targetKey.isEmpty()) return;
     dao::Database& db = *businessDatabase();
     QStringList sources;
@@ -154,7 +155,7 @@ void addQuotationLines(const QString& name, const QString& targetKey) {
         target.reset();
         transaction.commit();
     }
-    dao::AdoRecordset* shown = lineGridState().data().Recordset();
+    dao::AdoRecordset* shown = grid.data().Recordset();
     if (shown->IsOpen()) shown->Requery();
 }
 

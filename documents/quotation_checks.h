@@ -15,15 +15,17 @@
 
 namespace biz {
 
+class LineGridState;
+
 CheckChain quotationSchemeChain();
 CheckChain quotationEditChain();
 // The header edit's form: after an accepted edit the bar goes into the selected scheme's record.
 ChainForm quotationEditForm();
 
 // Adds the lines of the scheme named `name` to the scheme numbered `targetKey`, in one
-// transaction, and has the line grid read its rows again. Nothing when `targetKey` is empty or
+// transaction, and has the line grid (`grid`) read its rows again. Nothing when `targetKey` is empty or
 // the name is the target's own (a scheme is not added to itself). Lines are copied with every
 // column, their T143 set to the target.
-void addQuotationLines(const QString& name, const QString& targetKey);
+void addQuotationLines(LineGridState& grid, const QString& name, const QString& targetKey);
 
 }  // namespace biz

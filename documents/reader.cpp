@@ -62,30 +62,28 @@ bool findSetting(dao::Recordset& rs, const QString& name, QString& shape) {
     return true;
 }
 
-bool onDetailTab() {
-    const PropertyBar& bar = propertyBar();
+bool onDetailTab(const PropertyBar& bar) {
     return bar.tabCaption(bar.currentTab()) == kDetailTab;
 }
 
-bool barHasRow(const QString& rowCaption) {
-    const PropertyValues& rows = propertyBar().values();
+bool barHasRow(const PropertyValues& rows, const QString& rowCaption) {
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.captionAt(r) == rowCaption) return true;
     return false;
 }
 
 // Sub_3: the last row with the caption; its value and its index (-1 when none).
-int findRow(const QString& rowCaption, QString& value) {
+int findRow(PropertyValues& rows, const QString& rowCaption, QString& value) {
     QString c = rowCaption;
     QString v;
     qint32 col = 0, row = -1;
-    propertyBar().values().find(c, v, col, row);
+    rows.find(c, v, col, row);
     value = row >= 0 ? v : QString();
     return row;
 }
 
-void makeCurrent(int row) {
-    if (row >= 0) propertyBar().values().setCurrentRow(row);
+void makeCurrent(PropertyValues& rows, int row) {
+    if (row >= 0) rows.setCurrentRow(row);
 }
 
 }  // namespace
@@ -181,8 +179,8 @@ bool isReaderKind(TaskKindId kind) { return findReaderEntry(kind) != nullptr; }
 
 // ------------------------------------------------------------------ the reader
 
-Reader::Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
-    : panel_(panel), bar_(bar), port_(port) {}
+Reader::Reader(PropertyBar& state, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port)
+    : state_(state), panel_(panel), bar_(bar), port_(port) {}
 
 void Reader::ReaderSettings(ReaderSettingsMode mode) {
     if (runtime::Val(loadGuard_) != 0) return;
@@ -215,7 +213,7 @@ bool Reader::keyboardModeActive() const {
 
 // What a port error does; `stop` when the rest of StartStopReader is left out.
 void Reader::applyPortError(int number, bool& stop) {
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     switch (number) {
     case 68:
     case 8002:
@@ -255,7 +253,7 @@ void Reader::StartStopReader() {
     // The blank that stands for an emptied port box stays in front of what the user types next
     // (" COM3"): the port is the name without it.
     const QString name = port.trimmed();
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     const QString stateText = start == QStringLiteral("0") ? QStringLiteral("设备已经关闭") : QStringLiteral("设备已经启动");
 
     if (name == kKeyboard) {
@@ -292,13 +290,13 @@ void Reader::StartStopReader() {
 }
 
 void Reader::Check1_Click() {
-    propertyBar().readerBuffer.clear();
+    state_.readerBuffer.clear();
     ReaderSettings(ReaderSettingsMode::Write);
     StartStopReader();
 }
 
 void Reader::Combo2_Change() {
-    propertyBar().readerBuffer.clear();
+    state_.readerBuffer.clear();
     if (panel_.port().isEmpty()) panel_.setPort(QStringLiteral(" "));
     if (panel_.started()) {
         panel_.setStarted(false);
@@ -327,12 +325,12 @@ void Reader::Text3_Change(int index) {
 // The barcode kinds: the complete bar added first, the code into its row and checked, then the
 // row that follows an accepted code.
 void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     PropertyValues& rows = bar.values();
     if (entry.addFirst && bar_.propertiesComplete()) bar_.pressAdd();
     const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
-    makeCurrent(findRow(codeCaption, oldValue));
+    makeCurrent(bar.values(), findRow(bar.values(), codeCaption, oldValue));
     rows.setValue(codeCaption, code);
     const CheckResult check = bar_.runFieldCheck(CheckVerdict::Accepted, oldValue);
     check.passOnError();
@@ -341,9 +339,9 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
         return;
     }
     const QString afterCaption = FieldCaption(entry.afterField);
-    if (barHasRow(afterCaption)) {
+    if (barHasRow(bar.values(), afterCaption)) {
         QString ignored;
-        makeCurrent(findRow(afterCaption, ignored));
+        makeCurrent(bar.values(), findRow(bar.values(), afterCaption, ignored));
         rows.setValue(afterCaption, entry.afterValue);
     }
     bar_.focusGrid();
@@ -353,20 +351,20 @@ void Reader::enterCode(const ReaderEntry& entry, const QString& code) {
 // The clock kind: the card's holder through the kind's check, 上班 or 下班 by the schedule's
 // midpoint, and the line added.
 void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     PropertyValues& rows = bar.values();
     const QString codeCaption = FieldCaption(entry.codeField);
     QString oldValue;
-    const int row = findRow(codeCaption, oldValue);
-    makeCurrent(row);
+    const int row = findRow(bar.values(), codeCaption, oldValue);
+    makeCurrent(bar.values(), row);
     bar_.commitEditor();
     bar_.hideEditors();
     const QString staffNo = runtime::Trim(code);
     const double midpoint = ScheduleMidTime(staffNo).toDate();
     const QString duty = runtime::Time().toDate() < midpoint ? QStringLiteral("上班") : QStringLiteral("下班");
-    makeCurrent(row);
+    makeCurrent(bar.values(), row);
     rows.setValue(codeCaption, staffNo);
-    makeCurrent(row);
+    makeCurrent(bar.values(), row);
     const CheckResult check = bar_.runFieldCheck(CheckVerdict::Accepted, oldValue);
     check.passOnError();
     if (check.refused()) {
@@ -375,7 +373,7 @@ void Reader::clockCode(const ReaderEntry& entry, const QString& code) {
     }
     rows.setValue(FieldCaption(entry.afterField), duty);
     bar.setMessage(QStringLiteral(" "));
-    makeCurrent(row);
+    makeCurrent(bar.values(), row);
     if (entry.addAfter) bar_.pressAdd();
 }
 
@@ -384,7 +382,7 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     if (count < 1) return;
     const QChar ch = readerKeyCharacter(keyCode);
     if (ch.isNull()) return;
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     QString& buffer = bar.readerBuffer;
     buffer += ch;
     const ReaderEntry* entry = findReaderEntry(currentKind().id);
@@ -393,13 +391,13 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
     const QString prefix = panel_.prefix();
     ReaderFrame f = frameReaderCode(buffer, prefix, panel_.suffix());
     if (f.prefixAt < 0) {
-        if (onDetailTab()) buffer.clear();
+        if (onDetailTab(bar)) buffer.clear();
     } else if (f.prefixAt > 0) {
         buffer = buffer.mid(f.prefixAt);
         f = frameReaderCode(buffer, prefix, panel_.suffix());
     }
     panel_.setShownCode(buffer);
-    lastKeyInCode_ = onDetailTab() && f.prefixAt >= 0;
+    lastKeyInCode_ = onDetailTab(bar) && f.prefixAt >= 0;
     if (!f.complete) {
         panel_.setShownCodeIncomplete(true);
         return;
@@ -410,7 +408,7 @@ void Reader::OnReaderKey(qint32 keyCode, qint32 count) {
         bar.values().setValue(FieldCaption("T211"), runtime::Date());
         bar.values().setValue(FieldCaption("T212"), runtime::Time());
     }
-    if (onDetailTab()) clockCode(*entry, f.code);
+    if (onDetailTab(bar)) clockCode(*entry, f.code);
     buffer.clear();
 }
 
@@ -419,7 +417,7 @@ void Reader::Timer1_Timer() {
     if (polling_) return;
     const QScopedValueRollback<bool> running(polling_, true);
     platform::DoEvents();
-    PropertyBar& bar = propertyBar();
+    PropertyBar& bar = state_;
     QString& buffer = bar.readerBuffer;
     try {
         buffer += port_.readAll();
@@ -445,7 +443,7 @@ void Reader::Timer1_Timer() {
                              buffer.at(f.consumed - 1) == u'\r';
 
     const ReaderEntry* entry = findReaderEntry(currentKind().id);
-    if (entry && entry->byPoll && onDetailTab()) enterCode(*entry, f.code);
+    if (entry && entry->byPoll && onDetailTab(bar)) enterCode(*entry, f.code);
     if (buffer.isEmpty()) return;
     buffer = buffer.mid(f.consumed);
 }

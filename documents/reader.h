@@ -5,7 +5,7 @@
 // framing, and both enter it through one table of reader entries.
 //
 // The logic holds no widget: it reads and writes the panel through ReaderPanel, the bar's rows
-// and message through propertyBar(), the bar's editor and buttons through ReaderBarActions and
+// and message through the workspace's PropertyBar, the bar's editor and buttons through ReaderBarActions and
 // the port through platform::ReaderPort. The property bar pane implements the first two.
 
 #include "documents/check_result.h"
@@ -22,6 +22,8 @@ struct SerialLine;
 }
 
 namespace biz {
+
+class PropertyBar;
 
 // ------------------------------------------------------------------ framing
 
@@ -115,7 +117,8 @@ enum class ReaderSettingsMode {
 
 class Reader {
 public:
-    Reader(ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
+    // `state` is the property bar's state the codes go into.
+    Reader(PropertyBar& state, ReaderPanel& panel, ReaderBarActions& bar, platform::ReaderPort& port);
 
     // Read loads the stored settings into the panel, Write stores the panel's; both first
     // create the four rows with their defaults when the section has none. Nothing while the
@@ -148,6 +151,7 @@ private:
     void enterCode(const ReaderEntry& entry, const QString& code);
     void clockCode(const ReaderEntry& entry, const QString& code);
 
+    PropertyBar& state_;
     ReaderPanel& panel_;
     ReaderBarActions& bar_;
     platform::ReaderPort& port_;

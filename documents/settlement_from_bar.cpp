@@ -8,6 +8,7 @@
 #include "documents/add_submit.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/edited_line.h"
 #include "documents/settled_amounts.h"
 #include "platform/platform.h"
@@ -112,7 +113,7 @@ void addEntry(dao::Database& db, const Settlement& s, const QString& book, const
     entries->Close();
 }
 
-void addSettlementRow(dao::Database& db, const Settlement& s, qint32 nos) {
+void addSettlementRow(dao::Database& db, const AppState& state, const Settlement& s, qint32 nos) {
     auto rs = db.OpenRecordset(QStringLiteral("Select * from Jie2Suan4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
     rs->AddNew();
     rs->SetValue(QStringLiteral("T117"), Variant(currentTaskKey()));
@@ -123,7 +124,7 @@ void addSettlementRow(dao::Database& db, const Settlement& s, qint32 nos) {
     rs->SetValue(QStringLiteral("T127"), Variant(s.account));
     rs->SetValue(QStringLiteral("T125"), Variant(s.cheque));
     rs->SetValue(QStringLiteral("T124"), Variant(s.text));
-    rs->SetValue(QStringLiteral("T37"), Variant(appState().userName));
+    rs->SetValue(QStringLiteral("T37"), Variant(state.userName));
     rs->SetValue(QStringLiteral("T96"), Variant(s.remark));
     rs->SetValue(QStringLiteral("JSM_NoS"), Variant::longValue(nos));
     rs->Update();
@@ -153,7 +154,7 @@ enum class Posted { Yes, RowGone, SettledMeanwhile };
 // lock: a settlement of it posted since the bar was filled (at another station, or in another
 // task here) counts, and the bar's amount is added to what the row holds now. When that one has
 // left less open than the bar's amount, nothing is written.
-Posted post(const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
+Posted post(const AppState& state, const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
     Posted posted = Posted::RowGone;
     runDatabaseStep(kAddSubmitErrorTag, [&] {
         posted = Posted::RowGone;
@@ -173,7 +174,7 @@ Posted post(const Settlement& s, qint32 nos, Meanwhile& meanwhile) {
         const QString book = runtime::CStr(row->Value(QStringLiteral("T123")));
         const QString side = row->Value(QStringLiteral("T86")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T86")));
         const QString document = row->Value(QStringLiteral("T47")).isNull() ? QString() : runtime::CStr(row->Value(QStringLiteral("T47")));
-        addSettlementRow(db, s, nos);
+        addSettlementRow(db, state, s, nos);
         addEntry(db, s, book, side, document);
         // The pending amount stored on the row is replaced by what the bar posts.
         row->Edit();
@@ -196,12 +197,13 @@ QString settledMeanwhileText(double settled, double open, double amount) {
         .arg(n(settled), n(open), n(amount));
 }
 
-void PostSettlementFromBar() {
-    PropertyBar& bar = propertyBar();
+void PostSettlementFromBar(DocumentSession& docs) {
+    WorkspaceSession& workspace = docs.workspace();
+    PropertyBar& bar = workspace.propertyBar();
     // On the settlement tab button 0 bears the kind's own name; on its other tabs it does not.
     if (bar.buttonCaption(0) != taskKind(TaskKindId::Settlement).name) return;
-    if (!CheckPropertiesComplete()) return;
-    const EditedLine* line = editedLine();
+    if (!CheckPropertiesComplete(workspace)) return;
+    const EditedLine* line = docs.editedLine().current();
     if (!line || line->nos.isNull() || line->nos.isEmpty()) {
         platform::Beep();
         bar.setMessage(kNoEditedLine);
@@ -210,25 +212,25 @@ void PostSettlementFromBar() {
     const qint32 nos = qint32(runtime::CLng(line->nos));
     const Settlement settlement = fromBar();
     Meanwhile meanwhile;
-    const Posted posted = post(settlement, nos, meanwhile);
-    forgetEditedLine();
+    const Posted posted = post(docs.data().state(), settlement, nos, meanwhile);
+    docs.editedLine().forget();
     if (posted == Posted::RowGone) {
         platform::Beep();
         bar.setMessage(kEditedLineGone);
         return;
     }
-    dao::AdoData& data = lineGridState().data();
+    dao::AdoData& data = workspace.lineGridState().data();
     if (posted == Posted::SettledMeanwhile) {
         // The grid shows the row as it is now; the bar keeps what was typed, to be loaded again.
         platform::Beep();
         bar.setMessage(settledMeanwhileText(meanwhile.settled, meanwhile.open, settlement.amount));
         runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
-        lineGridView().reread();
+        workspace.lineGridView().reread();
         return;
     }
     bar.values().setAllValues(QString());
     runDatabaseStep(kAddSubmitErrorTag, [&] { data.Refresh(); });
-    lineGridView().reread();
+    workspace.lineGridView().reread();
 }
 
 }  // namespace biz

@@ -23,10 +23,12 @@
 
 namespace biz {
 
+class DocumentSession;
+
 // What the bar says when the row was settled meanwhile and has less open than the amount.
 QString settledMeanwhileText(double settled, double open, double amount);
 
 // The command, for the 结算 branch of EditDocumentLine.
-void PostSettlementFromBar();
+void PostSettlementFromBar(DocumentSession& docs);
 
 }  // namespace biz

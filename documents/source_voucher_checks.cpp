@@ -8,6 +8,7 @@
 #include "documents/check_numbers.h"
 #include "documents/doc_db.h"
 #include "documents/doc_keys.h"
+#include "documents/document_session.h"
 #include "documents/field_check_bar.h"
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
@@ -122,12 +123,12 @@ bool copyLines(const SourceVoucherKind& k, const QString& number) {
 }
 
 // The line grid shows the working table again, on the kind's line.
-void showCopiedLines(const SourceVoucherKind& k, const QString& number) {
-    dao::AdoData& data = lineGridState().data();
+void showCopiedLines(WorkspaceSession& workspace, const SourceVoucherKind& k, const QString& number) {
+    dao::AdoData& data = workspace.lineGridState().data();
     dao::AdoRecordset* rs = data.Recordset();
     if (!rs->IsOpen()) return;
     rs->Requery();
-    lineGridView().reread();
+    workspace.lineGridView().reread();
     if (rs->RecordCount() <= 0) return;
     if (k.cursor == CopiedLineCursor::Last) {
         rs->MoveLast();
@@ -152,7 +153,7 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
     if (call.refused()) {
         call.accept();
         if (k.freeStanding) k.freeStanding(call);
-        selectOptionQuietly(0);
+        selectOptionQuietly(call.bar, 0);
         return;
     }
     if (k.suspendedRefused && !CheckKeyNotSuspended(number)) return;
@@ -181,9 +182,9 @@ void copySourceVoucher(const SourceVoucherKind& k, FieldCheckCall& call) {
         if (k.linelessRefused) call.refuse(QStringLiteral("此单据不含单据明细！"), true);
         return;
     }
-    showCopiedLines(k, number);
-    selectOptionQuietly(1);
-    optionClick(1);
+    showCopiedLines(call.docs.workspace(), k, number);
+    selectOptionQuietly(call.bar, 1);
+    optionClick(call.docs, 1);
 }
 
 CheckChain sourceVoucherChain(const SourceVoucherKind& kind, const QList<SourceVoucherRule>& rules) {
@@ -278,7 +279,7 @@ CheckStep goodsRow(const SourceVoucherKind& kind, GoodsRule rule) {
         call.rows().setValue(kTaxInvoice, kVat);
         if (changed && isTiedLine(kind, call)) {
             call.rows().setValue(kind.numberCaption, QString());
-            if (rule.untieClearsBar) optionClick(0);
+            if (rule.untieClearsBar) optionClick(call.docs, 0);
         }
         if (rule.emptyDifferences) {
             call.rows().setValue(kDifference, QString());

@@ -8,6 +8,7 @@
 #include "documents/doc_values.h"
 #include "documents/goods_lookup.h"
 #include "documents/posting_kit.h"
+#include "workspace/workspace_session.h"
 #include "platform/platform.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
@@ -38,8 +39,7 @@ std::optional<QString> placeTable(dao::Database& db, const QString& place) {
     return table;
 }
 
-void writeJournal(dao::Database& db, const StockMove& move) {
-    const AppState& state = appState();
+void writeJournal(dao::Database& db, const AppState& state, const StockMove& move) {
     retrying([&] {
         auto rs = db.OpenRecordset(QStringLiteral("Select * From Shang1Pin3Yi2Ku4_All"), dao::dbOpenDynaset, dao::dbDenyWrite);
         rs->AddNew();
@@ -111,7 +111,7 @@ QString transferQuantityMessage() {
     return QStringLiteral("错误！") + FieldCaption(QStringLiteral("T99")) + QStringLiteral("必须大于零，请重新录入。");
 }
 
-MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
+MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, TransferFrontEnd frontEnd) {
     const TransferRules& rules = transferRules(frontEnd);
     dao::Database& db = *businessDatabase();
     QString unknown;
@@ -125,7 +125,7 @@ MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
         } else {
             QString masterName;
             if (rules.masterName) retrying([&] { masterName = GoodsNameByCodeOrSpace(move.code); });
-            if (rules.journal) writeJournal(db, move);
+            if (rules.journal) writeJournal(db, workspace.data().state(), move);
             if (rules.targetFirst) {
                 changePlace(db, *target, move, move.quantity, rules, masterName);
                 changePlace(db, *source, move, -move.quantity, rules, masterName);
@@ -142,12 +142,12 @@ MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd) {
         return MoveResult::Failed;
     }
     platform::Beep();
-    propertyBar().setMessage(unknownPlaceMessage(unknown));
+    workspace.propertyBar().setMessage(unknownPlaceMessage(unknown));
     return MoveResult::UnknownPlace;
 }
 
-bool AddStockTransfer(int index) {
-    if (index != 0 || !CheckPropertiesComplete()) return true;
+bool AddStockTransfer(WorkspaceSession& workspace, int index) {
+    if (index != 0 || !CheckPropertiesComplete(workspace)) return true;
     const auto bar = [](const char* code) { return GetPropertyValue(Variant(FieldCaption(QString::fromLatin1(code)))); };
     StockMove move;
     move.source = bar("T22");
@@ -156,10 +156,11 @@ bool AddStockTransfer(int index) {
     move.name = bar("T10");
     move.quantity = runtime::Val(Variant(bar("T99")));
     move.remark = bar("T96");
-    PropertyValues& rows = propertyBar().values();
+    PropertyBar& state = workspace.propertyBar();
+    PropertyValues& rows = state.values();
     if (!(move.quantity > 0)) {
         platform::Beep();
-        propertyBar().setMessage(transferQuantityMessage());
+        state.setMessage(transferQuantityMessage());
         const QString caption = FieldCaption(QStringLiteral("T99"));
         for (int r = 0; r < rows.rowCount(); ++r) {
             if (rows.captionAt(r) != caption) continue;
@@ -169,12 +170,12 @@ bool AddStockTransfer(int index) {
         }
         return true;
     }
-    const MoveResult moved = MoveStock(move, TransferFrontEnd::Bar);
+    const MoveResult moved = MoveStock(workspace, move, TransferFrontEnd::Bar);
     if (moved != MoveResult::Moved) return moved != MoveResult::Failed;
     rows.setAllValues(QStringLiteral(" "));
     // The task bar shows the selected place again: its name in the 货位 row, its zero rows gone.
-    propertyBar().setText2(QString());
-    taskListRoutines().showSelectedRecord();
+    state.setText2(QString());
+    workspace.taskListRoutines().showSelectedRecord();
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 enum class TransferFrontEnd {
     Bar,  // "移库" from the bar's rows
     Pad,  // the number pad after a drop on the task bar
@@ -44,13 +46,13 @@ enum class MoveResult {
 // "货位“<name>”不存在，移库没有进行。" in the message line. A busy database shows
 // "数据库被占用，稍候请按确定重新尝试。" and tries the step again; any other error rolls the
 // move back, shows "Menu.bjfadel   " followed by its number and fails.
-MoveResult MoveStock(const StockMove& move, TransferFrontEnd frontEnd);
+MoveResult MoveStock(WorkspaceSession& workspace, const StockMove& move, TransferFrontEnd frontEnd);
 
 // "移库" (button 0 of the storage-place task): a complete bar moves its 货位 row's place to its
 // T296 place. A quantity of 0 or less is refused (beep, message, the quantity row current).
 // After a move every row of the bar reads " " and the task bar shows the selected place again.
 // Any other button does nothing. False when the move failed: the caller ends the program.
-bool AddStockTransfer(int index);
+bool AddStockTransfer(WorkspaceSession& workspace, int index);
 
 inline const QString kTransferErrorTag = QStringLiteral("Menu.bjfadel   ");
 QString unknownPlaceMessage(const QString& place);

@@ -4,6 +4,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "documents/doc_db.h"
+#include "documents/document_session.h"
 #include "documents/number_pad.h"
 #include "platform/platform.h"
 #include "runtime/functions.h"
@@ -19,21 +20,21 @@ using runtime::Variant;
 
 const QString kDropErrorTag = QStringLiteral("Menu.bjfadel   ");
 
-void refuse(const QString& text) {
+void refuse(PropertyBar& bar, const QString& text) {
     platform::Beep();
-    propertyBar().setMessage(text);
+    bar.setMessage(text);
 }
 
-bool gridHasLines() { return lineGridState().recordCount() >= 1; }
+bool gridHasLines(LineGridState& grid) { return grid.recordCount() >= 1; }
 
 // A field of the line grid's current line as text ("" for Null).
-QString lineField(const char* field) {
-    const Variant v = lineGridState().data().Recordset()->Value(QString::fromLatin1(field));
+QString lineField(LineGridState& grid, const char* field) {
+    const Variant v = grid.data().Recordset()->Value(QString::fromLatin1(field));
     return v.isNull() ? QString() : v.displayText();
 }
 
 // The record the bar shows (its first row); "" when none is shown.
-QString shownRecord() { return propertyBar().values().valueAt(0); }
+QString shownRecord(PropertyBar& bar) { return bar.values().valueAt(0); }
 
 void step(const std::function<void()>& body) { runDatabaseStep(kDropErrorTag, body); }
 
@@ -56,51 +57,52 @@ void addUnlessListed(const QString& table, const QString& keyField, const QList<
     });
 }
 
-DropResult dropOnPlace(const std::optional<DropTarget>& target) {
+DropResult dropOnPlace(DocumentSession& docs, const std::optional<DropTarget>& target) {
     DropResult result;
-    PropertyValues& rows = propertyBar().values();
+    PropertyBar& bar = docs.workspace().propertyBar();
+    PropertyValues& rows = bar.values();
     if (target) {
-        rows.setValueAt(1, target->text != shownRecord() ? target->text : QString());
-        propertyBar().setMessage(QString());
+        rows.setValueAt(1, target->text != shownRecord(bar) ? target->text : QString());
+        bar.setMessage(QString());
         result.clearHighlight = true;
     }
     if (rows.valueAt(1).isEmpty()) {
-        refuse(QStringLiteral("请选出 另一个货位。"));
+        refuse(bar, QStringLiteral("请选出 另一个货位。"));
         return result;
     }
-    const QString code = lineField("T5");
-    numberPad().arm(code);
+    const QString code = lineField(docs.workspace().lineGridState(), "T5");
+    docs.numberPad().arm(code);
     result.padGoodsCode = code;
     return result;
 }
 
-DropResult dropOnTrader(const std::optional<DropTarget>& target) {
+DropResult dropOnTrader(PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
     DropResult result;
     if (!target) return result;
     addUnlessListed(QStringLiteral("Ke4Shang1_") + target->key, QStringLiteral("T5"),
-                    {{QStringLiteral("T5"), Variant(lineField("T5"))}, {QStringLiteral("Visible"), Variant(0)}});
-    propertyBar().setMessage(QString());
+                    {{QStringLiteral("T5"), Variant(lineField(grid, "T5"))}, {QStringLiteral("Visible"), Variant(0)}});
+    bar.setMessage(QString());
     result.clearHighlight = true;
-    if (target->text == shownRecord()) refuse(QStringLiteral("请选出 其它交易商。"));
+    if (target->text == shownRecord(bar)) refuse(bar, QStringLiteral("请选出 其它交易商。"));
     return result;
 }
 
-DropResult dropOnDepartment(const std::optional<DropTarget>& target) {
+DropResult dropOnDepartment(PropertyBar& bar, LineGridState& grid, const std::optional<DropTarget>& target) {
     DropResult result;
     if (target) {
-        propertyBar().setMessage(QString());
+        bar.setMessage(QString());
         result.clearHighlight = true;
     }
-    if (!target || target->text == shownRecord()) {
-        refuse(QStringLiteral("请选出 另一个部门。"));
+    if (!target || target->text == shownRecord(bar)) {
+        refuse(bar, QStringLiteral("请选出 另一个部门。"));
         return result;
     }
     // A member is listed once: the staff number decides.
     addUnlessListed(QStringLiteral("Bu4Men2_") + target->key, QStringLiteral("T20"),
-                    {{QStringLiteral("T37"), Variant(lineField("T37"))},
-                     {QStringLiteral("T20"), Variant(lineField("T20"))},
-                     {QStringLiteral("T40"), Variant(lineField("T40"))}});
-    step([] { lineGridState().data().Refresh(); });
+                    {{QStringLiteral("T37"), Variant(lineField(grid, "T37"))},
+                     {QStringLiteral("T20"), Variant(lineField(grid, "T20"))},
+                     {QStringLiteral("T40"), Variant(lineField(grid, "T40"))}});
+    step([&grid] { grid.data().Refresh(); });
     return result;
 }
 
@@ -125,25 +127,27 @@ FirstRefusals firstRefusals(TaskBarDrop drop) {
 
 }  // namespace
 
-DropResult DropLineOnTaskBar(const std::optional<DropTarget>& target) {
+DropResult DropLineOnTaskBar(DocumentSession& docs, const std::optional<DropTarget>& target) {
     const TaskBarDrop drop = currentKind().taskBarDrop;
     if (drop == TaskBarDrop::None) return {};
+    PropertyBar& bar = docs.workspace().propertyBar();
+    LineGridState& grid = docs.workspace().lineGridState();
     const FirstRefusals first = firstRefusals(drop);
-    if (!gridHasLines()) {
-        refuse(QString::fromUtf8(first.noLines));
+    if (!gridHasLines(grid)) {
+        refuse(bar, QString::fromUtf8(first.noLines));
         return {};
     }
-    if (shownRecord().isEmpty()) {
-        refuse(QString::fromUtf8(first.noRecord));
+    if (shownRecord(bar).isEmpty()) {
+        refuse(bar, QString::fromUtf8(first.noRecord));
         return {};
     }
     switch (drop) {
     case TaskBarDrop::StockTransfer:
-        return dropOnPlace(target);
+        return dropOnPlace(docs, target);
     case TaskBarDrop::TraderGoods:
-        return dropOnTrader(target);
+        return dropOnTrader(bar, grid, target);
     case TaskBarDrop::DepartmentMember:
-        return dropOnDepartment(target);
+        return dropOnDepartment(bar, grid, target);
     case TaskBarDrop::None:
         break;
     }

@@ -12,6 +12,8 @@
 
 namespace biz {
 
+class DocumentSession;
+
 // What a line of the line grid carries while it is dragged: the line itself is the grid's
 // current line.
 inline const QString kGridLineMimeType = QStringLiteral("application/x-tradedesk-grid-line");
@@ -32,6 +34,6 @@ struct DropResult {
 // TaskBarPane.ListView1_DragDrop for the current task's kind; `target` empty for a drop beside the
 // items. Database errors: busy ones retried after their message, any other shows
 // "Menu.bjfadel   " and its number and ends the program.
-DropResult DropLineOnTaskBar(const std::optional<DropTarget>& target);
+DropResult DropLineOnTaskBar(DocumentSession& docs, const std::optional<DropTarget>& target);
 
 }  // namespace biz

@@ -4,6 +4,7 @@
 #include "data/databases.h"
 #include "data/field_dictionary.h"
 #include "documents/doc_db.h"
+#include "documents/document_session.h"
 #include "documents/field_check_steps.h"
 #include "platform/platform.h"
 #include "workspace/task_list.h"
@@ -52,7 +53,7 @@ CheckStep uniqueTrader(bool byName) {
                                                              : QStringLiteral("Select *  From  Ke4Shang1    Where T24 = ?"),
                                                       dao::dbOpenSnapshot, 0, {value});
         if (holder->Eof()) {
-            if (byName) taskBarList().setSelectedText(value);
+            if (byName) c.docs.workspace().taskBarList().setSelectedText(value);
             return;
         }
         if (byName) c.refuse(QStringLiteral("该交易商已存在。"), true);

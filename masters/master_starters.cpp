@@ -210,7 +210,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
     }
     if (starter.savesState) SaveRestoreTaskState(TaskStateSync::Save);
     showFirstRecord(session, lists);
-    if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults();
+    if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults(session.workspace());
     if (starter.focusesBar) focusBar(session);
     return true;
 }

@@ -37,6 +37,7 @@ public:
     void refresh();
     dao::AdoData& data() { return data_; }
     QString goodsCode() const { return code_; }
+    WorkspaceSession& session() { return session_; }
 
 Q_SIGNALS:
     // The data source was bound anew or read again: its columns want their captions.

@@ -632,7 +632,7 @@ void RecordLists::showBook(const QString& text) {
     bindLineGrid(QStringLiteral("Select ") + fields + QStringLiteral(" From Zhang4Bu2_All Where T148 = ") +
                  dao::SqlQuote(text) + QStringLiteral(" Order By T144"));
     moveToLastLine();
-    FillDocumentDefaults();
+    FillDocumentDefaults(session_.workspace());
 }
 
 void RecordLists::showLines(const RecordKind& kind, const QString& table, const QString& key, bool lastCurrent) {

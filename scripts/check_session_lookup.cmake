@@ -72,42 +72,13 @@ set(_shorthand_users
   data/upgrade.cpp
   data/user_rights.cpp
   data/user_rights.h
-  documents/add_submit.cpp
-  documents/bar_options.cpp
-  documents/closing.cpp
   documents/closing.h
-  documents/doc_defaults.cpp
-  documents/doc_values.cpp
-  documents/edit_line.cpp
-  documents/edited_line.cpp
   documents/edited_line.h
-  documents/field_check_dispatch.cpp
   documents/field_check_dispatch.h
-  documents/field_check_protocol.cpp
   documents/field_check_protocol.h
-  documents/field_checks.cpp
-  documents/field_checks.h
   documents/goods_stock.cpp
   documents/goods_stock.h
-  documents/ledger_entry_rules.cpp
-  documents/line_grid.cpp
-  documents/line_import.cpp
-  documents/list_sources.cpp
-  documents/number_pad.cpp
   documents/number_pad.h
-  documents/posting_kit.cpp
-  documents/quotation_checks.cpp
-  documents/reader.cpp
-  documents/reader.h
-  documents/settlement_from_bar.cpp
-  documents/source_voucher_checks.cpp
-  documents/stock_transfer.cpp
-  documents/task_bar_drop.cpp
-  documents/transfer_trader_checks.cpp
-  documents/ui/line_grid_pane.cpp
-  documents/ui/line_grid_pane.h
-  documents/ui/property_bar_pane.cpp
-  documents/ui/property_bar_pane.h
   printing/preview_pages.h
   printing/print_document.cpp
   printing/print_layout.cpp

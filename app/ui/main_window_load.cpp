@@ -65,7 +65,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
         PropertyBarPane* bar = session.documents().propertyBarPane();
         return bar ? &bar->editCycle().checkEditor() : nullptr;
     });
-    registerDocumentStarters(session.workspace(), documentsForStarters(session.runtime()));
+    registerDocumentStarters(session.workspace(), documentsForStarters(session.documents()));
     session.printing().usePreviewHost(&previewWindowHost(session.printing()));
     session.documents().setDocumentPrinter(&spoolDocumentPrinter(session.runtime()));
     session.printing().usePreviewNeighbours(&session.runtime().own<MainWindowPreviewNeighbours>(session));

@@ -67,7 +67,7 @@ public:
         if (session_.app().functionPanel()) RunFunction(0);
     }
     void closeCurrentTask() override {
-        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_.documents()) == CloseOutcome::Failed) platform::EndProgram();
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {

@@ -499,7 +499,7 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
         const TaskListItem& item = taskBarList().items().at(row);
         target = DropTarget{item.key, item.text};
     }
-    const DropResult result = DropLineOnTaskBar(target);
+    const DropResult result = DropLineOnTaskBar(session_.documents(), target);
     if (result.clearHighlight) list_->setDropHighlight(QModelIndex());
     if (LineGridPane* grid = session_.documents().lineGridPane()) {
         try {

@@ -114,7 +114,7 @@ LineGridPane::LineGridPane(DocumentSession& session, QWidget* parent) : QWidget(
     setWindowTitle(QStringLiteral("单据明细"));
     setMinimumSize(platform::twipsSizeToPixels(this, kMinimumPane, kMinimumPane));
     // A new pane starts from a new state, as its controls did.
-    lineGridState().reset();
+    session_.workspace().lineGridState().reset();
     buildControls();
     connectEvents();
     session_.workspace().setLineGridView(this);
@@ -129,6 +129,8 @@ void LineGridPane::unload() {
     session_.setLineGridPane(nullptr);
     if (&session_.workspace().lineGridView() == this) session_.workspace().setLineGridView(nullptr);
 }
+
+dao::AdoData* LineGridPane::Data1() const { return &session_.workspace().lineGridState().data(); }
 
 LineGridPane::Probe LineGridPane::probe() const { return {grid_, image1_, label1_, label2_, command1_}; }
 
@@ -158,14 +160,14 @@ void LineGridPane::buildControls() {
 }
 
 void LineGridPane::showPermissions() {
-    const LineGridState& state = lineGridState();
+    const LineGridState& state = session_.workspace().lineGridState();
     grid_->SetAllowAddNew(state.allowAddNew());
     grid_->SetAllowDelete(state.allowDelete());
     grid_->SetAllowUpdate(state.allowUpdate());
 }
 
 void LineGridPane::showTexts() {
-    const LineGridState& state = lineGridState();
+    const LineGridState& state = session_.workspace().lineGridState();
     label1_[0]->setText(state.counterText(0));
     label1_[1]->setText(state.counterText(1));
     label2_->setText(state.message());
@@ -188,7 +190,7 @@ void LineGridPane::connectEvents() {
     connect(grid_, &platform::DataGrid::afterColUpdate, this, [this](int colIndex) { DBGrid1_AfterColUpdate(colIndex); });
     connect(grid_, &platform::DataGrid::dataBound, this, [this] { DBGrid1_ColumnFit(); });
     connectData();
-    LineGridState& state = lineGridState();
+    LineGridState& state = session_.workspace().lineGridState();
     connect(&state, &LineGridState::dataReplaced, this, [this] { connectData(); });
     connect(&state, &LineGridState::permissionsChanged, this, [this] { showPermissions(); });
     connect(&state, &LineGridState::textsChanged, this, [this] { showTexts(); });
@@ -198,7 +200,7 @@ void LineGridPane::Form_Load() {
     // Until a task binds it, the grid shows the empty placeholder table of the business database.
     if (!databaseIsOpen(HeldDatabase::Business)) return;
     try {
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
+        session_.workspace().lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
     } catch (const dao::DaoError& e) {
         qWarning("line grid: placeholder table not opened (%d)", e.number());
     }
@@ -206,22 +208,22 @@ void LineGridPane::Form_Load() {
 
 // ---------------------------------------------------------------- services
 
-void DbgrideText(platform::DataGrid& grid) {
+void DbgrideText(LineGridState& lineGrid, platform::DataGrid& grid) {
     DataGridColumns columns(grid);
-    DbgrideText(static_cast<GridColumnsView&>(columns));
+    DbgrideText(lineGrid, static_cast<GridColumnsView&>(columns));
 }
 
 
-void LineGridPane::DbgrideText(platform::DataGrid* grid) {
-    if (grid) biz::DbgrideText(*grid);
+void LineGridPane::DbgrideText(LineGridState& lineGrid, platform::DataGrid* grid) {
+    if (grid) biz::DbgrideText(lineGrid, *grid);
 }
 
-void LineGridPane::captionColumns() { biz::DbgrideText(*grid_); }
+void LineGridPane::captionColumns() { biz::DbgrideText(session_.workspace().lineGridState(), *grid_); }
 
 void LineGridPane::BindLineGrid(const QString& connection, const QString& recordSource) {
     const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);
-    lineGridState().reopen(connection, recordSource);
-    biz::DbgrideText(*grid_);
+    session_.workspace().lineGridState().reopen(connection, recordSource);
+    biz::DbgrideText(session_.workspace().lineGridState(), *grid_);
 }
 
 void LineGridPane::repaint() { grid_->Refresh(); }
@@ -274,7 +276,7 @@ void LineGridPane::Command1_Click(int index) {
         ignoringErrors([&] { bookmark = rs->Bookmark(); });
         ignoringErrors([&] { rs->Requery(); });
         ignoringErrors([&] { data->Refresh(); });
-        ignoringErrors([&] { biz::DbgrideText(*grid_); });
+        ignoringErrors([&] { biz::DbgrideText(session_.workspace().lineGridState(), *grid_); });
         ignoringErrors([&] {
             if (!bookmark.isEmpty()) rs->SetBookmark(bookmark);
         });
@@ -285,7 +287,7 @@ void LineGridPane::Command1_Click(int index) {
 
 void LineGridPane::DBGrid1_Change() {
     if (!isVisible()) return;
-    lineGridState().updateCounter();
+    session_.workspace().lineGridState().updateCounter();
 }
 
 void LineGridPane::Form_Activate() {
@@ -296,7 +298,7 @@ void LineGridPane::Form_Activate() {
 
 void LineGridPane::DBGrid1_RowColChange() {
     DBGrid1_Change();
-    lineGridState().lock();
+    session_.workspace().lineGridState().lock();
 }
 
 void LineGridPane::DBGrid1_BeforeDelete(bool& cancel) {
@@ -308,7 +310,7 @@ void LineGridPane::DBGrid1_BeforeDelete(bool& cancel) {
 void LineGridPane::DBGrid1_KeyDown(int& keyCode, int shift) {
     if (keyCode != kKeyY || shift != kShiftCtrl) return;
     ignoringErrors([this] {
-        LineGridState& state = lineGridState();
+        LineGridState& state = session_.workspace().lineGridState();
         dao::AdoRecordset* rs = state.data().Recordset();
         const bool ledger = currentKind().is(TaskKindId::AccountBooks);
         QString book;
@@ -329,7 +331,7 @@ void LineGridPane::DBGrid1_AfterColUpdate(int colIndex) {
     else if (code == QStringLiteral("T52")) target = FieldCaption(QStringLiteral("T52"));
     else return;
     // Copied as the cell shows it: no property check runs on the copy.
-    propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));
+    session_.workspace().propertyBar().values().setValue(runtime::Variant(target), runtime::Variant(grid_->Text()));
 }
 
 void LineGridPane::DBGrid1_ColumnFit() {
@@ -338,7 +340,7 @@ void LineGridPane::DBGrid1_ColumnFit() {
 }
 
 void LineGridPane::Data1_MoveComplete() {
-    SetPropertyBarNewMode();
+    SetPropertyBarNewMode(session_.workspace());
 }
 
 void LineGridPane::Data1_RecordChangeComplete() { AutoFitGridColumns(*grid_); }
@@ -357,7 +359,7 @@ void LineGridPane::changeEvent(QEvent* e) {
 }
 
 void LineGridPane::closeEvent(QCloseEvent* e) {
-    if (!appState().programExiting) Q_EMIT closedByUser();
+    if (!session_.data().state().programExiting) Q_EMIT closedByUser();
     e->accept();
 }
 

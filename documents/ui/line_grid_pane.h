@@ -1,7 +1,7 @@
 #pragma once
 // Docked pane: the line grid. One instance per run, created by the main window.
 //
-// The pane shows the line grid's state (lineGridState()): the rows the current task works on (a
+// The pane shows the line grid's state (the workspace's LineGridState): the rows the current task works on (a
 // document's working table, the settlement list, an account book's entries, a master-data
 // task's records) in DBGrid1, bound through the state's data control Data1 to the business
 // database, with the state's permissions. Other subsystems decide what it shows by binding
@@ -53,21 +53,21 @@ public:
     void repaint() override;
 
     // ---------------------------------------------------------------- controls
-    dao::AdoData* Data1() const { return &lineGridState().data(); }
+    dao::AdoData* Data1() const;
 
     // What tests read and set of the pane's controls.
     struct Probe {
         platform::DataGrid* grid;
         QLabel* title;                    // the title picture
         std::array<QLabel*, 2> counters;  // 0: record count, 1: current line
-        QLabel* message;                  // shows lineGridState().message()
+        QLabel* message;                  // shows the state's message()
         QPushButton* refresh;             // "刷新"
     };
     Probe probe() const;
 
     // ---------------------------------------------------------------- services
     // Captions any data grid from the field dictionary (see biz::DbgrideText).
-    static void DbgrideText(platform::DataGrid* grid);
+    static void DbgrideText(LineGridState& lineGrid, platform::DataGrid* grid);
     // Captions the pane's grid again (after a drop or a rename changed what its columns show).
     void captionColumns();
     // Binds the state's data control to a record source of a database (the connection text of
@@ -126,7 +126,8 @@ private:
     int rebinding_ = 0;  // >0 while the pane re-reads its rows and fits the columns itself
 };
 
-// The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView).
-void DbgrideText(platform::DataGrid& grid);
+// The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView);
+// `lineGrid` is the line grid's state whose counter it brings up to date.
+void DbgrideText(LineGridState& lineGrid, platform::DataGrid& grid);
 
 }  // namespace biz

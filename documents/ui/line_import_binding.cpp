@@ -33,9 +33,9 @@ private:
 
 }  // namespace
 
-LineImportBinding::LineImportBinding(QObject* parent, const std::array<QComboBox*, 3>& selectors,
-                                     QPushButton* confirm)
-    : QObject(parent), selectors_(selectors) {
+LineImportBinding::LineImportBinding(WorkspaceSession& workspace, QObject* parent,
+                                     const std::array<QComboBox*, 3>& selectors, QPushButton* confirm)
+    : QObject(parent), workspace_(workspace), selectors_(selectors) {
     for (int i = 0; i < 3; ++i) {
         QComboBox* selector = selectors_[i];
         selector->installEventFilter(this);
@@ -48,7 +48,7 @@ LineImportBinding::LineImportBinding(QObject* parent, const std::array<QComboBox
     }
     connect(confirm, &QPushButton::clicked, this, [this] {
         Panel panel(selectors_);
-        Command3_Click(panel);
+        Command3_Click(workspace_, panel);
     });
 }
 

@@ -11,16 +11,21 @@ class QPushButton;
 
 namespace biz {
 
+class WorkspaceSession;
+
 class LineImportBinding : public QObject {
     Q_OBJECT
 public:
-    // The binding goes with its parent (the pane that holds the controls).
-    LineImportBinding(QObject* parent, const std::array<QComboBox*, 3>& selectors, QPushButton* confirm);
+    // The binding goes with its parent (the pane that holds the controls); the import goes into
+    // the workspace's line grid.
+    LineImportBinding(WorkspaceSession& workspace, QObject* parent, const std::array<QComboBox*, 3>& selectors,
+                      QPushButton* confirm);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    WorkspaceSession& workspace_;
     std::array<QComboBox*, 3> selectors_;
 };
 

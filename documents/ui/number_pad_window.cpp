@@ -81,8 +81,8 @@ void place(QWidget* owner, QWidget* w, const QRect& twips) {
 }
 
 // The pad's end; a move that failed ends the program.
-void finishPad(NumberPad& pad) {
-    if (!pad.finish()) platform::EndProgram();
+void finishPad(NumberPad& pad, WorkspaceSession& workspace) {
+    if (!pad.finish(workspace)) platform::EndProgram();
 }
 
 }  // namespace
@@ -239,11 +239,11 @@ void NumberPadWindow::end() {
     {
         const QScopedValueRollback<bool> ending(ending_, true);
         releaseMouse();
-        finishPad(session_.numberPad());
+        finishPad(session_.numberPad(), session_.workspace());
         open_ = false;
         hide();
         // Closing runs the end once more: it finds the pad disarmed and reads the line grid again.
-        finishPad(session_.numberPad());
+        finishPad(session_.numberPad(), session_.workspace());
     }
     giveBackFocus();
 }
@@ -258,9 +258,9 @@ void NumberPadWindow::closeEvent(QCloseEvent* e) {
         {
             const QScopedValueRollback<bool> ending(ending_, true);
             releaseMouse();
-            finishPad(session_.numberPad());
+            finishPad(session_.numberPad(), session_.workspace());
             open_ = false;
-            finishPad(session_.numberPad());
+            finishPad(session_.numberPad(), session_.workspace());
         }
         giveBackFocus();
     }

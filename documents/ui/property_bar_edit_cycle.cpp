@@ -305,7 +305,7 @@ void PropertyBarEditCycle::XuanChu() {
     edit_.kind = entry.found ? entry.editorKind : 0;
 
     if (edit_.kind == 2) {
-        const QStringList values = ListSourceValues(currentKind(), caption, entry, [this] {
+        const QStringList values = ListSourceValues(session_.data().state(), currentKind(), caption, entry, [this] {
             return rows_.lastValue(QStringLiteral("商品编号"));
         });
         list_->Clear();
@@ -512,7 +512,7 @@ void PropertyBarEditCycle::timePickerKeyDown(int& keyCode, int) {
 CheckVerdict PropertyBarEditCycle::Jiao4Yan4_Sub1(CheckVerdict emptyList) const { return listTest(rows_, checkEditor_, emptyList); }
 
 CheckResult PropertyBarEditCycle::Jiao4Yan4(CheckVerdict preset, const QString& oldValue) {
-    return DispatchFieldCheck(currentKind(), preset, oldValue);
+    return session_.fieldChecks().dispatch(session_, currentKind(), preset, oldValue);
 }
 
 void PropertyBarEditCycle::FanHui() {

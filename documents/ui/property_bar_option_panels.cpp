@@ -132,7 +132,7 @@ void PropertyBarOptionPanels::connectEvents() {
 
 void PropertyBarOptionPanels::bindReaderAndImport(std::unique_ptr<ReaderBarActions> readerActions) {
     new ReaderBinding(session_, &pane_, readerPort_, readerTexts_, readerSwitch_, readerTimer_, std::move(readerActions));
-    new LineImportBinding(&pane_, importKeys_, importButton_);
+    new LineImportBinding(session_.workspace(), &pane_, importKeys_, importButton_);
 }
 
 void PropertyBarOptionPanels::setShown(bool shown) { frame_->setVisible(shown); }

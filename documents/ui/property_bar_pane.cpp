@@ -51,16 +51,18 @@ bool tagOn(const QString& tag) { return runtime::Val(Variant(tag)) != 0; }
 // The pane's side of the reader: its editor, its field check and its buttons.
 class ReaderActions : public ReaderBarActions {
 public:
-    ReaderActions(PropertyBarPane& bar, PropertyBarEditCycle& editing) : bar_(bar), editing_(editing) {}
+    ReaderActions(WorkspaceSession& workspace, PropertyBarPane& bar, PropertyBarEditCycle& editing)
+        : workspace_(workspace), bar_(bar), editing_(editing) {}
     void commitEditor() override { editing_.FanHui(); }
     CheckResult runFieldCheck(CheckVerdict preset, const QString& oldValue) override { return editing_.Jiao4Yan4(preset, oldValue); }
     // The press of "加入", through the bar's button handling (the document commands behind it).
     void pressAdd() override { bar_.Command1_Click(0); }
-    bool propertiesComplete() override { return CheckPropertiesComplete(); }
+    bool propertiesComplete() override { return CheckPropertiesComplete(workspace_); }
     void focusGrid() override { bar_.focusGrid(); }
     void hideEditors() override { editing_.hideEditors(); }
 
 private:
+    WorkspaceSession& workspace_;
     PropertyBarPane& bar_;
     PropertyBarEditCycle& editing_;
 };
@@ -79,7 +81,7 @@ PropertyBarPane::PropertyBarPane(DocumentSession& session, QWidget* parent)
     bindToState();
     editCycle_->connectEvents();
     connectEvents();
-    optionPanels_->bindReaderAndImport(std::make_unique<ReaderActions>(*this, *editCycle_));
+    optionPanels_->bindReaderAndImport(std::make_unique<ReaderActions>(session_.workspace(), *this, *editCycle_));
 
     resize(platform::twipsSizeToPixels(this, 4200, 6600));
 }
@@ -248,7 +250,7 @@ void PropertyBarPane::changeEvent(QEvent* e) {
 }
 
 void PropertyBarPane::closeEvent(QCloseEvent* e) {
-    if (!appState().programExiting) Q_EMIT closedByUser();
+    if (!session_.data().state().programExiting) Q_EMIT closedByUser();
     e->accept();
 }
 
@@ -301,7 +303,7 @@ void PropertyBarPane::Command1_Click(int index) {
     const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
-        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_) == CloseOutcome::Failed) platform::EndProgram();
         return;
     }
     struct PointerBack {
@@ -309,25 +311,25 @@ void PropertyBarPane::Command1_Click(int index) {
     } pointerBack;
 
     const PressOutcome outcome =
-        state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(index) : PressOutcome::None;
+        state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(session_, index) : PressOutcome::None;
     if (outcome == PressOutcome::Failed) platform::EndProgram();
     // A refused Submit leaves the document, the bar and the refusal's message as they are: the
     // edit command would write the bar into the line loaded there and cover the message with its own.
     if (index == 1 && outcome == PressOutcome::Refused) return;
     // Only a press that did nothing of its own goes on to the edit: a Submit that reached the
     // header leaves no line to edit, and the header rows would be written into the grid's line.
-    if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(index);
+    if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(session_, index);
 
     if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
-        lineGridState().lockSubmittedLines();
+        session_.workspace().lineGridState().lockSubmittedLines();
 
     if (!state_.optionChecked(1))
-        ignoringErrors([&] { lineGridView().reread(); });
+        ignoringErrors([&] { session_.workspace().lineGridView().reread(); });
 }
 
 void PropertyBarPane::Option1_Click(int index) {
-    optionClick(index, [this] { switchTab(tabs_->Tab()); });
+    optionClick(session_, index, [this] { switchTab(tabs_->Tab()); });
 }
 
 // ---------------------------------------------------------------- tabs
@@ -344,8 +346,8 @@ void PropertyBarPane::switchTab(int previousTab) {
     activate();
     editCycle_->setPickersToNow();
     if (!window()->isMinimized()) BianHua();
-    SetPropertyBarNewMode();
-    shellRoutines().startStopReader();
+    SetPropertyBarNewMode(session_.workspace());
+    session_.workspace().shellRoutines().startStopReader();
 
     const QString caption = state_.tabCaption(state_.currentTab());
     if (caption == kPropertiesTab) {
@@ -371,7 +373,7 @@ void PropertyBarPane::switchTab(int previousTab) {
             const QString date = rows_.value(dateCaption);
             state_.setGridShown(true);
             SetPropertyPage(FieldCaption(QStringLiteral("T191")), carryOver ? 1 : 0);
-            FillPropertyGrid(rows_, appState().programFolder + QStringLiteral("Temp.mdb"), currentTaskKey());
+            FillPropertyGrid(rows_, session_.data().state().programFolder + QStringLiteral("Temp.mdb"), currentTaskKey());
             rows_.setRowCount(carryOver ? 10 : 9);
             grid_->SetRow(1);
             rows_.setValue(bookCaption, book);

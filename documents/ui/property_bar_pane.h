@@ -1,7 +1,7 @@
 #pragma once
 // Docked pane: the property bar. One instance per run, created by the main window.
 //
-// The bar shows the state of propertyBar() (workspace/property_bar.h): the current task's
+// The bar shows the state of the workspace's PropertyBar (workspace/property_bar.h): the current task's
 // properties as rows of caption and value in a two-column grid, the message line,
 // the two command buttons, the 新建/编辑 option pair and the property tabs. Logic reads and
 // writes the rows and the controls' state there; the grid only shows and edits them. The pane
@@ -68,8 +68,8 @@ public:
 
     // What tests read and set of the pane's own controls; the parts have probes of their own.
     struct Probe {
-        platform::FlexGrid* grid;      // shows propertyBar().values()
-        QLabel* message;               // shows propertyBar().message()
+        platform::FlexGrid* grid;      // shows the bar's values()
+        QLabel* message;               // shows the bar's message()
         QLabel* title;
         PropertyTabs* tabs;
         std::array<QPushButton*, 2> buttons;

@@ -3,6 +3,7 @@
 #include "documents/ui/line_grid_pane.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/grid_common.h"
+#include "workspace/workspace_session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ void MeasureGridWindow::showFor() {
 }
 
 void MeasureGridWindow::caption() {
-    DbgrideText(*view_);
+    DbgrideText(grid_.session().lineGridState(), *view_);
     // The goods code and name are there for the rows typed in, not to be seen.
     for (int column = 0; column < view_->ColumnCount(); ++column)
         if (MeasureGrid::hiddenFields().contains(view_->Columns(column).DataField(), Qt::CaseInsensitive))

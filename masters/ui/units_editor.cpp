@@ -86,8 +86,8 @@ UnitsEditorWindow::UnitsEditorWindow(WorkspaceSession& session, QWidget* owner) 
         editor_.staffClicked();
     });
     connect(&editor_, &UnitsEditor::panelChanged, this, &UnitsEditorWindow::showPanel);
-    connect(&editor_, &UnitsEditor::bound, this, [this] {
-        DbgrideText(*grid_);
+    connect(&editor_, &UnitsEditor::bound, this, [this, &session] {
+        DbgrideText(session.lineGridState(), *grid_);
         place();
     });
     connect(&editor_, &UnitsEditor::hideRequested, this, &QWidget::hide);

@@ -26,7 +26,7 @@ namespace closingtest {
 
 // Closes the current task as the program's commands do: a close that fails ends the program.
 inline void closeCurrentTask() {
-    if (biz::CloseCurrentTask() == biz::CloseOutcome::Failed) platform::EndProgram();
+    if (biz::CloseCurrentTask(testsupport::session().documents()) == biz::CloseOutcome::Failed) platform::EndProgram();
 }
 
 inline const QString kRights = QStringLiteral(
@@ -65,7 +65,7 @@ protected:
         if (HasFatalFailure()) return;
         biz::UpgradeDatabases();
         logInWithRights(kRights);
-        biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
+        biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().documents()));
         grid = std::make_unique<testsupport::FakeLineGridView>();
         testsupport::session().documents().setDocumentPrinter(&printer);
         testsupport::session().documents().setClosingView(&view);

@@ -126,13 +126,15 @@ protected:
     // The items the row's list editor offers, as the bar fills it when the editor opens.
     QStringList listOf(const QString& caption) {
         const QString goods = get(QStringLiteral("商品编号"));
-        return biz::ListSourceValues(biz::currentKind(), caption, biz::propertyLayoutEntry(caption), [goods] { return goods; });
+        return biz::ListSourceValues(testsupport::session().data().state(), biz::currentKind(), caption,
+                                     biz::propertyLayoutEntry(caption), [goods] { return goods; });
     }
 
     // The check of the current kind with a preset (-1 refused, 0 accepted) and the old value.
     static biz::CheckResult dispatch(qint16 preset, const QString& oldValue) {
-        return biz::DispatchFieldCheck(biz::currentKind(), preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted,
-                                       oldValue);
+        biz::DocumentSession& docs = testsupport::session().documents();
+        return docs.fieldChecks().dispatch(docs, biz::currentKind(),
+                                           preset == -1 ? biz::CheckVerdict::Refused : biz::CheckVerdict::Accepted, oldValue);
     }
     // A check's answer in the outcome's terms.
     static Outcome outcomeOf(const biz::CheckResult& check) { return {qint16(check.refused() ? -1 : 0), check.oldValue}; }

@@ -7,9 +7,9 @@
 #include "data/databases.h"
 #include "documents/account_book_checks.h"
 #include "documents/ledger_entry_rules.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "workspace/line_grid_state.h"
+#include "tests/support/fresh_session.h"
 
 using namespace biz;
 
@@ -170,7 +170,7 @@ TEST_F(AccountBookCheckTest, TheEntryRuleRefusesTwoSidesAndEditsFromTheGridsEntr
     // Both sides on the bar, as only a caller other than the check leaves them.
     set("T146", QStringLiteral("5"));
     set("T147", QStringLiteral("3"));
-    EXPECT_FALSE(CheckLedgerEntry(testsupport::session().workspace().propertyBar()));
+    EXPECT_FALSE(CheckLedgerEntry(testsupport::session().workspace().propertyBar(), testsupport::session().workspace().lineGridState()));
     EXPECT_EQ(message(), QStringLiteral("借方与贷方 不能同时填写"));
     EXPECT_EQ(ui().beeps(), 1);
 

@@ -394,7 +394,7 @@ bool openListedVoucher(const QStringList& args) {
     testsupport::session().platform().setSettingsFile(args.at(1));
     biz::LoadDatabasePasswords();
     if (!biz::OpenDatabases()) return false;
-    biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
+    biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().documents()));
     testsupport::session().data().state().userNumber = QStringLiteral("9001");
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, args.at(2)});
     QList<testsupport::BarLine> lines;

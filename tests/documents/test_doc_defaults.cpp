@@ -61,7 +61,7 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
     for (const Case& c : cases) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(QString::fromUtf8(c.kind)), biz::currentTaskKey()});
         rows(all);
-        biz::FillDocumentDefaults();
+        biz::FillDocumentDefaults(testsupport::session().workspace());
         EXPECT_EQ(values(), common + c.tail) << c.kind;
     }
 }
@@ -69,14 +69,14 @@ TEST_F(DefaultsTest, DefaultsByFieldCodeAndKind) {
 TEST_F(DefaultsTest, EntryNumberOfABookWithoutEntriesIsOne) {
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::AccountBooks, biz::currentTaskKey()});
     rows({{"T148", "新帐"}, {"T156", ""}});
-    biz::FillDocumentDefaults();
+    biz::FillDocumentDefaults(testsupport::session().workspace());
     EXPECT_EQ(values(), (QStringList{"新帐", "1"}));
 }
 
 TEST_F(DefaultsTest, AUserWithoutStaffRowOrDepartmentsKeepsThoseRows) {
     testsupport::session().data().state().userNumber = QStringLiteral("9999");
     rows({{"T20", "旧"}, {"T21", "旧部门"}, {"T37", "旧名"}, {"T40", "旧述"}});
-    biz::FillDocumentDefaults();
+    biz::FillDocumentDefaults(testsupport::session().workspace());
     EXPECT_EQ(values(), (QStringList{"9999", "旧部门", "旧名", "旧述"}));
 }
 

@@ -63,7 +63,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
         goTo(0);
         testsupport::session().workspace().propertyBar().setMessage(QString());
         ui().clear();
-        EXPECT_EQ(biz::CheckPropertiesComplete(), c.complete) << c.kind;
+        EXPECT_EQ(biz::CheckPropertiesComplete(testsupport::session().workspace()), c.complete) << c.kind;
         EXPECT_EQ(values(), c.after) << c.kind;
         if (c.missing) {
             EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("缺少常量：请添入“") + caption(c.missing) + QStringLiteral("”值")) << c.kind;
@@ -78,7 +78,7 @@ TEST_F(DocValuesTest, CompletenessFillsThePlaceholdersOfTheKind) {
 
 TEST_F(DocValuesTest, ABarWithoutRowsIsNotComplete) {
     rows({});
-    EXPECT_FALSE(biz::CheckPropertiesComplete());
+    EXPECT_FALSE(biz::CheckPropertiesComplete(testsupport::session().workspace()));
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
     EXPECT_EQ(ui().beeps(), 0);
 }
@@ -94,17 +94,17 @@ TEST_F(DocValuesTest, TheSelectedLineIsLoadedIntoTheBar) {
 
     // The line grid with no records: nothing happens.
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines Where T5 = 'Z'"));
-    biz::LoadLineIntoProperties();
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
     lines.BindLineGrid(connection, QStringLiteral("Select * From Lines"));
     lines.Data1()->Recordset()->MoveLast();
     testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("确定"));  // after submitting, lines are not edited
-    biz::LoadLineIntoProperties();
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     EXPECT_EQ(values(), (QStringList{"旧", "旧", "旧", "9.5", "旧"}));
 
     testsupport::session().workspace().propertyBar().setButtonCaption(1, QStringLiteral("提交"));
-    biz::LoadLineIntoProperties();
+    biz::LoadLineIntoProperties(testsupport::session().workspace(), testsupport::session().documents().editedLine());
     // A Null empties its row; a row whose field the line lacks, and a field the dictionary does
     // not know, leave the bar as it was.
     EXPECT_EQ(values(), (QStringList{"A2", "", "第二行", "9.5", "旧"}));
@@ -119,9 +119,9 @@ TEST_F(DocValuesTest, TheBarIsWrittenIntoTheFirstMatchingRecord) {
     rows({{"T102", "JHD00000042"}, {"T21", ""}, {"T37", ""}, {"T96", "备注 'x'"}, {"T8888", "不写"}});
     setValue(1, department30);
 
-    biz::WritePropertiesToRecord(QString(), QStringLiteral("Hdr"));
-    biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000099'"), QStringLiteral("Hdr"));
-    biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QString(), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000099'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
 
     const auto stored = testsupport::queryRows(dataDb(), QStringLiteral("Select T102,T21,T37,T96 From Hdr"));
     ASSERT_EQ(stored.size(), 3);
@@ -137,7 +137,7 @@ TEST_F(DocValuesTest, AWriteThatFailsStoresNothingAndEndsTheProgram) {
     data(QStringLiteral("Create Table Hdr (T102 Char(50), T37 Char(50))"));
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}, {"T96", "表中没有此字段"}});
-    EXPECT_THROW(biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr")),
+    EXPECT_THROW(biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr")),
                  platform::ProgramEnded);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("Menu.bjfadel   3265")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("<Null>"));
@@ -168,7 +168,7 @@ TEST_F(DocValuesTest, TheDictionaryFailingIsNoFieldLeftOut) {
         testsupport::session().dao().atStatement(2, [error] { dao::raiseDao(error); }, QStringLiteral("SysNC.mdb"));
         bool ended = false;
         try {
-            biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+            biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }
@@ -185,7 +185,7 @@ TEST_F(DocValuesTest, ABusyDatabaseIsWaitedFor) {
     data(QStringLiteral("Insert Into Hdr (T102) Values('JHD00000042')"));
     rows({{"T102", "JHD00000042"}, {"T37", "张三"}});
     testsupport::session().dao().failNextStatement(3008);
-    biz::WritePropertiesToRecord(QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
+    biz::WritePropertiesToRecord(testsupport::session().workspace().propertyBar().values(), QStringLiteral("T102 = 'JHD00000042'"), QStringLiteral("Hdr"));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("数据库被占用，稍候请按确定重新尝试。")});
     EXPECT_EQ(testsupport::queryRows(dataDb(), QStringLiteral("Select T37 From Hdr")).first().first(), QStringLiteral("张三"));
 }

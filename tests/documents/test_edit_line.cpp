@@ -223,7 +223,7 @@ protected:
         retype({{"T120", amount}, {"T121", flag}, {"T124", "转帐"}, {"T126", "银行"}, {"T127", "1002"}, {"T125", ""}});
         testsupport::session().workspace().lineGridState().data().moveToRow(0);
     }
-    static void press() { biz::EditDocumentLine(0); }
+    static void press() { biz::EditDocumentLine(testsupport::session().documents(), 0); }
     QString row(const QString& sql) { return queryRows(dataDb(), sql).value(0).join(QLatin1Char('|')); }
     int rowsOf(const char* table) { return count(dataDb(), QStringLiteral("Select * From ") + QString::fromLatin1(table)); }
 

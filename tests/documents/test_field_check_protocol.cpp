@@ -5,8 +5,8 @@
 
 #include "documents/check_numbers.h"
 #include "documents/field_check_steps.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
+#include "tests/support/fresh_session.h"
 
 #include <cmath>
 #include <limits>
@@ -24,14 +24,14 @@ protected:
         // A chain of this test's own in the place of the kind's.
         const CheckChain chain = {{lit("职员名称"), checkStaffRow}, {lit("开单日期"), {}}};
         FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
-        checks.add(biz::TaskKindId::PurchaseDocument, [this, chain](CheckVerdict preset, const QString& oldValue) {
-            return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, testsupport::session().workspace().propertyBar(), editor, preset, oldValue);
+        checks.add(biz::TaskKindId::PurchaseDocument, [this, chain](biz::DocumentSession& docs, CheckVerdict preset, const QString& oldValue) {
+            return runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, docs, editor, preset, oldValue);
         });
     }
 
     // Runs a chain of this test's own on the bar's current row.
     qint16 run(const CheckChain& chain, qint16 preset, const QString& oldValue = QString()) {
-        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), chain, testsupport::session().workspace().propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), chain, testsupport::session().documents(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, oldValue);
         check.passOnError();
         return check.refused() ? -1 : 0;
@@ -178,7 +178,7 @@ TEST_F(ProtocolTest, AnErrorEndsTheCheckIsLoggedRollsBackAndReachesTheCaller) {
                                    c.verdict = CheckVerdict::Refused;
                                    t.commit();
                                }}};
-    const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, testsupport::session().workspace().propertyBar(), editor, CheckVerdict::Refused, QString());
+    const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::PurchaseDocument), chain, testsupport::session().documents(), editor, CheckVerdict::Refused, QString());
     try {
         check.passOnError();
         ADD_FAILURE() << "the error did not reach the caller";

@@ -3,8 +3,8 @@
 // apostrophe are found like any other.
 
 #include "documents/field_check_steps.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
+#include "tests/support/fresh_session.h"
 
 using namespace biz;
 
@@ -37,7 +37,7 @@ protected:
         put(c, value);
         editor.editor = value;
         editor.items = items;
-        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, testsupport::session().workspace().propertyBar(), editor,
+        const CheckResult check = runFieldCheck(biz::taskKind(biz::TaskKindId::None), CheckChain{{CaptionKey::literal(c), step}}, testsupport::session().documents(), editor,
                                                 preset == -1 ? CheckVerdict::Refused : CheckVerdict::Accepted, QString());
         check.passOnError();
         return check.refused() ? -1 : 0;

@@ -47,7 +47,7 @@ protected:
         put(QStringLiteral("计量单位"), unit);
         const UnitConfirmationRule rule = k.entry().unit;
         const CheckChain chain = {{lit("计量单位"), [rule](FieldCheckCall& c) { confirmSmallestUnit(c, rule); }}};
-        const CheckResult check = runFieldCheck(biz::taskKindNamed(QString::fromUtf8(k.name)), chain, testsupport::session().workspace().propertyBar(), editor, CheckVerdict::Refused, old);
+        const CheckResult check = runFieldCheck(biz::taskKindNamed(QString::fromUtf8(k.name)), chain, testsupport::session().documents(), editor, CheckVerdict::Refused, old);
         try {
             check.passOnError();
         } catch (const dao::DaoError&) {

@@ -213,7 +213,7 @@ TEST_F(LineGridTest, CaptionsComeFromTheDictionaryAndTechnicalNamesAreHidden) {
     EXPECT_EQ(grid().Text(), "12.50");
 
     // A second run over a captioned grid changes nothing.
-    LineGridPane::DbgrideText(&grid());
+    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &grid());
     EXPECT_EQ(looks(grid()), expected);
 }
 
@@ -223,7 +223,7 @@ TEST_F(LineGridTest, AnyDataGridCanBeCaptioned) {
     other.Columns(QStringLiteral("T51")).SetNumberFormat(QStringLiteral("0.0"));  // kept: no format in the dictionary
     other.Columns(QStringLiteral("T15")).SetNumberFormat(QStringLiteral("0.000"));  // replaced by the dictionary's
 
-    LineGridPane::DbgrideText(&other);
+    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &other);
     const std::vector<ColumnLook> expected = {
         {"Nos", false, ""},  // hidden by the caption check, not by the NoS rule
         {"销售数量", true, "0.0"},
@@ -245,7 +245,7 @@ TEST_F(LineGridTest, CaptionLookupsCompareAndPickAsTheDictionaryQueryDoes) {
     const auto result = resultGrid({"t51", "T15", "ABC", "xyz", "T9003"});
     DataGrid& other = result->grid;
 
-    LineGridPane::DbgrideText(&other);
+    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &other);
     const std::vector<ColumnLook> expected = {
         {"销售数量", true, ""},
         {"零售价", true, "0.00"},

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(LineImportTest, QuotationIntoWholesale) {
     document(TaskKindId::WholesaleDocument);
-    ASSERT_TRUE(ImportDocumentLines(ImportSource::Quotation, u("BJ1")));
+    ASSERT_TRUE(ImportDocumentLines(testsupport::session().workspace(), ImportSource::Quotation, u("BJ1")));
     EXPECT_EQ(lines(u("T5,T10,T51,T61,T60,T17,T16,T22")),
               (QList<QStringList>{{u("G1"), u("可乐"), u("2"), u("10"), u("11.7"), u("瓶"), u("BJ-BAR"), u("一号库")}}));
     EXPECT_DOUBLE_EQ(number(u("T71")), 20);
@@ -93,7 +93,7 @@ TEST_F(LineImportTest, QuotationIntoWholesale) {
 
 TEST_F(LineImportTest, SalesOrderIntoWholesaleAndRetail) {
     document(TaskKindId::WholesaleDocument);
-    ASSERT_TRUE(ImportDocumentLines(ImportSource::SalesOrder, u("HT-1")));
+    ASSERT_TRUE(ImportDocumentLines(testsupport::session().workspace(), ImportSource::SalesOrder, u("HT-1")));
     EXPECT_DOUBLE_EQ(number(u("T61")), 10);
     EXPECT_NEAR(number(u("T60")), 11.7, 1e-9);
     EXPECT_DOUBLE_EQ(number(u("T71")), 30);
@@ -102,14 +102,14 @@ TEST_F(LineImportTest, SalesOrderIntoWholesaleAndRetail) {
     EXPECT_EQ(lines(u("T16")).at(0).first(), u("6901"));  // the goods record's barcode
 
     document(TaskKindId::CounterRetail);
-    ASSERT_TRUE(ImportDocumentLines(ImportSource::SalesOrder, u("HT-1")));
+    ASSERT_TRUE(ImportDocumentLines(testsupport::session().workspace(), ImportSource::SalesOrder, u("HT-1")));
     EXPECT_EQ(lines(u("T51,T52,T15,T14,T16,T22")),
               (QList<QStringList>{{u("3"), u("100"), u("10"), u("30"), u("6901"), u("一号库")}}));
 }
 
 TEST_F(LineImportTest, QuotationIntoPurchaseTakesTheGoodsRecord) {
     document(TaskKindId::PurchaseDocument);
-    ASSERT_TRUE(ImportDocumentLines(ImportSource::Quotation, u("BJ1")));
+    ASSERT_TRUE(ImportDocumentLines(testsupport::session().workspace(), ImportSource::Quotation, u("BJ1")));
     EXPECT_EQ(lines(u("T317,T97,T100,T16,T70,T96")),
               (QList<QStringList>{{u(" "), u("330ml"), u("100"), u("6901"), u("2"), u("冷藏")}}));
     EXPECT_DOUBLE_EQ(number(u("T71")), 16);
@@ -118,7 +118,7 @@ TEST_F(LineImportTest, QuotationIntoPurchaseTakesTheGoodsRecord) {
     EXPECT_DOUBLE_EQ(number(u("T74")), 24);
 
     // A Null operand leaves its product empty; a quoted number is found as typed.
-    ASSERT_TRUE(ImportDocumentLines(ImportSource::Quotation, u("B'J2")));
+    ASSERT_TRUE(ImportDocumentLines(testsupport::session().workspace(), ImportSource::Quotation, u("B'J2")));
     EXPECT_EQ(lines(u("T73")).at(1).first(), u("<Null>"));
     EXPECT_EQ(lines(u("T5")).size(), 2);
 }
@@ -144,7 +144,7 @@ TEST_F(LineImportTest, RefusalsAppendNothing) {
     for (const Refusal& c : cases) {
         document(c.kind, u(c.place));
         const int beeps = ui().beeps();
-        EXPECT_FALSE(ImportDocumentLines(c.source, u(c.number))) << c.number;
+        EXPECT_FALSE(ImportDocumentLines(testsupport::session().workspace(), c.source, u(c.number))) << c.number;
         EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), c.message) << c.number;
         EXPECT_EQ(ui().beeps(), beeps + 1) << c.number;
         EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 0) << c.number;
@@ -168,16 +168,16 @@ TEST_F(LineImportTest, SelectorsListEmptyAndImport) {
     EXPECT_EQ(panel.text[2], QString());
     EXPECT_EQ(panel.text[0], u("BJ1"));
 
-    Command3_Click(panel);
+    Command3_Click(testsupport::session().workspace(), panel);
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 1);
     for (const QString& t : panel.text) EXPECT_EQ(t, QString());
     // Nothing chosen: nothing happens, no message.
     testsupport::session().workspace().propertyBar().setMessage(u("x"));
-    Command3_Click(panel);
+    Command3_Click(testsupport::session().workspace(), panel);
     EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), u("x"));
     // A refusal empties the selectors too.
     panel.text[2] = u("nope");
-    Command3_Click(panel);
+    Command3_Click(testsupport::session().workspace(), panel);
     for (const QString& t : panel.text) EXPECT_EQ(t, QString());
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From ") + kKey), 1);
 }
@@ -204,7 +204,7 @@ TEST_F(LineImportTest, ABusyDatabaseLeavesNoHalfCopy) {
     ASSERT_EQ(sqlite3_open(dataFilePath().toUtf8().constData(), &services.holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(services.holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     testsupport::session().platform().setServices(&services);
-    const bool imported = ImportDocumentLines(ImportSource::Quotation, u("BJ1"));
+    const bool imported = ImportDocumentLines(testsupport::session().workspace(), ImportSource::Quotation, u("BJ1"));
     testsupport::session().platform().setServices(&ui());
     sqlite3_close(services.holder);
     testsupport::session().dao().setBusyTimeout(2000);

@@ -3,8 +3,8 @@
 // of the pane (written to $BIZ_SCREENSHOT_DIR when set, for a person to look at).
 
 #include "data/field_dictionary.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
+#include "tests/support/fresh_session.h"
 
 #include <QDir>
 #include <QImage>
@@ -32,7 +32,7 @@ protected:
         data(QStringLiteral("Insert Into Shang1Pin3(T5,T10) Values('G02','六角螺母')"));
         biz::FillPropertyTable(kCodes, 9, int(kCodes.size()));  // the remark is held back
         biz::FillPropertyGrid(testsupport::session().data().state().programFolder + QStringLiteral("Temp.mdb"), kTaskKey);
-        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             checked << grid()->TextMatrix(grid()->Row(), 0);
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });

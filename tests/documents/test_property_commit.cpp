@@ -47,7 +47,7 @@ protected:
 
     void install(const QString& kind) {
         biz::FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
-        ASSERT_TRUE(checks.add(biz::taskKindId(kind), [this](CheckVerdict preset, const QString& oldValue) {
+        ASSERT_TRUE(checks.add(biz::taskKindId(kind), [this](biz::DocumentSession&, CheckVerdict preset, const QString& oldValue) {
             ++check.calls;
             check.presetSeen = preset == CheckVerdict::Refused ? -1 : 0;
             check.oldSeen = oldValue;
@@ -148,10 +148,10 @@ TEST_F(CommitTest, TheDispatchTableCallsTheCheckOfTheExactKindOnly) {
     for (const char* none : {"部门维护", "科目明细", "报表维护", "", "购进制单 "})
         EXPECT_EQ(biz::fieldCheckProcedure(biz::taskKindNamed(QString::fromUtf8(none))), QString()) << none;
     biz::FieldCheckRegistry& checks = testsupport::session().documents().fieldChecks();
-    EXPECT_FALSE(checks.add(biz::TaskKindId::Departments, [](CheckVerdict preset, const QString& old) { return answer(preset, old); }));
+    EXPECT_FALSE(checks.add(biz::TaskKindId::Departments, [](biz::DocumentSession&, CheckVerdict preset, const QString& old) { return answer(preset, old); }));
 
     QString seen;
-    checks.add(biz::TaskKindId::Disassembly, [&](CheckVerdict, const QString&) {
+    checks.add(biz::TaskKindId::Disassembly, [&](biz::DocumentSession&, CheckVerdict, const QString&) {
         seen = QStringLiteral("拆装");
         return answer(CheckVerdict::Accepted, QStringLiteral("changed"));
     });

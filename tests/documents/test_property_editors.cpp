@@ -3,9 +3,9 @@
 // date and time editors.
 
 #include "data/field_dictionary.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/property_bar_fixture.h"
 #include "tests/documents/property_bar_neighbours_fixture.h"
+#include "tests/support/fresh_session.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -100,7 +100,7 @@ protected:
         addProperty(amountCaption, QStringLiteral("T71"), QStringLiteral("1"));                   // 7
         addProperty(QStringLiteral("备注"), QStringLiteral("T96"), QStringLiteral("1"));             // 8
         fill();
-        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::CheckVerdict, const QString& old) {
+        testsupport::session().documents().fieldChecks().add(biz::TaskKindId::PurchaseDocument, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
             ++checks;
             return biz::CheckResult{biz::CheckVerdict::Accepted, old, {}};
         });
@@ -291,7 +291,7 @@ TEST_F(EditorTest, TheUnitsDialogRowNeedsTheGoodsCodeAndName) {
 
 TEST_F(EditorTest, TheUnitListOffersTheUnitsOfTheBarsGoods) {
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::WholesaleDocument, biz::currentTaskKey()});
-    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::CheckVerdict, const QString& old) {
+    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::WholesaleDocument, [](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         return biz::CheckResult{biz::CheckVerdict::Refused, old, {}};
     });
     addProperty(biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("T5"), QStringLiteral("2"));
@@ -392,7 +392,7 @@ TEST_F(EditorTest, GridKeysOpenEditorsOnTheValueColumnOnly) {
 TEST_F(EditorTest, AtTheTillTheReasonOfARefusalOutlastsTheCommitsOwnMove) {
     showBar();
     testsupport::session().workspace().setCurrentTask({biz::TaskKindId::CounterRetail, biz::currentTaskKey()});
-    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::CheckVerdict, const QString& old) {
+    testsupport::session().documents().fieldChecks().add(biz::TaskKindId::CounterRetail, [this](biz::DocumentSession&, biz::CheckVerdict, const QString& old) {
         ++checks;
         const bool refused = value(0) == QStringLiteral("bad");
         if (refused) testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("错误！"));

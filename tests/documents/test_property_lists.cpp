@@ -38,7 +38,7 @@ protected:
     }
 
     QStringList list(const QString& kind, const biz::PropertyLayoutEntry& e, const QString& goods = QString()) {
-        return biz::ListSourceValues(biz::taskKindNamed(kind), e.name, e, [goods] { return goods; });
+        return biz::ListSourceValues(testsupport::session().data().state(), biz::taskKindNamed(kind), e.name, e, [goods] { return goods; });
     }
 
     // A storage place's stock table holding the goods codes given.

@@ -224,7 +224,7 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     // fails, and the first one goes with it.
     testsupport::session().dao().failNextStatements({0, 0, 0, 0, 3022});
     try {
-        addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
+        addQuotationLines(testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
         ADD_FAILURE() << "the copy went through";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3022);
@@ -234,7 +234,7 @@ TEST_F(QuotationCheckTest, ACopyCutShortAddsNoLine) {
     testsupport::session().workspace().lineGridState().reopen(businessConnectionString(),
                            QStringLiteral("Select * From Biao4Jia4Dan1_All Where T143 = 'BJD00000001'"));
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 1);
-    addQuotationLines(QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
+    addQuotationLines(testsupport::session().workspace().lineGridState(), QStringLiteral("老王's 方案"), QStringLiteral("BJD00000001"));
     EXPECT_EQ(linesOf("BJD00000001").size(), 3);
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
 }

@@ -213,7 +213,7 @@ protected:
         if (HasFatalFailure()) return;
         testsupport::session().workspace().propertyBar().setTabCaption(0, kDetailTab);
         testsupport::session().workspace().propertyBar().setTabCaption(1, u("单据属性"));
-        reader = std::make_unique<Reader>(panel, bar, port);
+        reader = std::make_unique<Reader>(testsupport::session().workspace().propertyBar(), panel, bar, port);
         sys(u("Delete From SysInIs Where Index = '条码阅读仪设置'"));
     }
     void TearDown() override {
@@ -481,7 +481,7 @@ TEST_F(ReaderTest, PollNeverRunsTwiceAtOnce) {
     reentering.r = nullptr;
     reentering.inner = &inner;
     reentering.codeCaption = cap("T16");
-    Reader r(panel, reentering, port);
+    Reader r(testsupport::session().workspace().propertyBar(), panel, reentering, port);
     reentering.r = &r;
     port.waiting = u("#1#\r#2#\r");
     r.Timer1_Timer();

@@ -5,9 +5,9 @@
 #include "data/databases.h"
 #include "documents/number_pad.h"
 #include "documents/task_bar_drop.h"
-#include "tests/support/fresh_session.h"
 #include "tests/documents/field_check_fixture.h"
 #include "tests/support/fake_line_grid_view.h"
+#include "tests/support/fresh_session.h"
 
 using namespace biz;
 
@@ -91,7 +91,7 @@ TEST_F(TaskBarDropTest, EachKindRefusesWhatItCannotTake) {
         ui().clear();
         testsupport::session().documents().numberPad() = NumberPad();
 
-        const DropResult result = DropLineOnTaskBar(target);
+        const DropResult result = DropLineOnTaskBar(testsupport::session().documents(), target);
 
         EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString::fromUtf8(c.message));
         EXPECT_EQ(ui().beeps(), c.beeps);
@@ -108,7 +108,7 @@ TEST_F(TaskBarDropTest, EachKindRefusesWhatItCannotTake) {
 TEST_F(TaskBarDropTest, AnotherPlaceArmsThePadForIt) {
     showTask(TaskKindId::StoragePlaces, QStringLiteral("一号库"), true);
     testsupport::session().workspace().propertyBar().setMessage(QStringLiteral("旧消息"));
-    DropResult result = DropLineOnTaskBar(DropTarget{QStringLiteral("2"), QStringLiteral("老李's 库")});
+    DropResult result = DropLineOnTaskBar(testsupport::session().documents(), DropTarget{QStringLiteral("2"), QStringLiteral("老李's 库")});
     EXPECT_TRUE(result.clearHighlight);
     EXPECT_EQ(result.padGoodsCode, QStringLiteral("G'01"));
     EXPECT_EQ(rows().valueAt(1), QStringLiteral("老李's 库"));
@@ -119,7 +119,7 @@ TEST_F(TaskBarDropTest, AnotherPlaceArmsThePadForIt) {
 
     // A drop beside the items afterwards opens the pad again for the same place.
     testsupport::session().documents().numberPad() = NumberPad();
-    result = DropLineOnTaskBar(std::nullopt);
+    result = DropLineOnTaskBar(testsupport::session().documents(), std::nullopt);
     EXPECT_FALSE(result.clearHighlight);
     EXPECT_EQ(result.padGoodsCode, QStringLiteral("G'01"));
     EXPECT_EQ(rows().valueAt(1), QStringLiteral("老李's 库"));
@@ -145,7 +145,7 @@ TEST_F(TaskBarDropTest, TradersAndDepartmentsGetEachLineOnce) {
         // The same line dropped twice on the same record: one row.
         for (int drop = 0; drop < 2; ++drop) {
             ui().clear();
-            const DropResult result = DropLineOnTaskBar(DropTarget{key, QStringLiteral("别处")});
+            const DropResult result = DropLineOnTaskBar(testsupport::session().documents(), DropTarget{key, QStringLiteral("别处")});
             EXPECT_TRUE(result.clearHighlight);
             EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QString());
             EXPECT_EQ(ui().beeps(), 0);

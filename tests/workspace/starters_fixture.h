@@ -69,7 +69,7 @@ protected:
         // The program's own shell and main window's routines, as the start-up sets them.
         session.workspace().setShellRoutines(&biz::programShellRoutines(session));
         session.workspace().setMainWindowRoutines(&biz::programMainWindowRoutines(session));
-        biz::registerDocumentStarters(session.workspace(), biz::documentsForStarters(session.runtime()));
+        biz::registerDocumentStarters(session.workspace(), biz::documentsForStarters(session.documents()));
         ui().clear();
     }
 

@@ -10,11 +10,11 @@
 #include "runtime/datetime.h"
 #include "runtime/format.h"
 #include "runtime/functions.h"
-#include "tests/support/fresh_session.h"
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/panes_fixture.h"
 #include "workspace/pane_layout.h"
 #include "workspace/ui/grid_fit.h"
+#include "tests/support/fresh_session.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -190,19 +190,19 @@ TEST_F(DisplayTest, NewModeIsLeftAloneWhileTheLineGridIsBusyOrNewIsSelected) {
     --testsupport::session().workspace().propertyBar().suppressOptionClick;
 
     testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("1"));
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=5")});
 
     // As a click on 新建: the bar's handler empties the values.
     testsupport::session().documents().lineGridPane()->Data1()->SetToolTipText(QStringLiteral("0"));
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_FALSE(bar().probe().modes[1]->isChecked());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=")});
 
     setBarLines({{QStringLiteral("数量"), QStringLiteral("6")}});
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("数量=6")}) << "新建 already selected";
 }
 
@@ -216,7 +216,7 @@ TEST_F(DisplayTest, NewModeInTheBookMaintenanceFillsTheDefaults) {
     ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
     --testsupport::session().workspace().propertyBar().suppressOptionClick;
-    biz::SetPropertyBarNewMode();
+    biz::SetPropertyBarNewMode(testsupport::session().workspace());
     EXPECT_TRUE(bar().probe().modes[0]->isChecked());
     EXPECT_EQ(barLines(), QStringList{dateCaption + QLatin1Char('=') + runtime::Format(runtime::Date(), QStringLiteral("Short Date"))});
 }
