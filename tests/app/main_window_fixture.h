@@ -28,7 +28,7 @@ protected:
         delete window;
         window = nullptr;
         testsupport::useRecordingMainWindowRoutines();
-        biz::OptionsDialog::unload(testsupport::session().documents());
+        biz::OptionsDialog::unload(testsupport::session().tools());
         biz::clearCurrentTask();
         biz::appState().autoSaveCount = 0;
         ShellTest::TearDown();

@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&biz::displayPaneView())},
         {"lineGridPane", testsupport::session().documents().lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&biz::lineGridView())},
-        {"treePane", testsupport::session().app().treePane() == nullptr},
+        {"treePane", testsupport::session().masters().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&biz::treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;
