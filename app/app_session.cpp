@@ -40,17 +40,8 @@ public:
 
 }  // namespace
 
-AppSession::AppSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-                       DataSession& data, WorkspaceSession& workspace, DocumentSession& documents,
-                       PrintingSession& printing, QueriesSession& queries)
-    : runtime_(runtime),
-      dao_(dao),
-      platform_(platform),
-      data_(data),
-      workspace_(workspace),
-      documents_(documents),
-      printing_(printing),
-      queries_(queries),
+AppSession::AppSession(const Refs& lower)
+    : LowerParts(lower),
       dispatchRoutines_(std::in_place_type<NoDispatchRoutines>),
       dispatchWindows_(std::in_place_type<NoDispatchWindows>),
       taskBarRoutines_(std::in_place_type<NoTaskBarRoutines>),

@@ -23,25 +23,13 @@ class MainWindow;
 // runner is the modal showing.
 using LoginModalRunner = std::function<void(LoginDialog&)>;
 class TaskBarPane;
-class TreePane;
 
-class AppSession {
+class AppSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession, platform::PlatformSession,
+                                              DataSession, WorkspaceSession, DocumentSession, PrintingSession,
+                                              QueriesSession> {
 public:
-    AppSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-               DataSession& data, WorkspaceSession& workspace, DocumentSession& documents, PrintingSession& printing,
-               QueriesSession& queries);
+    explicit AppSession(const Refs& lower);
     ~AppSession();
-    AppSession(const AppSession&) = delete;
-    AppSession& operator=(const AppSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
-    DataSession& data() { return data_; }
-    WorkspaceSession& workspace() { return workspace_; }
-    DocumentSession& documents() { return documents_; }
-    PrintingSession& printing() { return printing_; }
-    QueriesSession& queries() { return queries_; }
 
     // Each setter takes an implementation (not owned); nullptr gives the do-nothing one back.
     DispatchRoutines& dispatchRoutines() { return dispatchRoutines_.get(); }
@@ -73,23 +61,12 @@ public:
     void setTaskBarPane(TaskBarPane* pane) { taskBarPane_ = pane; }
     FunctionPanel* functionPanel() const { return functionPanel_; }
     void setFunctionPanel(FunctionPanel* panel) { functionPanel_ = panel; }
-    // The tree pane, set by the main window that builds it and cleared at the window's unload.
-    TreePane* treePane() const { return treePane_; }
-    void setTreePane(TreePane* pane) { treePane_ = pane; }
     // The splash and the screen capture window, each made when first shown and kept until
     // unloaded; the session deletes what is left of them when it ends.
     QPointer<QObject>& splashWindow() { return splashWindow_; }
     QPointer<QObject>& screenCaptureWindow() { return screenCaptureWindow_; }
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
-    DataSession& data_;
-    WorkspaceSession& workspace_;
-    DocumentSession& documents_;
-    PrintingSession& printing_;
-    QueriesSession& queries_;
     runtime::Held<DispatchRoutines> dispatchRoutines_;
     runtime::Held<DispatchWindows> dispatchWindows_;
     runtime::Held<TaskBarRoutines> taskBarRoutines_;
@@ -97,7 +74,6 @@ private:
     MainWindow* mainWindow_ = nullptr;
     TaskBarPane* taskBarPane_ = nullptr;
     FunctionPanel* functionPanel_ = nullptr;
-    TreePane* treePane_ = nullptr;
     QPointer<QObject> splashWindow_;
     QPointer<QObject> screenCaptureWindow_;
     QString functionCallMarker_;

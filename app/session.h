@@ -5,15 +5,18 @@
 // handed the part it uses; a part reaches a lower one through the reference it holds
 // (`documents.workspace().propertyBar()`).
 
+#include "accounts/accounts_session.h"
 #include "app/app_session.h"
 #include "dao/dao_session.h"
 #include "data/data_session.h"
 #include "documents/document_session.h"
+#include "masters/masters_session.h"
 #include "platform/platform_session.h"
 #include "printing/printing_session.h"
 #include "queries/queries_session.h"
 #include "runtime/runtime_session.h"
 #include "runtime/session_handle.h"
+#include "tools/tools_session.h"
 #include "workspace/workspace_session.h"
 
 #include <memory>
@@ -41,8 +44,14 @@ public:
     const DocumentSession& documents() const { return documents_; }
     PrintingSession& printing() { return printing_; }
     const PrintingSession& printing() const { return printing_; }
+    AccountsSession& accounts() { return accounts_; }
+    const AccountsSession& accounts() const { return accounts_; }
+    MastersSession& masters() { return masters_; }
+    const MastersSession& masters() const { return masters_; }
     QueriesSession& queries() { return queries_; }
     const QueriesSession& queries() const { return queries_; }
+    ToolsSession& tools() { return tools_; }
+    const ToolsSession& tools() const { return tools_; }
     AppSession& app() { return app_; }
     const AppSession& app() const { return app_; }
 
@@ -57,6 +66,8 @@ public:
 
 private:
     // In the order of the layers: each part is built after, and goes before, the parts it uses.
+    // The staff keep nothing between calls: each of their procedures is handed the database or
+    // part it works on, and their windows are modal.
     runtime::RuntimeSession runtime_;
     dao::DaoSession dao_;
     platform::PlatformSession platform_;
@@ -64,7 +75,10 @@ private:
     WorkspaceSession workspace_;
     DocumentSession documents_;
     PrintingSession printing_;
+    AccountsSession accounts_;
+    MastersSession masters_;
     QueriesSession queries_;
+    ToolsSession tools_;
     AppSession app_;
 };
 

@@ -41,13 +41,9 @@ struct SharedDatabase {
     std::weak_ptr<Database> db;
 };
 
-class DaoSession {
+class DaoSession : public runtime::LowerParts<runtime::RuntimeSession> {
 public:
-    explicit DaoSession(runtime::RuntimeSession& runtime) : runtime_(runtime) {}
-    DaoSession(const DaoSession&) = delete;
-    DaoSession& operator=(const DaoSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
+    explicit DaoSession(const Refs& lower) : LowerParts(lower) {}
 
     // How long a connection opened afterwards waits on a busy database before it reports
     // 3008/3262/3260 (2000 ms unless a test shortened it).
@@ -81,7 +77,6 @@ public:
     const AdoDatabaseProvider& adoDatabaseProvider() const { return adoProvider_; }
 
 private:
-    runtime::RuntimeSession& runtime_;
     AdoDatabaseProvider adoProvider_;
     int busyTimeoutMs_ = 2000;
     StatementFaults statementFaults_;
@@ -89,3 +84,13 @@ private:
 };
 
 }  // namespace dao
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<dao::DaoSession, Holder> {
+public:
+    dao::DaoSession& dao() const { return Holder::template of<dao::DaoSession>(*this); }
+};
+
+}  // namespace runtime

@@ -17,8 +17,8 @@ struct NoLogOnChecks : LogOnChecks {
 
 }  // namespace
 
-DataSession::DataSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform)
-    : runtime_(runtime), dao_(dao), platform_(platform), logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
+DataSession::DataSession(const Refs& lower)
+    : LowerParts(lower), logOnChecks_(std::in_place_type<NoLogOnChecks>) {}
 
 DataSession::~DataSession() { closeDatabases(); }
 

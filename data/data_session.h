@@ -14,16 +14,10 @@
 
 namespace biz {
 
-class DataSession {
+class DataSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession, platform::PlatformSession> {
 public:
-    DataSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform);
+    explicit DataSession(const Refs& lower);
     ~DataSession();
-    DataSession(const DataSession&) = delete;
-    DataSession& operator=(const DataSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
 
     AppState& state() { return state_; }
     OptionsSlot& optionsSlot() { return options_; }
@@ -49,9 +43,6 @@ public:
 private:
     void closeDatabases();
 
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
     AppState state_;
     OptionsSlot options_;
     SessionEvents events_;
@@ -62,3 +53,13 @@ private:
 };
 
 }  // namespace biz
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<biz::DataSession, Holder> {
+public:
+    biz::DataSession& data() const { return Holder::template of<biz::DataSession>(*this); }
+};
+
+}  // namespace runtime

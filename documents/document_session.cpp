@@ -44,19 +44,15 @@ public:
 
 }  // namespace
 
-DocumentSession::DocumentSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
-                                 platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace)
-    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace), editedLine_(workspace),
+DocumentSession::DocumentSession(const Refs& lower)
+    : LowerParts(lower), editedLine_(workspace()),
       closingView_(std::in_place_type<NoClosingView>),
       documentPrinter_(std::in_place_type<NoDocumentPrinter>),
       attendancePosting_(std::in_place_type<NoAttendancePosting>),
       ledgerBalances_(std::in_place_type<NoLedgerBalances>),
       propertyBarNeighbours_(std::in_place_type<NoPropertyBarNeighbours>) {}
 
-DocumentSession::~DocumentSession() {
-    delete numberPadWindow_.data();
-    delete optionsWindow_.data();
-}
+DocumentSession::~DocumentSession() { delete numberPadWindow_.data(); }
 
 namespace {
 DocumentSession& current() { return runtime::SessionHandle::requirePart<DocumentSession>(); }

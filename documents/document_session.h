@@ -24,19 +24,11 @@ class LineGridPane;
 class PropertyBarPane;
 class Reader;
 
-class DocumentSession {
+class DocumentSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession,
+                                                   platform::PlatformSession, DataSession, WorkspaceSession> {
 public:
-    DocumentSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-                    DataSession& data, WorkspaceSession& workspace);
+    explicit DocumentSession(const Refs& lower);
     ~DocumentSession();
-    DocumentSession(const DocumentSession&) = delete;
-    DocumentSession& operator=(const DocumentSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
-    DataSession& data() { return data_; }
-    WorkspaceSession& workspace() { return workspace_; }
 
     NumberPad& numberPad() { return numberPad_; }
     CheckScratch& checkScratch() { return checkScratch_; }
@@ -76,15 +68,8 @@ public:
     // The window of the number pad, made at its first opening and kept for the session's later
     // drops; the session deletes it when it ends.
     QPointer<QObject>& numberPadWindow() { return numberPadWindow_; }
-    // The options window (tools/ui) while it is loaded; the session deletes what is left of it.
-    QPointer<QObject>& optionsWindow() { return optionsWindow_; }
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
-    DataSession& data_;
-    WorkspaceSession& workspace_;
     NumberPad numberPad_;
     CheckScratch checkScratch_;
     EditedLineMemory editedLine_;
@@ -99,7 +84,16 @@ private:
     LineGridPane* lineGridPane_ = nullptr;
     PropertyBarPane* propertyBarPane_ = nullptr;
     QPointer<QObject> numberPadWindow_;
-    QPointer<QObject> optionsWindow_;
 };
 
 }  // namespace biz
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<biz::DocumentSession, Holder> {
+public:
+    biz::DocumentSession& documents() const { return Holder::template of<biz::DocumentSession>(*this); }
+};
+
+}  // namespace runtime

@@ -39,8 +39,8 @@ private:
 
 }  // namespace
 
-PlatformSession::PlatformSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao)
-    : runtime_(runtime), dao_(dao), standing_(std::in_place_type<NoServices>) {}
+PlatformSession::PlatformSession(const Refs& lower)
+    : LowerParts(lower), standing_(std::in_place_type<NoServices>) {}
 
 PlatformSession::~PlatformSession() = default;
 

@@ -13,15 +13,10 @@
 
 namespace platform {
 
-class PlatformSession {
+class PlatformSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession> {
 public:
-    PlatformSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao);
+    explicit PlatformSession(const Refs& lower);
     ~PlatformSession();
-    PlatformSession(const PlatformSession&) = delete;
-    PlatformSession& operator=(const PlatformSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
 
     // The services in use: the ones set by setServices, else the standing ones.
     Services& services() { return installed_ ? *installed_ : standing_.get(); }
@@ -47,8 +42,6 @@ public:
     void runEndHandlers();
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
     runtime::Held<Services> standing_;  // without any, one that refuses every dialog
     Services* installed_ = nullptr;
     std::vector<std::function<void()>> endHandlers_;
@@ -56,3 +49,13 @@ private:
 };
 
 }  // namespace platform
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<platform::PlatformSession, Holder> {
+public:
+    platform::PlatformSession& platform() const { return Holder::template of<platform::PlatformSession>(*this); }
+};
+
+}  // namespace runtime

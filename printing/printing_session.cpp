@@ -36,10 +36,8 @@ public:
 
 }  // namespace
 
-PrintingSession::PrintingSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
-                                 platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace,
-                                 DocumentSession& documents)
-    : runtime_(runtime), dao_(dao), platform_(platform), data_(data), workspace_(workspace), documents_(documents),
+PrintingSession::PrintingSession(const Refs& lower)
+    : LowerParts(lower),
       textMeasure_(fontMetricsMeasure()),
       previewHost_(std::in_place_type<NoPreviewHost>),
       previewNeighbours_(std::in_place_type<NoPreviewNeighbours>),

@@ -14,20 +14,12 @@
 
 namespace biz {
 
-class PrintingSession {
+class PrintingSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession,
+                                                   platform::PlatformSession, DataSession, WorkspaceSession,
+                                                   DocumentSession> {
 public:
-    PrintingSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-                    DataSession& data, WorkspaceSession& workspace, DocumentSession& documents);
+    explicit PrintingSession(const Refs& lower);
     ~PrintingSession();
-    PrintingSession(const PrintingSession&) = delete;
-    PrintingSession& operator=(const PrintingSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
-    DataSession& data() { return data_; }
-    WorkspaceSession& workspace() { return workspace_; }
-    DocumentSession& documents() { return documents_; }
 
     PreviewPages& previewPages() { return previewPages_; }
     SpoolState& spoolState() { return spoolState_; }
@@ -47,12 +39,6 @@ public:
     void useQueryResultView(QueryResultView* view) { queryResultView_.set(view); }
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
-    DataSession& data_;
-    WorkspaceSession& workspace_;
-    DocumentSession& documents_;
     PreviewPages previewPages_;
     SpoolState spoolState_;
     runtime::Held<TextMeasure> textMeasure_;
@@ -62,3 +48,13 @@ private:
 };
 
 }  // namespace biz
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<biz::PrintingSession, Holder> {
+public:
+    biz::PrintingSession& printing() const { return Holder::template of<biz::PrintingSession>(*this); }
+};
+
+}  // namespace runtime

@@ -55,16 +55,8 @@ public:
 
 }  // namespace
 
-QueriesSession::QueriesSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
-                               platform::PlatformSession& platform, DataSession& data, WorkspaceSession& workspace,
-                               DocumentSession& documents, PrintingSession& printing)
-    : runtime_(runtime),
-      dao_(dao),
-      platform_(platform),
-      data_(data),
-      workspace_(workspace),
-      documents_(documents),
-      printing_(printing),
+QueriesSession::QueriesSession(const Refs& lower)
+    : LowerParts(lower),
       displayPaneRoutines_(std::in_place_type<NoDisplayPaneRoutines>),
       queryPaneView_(std::in_place_type<KeptQueryView>),
       queryNeighbours_(std::in_place_type<NoQueryNeighbours>) {}

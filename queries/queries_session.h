@@ -17,22 +17,11 @@ namespace biz {
 
 class DisplayPane;
 
-class QueriesSession {
+class QueriesSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession, platform::PlatformSession,
+                                                  DataSession, WorkspaceSession, DocumentSession, PrintingSession> {
 public:
-    QueriesSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-                   DataSession& data, WorkspaceSession& workspace, DocumentSession& documents,
-                   PrintingSession& printing);
+    explicit QueriesSession(const Refs& lower);
     ~QueriesSession();
-    QueriesSession(const QueriesSession&) = delete;
-    QueriesSession& operator=(const QueriesSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
-    DataSession& data() { return data_; }
-    WorkspaceSession& workspace() { return workspace_; }
-    DocumentSession& documents() { return documents_; }
-    PrintingSession& printing() { return printing_; }
 
     DisplayPaneRoutines& displayPaneRoutines() { return displayPaneRoutines_.get(); }
     // Hands the routines over (not owned); nullptr gives the stand-in back.
@@ -54,17 +43,8 @@ public:
 
     // The statistics grid the attendance reports fill; the display pane shows it.
     AttendanceGrid& attendanceGrid() { return attendanceGrid_; }
-    // The working days of a staff member's scheme; the staff manager hands its own over
-    // (nullptr gives the plain count back).
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
-    DataSession& data_;
-    WorkspaceSession& workspace_;
-    DocumentSession& documents_;
-    PrintingSession& printing_;
     runtime::Held<DisplayPaneRoutines> displayPaneRoutines_;
     runtime::Held<QueryPaneView> queryPaneView_;
     runtime::Held<QueryNeighbours> queryNeighbours_;
@@ -74,3 +54,13 @@ private:
 };
 
 }  // namespace biz
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<biz::QueriesSession, Holder> {
+public:
+    biz::QueriesSession& queries() const { return Holder::template of<biz::QueriesSession>(*this); }
+};
+
+}  // namespace runtime

@@ -5,6 +5,8 @@
 // the program and each test build the whole session (app/session.h), a test of a low layer may
 // build just the parts it needs.
 
+#include "runtime/lower_parts.h"
+
 #include <QDateTime>
 #include <functional>
 #include <memory>
@@ -57,6 +59,12 @@ private:
     std::vector<Owned> owned_;
     std::function<QDateTime()> clock_;
     int passwordIterations_ = 0;
+};
+
+template <class Holder>
+class LowerPart<RuntimeSession, Holder> {
+public:
+    RuntimeSession& runtime() const { return Holder::template of<RuntimeSession>(*this); }
 };
 
 }  // namespace runtime

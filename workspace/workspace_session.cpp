@@ -101,12 +101,8 @@ public:
 
 }  // namespace
 
-WorkspaceSession::WorkspaceSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao,
-                                   platform::PlatformSession& platform, DataSession& data)
-    : runtime_(runtime),
-      dao_(dao),
-      platform_(platform),
-      data_(data),
+WorkspaceSession::WorkspaceSession(const Refs& lower)
+    : LowerParts(lower),
       displayPane_(std::in_place_type<NoDisplayPaneView>),
       treePane_(std::in_place_type<NoTreePaneView>),
       lineGrid_(std::in_place_type<NoLineGridView>),
@@ -122,7 +118,7 @@ WorkspaceSession::~WorkspaceSession() = default;
 void WorkspaceSession::setCurrentTask(CurrentTask task) {
     if (task == currentTask_) return;
     currentTask_ = std::move(task);
-    Q_EMIT data_.events().currentTaskChanged();
+    Q_EMIT data().events().currentTaskChanged();
 }
 
 void WorkspaceSession::resetState() { setCurrentTask({}); }

@@ -21,18 +21,11 @@
 
 namespace biz {
 
-class WorkspaceSession {
+class WorkspaceSession : public runtime::LowerParts<runtime::RuntimeSession, dao::DaoSession,
+                                                    platform::PlatformSession, DataSession> {
 public:
-    WorkspaceSession(runtime::RuntimeSession& runtime, dao::DaoSession& dao, platform::PlatformSession& platform,
-                     DataSession& data);
+    explicit WorkspaceSession(const Refs& lower);
     ~WorkspaceSession();
-    WorkspaceSession(const WorkspaceSession&) = delete;
-    WorkspaceSession& operator=(const WorkspaceSession&) = delete;
-
-    runtime::RuntimeSession& runtime() { return runtime_; }
-    dao::DaoSession& dao() { return dao_; }
-    platform::PlatformSession& platform() { return platform_; }
-    DataSession& data() { return data_; }
 
     PropertyBar& propertyBar() { return propertyBar_; }
     LineGridState& lineGridState() { return lineGridState_; }
@@ -68,10 +61,6 @@ public:
     QHash<int, TaskStarter>& taskStarters() { return taskStarters_; }
 
 private:
-    runtime::RuntimeSession& runtime_;
-    dao::DaoSession& dao_;
-    platform::PlatformSession& platform_;
-    DataSession& data_;
     PropertyBar propertyBar_;
     LineGridState lineGridState_;
     TaskBarList taskBarList_;
@@ -89,3 +78,13 @@ private:
 };
 
 }  // namespace biz
+
+namespace runtime {
+
+template <class Holder>
+class LowerPart<biz::WorkspaceSession, Holder> {
+public:
+    biz::WorkspaceSession& workspace() const { return Holder::template of<biz::WorkspaceSession>(*this); }
+};
+
+}  // namespace runtime

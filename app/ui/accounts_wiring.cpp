@@ -45,39 +45,51 @@ private:
 
 SettlementDesk::SettlementDesk(Session& session) : session_(session) {}
 
-SettlementDesk::~SettlementDesk() { delete dialog_.data(); }
+accounts::SettlementListing& SettlementDesk::listing() { return session_.accounts().settlementListing(); }
 
-void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing_); }
+accounts::SettlementDialog* SettlementDesk::dialog() const {
+    return static_cast<accounts::SettlementDialog*>(session_.accounts().settlementDialog().data());
+}
+
+void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing()); }
 
 bool SettlementDesk::listHasRows() const {
     LineGridState& grid = session_.workspace().lineGridState();
-    return listing_.statement() && !grid.data().Tag().isEmpty() && grid.recordCount() > 0;
+    return session_.accounts().settlementListing().statement() && !grid.data().Tag().isEmpty() &&
+           grid.recordCount() > 0;
 }
 
 void SettlementDesk::showDialog() {
-    if (!listing_.statement()) {
+    AccountsSession& books = session_.accounts();
+    if (!books.settlementListing().statement()) {
         platform::Beep();
         session_.workspace().propertyBar().setMessage(accounts::kNothingListed);
         return;
     }
-    if (!dialog_) {
-        model_ = std::make_unique<accounts::SettlementDialogModel>(session_.workspace(), *businessDatabase(), listing_);
-        model_->load();
-        dialog_ = new accounts::SettlementDialog(*model_, session_.app().mainWindow());
-        QObject::connect(dialog_, &accounts::SettlementDialog::methodAccountWanted, dialog_,
+    accounts::SettlementDialog* shown = dialog();
+    if (!shown) {
+        std::unique_ptr<accounts::SettlementDialogModel>& model = books.settlementModel();
+        model = std::make_unique<accounts::SettlementDialogModel>(session_.workspace(), *businessDatabase(),
+                                                                  books.settlementListing());
+        model->load();
+        shown = new accounts::SettlementDialog(*model, session_.app().mainWindow());
+        books.settlementDialog() = shown;
+        QObject::connect(shown, &accounts::SettlementDialog::methodAccountWanted, shown,
                          [this] { session_.documents().propertyBarNeighbours().showAccountTree(); });
-        QObject::connect(dialog_, &accounts::SettlementDialog::currencyWanted, dialog_, [this] {
+        QObject::connect(shown, &accounts::SettlementDialog::currencyWanted, shown, [this] {
             SettlementCurrencyOfDesk target(*this);
             tools::CurrencyWindow::showModal(*businessDatabase(), &target, session_.app().mainWindow());
         });
         // The tree's pick in a settlement task fills the method boxes while the dialog is open.
-        if (TreePane* tree = session_.app().treePane())
-            QObject::connect(&tree->controller(), &TreeController::methodAccountPicked, dialog_,
-                             [this](const QString& number, const QString& name) { model_->setMethodAccount(number, name); });
+        if (TreePane* tree = session_.masters().treePane())
+            QObject::connect(&tree->controller(), &TreeController::methodAccountPicked, shown,
+                             [&books](const QString& number, const QString& name) {
+                                 books.settlementModel()->setMethodAccount(number, name);
+                             });
     }
-    dialog_->show();
-    dialog_->raise();
-    dialog_->activateWindow();
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
 }
 
 SettlementDesk& settlementDesk(Session& session) { return session.runtime().own<SettlementDesk>(session); }

@@ -5,24 +5,17 @@
 #include "accounts/settlement_list.h"
 #include "accounts/ui/settlement_dialog.h"
 
-#include <QPointer>
-#include <memory>
-
 namespace biz {
 
 class Session;
 
-namespace accounts {
-class SettlementDialogModel;
-}  // namespace accounts
-
-// The session's settlement desk: the listing shown last and the one settlement dialog.
+// The session's settlement desk: the listing shown last and the one settlement dialog, both kept
+// by the account books' part of the session.
 class SettlementDesk {
 public:
     explicit SettlementDesk(Session& session);
-    ~SettlementDesk();
 
-    accounts::SettlementListing& listing() { return listing_; }
+    accounts::SettlementListing& listing();
     // ShowSettlementList on the business database.
     void showList();
     // The line grid holds a settlement listing with at least one row.
@@ -30,13 +23,10 @@ public:
     // Shows the dialog (loaded when it is not) and gives it the focus; without a listing the
     // property bar says so.
     void showDialog();
-    accounts::SettlementDialog* dialog() const { return dialog_; }
+    accounts::SettlementDialog* dialog() const;
 
 private:
     Session& session_;
-    accounts::SettlementListing listing_;
-    std::unique_ptr<accounts::SettlementDialogModel> model_;
-    QPointer<accounts::SettlementDialog> dialog_;
 };
 
 SettlementDesk& settlementDesk(Session& session);

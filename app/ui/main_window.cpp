@@ -172,7 +172,7 @@ MainWindow::~MainWindow() {
 void MainWindow::forgetWindow() {
     panes_->forget();
     if (session_.app().mainWindow() == this) session_.app().setMainWindow(nullptr);
-    if (session_.app().treePane() == pane(6)) session_.app().setTreePane(nullptr);
+    if (session_.masters().treePane() == pane(6)) session_.masters().setTreePane(nullptr);
     if (&session_.workspace().mainWindowView() == this) session_.workspace().setMainWindowView(nullptr);
 }
 
@@ -245,7 +245,7 @@ void MainWindow::buildPanes() {
                                new DisplayPane(session_.queries()),
                                new LineGridPane(session_.documents()),
                                tree};
-    session_.app().setTreePane(tree);
+    session_.masters().setTreePane(tree);
     panes_->build(panes, paneItems_);
 }
 
@@ -520,7 +520,7 @@ void MainWindow::showReportLayout() {
     mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
-void MainWindow::showOptions() { OptionsDialog::showModal(session_.documents(), this); }
+void MainWindow::showOptions() { OptionsDialog::showModal(session_.tools(), session_.documents(), this); }
 
 void MainWindow::showCurrencies() {
     mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);

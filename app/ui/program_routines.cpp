@@ -130,7 +130,7 @@ public:
     }
     void showWindow(MenuWindow window) override {
         if (window == MenuWindow::ReportLayout) PrintOption::showModal(session_.app().mainWindow());
-        else if (window == MenuWindow::Options) OptionsDialog::showModal(session_.documents(), session_.app().mainWindow());
+        else if (window == MenuWindow::Options) OptionsDialog::showModal(session_.tools(), session_.documents(), session_.app().mainWindow());
         else if (window == MenuWindow::ImportExport) tools::ExchangeWizardWindow::open(session_.workspace(), [this] {
             if (MainWindow* main = session_.app().mainWindow()) main->setEnabled(true);
         });

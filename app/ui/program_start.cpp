@@ -45,11 +45,8 @@ public:
     }
     bool userHasRight(const QString& right) override { return CheckUserRight(right); }
     void showStaffManager() override { session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager); }
-    void showOptions() override { OptionsDialog::instance(session_.documents()).show(); }
+    void showOptions() override { OptionsDialog::instance(session_.tools(), session_.documents()).show(); }
     void showAbout(QWidget* owner) override { showAboutBox(owner); }
-
-    // The console of this run while it lives.
-    QPointer<tools::ServerConsoleWindow> console;
 
 private:
     Session& session_;
@@ -90,7 +87,7 @@ void Main(Session& session) {
     if (runsServerConsole()) {
         // No main window on this station: the console lives until the program ends.
         auto& neighbours = session.runtime().own<ConsoleNeighboursOfProgram>(session);
-        neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
+        session.tools().serverConsoleWindow() = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
         return;
     }
     AfterLogin();
@@ -99,11 +96,11 @@ void Main(Session& session) {
 }
 
 tools::ServerConsoleWindow* serverConsole(Session& session) {
-    return session.runtime().own<ConsoleNeighboursOfProgram>(session).console;
+    return static_cast<tools::ServerConsoleWindow*>(session.tools().serverConsoleWindow().data());
 }
 
 void unloadServerConsole(Session& session) {
-    QPointer<tools::ServerConsoleWindow>& console = session.runtime().own<ConsoleNeighboursOfProgram>(session).console;
+    QPointer<QObject>& console = session.tools().serverConsoleWindow();
     delete console.data();
     console.clear();
 }

@@ -19,7 +19,7 @@ public:
     bool settlementListHasRows() const override { return settlementDesk(session_).listHasRows(); }
     void showSettlementDialog() override { settlementDesk(session_).showDialog(); }
     void showAccountTree() override {
-        if (TreePane* tree = session_.app().treePane()) tree->showAccountTree();
+        if (TreePane* tree = session_.masters().treePane()) tree->showAccountTree();
     }
     void showGoodsUnitsDialog() override { UnitsEditorWindow::showModal(session_.workspace(), session_.app().mainWindow()); }
     void showReportSettings() override { PrintOption::showModal(session_.app().mainWindow()); }

@@ -52,7 +52,7 @@ public:
     void setupPropertyTabs() override { SetupPropertyTabs(); }
     void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return true; }
-    void showSupervisionOverview() override { masters::showSupervisionOverview(session_.documents()); }
+    void showSupervisionOverview() override { masters::showSupervisionOverview(session_.masters()); }
     void openQuery(const QString& menuItem, const QString& queryName, const QString&) override {
         RunQueryMenuItem(session_.queries(), queryMenuAction(menuItem), queryName);
     }

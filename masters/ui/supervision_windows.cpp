@@ -1,6 +1,7 @@
 #include "masters/ui/supervision_windows.h"
 
 #include "documents/document_session.h"
+#include "masters/masters_session.h"
 #include "platform/platform.h"
 #include "runtime/clock.h"
 
@@ -23,11 +24,6 @@ QFont kaiti(double points, bool bold = false) {
     return f;
 }
 
-// The overview of the session, kept while it is open.
-struct OverviewHolder {
-    QPointer<SupervisionOverview> overview;
-    ~OverviewHolder() { delete overview.data(); }
-};
 
 }  // namespace
 
@@ -169,16 +165,18 @@ void SupervisionOverview::Command1_Click(int index) {
     sheet_->activateWindow();
 }
 
-SupervisionOverview& showSupervisionOverview(DocumentSession& session) {
-    OverviewHolder& holder = session.runtime().own<OverviewHolder>();
-    if (!holder.overview) {
-        holder.overview = new SupervisionOverview(session);
-        holder.overview->Form_Load();
+SupervisionOverview& showSupervisionOverview(MastersSession& session) {
+    QPointer<QObject>& kept = session.supervisionOverview();
+    if (!kept) {
+        auto* made = new SupervisionOverview(session.documents());
+        kept = made;
+        made->Form_Load();
     }
-    holder.overview->show();
-    holder.overview->raise();
-    holder.overview->activateWindow();
-    return *holder.overview;
+    auto* overview = static_cast<SupervisionOverview*>(kept.data());
+    overview->show();
+    overview->raise();
+    overview->activateWindow();
+    return *overview;
 }
 
 // ---------------------------------------------------------------- the record sheet

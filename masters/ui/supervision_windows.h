@@ -17,6 +17,7 @@
 namespace biz {
 
 class DocumentSession;
+class MastersSession;
 
 namespace masters {
 
@@ -97,7 +98,7 @@ private:
 };
 
 // The overview of the session: made and shown at the first call, brought to the front later.
-SupervisionOverview& showSupervisionOverview(DocumentSession& session);
+SupervisionOverview& showSupervisionOverview(MastersSession& session);
 
 }  // namespace masters
 }  // namespace biz

@@ -29,7 +29,7 @@ protected:
         delete window;
         window = nullptr;
         testsupport::useRecordingMainWindowRoutines();
-        biz::OptionsDialog::unload(testsupport::session().documents());
+        biz::OptionsDialog::unload(testsupport::session().tools());
         biz::clearCurrentTask();
         testsupport::session().data().state().autoSaveCount = 0;
         ShellTest::TearDown();

@@ -161,7 +161,7 @@ TEST_F(FunctionPanelTest, AMissingPictureLeavesOnlyThatButtonWithoutOne) {
 
 TEST_F(FunctionPanelTest, SmallButtonsShowOnlyTheirPictures) {
     sys(QStringLiteral("Update SysInIs Set Name = '1' Where Index = '小的工具条按钮'"));
-    OptionsDialog::unload(testsupport::session().documents());
+    OptionsDialog::unload(testsupport::session().tools());
     auto panel = makePanel();
     ASSERT_TRUE(panel->smallButtons());
     EXPECT_EQ(panel->buttonGeometryTwips(1), QRect(60, 210, 600, 600));

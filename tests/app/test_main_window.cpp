@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, ExitThroughItsOwnMenuItemUnloadsTheWindowOnceTheHandlerHa
         {"displayPaneView", !dynamic_cast<biz::DisplayPane*>(&testsupport::session().workspace().displayPaneView())},
         {"lineGridPane", testsupport::session().documents().lineGridPane() == nullptr},
         {"lineGridView", !dynamic_cast<biz::LineGridPane*>(&testsupport::session().workspace().lineGridView())},
-        {"treePane", testsupport::session().app().treePane() == nullptr},
+        {"treePane", testsupport::session().masters().treePane() == nullptr},
         {"treePaneView", !dynamic_cast<biz::TreePane*>(&testsupport::session().workspace().treePaneView())},
     };
     for (const auto& a : accessors) EXPECT_TRUE(a.forgotten) << a.name;

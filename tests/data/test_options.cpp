@@ -28,7 +28,7 @@ namespace {
 
 class OptionsTest : public DatabaseTest {
 protected:
-    OptionsDialog& window() { return OptionsDialog::instance(testsupport::session().documents()); }
+    OptionsDialog& window() { return OptionsDialog::instance(testsupport::session().tools(), testsupport::session().documents()); }
     QString copyOfDataDb(const QString& name) {
         const QString file = scratch() + name;
         EXPECT_TRUE(QFile::copy(path(QStringLiteral("DataVOV.mdb")), file));
@@ -151,7 +151,7 @@ TEST_F(OptionsTest, StoredOptionsComeBackAtTheNextLoad) {
     // The upgrade ran as the last step.
     EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From Shu3Xing4Lan2 Where Name = '邮政编码'")), 1);
 
-    OptionsDialog::unload(testsupport::session().documents());
+    OptionsDialog::unload(testsupport::session().tools());
     EXPECT_TRUE(options().smallToolButtons);
     EXPECT_EQ(options().autoSaveSeconds(), 900);
     EXPECT_TRUE(window().probe().serverConsole->isChecked());
@@ -393,11 +393,11 @@ TEST_F(OptionsTest, CancelHidesAndKeepsChangesForTheRunCloseBoxUnloads) {
     f.cmdCancel_Click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(options().stockWarning, !stored);
-    EXPECT_TRUE(OptionsDialog::isLoaded(testsupport::session().documents()));
+    EXPECT_TRUE(OptionsDialog::isLoaded(testsupport::session().tools()));
 
     f.show();
     f.close();
-    EXPECT_FALSE(OptionsDialog::isLoaded(testsupport::session().documents()));
+    EXPECT_FALSE(OptionsDialog::isLoaded(testsupport::session().tools()));
     EXPECT_FALSE(optionsLoaded());
     EXPECT_EQ(options().stockWarning, stored);
 }

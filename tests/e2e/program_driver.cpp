@@ -453,7 +453,7 @@ void ProgramDriver::endOfProcess() {
     biz::unloadSplash(testsupport::session());
     if (testsupport::session().app().mainWindow()) biz::UnloadMainWindow(testsupport::session());
     biz::unloadServerConsole(testsupport::session());
-    biz::OptionsDialog::unload(testsupport::session().documents());
+    biz::OptionsDialog::unload(testsupport::session().tools());
     deliverPosted();
     forgetProcessRoutines();
     testsupport::session().workspace().propertyBar().reset();
@@ -1754,7 +1754,7 @@ QSizeF ProgramDriver::paneShare(const QString& caption) const {
 namespace {
 
 biz::TreePane* shownTree(const char* step) {
-    biz::TreePane* pane = testsupport::session().app().treePane();
+    biz::TreePane* pane = testsupport::session().masters().treePane();
     if (!pane || !pane->isVisible()) {
         ADD_FAILURE() << step << ": the tree pane is not shown";
         return nullptr;
@@ -1779,7 +1779,7 @@ QModelIndex treeNode(biz::TreePane* pane, const QString& text, const char* step)
 
 QStringList ProgramDriver::treeNodes() const {
     QStringList lines;
-    biz::TreePane* pane = testsupport::session().app().treePane();
+    biz::TreePane* pane = testsupport::session().masters().treePane();
     if (!pane) return lines;
     const biz::TreeModel& m = pane->controller().model();
     std::function<void(int, int)> add = [&](int n, int depth) {
@@ -1792,7 +1792,7 @@ QStringList ProgramDriver::treeNodes() const {
 }
 
 QString ProgramDriver::treeMessage() const {
-    biz::TreePane* pane = testsupport::session().app().treePane();
+    biz::TreePane* pane = testsupport::session().masters().treePane();
     return pane ? pane->probe().message->text() : QString();
 }
 

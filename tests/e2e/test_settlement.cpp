@@ -155,12 +155,12 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     // tree, a double click on an account fills both boxes and hides the tree again.
     app->clickInto(window->box(u("T126")));
     app->screenshot(u("account tree for the method"));
-    ASSERT_TRUE(testsupport::session().app().treePane()->isVisible());
+    ASSERT_TRUE(testsupport::session().masters().treePane()->isVisible());
     app->doubleClickTreeNode(u("1002: 银行存款"));
     EXPECT_EQ(window->box(u("T126"))->text(), u("1002"));
     EXPECT_EQ(window->box(u("T127"))->text(), u("银行存款"));
     EXPECT_EQ(window->summaryCombo()->currentText(), u("货款"));
-    EXPECT_FALSE(testsupport::session().app().treePane()->isVisible());
+    EXPECT_FALSE(testsupport::session().masters().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
     // What the firm owes stands negative: -160 falls short of the -174 due, and the user is asked,

@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         pane.reset();
         testsupport::session().queries().setDisplayPaneRoutines(nullptr);
-        biz::OptionsDialog::unload(testsupport::session().documents());
+        biz::OptionsDialog::unload(testsupport::session().tools());
         biz::clearCurrentTask();
         ShellTest::TearDown();
     }

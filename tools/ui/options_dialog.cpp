@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "data/unhandled_error.h"
 #include "documents/document_session.h"
+#include "tools/tools_session.h"
 #include "platform/platform.h"
 #include "platform/ui/unload.h"
 #include "runtime/functions.h"
@@ -48,30 +49,31 @@ const QString kNewTitle = QStringLiteral("新建数据库");
 
 // ------------------------------------------------------------------ loading
 
-OptionsDialog::OptionsDialog(DocumentSession& session) : QDialog(nullptr), session_(session) {
+OptionsDialog::OptionsDialog(ToolsSession& tools, DocumentSession& session)
+    : QDialog(nullptr), tools_(tools), session_(session) {
     setWindowTitle(QStringLiteral("选项"));
     buildControls();
 }
 
-OptionsDialog& OptionsDialog::instance(DocumentSession& session) {
-    QPointer<QObject>& loaded = session.optionsWindow();
+OptionsDialog& OptionsDialog::instance(ToolsSession& tools, DocumentSession& session) {
+    QPointer<QObject>& loaded = tools.optionsWindow();
     if (!loaded) {
-        auto* window = new OptionsDialog(session);
+        auto* window = new OptionsDialog(tools, session);
         loaded = window;
         window->Form_Load();
     }
     return *static_cast<OptionsDialog*>(loaded.data());
 }
 
-bool OptionsDialog::isLoaded(DocumentSession& session) { return !session.optionsWindow().isNull(); }
+bool OptionsDialog::isLoaded(ToolsSession& tools) { return !tools.optionsWindow().isNull(); }
 
-void OptionsDialog::unload(DocumentSession& session) {
-    platform::unloadFrom<OptionsDialog>(session.optionsWindow());
+void OptionsDialog::unload(ToolsSession& tools) {
+    platform::unloadFrom<OptionsDialog>(tools.optionsWindow());
     unloadOptions();
 }
 
-int OptionsDialog::showModal(DocumentSession& session, QWidget* owner) {
-    OptionsDialog& f = instance(session);
+int OptionsDialog::showModal(ToolsSession& tools, DocumentSession& session, QWidget* owner) {
+    OptionsDialog& f = instance(tools, session);
     if (owner && f.parentWidget() != owner) f.setParent(owner, f.windowFlags() | Qt::Dialog);
     f.setWindowModality(Qt::ApplicationModal);
     return f.exec();
@@ -244,8 +246,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     // settings.
     event->accept();
     hide();
-    if (session_.optionsWindow() == this) {
-        session_.optionsWindow().clear();
+    if (tools_.optionsWindow() == this) {
+        tools_.optionsWindow().clear();
         unloadOptions();
     }
     deleteLater();

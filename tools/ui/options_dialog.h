@@ -22,18 +22,19 @@ class QGroupBox;
 namespace biz {
 
 class DocumentSession;
+class ToolsSession;
 
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // The loaded window; loads it (and so fills it from the settings) when it is not loaded.
-    static OptionsDialog& instance(DocumentSession& session);
-    static bool isLoaded(DocumentSession& session);
+    static OptionsDialog& instance(ToolsSession& tools, DocumentSession& session);
+    static bool isLoaded(ToolsSession& tools);
     // Unloads the window and the options, as its close box does; the next use loads them again.
     // The window is deleted once control is back in the event loop.
-    static void unload(DocumentSession& session);
+    static void unload(ToolsSession& tools);
     // Shows the window modally, owned by `owner`.
-    static int showModal(DocumentSession& session, QWidget* owner);
+    static int showModal(ToolsSession& tools, DocumentSession& session, QWidget* owner);
 
     // What tests read and set of the window's controls.
     struct Probe {
@@ -84,7 +85,7 @@ protected:
     void reject() override;
 
 private:
-    explicit OptionsDialog(DocumentSession& session);
+    OptionsDialog(ToolsSession& tools, DocumentSession& session);
     void buildControls();
     // The controls show the options as they are now.
     void showOptions();
@@ -94,6 +95,7 @@ private:
     // A file that opens with the business-database password and has a user group.
     bool usableBusinessDatabase(const QString& path);
 
+    ToolsSession& tools_;
     DocumentSession& session_;
     QTabWidget* tabs_ = nullptr;
     std::array<QCheckBox*, 3> viewChecks_{};
