@@ -93,9 +93,9 @@ void Main(Session& session) {
         neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
         return;
     }
-    AfterLogin();
+    AfterLogin(session.workspace());
 
-    ApplyDisplayPaneState();
+    ApplyDisplayPaneState(session.workspace());
 }
 
 tools::ServerConsoleWindow* serverConsole(Session& session) {
