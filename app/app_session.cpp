@@ -1,6 +1,5 @@
 #include "app/app_session.h"
 
-#include "app/dispatch.h"
 #include "data/not_built.h"
 #include "runtime/session_handle.h"
 

@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
 
+#include "app/app_session.h"
 #include "data/operation_log.h"
 #include "documents/closing.h"
 #include "workspace/shell_routines.h"
@@ -96,21 +97,21 @@ bool hasParkedTask(const QString& kind) {
     return false;
 }
 
-void saveTaskState() { mainWindowRoutines().saveTaskState(); }
+void saveTaskState(WorkspaceSession& workspace) { workspace.mainWindowRoutines().saveTaskState(); }
 
 // The window steps go through the shell.
-void startKeyboardHook() { shellRoutines().startKeyboardHook(); }
-void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
+void startKeyboardHook(WorkspaceSession& workspace) { workspace.shellRoutines().startKeyboardHook(); }
+void stopKeyboardHook(WorkspaceSession& workspace) { workspace.shellRoutines().stopKeyboardHook(); }
 
 // The kind becomes current; a parked task of it is resumed, otherwise its starter runs. A
 // refusal (no right to the kind) gives back the task that was current before, so the kind named
 // in the title, the exit label and the log is never one without a task: no kind in the common
 // case, or the settlement or query that the prologue kept, with its own key.
-void resumeOrStart(const FunctionRow& row) {
-    const CurrentTask before = currentTask();
-    const auto refused = [&] { setCurrentTask(before.kind, before.key); };
+void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
+    const CurrentTask before = workspace.currentTask();
+    const auto refused = [&] { workspace.setCurrentTask(before); };
     const QString kind = kindName(row.kind);
-    setCurrentTask(row.kind, before.key);
+    workspace.setCurrentTask({row.kind, before.key});
 
     if (!row.notice.isEmpty()) {
         // The notice goes between the decision for a new task and its start, so the right and the
@@ -138,15 +139,15 @@ void resumeOrStart(const FunctionRow& row) {
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the
     // key that was current before beside the new kind.
-    if (currentTask() == CurrentTask{row.kind, before.key}) refused();
+    if (workspace.currentTask() == CurrentTask{row.kind, before.key}) refused();
 }
 
-void showQueryMenu(const QString& name, int number) {
-    dispatchWindows().popUpQueryMenu(name, number, !functionCallMarker().isEmpty());
+void showQueryMenu(AppSession& app, const QString& name, int number) {
+    app.dispatchWindows().popUpQueryMenu(name, number, !app.functionCallMarker().isEmpty());
 }
 
-void showSupervisionOverview(const FunctionRow& row) {
-    if (DispatchRoutines& routines = dispatchRoutines(); routines.hasSupervisionOverview()) {
+void showSupervisionOverview(DispatchRoutines& routines, const FunctionRow& row) {
+    if (routines.hasSupervisionOverview()) {
         routines.showSupervisionOverview();
         return;
     }
@@ -156,7 +157,7 @@ void showSupervisionOverview(const FunctionRow& row) {
 // The name a function answers with when its routine is not in this build: a kind without a
 // starter (and, for resume-or-start, without a parked task to resume), or the supervision
 // overview without its window. Such a function says so before anything else runs.
-std::optional<QString> missingRoutine(const FunctionRow& row) {
+std::optional<QString> missingRoutine(const DispatchRoutines& routines, const FunctionRow& row) {
     switch (row.action) {
     case FunctionAction::StartNew:
     case FunctionAction::CloseThenStart:
@@ -166,7 +167,7 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
         if (!hasTaskStarter(row.kind) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
-        if (!dispatchRoutines().hasSupervisionOverview()) return row.target;
+        if (!routines.hasSupervisionOverview()) return row.target;
         break;
     case FunctionAction::Nothing:
     case FunctionAction::QueryMenu:
@@ -175,27 +176,27 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
     return std::nullopt;
 }
 
-void prologue() {
-    saveTaskState();
+void prologue(WorkspaceSession& workspace) {
+    saveTaskState(workspace);
     PurgeUnfinishedGoods();
-    propertyBar().setMessage(QString());
-    treePaneView().setMessage(QString());
+    workspace.propertyBar().setMessage(QString());
+    workspace.treePaneView().setMessage(QString());
     if (!currentKind().is(TaskKindId::Query)) {
-        displayPaneView().hideResult();
+        workspace.displayPaneView().hideResult();
     }
-    propertyBar().setCurrentTab(0);
-    propertyBarPaneView().rerunTabHandling();
-    if (currentKind().closedOnLeaving) closeCurrentTask();
+    workspace.propertyBar().setCurrentTab(0);
+    workspace.propertyBarPaneView().rerunTabHandling();
+    if (currentKind().closedOnLeaving) closeCurrentTask(workspace);
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
 }
 
-void epilogue(const FunctionRow& row) {
+void epilogue(AppSession& app, const FunctionRow& row) {
     SyncTaskList(TaskListSync::Read);
-    dispatchRoutines().setupPropertyTabs();
-    dispatchRoutines().setupDocumentOptions();
-    if (!row.keyboardHook) stopKeyboardHook();
+    app.dispatchRoutines().setupPropertyTabs();
+    app.dispatchRoutines().setupDocumentOptions();
+    if (!row.keyboardHook) stopKeyboardHook(app.workspace());
     WriteOperationLog(currentKind().name);
-    functionCallMarker().clear();
+    app.functionCallMarker().clear();
 }
 
 }  // namespace
@@ -213,16 +214,17 @@ FunctionRow functionRow(int number) {
     return nothing;
 }
 
-void RunFunction(int number) {
+void RunFunction(AppSession& app, int number) {
+    WorkspaceSession& workspace = app.workspace();
     const FunctionRow row = functionRow(number);
-    if (const auto missing = missingRoutine(row)) {
+    if (const auto missing = missingRoutine(app.dispatchRoutines(), row)) {
         // Nothing changes: the current task (an open document above all) is not left for a
         // function that cannot take its place.
         sayNotAvailable(*missing);
-        functionCallMarker().clear();
+        app.functionCallMarker().clear();
         return;
     }
-    prologue();
+    prologue(workspace);
     switch (row.action) {
     case FunctionAction::Nothing:
         break;
@@ -230,23 +232,23 @@ void RunFunction(int number) {
         startTask(row.kind);
         break;
     case FunctionAction::ResumeOrStart:
-        resumeOrStart(row);
+        resumeOrStart(workspace, row);
         break;
     case FunctionAction::CloseThenStart:
-        closeCurrentTask();
+        closeCurrentTask(workspace);
         startTask(row.kind);
         break;
     case FunctionAction::QueryMenu:
-        showQueryMenu(row.target, number);
+        showQueryMenu(app, row.target, number);
         break;
     case FunctionAction::SupervisionOverview:
-        showSupervisionOverview(row);
+        showSupervisionOverview(app.dispatchRoutines(), row);
         break;
     }
-    if (row.keyboardHook) startKeyboardHook();
-    epilogue(row);
+    if (row.keyboardHook) startKeyboardHook(workspace);
+    epilogue(app, row);
 }
 
-void closeCurrentTask() { shellRoutines().closeCurrentTask(); }
+void closeCurrentTask(WorkspaceSession& workspace) { workspace.shellRoutines().closeCurrentTask(); }
 
 }  // namespace biz

@@ -1,5 +1,6 @@
 #include "app/exit.h"
 
+#include "workspace/workspace_session.h"
 #include "data/operation_log.h"
 #include "workspace/shell_routines.h"
 #include "workspace/task_list.h"
@@ -20,8 +21,8 @@ namespace {
 const QString kSection = QStringLiteral("系统参数");
 const QString kPaneStateKey = QStringLiteral("导航");
 
-void storeDisplayPaneState() {
-    const std::optional<int> state = shellRoutines().displayPaneWindowState();
+void storeDisplayPaneState(ShellRoutines& shell) {
+    const std::optional<int> state = shell.displayPaneWindowState();
     if (!state) return;
     try {
         // Only an existing row is updated; start-up is the one that creates it.
@@ -33,16 +34,16 @@ void storeDisplayPaneState() {
 
 }  // namespace
 
-void ExitSystem(int ask) {
-    ShellRoutines& shell = shellRoutines();
-    storeDisplayPaneState();
+void ExitSystem(WorkspaceSession& workspace, int ask) {
+    ShellRoutines& shell = workspace.shellRoutines();
+    storeDisplayPaneState(shell);
     if (ask == -1 &&
         platform::MsgBox(QStringLiteral("确认退出系统吗？"), platform::vbOKCancel, QStringLiteral("退出")) !=
             platform::vbOK)
         return;
 
     shell.leaveCurrentTask();
-    AppState& state = appState();
+    AppState& state = workspace.data().state();
     state.programExiting = 1;
     clearCurrentTask();
     shell.startStopReader();
@@ -52,17 +53,18 @@ void ExitSystem(int ask) {
     platform::EndProgram();
 }
 
-void FinishChangeOfUser(bool loggedIn) {
+void FinishChangeOfUser(WorkspaceSession& workspace, bool loggedIn) {
     if (loggedIn) {
         KeepCurrentTaskForUser();
         return;
     }
-    const QString title = shellRoutines().mainWindowCaption();
+    const QString title = workspace.shellRoutines().mainWindowCaption();
     platform::MsgBox(QStringLiteral("登陆失败！"), platform::vbOKOnly | platform::vbInformation, title);
-    ExitSystem(0);
+    ExitSystem(workspace, 0);
 }
 
-MainWindowCloseGuard::MainWindowCloseGuard(QObject* mainWindow) : QObject(mainWindow) {
+MainWindowCloseGuard::MainWindowCloseGuard(WorkspaceSession& workspace, QObject* mainWindow)
+    : QObject(mainWindow), workspace_(workspace) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, [this] { runEndingOnError([this] { Timer1_Timer(); }); });
@@ -78,7 +80,7 @@ bool MainWindowCloseGuard::QueryUnload(bool fromControlMenu) {
 void MainWindowCloseGuard::Timer1_Timer() {
     // Stopped first: the question is modal and the timer must not tick under it.
     Timer1->stop();
-    ExitSystem(-1);
+    ExitSystem(workspace_, -1);
 }
 
 bool MainWindowCloseGuard::eventFilter(QObject* watched, QEvent* event) {

@@ -90,16 +90,16 @@ void PrepareDatabasesForLogIn() {
     RemoveHalfMadeTasks();
 }
 
-void AfterLogin() {
-    shellRoutines().showWorkspace();
+void AfterLogin(WorkspaceSession& workspace) {
+    workspace.shellRoutines().showWorkspace();
     WriteOperationLog(QStringLiteral("----------登陆----------"));
     LoadOptions();
 }
 
-void ApplyDisplayPaneState() {
+void ApplyDisplayPaneState(WorkspaceSession& workspace) {
     const double state =
         settingNumber(ReadSettingOrAdd(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("2")));
-    shellRoutines().applyDisplayPaneState(state);
+    workspace.shellRoutines().applyDisplayPaneState(state);
 }
 
 }  // namespace biz

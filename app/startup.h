@@ -11,6 +11,7 @@
 namespace biz {
 
 class Session;
+class WorkspaceSession;
 
 // The start-up steps before the splash: program folder, database passwords, one copy per
 // workstation, the lock database Only.mdb (held for the run), the other databases. Any refusal
@@ -22,7 +23,7 @@ void OpenProgramDatabases(Session& session);
 void PrepareDatabasesForLogIn();
 
 // After a good log-in: the main window and the display pane, the log-on line, the options.
-void AfterLogin();
+void AfterLogin(WorkspaceSession& workspace);
 
 // Opens the lock database with `open` (exclusive, held for the run) and handles its errors:
 // the busy errors ask to try again after OK, as often as they last; a missing file, a file held
@@ -31,7 +32,7 @@ dao::DatabasePtr OpenLockDatabase(const std::function<dao::DatabasePtr()>& open)
 
 // The display pane's window state from 系统参数/导航 (the row is created with "2" when missing),
 // handed to the display pane.
-void ApplyDisplayPaneState();
+void ApplyDisplayPaneState(WorkspaceSession& workspace);
 
 // Name of the lock that keeps one copy of the program per user of the workstation: the
 // session's (Session::setSingleInstanceName; tests give each case its own), else the settings

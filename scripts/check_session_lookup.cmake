@@ -46,19 +46,9 @@ set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
 set(_shorthand_users
   accounts/settlement_dialog_model.cpp
-  app/dispatch.cpp
   app/dispatch.h
   app/dispatch_routines.h
-  app/exit.cpp
-  app/startup.cpp
-  app/ui/function_panel.cpp
-  app/ui/login_dialog.cpp
-  app/ui/main_window.cpp
-  app/ui/main_window.h
   app/ui/main_window_load.cpp
-  app/ui/query_menus.cpp
-  app/ui/task_bar_pane.cpp
-  app/ui/task_bar_pane.h
   data/app_state.cpp
   data/app_state.h
   data/databases.cpp

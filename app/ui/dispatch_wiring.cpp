@@ -19,7 +19,7 @@ public:
     explicit DisplayPaneRoutinesOfProgram(Session& session) : session_(session) {}
     void pressFunction(int number, const QString& marker) override {
         session_.app().functionCallMarker() = marker;
-        RunFunction(number);
+        RunFunction(session_.app(), number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
@@ -30,7 +30,7 @@ private:
 }  // namespace
 
 void ProgramDispatchWindows::popUpQueryMenu(const QString& name, int number, bool atPointer) {
-    std::unique_ptr<QMenu> menu = buildQueryMenu(name, anchor_ ? anchor_->menuParent() : nullptr);
+    std::unique_ptr<QMenu> menu = buildQueryMenu(session_.app(), name, anchor_ ? anchor_->menuParent() : nullptr);
     if (!menu) return;
     QPoint at = QCursor::pos();
     if (!atPointer && anchor_) {

@@ -240,12 +240,12 @@ FunctionButton* FunctionPanel::Command8(int index) const {
 QList<int> FunctionPanel::Command8Indexes() const { return buttons_.keys(); }
 
 QString FunctionPanel::Command8Tag(int index) const {
-    if (index == 0) return functionCallMarker();
+    if (index == 0) return session_.app().functionCallMarker();
     return buttonTags_.value(index);
 }
 
 void FunctionPanel::SetCommand8Tag(int index, const QString& tag) {
-    if (index == 0) functionCallMarker() = tag;
+    if (index == 0) session_.app().functionCallMarker() = tag;
     else buttonTags_.insert(index, tag);
 }
 
@@ -368,10 +368,10 @@ void FunctionPanel::ToolBox() {
     }
 }
 
-void FunctionPanel::Command8_Click(int index) { RunFunction(index); }
+void FunctionPanel::Command8_Click(int index) { RunFunction(session_.app(), index); }
 
 void FunctionPanel::Form_Activate() {
-    mainWindowView().UpdateDockTitles();
+    session_.workspace().mainWindowView().UpdateDockTitles();
 }
 
 void FunctionPanel::Form_Deactivate() {

@@ -163,8 +163,8 @@ void LoginDialog::cmdOK_Click() {
             const Variant stored = rs->Value(QStringLiteral("PasswordS"));
             if (!staffPasswordMatches(stored, password)) continue;
             good = true;
-            appState().userName = runtime::CStr(runtime::Nz(rs->Value(QStringLiteral("T37")),
-                                                            Variant(QString())));
+            session_.data().state().userName = runtime::CStr(runtime::Nz(rs->Value(QStringLiteral("T37")),
+                                                                         Variant(QString())));
             if (runtime::secretNeedsRehash(runtime::CStr(stored))) {
                 // A password of an older database (in the clear, or hashed in an older form or
                 // with fewer iterations) is kept as it is until its first good log-in; from then
@@ -188,7 +188,7 @@ void LoginDialog::cmdOK_Click() {
             OK = false;
             return;
         }
-        appState().userNumber = number;
+        session_.data().state().userNumber = number;
         OK = true;
         done(QDialog::Accepted);
         return;

@@ -124,7 +124,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setWindowTitle(platform::identity::productName() + QStringLiteral("   "));
     setDockNestingEnabled(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
-    closeGuard_ = new MainWindowCloseGuard(this);
+    closeGuard_ = new MainWindowCloseGuard(session_.workspace(), this);
 
     // The work area: squeezed to nothing while panes fill the window.
     auto* work = new QWidget(this);
@@ -262,13 +262,13 @@ void MainWindow::Form_Load() {
     if (SplashWindow* splash = splashWindow(session_)) splash->showProgress(QStringLiteral("正在打开工程......"));
 
     // The panes are placed before the window is first shown, so there is nothing to hide.
-    shellRoutines().resetWorkspace();
+    session_.workspace().shellRoutines().resetWorkspace();
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     coverReturnState_ = QStringLiteral("2");
     SyncTaskList(TaskListSync::Read);
     unloadSplash(session_);
-    mainWindowRoutines().readReaderSettings();
+    session_.workspace().mainWindowRoutines().readReaderSettings();
     updateExitCaption();
 }
 
@@ -357,7 +357,7 @@ void MainWindow::scrollTitle() {
 
 void MainWindow::countAutoSave() {
     // While a compaction holds the databases closed, nothing is counted or saved.
-    if (appState().databasesClosed) return;
+    if (session_.data().state().databasesClosed) return;
     const QDateTime now = runtime::currentDateTime();
     if (currentKindTrimmed().isEmpty() || !lastCount_.isValid() || now < lastCount_) {
         lastCount_ = now;
@@ -366,10 +366,10 @@ void MainWindow::countAutoSave() {
     const qint64 seconds = lastCount_.secsTo(now);
     if (seconds <= 0) return;
     lastCount_ = lastCount_.addSecs(seconds);
-    int& count = appState().autoSaveCount;
+    int& count = session_.data().state().autoSaveCount;
     count += static_cast<int>(qMin<qint64>(seconds, 1 << 20));
     if (count > options().autoSaveSeconds()) {
-        mainWindowRoutines().saveTaskState();
+        session_.workspace().mainWindowRoutines().saveTaskState();
         count = 0;
     }
 }
@@ -403,10 +403,10 @@ void MainWindow::coverForRebuild() {
 void MainWindow::exitLabelClicked() {
     {
         if (currentKindTrimmed().isEmpty() && exitLabel_->text() == QStringLiteral("退出系统")) {
-            ExitSystem(-1);
+            ExitSystem(session_.workspace(), -1);
             return;
         }
-        ShellRoutines& shell = shellRoutines();
+        ShellRoutines& shell = session_.workspace().shellRoutines();
         shell.leaveCurrentTask();
         if (!currentKindTrimmed().isEmpty()) shell.closeCurrentTask();
         shell.resetWorkspace();
@@ -414,7 +414,7 @@ void MainWindow::exitLabelClicked() {
 }
 
 void MainWindow::navigationLabelClicked() {
-    MainWindowRoutines& routines = mainWindowRoutines();
+    MainWindowRoutines& routines = session_.workspace().mainWindowRoutines();
     if (paneWindowState(4) == 2) {
         routines.setDisplayPaneStateTag(QStringLiteral("0"));
         navigationLabel_->setText(QStringLiteral("导航"));
@@ -430,12 +430,12 @@ void MainWindow::navigationLabelClicked() {
 }
 
 void MainWindow::navigationButtonClicked() {
-    mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
+    session_.workspace().mainWindowRoutines().setDisplayPaneStateTag(QStringLiteral("0"));
     navigationLabel_->setText(QStringLiteral("导航"));
     toggleFunctionPanel();
 }
 
-void MainWindow::focusFunctionPanel() { mainWindowRoutines().focusFunctionPanel(); }
+void MainWindow::focusFunctionPanel() { session_.workspace().mainWindowRoutines().focusFunctionPanel(); }
 
 void MainWindow::toggleFunctionPanel() {
     if (paneWindowState(4) == 2) {
@@ -475,7 +475,7 @@ void MainWindow::pageSetup() {
 }
 
 void MainWindow::importExport() {
-    MainWindowRoutines& routines = mainWindowRoutines();
+    MainWindowRoutines& routines = session_.workspace().mainWindowRoutines();
     if (!routines.hasWindow(MenuWindow::ImportExport)) return;
     routines.showWindow(MenuWindow::ImportExport);
     setEnabled(false);
@@ -498,36 +498,36 @@ void MainWindow::toggleStatusBar() {
 }
 
 void MainWindow::refreshWorkspace() {
-    if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
-    else mainWindowRoutines().applyTaskLayout();
+    if (currentKindTrimmed().isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
+    else session_.workspace().mainWindowRoutines().applyTaskLayout();
 }
 
 void MainWindow::applyDefaultLayout() {
-    mainWindowRoutines().applyTaskLayout();
-    if (currentKindTrimmed().isEmpty()) shellRoutines().resetWorkspace();
+    session_.workspace().mainWindowRoutines().applyTaskLayout();
+    if (currentKindTrimmed().isEmpty()) session_.workspace().shellRoutines().resetWorkspace();
 }
 
 void MainWindow::saveDefaultLayout() {
-    mainWindowRoutines().saveTaskLayout();
+    session_.workspace().mainWindowRoutines().saveTaskLayout();
 }
 
 void MainWindow::showStaffManager() {
     if (!CheckUserRight(QStringLiteral("用户管理器"))) return;
-    mainWindowRoutines().showWindow(MenuWindow::StaffManager);
+    session_.workspace().mainWindowRoutines().showWindow(MenuWindow::StaffManager);
 }
 
 void MainWindow::showReportLayout() {
-    mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
+    session_.workspace().mainWindowRoutines().showWindow(MenuWindow::ReportLayout);
 }
 
 void MainWindow::showOptions() { OptionsDialog::showModal(session_.tools(), session_.documents(), this); }
 
 void MainWindow::showCurrencies() {
-    mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
+    session_.workspace().mainWindowRoutines().showWindow(MenuWindow::CurrencyDialog);
 }
 
 void MainWindow::showRepair() {
-    mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
+    session_.workspace().mainWindowRoutines().showWindow(MenuWindow::RepairDialog);
 }
 
 void MainWindow::emptyDatabase() {
@@ -552,7 +552,7 @@ void MainWindow::emptyDatabase() {
                          QStringLiteral(" 。请您重新启动系统。"),
                      platform::vbOKOnly);
     settings->Execute(QStringLiteral("Insert Into SysInIs(Index,Name,Shape) Values('系统参数','创建数据库','Start')"));
-    ExitSystem(0);
+    ExitSystem(session_.workspace(), 0);
 }
 
 void MainWindow::showBrowser() { openBrowserWindow(this, QStringLiteral("file:///C:/Index.htm")); }

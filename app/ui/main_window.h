@@ -55,7 +55,7 @@ public:
     struct Probe {
         QTimer* exitTimer;         // 10 ms, started by a close from the window's controls
         QTimer* titleScrollTimer;  // 300 ms
-        QTimer* autoSaveTimer;     // 1 s; its count is appState().autoSaveCount
+        QTimer* autoSaveTimer;     // 1 s; its count is the run state's autoSaveCount
         QTimer* coverTimer;        // 1200 ms, ends the snapshot cover
         QToolBar* toolStrip;
         QToolButton* navigationButton;

@@ -77,7 +77,7 @@ void MainWindow::buildMenus() {
              MenuWindow::ImportExport),
         separator(),
         item("ChongXinDengLu", QStringLiteral("用其他身份登录(&R)"), none, [this] { biz::ChongXinDengLu(session_); }),
-        item("mnuFileExit", QStringLiteral("退出(&X)"), none, [] { ExitSystem(-1); }),
+        item("mnuFileExit", QStringLiteral("退出(&X)"), none, [this] { ExitSystem(session_.workspace(), -1); }),
 
         menu("mnuEdit", QStringLiteral("编辑(&E)")),
         idle("mnuEditUndo", QStringLiteral("撤消(&U)"), keys("Ctrl+Z")),

@@ -64,7 +64,7 @@ public:
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (session_.app().functionPanel()) RunFunction(0);
+        if (session_.app().functionPanel()) RunFunction(session_.app(), 0);
     }
     void closeCurrentTask() override {
         if (CloseCurrentTask(session_.documents()) == CloseOutcome::Failed) platform::EndProgram();

@@ -90,9 +90,9 @@ void Main(Session& session) {
         session.tools().serverConsoleWindow() = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
         return;
     }
-    AfterLogin();
+    AfterLogin(session.workspace());
 
-    ApplyDisplayPaneState();
+    ApplyDisplayPaneState(session.workspace());
 }
 
 tools::ServerConsoleWindow* serverConsole(Session& session) {

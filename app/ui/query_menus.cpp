@@ -1,6 +1,6 @@
 #include "app/ui/query_menus.h"
 
-#include "app/dispatch.h"
+#include "app/app_session.h"
 #include "queries/query_catalogue.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ QList<QueryMenu> makeMenus() {
     return menus;
 }
 
-void addNodes(QMenu& menu, const QList<QueryMenuNode>& nodes, const QString& path) {
+void addNodes(AppSession& app, QMenu& menu, const QList<QueryMenuNode>& nodes, const QString& path) {
     for (const QueryMenuNode& n : nodes) {
         switch (n.kind) {
         case QueryMenuNode::Kind::Separator:
@@ -44,7 +44,7 @@ void addNodes(QMenu& menu, const QList<QueryMenuNode>& nodes, const QString& pat
         case QueryMenuNode::Kind::Submenu: {
             QMenu* sub = menu.addMenu(n.caption);
             sub->setObjectName(n.name);
-            addNodes(*sub, n.children, path.isEmpty() ? n.caption : path + QStringLiteral(" > ") + n.caption);
+            addNodes(app, *sub, n.children, path.isEmpty() ? n.caption : path + QStringLiteral(" > ") + n.caption);
             break;
         }
         case QueryMenuNode::Kind::Item: {
@@ -52,7 +52,8 @@ void addNodes(QMenu& menu, const QList<QueryMenuNode>& nodes, const QString& pat
             action->setObjectName(n.name);
             action->setVisible(!n.hidden);
             const QueryMenuItem item{path, n.caption, n.name, n.queryName, n.hidden};
-            QObject::connect(action, &QAction::triggered, action, [item] { openQueryMenuItem(item); });
+            QObject::connect(action, &QAction::triggered, action,
+                             [&app, item] { openQueryMenuItem(app.dispatchRoutines(), item); });
             break;
         }
         }
@@ -66,20 +67,20 @@ const QList<QueryMenu>& queryMenus() {
     return menus;
 }
 
-std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent) {
+std::unique_ptr<QMenu> buildQueryMenu(AppSession& app, const QString& name, QWidget* parent) {
     for (const QueryMenuTree& tree : queryMenuTrees()) {
         if (tree.name != name) continue;
         auto top = std::make_unique<QMenu>(tree.caption, parent);
         top->setObjectName(tree.name);
-        addNodes(*top, tree.items, QString());
+        addNodes(app, *top, tree.items, QString());
         return top;
     }
     return nullptr;
 }
 
-void openQueryMenuItem(const QueryMenuItem& item) {
+void openQueryMenuItem(DispatchRoutines& routines, const QueryMenuItem& item) {
     if (item.hidden) return;
-    dispatchRoutines().openQuery(item.menuItem, item.queryName, item.caption);
+    routines.openQuery(item.menuItem, item.queryName, item.caption);
 }
 
 }  // namespace biz

@@ -12,6 +12,9 @@ class QWidget;
 
 namespace biz {
 
+class AppSession;
+class DispatchRoutines;
+
 struct QueryMenuItem {
     // Submenus below the top menu, separated by " > " ("本日销售查询", "往日销售查询 > 往日销售汇总");
     // empty for an item of the top menu itself.
@@ -32,9 +35,10 @@ struct QueryMenu {
 const QList<QueryMenu>& queryMenus();
 
 // The popup menu of that name, with its submenus, separators and items; nullptr for an unknown name.
-std::unique_ptr<QMenu> buildQueryMenu(const QString& name, QWidget* parent = nullptr);
+// A chosen item goes to the dispatch routines `app` holds at the time.
+std::unique_ptr<QMenu> buildQueryMenu(AppSession& app, const QString& name, QWidget* parent = nullptr);
 
 // What an item does when chosen: the query framework opens the query or runs the report.
-void openQueryMenuItem(const QueryMenuItem& item);
+void openQueryMenuItem(DispatchRoutines& routines, const QueryMenuItem& item);
 
 }  // namespace biz

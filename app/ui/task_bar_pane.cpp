@@ -348,7 +348,7 @@ void TaskBarPane::buildControls() {
     refresh_->setToolTip(QStringLiteral("刷新"));
     refresh_->setAutoRaise(true);
 
-    list_ = new TaskListView(taskBarList(), this);
+    list_ = new TaskListView(session_.workspace().taskBarList(), this);
     list_->setItemDelegate(new LabelEditDelegate(this));
 }
 
@@ -372,7 +372,7 @@ void TaskBarPane::connectEvents() {
 }
 
 void TaskBarPane::showPane() {
-    MainWindowView& w = mainWindowView();
+    MainWindowView& w = session_.workspace().mainWindowView();
     if (w.holdsPane(2, this)) w.setPaneVisible(2, true);
     else show();
 }
@@ -459,7 +459,7 @@ void TaskBarPane::BianHua() {
 }
 
 void TaskBarPane::Form_Activate() {
-    mainWindowView().UpdateDockTitles();
+    session_.workspace().mainWindowView().UpdateDockTitles();
 }
 
 void TaskBarPane::resizeEvent(QResizeEvent* e) {
@@ -469,7 +469,7 @@ void TaskBarPane::resizeEvent(QResizeEvent* e) {
 }
 
 void TaskBarPane::ListView1_Click() {
-    TaskBarList& list = taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     // An empty list blanks the bar's values (the record view does it); the recorded key stays.
     session_.app().taskBarRoutines().showRecord();
     if (list.count() > 0 && list.selectedRow() >= 0) list.setShownRecordKey(list.selectedKey());
@@ -495,8 +495,8 @@ void TaskBarPane::ListView1_DragOver(const QPoint& at) { list_->setDropHighlight
 
 void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
     std::optional<DropTarget> target;
-    if (const int row = list_->indexAt(at).row(); row >= 0 && row < taskBarList().count()) {
-        const TaskListItem& item = taskBarList().items().at(row);
+    if (const int row = list_->indexAt(at).row(); row >= 0 && row < session_.workspace().taskBarList().count()) {
+        const TaskListItem& item = session_.workspace().taskBarList().items().at(row);
         target = DropTarget{item.key, item.text};
     }
     const DropResult result = DropLineOnTaskBar(session_.documents(), target);
@@ -513,17 +513,17 @@ void TaskBarPane::ListView1_DragDrop(const QPoint& at) {
 }
 
 void TaskBarPane::ListView1_ItemClick() {
-    propertyBar().setMessage(QString());
+    session_.workspace().propertyBar().setMessage(QString());
 }
 
 void TaskBarPane::ListView1_KeyUp(int keyCode) {
-    if (keyCode >= 37 && keyCode <= 40 && taskBarList().count() > 0) ListView1_Click();
+    if (keyCode >= 37 && keyCode <= 40 && session_.workspace().taskBarList().count() > 0) ListView1_Click();
 }
 
 void TaskBarPane::ListView1_LostFocus() {
-    const TaskBarList& list = taskBarList();
+    const TaskBarList& list = session_.workspace().taskBarList();
     if (list.count() == 0) return;
-    const PropertyValues& rows = propertyBar().values();
+    const PropertyValues& rows = session_.workspace().propertyBar().values();
     if (rows.rowCount() < 1) return;
     const QString shown = runtime::Trim(rows.valueAt(0));
     if (list.selectedRow() >= 0 && shown != list.selectedText()) ListView1_Click();
@@ -569,20 +569,20 @@ void TaskBarPane::popupRecordMenu(const TaskKind& kind, const QPoint& globalPos)
 // ---------------------------------------------------------------- record and task commands
 
 void TaskBarPane::StartLabelEdit() {
-    list_->editItem(list_->item(taskBarList().selectedRow()));
+    list_->editItem(list_->item(session_.workspace().taskBarList().selectedRow()));
 }
 
 void TaskBarPane::Menu_Edit_Click() {
-    if (taskBarList().selectedKey() == kInitialStore) {
+    if (session_.workspace().taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
-        propertyBar().setMessage(QStringLiteral("初装库不能更名。"));
+        session_.workspace().propertyBar().setMessage(QStringLiteral("初装库不能更名。"));
         return;
     }
     StartLabelEdit();
 }
 
 void TaskBarPane::Menu_EditBM_Click() {
-    if (taskBarList().selectedKey() == kInitialStore) {
+    if (session_.workspace().taskBarList().selectedKey() == kInitialStore) {
         platform::Beep();
         return;
     }
@@ -598,7 +598,7 @@ void TaskBarPane::Menu_WorkDel_Click() { AbandonSelectedTask(); }
 void TaskBarPane::commitLabelEdit(const QString& typed) {
     if (inLabelEdit_) return;
     const QScopedValueRollback<bool> done(inLabelEdit_, true);
-    TaskBarList& list = taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     if (list.selectedRow() < 0) return;
     const QString key = list.selectedKey();
     bool cancel = false;
@@ -612,7 +612,7 @@ void TaskBarPane::commitLabelEdit(const QString& typed) {
 // The name is stored without leading and trailing blanks: every lookup by name (the number pad
 // finds a place by the name the property bar shows, trimmed) must find it again.
 void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
-    TaskBarList& list = taskBarList();
+    TaskBarList& list = session_.workspace().taskBarList();
     const int row = list.selectedRow();
     if (row < 0) {
         cancel = true;
@@ -638,7 +638,8 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         }
         newString = name;
         if (places) {
-            propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T22"))), runtime::Variant(name));
+            session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T22"))),
+                                                                 runtime::Variant(name));
         }
         return;
     }
@@ -656,7 +657,8 @@ void TaskBarPane::ListView1_AfterLabelEdit(bool& cancel, QString& newString) {
         list.setTextAt(row, name);
         ListView1_Click();
         if (LineGridPane* grid = session_.documents().lineGridPane()) grid->captionColumns();
-        propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))), runtime::Variant(name));
+        session_.workspace().propertyBar().values().setValue(runtime::Variant(FieldCaption(QStringLiteral("T148"))),
+                                                             runtime::Variant(name));
     }
     // Any other kind stores nothing; the list keeps the new label.
 }
@@ -694,7 +696,7 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
                          kindName(TaskKindId::AccountBooks));
         return false;
     }
-    const QString key = taskBarList().items().at(row).key;
+    const QString key = session_.workspace().taskBarList().items().at(row).key;
     const QString old = runtime::Left(key, qMax(0, int(key.size()) - 2));
     runDatabaseStep(kRenameTag, [&] {
         dao::Database& db = *businessDatabase();
@@ -703,7 +705,7 @@ bool TaskBarPane::renameBook(int row, const QString& name) {
         db.Execute(QStringLiteral("Update Zhang4Bu2_All Set T148 = ? Where T148 = ?"), dao::dbFailOnError, {name, old});
         transaction.commit();
     });
-    taskBarList().setKeyAt(row, name + QStringLiteral("ID"));
+    session_.workspace().taskBarList().setKeyAt(row, name + QStringLiteral("ID"));
     return true;
 }
 

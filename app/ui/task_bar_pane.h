@@ -1,7 +1,7 @@
 #pragma once
 // Docked pane: the task bar. One instance per run, created by the main window.
 //
-// One list showing the model taskBarList() in one of two modes. While a document,
+// One list showing the workspace's task-bar list in one of two modes. While a document,
 // query or settlement task is current (or none), it holds the open tasks of WorkStatus (Key the
 // task key, Text the label, Tag the kind), and a double click switches the workspace to another
 // task. While a master-data task is current it holds that task's records; a click shows the

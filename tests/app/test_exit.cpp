@@ -57,7 +57,7 @@ protected:
 TEST_F(ExitTest, CancelKeepsTheProgramButStoresThePaneState) {
     paneState = 1;
     ui().answer(platform::vbCancel);
-    biz::ExitSystem(-1);
+    biz::ExitSystem(testsupport::session().workspace(), -1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("确认退出系统吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("退出"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbOKCancel);
@@ -82,7 +82,7 @@ TEST_F(ExitTest, ConfirmedExitLeavesTheTaskLogsAndEnds) {
         testsupport::session().workspace().setCurrentTask({biz::TaskKindId::PurchaseDocument, QStringLiteral("JHD00000001")});
         paneState = 2;
         if (c.asks) ui().answer(platform::vbOK);
-        EXPECT_THROW(biz::ExitSystem(c.ask), platform::ProgramEnded);
+        EXPECT_THROW(biz::ExitSystem(testsupport::session().workspace(), c.ask), platform::ProgramEnded);
         EXPECT_EQ(ui().messages().size(), c.asks ? 1 : 0);
         EXPECT_EQ(calls, (QStringList{QStringLiteral("leave 购进制单 exiting 0"), QStringLiteral("reader [] exiting 1"),
                                       QStringLiteral("keyboard"), QStringLiteral("unload, last log ") + kBye}));
@@ -96,13 +96,13 @@ TEST_F(ExitTest, NoPaneStateRowMeansNothingIsAdded) {
     biz::settingsDatabase()
         ->Execute(QStringLiteral("Delete From SysInIs Where Index = '系统参数' And Name = '导航'"));
     ui().answer(platform::vbCancel);
-    biz::ExitSystem(-1);
+    biz::ExitSystem(testsupport::session().workspace(), -1);
     EXPECT_EQ(storedPaneState(), QStringLiteral("<none>"));
 }
 
 TEST_F(ExitTest, CloseBoxAsksThroughTheExitTimerAndAsksAgainAfterCancel) {
     auto* window = new QWidget;
-    auto* guard = new biz::MainWindowCloseGuard(window);
+    auto* guard = new biz::MainWindowCloseGuard(testsupport::session().workspace(), window);
     EXPECT_TRUE(guard->QueryUnload(false));  // the program closing its own window is let through
     EXPECT_FALSE(guard->Timer1->isActive());
 

@@ -49,7 +49,7 @@ biz::MainWindow* loadAfterLogIn(biz::MainWindow*& fixtureWindow) {
     delete fixtureWindow;
     fixtureWindow = nullptr;
     testsupport::session().workspace().setShellRoutines(&biz::programShellRoutines(testsupport::session()));
-    biz::AfterLogin();
+    biz::AfterLogin(testsupport::session().workspace());
     return testsupport::session().app().mainWindow();
 }
 

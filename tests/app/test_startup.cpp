@@ -185,7 +185,7 @@ TEST_F(StartupTest, AfterACleanExitEachFileAloneHoldsTheDay) {
     }
 
     ui().setRunEndHandlers(true);  // as the production end runs them before the process ends
-    EXPECT_THROW(biz::ExitSystem(0), platform::ProgramEnded);
+    EXPECT_THROW(biz::ExitSystem(testsupport::session().workspace(), 0), platform::ProgramEnded);
 
     // Nothing else of the process closes anything: the files are copied as the end left them.
     for (const auto& f : files) {

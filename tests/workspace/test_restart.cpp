@@ -72,7 +72,7 @@ protected:
     }
 
     static void pressFunction(int number) {
-        biz::RunFunction(number);
+        biz::RunFunction(testsupport::session().app(), number);
         settle();
     }
 
