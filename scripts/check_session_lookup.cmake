@@ -45,7 +45,6 @@ list(JOIN _shorthands "|" _names)
 set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
 set(_shorthand_users
-  accounts/settlement_dialog_model.cpp
   app/dispatch.cpp
   app/dispatch.h
   app/dispatch_routines.h
@@ -87,9 +86,7 @@ set(_shorthand_users
   data/operation_log.h
   data/options.cpp
   data/options.h
-  data/program_settings.cpp
   data/session_events.h
-  data/upgrade.cpp
   data/user_rights.cpp
   data/user_rights.h
   documents/add_submit.cpp
@@ -129,20 +126,9 @@ set(_shorthand_users
   documents/ui/property_bar_pane.cpp
   documents/ui/property_bar_pane.h
   printing/preview_pages.h
-  printing/print_document.cpp
-  printing/print_layout.cpp
-  printing/print_preparation.cpp
   printing/print_preparation.h
-  printing/receipt.cpp
-  printing/spool.cpp
   printing/spool_fonts.h
-  printing/spool_readers.cpp
   printing/spool_state.h
-  printing/ui/print_dialog.cpp
-  queries/banner.cpp
-  queries/query_run.cpp
-  queries/ui/display_pane.cpp
-  staff/ui/staff_manager_window.cpp
   tests/accounts/test_settlement_build.cpp
   tests/accounts/test_settlement_dialog_model.cpp
   tests/accounts/test_settlement_list.cpp
@@ -242,8 +228,6 @@ set(_shorthand_users
   tests/workspace/test_task_list.cpp
   tests/workspace/test_task_model.cpp
   tests/workspace/test_task_state.cpp
-  tools/compaction.cpp
-  tools/ui/options_dialog.cpp
   workspace/display.cpp
   workspace/display_pane_view.h
   workspace/line_grid_state.cpp

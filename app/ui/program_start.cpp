@@ -79,7 +79,7 @@ void Main(Session& session) {
     splash->repaint();
     QCoreApplication::processEvents();
 
-    PrepareDatabasesForLogIn();
+    PrepareDatabasesForLogIn(session);
 
     LoginDialog* login = loadLoginDialog(session);
     login->OK = false;
@@ -90,7 +90,7 @@ void Main(Session& session) {
     if (runsServerConsole()) {
         // No main window on this station: the console lives until the program ends.
         auto& neighbours = session.runtime().own<ConsoleNeighboursOfProgram>(session);
-        neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
+        neighbours.console = new tools::ServerConsoleWindow(*businessDatabase(), session.data().state(), neighbours);
         return;
     }
     AfterLogin();

@@ -93,14 +93,14 @@ TEST_F(Seeding, SeedingTwiceAddsASecondSetAndAFailureLeavesNothing) {
 }
 
 TEST_F(Seeding, DatabasePasswordsComeFromTheProgramSettings) {
-    LoadDatabasePasswords();
+    LoadDatabasePasswords(testsupport::session().data().state());
     EXPECT_EQ(appState().dataPassword, QStringLiteral("青-石"));
     EXPECT_EQ(appState().sysPassword, QStringLiteral("青-石"));
     {
         QSettings ini(programSettingsFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/DataPassword"), QStringLiteral("另一个"));
     }
-    LoadDatabasePasswords();
+    LoadDatabasePasswords(testsupport::session().data().state());
     EXPECT_EQ(appState().dataPassword, QStringLiteral("另一个"));
     EXPECT_EQ(appState().tempPassword, QStringLiteral("青-石"));
 }

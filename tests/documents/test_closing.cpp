@@ -392,7 +392,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 bool openListedVoucher(const QStringList& args) {
     biz::appState().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().runtime()));
     biz::appState().userNumber = QStringLiteral("9001");

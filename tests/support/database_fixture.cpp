@@ -163,7 +163,7 @@ QString snapshot(dao::Database& db) {
 void DatabaseTest::SetUp() {
     ProgramFolderTest::SetUp();
     if (HasFatalFailure()) return;
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     makeProgramDatabases(folder(), biz::appState().sysPassword);
     biz::appState().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
     ASSERT_TRUE(biz::OpenDatabases());
