@@ -212,7 +212,7 @@ void SettlementDialogModel::settle() {
     p.cheque = cheque;
     p.remark = remark;
     p.taskKey = currentTaskKey();
-    p.user = appState().userName;
+    p.user = session_.data().state().userName;
     p.date = runtime::Date();
     QList<qint32> ticked;
     for (const Item& item : items_) {

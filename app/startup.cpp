@@ -68,7 +68,7 @@ QString singleInstanceName(const Session& session) {
 void OpenProgramDatabases(Session& session) {
     AppState& state = session.data().state();
     state.programFolder = QDir::currentPath() + QLatin1Char('/');
-    LoadDatabasePasswords();
+    LoadDatabasePasswords(state);
 
     if (!platform::acquireSingleInstance(singleInstanceName(session))) {
         systemMessage(QStringLiteral("程序已经运行，不能再次装载。"), platform::vbExclamation);
@@ -85,8 +85,8 @@ void OpenProgramDatabases(Session& session) {
     if (!OpenDatabases()) platform::EndProgram();
 }
 
-void PrepareDatabasesForLogIn() {
-    runEndingOnError([] { UpgradeDatabases(); });
+void PrepareDatabasesForLogIn(Session& session) {
+    runEndingOnError([&session] { UpgradeDatabases(session.data().state()); });
     RemoveHalfMadeTasks();
 }
 

@@ -59,8 +59,8 @@ void BM_PrintPostedWholesale(benchmark::State& state) {
     vouchers();
     const QString key = QStringLiteral("PFD%1").arg(state.range(0), 8, 10, QLatin1Char('0'));
     for (auto _ : state)
-        if (!biz::PrintDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), key, biz::PrintOutput::Preview)) state.SkipWithError("not printed");
-    state.counters["pages"] = biz::spoolPageCount();
+        if (!biz::PrintDocument(benchsupport::session().printing(), biz::taskKind(biz::TaskKindId::WholesaleDocument), key, biz::PrintOutput::Preview)) state.SkipWithError("not printed");
+    state.counters["pages"] = biz::spoolPageCount(benchsupport::session().printing().spoolState());
 }
 BENCHMARK(BM_PrintPostedWholesale)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -27,18 +27,18 @@ constexpr int kLinesPerPage = 56;  // 2,000 lines give 36 pages, as a driver bre
 
 // Writes a printout of `lines` lines into a new spool; returns the number of pages.
 int writePrintout(int lines) {
-    biz::TempInit();
+    biz::TempInit(benchsupport::session().printing());
     int pages = 0;
     for (int line = 0; line < lines;) {
         ++pages;
-        biz::PrintHeader(QStringLiteral("成都市锦江贸易有限公司"), QStringLiteral("第%1页").arg(pages));
+        biz::PrintHeader(benchsupport::session().printing(), QStringLiteral("成都市锦江贸易有限公司"), QStringLiteral("第%1页").arg(pages));
         for (int row = 0; row < kLinesPerPage && line < lines; ++row, ++line) {
             const float y = 1.2f + row * 0.44f;
-            biz::PrintInLef(2, y, QStringLiteral("SP%1  东北大米 5kg  20  45.50  910.00").arg(line, 5, 10, QLatin1Char('0')),
+            biz::PrintInLef(benchsupport::session().printing(), 2, y, QStringLiteral("SP%1  东北大米 5kg  20  45.50  910.00").arg(line, 5, 10, QLatin1Char('0')),
                             QStringLiteral("宋体"), 10, 0);
-            biz::PrintBox(2, y + 0.4f, 18, y + 0.41f);
+            biz::PrintBox(benchsupport::session().printing(), 2, y + 0.4f, 18, y + 0.41f);
         }
-        biz::PrintFooter(QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06"));
+        biz::PrintFooter(benchsupport::session().printing(), QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06"));
     }
     return pages;
 }
@@ -69,7 +69,7 @@ void previewPage(benchmark::State& state, int lines, int page) {
         QPainter painter(&image);
         painter.setTransform(biz::pageToDevice(dpi, 1.0));
         biz::PainterCanvas canvas(&painter);
-        const biz::ReplayResult drawn = biz::RenderPreviewPage(canvas, wanted);
+        const biz::ReplayResult drawn = biz::RenderPreviewPage(benchsupport::session().printing(), canvas, wanted);
         if (drawn.pagesDrawn != 1) state.SkipWithError("page not drawn");
     }
     state.counters["page"] = wanted;

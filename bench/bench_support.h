@@ -84,7 +84,7 @@ inline void openProgramFolder(const QString& folder) {
     benchsupport::session().resetState();
     benchsupport::session().data().state().programFolder = folder;
     benchsupport::session().platform().setSettingsFile(folder + QStringLiteral("bench-settings.ini"));
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(benchsupport::session().data().state());
     biz::OpenDatabases();
 }
 

@@ -214,7 +214,7 @@ inline QString openTradeBusiness(const QString& owner, int lines, int goods) {
         copyShippedFiles(folder);
     }
     openProgramFolder(folder);
-    biz::UpgradeDatabases();
+    biz::UpgradeDatabases(benchsupport::session().data().state());
     // A cached business made before an index joined the catalogue gets it here; the upgrade,
     // already recorded as done, passes it by.
     biz::schema::ensureLookupIndexes(*biz::businessDatabase(), biz::schema::businessLookupIndexes());

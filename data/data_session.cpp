@@ -28,6 +28,15 @@ void DataSession::resetState() {
     options_ = OptionsSlot();
 }
 
+void DataSession::shareDatabasesWithBoundSources() {
+    dao_.setAdoDatabaseProvider([this](const QString& path, const QString& password) -> dao::DatabasePtr {
+        const AppState& s = state_;
+        if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
+        if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
+        return nullptr;
+    });
+}
+
 void DataSession::closeDatabases() {
     for (auto& db : state_.databases) {
         if (db) db->Close();
@@ -49,14 +58,6 @@ OptionsSlot& optionsSlot() { return current().optionsSlot(); }
 LogOnChecks& logOnChecks() { return current().logOnChecks(); }
 const DatabaseFileRenamer& databaseFileRenamer() { return current().databaseFileRenamer(); }
 
-void shareDatabasesWithBoundSources() {
-    DataSession& session = current();
-    session.dao().setAdoDatabaseProvider([&session](const QString& path, const QString& password) -> dao::DatabasePtr {
-        const AppState& s = session.state();
-        if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
-        if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
-        return nullptr;
-    });
-}
+void shareDatabasesWithBoundSources() { current().shareDatabasesWithBoundSources(); }
 
 }  // namespace biz

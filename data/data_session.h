@@ -34,6 +34,12 @@ public:
     void setDatabaseFileRenamer(DatabaseFileRenamer rename) { databaseFileRenamer_ = std::move(rename); }
     const DatabaseFileRenamer& databaseFileRenamer() const { return databaseFileRenamer_; }
 
+    // Bound data sources (the grids) are handed the databases this session holds, so that a line
+    // the program writes is in a grid at its next requery and a grid's edits go through the same
+    // connection. A source naming another file, or the right file with another password, opens it
+    // itself (and has its password checked there).
+    void shareDatabasesWithBoundSources();
+
     // Closes the run's databases and forgets its state and loaded options, as the end of the
     // program leaves them: a test that starts the program again within one case, a benchmark
     // that opens another program folder (the whole session's resetState also forgets what the

@@ -150,7 +150,7 @@ void LoadOptions() {
 
 void SaveOptions() {
     runEndingOnError([] { saveFrom(options()); });
-    UpgradeDatabases();
+    UpgradeDatabases(appState());
 }
 
 void NormaliseAutoSaveInterval(Options& o) {

@@ -37,8 +37,7 @@ QString programSetting(const QString& key, const QString& defaultValue) {
     return v.toString();
 }
 
-void LoadDatabasePasswords() {
-    AppState& s = appState();
+void LoadDatabasePasswords(AppState& s) {
     s.sysPassword = programSetting(kSettingsPasswordKey, kDefaultDatabasePassword);
     s.tempPassword = programSetting(kTempPasswordKey, kDefaultDatabasePassword);
     s.dataPassword = programSetting(kDataPasswordKey, kDefaultDatabasePassword);

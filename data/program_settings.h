@@ -8,6 +8,8 @@
 // the program over this folder must open its databases with the same password, and another
 // program folder may carry other databases with another password.
 
+#include "data/app_state.h"
+
 #include <QList>
 #include <QString>
 
@@ -50,7 +52,7 @@ QString programSetting(const QString& key, const QString& defaultValue);
 // Start-up: the three database passwords of AppState from the settings file (keys
 // Database/SettingsPassword, Database/TempPassword, Database/DataPassword), each defaulting to
 // kDefaultDatabasePassword.
-void LoadDatabasePasswords();
+void LoadDatabasePasswords(AppState& state);
 
 // The passwords the seeding gives the administrator and the temporary user (keys
 // Seed/AdministratorPassword and Seed/TemporaryUserPassword).

@@ -261,8 +261,8 @@ void steps17to21Columns() {
 }
 
 // Only.mdb keeps no level: its one column is looked up in its small catalogue at every start.
-void onlyPictureColumn() {
-    if (dao::DatabasePtr only = appState().onlyDb) addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
+void onlyPictureColumn(const AppState& state) {
+    if (dao::DatabasePtr only = state.onlyDb) addColumn(*only, {"系统表述", "PictureField", dao::dbLongBinary, 0, false});
 }
 
 void step22PlaceOfOrigin() {
@@ -626,7 +626,7 @@ void businessLookupIndexes() {
     });
 }
 
-void runSteps() {
+void runSteps(const AppState& state) {
     // The steps run in their order; those of a database already at this release's level are
     // passed by, so that a second start reads two rows instead of rewriting tables.
     settingsSteps = {};
@@ -670,7 +670,7 @@ void runSteps() {
     });
 
     businessStep(steps17to21Columns);
-    onlyPictureColumn();
+    onlyPictureColumn(state);
     settingsStep(step22PlaceOfOrigin);
     settingsStep([] {
         appendOriginAndRemark(QStringLiteral("购进制单"));
@@ -736,8 +736,8 @@ void runSteps() {
 
 }  // namespace
 
-void UpgradeDatabases() {
-    runEndingOnError([] { runSteps(); });
+void UpgradeDatabases(const AppState& state) {
+    runEndingOnError([&state] { runSteps(state); });
 }
 
 }  // namespace biz

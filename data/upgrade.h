@@ -1,6 +1,8 @@
 #pragma once
 // Bringing the databases of an older release up to the fields, rows and settings of this one.
 
+#include "data/app_state.h"
+
 namespace biz {
 
 // Runs every step of the upgrade, in order, over SysNC.mdb, the business database and Only.mdb.
@@ -15,6 +17,6 @@ namespace biz {
 // Unlike older releases, the upgrade leaves alone what users change later: a function-panel
 // icon path is rewritten only when it leads to no picture, and pane-layout rows are deleted by
 // number only while they are rows of the old layout (no task kind recorded).
-void UpgradeDatabases();
+void UpgradeDatabases(const AppState& state);
 
 }  // namespace biz

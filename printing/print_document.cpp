@@ -7,6 +7,7 @@
 #include "printing/paper_size.h"
 #include "printing/print_layout.h"
 #include "printing/preview_pages.h"
+#include "printing/printing_session.h"
 #include "printing/receipt.h"
 #include "printing/spool.h"
 #include "printing/spool_readers.h"
@@ -60,17 +61,17 @@ QString printPageTitle() {
 
 QString printPageLabel(int page) { return QStringLiteral("页码 - ") + runtime::Str(runtime::Variant(page)); }
 
-void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
+void WritePrintPages(PrintingSession& printing, PrintLineBuffer& buffer, const QString& title) {
     const QString left = footerLeft();
     const QString right = footerRight();
     const int size = buffer.size;
-    PrintHeader(title, printPageLabel(1));
+    PrintHeader(printing, title, printPageLabel(1));
     double pageWidth = 0, pageHeight = 0;
     PaperSizeOf(pageWidth, pageHeight);
     const float limit = float(pageHeight - 5);
     const float pitch = float(size) * 0.4f / 9.0f;
     const auto top = [pitch](int slot) { return 2.0f + float(slot) * pitch; };
-    const auto rule = [](float y) { PrintBox(2, y - 0.0567f, 18, y - 0.0568f); };
+    const auto rule = [&printing](float y) { PrintBox(printing, 2, y - 0.0567f, 18, y - 0.0568f); };
 
     enum class Mode { Plain, Table };
     Mode mode = Mode::Plain;
@@ -84,9 +85,9 @@ void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
         if (marker == kWidthBlockStartMarker) break;
         if (top(slot) > limit) {
             ++page;
-            PrintFooter(left, right);
-            PrintHeader(title, printPageLabel(page));
-            PrintInLef(2, top(0), repeatLine, kPrintFont, size, 0);
+            PrintFooter(printing, left, right);
+            PrintHeader(printing, title, printPageLabel(page));
+            PrintInLef(printing, 2, top(0), repeatLine, kPrintFont, size, 0);
             slot = 1;
         }
         if (marker == kTableStartMarker) {
@@ -98,43 +99,45 @@ void WritePrintPages(PrintLineBuffer& buffer, const QString& title) {
                 if (repeatLine.isEmpty()) repeatLine = line;
                 if (!marker.isEmpty()) rule(top(slot));
             }
-            PrintInLef(2, top(slot), line, kPrintFont, size, 0);
+            PrintInLef(printing, 2, top(slot), line, kPrintFont, size, 0);
         }
         ++slot;
     }
-    PrintFooter(left, right);
+    PrintFooter(printing, left, right);
     buffer.clear();
 }
 
-bool PrintDocument(const TaskKind& kind, const QString& key, PrintOutput output) {
+bool PrintDocument(PrintingSession& printing, const TaskKind& kind, const QString& key, PrintOutput output) {
     return reportingPrintFailures([&] {
         const QString title = printPageTitle();
         if (kind.is(TaskKindId::None)) return false;
         if (!kind.is(TaskKindId::Query) && key.trimmed().isEmpty()) return false;
 
-        const bool written = WriteSpoolJob([&] {
+        const bool written = WriteSpoolJob(printing, [&] {
             PrintLineBuffer buffer;
-            const PrintSources sources = PreparePrintLines(kind, key, buffer);
-            LayoutPrintTable(sources, buffer);
-            WritePrintPages(buffer, title);
+            const PrintSources sources = PreparePrintLines(printing, kind, key, buffer);
+            LayoutPrintTable(printing, sources, buffer);
+            WritePrintPages(printing, buffer, title);
         });
         if (!written) return false;
         if (output == PrintOutput::PrintAtOnce) {
-            ConfirmAndPrintPages(1, spoolPageCount(), nullptr);
-            ClosePrintPreview();
+            ConfirmAndPrintPages(printing, 1, spoolPageCount(printing.spoolState()), nullptr);
+            printing.closePrintPreview();
         } else {
-            ShowPrintPreview();
+            printing.showPrintPreview();
         }
         return true;
     });
 }
 
 void SpoolDocumentPrinter::printDocument(const TaskKind& kind, const QString& key, bool toPrinter) {
-    PrintDocument(kind, key, toPrinter ? PrintOutput::PrintAtOnce : PrintOutput::Preview);
+    PrintDocument(printing_, kind, key, toPrinter ? PrintOutput::PrintAtOnce : PrintOutput::Preview);
 }
 
-void SpoolDocumentPrinter::printReceipt(const TaskKind& kind, const QString& key) { PrintReceipt(kind, key); }
+void SpoolDocumentPrinter::printReceipt(const TaskKind& kind, const QString& key) { PrintReceipt(printing_, kind, key); }
 
-SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session) { return session.own<SpoolDocumentPrinter>(); }
+SpoolDocumentPrinter& spoolDocumentPrinter(PrintingSession& printing) {
+    return printing.runtime().own<SpoolDocumentPrinter>(printing);
+}
 
 }  // namespace biz

@@ -34,22 +34,26 @@ QString printPageLabel(int page);
 // Writes the buffer's lines into the spool as pages (the spool already started): page header,
 // the lines in "宋体" at the buffer's size from 2 cm down, rules above table rows, the table's
 // caption row repeated at the top of each later page, page footer. The buffer is empty afterwards.
-void WritePrintPages(PrintLineBuffer& buffer, const QString& title);
+void WritePrintPages(PrintingSession& printing, PrintLineBuffer& buffer, const QString& title);
 
 // Prints one posted document (a document kind and its key) or, for the kind 查询, the current
 // query result. The None kind, or a blank key of a document kind, prints nothing. True when the
 // printout was written; false when nothing was printed or it failed (after a message).
-bool PrintDocument(const TaskKind& kind, const QString& key, PrintOutput output);
+bool PrintDocument(PrintingSession& printing, const TaskKind& kind, const QString& key, PrintOutput output);
 
 // The printing of a closed (posted) document, as the closing of a task asks for it after reading
 // the posted kind's own print switch: through the spool to the printer or the preview, or as a
 // receipt. Failures are reported in a message; nothing reaches back into the posting.
 class SpoolDocumentPrinter : public DocumentPrinter {
 public:
+    explicit SpoolDocumentPrinter(PrintingSession& printing) : printing_(printing) {}
     void printDocument(const TaskKind& kind, const QString& key, bool toPrinter) override;
     void printReceipt(const TaskKind& kind, const QString& key) override;
+
+private:
+    PrintingSession& printing_;
 };
 // The session's own printer, which the application hands to its closing.
-SpoolDocumentPrinter& spoolDocumentPrinter(runtime::RuntimeSession& session);
+SpoolDocumentPrinter& spoolDocumentPrinter(PrintingSession& printing);
 
 }  // namespace biz

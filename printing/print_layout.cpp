@@ -5,6 +5,7 @@
 #include "data/field_dictionary.h"
 #include "data/unhandled_error.h"
 #include "printing/paper_size.h"
+#include "printing/printing_session.h"
 #include "printing/spool_fonts.h"
 #include "runtime/format.h"
 #include "runtime/variant.h"
@@ -27,8 +28,9 @@ QString blanks(qint64 count) { return count > 0 ? QString(qsizetype(count), QLat
 
 // Text measured in the print typeface at one size.
 struct Measure {
+    TextMeasure& measure;
     int size = 9;
-    double width(const QString& text) const { return textMeasure().width(QStringLiteral("宋体"), size, false, text); }
+    double width(const QString& text) const { return measure.width(QStringLiteral("宋体"), size, false, text); }
     double a() const { return width(QStringLiteral("A")); }
     double zero() const { return width(QStringLiteral("0")); }
 };
@@ -127,8 +129,8 @@ void headerFromStatement(const QString& sql, double tableWidth, const Measure& m
     }
 }
 
-void headerFromMasterRecord(const QString& codes, double tableWidth, const Measure& m, PrintLineBuffer& buffer) {
-    const QueryResultView& view = queryResultView();
+void headerFromMasterRecord(const QueryResultView& view, const QString& codes, double tableWidth, const Measure& m,
+                            PrintLineBuffer& buffer) {
     if (!view.hasMasterRecord()) return;
     QString line = QStringLiteral(" ");
     for (const QString& item : readCommaList(codes)) {
@@ -152,10 +154,10 @@ QString printCellText(const Variant& value, bool timeColumn) {
     return runtime::Format(value, QStringLiteral("0.0000")).trimmed();
 }
 
-void LayoutPrintTable(const PrintSources& sources, PrintLineBuffer& buffer) {
+void LayoutPrintTable(PrintingSession& printing, const PrintSources& sources, PrintLineBuffer& buffer) {
     if (sources.lineSql.trimmed().isEmpty()) return;
     const Result result = readResult(sources.lineSql, sources.linesFromSnapshot);
-    Measure m;
+    Measure m{printing.textMeasure()};
     m.size = 9;
     buffer.size = 9;
     if (result.rows.isEmpty()) return;
@@ -175,7 +177,7 @@ void LayoutPrintTable(const PrintSources& sources, PrintLineBuffer& buffer) {
 
     if (!sources.headerSource.isEmpty()) {
         if (sources.headerSource.startsWith(QLatin1Char('T')))
-            headerFromMasterRecord(sources.headerSource, double(w.table), m, buffer);
+            headerFromMasterRecord(printing.queryResultView(), sources.headerSource, double(w.table), m, buffer);
         else
             headerFromStatement(sources.headerSource, double(w.table), m, buffer);
     }

@@ -26,6 +26,6 @@ QString printCellText(const runtime::Variant& value, bool timeColumn);
 // line SQL appends nothing and keeps the size; a line SQL without rows sets the size to 9 and
 // appends nothing. Database errors (a statement that cannot be opened, a header field the
 // display pane's result lacks) pass to the caller.
-void LayoutPrintTable(const PrintSources& sources, PrintLineBuffer& buffer);
+void LayoutPrintTable(PrintingSession& printing, const PrintSources& sources, PrintLineBuffer& buffer);
 
 }  // namespace biz

@@ -3,6 +3,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "data/field_dictionary.h"
+#include "printing/printing_session.h"
 #include "runtime/variant.h"
 #include "workspace/property_values.h"
 #include "workspace/task_kinds.h"
@@ -70,7 +71,7 @@ void addSummaryOrName(const QueryResultView& view, const QString& queryName, Pri
     for (const QString& line : view.summaryText().split(QStringLiteral("\r\n"))) buffer.add(line);
 }
 
-PrintSources prepareQuery(PrintLineBuffer& buffer) {
+PrintSources prepareQuery(const QueryResultView& view, PrintLineBuffer& buffer) {
     PrintSources out;
     const QString queryName = barValue("T189");
 
@@ -93,7 +94,6 @@ PrintSources prepareQuery(PrintLineBuffer& buffer) {
         return out;
     }
 
-    const QueryResultView& view = queryResultView();
     if (!view.resultShown()) return out;
     addSummaryOrName(view, queryName, buffer);
     const bool master = view.masterGridShown();
@@ -166,9 +166,10 @@ QString RewriteResultSelect(const QString& sql, const QString& columns, const QS
     return replaceSelectList(sql, list);
 }
 
-PrintSources PreparePrintLines(const TaskKind& kind, const QString& key, PrintLineBuffer& buffer) {
+PrintSources PreparePrintLines(PrintingSession& printing, const TaskKind& kind, const QString& key,
+                               PrintLineBuffer& buffer) {
     buffer.clear();
-    if (kind.is(TaskKindId::Query)) return prepareQuery(buffer);
+    if (kind.is(TaskKindId::Query)) return prepareQuery(printing.queryResultView(), buffer);
     if (!kind.printsDocuments()) return {};
 
     buffer.add(kind.printTitle);

@@ -90,12 +90,15 @@ public:
 // The current session's query result view.
 QueryResultView& queryResultView();
 
+class PrintingSession;
+
 // Restarts `buffer` with the printout's title lines and gives its data sources. A document kind
 // that prints (its registry row names a title) prints its header and line tables by the number
 // field equal to `key`; the kind 查询 prints the current query result; any other kind gives no
 // line and empty sources. The buffer's size is left as it is (the layout sets it). Database errors
 // pass to the caller.
-PrintSources PreparePrintLines(const TaskKind& kind, const QString& key, PrintLineBuffer& buffer);
+PrintSources PreparePrintLines(PrintingSession& printing, const TaskKind& kind, const QString& key,
+                               PrintLineBuffer& buffer);
 
 // The query branch's rewrite of a grid's statement: selects the columns `columns` (and, for the
 // daily finished-goods stock report, one column per storage place, named by the place) from

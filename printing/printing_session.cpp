@@ -45,6 +45,13 @@ PrintingSession::PrintingSession(const Refs& lower)
 
 PrintingSession::~PrintingSession() = default;
 
+bool PrintingSession::showPrintPreview() { return previewPages_.pageCount() > 0 && previewHost().showPreview(); }
+
+void PrintingSession::closePrintPreview() {
+    PreviewHost& host = previewHost();
+    if (host.isPreviewOpen()) host.closePreview();
+}
+
 namespace {
 PrintingSession& current() { return runtime::SessionHandle::requirePart<PrintingSession>(); }
 }  // namespace
@@ -55,14 +62,7 @@ SpoolState& spoolState() { return current().spoolState(); }
 TextMeasure& textMeasure() { return current().textMeasure(); }
 QueryResultView& queryResultView() { return current().queryResultView(); }
 PreviewPages& previewPages() { return current().previewPages(); }
-bool ShowPrintPreview() {
-    PrintingSession& session = current();
-    return session.previewPages().pageCount() > 0 && session.previewHost().showPreview();
-}
-
-void ClosePrintPreview() {
-    PreviewHost& host = current().previewHost();
-    if (host.isPreviewOpen()) host.closePreview();
-}
+bool ShowPrintPreview() { return current().showPrintPreview(); }
+void ClosePrintPreview() { current().closePrintPreview(); }
 
 }  // namespace biz

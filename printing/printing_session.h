@@ -38,6 +38,12 @@ public:
     QueryResultView& queryResultView() { return queryResultView_.get(); }
     void useQueryResultView(QueryResultView* view) { queryResultView_.set(view); }
 
+    // Opens the preview when the spool holds pages to show and a window shows them; true when it
+    // did. Print jobs call it as they end with pages left for the user.
+    bool showPrintPreview();
+    // Closes the preview window when one is open.
+    void closePrintPreview();
+
 private:
     PreviewPages previewPages_;
     SpoolState spoolState_;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/ports.h"
 #include "printing/print_preparation.h"
+#include "printing/printing_session.h"
 #include "printing/spool_fonts.h"
 #include "runtime/variant.h"
 
@@ -27,7 +28,9 @@ const QString kMargin = QStringLiteral("   ");
 constexpr double kCellTwips = 90;
 constexpr int kLineCells = 24;
 
-double cells(const QString& text) { return textMeasure().width(QStringLiteral("宋体"), 9, false, text) / kCellTwips; }
+double cells(TextMeasure& measure, const QString& text) {
+    return measure.width(QStringLiteral("宋体"), 9, false, text) / kCellTwips;
+}
 qint64 roundHalfEven(double v) { return qint64(std::nearbyint(v)); }
 
 QString asText(const runtime::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
@@ -58,9 +61,11 @@ ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCod
     return layout;
 }
 
-QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptLayout& layout) {
+QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key,
+                        const ReceiptLayout& layout) {
     PrintLineBuffer unused;
-    const PrintSources sources = PreparePrintLines(kind, key, unused);
+    const PrintSources sources = PreparePrintLines(printing, kind, key, unused);
+    TextMeasure& measure = printing.textMeasure();
     const QString headerSql = replaceSelectList(sources.headerSource, QStringLiteral("*"));
     const QString lineSql = replaceSelectList(sources.lineSql, QStringLiteral("*"));
     dao::DatabasePtr data = businessDatabase();
@@ -72,7 +77,7 @@ QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptL
     lines << captions[0] + QLatin1Char(' ') + captions[1] + QLatin1Char(' ') + captions[2];
 
     if (!lineSql.isEmpty()) {
-        const qint64 w = roundHalfEven(cells(captions[0] + QLatin1Char(' ') + captions[1]));
+        const qint64 w = roundHalfEven(cells(measure, captions[0] + QLatin1Char(' ') + captions[1]));
         auto rs = data->OpenRecordset(lineSql, dao::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             QString values[3];
@@ -81,7 +86,7 @@ QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptL
                 // A value that cannot be read prints empty.
                 ignoringErrors([&] { values[i] = asText(rs->Fields(layout.columns[i]).Value()); });
             }
-            const qint64 n = std::max<qint64>(0, roundHalfEven(double(kLineCells - w) - cells(values[1])));
+            const qint64 n = std::max<qint64>(0, roundHalfEven(double(kLineCells - w) - cells(measure, values[1])));
             lines << values[0] + QString(qsizetype(n), QLatin1Char(' ')) + values[1] + QStringLiteral("  ") + values[2];
         }
     }
@@ -98,7 +103,7 @@ QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptL
     return gbk.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-bool PrintReceipt(const TaskKind& kind, const QString& key) {
+bool PrintReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key) {
     if (kind.is(TaskKindId::None)) return false;
     try {
         auto layoutRow = settingsRow(kind.name);
@@ -118,7 +123,7 @@ bool PrintReceipt(const TaskKind& kind, const QString& key) {
             showOk(receiptFailureMessage(kReceiptBadPortError));
             return false;
         }
-        const QByteArray receipt = BuildReceipt(kind, key, layout);
+        const QByteArray receipt = BuildReceipt(printing, kind, key, layout);
         if (!platform::writeToPort(*device, receipt)) {
             showOk(receiptFailureMessage(kReceiptBadPortError));
             return false;

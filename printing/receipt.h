@@ -12,6 +12,8 @@
 
 namespace biz {
 
+class PrintingSession;
+
 inline const QString kReceiptNoLayoutMessage = QStringLiteral("微打没有设置！");
 inline const QString kReceiptNoPortMessage = QStringLiteral("没有设置打印端口！");
 // The error a port name other than COM1 to COM16 and LPT1 to LPT3 gives.
@@ -32,12 +34,12 @@ struct ReceiptLayout {
 ReceiptLayout receiptLayoutOf(const QString& headerTexts, const QString& lineCodes, const QString& footerCodes);
 
 // The whole receipt of a posted document, in GBK. Database errors pass to the caller.
-QByteArray BuildReceipt(const TaskKind& kind, const QString& key, const ReceiptLayout& layout);
+QByteArray BuildReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key, const ReceiptLayout& layout);
 
 // Prints the receipt of a posted document of `kind` with the kind's layout; the None kind prints nothing. Without a layout row
 // or a port row it says so and prints nothing. The receipt is built completely before the port is
 // opened, so a failure of the database prints nothing; a failure (or a port name that is none of
 // the nineteen) is shown with receiptFailureMessage. True when the receipt was written.
-bool PrintReceipt(const TaskKind& kind, const QString& key);
+bool PrintReceipt(PrintingSession& printing, const TaskKind& kind, const QString& key);
 
 }  // namespace biz

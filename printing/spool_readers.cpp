@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "printing/preview_pages.h"
+#include "printing/printing_session.h"
 #include "printing/spool_state.h"
 #include "printing/spool_fonts.h"
 #include "printing/spool_format.h"
@@ -31,7 +32,7 @@ QRectF boxOf(float x1, float y1, float x2, float y2) {
 }
 
 // The record's effect on the canvas.
-void draw(const SpoolRecord& r, ReplayState& st, SpoolCanvas& canvas) {
+void draw(const SpoolRecord& r, ReplayState& st, SpoolCanvas& canvas, TextMeasure& measure) {
     const QStringList& v = r.values;
     switch (r.op) {
     case SpoolOp::StartPage:
@@ -53,7 +54,7 @@ void draw(const SpoolRecord& r, ReplayState& st, SpoolCanvas& canvas) {
     case SpoolOp::TextLeft:
     case SpoolOp::TextCentre: canvas.drawText(QPointF(st.x, st.y), v[0]); break;
     case SpoolOp::TextRight:
-        st.x -= textMeasure().width(st.fontName, st.fontSize, st.bold, v[0]);
+        st.x -= measure.width(st.fontName, st.fontSize, st.bold, v[0]);
         canvas.drawText(QPointF(st.x, st.y), v[0]);
         break;
     case SpoolOp::Fill: st.fillStyle = parseSpoolWholeNumber(v[0]); break;
@@ -98,19 +99,19 @@ private:
 
 }  // namespace
 
-int spoolPageCount() {
-    const QString path = spoolState().filePath();
-    if (path.isEmpty() || spoolState().broken) return 0;
+int spoolPageCount(SpoolState& spool) {
+    const QString path = spool.filePath();
+    if (path.isEmpty() || spool.broken) return 0;
     if (!QFile::exists(path)) {
         QFile create(path);
         if (create.open(QIODevice::WriteOnly)) create.close();
     }
-    SpoolState::PageIndex& cache = spoolState().pageIndex;
+    SpoolState::PageIndex& cache = spool.pageIndex;
     const qint64 size = QFileInfo(path).size();
-    if (cache.path != path || cache.generation != spoolState().generation || size < cache.offset) {
+    if (cache.path != path || cache.generation != spool.generation || size < cache.offset) {
         cache = SpoolState::PageIndex();
         cache.path = path;
-        cache.generation = spoolState().generation;
+        cache.generation = spool.generation;
     }
     const qint64 end = readSpoolRecords(path, cache.offset, cache.parser, [&](const SpoolRecord& r) {
         if (r.op == SpoolOp::StartPage) ++cache.started;
@@ -121,13 +122,13 @@ int spoolPageCount() {
     return cache.pages;
 }
 
-void BuildPageIndex() {
-    const int pages = spoolPageCount();
-    previewPages().setPageCount(pages);
+void BuildPageIndex(PrintingSession& printing) {
+    const int pages = spoolPageCount(printing.spoolState());
+    printing.previewPages().setPageCount(pages);
     if (pages == 0) {
         platform::MsgBox(QStringLiteral("No pages to print!"), platform::vbInformation,
                          QStringLiteral("Preview non available"));
-        ClosePrintPreview();
+        printing.closePrintPreview();
     }
 }
 
@@ -136,10 +137,13 @@ double printProgressShare(int first, int last, int current) {
     return double(current - first + 1) / double(last - first + 1);
 }
 
-ReplayResult replaySpool(SpoolCanvas& canvas, int first, int last, PrintJobObserver* observer) {
+ReplayResult replaySpool(PrintingSession& printing, SpoolCanvas& canvas, int first, int last,
+                         PrintJobObserver* observer) {
     ReplayResult result;
-    const QString path = spoolState().filePath();
-    if (path.isEmpty() || spoolState().broken) return result;
+    SpoolState& spool = printing.spoolState();
+    const QString path = spool.filePath();
+    if (path.isEmpty() || spool.broken) return result;
+    TextMeasure& measure = printing.textMeasure();
     ReplayState state;
     int counter = 0;
     bool inRange = false;
@@ -178,16 +182,16 @@ ReplayResult replaySpool(SpoolCanvas& canvas, int first, int last, PrintJobObser
             inRange = false;
             return counter < last;
         default:
-            if (inRange) draw(r, state, canvas);
+            if (inRange) draw(r, state, canvas, measure);
             return true;
         }
     });
     return result;
 }
 
-ReplayResult RenderPreviewPage(SpoolCanvas& surface, int page) {
+ReplayResult RenderPreviewPage(PrintingSession& printing, SpoolCanvas& surface, int page) {
     if (page < 1) return ReplayResult();
-    return replaySpool(surface, page, page, nullptr);
+    return replaySpool(printing, surface, page, page, nullptr);
 }
 
 QString noPrinterMessage() {
@@ -196,19 +200,19 @@ QString noPrinterMessage() {
 
 QString printerErrorMessage() { return QStringLiteral("打印机出错，打印没有完成。"); }
 
-ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer,
-                                 const QString& pdfFile) {
+ReplayResult RenderPagesToDevice(PrintingSession& printing, QPagedPaintDevice& device, int first, int last,
+                                 PrintJobObserver* observer, const QString& pdfFile) {
     JobScope job(observer);
     platform::DoEvents();
     PagedDeviceCanvas canvas(&device, pdfFile);
-    ReplayResult result = replaySpool(canvas, first, last, observer);
+    ReplayResult result = replaySpool(printing, canvas, first, last, observer);
     if (!canvas.finish()) result.failed = true;
     if (result.failed)
         platform::MsgBox(printerErrorMessage(), platform::vbExclamation + platform::vbOKOnly, QStringLiteral("打印"));
     return result;
 }
 
-ReplayResult RenderPagesToPrinter(int first, int last, PrintJobObserver* observer) {
+ReplayResult RenderPagesToPrinter(PrintingSession& printing, int first, int last, PrintJobObserver* observer) {
     QPagedPaintDevice* printer = platform::PagePrinter();
     if (!printer) {
         platform::MsgBox(noPrinterMessage(), platform::vbExclamation + platform::vbOKOnly, QStringLiteral("打印"));
@@ -216,10 +220,10 @@ ReplayResult RenderPagesToPrinter(int first, int last, PrintJobObserver* observe
         none.failed = true;
         return none;
     }
-    return RenderPagesToDevice(*printer, first, last, observer, platform::PagePrinterFile());
+    return RenderPagesToDevice(printing, *printer, first, last, observer, platform::PagePrinterFile());
 }
 
-bool ConfirmAndPrintPages(int first, int last, PrintJobObserver* observer) {
+bool ConfirmAndPrintPages(PrintingSession& printing, int first, int last, PrintJobObserver* observer) {
     QString question;
     if (last < first) {
         last = first;
@@ -231,7 +235,7 @@ bool ConfirmAndPrintPages(int first, int last, PrintJobObserver* observer) {
     if (platform::MsgBox(question, platform::vbYesNo + platform::vbQuestion, QStringLiteral("打印")) !=
         platform::vbYes)
         return false;
-    RenderPagesToPrinter(first, last, observer);
+    RenderPagesToPrinter(printing, first, last, observer);
     return true;
 }
 

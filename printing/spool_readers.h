@@ -9,11 +9,14 @@ class QPagedPaintDevice;
 
 namespace biz {
 
+class PrintingSession;
+struct SpoolState;
+
 // Counts the closed pages of the spool (creating it empty when missing) and lists them in the
 // preview's page list, page 1 selected. With none: "No pages to print!" and the preview closes.
-void BuildPageIndex();
+void BuildPageIndex(PrintingSession& printing);
 // The number of closed pages of the spool, without touching the page list.
-int spoolPageCount();
+int spoolPageCount(SpoolState& spool);
 
 // What a print job tells the print dialog, and what it asks of it.
 class PrintJobObserver {
@@ -42,24 +45,25 @@ struct ReplayResult {
 // beginPage. Reading stops at the end of the last page of the range. With an observer, pending
 // window events are processed at the start and as each page of the range begins, and a cancel
 // ends the job at the next page boundary (the page in progress is completed).
-ReplayResult replaySpool(SpoolCanvas& canvas, int first, int last, PrintJobObserver* observer);
+ReplayResult replaySpool(PrintingSession& printing, SpoolCanvas& canvas, int first, int last,
+                         PrintJobObserver* observer);
 
 // Draws one page of the spool onto a preview surface; nothing for a page that is not there.
-ReplayResult RenderPreviewPage(SpoolCanvas& surface, int page);
+ReplayResult RenderPreviewPage(PrintingSession& printing, SpoolCanvas& surface, int page);
 
 // Prints pages `first` to `last` on a paged device, one spool twip one printed twip from the
 // paper's corner. No page in the range: nothing is printed at all. A device that refuses to begin
 // or to end the job shows a message; the spool stays. A device writing the PDF file `pdfFile`
 // leaves a file whose text reads back as printed.
-ReplayResult RenderPagesToDevice(QPagedPaintDevice& device, int first, int last, PrintJobObserver* observer,
-                                 const QString& pdfFile = QString());
+ReplayResult RenderPagesToDevice(PrintingSession& printing, QPagedPaintDevice& device, int first, int last,
+                                 PrintJobObserver* observer, const QString& pdfFile = QString());
 // The same on the program's printer; with no printer to print on, a message and nothing else.
-ReplayResult RenderPagesToPrinter(int first, int last, PrintJobObserver* observer);
+ReplayResult RenderPagesToPrinter(PrintingSession& printing, int first, int last, PrintJobObserver* observer);
 
 // The print dialog's print command: asks "从页 \t<first>\n到页 \t<last>?" (or "页 <first>?" when
 // the last page is smaller than the first, which then prints the first page alone) and prints
 // the range on Yes. Returns true when it printed.
-bool ConfirmAndPrintPages(int first, int last, PrintJobObserver* observer);
+bool ConfirmAndPrintPages(PrintingSession& printing, int first, int last, PrintJobObserver* observer);
 
 // Messages of the printer road.
 QString noPrinterMessage();

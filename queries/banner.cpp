@@ -28,8 +28,8 @@ int bannerScrollStep(int top, int textHeight, int restartTop) {
     return top;
 }
 
-QString StartBannerText() {
-    dao::DatabasePtr only = appState().onlyDb;
+QString StartBannerText(const AppState& state) {
+    dao::DatabasePtr only = state.onlyDb;
     if (!only || !only->IsOpen()) return platform::identity::productName();
     auto rs = only->OpenRecordset(
         QStringLiteral("Select * From 系统表述 Where Index = '简介' And Name = '系统启动' "));

@@ -3,6 +3,8 @@
 // text that scrolls upwards from that strip. Its text is the row ("简介", "系统启动") of the table
 // 系统表述 in Only.mdb; its picture comes with the pane.
 
+#include "data/app_state.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -26,7 +28,7 @@ int bannerScrollStep(int top, int textHeight, int restartTop);
 // The banner text: the Caption of the row ("简介", "系统启动") of 系统表述 in Only.mdb. Without
 // that row (or without Only.mdb open) the product name stands in. Errors of the lock database
 // pass to the caller.
-QString StartBannerText();
+QString StartBannerText(const AppState& state);
 
 // The picture of the bottom strip. Drawn here rather than read from 系统表述.PictureField: that
 // field is where the staff manager stages a newly chosen staff photo.

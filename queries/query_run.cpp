@@ -320,7 +320,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     BusyPointer busy;
     // 2.
     if (session.workspace().currentTask().kind != TaskKindId::Query) {
-        setCurrentTask(TaskKindId::Query, QString());
+        session.workspace().setCurrentTask({TaskKindId::Query, QString()});
         if (!UserMayWorkIn(taskKind(TaskKindId::Query))) {
             clearCurrentTask();
             return;

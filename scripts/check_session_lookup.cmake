@@ -45,7 +45,6 @@ list(JOIN _shorthands "|" _names)
 set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
 set(_shorthand_users
-  accounts/settlement_dialog_model.cpp
   app/dispatch.h
   app/dispatch_routines.h
   app/ui/main_window_load.cpp
@@ -57,9 +56,7 @@ set(_shorthand_users
   data/operation_log.h
   data/options.cpp
   data/options.h
-  data/program_settings.cpp
   data/session_events.h
-  data/upgrade.cpp
   data/user_rights.cpp
   data/user_rights.h
   documents/closing.h
@@ -70,27 +67,14 @@ set(_shorthand_users
   documents/goods_stock.h
   documents/number_pad.h
   printing/preview_pages.h
-  printing/print_document.cpp
-  printing/print_layout.cpp
-  printing/print_preparation.cpp
   printing/print_preparation.h
-  printing/receipt.cpp
-  printing/spool.cpp
   printing/spool_fonts.h
-  printing/spool_readers.cpp
   printing/spool_state.h
-  printing/ui/print_dialog.cpp
-  queries/banner.cpp
-  queries/query_run.cpp
-  queries/ui/display_pane.cpp
-  staff/ui/staff_manager_window.cpp
   tests/e2e/program_driver.cpp
   tests/printing/test_print_preview_window.cpp
   tests/printing/test_print_scenario.cpp
   tests/printing/test_spool_readers.cpp
   tests/printing/test_spool_writers.cpp
-  tools/compaction.cpp
-  tools/ui/options_dialog.cpp
   workspace/display.cpp
   workspace/display_pane_view.h
   workspace/line_grid_state.cpp

@@ -29,8 +29,7 @@ struct RunFile {
     bool beside = false;  // the copy is copied back beside the source rather than renamed over it
 };
 
-RunFile runFile(int index, const QString& otherFile, const QString& typedPassword) {
-    const AppState& s = appState();
+RunFile runFile(const AppState& s, int index, const QString& otherFile, const QString& typedPassword) {
     RunFile f;
     f.index = index;
     f.copy = programPath(compactionCopyName(index));
@@ -117,13 +116,13 @@ QString compactionCopyName(int file) {
     return QString::fromLatin1(names[file]);
 }
 
-ClosedDatabases::ClosedDatabases() {
-    appState().databasesClosed = true;
+ClosedDatabases::ClosedDatabases(AppState& state) : state_(state) {
+    state_.databasesClosed = true;
     CloseDatabases();
 }
 
 ClosedDatabases::~ClosedDatabases() noexcept(false) {
-    AppState& s = appState();
+    AppState& s = state_;
     OpenDatabases();
     try {
         s.onlyDb = dao::DBEngine::OpenDatabase(programPath(QStringLiteral("Only.mdb")), true, false, QStringLiteral(";pwd="));
@@ -136,15 +135,15 @@ ClosedDatabases::~ClosedDatabases() noexcept(false) {
     s.databasesClosed = false;
 }
 
-bool databasesClosed() { return appState().databasesClosed; }
+bool databasesClosed(const AppState& state) { return state.databasesClosed; }
 
-bool runCompaction(CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves) {
+bool runCompaction(AppState& state, CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     QString typedPassword;
     bool passwordAsked = false;
     bool ok = true;
     {
-        ClosedDatabases closed;
+        ClosedDatabases closed(state);
         QList<int> files;
         for (int i = 0; i < 4; ++i)
             if (choice.ticked[i]) files << i;
@@ -152,7 +151,7 @@ bool runCompaction(CompactionKind kind, const CompactionChoice& choice, const Fi
         for (int index : files) {
             int number = 0;
             for (;;) {
-                const RunFile f = runFile(index, choice.otherFile, typedPassword);
+                const RunFile f = runFile(state, index, choice.otherFile, typedPassword);
                 number = errorNumber([&] {
                     if (kind == CompactionKind::Repair) dao::DBEngine::RepairDatabase(f.source);
                     else compact(f, moves);

@@ -6,6 +6,8 @@
 // complete: the source is moved aside, the copy moved in, and the old file deleted last; a swap
 // that fails puts the source back.
 
+#include "data/app_state.h"
+
 #include <QString>
 #include <functional>
 
@@ -37,15 +39,19 @@ QString compactionCopyName(int file);  // 0..3 own files, 4 the other file
 // ends the program. While it lives databasesClosed() is true and the program's timers skip.
 class ClosedDatabases {
 public:
-    ClosedDatabases();
+    explicit ClosedDatabases(AppState& state);
     ~ClosedDatabases() noexcept(false);
     ClosedDatabases(const ClosedDatabases&) = delete;
     ClosedDatabases& operator=(const ClosedDatabases&) = delete;
+
+private:
+    AppState& state_;
 };
-bool databasesClosed();
+bool databasesClosed(const AppState& state);
 
 // One run, as the two buttons start it. Shows its failures (3001: the password asked once; 3343;
 // any other number alone) and returns whether every step succeeded.
-bool runCompaction(CompactionKind kind, const CompactionChoice& choice, const FileMoves& moves = FileMoves::real());
+bool runCompaction(AppState& state, CompactionKind kind, const CompactionChoice& choice,
+                   const FileMoves& moves = FileMoves::real());
 
 }  // namespace biz::tools

@@ -67,7 +67,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
     });
     registerDocumentStarters(session.workspace(), documentsForStarters(session.documents()));
     session.printing().usePreviewHost(&previewWindowHost(session.printing()));
-    session.documents().setDocumentPrinter(&spoolDocumentPrinter(session.runtime()));
+    session.documents().setDocumentPrinter(&spoolDocumentPrinter(session.printing()));
     session.printing().usePreviewNeighbours(&session.runtime().own<MainWindowPreviewNeighbours>(session));
     window->Form_Load();
     window->show();
@@ -78,7 +78,7 @@ MainWindow* LoadMainWindow(Session& session, MainWindowRoutines& routines) {
 
 void UnloadMainWindow(Session& session) {
     unloadScreenCaptureWindow(session);
-    ClosePrintPreview();
+    session.printing().closePrintPreview();
     session.printing().usePreviewHost(nullptr);
     session.documents().setDocumentPrinter(nullptr);
     session.printing().usePreviewNeighbours(nullptr);

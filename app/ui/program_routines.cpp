@@ -135,10 +135,11 @@ public:
             if (MainWindow* main = session_.app().mainWindow()) main->setEnabled(true);
         });
         else if (window == MenuWindow::StaffManager)
-            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.app().mainWindow(), &departmentTask_);
+            StaffManagerWindow::showModal(*businessDatabase(), *settingsDatabase(), session_.data().state(),
+                                          session_.app().mainWindow(), &departmentTask_);
         else if (window == MenuWindow::CurrencyDialog)
             tools::CurrencyWindow::showModal(*businessDatabase(), nullptr, session_.app().mainWindow());
-        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.app().mainWindow());
+        else if (window == MenuWindow::RepairDialog) tools::CompactionWindow::showModal(session_.data().state(), session_.app().mainWindow());
         else sayNotAvailable(menuCaption(window));
     }
 

@@ -76,7 +76,7 @@ void Main(Session& session) {
     splash->repaint();
     QCoreApplication::processEvents();
 
-    PrepareDatabasesForLogIn();
+    PrepareDatabasesForLogIn(session);
 
     LoginDialog* login = loadLoginDialog(session);
     login->OK = false;
@@ -87,7 +87,7 @@ void Main(Session& session) {
     if (runsServerConsole()) {
         // No main window on this station: the console lives until the program ends.
         auto& neighbours = session.runtime().own<ConsoleNeighboursOfProgram>(session);
-        session.tools().serverConsoleWindow() = new tools::ServerConsoleWindow(*businessDatabase(), neighbours);
+        session.tools().serverConsoleWindow() = new tools::ServerConsoleWindow(*businessDatabase(), session.data().state(), neighbours);
         return;
     }
     AfterLogin(session.workspace());

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "printing/preview_pages.h"
+#include "printing/printing_session.h"
 #include "printing/ui/print_pictures.h"
 
 #include <QComboBox>
@@ -34,7 +35,7 @@ QPushButton* button(const QString& text, const QString& tip, QWidget* parent) {
 
 }  // namespace
 
-PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
+PrintDialog::PrintDialog(PrintingSession& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(QStringLiteral("打印"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -89,7 +90,7 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(progressTrack_);
 
     // The page list of the preview, as it stands when the dialog opens.
-    const int pages = previewPages().pageCount();
+    const int pages = session_.previewPages().pageCount();
     pageCount_->setText(QString::number(pages));
     for (int page = 1; page <= pages; ++page) {
         firstPage_->addItem(QString::number(page));
@@ -108,7 +109,7 @@ void PrintDialog::Command1_Click() {
     if (printing_) return;  // no second job inside the first
     const int first = firstPage_->currentText().toInt();
     const int last = lastPage_->currentText().toInt();
-    ConfirmAndPrintPages(first, last, this);
+    ConfirmAndPrintPages(session_, first, last, this);
 }
 
 void PrintDialog::Command2_Click() { reject(); }
@@ -120,7 +121,7 @@ void PrintDialog::Command3_Click() {
 
 void PrintDialog::Command4_Click() {
     if (printing_) return;
-    const int index = previewPages().currentPage() - 1;
+    const int index = session_.previewPages().currentPage() - 1;
     firstPage_->setCurrentIndex(index);
     lastPage_->setCurrentIndex(index);
 }

@@ -18,7 +18,7 @@ namespace biz {
 class PrintDialog : public QDialog, public PrintJobObserver {
     Q_OBJECT
 public:
-    explicit PrintDialog(QWidget* parent = nullptr);
+    explicit PrintDialog(PrintingSession& session, QWidget* parent = nullptr);
 
     // What tests read and press of the controls.
     struct Probe {
@@ -61,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    PrintingSession& session_;
     QLineEdit* pageCount_ = nullptr;  // number of pages (页总数:)
     QComboBox* firstPage_ = nullptr;  // first page (打印起始页:)
     QComboBox* lastPage_ = nullptr;  // last page (打印结束页:)

@@ -263,7 +263,7 @@ void PrintPreviewWindow::RenderPreviewPage(int left, int top) {
         painter.setTransform(pageToDevice(logicalDpiY(), session_.previewPages().previewZoom()));
         picture_->scale = painter.transform().m22();
         PainterCanvas canvas(&painter);
-        biz::RenderPreviewPage(canvas, session_.previewPages().currentPage());
+        biz::RenderPreviewPage(session_, canvas, session_.previewPages().currentPage());
     }
     picture_->image = image;
     picture_->update();
@@ -309,7 +309,7 @@ void PrintPreviewWindow::Cmd_Click(int index) {
         if (pages.zoomIndex() > 0 && pages.selectZoom(pages.zoomIndex() - 1)) MostraPagina();
         break;
     case Print: {
-        PrintDialog dialog(this);
+        PrintDialog dialog(session_, this);
         dialog.exec();
         break;
     }
@@ -404,7 +404,7 @@ void PrintPreviewWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
     // Nothing of a closed preview can be printed later: the spool starts empty.
     try {
-        TempInit();
+        TempInit(session_);
     } catch (const SpoolWriteError&) {
         // The next print job starts the spool again and reports what still fails.
     }

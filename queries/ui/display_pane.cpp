@@ -246,7 +246,7 @@ void DisplayPane::buildHomeTabs() {
         tabs_->addTab(pages[i], QString::fromUtf8(kHomeTabs[i].caption));
         tabs_->setTabToolTip(i, QString::fromUtf8(kHomeTabs[i].toolTip));
     }
-    const int start = appState().homeTab;
+    const int start = session_.data().state().homeTab;
     tabs_->setCurrentIndex(start >= 1 && start <= 3 ? start - 1 : 0);
     connect(tabs_, &QTabWidget::currentChanged, this, endingOnError([this] { TabStrip1_Click(); }));
 }
@@ -387,7 +387,7 @@ void DisplayPane::BianHua_2() {
     if (banner_->isHidden()) return;
     bannerTimer_->start();
     bannerState_ = windowStateNumber();
-    bannerText_->setText(StartBannerText());
+    bannerText_->setText(StartBannerText(session_.data().state()));
     layoutBanner();
     label5Top_ = textRestartTop_;
     placeBannerText();
@@ -425,7 +425,7 @@ void DisplayPane::Form_Load() {
 }
 
 void DisplayPane::Form_QueryUnload() {
-    if (appState().programExiting) return;
+    if (session_.data().state().programExiting) return;
     if (QAction* item = session_.workspace().mainWindowView().paneMenuItem(4)) item->setChecked(false);
 }
 
@@ -480,7 +480,7 @@ void DisplayPane::Timer1_Timer() {
 
 void DisplayPane::Timer2_Timer() {
     // While a compaction holds the databases closed, the board is not read.
-    if (appState().databasesClosed) return;
+    if (session_.data().state().databasesClosed) return;
     if (selectedTabCaption() != QStringLiteral("BBS") || homeTabs_->isHidden()) return;
     // A tick that comes while an earlier one still shows its message waits for the next.
     if (polling_) return;
@@ -506,7 +506,7 @@ void DisplayPane::BBSRefresh_Click() {
 
 void DisplayPane::Timer3_Timer() {
     // While a compaction holds the databases closed, the command file waits for the next tick.
-    if (appState().databasesClosed) return;
+    if (session_.data().state().databasesClosed) return;
     const QString name = TakeCommandFile(commandFilePath());
     if (!name.isEmpty()) stepBackForFunction();
     RunCommandFileName(session_, name);

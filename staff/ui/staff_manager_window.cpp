@@ -40,9 +40,9 @@ QTreeWidget* makeList(const QStringList& columns, QWidget* parent) {
 
 }  // namespace
 
-StaffManagerWindow::StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent,
-                                       DepartmentTaskView* departmentTask)
-    : QDialog(parent), model_(business), settings_(settings), departmentTask_(departmentTask) {
+StaffManagerWindow::StaffManagerWindow(dao::Database& business, dao::Database& settings, AppState& state,
+                                       QWidget* parent, DepartmentTaskView* departmentTask)
+    : QDialog(parent), model_(business), settings_(settings), state_(state), departmentTask_(departmentTask) {
     setObjectName(QStringLiteral("StaffManagerWindow"));
     setWindowTitle(kStaffManagerTitle);
     resize(px(6975), px(5790));
@@ -174,7 +174,7 @@ void StaffManagerWindow::optionMessage() {
 }
 
 void StaffManagerWindow::newStaff() {
-    auto form = openStaffForm(model_.business(), StaffDialogMode::NewStaff, QString(), appState().userNumber);
+    auto form = openStaffForm(model_.business(), StaffDialogMode::NewStaff, QString(), state_.userNumber);
     StaffPropertiesDialog dialog(model_.business(), *form, this);
     if (dialog.exec() == QDialog::Accepted) model_.refill();
 }
@@ -188,7 +188,7 @@ void StaffManagerWindow::newGroup() {
 void StaffManagerWindow::copySelected() {
     if (model_.currentList() == 0) {
         auto form = openStaffForm(model_.business(), StaffDialogMode::CopyStaff, model_.selectedStaff(),
-                                  appState().userNumber);
+                                  state_.userNumber);
         if (!form) return;
         StaffPropertiesDialog dialog(model_.business(), *form, this);
         if (dialog.exec() == QDialog::Accepted) model_.refill();
@@ -205,7 +205,7 @@ void StaffManagerWindow::deleteSelected() { model_.deleteSelected(); }
 void StaffManagerWindow::showProperties() {
     if (model_.currentList() == 0) {
         auto form = openStaffForm(model_.business(), StaffDialogMode::StaffProperties, model_.selectedStaff(),
-                                  appState().userNumber);
+                                  state_.userNumber);
         if (!form) return;
         StaffPropertiesDialog dialog(model_.business(), *form, this);
         if (dialog.exec() == QDialog::Accepted) model_.refill();
@@ -226,7 +226,7 @@ void StaffManagerWindow::showAccountRules() {
 
 void StaffManagerWindow::renameSelected() {
     if (model_.currentList() != 0 || model_.selectedStaff().isEmpty()) return;
-    RenameDialog dialog(model_.business(), model_.selectedStaff(), appState().userNumber, this);
+    RenameDialog dialog(model_.business(), model_.selectedStaff(), state_.userNumber, this);
     if (dialog.exec() == QDialog::Accepted) model_.renameSelectedStaff(dialog.renamed());
 }
 
@@ -235,9 +235,9 @@ void StaffManagerWindow::showAudit() {
     dialog.exec();
 }
 
-void StaffManagerWindow::showModal(dao::Database& business, dao::Database& settings, QWidget* owner,
-                                   DepartmentTaskView* departmentTask) {
-    StaffManagerWindow window(business, settings, owner, departmentTask);
+void StaffManagerWindow::showModal(dao::Database& business, dao::Database& settings, AppState& state,
+                                   QWidget* owner, DepartmentTaskView* departmentTask) {
+    StaffManagerWindow window(business, settings, state, owner, departmentTask);
     window.exec();
 }
 

@@ -3,6 +3,7 @@
 // drags, and the menus that open the staff, group and account-rule dialogs. It shows a
 // StaffManagerModel and forwards the user's commands to it and to the dialogs.
 
+#include "data/app_state.h"
 #include "staff/departments.h"
 #include "staff/staff_manager.h"
 
@@ -19,8 +20,8 @@ namespace biz {
 class StaffManagerWindow : public QDialog {
     Q_OBJECT
 public:
-    StaffManagerWindow(dao::Database& business, dao::Database& settings, QWidget* parent = nullptr,
-                       DepartmentTaskView* departmentTask = nullptr);
+    StaffManagerWindow(dao::Database& business, dao::Database& settings, AppState& state,
+                       QWidget* parent = nullptr, DepartmentTaskView* departmentTask = nullptr);
 
     StaffManagerModel& model() { return model_; }
     // 0: the staff list, 1: the group list.
@@ -39,7 +40,7 @@ public:
     void showAudit();
 
     // Opens the manager modally over `owner` (after the right check the callers make).
-    static void showModal(dao::Database& business, dao::Database& settings, QWidget* owner,
+    static void showModal(dao::Database& business, dao::Database& settings, AppState& state, QWidget* owner,
                           DepartmentTaskView* departmentTask = nullptr);
 
 protected:
@@ -53,6 +54,8 @@ private:
 
     StaffManagerModel model_;
     dao::Database& settings_;
+    // The run's state, for the user who makes or changes a staff row.
+    AppState& state_;
     DepartmentTaskView* departmentTask_ = nullptr;
     QTreeWidget* lists_[2] = {};
     QSplitter* splitter_ = nullptr;

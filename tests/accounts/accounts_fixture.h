@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases();
+        biz::UpgradeDatabases(testsupport::session().data().state());
         debit = biz::FieldCaption(QStringLiteral("T146"));
         credit = biz::FieldCaption(QStringLiteral("T147"));
     }

@@ -278,7 +278,7 @@ TEST_HELPER(buildWorkList) {
     session.platform().setServices(&services);
     testsupport::session().data().state().programFolder = args.at(0);
     session.platform().setSettingsFile(args.at(1));
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     if (!biz::OpenDatabases()) return 2;
     const auto outcome = biz::accounts::BuildSettlementList(*biz::businessDatabase());
     QTextStream(stdout) << outcome.documents << Qt::endl;

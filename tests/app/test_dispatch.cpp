@@ -296,7 +296,7 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
 TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     logInWithRights(paneltest::allRights());
     testsupport::recordingShell().actions[QStringLiteral("close")] = [] {
-        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(testsupport::session().documents()) == CloseOutcome::Failed) platform::EndProgram();
     };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
     RunFunction(testsupport::session().app(), 0);

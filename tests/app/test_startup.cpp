@@ -129,7 +129,7 @@ TEST_F(StartupTest, GoodStartLogsInAndGivesTheDisplayPaneItsState) {
 TEST_F(StartupTest, StoredDisplayPaneStateIsHandedOn) {
     {
         // The row as an earlier exit left it.
-        biz::LoadDatabasePasswords();
+        biz::LoadDatabasePasswords(testsupport::session().data().state());
         ASSERT_TRUE(biz::OpenDatabases());
         biz::WriteSetting(QStringLiteral("系统参数"), QStringLiteral("导航"), QStringLiteral("0"));
         session().resetState();

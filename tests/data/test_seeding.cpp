@@ -94,14 +94,14 @@ TEST_F(Seeding, SeedingTwiceAddsASecondSetAndAFailureLeavesNothing) {
 }
 
 TEST_F(Seeding, DatabasePasswordsComeFromTheProgramSettings) {
-    LoadDatabasePasswords();
+    LoadDatabasePasswords(testsupport::session().data().state());
     EXPECT_EQ(testsupport::session().data().state().dataPassword, QStringLiteral("青-石"));
     EXPECT_EQ(testsupport::session().data().state().sysPassword, QStringLiteral("青-石"));
     {
         QSettings ini(programSettingsFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Database/DataPassword"), QStringLiteral("另一个"));
     }
-    LoadDatabasePasswords();
+    LoadDatabasePasswords(testsupport::session().data().state());
     EXPECT_EQ(testsupport::session().data().state().dataPassword, QStringLiteral("另一个"));
     EXPECT_EQ(testsupport::session().data().state().tempPassword, QStringLiteral("青-石"));
 }

@@ -18,7 +18,7 @@ class Upgrade : public DatabaseTest {
 protected:
     bool upgradeEnds() {
         try {
-            UpgradeDatabases();
+            UpgradeDatabases(testsupport::session().data().state());
         } catch (const platform::ProgramEnded&) {
             return true;
         }

@@ -392,7 +392,7 @@ TEST_F(Closing, ASecondCloseOfAPostedKeyWritesNothing) {
 bool openListedVoucher(const QStringList& args) {
     testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     if (!biz::OpenDatabases()) return false;
     biz::registerDocumentStarters(testsupport::session().workspace(), biz::documentsForStarters(testsupport::session().documents()));
     testsupport::session().data().state().userNumber = QStringLiteral("9001");

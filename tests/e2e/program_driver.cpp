@@ -289,7 +289,7 @@ void ProgramDriver::withDatabasesOpen(Body&& body) {
         return;
     }
     testsupport::session().data().state().programFolder = QDir::currentPath() + QLatin1Char('/');
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     if (!biz::OpenDatabases()) {
         ADD_FAILURE() << "the databases of the program folder did not open";
         testsupport::session().resetState();
@@ -457,7 +457,7 @@ void ProgramDriver::endOfProcess() {
     deliverPosted();
     forgetProcessRoutines();
     testsupport::session().workspace().propertyBar().reset();
-    biz::resetSpoolEngine();
+    biz::resetSpoolEngine(testsupport::session().printing());
     biz::resetOperationLog();
     testsupport::session().app().setLoginModalRunner(nullptr);
     testsupport::session().resetState();
@@ -1442,7 +1442,7 @@ QList<QStringList> ProgramDriver::printTableRows() {
 
 void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {
     act("printBehindTheProgram", [&] {
-        if (biz::WriteSpoolJob(writePages) && !biz::ShowPrintPreview())
+        if (biz::WriteSpoolJob(testsupport::session().printing(), writePages) && !biz::ShowPrintPreview())
             ADD_FAILURE() << "printBehindTheProgram: the printout opened no preview";
     });
 }
@@ -1499,8 +1499,8 @@ QPoint ProgramDriver::previewScroll() const {
 
 QStringList ProgramDriver::previewPageTexts(int page) const {
     printingtest::RecordingCanvas canvas;
-    if (!shownPreview() || page < 1 || page > biz::spoolPageCount()) return {};
-    biz::replaySpool(canvas, page, page, nullptr);
+    if (!shownPreview() || page < 1 || page > biz::spoolPageCount(testsupport::session().printing().spoolState())) return {};
+    biz::replaySpool(testsupport::session().printing(), canvas, page, page, nullptr);
     return canvas.textsOf(1);
 }
 

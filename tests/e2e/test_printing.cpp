@@ -38,19 +38,19 @@ QImage warehousePicture() {
 void writeDeliveryNote() {
     using namespace biz;
     const QString company = QStringLiteral("成都市锦江贸易有限公司");
-    const auto footer = [] { PrintFooter(QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06")); };
+    const auto footer = [] { PrintFooter(testsupport::session().printing(), QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06")); };
 
-    PrintHeader(company, QStringLiteral("第1页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("销售出库单"), kSong, 18, -1);
-    PrintInLef(2, 3.5f, QStringLiteral("单据编号：XSD00000123"), kSong, 10, 0);
-    PrintJust(2, 4.5f,
+    PrintHeader(testsupport::session().printing(), company, QStringLiteral("第1页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("销售出库单"), kSong, 18, -1);
+    PrintInLef(testsupport::session().printing(), 2, 3.5f, QStringLiteral("单据编号：XSD00000123"), kSong, 10, 0);
+    PrintJust(testsupport::session().printing(), 2, 4.5f,
               QStringLiteral("本单所列商品 已由仓库 按照订单 全部发出， 请收货单位 核对数量 与单价 后签字确认。 "
                              "如有 疑问 请在 三日内 与本公司 销售部 联系。"),
               kSong, 11, 0, 16);
     footer();
 
-    PrintHeader(company, QStringLiteral("第2页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("商品明细"), kSong, 14, -1);
+    PrintHeader(testsupport::session().printing(), company, QStringLiteral("第2页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("商品明细"), kSong, 14, -1);
     const float columns[] = {2, 5, 10, 14, 18};
     const QList<QStringList> rows{
         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("金额")},
@@ -60,17 +60,17 @@ void writeDeliveryNote() {
     float y = 3;
     for (const QStringList& row : rows) {
         for (int c = 0; c < 4; ++c) {
-            PrintBox(columns[c], y, columns[c + 1], y + 0.7f);
-            PrintInLef(columns[c] + 0.15f, y + 0.15f, row[c], kSong, 10, 0);
+            PrintBox(testsupport::session().printing(), columns[c], y, columns[c + 1], y + 0.7f);
+            PrintInLef(testsupport::session().printing(), columns[c] + 0.15f, y + 0.15f, row[c], kSong, 10, 0);
         }
         y += 0.7f;
     }
     footer();
 
-    PrintHeader(company, QStringLiteral("第3页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("仓库外景"), kSong, 14, -1);
-    PrintImg(warehousePicture(), 4, 3, 12, 8);
-    PrintInLef(4, 11.4f, QStringLiteral("图：本公司锦江仓库"), kSong, 10, 0);
+    PrintHeader(testsupport::session().printing(), company, QStringLiteral("第3页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("仓库外景"), kSong, 14, -1);
+    PrintImg(testsupport::session().printing(), warehousePicture(), 4, 3, 12, 8);
+    PrintInLef(testsupport::session().printing(), 4, 11.4f, QStringLiteral("图：本公司锦江仓库"), kSong, 10, 0);
     footer();
 }
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (HasFatalFailure()) return;
-        biz::UpgradeDatabases();
+        biz::UpgradeDatabases(testsupport::session().data().state());
         session().workspace().setCurrentTask({biz::TaskKindId::OpeningStock, QStringLiteral("SPCZ00000001")});
         QList<biz::PropertyRow> rows;
         rows << biz::PropertyRow{biz::FieldCaption(QStringLiteral("T5")), QStringLiteral("G1"), {}}

@@ -48,7 +48,7 @@ class PrintDocumentTest : public DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
-        biz::resetSpoolEngine();
+        biz::resetSpoolEngine(testsupport::session().printing());
         const QString folder = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(folder));
         testsupport::session().printing().setSpoolFolder(folder);
@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         testsupport::session().printing().useQueryResultView(nullptr);
         testsupport::session().printing().setTextMeasure(nullptr);
-        biz::resetSpoolEngine();
+        biz::resetSpoolEngine(testsupport::session().printing());
         testsupport::setBarLines({});
         DatabaseTest::TearDown();
     }
@@ -66,8 +66,8 @@ protected:
     // The texts of every page of the spool, without positions (header texts first, footer last).
     static QList<QStringList> pageTexts() {
         RecordingCanvas canvas;
-        const int pages = biz::spoolPageCount();
-        if (pages > 0) biz::replaySpool(canvas, 1, pages, nullptr);
+        const int pages = biz::spoolPageCount(testsupport::session().printing().spoolState());
+        if (pages > 0) biz::replaySpool(testsupport::session().printing(), canvas, 1, pages, nullptr);
         QList<QStringList> out;
         for (int p = 1; p <= canvas.pages.size(); ++p) out << canvas.textsOf(p);
         return out;
@@ -75,7 +75,7 @@ protected:
     // Every drawing of one page (1-based), positions included.
     static QStringList drawings(int page) {
         RecordingCanvas canvas;
-        biz::replaySpool(canvas, page, page, nullptr);
+        biz::replaySpool(testsupport::session().printing(), canvas, page, page, nullptr);
         return canvas.pages.value(0);
     }
 

@@ -89,7 +89,7 @@ class SpoolTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        biz::resetSpoolEngine();
+        biz::resetSpoolEngine(testsupport::session().printing());
         spoolFolder_ = scratch() + QStringLiteral("spool/");
         ASSERT_TRUE(QDir().mkpath(spoolFolder_));
         session().printing().setSpoolFolder(spoolFolder_);
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override {
         session().printing().setTextMeasure(nullptr);
-        biz::resetSpoolEngine();
+        biz::resetSpoolEngine(testsupport::session().printing());
         ProgramFolderTest::TearDown();
     }
 
@@ -105,7 +105,7 @@ protected:
 
     // The spool's lines, its line ends checked: every line ends with CR LF.
     QStringList spoolLines() const {
-        QFile file(biz::spoolFilePath());
+        QFile file(biz::spoolFilePath(testsupport::session().printing().spoolState()));
         if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<no spool>")};
         const QString text = QString::fromUtf8(file.readAll());
         if (text.isEmpty()) return {};
@@ -118,9 +118,9 @@ protected:
     // A spool of `count` pages, each with header and footer and the body text "第<n>页".
     static void writePages(int count, const QString& title = QStringLiteral("Pages")) {
         for (int page = 1; page <= count; ++page) {
-            biz::PrintHeader(title, QStringLiteral("p%1").arg(page));
-            biz::PrintInLef(2, 3, QStringLiteral("第%1页").arg(page), QStringLiteral("宋体"), 12, 0);
-            biz::PrintFooter(QStringLiteral("left"), QStringLiteral("right"));
+            biz::PrintHeader(testsupport::session().printing(), title, QStringLiteral("p%1").arg(page));
+            biz::PrintInLef(testsupport::session().printing(), 2, 3, QStringLiteral("第%1页").arg(page), QStringLiteral("宋体"), 12, 0);
+            biz::PrintFooter(testsupport::session().printing(), QStringLiteral("left"), QStringLiteral("right"));
         }
     }
 

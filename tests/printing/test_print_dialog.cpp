@@ -46,7 +46,7 @@ class PrintDialogTest : public SpoolTest {
 protected:
     void SetUp() override {
         SpoolTest::SetUp();
-        TempInit();
+        TempInit(testsupport::session().printing());
         writePages(4);
         ui().answerPrintSetupToPdf(pdf());
         ASSERT_TRUE(platform::PrintSetup());
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(PrintDialogTest, OpensOnTheWholeSpool) {
-    PrintDialog dialog;
+    PrintDialog dialog(testsupport::session().printing());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打印"));
     EXPECT_EQ(dialog.probe().pageCount->text(), QStringLiteral("4"));
     EXPECT_TRUE(dialog.probe().pageCount->isReadOnly());
@@ -89,7 +89,7 @@ TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
         QFile::remove(pdf());
-        PrintDialog dialog;
+        PrintDialog dialog(testsupport::session().printing());
         dialog.show();
         dialog.probe().firstPage->setCurrentIndex(c.firstIndex);
         dialog.probe().lastPage->setCurrentIndex(c.lastIndex);
@@ -111,6 +111,7 @@ TEST_F(PrintDialogTest, PrintAsksAndPrintsTheRange) {
 // the job runs.
 class CancellingDialog : public PrintDialog {
 public:
+    CancellingDialog() : PrintDialog(testsupport::session().printing()) {}
     int cancelAt = 0;
     std::function<void(PrintDialog*)> cancel;
     QStringList seen;
@@ -153,7 +154,7 @@ TEST_F(PrintDialogTest, CancelEscAndCloseBoxEndTheJobAtTheNextPage) {
 }
 
 TEST_F(PrintDialogTest, PrinterSetUpButtonOpensTheSetUpOnTheOnePrinter) {
-    PrintDialog dialog;
+    PrintDialog dialog(testsupport::session().printing());
     ui().cancelPrintSetup();
     dialog.probe().printerSetup->click();
     ASSERT_EQ(ui().printSetups().size(), 2);

@@ -32,10 +32,10 @@ TEST_F(PrintDocumentTest, PagesHoldFiftySevenSlotsThenTheRepeatLineAndFiftySixMo
     const QString title = QStringLiteral("锦江贸易");
     // Plain lines: a break before any table leaves slot 0 of the new page empty.
     {
-        biz::TempInit();
+        biz::TempInit(testsupport::session().printing());
         PrintLineBuffer buffer;
         buffer.lines = numbered(QStringLiteral("L"), 120);
-        biz::WritePrintPages(buffer, title);
+        biz::WritePrintPages(testsupport::session().printing(), buffer, title);
         EXPECT_TRUE(buffer.lines.isEmpty());
         const QList<QStringList> pages = pageTexts();
         ASSERT_EQ(pages.size(), 3);
@@ -48,11 +48,11 @@ TEST_F(PrintDocumentTest, PagesHoldFiftySevenSlotsThenTheRepeatLineAndFiftySixMo
     }
     // A table: its caption row opens every later page.
     {
-        biz::TempInit();
+        biz::TempInit(testsupport::session().printing());
         PrintLineBuffer buffer;
         buffer.lines = QStringList{QStringLiteral("批发单据 "), biz::kTableStartMarker, QStringLiteral("编号  名称")} +
                        numbered(QStringLiteral("R"), 100);
-        biz::WritePrintPages(buffer, title);
+        biz::WritePrintPages(testsupport::session().printing(), buffer, title);
         const QList<QStringList> pages = pageTexts();
         ASSERT_EQ(pages.size(), 2);
         EXPECT_EQ(body(pages[0]).mid(0, 3), (QStringList{QStringLiteral("批发单据 "), QStringLiteral("编号  名称"), "R0"}));
@@ -63,10 +63,10 @@ TEST_F(PrintDocumentTest, PagesHoldFiftySevenSlotsThenTheRepeatLineAndFiftySixMo
 
 TEST_F(PrintDocumentTest, RulesStandAboveTableRowsAndUnderTheLastOne) {
     const auto pageOf = [](const QStringList& lines) {
-        biz::TempInit();
+        biz::TempInit(testsupport::session().printing());
         PrintLineBuffer buffer;
         buffer.lines = lines;
-        biz::WritePrintPages(buffer, QStringLiteral("t"));
+        biz::WritePrintPages(testsupport::session().printing(), buffer, QStringLiteral("t"));
         return drawings(1);
     };
     const int frame = boxes(pageOf({QStringLiteral("title")}));
@@ -80,12 +80,12 @@ TEST_F(PrintDocumentTest, RulesStandAboveTableRowsAndUnderTheLastOne) {
 }
 
 TEST_F(PrintDocumentTest, TheColumnWidthsTakeNoRoomAtTheFootOfAPage) {
-    biz::TempInit();
+    biz::TempInit(testsupport::session().printing());
     PrintLineBuffer buffer;
     buffer.lines = numbered(QStringLiteral("L"), 57) +
                    QStringList{biz::kWidthBlockStartMarker, QStringLiteral("510"), biz::kWidthBlockOverMarker};
-    biz::WritePrintPages(buffer, QStringLiteral("t"));
-    EXPECT_EQ(biz::spoolPageCount(), 1);
+    biz::WritePrintPages(testsupport::session().printing(), buffer, QStringLiteral("t"));
+    EXPECT_EQ(biz::spoolPageCount(testsupport::session().printing().spoolState()), 1);
 }
 
 TEST_F(PrintDocumentTest, PageLabelAndTitle) {
@@ -96,10 +96,10 @@ TEST_F(PrintDocumentTest, PageLabelAndTitle) {
     EXPECT_EQ(biz::printPageTitle(), QStringLiteral("成都锦江贸易公司"));
 
     // Twelve pages: the last page's label.
-    biz::TempInit();
+    biz::TempInit(testsupport::session().printing());
     PrintLineBuffer buffer;
     buffer.lines = numbered(QStringLiteral("L"), 57 + 56 * 11);
-    biz::WritePrintPages(buffer, biz::printPageTitle());
+    biz::WritePrintPages(testsupport::session().printing(), buffer, biz::printPageTitle());
     const QList<QStringList> pages = pageTexts();
     ASSERT_EQ(pages.size(), 12);
     EXPECT_EQ(pages[11].mid(0, 2), (QStringList{QStringLiteral("成都锦江贸易公司"), QStringLiteral("页码 -  12")}));
@@ -107,7 +107,7 @@ TEST_F(PrintDocumentTest, PageLabelAndTitle) {
 
 TEST_F(PrintDocumentTest, APostedVoucherGoesToThePreviewOrThePrinter) {
     postWholesale(QStringLiteral("PFD00000007"), 3);
-    biz::SpoolDocumentPrinter& printer = biz::spoolDocumentPrinter(testsupport::session().runtime());
+    biz::SpoolDocumentPrinter& printer = biz::spoolDocumentPrinter(testsupport::session().printing());
 
     // 预览: title, header block, table and page label.
     printer.printDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000007"), false);
@@ -126,7 +126,7 @@ TEST_F(PrintDocumentTest, APostedVoucherGoesToThePreviewOrThePrinter) {
     ui().answer(platform::vbNo);
     printer.printDocument(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000007"), true);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("从页 \t1\n到页 \t1?"));
-    EXPECT_EQ(biz::spoolPageCount(), 1);
+    EXPECT_EQ(biz::spoolPageCount(testsupport::session().printing().spoolState()), 1);
 }
 
 TEST_F(PrintDocumentTest, AFailingPrintoutIsReportedAndReturns) {
@@ -134,13 +134,13 @@ TEST_F(PrintDocumentTest, AFailingPrintoutIsReportedAndReturns) {
     postWholesale(QStringLiteral("PFD00000008"), 1);
     data(QStringLiteral("Drop Table Pi1Fa2Dan1Ju4_All"));
     const int before = int(ui().messages().size());
-    biz::spoolDocumentPrinter(testsupport::session().runtime()).printDocument(kind, QStringLiteral("PFD00000008"), false);
+    biz::spoolDocumentPrinter(testsupport::session().printing()).printDocument(kind, QStringLiteral("PFD00000008"), false);
     ASSERT_EQ(ui().messages().size(), before + 1);
     EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("打印出错："))) << ui().lastMessage().text.toStdString();
 
     // A blank key prints nothing, quietly; so does the None kind. A query prints without a key.
-    EXPECT_FALSE(biz::PrintDocument(kind, QStringLiteral("  "), biz::PrintOutput::Preview));
-    EXPECT_FALSE(biz::PrintDocument(biz::taskKind(biz::TaskKindId::None), QStringLiteral("K"), biz::PrintOutput::Preview));
+    EXPECT_FALSE(biz::PrintDocument(testsupport::session().printing(), kind, QStringLiteral("  "), biz::PrintOutput::Preview));
+    EXPECT_FALSE(biz::PrintDocument(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::None), QStringLiteral("K"), biz::PrintOutput::Preview));
     EXPECT_EQ(ui().messages().size(), before + 1);
-    EXPECT_TRUE(biz::PrintDocument(biz::taskKind(biz::TaskKindId::Query), QString(), biz::PrintOutput::Preview));
+    EXPECT_TRUE(biz::PrintDocument(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::Query), QString(), biz::PrintOutput::Preview));
 }

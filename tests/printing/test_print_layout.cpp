@@ -17,7 +17,7 @@ namespace {
 
 PrintLineBuffer layout(const QString& lineSql, const QString& headerSource = QString()) {
     PrintLineBuffer buffer;
-    biz::LayoutPrintTable(PrintSources{headerSource, lineSql}, buffer);
+    biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{headerSource, lineSql}, buffer);
     return buffer;
 }
 
@@ -49,9 +49,9 @@ TEST_F(PrintDocumentTest, ABlankStatementOrAnEmptyResultAppendsNothing) {
     data(QStringLiteral("Create Table PT (Note Memo)"));
     PrintLineBuffer buffer;
     buffer.size = 7;
-    biz::LayoutPrintTable(PrintSources{QString(), QStringLiteral("  ")}, buffer);
+    biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QString(), QStringLiteral("  ")}, buffer);
     EXPECT_EQ(buffer.size, 7);
-    biz::LayoutPrintTable(PrintSources{QStringLiteral("Select * From PT"), QStringLiteral("Select * From PT")}, buffer);
+    biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QStringLiteral("Select * From PT"), QStringLiteral("Select * From PT")}, buffer);
     EXPECT_EQ(buffer.size, 9);
     EXPECT_TRUE(buffer.lines.isEmpty());
 }
@@ -111,7 +111,7 @@ TEST_F(PrintDocumentTest, CellTextsByTheirType) {
 TEST_F(PrintDocumentTest, TheHeaderBlockOfAPostedDocumentAndOfTheMasterRecord) {
     postWholesale(QStringLiteral("PFD00000001"), 1);
     PrintLineBuffer buffer;
-    biz::LayoutPrintTable(PrintSources{QStringLiteral("Select T111, T24, T37 From Pi1Fa2Dan1Ju4 Where T111 = 'PFD00000001'"),
+    biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QStringLiteral("Select T111, T24, T37 From Pi1Fa2Dan1Ju4 Where T111 = 'PFD00000001'"),
                                        QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")},
                           buffer);
     const auto caption = [](const char* code) { return biz::FieldCaption(QString::fromLatin1(code)); };
@@ -124,13 +124,13 @@ TEST_F(PrintDocumentTest, TheHeaderBlockOfAPostedDocumentAndOfTheMasterRecord) {
     // From the master grid's record: pieces by the list, a code the dictionary lacks begins with "：".
     pane.record = {{QStringLiteral("T24"), Variant(QStringLiteral("华联"))}, {QStringLiteral("X1"), Variant(5)}};
     buffer.clear();
-    biz::LayoutPrintTable(PrintSources{QStringLiteral("T24,X1"), QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")}, buffer);
+    biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QStringLiteral("T24,X1"), QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")}, buffer);
     EXPECT_EQ(buffer.lines.value(0), QStringLiteral("    ") + caption("T24") + QStringLiteral("：华联 "));
     EXPECT_EQ(buffer.lines.value(1), QStringLiteral("    ：5 "));
 
     // A code the result lacks ends the layout with its error.
     buffer.clear();
-    EXPECT_THROW(biz::LayoutPrintTable(PrintSources{QStringLiteral("T99"), QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")},
+    EXPECT_THROW(biz::LayoutPrintTable(testsupport::session().printing(), PrintSources{QStringLiteral("T99"), QStringLiteral("Select T5 From Pi1Fa2Dan1Ju4_All")},
                                        buffer),
                  runtime::RuntimeError);
 }

@@ -39,7 +39,7 @@ TEST_F(PrintDocumentTest, EveryPrintedKindGivesItsTitleAndBothStatementsByTheQuo
         ++printed;
         PrintLineBuffer buffer;
         buffer.lines = {QStringLiteral("left over")};
-        const PrintSources s = biz::PreparePrintLines(k, QStringLiteral("O'K1"), buffer);
+        const PrintSources s = biz::PreparePrintLines(testsupport::session().printing(), k, QStringLiteral("O'K1"), buffer);
         EXPECT_EQ(buffer.lines, QStringList{k.printTitle}) << k.name.toStdString();
         const QString where = QStringLiteral(" Where ") + k.numberField + QStringLiteral(" = 'O''K1'");
         EXPECT_TRUE(s.headerSource.endsWith(QStringLiteral(" From ") + k.headerTable + where)) << s.headerSource.toStdString();
@@ -54,7 +54,7 @@ TEST_F(PrintDocumentTest, EveryPrintedKindGivesItsTitleAndBothStatementsByTheQuo
 
     // Without rows every field prints.
     PrintLineBuffer buffer;
-    const PrintSources s = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::PurchaseDocument), QStringLiteral("JHD00000001"), buffer);
+    const PrintSources s = biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::PurchaseDocument), QStringLiteral("JHD00000001"), buffer);
     EXPECT_EQ(s.headerSource, QStringLiteral("Select * From Go4Jin4Dan1Ju4 Where T102 = 'JHD00000001'"));
     EXPECT_EQ(s.lineSql, QStringLiteral("Select * From Go4Jin4Dan1Ju4_All Where T102 = 'JHD00000001'"));
 }
@@ -63,7 +63,7 @@ TEST_F(PrintDocumentTest, TheChosenListWinsAndTheDefaultListLosesItsRecordNumber
     const biz::TaskKind& kind = biz::taskKind(biz::TaskKindId::LossGain);
     const auto lines = [&] {
         PrintLineBuffer buffer;
-        return biz::PreparePrintLines(kind, QStringLiteral("SYD1"), buffer).lineSql;
+        return biz::PreparePrintLines(testsupport::session().printing(), kind, QStringLiteral("SYD1"), buffer).lineSql;
     };
     sys(QStringLiteral("Update SysInIs Set Shape = 'NoS,T5,No_S,T10,No_S1', Shape2 = ' ' Where Index = '打印的明细字段' And Name = '损益单'"));
     EXPECT_EQ(lines(), QStringLiteral("Select T5,T10 From Sun3Yi4Dan1_All Where T162 = 'SYD1'"));
@@ -81,7 +81,7 @@ TEST_F(PrintDocumentTest, KindsThatPrintNoDocumentGiveNothing) {
         const biz::TaskKind& kind = biz::taskKind(id);
         PrintLineBuffer buffer;
         buffer.lines = {QStringLiteral("old")};
-        const PrintSources s = biz::PreparePrintLines(kind, QStringLiteral("K"), buffer);
+        const PrintSources s = biz::PreparePrintLines(testsupport::session().printing(), kind, QStringLiteral("K"), buffer);
         EXPECT_TRUE(buffer.lines.isEmpty());
         EXPECT_TRUE(s.headerSource.isEmpty() && s.lineSql.isEmpty()) << kind.name.toStdString();
     }
@@ -93,7 +93,7 @@ TEST_F(PrintDocumentTest, AQueryPrintsItsGridsByTheDetailListOrTheMainList) {
     putSetting(QStringLiteral("查询中显示的字段"), name, QStringLiteral("T5,T10"));
     pane.masterSql = QStringLiteral("Select * From Cha2Xun2Main");
     pane.detailSql = QStringLiteral("select * from Cha2Xun2Lines where T111 = 'a'");
-    const auto prepare = [](PrintLineBuffer& buffer) { return biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer); };
+    const auto prepare = [](PrintLineBuffer& buffer) { return biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::Query), QString(), buffer); };
 
     PrintLineBuffer buffer;
     pane.master = true;
@@ -130,13 +130,13 @@ TEST_F(PrintDocumentTest, TheDailyStockReportAddsOneBracketedColumnPerStoragePla
     pane.detail = true;
     pane.detailSql = QStringLiteral("Select * From CPRCRB");
     PrintLineBuffer buffer;
-    const PrintSources s = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
+    const PrintSources s = biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
     EXPECT_EQ(s.lineSql, QStringLiteral("Select  T5,T10,[一号库],[二号 库] From CPRCRB"));
 
     // A place whose name would end the bracket is no column name: refused, not spliced.
     data(QStringLiteral("Insert Into Huo4Wei4 ([Index], T22) Values ('3', '三号] 库')"));
     try {
-        biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
+        biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
         ADD_FAILURE() << "a place name with ] was spliced";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3125);

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         SpoolTest::SetUp();
         testsupport::session().printing().usePreviewHost(&previewWindowHost(testsupport::session().printing()));
-        TempInit();
+        TempInit(testsupport::session().printing());
         writePages(3);
         ASSERT_TRUE(ShowPrintPreview());
         w = previewWindowHost(testsupport::session().printing()).window();
@@ -164,10 +164,10 @@ TEST_F(PreviewWindowTest, A4PictureAndItsScaleFollowTheZoom) {
 
 TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     testsupport::session().printing().setTextMeasure(nullptr);
-    TempInit();
-    PrintHeader(QString(), QString());
-    PrintInLef(4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
-    PrintFooter(QString(), QString());
+    TempInit(testsupport::session().printing());
+    PrintHeader(testsupport::session().printing(), QString(), QString());
+    PrintInLef(testsupport::session().printing(), 4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
+    PrintFooter(testsupport::session().printing(), QString(), QString());
     ASSERT_TRUE(ShowPrintPreview());
     w = previewWindowHost(testsupport::session().printing()).window();
     settle();
@@ -326,11 +326,11 @@ TEST_F(PreviewWindowTest, PrintButtonOpensTheDialogOnThePagesListed) {
 }
 
 TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
-    PrintHeader(QStringLiteral("more"), QString());
-    PrintFooter(QString(), QString());
+    PrintHeader(testsupport::session().printing(), QStringLiteral("more"), QString());
+    PrintFooter(testsupport::session().printing(), QString(), QString());
     EXPECT_EQ(w->probe().pages->count(), 4);
     EXPECT_EQ(w->probe().pages->currentText(), QStringLiteral("1"));
-    TempInit();
+    TempInit(testsupport::session().printing());
     settle();
     EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
 }

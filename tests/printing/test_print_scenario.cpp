@@ -68,21 +68,21 @@ QImage companyPicture() {
 
 // Page 1: a title and a paragraph; page 2: a table of goods; page 3: a picture with its caption.
 void writeScenarioSpool() {
-    TempInit();
-    const auto footer = [] { PrintFooter(QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06")); };
+    TempInit(testsupport::session().printing());
+    const auto footer = [] { PrintFooter(testsupport::session().printing(), QStringLiteral("制表：张三"), QStringLiteral("打印日期：2024-05-06")); };
 
-    PrintHeader(kCompany, QStringLiteral("第1页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("销售出库单"), QStringLiteral("宋体"), 18, -1);
-    PrintInLef(2, 3.5f, QStringLiteral("单据编号：XSD00000123"), QStringLiteral("宋体"), 10, 0);
-    PrintInRig(18, 3.5f, QStringLiteral("日期：2024年5月6日"), QStringLiteral("宋体"), 10, 0);
-    PrintJust(2, 4.5f,
+    PrintHeader(testsupport::session().printing(), kCompany, QStringLiteral("第1页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("销售出库单"), QStringLiteral("宋体"), 18, -1);
+    PrintInLef(testsupport::session().printing(), 2, 3.5f, QStringLiteral("单据编号：XSD00000123"), QStringLiteral("宋体"), 10, 0);
+    PrintInRig(testsupport::session().printing(), 18, 3.5f, QStringLiteral("日期：2024年5月6日"), QStringLiteral("宋体"), 10, 0);
+    PrintJust(testsupport::session().printing(), 2, 4.5f,
               QStringLiteral("本单所列商品 已由仓库 按照订单 全部发出， 请收货单位 核对数量 与单价 后签字确认。 "
                              "如有 疑问 请在 三日内 与本公司 销售部 联系， 逾期 视为 无异议。"),
               QStringLiteral("宋体"), 11, 0, 16);
     footer();
 
-    PrintHeader(kCompany, QStringLiteral("第2页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("商品明细"), QStringLiteral("宋体"), 14, -1);
+    PrintHeader(testsupport::session().printing(), kCompany, QStringLiteral("第2页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("商品明细"), QStringLiteral("宋体"), 14, -1);
     const float columns[] = {2, 5, 10, 12.5f, 15, 18};
     const QStringList head{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量"),
                            QStringLiteral("单价"), QStringLiteral("金额")};
@@ -95,23 +95,23 @@ void writeScenarioSpool() {
     float y = 3;
     const auto rowOf = [&](const QStringList& cells, int bold) {
         for (int c = 0; c < 5; ++c) {
-            PrintBox(columns[c], y, columns[c + 1], y + 0.7f);
+            PrintBox(testsupport::session().printing(), columns[c], y, columns[c + 1], y + 0.7f);
             if (c >= 2)
-                PrintInRig(columns[c + 1] - 0.15f, y + 0.15f, cells[c], QStringLiteral("宋体"), 10, bold);
+                PrintInRig(testsupport::session().printing(), columns[c + 1] - 0.15f, y + 0.15f, cells[c], QStringLiteral("宋体"), 10, bold);
             else
-                PrintInLef(columns[c] + 0.15f, y + 0.15f, cells[c], QStringLiteral("宋体"), 10, bold);
+                PrintInLef(testsupport::session().printing(), columns[c] + 0.15f, y + 0.15f, cells[c], QStringLiteral("宋体"), 10, bold);
         }
         y += 0.7f;
     };
     rowOf(head, -1);
     for (const QStringList& r : rows) rowOf(r, 0);
-    PrintInRig(18, y + 0.3f, QStringLiteral("合计金额：4482.00 元"), QStringLiteral("宋体"), 11, -1);
+    PrintInRig(testsupport::session().printing(), 18, y + 0.3f, QStringLiteral("合计金额：4482.00 元"), QStringLiteral("宋体"), 11, -1);
     footer();
 
-    PrintHeader(kCompany, QStringLiteral("第3页，共3页"));
-    PrintInCen(10, 2, QStringLiteral("仓库外景"), QStringLiteral("宋体"), 14, -1);
-    PrintImg(companyPicture(), 4, 3, 12, 8);
-    PrintInLef(4, 11.4f, QStringLiteral("图：本公司锦江仓库（2024年摄）"), QStringLiteral("宋体"), 10, 0);
+    PrintHeader(testsupport::session().printing(), kCompany, QStringLiteral("第3页，共3页"));
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("仓库外景"), QStringLiteral("宋体"), 14, -1);
+    PrintImg(testsupport::session().printing(), companyPicture(), 4, 3, 12, 8);
+    PrintInLef(testsupport::session().printing(), 4, 11.4f, QStringLiteral("图：本公司锦江仓库（2024年摄）"), QStringLiteral("宋体"), 10, 0);
     footer();
 }
 

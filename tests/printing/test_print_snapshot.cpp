@@ -29,9 +29,9 @@ TEST_F(PrintSnapshot, TheReportPrintsItsOwnSnapshotByItsColumns) {
     EXPECT_EQ(snapshot(dataDb()), businessBefore);
 
     biz::PrintLineBuffer buffer;
-    const biz::PrintSources sources = biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
+    const biz::PrintSources sources = biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::Query), QString(), buffer);
     EXPECT_EQ(sources.lineSql, QStringLiteral("Select 月份,全勤％ From PrintTempTable"));
-    biz::LayoutPrintTable(sources, buffer);
+    biz::LayoutPrintTable(testsupport::session().printing(), sources, buffer);
     const QString printed = buffer.lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(printed.contains(QStringLiteral("95.00%"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("100.00%"))) << printed.toStdString();

@@ -49,11 +49,11 @@ protected:
         SpoolTest::SetUp();
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             << "pdftotext (poppler-utils) is part of the test setup";
-        TempInit();
+        TempInit(testsupport::session().printing());
         for (int page = 1; page <= 5; ++page) {
-            PrintHeader(QStringLiteral("Report"), QStringLiteral("Page %1").arg(page));
-            PrintInLef(2, 3, QStringLiteral("Body of sheet %1").arg(page), QStringLiteral("Arial"), 12, 0);
-            PrintFooter(QStringLiteral("Issued"), QStringLiteral("End"));
+            PrintHeader(testsupport::session().printing(), QStringLiteral("Report"), QStringLiteral("Page %1").arg(page));
+            PrintInLef(testsupport::session().printing(), 2, 3, QStringLiteral("Body of sheet %1").arg(page), QStringLiteral("Arial"), 12, 0);
+            PrintFooter(testsupport::session().printing(), QStringLiteral("Issued"), QStringLiteral("End"));
         }
     }
     QString pdf() const { return scratch() + QStringLiteral("out.pdf"); }
@@ -64,7 +64,7 @@ TEST_F(PrintToPdfTest, PagesTwoToThreeOfFiveGiveTwoPagesWithTheirTexts) {
         QPdfWriter writer(pdf());
         writer.setPageSize(QPageSize(QPageSize::A4));
         Observer observer;
-        const ReplayResult result = RenderPagesToDevice(writer, 2, 3, &observer);
+        const ReplayResult result = RenderPagesToDevice(testsupport::session().printing(), writer, 2, 3, &observer);
         EXPECT_EQ(result.pagesDrawn, 2);
         EXPECT_FALSE(result.failed);
         EXPECT_EQ(observer.events, (QStringList{"started", "page 2", "page 3", "ended"}));
@@ -83,7 +83,7 @@ TEST_F(PrintToPdfTest, PagesTwoToThreeOfFiveGiveTwoPagesWithTheirTexts) {
 TEST_F(PrintToPdfTest, TheRangeWithoutPagesPrintsNothingAtAll) {
     {
         QPdfWriter writer(pdf());
-        EXPECT_EQ(RenderPagesToDevice(writer, 6, 8, nullptr).pagesDrawn, 0);
+        EXPECT_EQ(RenderPagesToDevice(testsupport::session().printing(), writer, 6, 8, nullptr).pagesDrawn, 0);
     }
     EXPECT_FALSE(QFile::exists(pdf()) && QFileInfo(pdf()).size() > 0);
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -92,16 +92,16 @@ TEST_F(PrintToPdfTest, TheRangeWithoutPagesPrintsNothingAtAll) {
 TEST_F(PrintToPdfTest, PrintCommandAsksAndPrintsOnThePrinterTheSetUpChose) {
     // Nothing to print on yet: the question, then the message; the spool stays.
     ui().answer(platform::vbYes);
-    EXPECT_TRUE(ConfirmAndPrintPages(1, 5, nullptr));
+    EXPECT_TRUE(ConfirmAndPrintPages(testsupport::session().printing(), 1, 5, nullptr));
     EXPECT_EQ(ui().lastMessage().text, noPrinterMessage());
-    EXPECT_EQ(spoolPageCount(), 5);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 5);
 
     ui().answerPrintSetupToPdf(pdf());
     ASSERT_TRUE(platform::PrintSetup());
 
     // No prints nothing.
     ui().answer(platform::vbNo);
-    EXPECT_FALSE(ConfirmAndPrintPages(2, 3, nullptr));
+    EXPECT_FALSE(ConfirmAndPrintPages(testsupport::session().printing(), 2, 3, nullptr));
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("从页 \t2\n到页 \t3?"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打印"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo + platform::vbQuestion);
@@ -109,7 +109,7 @@ TEST_F(PrintToPdfTest, PrintCommandAsksAndPrintsOnThePrinterTheSetUpChose) {
 
     // A last page before the first prints the first alone.
     ui().answer(platform::vbYes);
-    EXPECT_TRUE(ConfirmAndPrintPages(3, 2, nullptr));
+    EXPECT_TRUE(ConfirmAndPrintPages(testsupport::session().printing(), 3, 2, nullptr));
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("页 3?"));
     ASSERT_EQ(pdfPageCount(pdf()), 1);
     EXPECT_TRUE(pdfPageText(pdf(), 1).contains(QStringLiteral("Body of sheet 3")));
@@ -124,20 +124,20 @@ TEST_F(PrintToPdfTest, PrintedChineseReadsBackAsPrinted) {
         QStringLiteral("页码 - 1"), QStringLiteral("开单日期：2004-02-29"), QStringLiteral("金额 大米 生母 门"),
         QStringLiteral("胶水 户口 长风 见鬼 马鱼 鸟龙"), QStringLiteral("一丨丶丿乙亅二亠人儿"), QStringLiteral("SP0001 15.0000"),
     };
-    TempInit();
-    PrintHeader(QStringLiteral("批发单据"), QStringLiteral("第1页"));
+    TempInit(testsupport::session().printing());
+    PrintHeader(testsupport::session().printing(), QStringLiteral("批发单据"), QStringLiteral("第1页"));
     float y = 3;
     for (const char* font : {"宋体", "Arial"})
         for (int bold : {0, -1})
             for (const QString& text : texts) {
-                PrintInLef(2, y, text, QString::fromUtf8(font), 10, bold);
+                PrintInLef(testsupport::session().printing(), 2, y, text, QString::fromUtf8(font), 10, bold);
                 y += 0.6f;
             }
-    PrintFooter(QString(), QString());
+    PrintFooter(testsupport::session().printing(), QString(), QString());
 
     ui().answerPrintSetupToPdf(pdf());
     ASSERT_TRUE(platform::PrintSetup());
-    const ReplayResult result = RenderPagesToPrinter(1, 1, nullptr);
+    const ReplayResult result = RenderPagesToPrinter(testsupport::session().printing(), 1, 1, nullptr);
     ASSERT_FALSE(result.failed);
     const QString read = pdfPageText(pdf(), 1);
     for (const QString& text : texts)
@@ -155,7 +155,7 @@ TEST_F(PrintToPdfTest, ATextLayerIsRewrittenOnlyInAFileThatCanBeRead) {
     EXPECT_TRUE(withTextReadAs(QByteArray(), asIs).isEmpty());
     {
         QPdfWriter writer(pdf());
-        ASSERT_EQ(RenderPagesToDevice(writer, 1, 1, nullptr).pagesDrawn, 1);
+        ASSERT_EQ(RenderPagesToDevice(testsupport::session().printing(), writer, 1, 1, nullptr).pagesDrawn, 1);
     }
     QFile file(pdf());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -180,10 +180,10 @@ TEST_F(PrintToPdfTest, ATextLayerIsRewrittenOnlyInAFileThatCanBeRead) {
 TEST_F(PrintToPdfTest, PrinterThatCannotBeginReportsAndKeepsThePages) {
     ui().answerPrintSetupToPdf(scratch() + QStringLiteral("no such folder/out.pdf"));
     ASSERT_TRUE(platform::PrintSetup());
-    const ReplayResult result = RenderPagesToPrinter(1, 5, nullptr);
+    const ReplayResult result = RenderPagesToPrinter(testsupport::session().printing(), 1, 5, nullptr);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(ui().lastMessage().text, printerErrorMessage());
-    EXPECT_EQ(spoolPageCount(), 5);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 5);
 }
 
 }  // namespace

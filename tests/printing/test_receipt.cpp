@@ -65,7 +65,7 @@ protected:
         sys(QStringLiteral("Insert Into SysInIs ([Index], Name, Shape, Shape1, Shape2) Values ('微打设置', '批发制单', ?, ?, ?)"), QList<runtime::Variant>({header, lines, footer}));
     }
     void port(const QString& name) { putSetting(QStringLiteral("微打设置"), QStringLiteral("打印端口"), name); }
-    bool print() { return biz::PrintReceipt(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009")); }
+    bool print() { return biz::PrintReceipt(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009")); }
 
     PseudoTerminal pty;
 };
@@ -113,7 +113,7 @@ TEST_F(ReceiptTest, MissingSettingsAndBadPortsAreReportedAndPrintNothing) {
 TEST_F(ReceiptTest, AClosedVoucherGoesToTheReceiptPrinterThroughAPortNamedInAnyCase) {
     layout(QString(), QStringLiteral("T5"), QString());
     port(QStringLiteral("com1"));
-    biz::spoolDocumentPrinter(testsupport::session().runtime()).printReceipt(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009"));
+    biz::spoolDocumentPrinter(testsupport::session().printing()).printReceipt(biz::taskKind(biz::TaskKindId::WholesaleDocument), QStringLiteral("PFD00000009"));
     const QByteArray bytes = pty.readAll();
     EXPECT_TRUE(bytes.contains("SP0001")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("SP0002"));

@@ -55,7 +55,7 @@ TEST_F(ReportFieldSettingsTest, AFreshRowShowsItsDefaultsChosenAndStoresThem) {
     EXPECT_EQ(shape("Shape1", lines, order), defaults);
     EXPECT_EQ(shape("Shape2", lines, order), QStringLiteral(" "));
     biz::PrintLineBuffer buffer;
-    EXPECT_EQ(biz::PreparePrintLines(biz::taskKind(biz::TaskKindId::SalesOrder), QStringLiteral("XDD1"), buffer).lineSql,
+    EXPECT_EQ(biz::PreparePrintLines(testsupport::session().printing(), biz::taskKind(biz::TaskKindId::SalesOrder), QStringLiteral("XDD1"), buffer).lineSql,
               QStringLiteral("Select ") + defaults + QStringLiteral(" From XiaoShouDingDan_All Where T301 = 'XDD1'"));
 }
 

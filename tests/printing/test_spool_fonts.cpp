@@ -112,18 +112,18 @@ TEST_F(SpoolFontTest, WidthsAreTwipsOfThePageInTheTextsOwnFont) {
 }
 
 TEST_F(SpoolFontTest, CentredChineseTextIsPlacedByItsMeasuredWidth) {
-    resetSpoolEngine();
+    resetSpoolEngine(testsupport::session().printing());
     session().printing().setSpoolFolder(scratch());
-    TempInit();
-    PrintInCen(5, 1, QStringLiteral("中文"), QStringLiteral("宋体"), 10, 0);
-    QFile spool(spoolFilePath());
+    TempInit(testsupport::session().printing());
+    PrintInCen(testsupport::session().printing(), 5, 1, QStringLiteral("中文"), QStringLiteral("宋体"), 10, 0);
+    QFile spool(spoolFilePath(testsupport::session().printing().spoolState()));
     ASSERT_TRUE(spool.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(spool.readAll()).split(QStringLiteral("\r\n"));
     const int x = int(lines.indexOf(QStringLiteral("#x")));
     ASSERT_GE(x, 0);
     // 5 cm is 2835 twips; half of 400 twips to the left.
     EXPECT_NEAR(lines[x + 1].toDouble(), 2635, 1);
-    resetSpoolEngine();
+    resetSpoolEngine(testsupport::session().printing());
 }
 
 }  // namespace

@@ -36,19 +36,19 @@ public:
 };
 
 void writeLines(const QStringList& lines) {
-    for (const QString& line : lines) SpoolWriteLine(line);
+    for (const QString& line : lines) SpoolWriteLine(testsupport::session().printing(), line);
 }
 
 TEST_F(SpoolTest, PageListHasOneEntryPerClosedPage) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(2);
-    PrintHeader(QStringLiteral("open"), QStringLiteral("page"));
+    PrintHeader(testsupport::session().printing(), QStringLiteral("open"), QStringLiteral("page"));
     // A started page is not listed until it is closed.
-    EXPECT_EQ(spoolPageCount(), 2);
-    PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 2);
+    PrintFooter(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
     EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
     testsupport::session().printing().previewPages().selectPage(3);
-    BuildPageIndex();
+    BuildPageIndex(testsupport::session().printing());
     EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
     EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 1);
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -57,9 +57,9 @@ TEST_F(SpoolTest, PageListHasOneEntryPerClosedPage) {
 TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     ClosingHost host;
     testsupport::session().printing().usePreviewHost(&host);
-    TempInit();
+    TempInit(testsupport::session().printing());
     host.open = true;
-    BuildPageIndex();
+    BuildPageIndex(testsupport::session().printing());
     EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
     EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 0);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("No pages to print!"));
@@ -68,16 +68,16 @@ TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     EXPECT_FALSE(host.open);
     EXPECT_FALSE(ShowPrintPreview());
     RecordingCanvas canvas;
-    EXPECT_EQ(RenderPreviewPage(canvas, 1).pagesDrawn, 0);
+    EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), canvas, 1).pagesDrawn, 0);
     EXPECT_TRUE(canvas.all().isEmpty());
     testsupport::session().printing().usePreviewHost(nullptr);
 }
 
 TEST_F(SpoolTest, PreviewDrawsOnlyTheWantedPage) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(3);
     RecordingCanvas canvas;
-    EXPECT_EQ(RenderPreviewPage(canvas, 2).pagesDrawn, 1);
+    EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), canvas, 2).pagesDrawn, 1);
     ASSERT_EQ(canvas.pages.size(), 1);
     EXPECT_EQ(canvas.textsOf(1), (QStringList{"Pages", "p2", QStringLiteral("第2页"), "left", "right"}));
     // Header: the rule as a transparent box, the texts in Arial 8 at 0.55 cm; the right text
@@ -88,13 +88,13 @@ TEST_F(SpoolTest, PreviewDrawsOnlyTheWantedPage) {
     EXPECT_EQ(canvas.pages[0][3], QStringLiteral("text 1134,1701 宋体/12/0 第2页"));
 
     RecordingCanvas beyond;
-    EXPECT_EQ(RenderPreviewPage(beyond, 4).pagesDrawn, 0);
-    EXPECT_EQ(RenderPreviewPage(beyond, 0).pagesDrawn, 0);
+    EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), beyond, 4).pagesDrawn, 0);
+    EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), beyond, 0).pagesDrawn, 0);
     EXPECT_TRUE(beyond.all().isEmpty());
 }
 
 TEST_F(SpoolTest, RecordsDrawWhatTheirTokensSay) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     writeLines({"#startpage", "stray line that is no token", "#fill", "0", "#color", "255"});
@@ -103,15 +103,15 @@ TEST_F(SpoolTest, RecordsDrawWhatTheirTokensSay) {
     writeLines({"#line", "10", "20", "30", "40", "65280", ""});          // a box filled green
     writeLines({"#y", "510,3", "#x", "1134", "#txt_l", "comma"});        // a decimal comma
     // A text that reads like a token is text, and changes no font.
-    PrintInLef(2, 3, QStringLiteral("#fontname"), QStringLiteral("宋体"), 12, -1);
-    PrintInLef(2, 4, QStringLiteral("#endpage"), QStringLiteral("宋体"), 12, 0);
-    PrintInRig(18, 5, QStringLiteral("abcd"), QStringLiteral("Arial"), 8, 0);
-    PrintImg(picture, 1, 2, 3, 4);
+    PrintInLef(testsupport::session().printing(), 2, 3, QStringLiteral("#fontname"), QStringLiteral("宋体"), 12, -1);
+    PrintInLef(testsupport::session().printing(), 2, 4, QStringLiteral("#endpage"), QStringLiteral("宋体"), 12, 0);
+    PrintInRig(testsupport::session().printing(), 18, 5, QStringLiteral("abcd"), QStringLiteral("Arial"), 8, 0);
+    PrintImg(testsupport::session().printing(), picture, 1, 2, 3, 4);
     writeLines({"#endpage"});
     writePages(1);
 
     RecordingCanvas canvas;
-    RenderPreviewPage(canvas, 1);
+    RenderPreviewPage(testsupport::session().printing(), canvas, 1);
     EXPECT_EQ(canvas.all(), (QStringList{
                                 "line 100,200 300,400",
                                 "box 100,200 200x200 fill 0 colour 255",
@@ -125,22 +125,22 @@ TEST_F(SpoolTest, RecordsDrawWhatTheirTokensSay) {
     EXPECT_TRUE(canvas.all().value(7).endsWith(QStringLiteral(" 567,1134 1701x2268")));
     EXPECT_TRUE(canvas.all().value(7).startsWith(QStringLiteral("picture _$$_")));
     // The text "#endpage" inside a record ends no page: the list counts what the readers draw.
-    EXPECT_EQ(spoolPageCount(), 2);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 2);
     RecordingCanvas second;
-    RenderPreviewPage(second, 2);
+    RenderPreviewPage(testsupport::session().printing(), second, 2);
     EXPECT_EQ(second.textsOf(1).value(2), QStringLiteral("第1页"));
 
     // A picture file that is gone draws nothing.
-    TempInit();
+    TempInit(testsupport::session().printing());
     writeLines({"#startpage", "#img", spoolFolder() + QStringLiteral("_$$_999999.tmp"), "0", "0", "10", "10",
                 "#endpage"});
     RecordingCanvas missing;
-    RenderPreviewPage(missing, 1);
+    RenderPreviewPage(testsupport::session().printing(), missing, 1);
     EXPECT_TRUE(missing.all().isEmpty());
 }
 
 TEST_F(SpoolTest, PrinterRangeDrawsItsPagesWithProgress) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(5);
     const struct {
         const char* what;
@@ -159,7 +159,7 @@ TEST_F(SpoolTest, PrinterRangeDrawsItsPagesWithProgress) {
         RecordingCanvas canvas;
         RecordingObserver observer;
         observer.cancelAtPage = c.cancelAt;
-        const ReplayResult result = replaySpool(canvas, c.first, c.last, &observer);
+        const ReplayResult result = replaySpool(testsupport::session().printing(), canvas, c.first, c.last, &observer);
         QStringList drawn;
         for (int page = 1; page <= canvas.pages.size(); ++page) drawn << canvas.textsOf(page).value(1);
         EXPECT_EQ(drawn, c.pages);
@@ -173,11 +173,11 @@ TEST_F(SpoolTest, PrinterRangeDrawsItsPagesWithProgress) {
 }
 
 TEST_F(SpoolTest, PageRefusedByTheDeviceEndsTheRange) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(3);
     RecordingCanvas canvas;
     canvas.refusePageAfter = true;
-    const ReplayResult result = replaySpool(canvas, 1, 3, nullptr);
+    const ReplayResult result = replaySpool(testsupport::session().printing(), canvas, 1, 3, nullptr);
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(canvas.pages.size(), 1);
 }

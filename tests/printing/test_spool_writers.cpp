@@ -44,14 +44,14 @@ public:
         ++closes;
         open = false;
         // Closing the window by hand starts an empty spool; here the engine closes it.
-        TempInit();
+        TempInit(testsupport::session().printing());
     }
 };
 
 TEST_F(SpoolTest, HeaderAndFooterPageIsWrittenLineByLine) {
-    TempInit();
-    PrintHeader(QStringLiteral("成都贸易公司"), QStringLiteral("第1页"));
-    PrintFooter(QStringLiteral("制表人"), QStringLiteral("2024-5-6"));
+    TempInit(testsupport::session().printing());
+    PrintHeader(testsupport::session().printing(), QStringLiteral("成都贸易公司"), QStringLiteral("第1页"));
+    PrintFooter(testsupport::session().printing(), QStringLiteral("制表人"), QStringLiteral("2024-5-6"));
 
     QStringList expected{"#startpage", "#fill", "1", "#color", "0", "#line", "1134", "510.3", "10206", "515.97",
                          "", "B"};
@@ -84,9 +84,9 @@ TEST_F(SpoolTest, NumbersAreWrittenInTheGeneralFormatAndReadWithEitherPoint) {
 }
 
 TEST_F(SpoolTest, CentredTextStartingLeftOfThePaperIsRefusedAndAtTheEdgeAccepted) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     // Fifteen characters at size 8 are 3 cm wide: centred on 1 cm they would start at -0.5 cm.
-    PrintInCen(1, 2, QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("Arial"), 8, 0);
+    PrintInCen(testsupport::session().printing(), 1, 2, QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("Arial"), 8, 0);
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("Error in coords!!!!"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("PrintInCen"));
@@ -94,8 +94,8 @@ TEST_F(SpoolTest, CentredTextStartingLeftOfThePaperIsRefusedAndAtTheEdgeAccepted
     EXPECT_TRUE(spoolLines().isEmpty());
 
     // Ten characters are 2 cm wide: centred on 1 cm they start exactly at the edge.
-    PrintInCen(1, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, -1);
-    PrintInCen(10, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, 0);
+    PrintInCen(testsupport::session().printing(), 1, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, -1);
+    PrintInCen(testsupport::session().printing(), 10, 2, QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Arial"), 8, 0);
     QStringList expected = textGroup("Arial", "8", "-1", "1134", "0", "#txt_c", "ABCDEFGHIJ");
     expected += textGroup("Arial", "8", "0", "1134", "5103", "#txt_c", "ABCDEFGHIJ");
     EXPECT_EQ(spoolLines(), expected);
@@ -120,8 +120,8 @@ TEST_F(SpoolTest, JustifiedTextWrapsAtBlanks) {
         {a10 + QStringLiteral("  ") + b10, {a10 + QLatin1Char(' '), b10}, {"567", "793.8"}},
     };
     for (const auto& c : cases) {
-        TempInit();
-        PrintJust(2, 1, c.text, QStringLiteral("宋体"), 8, 0, 3);
+        TempInit(testsupport::session().printing());
+        PrintJust(testsupport::session().printing(), 2, 1, c.text, QStringLiteral("宋体"), 8, 0, 3);
         const QStringList lines = spoolLines();
         EXPECT_EQ(valuesAfter(lines, "#txt_l"), c.lines) << c.text.toStdString();
         EXPECT_EQ(valuesAfter(lines, "#y"), c.ys) << c.text.toStdString();
@@ -130,10 +130,10 @@ TEST_F(SpoolTest, JustifiedTextWrapsAtBlanks) {
 }
 
 TEST_F(SpoolTest, JustifiedTextHasNoLimitOnItsWords) {
-    TempInit();
+    TempInit(testsupport::session().printing());
     QStringList words;
     for (int i = 0; i < 600; ++i) words << QStringLiteral("w%1").arg(i);
-    PrintJust(2, 1, words.join(QLatin1Char(' ')), QStringLiteral("Arial"), 8, 0, 10);
+    PrintJust(testsupport::session().printing(), 2, 1, words.join(QLatin1Char(' ')), QStringLiteral("Arial"), 8, 0, 10);
     const QStringList lines = valuesAfter(spoolLines(), "#txt_l");
     EXPECT_GT(lines.size(), 1);
     EXPECT_EQ(lines.join(QLatin1Char(' ')).split(QLatin1Char(' ')), words);
@@ -142,13 +142,13 @@ TEST_F(SpoolTest, JustifiedTextHasNoLimitOnItsWords) {
 TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     FakePreviewHost host;
     testsupport::session().printing().usePreviewHost(&host);
-    TempInit();
+    TempInit(testsupport::session().printing());
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
-    PrintImg(picture, 2, 2, 4, 2);
-    PrintImg(picture, 2, 5, 4, 2);
-    PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
+    PrintHeader(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
+    PrintImg(testsupport::session().printing(), picture, 2, 2, 4, 2);
+    PrintImg(testsupport::session().printing(), picture, 2, 5, 4, 2);
+    PrintFooter(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
     const QStringList sideFiles = valuesAfter(spoolLines(), "#img");
     ASSERT_EQ(sideFiles.size(), 2);
     EXPECT_NE(sideFiles[0], sideFiles[1]);
@@ -167,7 +167,7 @@ TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
 
     EXPECT_TRUE(ShowPrintPreview());
     const int closesBefore = host.closes;
-    TempInit();
+    TempInit(testsupport::session().printing());
     QStringList left = QDir(spoolFolder()).entryList(QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("_$$_TEMP.TMP"), QStringLiteral("notes.txt")}));
@@ -187,11 +187,11 @@ TEST_F(SpoolTest, TheSpoolLivesInAPrivateFolderNotTheCurrentOne) {
         f.close();
     }
     testsupport::session().printing().setSpoolFolder(QString());
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(1);
-    EXPECT_NE(QFileInfo(SpoolFolder()).canonicalFilePath(), QFileInfo(scratch()).canonicalFilePath());
-    EXPECT_TRUE(QFileInfo(SpoolFolder()).isDir());
-    TempInit();
+    EXPECT_NE(QFileInfo(SpoolFolder(testsupport::session().printing().spoolState())).canonicalFilePath(), QFileInfo(scratch()).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(SpoolFolder(testsupport::session().printing().spoolState())).isDir());
+    TempInit(testsupport::session().printing());
     for (const char* name : {"_$$_TEMP.TMP", "_$$_123456.tmp"})
         EXPECT_EQ(QFileInfo(scratch() + QLatin1String(name)).size(), 14) << name;
     QDir::setCurrent(previous);
@@ -204,32 +204,32 @@ TEST_F(SpoolTest, UnwritableSpoolRaisesAndIsNeverListed) {
         std::function<void(const QString& folder)> breakIt;
     } cases[] = {
         {"folder removed", [](const QString& folder) { QDir(folder).removeRecursively(); }},
-        {"spool deleted mid-page", [](const QString&) { QFile::remove(spoolFilePath()); }},
+        {"spool deleted mid-page", [](const QString&) { QFile::remove(spoolFilePath(testsupport::session().printing().spoolState())); }},
         {"disk full", [](const QString&) {
-             QFile::remove(spoolFilePath());
-             QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
+             QFile::remove(spoolFilePath(testsupport::session().printing().spoolState()));
+             QFile::link(QStringLiteral("/dev/full"), spoolFilePath(testsupport::session().printing().spoolState()));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui().clear();
-        TempInit();
+        TempInit(testsupport::session().printing());
         writePages(1);
-        PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
+        PrintHeader(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
         c.breakIt(spoolFolder());
-        EXPECT_THROW(PrintInLef(2, 3, QStringLiteral("lost"), QStringLiteral("Arial"), 8, 0), SpoolWriteError);
-        EXPECT_TRUE(spoolIsBroken());
+        EXPECT_THROW(PrintInLef(testsupport::session().printing(), 2, 3, QStringLiteral("lost"), QStringLiteral("Arial"), 8, 0), SpoolWriteError);
+        EXPECT_TRUE(spoolIsBroken(testsupport::session().printing().spoolState()));
         // Nothing more is written, even where the folder could take it.
         QDir().mkpath(spoolFolder());
-        EXPECT_THROW(PrintFooter(QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
-        EXPECT_EQ(spoolPageCount(), 0);
+        EXPECT_THROW(PrintFooter(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
+        EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 0);
         RecordingCanvas canvas;
-        EXPECT_EQ(RenderPreviewPage(canvas, 1).pagesDrawn, 0);
-        BuildPageIndex();
+        EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), canvas, 1).pagesDrawn, 0);
+        BuildPageIndex(testsupport::session().printing());
         EXPECT_EQ(ui().lastMessage().text, QStringLiteral("No pages to print!"));
 
-        TempInit();
-        EXPECT_FALSE(spoolIsBroken());
+        TempInit(testsupport::session().printing());
+        EXPECT_FALSE(spoolIsBroken(testsupport::session().printing().spoolState()));
         writePages(2);
         EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 2);
     }
@@ -247,8 +247,8 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         {"nothing breaks", [] {}, true, true},
         {"folder removed mid-job", [this] { QDir(spoolFolder()).removeRecursively(); }, false, true},
         {"disk full mid-job", [] {
-             QFile::remove(spoolFilePath());
-             QFile::link(QStringLiteral("/dev/full"), spoolFilePath());
+             QFile::remove(spoolFilePath(testsupport::session().printing().spoolState()));
+             QFile::link(QStringLiteral("/dev/full"), spoolFilePath(testsupport::session().printing().spoolState()));
          }, false, true},
         {"folder no one may write", [] { testsupport::session().printing().setSpoolFolder(QStringLiteral("/proc/")); }, false, false},
     };
@@ -256,14 +256,14 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         SCOPED_TRACE(c.what);
         testsupport::session().printing().setSpoolFolder(spoolFolder());
         QDir().mkpath(spoolFolder());
-        TempInit();
+        TempInit(testsupport::session().printing());
         ui().clear();
-        const bool written = WriteSpoolJob([&] {
+        const bool written = WriteSpoolJob(testsupport::session().printing(), [&] {
             writePages(1);
-            PrintHeader(QStringLiteral("L"), QStringLiteral("R"));
+            PrintHeader(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
             c.breakIt();
-            PrintInLef(2, 3, QStringLiteral("第二页"), QStringLiteral("宋体"), 10, 0);
-            PrintFooter(QStringLiteral("L"), QStringLiteral("R"));
+            PrintInLef(testsupport::session().printing(), 2, 3, QStringLiteral("第二页"), QStringLiteral("宋体"), 10, 0);
+            PrintFooter(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R"));
         });
         EXPECT_EQ(written, c.written);
         if (c.written) {
@@ -275,17 +275,17 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打印"));
         EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
         EXPECT_FALSE(ShowPrintPreview());
-        EXPECT_EQ(spoolPageCount(), 0);
-        EXPECT_EQ(spoolIsBroken(), !c.spoolStartedAnew);
+        EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 0);
+        EXPECT_EQ(spoolIsBroken(testsupport::session().printing().spoolState()), !c.spoolStartedAnew);
         if (c.spoolStartedAnew) { EXPECT_TRUE(spoolLines().isEmpty()); }
     }
 }
 
 TEST_F(SpoolTest, SpoolFolderThatNoOneMayWriteIsRefused) {
     testsupport::session().printing().setSpoolFolder(QStringLiteral("/proc/"));
-    EXPECT_THROW(TempInit(), SpoolWriteError);
-    EXPECT_THROW(SpoolWriteLine(QStringLiteral("#startpage")), SpoolWriteError);
-    EXPECT_EQ(spoolPageCount(), 0);
+    EXPECT_THROW(TempInit(testsupport::session().printing()), SpoolWriteError);
+    EXPECT_THROW(SpoolWriteLine(testsupport::session().printing(), QStringLiteral("#startpage")), SpoolWriteError);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 0);
     EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/_$$_TEMP.TMP")));
 }
 
@@ -293,7 +293,7 @@ TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
     const QString folder = scratch() + QStringLiteral("readonly/");
     ASSERT_TRUE(QDir().mkpath(folder));
     testsupport::session().printing().setSpoolFolder(folder);
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(1);
     // The folder's name taken by a plain file: nothing can be made or written under it, whoever
     // runs the test (permission bits do not bind the superuser, a file in the path does).
@@ -303,15 +303,15 @@ TEST_F(SpoolTest, ReadOnlySpoolFolderIsRefused) {
         QFile plain(folderName);
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
-    EXPECT_THROW(PrintHeader(QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
-    EXPECT_EQ(spoolPageCount(), 0);
-    EXPECT_THROW(TempInit(), SpoolWriteError);
+    EXPECT_THROW(PrintHeader(testsupport::session().printing(), QStringLiteral("L"), QStringLiteral("R")), SpoolWriteError);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 0);
+    EXPECT_THROW(TempInit(testsupport::session().printing()), SpoolWriteError);
     EXPECT_FALSE(QFileInfo(folderName).isDir());
     // The folder back: the next spool starts afresh.
     ASSERT_TRUE(QFile::remove(folderName));
-    TempInit();
+    TempInit(testsupport::session().printing());
     writePages(1);
-    EXPECT_EQ(spoolPageCount(), 1);
+    EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 1);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST_F(BannerTest, TextComesFromTheLockDatabase) {
     const QString shipped = rs->Value(QStringLiteral("Caption")).displayText();
     rs->Close();
     EXPECT_FALSE(shipped.isEmpty());
-    EXPECT_EQ(biz::StartBannerText(), shipped);
+    EXPECT_EQ(biz::StartBannerText(testsupport::session().data().state()), shipped);
 
     testsupport::session().data().state().onlyDb->Execute(QStringLiteral("Delete From 系统表述 Where Name = '系统启动'"));
-    EXPECT_EQ(biz::StartBannerText(), platform::identity::productName());
+    EXPECT_EQ(biz::StartBannerText(testsupport::session().data().state()), platform::identity::productName());
 }
 
 TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
@@ -79,7 +79,7 @@ TEST_F(BannerTest, ShownBannerScrollsUntilItsPanelOrTextIsClicked) {
         EXPECT_TRUE(p.probe().banner->isVisible());
         EXPECT_TRUE(p.probe().bannerTimer->isActive());
         EXPECT_EQ(p.probe().bannerTimer->interval(), 200);
-        EXPECT_EQ(p.probe().bannerText->text(), biz::StartBannerText());
+        EXPECT_EQ(p.probe().bannerText->text(), biz::StartBannerText(testsupport::session().data().state()));
         // The picture strip spans the pane's width less 300 twips, a eleventh of it high.
         const int frameWidth = platform::pixelsToTwipsX(&p, p.probe().banner->width());
         EXPECT_NEAR(platform::pixelsToTwipsX(&p, p.probe().bannerPicture->width()), frameWidth - 300, 15);

@@ -42,7 +42,7 @@ TEST_F(FirstStart, TheBusinessDatabaseIsCreatedAndSeededWithEveryRight) {
 TEST_F(FirstStart, TheUpgradeFindsTheShippedSettingsCurrent) {
     const QString before = snapshot(sysDb());
     try {
-        biz::UpgradeDatabases();
+        biz::UpgradeDatabases(testsupport::session().data().state());
     } catch (const platform::ProgramEnded&) {
         FAIL() << "the upgrade ended the program: " << ui().messageTexts().join(QLatin1Char('\n')).toStdString();
     }

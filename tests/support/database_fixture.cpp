@@ -164,7 +164,7 @@ QString snapshot(dao::Database& db) {
 void DatabaseTest::SetUp() {
     ProgramFolderTest::SetUp();
     if (HasFatalFailure()) return;
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     makeProgramDatabases(folder(), testsupport::session().data().state().sysPassword);
     testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false, QString());
     ASSERT_TRUE(biz::OpenDatabases());

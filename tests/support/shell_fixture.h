@@ -113,7 +113,7 @@ protected:
         ProgramFolderTest::SetUp();
         if (HasFatalFailure()) return;
         resetShell();
-        biz::LoadDatabasePasswords();
+        biz::LoadDatabasePasswords(testsupport::session().data().state());
         ASSERT_TRUE(biz::OpenDatabases());
         ASSERT_TRUE(biz::databaseIsOpen(biz::HeldDatabase::Business)) << "the business database did not open";
         testsupport::session().data().state().onlyDb = dao::DBEngine::OpenDatabase(path(QStringLiteral("Only.mdb")), true, false);

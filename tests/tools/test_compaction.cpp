@@ -40,7 +40,7 @@ protected:
     }
     // Every database open again, Only.mdb held exclusively, the business database writable.
     void expectWorking() {
-        EXPECT_FALSE(databasesClosed());
+        EXPECT_FALSE(databasesClosed(session().data().state()));
         for (const QString& key : {kSettingsDbKey, kTempDbKey, kDataDbKey}) {
             ASSERT_TRUE(requireDatabase(key)) << key.toStdString();
             EXPECT_TRUE(requireDatabase(key)->IsOpen()) << key.toStdString();
@@ -78,7 +78,7 @@ TEST_F(CompactionTest, RunsKeepTheDataAndLeaveTheProgramWorking) {
         CompactionChoice choice;
         std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
         choice.otherFile = c.other;
-        EXPECT_TRUE(runCompaction(c.kind, choice));
+        EXPECT_TRUE(runCompaction(session().data().state(), c.kind, choice));
         EXPECT_TRUE(ui().messages().isEmpty()) << ui().messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(ui().inputs().isEmpty());
         EXPECT_EQ(ui().pointer(), platform::Pointer::Default);
@@ -121,7 +121,7 @@ TEST_F(CompactionTest, AfterARunEachFileAloneHoldsEverythingCommitted) {
         if (c.station) station = dao::DBEngine::OpenDatabase(dataFilePath(), false, false, QStringLiteral(";pwd=") + s.dataPassword);
         CompactionChoice choice;
         std::copy(std::begin(c.ticked), std::end(c.ticked), choice.ticked);
-        EXPECT_TRUE(runCompaction(CompactionKind::Compact, choice));
+        EXPECT_TRUE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
         for (const auto& f : files) {
             SCOPED_TRACE(f.key.toStdString());
             dao::DatabasePtr copy = testsupport::openCopyOfFileAlone(f.file, scratch() + QStringLiteral("backup"), f.password);
@@ -151,7 +151,7 @@ TEST_F(CompactionTest, TheOtherFilesPasswordIsAskedOncePerRun) {
     for (const Case& c : cases) {
         ui().clear();
         for (const QString& a : c.answers) a.isEmpty() ? ui().cancelInput() : ui().answerInput(a);
-        EXPECT_EQ(runCompaction(CompactionKind::Compact, choice), c.ok);
+        EXPECT_EQ(runCompaction(session().data().state(), CompactionKind::Compact, choice), c.ok);
         ASSERT_EQ(ui().inputs().size(), 1);
         EXPECT_EQ(ui().inputs()[0].prompt, QStringLiteral("请输入密码："));
         EXPECT_EQ(ui().inputs()[0].title, QStringLiteral("密码"));
@@ -171,7 +171,7 @@ TEST_F(CompactionTest, AForeignFileStopsTheRunAfterTheFilesBeforeIt) {
     choice.ticked[3] = true;
     choice.otherFile = file;
     const QString before = snapshot(dataDb());
-    EXPECT_FALSE(runCompaction(CompactionKind::Compact, choice));
+    EXPECT_FALSE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("不可识别的数据库格式")});
     EXPECT_EQ(snapshot(dataDb()), before);
     expectWorking();
@@ -196,7 +196,7 @@ TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
             };
         CompactionChoice choice;
         choice.ticked[3] = true;
-        EXPECT_FALSE(runCompaction(CompactionKind::Compact, choice, moves));
+        EXPECT_FALSE(runCompaction(session().data().state(), CompactionKind::Compact, choice, moves));
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("75")}) << failing;
         EXPECT_EQ(snapshot(dataDb()), before) << failing;
         EXPECT_EQ(leftovers(), QStringList{}) << failing;
@@ -207,7 +207,7 @@ TEST_F(CompactionTest, ASwapThatFailsPutsTheSourceBack) {
     ui().clear();
     CompactionChoice choice;
     choice.ticked[3] = true;
-    EXPECT_TRUE(runCompaction(CompactionKind::Compact, choice));
+    EXPECT_TRUE(runCompaction(session().data().state(), CompactionKind::Compact, choice));
     EXPECT_EQ(snapshot(dataDb()), before);
 }
 

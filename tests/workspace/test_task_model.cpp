@@ -266,7 +266,7 @@ TEST_HELPER(reserveKeys) {
     testsupport::session().platform().setServices(&services);
     testsupport::session().data().state().programFolder = args.at(0);
     testsupport::session().platform().setSettingsFile(args.at(1));
-    biz::LoadDatabasePasswords();
+    biz::LoadDatabasePasswords(testsupport::session().data().state());
     if (!biz::OpenDatabases()) return 2;
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {

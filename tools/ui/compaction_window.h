@@ -1,6 +1,8 @@
 #pragma once
 // The window "数据库修复、压缩": which files a run works on, and its two runs (tools/compaction.h).
 
+#include "data/app_state.h"
+
 #include <QDialog>
 
 #include <array>
@@ -14,13 +16,14 @@ namespace biz::tools {
 class CompactionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CompactionWindow(QWidget* owner = nullptr);
-    static int showModal(QWidget* owner);
+    explicit CompactionWindow(AppState& state, QWidget* owner = nullptr);
+    static int showModal(AppState& state, QWidget* owner);
 
     void run(int index);
     void browse();
 
 private:
+    AppState& state_;
     std::array<QCheckBox*, 4> fileChecks_{};
     QLineEdit* otherFile_ = nullptr;
     QPushButton* browse_ = nullptr;     // 浏览

@@ -285,7 +285,7 @@ bool OptionsDialog::databaseChangeAllowed() {
 bool OptionsDialog::usableBusinessDatabase(const QString& path) {
     try {
         dao::DatabasePtr db = dao::DBEngine::OpenDatabase(resolvePath(path), false, false,
-                                                          QStringLiteral(";pwd=") + appState().dataPassword);
+                                                          QStringLiteral(";pwd=") + session_.data().state().dataPassword);
         bool usable = db->OpenRecordset(QStringLiteral("Select * From Zhu"))->RecordCount() >= 1;
         db->Close();
         return usable;
@@ -302,7 +302,7 @@ void OptionsDialog::Text1_GotFocus() {
 
 void OptionsDialog::Text1_LostFocus() {
     const QString typed = dataFile_->text();
-    const QString current = appState().dataPath;
+    const QString current = session_.data().state().dataPath;
     // Nothing typed: the box still names the database in use.
     if (typed == current) return;
     if (!QFileInfo(resolvePath(typed)).isFile()) {
@@ -328,7 +328,7 @@ void OptionsDialog::Option1_Click(int index) {
 void OptionsDialog::Command4_Click(int index) {
     if (!databaseChangeAllowed()) return;
     const QString filter = platform::qtFileFilter(kDatabaseFilter);
-    const QString current = appState().dataPath;
+    const QString current = session_.data().state().dataPath;
     if (index == 0) {
         const QString file = platform::OpenFileName(QString(), QString(), filter);
         if (file.isEmpty()) return;
@@ -367,7 +367,7 @@ void OptionsDialog::Command4_Click(int index) {
 }
 
 void OptionsDialog::Command1_Click() {
-    dao::DatabasePtr only = appState().onlyDb;
+    dao::DatabasePtr only = session_.data().state().onlyDb;
     if (!only) runtime::raise(91);
     only->Execute(QStringLiteral("Delete From 日志"));
 }
@@ -377,7 +377,8 @@ void OptionsDialog::Command2_Click() {
         platform::MsgBox(QStringLiteral("这项操作只能工作在 帐簿维护 "), platform::vbOKOnly);
         return;
     }
-    const QString book = propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
+    const QString book =
+        session_.workspace().propertyBar().values().value(runtime::Variant(FieldCaption(QStringLiteral("T148"))));
     session_.ledgerBalances().recompute(book);
 }
 

@@ -176,8 +176,8 @@ void ServerSettingsWindow::reject() {
 
 // ------------------------------------------------------------------ console
 
-ServerConsoleWindow::ServerConsoleWindow(dao::Database& db, ServerConsoleNeighbours& neighbours)
-    : db_(db), neighbours_(neighbours), watch_(new ExclusiveRequestWatch(db, this)), timer_(new QTimer(this)) {
+ServerConsoleWindow::ServerConsoleWindow(dao::Database& db, const AppState& state, ServerConsoleNeighbours& neighbours)
+    : db_(db), state_(state), neighbours_(neighbours), watch_(new ExclusiveRequestWatch(db, this)), timer_(new QTimer(this)) {
     setWindowTitle(QStringLiteral("ServerMain"));
     setObjectName(QStringLiteral("ServerMain"));
     auto* centre = new QWidget;
@@ -271,7 +271,7 @@ ServerSettingsWindow& ServerConsoleWindow::settingsWindow() {
 void ServerConsoleWindow::check() {
     timer_->stop();
     // The databases are closed while a compaction runs: this tick is skipped.
-    if (!databasesClosed()) watch_->check(settingsWindow().minutes());
+    if (!databasesClosed(state_)) watch_->check(settingsWindow().minutes());
     if (interval_ > 0) timer_->start(interval_);
 }
 

@@ -4,6 +4,8 @@
 // (tools/server_console.h); the server settings window "选项" keeps the interval and the limit
 // in minutes. The banner is drawn once, frame by frame, when the console opens.
 
+#include "data/app_state.h"
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
@@ -70,7 +72,7 @@ private:
 class ServerConsoleWindow : public QMainWindow {
     Q_OBJECT
 public:
-    ServerConsoleWindow(dao::Database& db, ServerConsoleNeighbours& neighbours);
+    ServerConsoleWindow(dao::Database& db, const AppState& state, ServerConsoleNeighbours& neighbours);
     ~ServerConsoleWindow() override;
 
     // Sets the check interval in milliseconds; 0 stops the checks.
@@ -93,6 +95,7 @@ private:
     void buildMenus();
 
     dao::Database& db_;
+    const AppState& state_;
     ServerConsoleNeighbours& neighbours_;
     ExclusiveRequestWatch* watch_;
     QTimer* timer_;
