@@ -30,11 +30,10 @@ class SettlementCurrencyOfDesk : public tools::SettlementCurrencyTarget {
 public:
     explicit SettlementCurrencyOfDesk(SettlementDesk& desk) : desk_(desk) {}
     bool takesCurrency() const override {
-        accounts::SettlementDialog* dialog = desk_.dialog();
-        return dialog && dialog->isVisible() && currentKind().is(TaskKindId::Settlement);
+        return desk_.dialogShown() && currentKind().is(TaskKindId::Settlement);
     }
     void chooseCurrency(const QString& name, double rate) override {
-        if (accounts::SettlementDialog* dialog = desk_.dialog()) dialog->model().chooseCurrency(name, rate);
+        desk_.chooseCurrency(name, rate);
     }
 
 private:
@@ -46,6 +45,12 @@ private:
 SettlementDesk::SettlementDesk(Session& session) : session_(session) {}
 
 SettlementDesk::~SettlementDesk() { delete dialog_.data(); }
+
+bool SettlementDesk::dialogShown() const { return dialog_ && dialog_->isVisible(); }
+
+void SettlementDesk::chooseCurrency(const QString& name, double rate) {
+    if (dialog_) dialog_->model().chooseCurrency(name, rate);
+}
 
 void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing_); }
 

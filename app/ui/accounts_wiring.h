@@ -30,7 +30,16 @@ public:
     // Shows the dialog (loaded when it is not) and gives it the focus; without a listing the
     // property bar says so.
     void showDialog();
-    accounts::SettlementDialog* dialog() const { return dialog_; }
+    // The dialog is loaded and on the screen.
+    bool dialogShown() const;
+    // Hands a currency and its rate to the dialog's payment, while it is loaded.
+    void chooseCurrency(const QString& name, double rate);
+
+    struct Probe {
+        const SettlementDesk* desk;
+        accounts::SettlementDialog* dialog() const { return desk->dialog_; }
+    };
+    Probe probe() const { return {this}; }
 
 private:
     Session& session_;

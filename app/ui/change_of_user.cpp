@@ -12,9 +12,9 @@ void ChongXinDengLu(Session& session) {
     LoginDialog* dialog = loadLoginDialog(session);
     dialog->clearPassword();
     // Only this showing decides: a flag left from an earlier log-in does not count.
-    dialog->OK = false;
+    dialog->forgetLogIn();
     showLoginModal(session, *dialog);
-    FinishChangeOfUser(dialog->OK);
+    FinishChangeOfUser(dialog->loggedIn());
 }
 
 }  // namespace biz

@@ -77,7 +77,6 @@ public:
     void setCheckInterval(int ms);
     int checkInterval() const;
     bool checking() const;
-    ServerSettingsWindow& settingsWindow();
     ExclusiveRequestWatch& watch() { return *watch_; }
     // One check, as the timer's tick runs it.
     void check();
@@ -90,6 +89,7 @@ protected:
 
 private:
     class Banner;
+    ServerSettingsWindow& settingsWindow();
     void buildMenus();
 
     dao::Database& db_;
