@@ -310,7 +310,6 @@ int FaultVfs::count(int mask) const {
     return total;
 }
 
-void FaultVfs::resetCount() { std::memset(state_->counts, 0, sizeof(state_->counts)); }
 
 void FaultVfs::cutPower() {
     State& s = *state_;

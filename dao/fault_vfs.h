@@ -46,9 +46,8 @@ public:
     void disarm();
     // True once the armed failure has happened.
     bool failed() const;
-    // Operations of the kinds in `mask` seen since the last resetCount (or since installed).
+    // Operations of the kinds in `mask` seen since installed.
     int count(int mask = AnyOperation) const;
-    void resetCount();
 
     // Every write since the last sync of its file is undone; from now on writes, syncs,
     // truncations and deletions are dropped (reported done), as by a machine that lost power.

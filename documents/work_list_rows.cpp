@@ -14,10 +14,6 @@ QString sideOf(double amount, const QString& debit, const QString& credit) {
 
 }  // namespace
 
-QString workListSide(double amount) {
-    return sideOf(amount, FieldCaption(QStringLiteral("T146")), FieldCaption(QStringLiteral("T147")));
-}
-
 WorkListWriter::WorkListWriter(dao::Database& db)
     : db_(db), debit_(FieldCaption(QStringLiteral("T146"))), credit_(FieldCaption(QStringLiteral("T147"))) {}
 

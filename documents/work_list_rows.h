@@ -29,15 +29,12 @@ struct WorkListRow {
     QString settledFlag;     // T121
     QString kind;            // T123: the document kind the amount counts as
     std::optional<double> baseQuantity;  // T99
-    // T86: unset takes the side of the amount (workListSide); a kind whose side follows another
-    // figure than its amount sets it.
+    // T86: unset takes the side of the amount, the dictionary's caption of T146 (debit) above 0,
+    // of T147 (credit) below 0, the table's default blank for 0; readers compare the side with
+    // these captions. A kind whose side follows another figure than its amount sets it.
     std::optional<QString> side;
     std::optional<int> hidden;  // VisibleS: 1 for a row settled when it is written
 };
-
-// The side T86 of an amount: the dictionary's caption of T146 (debit) above 0, of T147 (credit)
-// below 0, the table's default blank for 0. Readers compare the side with these captions.
-QString workListSide(double amount);
 
 // Appends rows to the work list of a database; the caller's transaction holds them. Each append
 // is one row write, retried by the caller's handling of busy errors.

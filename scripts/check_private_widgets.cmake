@@ -1,8 +1,11 @@
 # Fails when a window's header lets the world at its controls: a public data member of a class
 # in a <folder>/ui/*.h header that points to a control (a Qt class, a grid, a pane, a data
-# control...), alone, in an array or in a list. Windows keep their controls private; what tests
-# need goes through the nested struct Probe, which this check leaves alone, or through object
-# names; what other code needs goes through a function saying what it does.
+# control...), alone, in an array or in a list, or a public member function handing one out by
+# pointer or reference. Windows keep their controls private; what tests need goes through the
+# nested struct Probe, which this check leaves alone, or through object names; what other code
+# needs goes through a function saying what it does. Functions a base class or an interface
+# declares (override, = 0) keep their signature, a static function opening the window hands out
+# the window itself, and neither the data controls of dao/ nor printers and screens are widgets.
 # LAYERS: the folders to look in (BIZ_LAYERS of CMakeLists.txt).
 # Run as: cmake -DSOURCE_DIR=<source> "-DLAYERS=runtime;dao;..." -P check_private_widgets.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +19,9 @@ set(_control "(Q[A-Z][A-Za-z0-9]*|([A-Za-z_][A-Za-z0-9_]*::)?[A-Za-z_][A-Za-z0-9
 set(_value_types "^(QString|QStringList|QByteArray|QVariant|QDate|QDateTime|QTime|QPoint|QPointF|QRect|QRectF|QSize|QSizeF|QColor|QFont|QImage|QPixmap|QIcon|QUrl)$")
 set(_pointer "${_control}[ \t]*\\*[ \t]*(const[ \t]*)?[A-Za-z_][A-Za-z0-9_]*(\\[[A-Za-z0-9_]*\\])?[ \t]*(=[^;()]*|{[^}]*})?;")
 set(_list "Q(List|Vector)<[ \t]*${_control}[ \t]*\\*[ \t]*>[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*(=[^;()]*|{[^}]*})?;")
+set(_getter "${_control}[ \t]*[*&][ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(")
+set(_not_widgets "^(dao::.*|QPrinter|QPagedPaintDevice|QPaintDevice|QScreen)$")
+set(_declared_elsewhere "\\)[ \t]*(const[ \t]*)?(override|=[ \t]*0)")
 
 set(_faults "")
 foreach(_layer ${LAYERS})
@@ -57,6 +63,11 @@ foreach(_layer ${LAYERS})
             set(_member "${CMAKE_MATCH_3}")
           elseif(_line MATCHES "^[ \t]*${_list}")
             set(_member "${CMAKE_MATCH_2}")
+          elseif(_line MATCHES "^[ \t]*(virtual[ \t]+|inline[ \t]+|\\[\\[nodiscard\\]\\][ \t]*)*(const[ \t]+)?${_getter}")
+            set(_member "${CMAKE_MATCH_3}")
+            if(_member MATCHES "${_not_widgets}" OR _line MATCHES "${_declared_elsewhere}")
+              set(_member "")
+            endif()
           endif()
           if(_member AND NOT _member MATCHES "${_value_types}")
             string(STRIP "${_line}" _shown)

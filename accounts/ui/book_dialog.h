@@ -19,11 +19,15 @@ public:
     // `mode` is kNewBookMode or kChangeBookMode; the change mode loads the book `name`.
     BookDialog(dao::Database& db, BookDialogHost& host, const QString& mode, const QString& name, QWidget* parent = nullptr);
 
-    QLineEdit* box(int index) const { return boxes_[index]; }  // 0 name, 1 handler, 2 second, 3 leader, 4 balance
-    QPlainTextEdit* noteBox() const { return note_; }
-    QComboBox* sideCombo() const { return side_; }
-    QPushButton* okButton() const { return ok_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    // What tests fill in and press.
+    struct Probe {
+        const BookDialog* window;
+        QLineEdit* box(int index) const { return window->boxes_[index]; }  // 0 name, 1 handler, 2 second, 3 leader, 4 balance
+        QPlainTextEdit* noteBox() const { return window->note_; }
+        QComboBox* sideCombo() const { return window->side_; }
+        QPushButton* okButton() const { return window->ok_; }
+    };
+    Probe probe() const { return {this}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

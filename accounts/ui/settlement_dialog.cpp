@@ -119,7 +119,7 @@ SettlementDialog::SettlementDialog(SettlementDialogModel& model, QWidget* parent
 
 SettlementDialog::~SettlementDialog() = default;
 
-QLineEdit* SettlementDialog::box(const QString& code) const { return findChild<QLineEdit*>(code); }
+QLineEdit* SettlementDialog::Probe::box(const QString& code) const { return window->findChild<QLineEdit*>(code); }
 
 void SettlementDialog::takeBoxes() {
     model_.setPaymentText(amount_->text());

@@ -22,11 +22,17 @@ public:
     ~SettlementDialog() override;
 
     SettlementDialogModel& model() { return model_; }
-    QTreeWidget* documentList() const { return list_; }
-    QLineEdit* amountBox() const { return amount_; }
-    QLineEdit* box(const QString& code) const;
-    QComboBox* summaryCombo() const { return summary_; }
-    QPushButton* button(int index) const { return buttons_[index]; }
+
+    // What tests tick, fill in and press.
+    struct Probe {
+        const SettlementDialog* window;
+        QTreeWidget* documentList() const { return window->list_; }
+        QLineEdit* amountBox() const { return window->amount_; }
+        QLineEdit* box(const QString& code) const;
+        QComboBox* summaryCombo() const { return window->summary_; }
+        QPushButton* button(int index) const { return window->buttons_[index]; }
+    };
+    Probe probe() const { return {this}; }
 
 Q_SIGNALS:
     // A click into MethodNoBox or MethodNameBox: the chart of accounts is wanted to pick from.

@@ -30,11 +30,10 @@ class SettlementCurrencyOfDesk : public tools::SettlementCurrencyTarget {
 public:
     explicit SettlementCurrencyOfDesk(SettlementDesk& desk) : desk_(desk) {}
     bool takesCurrency() const override {
-        accounts::SettlementDialog* dialog = desk_.dialog();
-        return dialog && dialog->isVisible() && currentKind().is(TaskKindId::Settlement);
+        return desk_.dialogShown() && currentKind().is(TaskKindId::Settlement);
     }
     void chooseCurrency(const QString& name, double rate) override {
-        if (accounts::SettlementDialog* dialog = desk_.dialog()) dialog->model().chooseCurrency(name, rate);
+        desk_.chooseCurrency(name, rate);
     }
 
 private:
@@ -52,6 +51,12 @@ accounts::SettlementDialog* SettlementDesk::dialog() const {
 }
 
 void SettlementDesk::showList() { accounts::ShowSettlementList(session_.workspace(), *businessDatabase(), listing()); }
+
+bool SettlementDesk::dialogShown() const { return dialog() && dialog()->isVisible(); }
+
+void SettlementDesk::chooseCurrency(const QString& name, double rate) {
+    if (accounts::SettlementDialog* shown = dialog()) shown->model().chooseCurrency(name, rate);
+}
 
 bool SettlementDesk::listHasRows() const {
     LineGridState& grid = session_.workspace().lineGridState();

@@ -23,9 +23,20 @@ public:
     // Shows the dialog (loaded when it is not) and gives it the focus; without a listing the
     // property bar says so.
     void showDialog();
-    accounts::SettlementDialog* dialog() const;
+    // The dialog is loaded and on the screen.
+    bool dialogShown() const;
+    // Hands a currency and its rate to the dialog's payment, while it is loaded.
+    void chooseCurrency(const QString& name, double rate);
+
+    struct Probe {
+        const SettlementDesk* desk;
+        accounts::SettlementDialog* dialog() const { return desk->dialog(); }
+    };
+    Probe probe() const { return {this}; }
 
 private:
+    accounts::SettlementDialog* dialog() const;
+
     Session& session_;
 };
 

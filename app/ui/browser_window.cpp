@@ -128,7 +128,6 @@ void BrowserWindow::Navigate(const QString& address) {
     {
         const QScopedValueRollback<bool> working(busy_, true);
         setWindowTitle(QStringLiteral("Working..."));
-        locationUrl_ = text;
         if (isWebAddress(text)) {
             const bool opened = QDesktopServices::openUrl(QUrl(text));
             locationName_ = text;
@@ -160,14 +159,11 @@ void BrowserWindow::showMessagePage(const QString& heading, const QString& detai
 void BrowserWindow::takeLocationFromPage() {
     const QUrl shown = page_->source();
     if (!shown.isLocalFile()) return;
-    locationUrl_ = shown.toString();
     locationName_ = page_->documentTitle().isEmpty() ? QFileInfo(shown.toLocalFile()).fileName()
                                                               : page_->documentTitle();
 }
 
 QString BrowserWindow::LocationName() const { return locationName_; }
-
-QString BrowserWindow::LocationURL() const { return locationUrl_; }
 
 void BrowserWindow::downloadComplete() {
     if (!busy_ && !locationName_.isEmpty()) setWindowTitle(locationName_);

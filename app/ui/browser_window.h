@@ -32,7 +32,6 @@ public:
     void Navigate(const QString& address);
     // The page shown: its title (or its file name), and its address.
     QString LocationName() const;
-    QString LocationURL() const;
     bool Busy() const { return busy_; }
 
     // Events.
@@ -70,7 +69,6 @@ private:
     void takeLocationFromPage();
 
     bool busy_ = false;
-    QString locationUrl_;
     QString locationName_;
 };
 

@@ -13,9 +13,9 @@ void ChongXinDengLu(Session& session) {
     LoginDialog* dialog = loadLoginDialog(session);
     dialog->clearPassword();
     // Only this showing decides: a flag left from an earlier log-in does not count.
-    dialog->OK = false;
+    dialog->forgetLogIn();
     showLoginModal(session, *dialog);
-    FinishChangeOfUser(session.workspace(), dialog->OK);
+    FinishChangeOfUser(session.workspace(), dialog->loggedIn());
 }
 
 }  // namespace biz

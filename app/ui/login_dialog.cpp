@@ -95,7 +95,7 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : QDialog(parent), s
     try {
         if (const auto last = ReadSetting(kLastUserSection, kLastUserKey)) {
             userName_->setText(*last);
-            UK = *last;
+            lastNumber_ = *last;
         }
     } catch (const std::runtime_error&) {
         // Without the settings row no number is proposed.
@@ -147,10 +147,10 @@ void LoginDialog::cmdOK_Click() {
         return;
     }
 
-    UKI = qint16(UKI + 1);
-    if (number != UK) {
-        UKI = 1;
-        UK = number;
+    attempts_ = qint16(attempts_ + 1);
+    if (number != lastNumber_) {
+        attempts_ = 1;
+        lastNumber_ = number;
     }
 
     bool good = false;
@@ -185,16 +185,16 @@ void LoginDialog::cmdOK_Click() {
     if (good) {
         hide();
         if (!CheckUserRight(QStringLiteral("SetupOn"))) {
-            OK = false;
+            loggedIn_ = false;
             return;
         }
         session_.data().state().userNumber = number;
-        OK = true;
+        loggedIn_ = true;
         done(QDialog::Accepted);
         return;
     }
 
-    OK = false;
+    loggedIn_ = false;
     platform::MsgBox(QStringLiteral("系统无法让您登陆。请确定您的编号无误后再次输入密码。编号与密码\r"
                                     "必须使用正确的大小写。请确定是否因疏忽按下了 Caps Lock "),
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("登录"));
@@ -204,16 +204,16 @@ void LoginDialog::cmdOK_Click() {
 }
 
 void LoginDialog::cmdCancel_Click() {
-    OK = false;
+    loggedIn_ = false;
     QDialog::done(QDialog::Rejected);
 }
 
 void LoginDialog::startLock(int ticks, const QString& number) {
     lockedNumber_ = number;
-    Timer1Tag = std::max(1, ticks);
-    UKT = 0;
+    lockTicks_ = std::max(1, ticks);
+    lockTicksDone_ = 0;
     setHeightTwips(kLockedHeight);
-    lockProgress_->setRange(0, Timer1Tag);
+    lockProgress_->setRange(0, lockTicks_);
     lockProgress_->setValue(0);
     lockTexts_[1]->setText(QStringLiteral(" "));
     userName_->setEnabled(false);
@@ -224,10 +224,10 @@ void LoginDialog::startLock(int ticks, const QString& number) {
 }
 
 void LoginDialog::Timer1_Timer() {
-    UKT = qint16(UKT + 1);
-    lockTexts_[1]->setText(QString::number((Timer1Tag - UKT) / 30 + 1));
-    lockProgress_->setValue(std::min<int>(UKT, lockProgress_->maximum()));
-    if (UKT != Timer1Tag) return;
+    lockTicksDone_ = qint16(lockTicksDone_ + 1);
+    lockTexts_[1]->setText(QString::number((lockTicks_ - lockTicksDone_) / 30 + 1));
+    lockProgress_->setValue(std::min<int>(lockTicksDone_, lockProgress_->maximum()));
+    if (lockTicksDone_ != lockTicks_) return;
     lockTimer_->stop();
     userName_->setEnabled(true);
     password_->setEnabled(true);
@@ -235,14 +235,14 @@ void LoginDialog::Timer1_Timer() {
     ok_->setEnabled(true);
     setHeightTwips(kNormalHeight);
     lockTexts_[1]->setText(QString());
-    UKT = 0;
+    lockTicksDone_ = 0;
     clearAccountLock(lockedNumber_);
     lockedNumber_.clear();
 }
 
 bool LoginDialog::queryUnload() {
     if (isLocked()) return false;
-    if (OK) {
+    if (loggedIn_) {
         try {
             if (ReadSetting(kLastUserSection, kLastUserKey))
                 WriteSetting(kLastUserSection, kLastUserKey, userName_->text());

@@ -31,15 +31,14 @@ public:
 
     // LogOnWindow
     QString typedNumber() const override;
-    int attemptsWithNumber() const override { return UKI; }
+    int attemptsWithNumber() const override { return attempts_; }
     void lockFor(int ticks, const QString& number) override { startLock(ticks, number); }
     void askForNewPassword(const QString& number) override;
 
-    // Public variables, kept while the dialog stays loaded.
-    bool OK = false;   // the showing that just ended logged a user in
-    QString UK;        // user number of the previous attempt (at load: the proposed number)
-    qint16 UKI = 0;    // consecutive attempts with the number in UK, this one included
-    qint16 UKT = 0;    // two-second ticks of the running lock-out countdown
+    // The showing that just ended logged a user in.
+    bool loggedIn() const { return loggedIn_; }
+    // Only the next showing decides: a log-in of an earlier one no longer counts.
+    void forgetLogIn() { loggedIn_ = false; }
 
     // What tests read and press of the controls.
     struct Probe {
@@ -52,12 +51,17 @@ public:
         QLabel* const* lockTexts;
         QProgressBar* lockProgress;
         QTimer* lockTimer;  // 2000 ms; runs while the dialog is locked
-    };
-    Probe probe() const {
-        return {fieldLabels_, userName_, password_, ok_, cancel_, lockLine_, lockTexts_, lockProgress_, lockTimer_};
-    }
+        LoginDialog* window;
 
-    int Timer1Tag = 0;  // the lock length in ticks
+        bool& loggedIn() const { return window->loggedIn_; }
+        const QString& lastNumber() const { return window->lastNumber_; }
+        qint16& attempts() const { return window->attempts_; }
+        qint16 lockTicksDone() const { return window->lockTicksDone_; }
+        int lockTicks() const { return window->lockTicks_; }
+    };
+    Probe probe() {
+        return {fieldLabels_, userName_, password_, ok_, cancel_, lockLine_, lockTexts_, lockProgress_, lockTimer_, this};
+    }
 
     // The window's height as the layout gives it: 1850 twips, 2460 while locked.
     int heightTwips() const { return heightTwips_; }
@@ -95,6 +99,13 @@ private:
     QLabel* lockTexts_[3] = {};
     QProgressBar* lockProgress_ = nullptr;
     QTimer* lockTimer_ = nullptr;  // 2000 ms; runs while the dialog is locked
+
+    // Kept while the dialog stays loaded.
+    bool loggedIn_ = false;
+    QString lastNumber_;     // user number of the previous attempt (at load: the proposed number)
+    qint16 attempts_ = 0;    // consecutive attempts with lastNumber_, this one included
+    qint16 lockTicksDone_ = 0;  // two-second ticks of the running lock-out countdown
+    int lockTicks_ = 0;         // the lock length in ticks
 
     void setHeightTwips(int twips);
     void place(QWidget* w, int left, int top, int width, int height);

@@ -36,10 +36,6 @@ public:
     // Stops following the focus and the docks; the window is going.
     void forget();
 
-    QWidget* pane(int number) const;
-    QWidget* paneHost(int number) const;
-    QDockWidget* paneDock(int number) const;
-    QAction* paneMenuItem(int number) const;
     bool paneVisible(int number) const;
     void setPaneVisible(int number, bool visible);
     QRect paneGeometry(int number) const;
@@ -65,6 +61,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window whose docks these are hands out their panes and items itself.
+    friend class MainWindow;
+    QWidget* pane(int number) const;
+    QWidget* paneHost(int number) const;
+    QDockWidget* paneDock(int number) const;
+    QAction* paneMenuItem(int number) const;
+
     void defaultPlaces();
     void scheduleArrange();
     void applyDockSizes();

@@ -115,7 +115,7 @@ public:
         if (DisplayPane* pane = session_.queries().displayPane()) pane->showStartBanner();
     }
     void setDisplayPaneStateTag(const QString& state) override {
-        if (DisplayPane* pane = session_.queries().displayPane()) pane->Frame4Tag = state;
+        if (DisplayPane* pane = session_.queries().displayPane()) pane->setTaggedWindowState(state);
     }
     void selectNavigationTab() override {
         if (DisplayPane* pane = session_.queries().displayPane()) pane->selectTab(3);

@@ -37,9 +37,9 @@ public:
         // As at the main window's change of user: the files are whole while the dialog is up.
         CheckpointDatabases();
         LoginDialog* login = loadLoginDialog(session_);
-        login->OK = false;
+        login->forgetLogIn();
         showLoginModal(session_, *login);
-        const bool ok = login->OK;
+        const bool ok = login->loggedIn();
         unloadLoginDialog(session_);
         return ok;
     }
@@ -79,9 +79,9 @@ void Main(Session& session) {
     PrepareDatabasesForLogIn(session);
 
     LoginDialog* login = loadLoginDialog(session);
-    login->OK = false;
+    login->forgetLogIn();
     showLoginModal(session, *login);
-    if (!login->OK) platform::EndProgram();
+    if (!login->loggedIn()) platform::EndProgram();
     unloadLoginDialog(session);
 
     if (runsServerConsole()) {

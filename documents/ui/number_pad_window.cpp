@@ -148,7 +148,7 @@ NumberPadWindow* NumberPadWindow::shown(DocumentSession& session) {
     return pad && pad->open_ && pad->isVisible() ? pad : nullptr;
 }
 
-QPushButton* NumberPadWindow::key(int index) const { return index >= 0 && index < kPadKeys ? keys_[index] : nullptr; }
+QPushButton* NumberPadWindow::Probe::key(int index) const { return index >= 0 && index < kPadKeys ? window->keys_[index] : nullptr; }
 
 void NumberPadWindow::showState() {
     prompt_->setText(session_.numberPad().prompt());

@@ -25,9 +25,14 @@ public:
     // The session's pad while it is open; nullptr otherwise.
     static NumberPadWindow* shown(DocumentSession& session);
 
-    QLabel* prompt() const { return prompt_; }
-    QLineEdit* text() const { return text_; }
-    QPushButton* key(int index) const;
+    // What tests read and press of the pad's parts.
+    struct Probe {
+        const NumberPadWindow* window;
+        QLabel* prompt() const { return window->prompt_; }
+        QLineEdit* text() const { return window->text_; }
+        QPushButton* key(int index) const;
+    };
+    Probe probe() const { return {this}; }
 
     // Lays the parts out from the window's size (Bian4Hua4).
     void layOut();

@@ -57,7 +57,8 @@ void PropertyBarOptionPanels::build() {
 
     // Reader settings.
     {
-        auto* g = new QGridLayout(panels_[1]->body());
+        auto* g = new QGridLayout;
+        panels_[1]->setBodyLayout(g);
         g->setContentsMargins(4, 2, 4, 2);
         g->setVerticalSpacing(3);
         readerPort_ = new QComboBox;
@@ -85,7 +86,8 @@ void PropertyBarOptionPanels::build() {
     }
     // Print options.
     {
-        auto* v = new QVBoxLayout(panels_[2]->body());
+        auto* v = new QVBoxLayout;
+        panels_[2]->setBodyLayout(v);
         v->setContentsMargins(6, 2, 6, 2);
         v->setSpacing(2);
         const char* captions2[4] = {"自动打印单据", "预览", "不打印单据", "使用微打"};
@@ -101,7 +103,8 @@ void PropertyBarOptionPanels::build() {
     }
     // Import of quotation and order lines.
     {
-        auto* v = new QVBoxLayout(panels_[3]->body());
+        auto* v = new QVBoxLayout;
+        panels_[3]->setBodyLayout(v);
         v->setContentsMargins(6, 2, 6, 2);
         v->setSpacing(2);
         const char* captions3[3] = {"报价单-单据编号：", "进货订单-合同号：", "销售订单-合同号："};

@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid_common.h"
 
+#include <QLayout>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -59,6 +60,8 @@ OptionPanel::OptionPanel(const QString& caption, QWidget* parent)
 }
 
 QString OptionPanel::Caption() const { return title_->text(); }
+
+void OptionPanel::setBodyLayout(QLayout* layout) { body_->setLayout(layout); }
 
 void OptionPanel::SetHeightTwips(int twips) {
     heightTwips_ = twips;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLayout;
 class QTabBar;
 class QToolButton;
 
@@ -27,7 +28,11 @@ public:
     void SetTabCaption(int index, const QString& caption);
     // Height of the row of tabs, in pixels.
     int tabStripHeight() const;
-    QTabBar* tabBar() const { return bar_; }
+
+    struct Probe {
+        QTabBar* bar;
+    };
+    Probe probe() const { return {bar_}; }
 
 Q_SIGNALS:
     void click(int previousTab);
@@ -54,8 +59,8 @@ public:
     QString Tag() const { return tag_; }
     void SetTag(const QString& tag) { tag_ = tag; }
     QString Caption() const;
-    // Where the panel's controls go, under the title line.
-    QWidget* body() const { return body_; }
+    // Lays the panel's controls out under the title line.
+    void setBodyLayout(QLayout* layout);
 
 Q_SIGNALS:
     void titleClicked();

@@ -24,8 +24,10 @@ public:
     // Sets the grid up for the current task and shows the window, unless the set-up refused.
     void showFor();
 
-    MeasureGrid& logic() { return grid_; }
-    platform::DataGrid* dataGrid() const { return view_; }
+    struct Probe {
+        platform::DataGrid* dataGrid;
+    };
+    Probe probe() const { return {view_}; }
 
 private:
     void caption();

@@ -38,8 +38,6 @@ public:
     // 0 创建监理单 (a sheet already open comes to the front as it is), 1 退出.
     void Command1_Click(int index);
 
-    // The sheet window the overview opened last, while it is open.
-    SupervisionSheetWindow* sheet() const { return sheet_; }
     // The contract of the grid's current row; empty without contracts.
     QString currentContract() const;
 
@@ -49,8 +47,9 @@ public:
         QLineEdit* nextNumber;  // the number of the contract's next sheet
         QLineEdit* maker;
         QLabel* summary;
+        SupervisionSheetWindow* sheet;  // the sheet window the overview opened last, while it is open
     };
-    Probe probe() const { return {grid_, next_, maker_, summary_}; }
+    Probe probe() const { return {grid_, next_, maker_, summary_, sheet_.data()}; }
 
 private:
     DocumentSession& session_;

@@ -32,7 +32,10 @@ public:
     static void showModal(WorkspaceSession& session, QWidget* owner);
 
     UnitsEditor& editor() { return editor_; }
-    platform::DataGrid* grid() const { return grid_; }
+    struct Probe {
+        platform::DataGrid* grid;
+    };
+    Probe probe() const { return {grid_}; }
 
     // Closing goes through the editor's check, by the close box, Esc or "关闭".
     void reject() override;

@@ -155,8 +155,10 @@ public:
     bool isPreviewOpen() const override;
     bool showPreview() override;
     void closePreview() override;
-    // The open window, or nullptr.
-    PrintPreviewWindow* window() const { return window_; }
+    struct Probe {
+        PrintPreviewWindow* window;  // the open window, or nullptr
+    };
+    Probe probe() const { return {window_.data()}; }
 
 private:
     PrintingSession& session_;

@@ -114,7 +114,7 @@ void DisplayPane::unload() {
     if (&session_.queryPaneView() == this) session_.setQueryPaneView(nullptr);
 }
 
-DisplayPane::Probe DisplayPane::probe() const {
+DisplayPane::Probe DisplayPane::probe() {
     return {
         .caption = caption_,
         .queryView = queryView_,
@@ -146,6 +146,7 @@ DisplayPane::Probe DisplayPane::probe() const {
         .bannerTimer = bannerTimer_,
         .boardTimer = boardTimer_,
         .commandFileTimer = commandFileTimer_,
+        .pane = this,
     };
 }
 
@@ -316,7 +317,7 @@ void DisplayPane::setWindowStateNumber(int state) {
 
 void DisplayPane::applyStoredState(double state) {
     const int number = static_cast<int>(state);
-    Frame4Tag = QString::number(number);
+    taggedWindowState_ = QString::number(number);
     setWindowStateNumber(number);
     if (number == 2) selectTab(3);
 }
@@ -371,9 +372,9 @@ void DisplayPane::BianHua_3() {
     const int w = widthTwips();
     const int h = heightTwips();
     placeTwips(homeTabs_, QRect(0, kImage1Height, w - 120, h - kImage1Height - 120));
-    if (selectedTabCaption() == QStringLiteral("导航") && WebBrowser1Tag != QStringLiteral("Open")) {
+    if (selectedTabCaption() == QStringLiteral("导航") && navigationState_ != QStringLiteral("Open")) {
         navigationPage_->setSource(QUrl::fromLocalFile(programPath(QStringLiteral("Dhtml/Index.htm"))));
-        WebBrowser1Tag = QStringLiteral("Open");
+        navigationState_ = QStringLiteral("Open");
     }
     setUpdatesEnabled(true);
 }
@@ -488,20 +489,20 @@ void DisplayPane::Timer2_Timer() {
 
     qint32 after = 0;
     try {
-        after = runtime::CLng(Timer2Tag);
+        after = runtime::CLng(newestMessage_);
     } catch (const runtime::RuntimeError&) {
         after = 0;
     }
     const BoardPoll poll = PollBoard(after);
     if (!poll.ok || poll.count == 0) return;
     board_->setPlainText(shownText(poll.lines) + board_->toPlainText());
-    Timer2Tag = QString::number(poll.lastNumber);
+    newestMessage_ = QString::number(poll.lastNumber);
     platform::Beep();
 }
 
 void DisplayPane::BBSRefresh_Click() {
     board_->clear();
-    Timer2Tag = QStringLiteral("0");
+    newestMessage_ = QStringLiteral("0");
 }
 
 void DisplayPane::Timer3_Timer() {
@@ -514,10 +515,10 @@ void DisplayPane::Timer3_Timer() {
 
 void DisplayPane::stepBackForFunction() {
     if (windowStateNumber() == 2) {
-        Frame4Tag = QStringLiteral("2");
+        taggedWindowState_ = QStringLiteral("2");
         setWindowStateNumber(0);
     } else {
-        Frame4Tag = QStringLiteral("0");
+        taggedWindowState_ = QStringLiteral("0");
     }
 }
 
@@ -545,6 +546,6 @@ void DisplayPane::WebBrowser1_LinkClicked(const QUrl& url) {
 void DisplayPane::showLog(const QString& text) { log_->setPlainText(shownText(text)); }
 
 
-void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(Frame4Tag)))); }
+void DisplayPane::restoreTaggedWindowState() { setWindowStateNumber(int(runtime::Val(runtime::Variant(taggedWindowState_)))); }
 
 }  // namespace biz

@@ -86,16 +86,21 @@ public:
         QTimer* bannerTimer;
         QTimer* boardTimer;
         QTimer* commandFileTimer;
+        DisplayPane* pane;
+
+        QString& taggedWindowState() const { return pane->taggedWindowState_; }
+        QString& newestMessage() const { return pane->newestMessage_; }
+        const QString& navigationState() const { return pane->navigationState_; }
     };
-    Probe probe() const;
+    Probe probe();
 
     // Stops the banner's scroll where it stands (a preview page panned over the pane).
     void stopBannerScroll();
 
     // ---------------------------------------------------------------- state kept in controls
     // The window state the workspace reset gives the pane again ("2" maximised, "0" normal).
-    QString Frame4Tag = QStringLiteral("0");
-    // The window state Frame4Tag holds as a number (the workspace's reset).
+    void setTaggedWindowState(const QString& state) { taggedWindowState_ = state; }
+    // The tagged window state as a number (the workspace's reset).
     void restoreTaggedWindowState() override;
     void bindResultGrids(const QString& connection, const QString& recordSource) override;
     bool resultShown() const override;
@@ -107,17 +112,13 @@ public:
     QString summaryText() const override;
     void setSummaryText(const QString& text) override;
     QString chartFieldText(int index) const override;
-    // The number of the newest message on the board, as text.
-    QString Timer2Tag = QStringLiteral("0");
-    // "Open" once the navigation page has been loaded.
-    QString WebBrowser1Tag;
 
     // ---------------------------------------------------------------- window state
     // 0 normal, 1 minimised, 2 maximised: the main window's state of pane 4, or the pane's own
     // when it stands alone.
     int windowStateNumber() const;
     void setWindowStateNumber(int state);
-    // The setting 系统参数/导航 applied at start-up: Frame4Tag and the window state from it, and
+    // The setting 系统参数/导航 applied at start-up: the tagged window state and the window state from it, and
     // the navigation tab chosen for 2.
     void applyStoredState(double state);
 
@@ -207,8 +208,14 @@ private:
     // The session the pane set itself on.
     QueriesSession& session_;
 
+    QString taggedWindowState_ = QStringLiteral("0");
+    // The number of the newest message on the board, as text.
+    QString newestMessage_ = QStringLiteral("0");
+    // "Open" once the navigation page has been loaded.
+    QString navigationState_;
+
     // Before a function started from outside the panel: a maximised pane becomes normal and
-    // remembers "2" (Frame4Tag), so the workspace reset after the task maximises it again; a
+    // remembers "2" (its tagged window state), so the workspace reset after the task maximises it again; a
     // normal one remembers "0".
     void stepBackForFunction();
     void buildBanner();

@@ -21,12 +21,12 @@ public:
     AccountRules rules() const;
     void save();
 
-    // Option2(0/1), Option3(0/1), Option1(0/1), Option4(0/1).
-    QRadioButton* option(int group, int index) const { return options_[group][index]; }
-    QDateEdit* lastDay() const { return lastDay_; }
-    QTimeEdit* time(int index) const { return times_[index]; }
-    QLineEdit* failures() const { return failures_; }
-    QLineEdit* minutes() const { return minutes_; }
+    struct Probe {
+        const AccountRulesDialog* window;
+        QTimeEdit* time(int index) const { return window->times_[index]; }
+        QLineEdit* failures() const { return window->failures_; }
+    };
+    Probe probe() const { return {this}; }
 
 private:
     dao::Database& business_;

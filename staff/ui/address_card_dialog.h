@@ -21,15 +21,16 @@ public:
     AddressCardDialog(dao::Database& business, const QString& staffNo, QWidget* parent = nullptr);
 
     AddressCard& card() { return card_; }
+    struct Probe {
+        const AddressCardDialog* window;
+        QWidget* box(const AddressCardBox& b) const { return window->box(b); }
+    };
+    Probe probe() const { return {this}; }
+
+private:
     // The box's editor: a QLineEdit, or a QPlainTextEdit for the address and résumé boxes. Named
     // "<control>_<index>" ("Text2_3", "RichTextBox1_-1").
     QWidget* box(const AddressCardBox& box) const;
-    QLabel* addressKindLabel() const { return addressLabel_; }
-    QLabel* emailKindLabel() const { return emailLabel_; }
-    QMenu* addressMenu() const { return addressMenu_; }
-    QMenu* emailMenu() const { return emailMenu_; }
-
-private:
     void showCard();
     void boxEdited(int slot);
 

@@ -15,7 +15,11 @@ class DepartmentsDialog : public QDialog {
 public:
     DepartmentsDialog(dao::Database& business, const QString& number, QWidget* parent = nullptr);
     StaffDepartments& model() { return model_; }
-    QListWidget* list(int side) const { return lists_[side]; }
+    struct Probe {
+        const DepartmentsDialog* window;
+        QListWidget* list(int side) const { return window->lists_[side]; }
+    };
+    Probe probe() const { return {this}; }
     // "确定" or "取消" closed it (not its window's close box).
     bool answered() const { return answered_; }
 

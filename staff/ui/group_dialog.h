@@ -16,8 +16,6 @@ class RightsPickerDialog : public QDialog {
     Q_OBJECT
 public:
     RightsPickerDialog(const QStringList& catalogue, const QStringList& chosen, QWidget* parent = nullptr);
-    QListWidget* catalogueList() const { return catalogue_; }
-    QListWidget* chosenList() const { return chosen_; }
     QStringList chosen() const { return picker_.chosen(); }
     void addSelected();
     void removeSelected();
@@ -34,10 +32,6 @@ class GroupDialog : public QDialog {
     Q_OBJECT
 public:
     GroupDialog(dao::Database& business, dao::Database& settings, GroupForm form, QWidget* parent = nullptr);
-    QLineEdit* nameBox() const { return name_; }
-    QLineEdit* descriptionBox() const { return description_; }
-    QListWidget* rightsList() const { return rights_; }
-    QListWidget* memberList() const { return members_; }
     void save();
     void pickRights();
     void removeRight();

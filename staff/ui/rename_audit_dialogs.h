@@ -16,7 +16,6 @@ class RenameDialog : public QDialog {
 public:
     // `currentUser` follows a rename of the logged-on user.
     RenameDialog(dao::Database& business, const QString& number, QString& currentUser, QWidget* parent = nullptr);
-    QLineEdit* newNumberBox() const { return box_; }
     // The number stored by the last "确定" (empty: none).
     QString renamed() const { return renamed_; }
     void save();

@@ -39,8 +39,13 @@ class SchemesDialog : public QDialog {
 public:
     SchemesDialog(dao::Database& business, QWidget* parent = nullptr);
     AttendanceSchemes& model() { return model_; }
-    SchemeStrips* strips() const { return strips_; }
-    QTimeEdit* box(int index) const { return boxes_[index]; }
+
+    struct Probe {
+        const SchemesDialog* window;
+        SchemeStrips* strips() const { return window->strips_; }
+        QTimeEdit* box(int index) const { return window->boxes_[index]; }
+    };
+    Probe probe() const { return {this}; }
 
 protected:
     // A key typed into a time box (not a Tab leaving it) shows its day's bar first, so that the

@@ -24,10 +24,13 @@ public:
                        QWidget* parent = nullptr, DepartmentTaskView* departmentTask = nullptr);
 
     StaffManagerModel& model() { return model_; }
-    // 0: the staff list, 1: the group list.
-    QTreeWidget* list(int index) const { return lists_[index]; }
-    QSplitter* splitter() const { return splitter_; }
-    QAction* action(const QString& name) const { return actions_.value(name); }
+    struct Probe {
+        const StaffManagerWindow* window;
+        // 0: the staff list, 1: the group list.
+        QTreeWidget* list(int index) const { return window->lists_[index]; }
+        QAction* action(const QString& name) const { return window->actions_.value(name); }
+    };
+    Probe probe() const { return {this}; }
 
     // The menu commands.
     void newStaff();

@@ -110,7 +110,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
         EXPECT_TRUE(cancel.acted());
         EXPECT_FALSE(cancel.forcedClose());
     }
-    EXPECT_FALSE(login.OK);
+    EXPECT_FALSE(login.loggedIn());
     EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
     EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kRefused}));
     EXPECT_EQ(ui().messages().at(0).buttons, platform::vbInformation);
@@ -144,7 +144,7 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
         EXPECT_FALSE(change.forcedClose());
     }
     EXPECT_EQ(shown, (QStringList{"修改密码", "修改密码", "u1", "u1的名字"}));
-    EXPECT_TRUE(login.OK);
+    EXPECT_TRUE(login.loggedIn());
     EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("u1"));
     EXPECT_EQ(ui().messageTexts(), (QStringList{kMustChange, kWrongOld, QStringLiteral("密码已被修改。")}));
     const QString stored = staffField(QStringLiteral("u1"), QStringLiteral("PasswordS"));
@@ -157,9 +157,9 @@ TEST_F(AccountPolicyTest, ForcedPasswordChangeInTheRealDialogLetsTheLogOnGoOn) {
     ui().clear();
     testsupport::session().data().state().userNumber.clear();
     typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral("old pw"));
-    EXPECT_FALSE(login.OK);
+    EXPECT_FALSE(login.loggedIn());
     typeAndPressOK(login, QStringLiteral("u1"), QStringLiteral(" 新 pw "));
-    EXPECT_TRUE(login.OK);
+    EXPECT_TRUE(login.loggedIn());
     EXPECT_EQ(ui().messages().size(), 1);  // only the wrong attempt's message
 }
 
@@ -201,7 +201,7 @@ TEST_F(AccountPolicyTest, FailureOfAnUnknownOrExemptNumberDoesNothing) {
     biz::LoginDialog* dialog = biz::loadLoginDialog(testsupport::session());
     for (const char* number : {"nobody", "free"}) {
         dialog->probe().userName->setText(QString::fromUtf8(number));
-        dialog->UKI = 99;
+        dialog->probe().attempts() = 99;
         EXPECT_FALSE(biz::CheckUserRight(QStringLiteral("SetupOff")));
     }
     EXPECT_FALSE(dialog->isLocked());

@@ -232,7 +232,7 @@ TEST_F(NewLogInTest, FailedNewLogInEndsTheProgramWithTheExitLine) {
          [this] {
              scriptLogIn(adminNumber(), adminPassword());
              biz::ChongXinDengLu(testsupport::session());
-             ASSERT_TRUE(biz::loginDialog(testsupport::session())->OK);
+             ASSERT_TRUE(biz::loginDialog(testsupport::session())->loggedIn());
              setStaffField(adminNumber(), QStringLiteral("ZYB"), QStringLiteral("1"));
          },
          [](biz::LoginDialog& d) { typeAndPressOK(d, adminNumber(), adminPassword()); }},

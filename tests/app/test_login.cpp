@@ -38,11 +38,11 @@ protected:
 TEST_F(LoginTest, GoodLogInSetsTheUserAndProposesTheNumberNextTime) {
     biz::WriteSetting(QStringLiteral("系统临时数据"), QStringLiteral("登陆用户编号"), QStringLiteral("someone"));
     EXPECT_EQ(dialog().probe().userName->text(), QStringLiteral("someone"));
-    EXPECT_EQ(dialog().UK, QStringLiteral("someone"));
+    EXPECT_EQ(dialog().probe().lastNumber(), QStringLiteral("someone"));
     EXPECT_EQ(dialog().heightTwips(), 1850);
 
     typeAndPressOK(dialog(), adminNumber(), adminPassword());
-    EXPECT_TRUE(dialog().OK);
+    EXPECT_TRUE(dialog().loggedIn());
     EXPECT_EQ(testsupport::session().data().state().userNumber, adminNumber());
     EXPECT_EQ(testsupport::session().data().state().userName, QStringLiteral("系统管理员"));
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -70,7 +70,7 @@ TEST_F(LoginTest, NumberAndPasswordCompareExactly) {
         ui().clear();
         testsupport::session().data().state().userNumber.clear();
         typeAndPressOK(dialog(), QString::fromUtf8(c.number), QString::fromUtf8(c.password));
-        EXPECT_EQ(dialog().OK, c.good);
+        EXPECT_EQ(dialog().loggedIn(), c.good);
         if (c.good) {
             EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("Ann"));
             EXPECT_TRUE(ui().messages().isEmpty());
@@ -102,18 +102,18 @@ TEST_F(LoginTest, PasswordsOfOlderFormsAreStoredInTheCurrentFormAtTheFirstGoodLo
         const QString number = QStringLiteral("old%1").arg(++n);
         addStaff(number, c.stored, {}, QStringLiteral("Administrator "), true);
         typeAndPressOK(dialog(), number, QStringLiteral("旧口令 old1"));
-        EXPECT_FALSE(dialog().OK);
+        EXPECT_FALSE(dialog().loggedIn());
         EXPECT_EQ(staffField(number, QStringLiteral("PasswordS")), c.stored) << "a failed attempt changes nothing";
 
         typeAndPressOK(dialog(), number, QStringLiteral("旧口令 Old1"));
-        EXPECT_TRUE(dialog().OK);
+        EXPECT_TRUE(dialog().loggedIn());
         const QString stored = staffField(number, QStringLiteral("PasswordS"));
         EXPECT_TRUE(stored.startsWith(QStringLiteral("s2$%1$").arg(runtime::passwordIterations()))) << stored.toStdString();
         EXPECT_FALSE(runtime::secretNeedsRehash(stored));
         EXPECT_TRUE(runtime::verifySecret(QStringLiteral("旧口令 Old1"), stored));
 
         typeAndPressOK(dialog(), number, QStringLiteral("旧口令 Old1"));  // and still works, unchanged
-        EXPECT_TRUE(dialog().OK);
+        EXPECT_TRUE(dialog().loggedIn());
         EXPECT_EQ(staffField(number, QStringLiteral("PasswordS")), stored);
     }
 }
@@ -124,19 +124,19 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
     fixClock(t0);
     for (int i = 0; i < 3; ++i) typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
     typeAndPressOK(dialog(), QStringLiteral("v"), QStringLiteral("wrong"));  // another number: the count restarts
-    EXPECT_EQ(dialog().UKI, 1);
+    EXPECT_EQ(dialog().attemptsWithNumber(), 1);
     for (int i = 1; i <= 4; ++i) typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
-    EXPECT_EQ(dialog().UKI, 4);
+    EXPECT_EQ(dialog().attemptsWithNumber(), 4);
     EXPECT_FALSE(dialog().isLocked());
 
     ui().clear();
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
-    EXPECT_EQ(dialog().UKI, 5);
+    EXPECT_EQ(dialog().attemptsWithNumber(), 5);
     ASSERT_EQ(ui().messageTexts(), (QStringList{kWrong, kLocked30}));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("登录消息"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation);
     ASSERT_TRUE(dialog().isLocked());
-    EXPECT_EQ(dialog().Timer1Tag, 900);
+    EXPECT_EQ(dialog().probe().lockTicks(), 900);
     EXPECT_EQ(dialog().probe().lockProgress->maximum(), 900);
     EXPECT_EQ(dialog().heightTwips(), 2460);
     EXPECT_FALSE(dialog().probe().userName->isEnabled() || dialog().probe().password->isEnabled() ||
@@ -161,7 +161,7 @@ TEST_F(LoginTest, FifthFailureLocksForTheConfiguredMinutes) {
     EXPECT_FALSE(dialog().isLocked());
     EXPECT_EQ(dialog().heightTwips(), 1850);
     EXPECT_EQ(dialog().probe().lockTexts[1]->text(), QString());
-    EXPECT_EQ(dialog().UKT, 0);
+    EXPECT_EQ(dialog().probe().lockTicksDone(), 0);
     EXPECT_TRUE(inputsEnabled(dialog()));
 
     // The count was not reset: the next failure with the same number locks again at once.
@@ -181,20 +181,20 @@ TEST_F(LoginTest, TimedLockOutSurvivesARestart) {
     resetShell();
     fixClock(t0.addSecs(600));
     ui().clear();
-    EXPECT_EQ(dialog().UKI, 0);
+    EXPECT_EQ(dialog().attemptsWithNumber(), 0);
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("right"));
-    EXPECT_FALSE(dialog().OK);
+    EXPECT_FALSE(dialog().loggedIn());
     EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("登录失败。此帐号被锁定20 分钟，请在系统解除锁定后重新登录 。")});
     ASSERT_TRUE(dialog().isLocked());
-    EXPECT_EQ(dialog().Timer1Tag, 600);  // the twenty minutes left, in two-second ticks
+    EXPECT_EQ(dialog().probe().lockTicks(), 600);  // the twenty minutes left, in two-second ticks
 
     // After the lock's end the right password logs in.
     resetShell();
     fixClock(t0.addSecs(1801));
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("right"));
-    EXPECT_TRUE(dialog().OK);
+    EXPECT_TRUE(dialog().loggedIn());
     EXPECT_EQ(testsupport::session().data().state().userNumber, QStringLiteral("u"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(LoginTest, LockOutOfOneNumberDoesNotHoldAnother) {
     for (int i = 0; i < 5; ++i) typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("wrong"));
     resetShell();
     typeAndPressOK(dialog(), adminNumber(), adminPassword());
-    EXPECT_TRUE(dialog().OK);
+    EXPECT_TRUE(dialog().loggedIn());
 }
 
 TEST_F(LoginTest, LimitWithoutTimedLockDisablesTheAccountAndEndsTheProgram) {
@@ -221,16 +221,16 @@ TEST_F(LoginTest, LimitWithoutTimedLockDisablesTheAccountAndEndsTheProgram) {
     resetShell();
     ui().clear();
     typeAndPressOK(dialog(), QStringLiteral("u"), QStringLiteral("right"));
-    EXPECT_FALSE(dialog().OK);
+    EXPECT_FALSE(dialog().loggedIn());
     EXPECT_TRUE(ui().lastMessage().text.startsWith(QStringLiteral("禁用的帐号。")));
 }
 
 TEST_F(LoginTest, CancelAndEscapeEndTheShowingWithoutAUser) {
-    dialog().OK = true;
+    dialog().probe().loggedIn() = true;
     dialog().cmdCancel_Click();
-    EXPECT_FALSE(dialog().OK);
-    dialog().OK = true;
+    EXPECT_FALSE(dialog().loggedIn());
+    dialog().probe().loggedIn() = true;
     dialog().reject();
-    EXPECT_FALSE(dialog().OK);
+    EXPECT_FALSE(dialog().loggedIn());
     EXPECT_TRUE(testsupport::session().data().state().userNumber.isEmpty());
 }

@@ -104,20 +104,20 @@ TEST_F(TaskBarDropPaneTest, APadKeyedWithTheMouseMovesOnARightClick) {
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(list().dropHighlight(), QModelIndex());
     EXPECT_EQ(testsupport::session().workspace().propertyBar().values().valueAt(1), QStringLiteral("二号库"));
-    EXPECT_EQ(pad->prompt()->text(), kPadPrompt);
+    EXPECT_EQ(pad->probe().prompt()->text(), kPadPrompt);
     EXPECT_EQ(pad->windowTitle(), kPadTitle);
     const Qt::WindowFlags flags = pad->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(QWidget::mouseGrabber(), pad);
     // Each key shows its own pointer.
-    EXPECT_EQ(pad->key(8)->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pad->probe().key(8)->cursor().shape(), Qt::BitmapCursor);
 
     // The pad holds the mouse: a click reaches it wherever it lands, and acts on a key only.
-    for (int key : {2, 0, 5}) QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, pad->key(key)->geometry().center());
+    for (int key : {2, 0, 5}) QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, pad->probe().key(key)->geometry().center());
     QTest::mouseClick(pad, Qt::LeftButton, Qt::NoModifier, QPoint(-40, -40));
-    EXPECT_EQ(pad->text()->text(), QStringLiteral("2.5"));
-    QTest::mouseClick(pad, Qt::RightButton, Qt::NoModifier, pad->key(3)->geometry().center());
+    EXPECT_EQ(pad->probe().text()->text(), QStringLiteral("2.5"));
+    QTest::mouseClick(pad, Qt::RightButton, Qt::NoModifier, pad->probe().key(3)->geometry().center());
 
     EXPECT_EQ(NumberPadWindow::shown(testsupport::session().documents()), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -136,9 +136,9 @@ TEST_F(TaskBarDropPaneTest, EnterOrClosingEndsThePadOnce) {
         SCOPED_TRACE(c.how);
         NumberPadWindow* pad = drop(centreOf(QStringLiteral("2")));
         ASSERT_NE(pad, nullptr);
-        EXPECT_EQ(pad->text()->text(), QString());
-        QTest::keyClicks(pad->text(), QStringLiteral("3"));
-        if (QString::fromLatin1(c.how) == QStringLiteral("enter")) QTest::keyClick(pad->text(), Qt::Key_Return);
+        EXPECT_EQ(pad->probe().text()->text(), QString());
+        QTest::keyClicks(pad->probe().text(), QStringLiteral("3"));
+        if (QString::fromLatin1(c.how) == QStringLiteral("enter")) QTest::keyClick(pad->probe().text(), Qt::Key_Return);
         else pad->close();
         EXPECT_EQ(NumberPadWindow::shown(testsupport::session().documents()), nullptr);
         EXPECT_EQ(stock("Huo4Wei4_2"), QString::fromLatin1(c.moved));

@@ -415,21 +415,21 @@ TEST_F(OptionsTest, OdbcDataSourcesOfTheDriverManager) {
     qunsetenv("ODBCINI");
 
     QStringList sources, drivers;
-    for (int i = 0; i < f.probe().dsnList->count(); ++i) sources << f.probe().dsnList->itemText(i);
-    for (int i = 0; i < f.probe().drivers->count(); ++i) drivers << f.probe().drivers->itemText(i);
+    for (int i = 0; i < f.probe().odbc.dsnList->count(); ++i) sources << f.probe().odbc.dsnList->itemText(i);
+    for (int i = 0; i < f.probe().odbc.drivers->count(); ++i) drivers << f.probe().odbc.drivers->itemText(i);
     EXPECT_EQ(sources, (QStringList{"（无）", "Archive", "Ledger", "销售库"}));
     EXPECT_EQ(drivers, (QStringList{"PostgreSQL Unicode", "SQLite3"}));
-    EXPECT_EQ(f.probe().dsnList->currentIndex(), 0);
+    EXPECT_EQ(f.probe().odbc.dsnList->currentIndex(), 0);
     // Enabled within the ODBC frame, which itself waits for its option.
-    EXPECT_TRUE(f.probe().server->isEnabledTo(f.probe().odbcFrame));
+    EXPECT_TRUE(f.probe().odbc.server->isEnabledTo(f.probe().odbcFrame));
 
-    f.probe().dsnList->setCurrentIndex(2);
+    f.probe().odbc.dsnList->setCurrentIndex(2);
     f.cboDSNList_Click();
-    EXPECT_FALSE(f.probe().server->isEnabledTo(f.probe().odbcFrame));
-    EXPECT_FALSE(f.probe().drivers->isEnabledTo(f.probe().odbcFrame));
-    f.probe().dsnList->setCurrentIndex(0);
+    EXPECT_FALSE(f.probe().odbc.server->isEnabledTo(f.probe().odbcFrame));
+    EXPECT_FALSE(f.probe().odbc.drivers->isEnabledTo(f.probe().odbcFrame));
+    f.probe().odbc.dsnList->setCurrentIndex(0);
     f.cboDSNList_Click();
-    EXPECT_TRUE(f.probe().drivers->isEnabledTo(f.probe().odbcFrame));
+    EXPECT_TRUE(f.probe().odbc.drivers->isEnabledTo(f.probe().odbcFrame));
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ void closeModal(QWidget* window) {
 // The preview window the main window handed to the print engine, when it is up.
 biz::PrintPreviewWindow* shownPreview() {
     auto* host = dynamic_cast<biz::PreviewWindowHost*>(&testsupport::session().printing().previewHost());
-    biz::PrintPreviewWindow* window = host ? host->window() : nullptr;
+    biz::PrintPreviewWindow* window = host ? host->probe().window : nullptr;
     return window && window->isVisible() && !window->isClosing() ? window : nullptr;
 }
 
@@ -447,7 +447,7 @@ void ProgramDriver::endOfProcess() {
     // databases, the single-copy lock, and every table of routines the windows filled.
     if (biz::LoginDialog* login = biz::loginDialog(testsupport::session())) {
         login->probe().lockTimer->stop();
-        login->OK = false;
+        login->forgetLogIn();
         biz::unloadLoginDialog(testsupport::session());
     }
     biz::unloadSplash(testsupport::session());
@@ -881,7 +881,7 @@ void ProgramDriver::openBarTab(const QString& caption) {
     act("openBarTab", [&] {
         biz::PropertyBarPane* bar = shownBar("openBarTab");
         if (!bar) return;
-        QTabBar* tabs = bar->probe().tabs->tabBar();
+        QTabBar* tabs = bar->probe().tabs->probe().bar;
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) != caption) continue;
             userClick(tabs, tabs->tabRect(i).center());
@@ -945,7 +945,7 @@ void ProgramDriver::typeIntoOptionPanel(const QString& label, const QString& tex
             QTest::keyClick(edit, Qt::Key_Delete);
             typeText(edit, text);
             // The user moves on: the box loses the focus.
-            bar->probe().tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            bar->probe().tabs->probe().bar->setFocus(Qt::TabFocusReason);
             return;
         }
         ADD_FAILURE() << "typeIntoOptionPanel: no open panel shows a box beside “" << label.toStdString() << "”";
@@ -1622,14 +1622,14 @@ QStringList ProgramDriver::shownPanes() const {
 namespace {
 
 biz::accounts::SettlementDialog* settlementDialog(const char* step = nullptr) {
-    biz::accounts::SettlementDialog* dialog = biz::settlementDesk(testsupport::session()).dialog();
+    biz::accounts::SettlementDialog* dialog = biz::settlementDesk(testsupport::session()).probe().dialog();
     if (dialog && dialog->isVisible()) return dialog;
     if (step) ADD_FAILURE() << step << ": the settlement dialog is not up";
     return nullptr;
 }
 
 QTreeWidgetItem* settlementItem(biz::accounts::SettlementDialog* dialog, int row, const char* step) {
-    QTreeWidgetItem* item = dialog->documentList()->topLevelItem(row);
+    QTreeWidgetItem* item = dialog->probe().documentList()->topLevelItem(row);
     if (!item) ADD_FAILURE() << step << ": the settlement dialog lists no row " << row;
     return item;
 }
@@ -1642,7 +1642,7 @@ QStringList ProgramDriver::settlementColumns() const {
     QStringList captions;
     biz::accounts::SettlementDialog* dialog = settlementDialog();
     if (!dialog) return captions;
-    const QTreeWidgetItem* header = dialog->documentList()->headerItem();
+    const QTreeWidgetItem* header = dialog->probe().documentList()->headerItem();
     for (int c = 1; c < header->columnCount(); ++c) captions << header->text(c);
     return captions;
 }
@@ -1651,7 +1651,7 @@ QList<QStringList> ProgramDriver::settlementRows() const {
     QList<QStringList> rows;
     biz::accounts::SettlementDialog* dialog = settlementDialog();
     if (!dialog) return rows;
-    QTreeWidget* list = dialog->documentList();
+    QTreeWidget* list = dialog->probe().documentList();
     for (int r = 0; r < list->topLevelItemCount(); ++r) {
         QStringList cells;
         for (int c = 1; c < list->columnCount(); ++c) cells << list->topLevelItem(r)->text(c);
@@ -1677,7 +1677,7 @@ void ProgramDriver::toggleSettlementRow(int row) {
         if (!dialog) return;
         QTreeWidgetItem* item = settlementItem(dialog, row, "toggleSettlementRow");
         if (!item) return;
-        QTreeWidget* list = dialog->documentList();
+        QTreeWidget* list = dialog->probe().documentList();
         list->scrollToItem(item);
         // Away from the check box, on the row's first cell of text.
         const QPoint at = list->visualItemRect(item).topLeft() + QPoint(list->header()->sectionPosition(1) + 8, 4);
@@ -2028,12 +2028,12 @@ bool ProgramDriver::numberPadShown() const { return biz::NumberPadWindow::shown(
 
 QString ProgramDriver::numberPadPrompt() const {
     biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents());
-    return pad ? pad->prompt()->text() : QString();
+    return pad ? pad->probe().prompt()->text() : QString();
 }
 
 QString ProgramDriver::numberPadText() const {
     biz::NumberPadWindow* pad = biz::NumberPadWindow::shown(testsupport::session().documents());
-    return pad ? pad->text()->text() : QString();
+    return pad ? pad->probe().text()->text() : QString();
 }
 
 namespace {
@@ -2044,8 +2044,8 @@ QPushButton* padKey(const QString& caption) {
         ADD_FAILURE() << "the number pad is not up";
         return nullptr;
     }
-    for (int i = 0; pad->key(i); ++i)
-        if (pad->key(i)->text() == caption) return pad->key(i);
+    for (int i = 0; pad->probe().key(i); ++i)
+        if (pad->probe().key(i)->text() == caption) return pad->probe().key(i);
     ADD_FAILURE() << "the number pad has no key “" << caption.toStdString() << "”";
     return nullptr;
 }

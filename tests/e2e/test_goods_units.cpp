@@ -57,7 +57,7 @@ protected:
         app->whenNextModalShows([&](QWidget& window) {
             auto* manager = qobject_cast<biz::StaffManagerWindow*>(&window);
             ASSERT_TRUE(manager);
-            QTreeWidget* members = manager->list(0);
+            QTreeWidget* members = manager->probe().list(0);
             const QList<QTreeWidgetItem*> found = members->findItems(e2e::ProgramDriver::administrator(), Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
             QTest::mouseClick(members->viewport(), Qt::LeftButton, {}, members->visualItemRect(found[0]).center());
@@ -67,7 +67,7 @@ protected:
                 app->pressButton(u("确定"));
                 joined = true;
             });
-            manager->action(u("SouShuBuMen"))->trigger();
+            manager->probe().action(u("SouShuBuMen"))->trigger();
             manager->close();
         });
         app->chooseMenu({u("设置"), u("职员管理器")});

@@ -116,13 +116,13 @@ TEST_F(MasterLists, ANewShopSetsUpItsMasterDataThroughTheWindows) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<biz::accounts::BookDialog*>(w); d && d->isVisible()) book = d;
     ASSERT_NE(book, nullptr);
-    book->box(0)->setText(QStringLiteral("现金日记帐"));
-    book->box(1)->setText(QStringLiteral("张三"));
-    book->box(3)->setText(QStringLiteral("同意"));
-    book->noteBox()->setPlainText(QStringLiteral("门市现金"));
-    book->box(4)->setText(QStringLiteral("500"));
+    book->probe().box(0)->setText(QStringLiteral("现金日记帐"));
+    book->probe().box(1)->setText(QStringLiteral("张三"));
+    book->probe().box(3)->setText(QStringLiteral("同意"));
+    book->probe().noteBox()->setPlainText(QStringLiteral("门市现金"));
+    book->probe().box(4)->setText(QStringLiteral("500"));
     app->screenshot(QStringLiteral("new-book"));
-    app->clickInto(book->okButton());
+    app->clickInto(book->probe().okButton());
     EXPECT_TRUE(app->taskBar().contains(QStringLiteral("现金日记帐"))) << app->taskBar().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(app->barValue(biz::FieldCaption(QStringLiteral("T148"))), QStringLiteral("现金日记帐"));
     EXPECT_EQ(app->count(QStringLiteral("Select * From Zhang4Bu2 Where T148 = '现金日记帐' And T154 = 500")), 1);
@@ -189,7 +189,7 @@ TEST_F(MasterLists, ASupervisionSheetIsPrintedToPdf) {
     if (!app->screenshotFolder().isEmpty()) overview->grab().save(app->screenshotFolder() + QStringLiteral("/overview-window.png"));
 
     overview->Command1_Click(0);
-    biz::masters::SupervisionSheetWindow* sheet = overview->sheet();
+    biz::masters::SupervisionSheetWindow* sheet = overview->probe().sheet;
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
     EXPECT_EQ(sheet->probe().sections[0]->text(), QStringLiteral("历次复检不和格项目：\n(1)墙面开裂"));

@@ -57,7 +57,7 @@ protected:
         app->screenshot(step);
         if (!app->screenshotFolder().isEmpty()) window->grab().save(app->screenshotFolder() + u("/dialog-") + step + u(".png"));
     }
-    biz::accounts::SettlementDialog* dialog() { return biz::settlementDesk(testsupport::session()).dialog(); }
+    biz::accounts::SettlementDialog* dialog() { return biz::settlementDesk(testsupport::session()).probe().dialog(); }
 };
 
 }  // namespace
@@ -104,13 +104,13 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     biz::accounts::SettlementDialog* window = dialog();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    QTreeWidget* list = window->documentList();
+    QTreeWidget* list = window->probe().documentList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
     // In list order (by amount): -150, then -24.
     list->topLevelItem(0)->setCheckState(0, Qt::Checked);
     list->topLevelItem(1)->setCheckState(0, Qt::Checked);
     window->model().recomputeTotals();
-    EXPECT_EQ(window->box(u("T118"))->text(), u("-174"));
+    EXPECT_EQ(window->probe().box(u("T118"))->text(), u("-174"));
     // The currency button shows the currency window; a currency added there at 8 人民币 and
     // double-clicked shows the totals in it, and 人民币 taken back shows them as before.
     auto pickCurrency = [&](const QString& name, const QString& newRate) {
@@ -138,35 +138,35 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     pickCurrency(u("美元"), u("8"));
     EXPECT_EQ(window->model().currency(), u("美元"));
     EXPECT_EQ(window->findChild<QPushButton*>(u("currencyButton"))->text(), u("美元"));
-    EXPECT_EQ(window->box(u("T118"))->text(), u("-21.75"));
+    EXPECT_EQ(window->probe().box(u("T118"))->text(), u("-21.75"));
     shoot(window, u("totals in dollars"));
     pickCurrency(u("人民币"), QString());
     EXPECT_EQ(window->model().currency(), u("人民币"));
-    EXPECT_EQ(window->box(u("T118"))->text(), u("-174"));
+    EXPECT_EQ(window->probe().box(u("T118"))->text(), u("-174"));
     // 打印 before any 结算 says there is nothing to print.
     app->forgetMessages();
-    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    QTest::mouseClick(window->probe().button(1), Qt::LeftButton);
     EXPECT_EQ(app->messages(), QStringList{biz::accounts::kNothingToPrint});
-    window->amountBox()->setText(u("-160"));
+    window->probe().amountBox()->setText(u("-160"));
     window->model().setPaymentText(u("-160"));
     window->model().leaveAmount();
-    window->summaryCombo()->setCurrentText(u("货款"));
+    window->probe().summaryCombo()->setCurrentText(u("货款"));
     // The method of payment is picked from the chart of accounts: a click into its box shows the
     // tree, a double click on an account fills both boxes and hides the tree again.
-    app->clickInto(window->box(u("T126")));
+    app->clickInto(window->probe().box(u("T126")));
     app->screenshot(u("account tree for the method"));
     ASSERT_TRUE(testsupport::session().masters().treePane()->isVisible());
     app->doubleClickTreeNode(u("1002: 银行存款"));
-    EXPECT_EQ(window->box(u("T126"))->text(), u("1002"));
-    EXPECT_EQ(window->box(u("T127"))->text(), u("银行存款"));
-    EXPECT_EQ(window->summaryCombo()->currentText(), u("货款"));
+    EXPECT_EQ(window->probe().box(u("T126"))->text(), u("1002"));
+    EXPECT_EQ(window->probe().box(u("T127"))->text(), u("银行存款"));
+    EXPECT_EQ(window->probe().summaryCombo()->currentText(), u("货款"));
     EXPECT_FALSE(testsupport::session().masters().treePane()->isVisible());
     shoot(window, u("payment typed"));
     app->forgetMessages();
     // What the firm owes stands negative: -160 falls short of the -174 due, and the user is asked,
     // as for a customer's due, before the payment is spread.
     app->answerNextMessage(platform::vbOK);
-    QTest::mouseClick(window->button(0), Qt::LeftButton);
+    QTest::mouseClick(window->probe().button(0), Qt::LeftButton);
     shoot(window, u("settled"));
     EXPECT_EQ(app->messages(), (QStringList{biz::accounts::shortfallQuestion(), u("结算完毕。")}));
     EXPECT_EQ(list->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
@@ -178,12 +178,12 @@ TEST_F(Settlement, APartialPaymentSettlesTheVouchersRowsInOrder) {
     // The book of the voucher's kind, made by the settlement, balanced entry by entry.
     EXPECT_EQ(app->query(u("Select T144, T147, T149 From Zhang4Bu2_All Where T148 = '购进制单' Order By T144")),
               (QList<QStringList>{{u("1"), u("-150"), u("150")}, {u("2"), u("-10"), u("160")}}));
-    EXPECT_EQ(window->box(u("T118"))->text(), u("-24"));
-    EXPECT_EQ(window->amountBox()->text(), QString());
+    EXPECT_EQ(window->probe().box(u("T118"))->text(), u("-24"));
+    EXPECT_EQ(window->probe().amountBox()->text(), QString());
     app->forgetMessages();
-    QTest::mouseClick(window->button(1), Qt::LeftButton);
+    QTest::mouseClick(window->probe().button(1), Qt::LeftButton);
     EXPECT_TRUE(app->messages().isEmpty());
-    QTest::mouseClick(window->button(2), Qt::LeftButton);
+    QTest::mouseClick(window->probe().button(2), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialog(), nullptr);
 }

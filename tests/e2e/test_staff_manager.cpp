@@ -89,7 +89,7 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
             app->screenshot(QStringLiteral("group"));
             app->pressButton(QStringLiteral("确定"));
         });
-        manager->action(QStringLiteral("NewZ"))->trigger();
+        manager->probe().action(QStringLiteral("NewZ"))->trigger();
 
         // A member of it, with a photo.
         app->whenNextModalShows([&, this](QWidget& dialog) {
@@ -105,21 +105,21 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
             app->screenshot(QStringLiteral("member"));
             app->pressButton(QStringLiteral("确定"));
         });
-        manager->action(QStringLiteral("NewZY"))->trigger();
+        manager->probe().action(QStringLiteral("NewZY"))->trigger();
 
         // His account locks after three failed log-ons.
-        clickItem(manager->list(0), QStringLiteral("C01"));
+        clickItem(manager->probe().list(0), QStringLiteral("C01"));
         app->whenNextModalShows([&](QWidget& dialog) {
             auto* rules = qobject_cast<biz::AccountRulesDialog*>(&dialog);
             ASSERT_TRUE(rules);
             // Typed over the selected number, as the user replaces it.
-            rules->failures()->setFocus();
-            QTest::keyClick(rules->failures(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(rules->failures(), QStringLiteral("3"));
+            rules->probe().failures()->setFocus();
+            QTest::keyClick(rules->probe().failures(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(rules->probe().failures(), QStringLiteral("3"));
             app->screenshot(QStringLiteral("account-rules"));
             app->pressButton(QStringLiteral("确定"));
         });
-        manager->action(QStringLiteral("ZhangHao"))->trigger();
+        manager->probe().action(QStringLiteral("ZhangHao"))->trigger();
 
         // His address card, typed from his properties: each box is kept as it is typed.
         app->whenNextModalShows([&](QWidget&) {
@@ -133,7 +133,7 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
                              {{QStringLiteral("Text2"), 3}, QStringLiteral("人民路 8 号")},
                              {{QStringLiteral("Text3"), 4}, QStringLiteral("c01@shop.cn")}};
                 for (const auto& t : typed) {
-                    QWidget* box = card->box(t.box);
+                    QWidget* box = card->probe().box(t.box);
                     ASSERT_TRUE(box);
                     typeInto(box, t.text);
                 }
@@ -143,23 +143,23 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
             app->pressButton(QStringLiteral("职员资料"));
             app->pressButton(QStringLiteral("确定"));
         });
-        manager->action(QStringLiteral("OptionS"))->trigger();
+        manager->probe().action(QStringLiteral("OptionS"))->trigger();
 
         // He works at the cash desk.
-        clickItem(manager->list(0), QStringLiteral("C01"));
+        clickItem(manager->probe().list(0), QStringLiteral("C01"));
         app->whenNextModalShows([&](QWidget&) {
             app->clickListEntry(QStringLiteral("收银部"));
             app->pressButton(QStringLiteral(">"));
             app->screenshot(QStringLiteral("departments"));
             app->pressButton(QStringLiteral("确定"));
         });
-        manager->action(QStringLiteral("SouShuBuMen"))->trigger();
+        manager->probe().action(QStringLiteral("SouShuBuMen"))->trigger();
 
         // The office hours: Monday's bar dragged from 8:00 to 17:30.
         app->whenNextModalShows([&](QWidget& dialog) {
             auto* schemes = qobject_cast<biz::SchemesDialog*>(&dialog);
             ASSERT_TRUE(schemes);
-            biz::SchemeStrips* strips = schemes->strips();
+            biz::SchemeStrips* strips = schemes->probe().strips();
             const QPoint from = strips->pointAt(1, biz::kSchemeWidth / 3.0 + 2);
             const QPoint to = strips->pointAt(1, biz::kSchemeWidth * 17.5 / 24 + 8);
             // The pointer comes to rest at 8:00 before the button goes down.
@@ -180,7 +180,7 @@ TEST_F(StaffManagerScenario, AdministratorSetsUpACashierWhoIsHeldToHisGroup) {
             app->pressButton(QStringLiteral("保存"));
             app->pressButton(QStringLiteral("退出"));
         });
-        manager->action(QStringLiteral("CLKQ"))->trigger();
+        manager->probe().action(QStringLiteral("CLKQ"))->trigger();
         app->screenshot(QStringLiteral("manager-filled"));
         manager->close();
     });

@@ -73,7 +73,7 @@ TEST_F(OverviewTest, WithoutContractsNothingIsSummedUpNorMade) {
     overview.Form_Load();
     EXPECT_EQ(overview.probe().summary->text(), QStringLiteral("    请选择合同"));
     overview.Command1_Click(0);
-    EXPECT_EQ(overview.sheet(), nullptr);
+    EXPECT_EQ(overview.probe().sheet, nullptr);
     overview.MSFlexGrid1_DblClick();
     EXPECT_TRUE(ui().messages().isEmpty());
 }
@@ -97,14 +97,14 @@ TEST_F(OverviewTest, TheSummaryFollowsTheRowAndOneSheetIsMade) {
 
     overview->probe().maker->setText(QStringLiteral("李四"));
     overview->Command1_Click(0);
-    QPointer<SupervisionSheetWindow> sheet = overview->sheet();
+    QPointer<SupervisionSheetWindow> sheet = overview->probe().sheet;
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
     EXPECT_TRUE(sheet->probe().signOff->text().startsWith(QStringLiteral("开单人：李四 | 日期：")));
     // A sheet that is open comes to the front as it is, not made again for another contract.
     overview->probe().contracts->setCurrentCell(0, 1);
     overview->Command1_Click(0);
-    EXPECT_EQ(overview->sheet(), sheet.data());
+    EXPECT_EQ(overview->probe().sheet, sheet.data());
     EXPECT_EQ(sheet->probe().title->text(), QStringLiteral("监理纪录单（2）"));
 
     // Printing without a printer says so, and the sheet closes all the same.

@@ -77,7 +77,7 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
     QTest::keyClick(unit, Qt::Key_Return);
     EXPECT_TRUE(formula->hasFocus());
     EXPECT_EQ(queryRows(dataDb(), QStringLiteral("Select T17,T318 From Ji4Liang2Gui1Ge2")), (QList<QStringList>{{u("pc"), u("1")}}));
-    EXPECT_EQ(window.grid()->DataSource()->Recordset()->RecordCount(), 1);
+    EXPECT_EQ(window.probe().grid->DataSource()->Recordset()->RecordCount(), 1);
 
     // A box of 12 without its smallest unit any more: closing is refused and the window stays.
     unit->setFocus();
@@ -91,7 +91,7 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
     QPushButton* add = button(window, u("加入"));
     ASSERT_TRUE(add && add->isEnabled());
     add->click();
-    EXPECT_EQ(window.grid()->DataSource()->Recordset()->RecordCount(), 2);
+    EXPECT_EQ(window.probe().grid->DataSource()->Recordset()->RecordCount(), 2);
     EXPECT_FALSE(add->isEnabled());
     dataDb().Execute(QStringLiteral("Update Shang1Pin3 Set T17 = ' '"));
     ui().clear();
@@ -101,7 +101,7 @@ TEST_F(UnitsWindowTest, TheEditorIsUsedThroughItsPanelAndClosesOnlyWhenTheUnitsA
 
     // A click on a unit of the grid loads it into the panel, the first row as any other.
     for (int row : {0, 1, 0}) {
-        platform::DataGrid* grid = window.grid();
+        platform::DataGrid* grid = window.probe().grid;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(row, 0)).center());
         EXPECT_EQ(unit->text(), row == 0 ? u("pc") : u("box")) << row;
         EXPECT_EQ(button(window, u("修改")) != nullptr, true) << row;
@@ -117,7 +117,7 @@ TEST_F(UnitsWindowTest, TheMeasureGridHidesTheGoodsCodeAndName) {
     biz::MeasureGridWindow window(session().workspace());
     window.showFor();
     ASSERT_TRUE(window.isVisible());
-    platform::DataGrid* grid = window.dataGrid();
+    platform::DataGrid* grid = window.probe().dataGrid;
     EXPECT_TRUE(grid->AllowAddNew());
     QStringList shown;
     for (int column = 0; column < grid->ColumnCount(); ++column)

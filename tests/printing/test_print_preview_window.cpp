@@ -50,13 +50,13 @@ protected:
         TempInit(testsupport::session().printing());
         writePages(3);
         ASSERT_TRUE(ShowPrintPreview());
-        w = previewWindowHost(testsupport::session().printing()).window();
+        w = previewWindowHost(testsupport::session().printing()).probe().window;
         ASSERT_NE(w, nullptr);
         settle();
         w->MostraPagina();
     }
     void TearDown() override {
-        if (previewWindowHost(testsupport::session().printing()).window()) previewWindowHost(testsupport::session().printing()).window()->close();
+        if (previewWindowHost(testsupport::session().printing()).probe().window) previewWindowHost(testsupport::session().printing()).probe().window->close();
         settle();
         testsupport::session().printing().usePreviewHost(nullptr);
         SpoolTest::TearDown();
@@ -169,7 +169,7 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     PrintInLef(testsupport::session().printing(), 4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
     PrintFooter(testsupport::session().printing(), QString(), QString());
     ASSERT_TRUE(ShowPrintPreview());
-    w = previewWindowHost(testsupport::session().printing()).window();
+    w = previewWindowHost(testsupport::session().printing()).probe().window;
     settle();
     double scale100 = 0;
     const auto extentAt = [this, &scale100](int zoomIndex) {
@@ -332,7 +332,7 @@ TEST_F(PreviewWindowTest, PagesClosedWhileOpenAreListedAndANewJobClosesIt) {
     EXPECT_EQ(w->probe().pages->currentText(), QStringLiteral("1"));
     TempInit(testsupport::session().printing());
     settle();
-    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
+    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).probe().window, nullptr);
 }
 
 TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
@@ -343,14 +343,14 @@ TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!previewWindowHost(testsupport::session().printing()).window()) {
+        if (!previewWindowHost(testsupport::session().printing()).probe().window) {
             writePages(2);
             ASSERT_TRUE(ShowPrintPreview());
             settle();
         }
-        c.close(previewWindowHost(testsupport::session().printing()).window());
+        c.close(previewWindowHost(testsupport::session().printing()).probe().window);
         settle();
-        EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
+        EXPECT_EQ(previewWindowHost(testsupport::session().printing()).probe().window, nullptr);
         EXPECT_TRUE(spoolLines().isEmpty());
         EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
         EXPECT_EQ(testsupport::session().printing().previewPages().zoomPercent(), 100);

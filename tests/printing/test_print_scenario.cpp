@@ -143,7 +143,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     writeScenarioSpool();
     ASSERT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
     ASSERT_TRUE(ShowPrintPreview());
-    PrintPreviewWindow* w = previewWindowHost(testsupport::session().printing()).window();
+    PrintPreviewWindow* w = previewWindowHost(testsupport::session().printing()).probe().window;
     ASSERT_NE(w, nullptr);
     settle();
     w->MostraPagina();
@@ -208,7 +208,7 @@ TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     EXPECT_EQ(testsupport::session().printing().previewPages().currentPage(), 3);
     w->probe().buttons[PrintPreviewWindow::CloseWindow]->click();
     settle();
-    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).window(), nullptr);
+    EXPECT_EQ(previewWindowHost(testsupport::session().printing()).probe().window, nullptr);
     EXPECT_TRUE(spoolLines().isEmpty());
 }
 

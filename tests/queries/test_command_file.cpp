@@ -159,7 +159,7 @@ TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
     EXPECT_FALSE(fileThere());
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].first, buttonNumber(QStringLiteral("柜台零售")));
-    EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
+    EXPECT_EQ(p.probe().taggedWindowState(), QStringLiteral("2"));
     EXPECT_EQ(p.windowStateNumber(), 0);
 
     // The next tick finds no file and presses nothing again.
@@ -169,7 +169,7 @@ TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
     // A normal pane keeps its state; the tag says so.
     drop(QByteArray("参数设置"));
     p.Timer3_Timer();
-    EXPECT_EQ(p.Frame4Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().taggedWindowState(), QStringLiteral("0"));
     EXPECT_EQ(p.windowStateNumber(), 0);
     EXPECT_EQ(opened(), QStringList{QStringLiteral("show options")});
     EXPECT_EQ(presses.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(CommandFileTest, TickTakesTheCommandOnceAndLeavesAMaximisedPaneNormal) {
 TEST_F(CommandFileTest, EmptyFirstLineOnlyDeletesTheFile) {
     biz::DisplayPane& p = makePane();
     p.setWindowStateNumber(2);
-    p.Frame4Tag = QStringLiteral("2");
+    p.probe().taggedWindowState() = QStringLiteral("2");
     drop(QByteArray("\r\n零售"));
     p.Timer3_Timer();
     EXPECT_FALSE(fileThere());

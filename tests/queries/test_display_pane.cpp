@@ -77,11 +77,11 @@ TEST_F(DisplayPaneTest, ChoosingATabStoresItsIndex) {
 TEST_F(DisplayPaneTest, NavigationPageLoadsOnceAtTheFirstShowingOfItsTab) {
     biz::DisplayPane& p = makePane();
     p.selectTab(1);
-    EXPECT_TRUE(p.WebBrowser1Tag.isEmpty());
+    EXPECT_TRUE(p.probe().navigationState().isEmpty());
     EXPECT_TRUE(p.probe().navigationPage->source().isEmpty());
 
     p.selectTab(3);
-    EXPECT_EQ(p.WebBrowser1Tag, QStringLiteral("Open"));
+    EXPECT_EQ(p.probe().navigationState(), QStringLiteral("Open"));
     EXPECT_EQ(p.probe().navigationPage->source(), QUrl::fromLocalFile(path(QStringLiteral("Dhtml/Index.htm"))));
     EXPECT_TRUE(p.probe().navigationPage->toPlainText().contains(QStringLiteral("柜台零售")));
 
@@ -153,11 +153,11 @@ TEST_F(DisplayPaneTest, NavigationFunctionStepsTheMaximisedPaneBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.href);
         p.setWindowStateNumber(c.state);
-        p.Frame4Tag = QStringLiteral("5");
+        p.probe().taggedWindowState() = QStringLiteral("5");
         presses.clear();
         p.WebBrowser1_LinkClicked(QUrl(QString::fromUtf8(c.href)));
         EXPECT_EQ(p.windowStateNumber(), c.stateAfter);
-        EXPECT_EQ(p.Frame4Tag, QString::fromUtf8(c.tag));
+        EXPECT_EQ(p.probe().taggedWindowState(), QString::fromUtf8(c.tag));
     }
 }
 
@@ -212,18 +212,18 @@ TEST_F(DisplayPaneTest, StoredStateAtStartUpSetsTagStateAndNavigationTab) {
     biz::ShellRoutines& shell = biz::programShellRoutines(testsupport::session());
     biz::MainWindowRoutines& routines = biz::programMainWindowRoutines(testsupport::session());
     shell.applyDisplayPaneState(2);
-    EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
+    EXPECT_EQ(p.probe().taggedWindowState(), QStringLiteral("2"));
     EXPECT_EQ(p.windowStateNumber(), 2);
     EXPECT_EQ(p.selectedTab(), 3);
     EXPECT_EQ(shell.displayPaneWindowState(), std::optional<int>(2));
 
     shell.applyDisplayPaneState(0);
-    EXPECT_EQ(p.Frame4Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().taggedWindowState(), QStringLiteral("0"));
     EXPECT_EQ(p.windowStateNumber(), 0);
     EXPECT_EQ(p.selectedTab(), 3);
 
     routines.setDisplayPaneStateTag(QStringLiteral("2"));
-    EXPECT_EQ(p.Frame4Tag, QStringLiteral("2"));
+    EXPECT_EQ(p.probe().taggedWindowState(), QStringLiteral("2"));
     routines.selectNavigationTab();
     EXPECT_EQ(p.selectedTab(), 3);
 }

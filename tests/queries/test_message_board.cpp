@@ -139,7 +139,7 @@ TEST_F(MessageBoardTest, PostingGivesUpOnOtherErrorsWithItsTag) {
 TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnce) {
     biz::DisplayPane& p = boardPane();
     p.probe().board->setPlainText(QStringLiteral("旧消息   早先的"));
-    p.Timer2Tag = QStringLiteral("0");
+    p.probe().newestMessage() = QStringLiteral("0");
     {
         auto other = otherStation();
         for (const char* text : {"五", "六", "七"})
@@ -153,7 +153,7 @@ TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnc
     EXPECT_EQ(lines(p.probe().board->toPlainText()),
               (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五"),
                            QStringLiteral("旧消息   早先的")}));
-    EXPECT_EQ(p.Timer2Tag, rows[2][0]);
+    EXPECT_EQ(p.probe().newestMessage(), rows[2][0]);
     EXPECT_EQ(ui().beeps(), 1);
 
     // Nothing new: nothing changes, no beep.
@@ -164,7 +164,7 @@ TEST_F(MessageBoardTest, PollShowsWhatAnotherStationPostedNewestFirstAndBeepsOnc
     // 刷新 empties the board; the next poll shows the whole board again, newest first.
     p.BBSRefresh_Click();
     EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
-    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     p.Timer2_Timer();
     EXPECT_EQ(lines(p.probe().board->toPlainText()),
               (QStringList{QStringLiteral("站二   七"), QStringLiteral("站二   六"), QStringLiteral("站二   五")}));
@@ -176,18 +176,18 @@ TEST_F(MessageBoardTest, PollRunsOnlyWhileTheBoardTabAndFrameAreVisible) {
     shelltest::dataDb().Execute(QStringLiteral("Insert Into BBS(NameS, TextS) Values('甲', '乙')"));
     p.selectTab(1);
     p.Timer2_Timer();
-    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
 
     p.selectTab(2);
     p.probe().homeTabs->hide();
     p.Timer2_Timer();
-    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
 
     // The pane itself off screen (its dock hidden) still polls: the frame is still visible in it.
     p.probe().homeTabs->show();
     p.hide();
     p.Timer2_Timer();
-    EXPECT_NE(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_NE(p.probe().newestMessage(), QStringLiteral("0"));
     EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }
 
@@ -217,7 +217,7 @@ TEST_F(MessageBoardTest, PollErrorShowsItsTagAndTheNextTickTriesAgain) {
     ASSERT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("form4.timer2.timer    3008"));
     EXPECT_FALSE(ui().ended());
-    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     p.Timer2_Timer();
     EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});
 }
@@ -241,7 +241,7 @@ TEST_F(MessageBoardTest, ATickWhileThePollsMessageIsUpDoesNotPollAgain) {
     // Only the first poll ran: one message, and the tick behind it read nothing.
     EXPECT_EQ(services.messageTexts(), QStringList{QStringLiteral("form4.timer2.timer    3008")});
     EXPECT_TRUE(p.probe().board->toPlainText().isEmpty());
-    EXPECT_EQ(p.Timer2Tag, QStringLiteral("0"));
+    EXPECT_EQ(p.probe().newestMessage(), QStringLiteral("0"));
     // Once the message is closed the next tick polls as usual.
     p.Timer2_Timer();
     EXPECT_EQ(lines(p.probe().board->toPlainText()), QStringList{QStringLiteral("甲   乙")});

@@ -51,14 +51,14 @@ TEST_F(StaffWindowsTest, TheProgramOpensTheManagerWithItsListsAndCommands) {
     QStringList staff, groups;
     bool disabledAtOpening = false, renameAfterGroupClick = true;
     testsupport::OnNextDialog<StaffManagerWindow> act([&](StaffManagerWindow* w) {
-        staff = column0(w->list(0));
-        groups = column0(w->list(1));
-        disabledAtOpening = !w->action(QStringLiteral("Copy"))->isEnabled() && !w->action(QStringLiteral("Del"))->isEnabled() &&
-                            !w->action(QStringLiteral("Ren"))->isEnabled() &&
-                            !w->action(QStringLiteral("OptionS"))->isEnabled() &&
-                            w->action(QStringLiteral("ZhangHao"))->isEnabled();
+        staff = column0(w->probe().list(0));
+        groups = column0(w->probe().list(1));
+        disabledAtOpening = !w->probe().action(QStringLiteral("Copy"))->isEnabled() && !w->probe().action(QStringLiteral("Del"))->isEnabled() &&
+                            !w->probe().action(QStringLiteral("Ren"))->isEnabled() &&
+                            !w->probe().action(QStringLiteral("OptionS"))->isEnabled() &&
+                            w->probe().action(QStringLiteral("ZhangHao"))->isEnabled();
         w->model().clickList(1);
-        renameAfterGroupClick = w->action(QStringLiteral("Ren"))->isEnabled();
+        renameAfterGroupClick = w->probe().action(QStringLiteral("Ren"))->isEnabled();
         w->close();
     });
     programMainWindowRoutines(testsupport::session()).showWindow(MenuWindow::StaffManager);
@@ -126,11 +126,11 @@ TEST_F(StaffWindowsTest, HoursTypedIntoADaysBoxesAreSavedAsTyped) {
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(box, keys);
     };
-    type(dialog.box(2), QStringLiteral("830"));
-    type(dialog.box(3), QStringLiteral("1730"));
+    type(dialog.probe().box(2), QStringLiteral("830"));
+    type(dialog.probe().box(3), QStringLiteral("1730"));
     EXPECT_TRUE(dialog.model().bars()[1].shown);
-    EXPECT_EQ(dialog.box(2)->time(), QTime(8, 30));
-    EXPECT_EQ(dialog.box(3)->time(), QTime(17, 30));
+    EXPECT_EQ(dialog.probe().box(2)->time(), QTime(8, 30));
+    EXPECT_EQ(dialog.probe().box(3)->time(), QTime(17, 30));
     // The other days keep a day without working time.
     EXPECT_FALSE(dialog.model().bars()[2].shown);
     const QString dir = qEnvironmentVariable("BIZ_SCREENSHOT_DIR");

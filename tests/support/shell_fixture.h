@@ -36,7 +36,7 @@ using Fields = std::vector<std::pair<QString, QString>>;
 inline void resetShell() {
     if (biz::LoginDialog* dialog = biz::loginDialog(testsupport::session())) {
         dialog->probe().lockTimer->stop();
-        dialog->OK = false;
+        dialog->forgetLogIn();
         biz::unloadLoginDialog(testsupport::session());
     }
     biz::unloadSplash(testsupport::session());

@@ -286,7 +286,7 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     sys(QStringLiteral("Insert Into Wei4Zhi4Xin4Xi1(Gong1Neng2Hao4,FormName,FormVisible,FormLeft,FormTop,FormHeight,"
                        "FormWidth) Values('','4','-1',0,0,7575,6600)"));
     window->setPaneVisible(5, true);
-    testsupport::session().queries().displayPane()->Frame4Tag = QStringLiteral("2");
+    testsupport::session().queries().displayPane()->setTaggedWindowState(QStringLiteral("2"));
     testsupport::session().documents().lineGridPane()->Data1()->SetRecordSource(QStringLiteral("Select * From Zhi2Yuan2"));
     // The task left: the exit label has followed it.
     setTask(QStringLiteral("购进制单"));

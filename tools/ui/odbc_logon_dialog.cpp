@@ -1,12 +1,10 @@
 #include "tools/ui/odbc_logon_dialog.h"
 
 #include "platform/platform.h"
+#include "tools/ui/odbc_fields.h"
 
-#include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,22 +14,8 @@ OdbcLogonDialog::OdbcLogonDialog(OdbcDriverManager& odbc, QWidget* owner) : QDia
     setWindowTitle(QStringLiteral("ODBC 登录"));
     setObjectName(QStringLiteral("frmODBCLogon"));
     auto* frame = new QGroupBox(QStringLiteral("连接值"));
-    auto* form = new QFormLayout(frame);
-    dsnList_ = new QComboBox;
-    uid_ = new QLineEdit;
-    password_ = new QLineEdit;
-    // A password is not shown on the screen.
-    password_->setEchoMode(QLineEdit::Password);
-    database_ = new QLineEdit;
-    drivers_ = new QComboBox;
-    server_ = new QLineEdit;
-    server_->setEnabled(false);
-    form->addRow(QStringLiteral("&DSN:"), dsnList_);
-    form->addRow(QStringLiteral("&UID:"), uid_);
-    form->addRow(QStringLiteral("密码(&P):"), password_);
-    form->addRow(QStringLiteral("数据库(&B):"), database_);
-    form->addRow(QStringLiteral("驱动程序(&V):"), drivers_);
-    form->addRow(QStringLiteral("服务器(&S):"), server_);
+    fields_ = new OdbcFields;
+    (new QVBoxLayout(frame))->addWidget(fields_);
     ok_ = new QPushButton(QStringLiteral("确定(&O)"));
     cancel_ = new QPushButton(QStringLiteral("取消"));
     auto* buttons = new QHBoxLayout;
@@ -41,38 +25,13 @@ OdbcLogonDialog::OdbcLogonDialog(OdbcDriverManager& odbc, QWidget* owner) : QDia
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
-    connect(dsnList_, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
     connect(ok_, &QPushButton::clicked, this, &OdbcLogonDialog::cmdOK_Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    GetDSNsAndDrivers();
-}
-
-void OdbcLogonDialog::GetDSNsAndDrivers() {
-    const DsnLists lists = dsnsAndDrivers(odbc_);
-    dsnList_->clear();
-    drivers_->clear();
-    dsnList_->addItems(lists.dataSources);
-    drivers_->addItems(lists.drivers);
-    dsnList_->setCurrentIndex(0);
-    cboDSNList_Click();
-}
-
-void OdbcLogonDialog::cboDSNList_Click() {
-    const bool none = serverAndDriverEnabled(dsnList_->currentText());
-    server_->setEnabled(none);
-    drivers_->setEnabled(none);
+    fields_->fill(odbc_);
 }
 
 void OdbcLogonDialog::cmdOK_Click() {
-    OdbcLogOn l;
-    l.dsnIndex = dsnList_->currentIndex();
-    l.dsn = dsnList_->currentText();
-    l.uid = uid_->text();
-    l.pwd = password_->text();
-    l.database = database_->text();
-    l.driver = drivers_->currentText();
-    l.server = server_->text();
-    connection_ = composeConnection(l);
+    connection_ = composeConnection(fields_->logOn());
     platform::MsgBox(QStringLiteral("用下面的语句打开一个 DAO 数据库对象：\r\n"
                                     "Set gDatabase = OpenDatabase(vbNullString, 0, 0, sDAOConnect)\r\n"
                                     "\r\n"

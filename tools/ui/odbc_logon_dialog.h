@@ -7,19 +7,17 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace biz::tools {
+
+class OdbcFields;
 
 class OdbcLogonDialog : public QDialog {
     Q_OBJECT
 public:
     explicit OdbcLogonDialog(OdbcDriverManager& odbc, QWidget* owner = nullptr);
 
-    void GetDSNsAndDrivers();
-    void cboDSNList_Click();
     void cmdOK_Click();
     // The texts of the last OK.
     const OdbcConnection& connection() const { return connection_; }
@@ -27,12 +25,7 @@ public:
 private:
     OdbcDriverManager& odbc_;
     OdbcConnection connection_;
-    QComboBox* dsnList_ = nullptr;
-    QLineEdit* uid_ = nullptr;
-    QLineEdit* password_ = nullptr;
-    QLineEdit* database_ = nullptr;
-    QComboBox* drivers_ = nullptr;
-    QLineEdit* server_ = nullptr;
+    OdbcFields* fields_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

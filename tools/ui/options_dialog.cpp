@@ -164,27 +164,8 @@ void OptionsDialog::buildControls() {
 
     dataLayout->addWidget(dataSources_[1]);
     odbcFrame_ = new QGroupBox;
-    auto* odbcLayout = new QGridLayout(odbcFrame_);
-    dsnList_ = new QComboBox;
-    uid_ = new QLineEdit;
-    password_ = new QLineEdit;
-    password_->setEchoMode(QLineEdit::Password);
-    database_ = new QLineEdit;
-    drivers_ = new QComboBox;
-    server_ = new QLineEdit;
-    server_->setEnabled(false);
-    const std::pair<const char*, QWidget*> odbcRows[] = {
-        {"&DSN:", dsnList_}, {"&UID:", uid_},          {"密码(&P):", password_},
-        {"数据库(&B):", database_}, {"驱动程序(&V):", drivers_}, {"服务器(&S):", server_},
-    };
-    int row = 0;
-    for (const auto& [label, field] : odbcRows) {
-        auto* caption = new QLabel(QString::fromUtf8(label));
-        caption->setBuddy(field);
-        odbcLayout->addWidget(caption, row, 0);
-        odbcLayout->addWidget(field, row, 1);
-        ++row;
-    }
+    odbcFields_ = new tools::OdbcFields;
+    (new QVBoxLayout(odbcFrame_))->addWidget(odbcFields_);
     odbcFrame_->setEnabled(false);
     dataLayout->addWidget(odbcFrame_);
     dataLayout->addStretch();
@@ -225,7 +206,6 @@ void OptionsDialog::buildControls() {
     connect(ok_, &QPushButton::clicked, this, &OptionsDialog::cmdOK_Click);
     connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::cmdCancel_Click);
     connect(apply_, &QPushButton::clicked, this, &OptionsDialog::cmdApply_Click);
-    connect(dsnList_, &QComboBox::activated, this, [this] { cboDSNList_Click(); });
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -399,28 +379,17 @@ void OptionsDialog::cmdCancel_Click() { hide(); }
 
 void OptionsDialog::cmdApply_Click() { SaveOptions(); }
 
-void OptionsDialog::cboDSNList_Click() {
-    const bool none = tools::serverAndDriverEnabled(dsnList_->currentText());
-    server_->setEnabled(none);
-    drivers_->setEnabled(none);
-}
+void OptionsDialog::cboDSNList_Click() { odbcFields_->dsnChosen(); }
 
 void OptionsDialog::GetDSNsAndDrivers() {
     tools::SystemOdbc odbc;
-    const tools::DsnLists lists = tools::dsnsAndDrivers(odbc);
-    dsnList_->clear();
-    drivers_->clear();
-    dsnList_->addItems(lists.dataSources);
-    drivers_->addItems(lists.drivers);
-    dsnList_->setCurrentIndex(0);
-    cboDSNList_Click();
+    odbcFields_->fill(odbc);
 }
 
 OptionsDialog::Probe OptionsDialog::probe() {
     return {tabs_,      viewChecks_, clearLog_,  rebalanceBooks_, clearBoard_, stockWarning_,
             autoSaveInterval_, serverConsole_, dataSources_, dataFileFrame_, dataFile_, dataFileButtons_,
-            odbcFrame_, dsnList_,    uid_,       password_,       database_,   drivers_,
-            server_,    ok_,         cancel_,    apply_};
+            odbcFrame_, odbcFields_->probe(), ok_, cancel_,    apply_};
 }
 
 }  // namespace biz

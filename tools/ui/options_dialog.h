@@ -5,6 +5,8 @@
 // a change of the options at once; "确定" and "应用" store them, "取消" hides the window and keeps
 // them for the run, the close box unloads the window and the options with it.
 
+#include "tools/ui/odbc_fields.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -18,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QGroupBox;
+
 
 namespace biz {
 
@@ -51,12 +54,7 @@ public:
         QLineEdit* dataFile;                   // the business database's file
         std::array<QPushButton*, 2> dataFileButtons;  // 打开, 新建
         QGroupBox* odbcFrame;
-        QComboBox* dsnList;
-        QLineEdit* uid;
-        QLineEdit* password;
-        QLineEdit* database;
-        QComboBox* drivers;
-        QLineEdit* server;
+        tools::OdbcFields::Probe odbc;
         QPushButton* ok;
         QPushButton* cancel;
         QPushButton* apply;
@@ -110,12 +108,7 @@ private:
     QLineEdit* dataFile_ = nullptr;
     std::array<QPushButton*, 2> dataFileButtons_{};
     QGroupBox* odbcFrame_ = nullptr;
-    QComboBox* dsnList_ = nullptr;
-    QLineEdit* uid_ = nullptr;
-    QLineEdit* password_ = nullptr;
-    QLineEdit* database_ = nullptr;
-    QComboBox* drivers_ = nullptr;
-    QLineEdit* server_ = nullptr;
+    tools::OdbcFields* odbcFields_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;

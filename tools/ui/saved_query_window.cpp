@@ -107,10 +107,9 @@ void SavedQueryWindow::showNames() {
     if (statement_->toPlainText() != editor_->statement()) statement_->setPlainText(editor_->statement());
 }
 
-QWidget* SavedQueryWindow::execute() {
+void SavedQueryWindow::execute() {
     const QueryRun run = editor_->run();
-    if (run.kind != QueryRun::Rows) return nullptr;
-    return resultWindow(run, editor_->path(), editor_->connect());
+    if (run.kind == QueryRun::Rows) resultWindow(run, editor_->path(), editor_->connect());
 }
 
 void SavedQueryWindow::closeEvent(QCloseEvent* event) {

@@ -19,8 +19,8 @@ public:
     SavedQueryWindow(const QString& path, const QString& connect, OdbcDriverManager& odbc, QWidget* parent = nullptr);
     SavedQueryEditor& editor() { return *editor_; }
 
-    // Runs the statement; a result window opens for rows. Returns it (or nullptr).
-    QWidget* execute();
+    // Runs the statement; a result window opens for rows.
+    void execute();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -105,8 +105,7 @@ void SendKeysWindow::typeSource() {
 void SendKeysWindow::glideAndClick() {
     const QPoint target = clickMe_->mapToGlobal(QPoint(10, 10));
     const QPoint from = pointerKnown_ ? pointer_ : QCursor::pos();
-    lastGlide_ = glidePath(from, target);
-    for (const QPoint& at : lastGlide_) {
+    for (const QPoint& at : glidePath(from, target)) {
         // Only the program's own widgets get the moves; elsewhere the pointer passes unseen.
         if (QWidget* under = QApplication::widgetAt(at)) {
             QMouseEvent move(QEvent::MouseMove, under->mapFromGlobal(at), at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);

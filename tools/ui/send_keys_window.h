@@ -26,8 +26,6 @@ public:
     // An operation button: at once with delay 0, else after the delay.
     void press(SimOperation operation);
     void run(SimOperation operation);
-    // The pointer positions of the last glide, in global coordinates.
-    const QList<QPoint>& lastGlide() const { return lastGlide_; }
 
     // What tests read and set of the window's controls.
     struct Probe {
@@ -45,7 +43,6 @@ private:
     std::function<void(const QString&)> typeText_;
     QTimer* timer_;
     SimOperation pending_ = SimOperation::None;
-    QList<QPoint> lastGlide_;
     QPoint pointer_;
     bool pointerKnown_ = false;
     QLineEdit* source_ = nullptr;

@@ -54,13 +54,6 @@ public:
         running_ = false;
         timer_.stop();
     }
-    bool running() const { return running_; }
-    int framesLeft() const {
-        if (!running_) return 0;
-        int left = int(lines_[line_].frames.size()) - frame_;
-        for (int i = line_ + 1; i < lines_.size(); ++i) left += int(lines_[i].frames.size());
-        return left;
-    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -255,8 +248,6 @@ void ServerConsoleWindow::setCheckInterval(int ms) {
     else timer_->start(interval_);
 }
 
-int ServerConsoleWindow::checkInterval() const { return interval_; }
-bool ServerConsoleWindow::checking() const { return timer_->isActive(); }
 
 ServerSettingsWindow& ServerConsoleWindow::settingsWindow() {
     // Closed from its title bar, it is loaded again the next time the limit is read.
@@ -275,8 +266,6 @@ void ServerConsoleWindow::check() {
     if (interval_ > 0) timer_->start(interval_);
 }
 
-bool ServerConsoleWindow::bannerRunning() const { return banner_->running(); }
-int ServerConsoleWindow::bannerFramesLeft() const { return banner_->framesLeft(); }
 
 void ServerConsoleWindow::closeEvent(QCloseEvent* event) {
     timer_->stop();

@@ -77,21 +77,16 @@ public:
 
     // Sets the check interval in milliseconds; 0 stops the checks.
     void setCheckInterval(int ms);
-    int checkInterval() const;
-    bool checking() const;
-    ServerSettingsWindow& settingsWindow();
     ExclusiveRequestWatch& watch() { return *watch_; }
     // One check, as the timer's tick runs it.
     void check();
-    bool bannerRunning() const;
-    // The banner's frames left to draw (0 once it is finished).
-    int bannerFramesLeft() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     class Banner;
+    ServerSettingsWindow& settingsWindow();
     void buildMenus();
 
     dao::Database& db_;

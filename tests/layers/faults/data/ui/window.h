@@ -1,7 +1,8 @@
 #pragma once
 // For the test layers_finds_public_control: OpenWindow lets the world at its controls, alone, in an
-// array and in a list; KeptWindow keeps them private behind its probe and hands out only what
-// it does, and neither its value members nor its functions are controls.
+// array, in a list and through functions returning a pointer or a reference; KeptWindow keeps them
+// private behind its probe and hands out only what it does: its value members, its opener, the
+// function its interface declares and its data control are not controls it lets out.
 
 #include <QLabel>
 #include <QList>
@@ -16,20 +17,37 @@ public:
     QLabel* caption = nullptr;
     QLabel* lines[2] = {};
     QList<QPushButton*> buttons;
+
+    QLabel* captionLabel() const { return caption; }
+    const QWidget& body() const;
+    virtual QPushButton* button(int index);
 };
 
-class KeptWindow : public QWidget {
+class MenuAnchor {
+public:
+    virtual QWidget* menuParent() = 0;
+};
+
+namespace dao {
+class AdoData;
+}
+
+class KeptWindow : public QWidget, public MenuAnchor {
 public:
     KeptWindow(const QString& title,
                QWidget* parent = nullptr);
+    static KeptWindow* open(const QString& title);
 
     struct Probe {
-        QLabel* caption;
-        QPushButton* const* buttons;
+        const KeptWindow* window;
+        QLabel* caption() const { return window->caption_; }
+        QPushButton* button(int index) const;
     };
-    Probe probe() const { return {caption_, buttons_}; }
+    Probe probe() const { return {this}; }
 
-    QLabel* captionFor(const QString& text) const;
+    QWidget* menuParent() override { return this; }
+    dao::AdoData* source() const;
+    QString captionFor(const QString& text) const;
     QString title;
     QString* titleShown = nullptr;
 
