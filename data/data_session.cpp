@@ -29,7 +29,7 @@ void DataSession::resetState() {
 }
 
 void DataSession::shareDatabasesWithBoundSources() {
-    dao_.setAdoDatabaseProvider([this](const QString& path, const QString& password) -> dao::DatabasePtr {
+    dao().setAdoDatabaseProvider([this](const QString& path, const QString& password) -> dao::DatabasePtr {
         const AppState& s = state_;
         if (password == s.dataPassword && sameFile(path, dataFilePath())) return s.databases.value(kDataDbKey);
         if (password == s.tempPassword && sameFile(path, programPath(kTempDbKey))) return s.databases.value(kTempDbKey);
