@@ -1,7 +1,6 @@
 #include "app/app_session.h"
 
 #include "data/not_built.h"
-#include "runtime/session_handle.h"
 
 #include <QtGlobal>
 
@@ -50,15 +49,5 @@ AppSession::~AppSession() {
     delete splashWindow_.data();
     delete screenCaptureWindow_.data();
 }
-
-namespace {
-AppSession& current() { return runtime::SessionHandle::requirePart<AppSession>(); }
-}  // namespace
-
-// The free shorthands declared beside each collaborator, for the code not yet handed the
-// session by reference; defined here so that the collaborators' own units do not need it.
-QString& functionCallMarker() { return current().functionCallMarker(); }
-DispatchRoutines& dispatchRoutines() { return current().dispatchRoutines(); }
-DispatchWindows& dispatchWindows() { return current().dispatchWindows(); }
 
 }  // namespace biz

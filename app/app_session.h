@@ -41,7 +41,10 @@ public:
     MenuPopup& menuPopup() { return menuPopup_.get(); }
     void setMenuPopup(MenuPopup* popup) { menuPopup_.set(popup); }
 
-    // The call marker of the function dispatch (app/dispatch.h functionCallMarker).
+    // The call marker (the Tag of the function panel's template button Command8(0)) of the
+    // function dispatch: empty for a button press; "图标被按下" when the display pane's
+    // command-file poller calls. A query menu then pops up at the pointer instead of under the
+    // button. Every call ends by emptying it.
     QString& functionCallMarker() { return functionCallMarker_; }
     // The name of the lock that keeps one copy of the program per user (app/startup.h); empty:
     // the settings folder's name.

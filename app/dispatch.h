@@ -67,10 +67,6 @@ FunctionRow functionRow(int number);
 // it lets through goes to the caller.
 void RunFunction(AppSession& app, int number);
 
-// The call marker (the Tag of the function panel's template button Command8(0)): empty for a
-// button press; "图标被按下" when the display pane's command-file poller calls. A query menu then
-// pops up at the pointer instead of under the button. Every call ends by emptying it.
-QString& functionCallMarker();
 inline const QString kPollerCallMarker = QStringLiteral("图标被按下");
 
 // Closes the task that is still current through the shell (ShellRoutines::closeCurrentTask).

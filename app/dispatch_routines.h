@@ -28,8 +28,6 @@ public:
     // user where the query is not in this build.
     virtual void openQuery(const QString& menuItem, const QString& queryName, const QString& caption) = 0;
 };
-// The current session's dispatch routines.
-DispatchRoutines& dispatchRoutines();
 
 // What the dispatch asks of the windows around it besides its routines and the shell's (the
 // keyboard hook): the query menus. The function panel's dispatch wiring sets the
@@ -43,7 +41,5 @@ public:
     // pointer when `atPointer` (a press with the command file's call marker) or without the panel.
     virtual void popUpQueryMenu(const QString& name, int number, bool atPointer) = 0;
 };
-// The current session's dispatch windows.
-DispatchWindows& dispatchWindows();
 
 }  // namespace biz

@@ -23,10 +23,6 @@ namespace biz {
 
 class DocumentSession;
 
-// The current session's closing view, document printer and attendance posting.
-ClosingView& closingView();
-DocumentPrinter& documentPrinter();
-AttendancePosting& attendancePosting();
 
 // What is shown when the attendance posting fails: its error number in the text.
 QString attendanceFailureText(int number);

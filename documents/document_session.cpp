@@ -58,17 +58,8 @@ namespace {
 DocumentSession& current() { return runtime::SessionHandle::requirePart<DocumentSession>(); }
 }  // namespace
 
-// The free shorthands declared beside each collaborator, for the code not yet handed the
-// session by reference; defined here so that the collaborators' own units do not need it.
-ClosingView& closingView() { return current().closingView(); }
-DocumentPrinter& documentPrinter() { return current().documentPrinter(); }
-AttendancePosting& attendancePosting() { return current().attendancePosting(); }
-FieldCheckRegistry& fieldChecks() { return current().fieldChecks(); }
-void rememberEditedLine() { current().editedLine().remember(); }
-void forgetEditedLine() { current().editedLine().forget(); }
-const EditedLine* editedLine() { return current().editedLine().current(); }
+// The free shorthand of the goods stock's place lookup, for the code not yet handed the
+// session by reference.
 PlaceLookupCache& placeLookupCache() { return current().placeLookupCache(); }
-CheckScratch& checkScratch() { return current().checkScratch(); }
-NumberPad& numberPad() { return current().numberPad(); }
 
 }  // namespace biz

@@ -26,7 +26,8 @@ struct EditedLine {
 class EditedLineMemory {
 public:
     explicit EditedLineMemory(WorkspaceSession& workspace) : workspace_(workspace) {}
-    // The line grid's current line, or nothing without one.
+    // Remembers the line grid's current line as the one the bar holds (LoadLineIntoProperties
+    // runs it); without a current line nothing is remembered.
     void remember();
     void forget() { line_.reset(); }
     // The remembered line while it belongs to the current task and the grid's record source;
@@ -38,13 +39,6 @@ private:
     std::optional<EditedLine> line_;
 };
 
-// Remembers the line grid's current line as the one the bar holds (LoadLineIntoProperties runs
-// it); without a current line nothing is remembered.
-void rememberEditedLine();
-void forgetEditedLine();
-// The remembered line while it belongs to the current task and the grid's record source;
-// nullptr otherwise.
-const EditedLine* editedLine();
 
 // What the user is told when the remembered line went or there is none.
 inline const QString kEditedLineGone = QStringLiteral("要修改的记录已被删除，没有写入任何内容。");

@@ -54,7 +54,5 @@ public:
 private:
     QHash<int, FieldCheck> checks_;
 };
-// The current session's registered field checks.
-FieldCheckRegistry& fieldChecks();
 
 }  // namespace biz

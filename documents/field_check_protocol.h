@@ -30,8 +30,6 @@ namespace biz {
 
 class DocumentSession;
 
-// The current session's scratch values of the checks.
-CheckScratch& checkScratch();
 
 // One run of a check: the bar's state, its editors, the verdict so far (the caller's preset at
 // first), the text written back on refusal, the edited caption, the scratch and the documents'

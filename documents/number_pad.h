@@ -73,7 +73,5 @@ private:
     QString goodsCode_;
 };
 
-// The pad of this run.
-NumberPad& numberPad();
 
 }  // namespace biz

@@ -53,8 +53,6 @@ private:
     float previewZoom_ = 1.0f;
 };
 
-// The one page list of the program.
-PreviewPages& previewPages();
 
 // The preview window as the spool engine sees it.
 class PreviewHost {
@@ -76,10 +74,5 @@ public:
     virtual void previewPanned() = 0;
 };
 
-// Opens the preview when the spool holds pages to show and a window shows them; true when it did. Print jobs call it as
-// they end with pages left for the user.
-bool ShowPrintPreview();
-// Closes the preview window when one is open.
-void ClosePrintPreview();
 
 }  // namespace biz

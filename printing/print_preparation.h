@@ -87,8 +87,6 @@ public:
     virtual bool hasMasterRecord() const = 0;
     virtual runtime::Variant masterValue(const QString& code) const = 0;
 };
-// The current session's query result view.
-QueryResultView& queryResultView();
 
 class PrintingSession;
 

@@ -1,6 +1,5 @@
 #include "printing/printing_session.h"
 
-#include "runtime/session_handle.h"
 #include "runtime/variant.h"
 
 #include <QtGlobal>
@@ -51,18 +50,5 @@ void PrintingSession::closePrintPreview() {
     PreviewHost& host = previewHost();
     if (host.isPreviewOpen()) host.closePreview();
 }
-
-namespace {
-PrintingSession& current() { return runtime::SessionHandle::requirePart<PrintingSession>(); }
-}  // namespace
-
-// The free shorthands declared beside each collaborator, for the code not yet handed the
-// session by reference; defined here so that the collaborators' own units do not need it.
-SpoolState& spoolState() { return current().spoolState(); }
-TextMeasure& textMeasure() { return current().textMeasure(); }
-QueryResultView& queryResultView() { return current().queryResultView(); }
-PreviewPages& previewPages() { return current().previewPages(); }
-bool ShowPrintPreview() { return current().showPrintPreview(); }
-void ClosePrintPreview() { current().closePrintPreview(); }
 
 }  // namespace biz

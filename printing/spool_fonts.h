@@ -45,7 +45,5 @@ public:
 // The font metrics on a 1440-dpi device (no window needed): what the session measures with
 // unless it was given another (PrintingSession::setTextMeasure).
 std::unique_ptr<TextMeasure> fontMetricsMeasure();
-// The current session's measure.
-TextMeasure& textMeasure();
 
 }  // namespace biz

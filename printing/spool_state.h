@@ -54,7 +54,5 @@ struct SpoolState {
     } pageIndex;
 };
 
-// The spool of the current session.
-SpoolState& spoolState();
 
 }  // namespace biz

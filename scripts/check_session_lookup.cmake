@@ -45,9 +45,6 @@ list(JOIN _shorthands "|" _names)
 set(_call_regex "(^|[^A-Za-z0-9_.>])(${_names})[ \t]*\\(")
 
 set(_shorthand_users
-  app/dispatch.h
-  app/dispatch_routines.h
-  app/ui/main_window_load.cpp
   data/app_state.cpp
   data/app_state.h
   data/databases.cpp
@@ -59,22 +56,8 @@ set(_shorthand_users
   data/session_events.h
   data/user_rights.cpp
   data/user_rights.h
-  documents/closing.h
-  documents/edited_line.h
-  documents/field_check_dispatch.h
-  documents/field_check_protocol.h
   documents/goods_stock.cpp
   documents/goods_stock.h
-  documents/number_pad.h
-  printing/preview_pages.h
-  printing/print_preparation.h
-  printing/spool_fonts.h
-  printing/spool_state.h
-  tests/e2e/program_driver.cpp
-  tests/printing/test_print_preview_window.cpp
-  tests/printing/test_print_scenario.cpp
-  tests/printing/test_spool_readers.cpp
-  tests/printing/test_spool_writers.cpp
   workspace/display.cpp
   workspace/display_pane_view.h
   workspace/line_grid_state.cpp

@@ -1442,7 +1442,7 @@ QList<QStringList> ProgramDriver::printTableRows() {
 
 void ProgramDriver::printBehindTheProgram(const std::function<void()>& writePages) {
     act("printBehindTheProgram", [&] {
-        if (biz::WriteSpoolJob(testsupport::session().printing(), writePages) && !biz::ShowPrintPreview())
+        if (biz::WriteSpoolJob(testsupport::session().printing(), writePages) && !testsupport::session().printing().showPrintPreview())
             ADD_FAILURE() << "printBehindTheProgram: the printout opened no preview";
     });
 }

@@ -49,7 +49,7 @@ protected:
         testsupport::session().printing().usePreviewHost(&previewWindowHost(testsupport::session().printing()));
         TempInit(testsupport::session().printing());
         writePages(3);
-        ASSERT_TRUE(ShowPrintPreview());
+        ASSERT_TRUE(testsupport::session().printing().showPrintPreview());
         w = previewWindowHost(testsupport::session().printing()).probe().window;
         ASSERT_NE(w, nullptr);
         settle();
@@ -168,7 +168,7 @@ TEST_F(PreviewWindowTest, TextKeepsItsProportionsAtEveryZoom) {
     PrintHeader(testsupport::session().printing(), QString(), QString());
     PrintInLef(testsupport::session().printing(), 4, 10, QStringLiteral("Proportional 中文 1234567890"), QStringLiteral("Arial"), 20, 0);
     PrintFooter(testsupport::session().printing(), QString(), QString());
-    ASSERT_TRUE(ShowPrintPreview());
+    ASSERT_TRUE(testsupport::session().printing().showPrintPreview());
     w = previewWindowHost(testsupport::session().printing()).probe().window;
     settle();
     double scale100 = 0;
@@ -345,7 +345,7 @@ TEST_F(PreviewWindowTest, ClosingStartsAnEmptySpool) {
         SCOPED_TRACE(c.what);
         if (!previewWindowHost(testsupport::session().printing()).probe().window) {
             writePages(2);
-            ASSERT_TRUE(ShowPrintPreview());
+            ASSERT_TRUE(testsupport::session().printing().showPrintPreview());
             settle();
         }
         c.close(previewWindowHost(testsupport::session().printing()).probe().window);

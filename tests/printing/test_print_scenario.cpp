@@ -132,7 +132,7 @@ protected:
         testsupport::session().printing().usePreviewHost(&previewWindowHost(testsupport::session().printing()));
     }
     void TearDown() override {
-        ClosePrintPreview();
+        testsupport::session().printing().closePrintPreview();
         settle();
         testsupport::session().printing().usePreviewHost(nullptr);
         SpoolTest::TearDown();
@@ -142,7 +142,7 @@ protected:
 TEST_F(PrintScenarioTest, PreviewPagesZoomsAndPrintsTwoPagesToPdf) {
     writeScenarioSpool();
     ASSERT_EQ(testsupport::session().printing().previewPages().pageCount(), 3);
-    ASSERT_TRUE(ShowPrintPreview());
+    ASSERT_TRUE(testsupport::session().printing().showPrintPreview());
     PrintPreviewWindow* w = previewWindowHost(testsupport::session().printing()).probe().window;
     ASSERT_NE(w, nullptr);
     settle();

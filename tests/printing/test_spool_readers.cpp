@@ -66,7 +66,7 @@ TEST_F(SpoolTest, EmptySpoolSaysSoAndClosesThePreview) {
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("Preview non available"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbInformation);
     EXPECT_FALSE(host.open);
-    EXPECT_FALSE(ShowPrintPreview());
+    EXPECT_FALSE(testsupport::session().printing().showPrintPreview());
     RecordingCanvas canvas;
     EXPECT_EQ(RenderPreviewPage(testsupport::session().printing(), canvas, 1).pagesDrawn, 0);
     EXPECT_TRUE(canvas.all().isEmpty());

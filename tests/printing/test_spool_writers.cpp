@@ -165,7 +165,7 @@ TEST_F(SpoolTest, TempInitLeavesOnlyTheEmptySpoolAndClosesThePreview) {
     ASSERT_TRUE(oldUpper.open(QIODevice::WriteOnly));
     oldUpper.close();
 
-    EXPECT_TRUE(ShowPrintPreview());
+    EXPECT_TRUE(testsupport::session().printing().showPrintPreview());
     const int closesBefore = host.closes;
     TempInit(testsupport::session().printing());
     QStringList left = QDir(spoolFolder()).entryList(QDir::Files);
@@ -274,7 +274,7 @@ TEST_F(SpoolTest, PrintJobWithAFailedSpoolEndsWithAMessageAndNothingToShow) {
         ASSERT_EQ(ui().messageTexts(), QStringList{spoolWriteFailedMessage()});
         EXPECT_EQ(ui().lastMessage().title, QStringLiteral("打印"));
         EXPECT_EQ(testsupport::session().printing().previewPages().pageCount(), 0);
-        EXPECT_FALSE(ShowPrintPreview());
+        EXPECT_FALSE(testsupport::session().printing().showPrintPreview());
         EXPECT_EQ(spoolPageCount(testsupport::session().printing().spoolState()), 0);
         EXPECT_EQ(spoolIsBroken(testsupport::session().printing().spoolState()), !c.spoolStartedAnew);
         if (c.spoolStartedAnew) { EXPECT_TRUE(spoolLines().isEmpty()); }
