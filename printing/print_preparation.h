@@ -3,15 +3,12 @@
 // printout's title lines, and the two data sources of the printout worked out: the header source
 // (the one record printed as the header block) and the line SQL (the rows printed as the table).
 
+#include "printing/query_result_view.h"
 #include "workspace/task_kinds.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-namespace runtime {
-class Variant;
-}
 
 namespace biz {
 
@@ -63,30 +60,6 @@ struct PrintFieldLists {
     QString lines;
 };
 PrintFieldLists ReadPrintFieldLists(const TaskKind& kind);
-
-// What the display pane shows of the current query result, as printing reads it. The pane
-// implements it and the application sets it on the printing's session; without one a query
-// printout holds no lines. (The query's name and the values of its conditions are read from the
-// property bar.)
-class QueryResultView {
-public:
-    virtual ~QueryResultView() = default;
-    // Whether there is a query result to print from at all.
-    virtual bool resultShown() const = 0;
-    // The summary label: shown or not, and its text (lines separated by CR LF).
-    virtual bool summaryShown() const = 0;
-    virtual QString summaryText() const = 0;
-    // The master grid and the result (or detail) grid: shown or not, and the SELECT statement
-    // each shows.
-    virtual bool masterGridShown() const = 0;
-    virtual bool detailGridShown() const = 0;
-    virtual QString masterStatement() const = 0;
-    virtual QString detailStatement() const = 0;
-    // The record selected in the master grid: whether there is one, and a field of it by code
-    // (a field the result lacks is an error of the printout, runtime error 3265).
-    virtual bool hasMasterRecord() const = 0;
-    virtual runtime::Variant masterValue(const QString& code) const = 0;
-};
 
 class PrintingSession;
 

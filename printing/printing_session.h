@@ -7,7 +7,7 @@
 
 #include "documents/document_session.h"
 #include "printing/preview_pages.h"
-#include "printing/print_preparation.h"
+#include "printing/query_result_view.h"
 #include "printing/spool_fonts.h"
 #include "printing/spool_state.h"
 #include "runtime/held.h"
