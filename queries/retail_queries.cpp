@@ -2,6 +2,7 @@
 #include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
 #include "queries/query_run.h"
+#include "queries/result_rows.h"
 #include "queries/retail_valuation.h"
 
 #include "dao/dao.h"
@@ -16,7 +17,9 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace biz {
@@ -92,8 +95,7 @@ RetailLine lineAt(dao::Recordset& rs) {
     return l;
 }
 
-// The statement that appends a result row with these columns, their values bound in order: made
-// once for a run that writes many rows alike.
+// The statement that appends a result row with these columns, their values bound in order.
 QString insertStatement(QueryRun& run, const QStringList& columns) {
     return QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
            QStringLiteral(") Values (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
@@ -135,6 +137,12 @@ void writeCostSummary(QueryRun& run, const QString& costCaption) {
 
 // ---------------------------------------------------------------- vouchers and groups
 
+// The number of counter-retail vouchers.
+qint64 voucherCount(QueryRun& run) {
+    auto count = run.db().OpenRecordset(QStringLiteral("Select Count(*) From ") + kHeaders, dao::dbOpenForwardOnly);
+    return qint64(recordNumber(count->Fields(0).Value()));
+}
+
 // The vouchers a summary reads, each with its group, and the lines of those vouchers valued into
 // their group. Groups keep the order in which their first voucher was read.
 struct Group {
@@ -160,8 +168,9 @@ public:
             if (!read.contains(c, Qt::CaseInsensitive)) read << c;
         auto headers = run.db().OpenRecordset(QStringLiteral("Select ") + read.join(QLatin1Char(',')) + QStringLiteral(" From ") +
                                                   kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS"),
-                                              dao::dbOpenSnapshot, 0, parameters);
-        for (; !headers->Eof(); headers->MoveNext()) {
+                                              dao::dbOpenForwardOnly, 0, parameters);
+        qint64 selected = 0;
+        for (; !headers->Eof(); headers->MoveNext(), ++selected) {
             QList<Variant> values;
             for (const QString& c : columns) values << headers->Value(c);
             const QString key = groupKey(values);
@@ -181,37 +190,30 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
-        valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
-                               QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
-                               QStringLiteral(")"),
-                           parameters);
+        if (!valuation.holdsEveryGoods())
+            valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                                   QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
+                                   QStringLiteral(")"),
+                               parameters);
+        // Lines are stored in the order they are numbered, as a rule: when most vouchers count, the
+        // lines are read as stored and each is told its voucher here, without the engine sorting
+        // and matching them all. Should the numbers not rise as stored, they are read again sorted.
+        if (selected > 0 && 2 * selected >= voucherCount(run)) {
+            const QString stored = QStringLiteral("Select ") + kLineColumns + QStringLiteral(",NoS From ") + kLines;
+            try {
+                if (addLines(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), true)) return;
+            } catch (const dao::DaoError&) {
+                // met again, in its place, when the lines are read sorted
+            } catch (const runtime::RuntimeError&) {
+                // the same
+            }
+            for (Group& g : groups_) g.base = g.amount = g.cost = g.prices = 0;
+        }
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
-                                            dao::dbOpenSnapshot, 0, parameters);
-        // A voucher's lines come one after another: its group is keyed once, not once a line.
-        QString lastVoucher;
-        int lastIndex = -1;
-        for (; !lines->Eof(); lines->MoveNext()) {
-            const Variant voucher = lines->Fields(0).Value();
-            int index = lastIndex;
-            if (!filled(voucher) || voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
-                index = voucherGroup_.value(groupKey(voucher), -1);
-                lastIndex = -1;
-                if (index >= 0 && filled(voucher) && voucher.type() == runtime::VarType::String) {
-                    lastVoucher = voucher.toString();
-                    lastIndex = index;
-                }
-            }
-            if (index < 0) continue;
-            Group& g = groups_[size_t(index)];
-            const RetailLine line = lineAt(*lines);
-            const LineFigures f = valuation.value(line);
-            g.base += f.base;
-            g.amount += f.amount;
-            g.cost += f.cost.value_or(0);
-            g.prices += line.price;
-        }
+                                            dao::dbOpenForwardOnly, 0, parameters);
+        addLines(valuation, *lines, false);
     }
 
     std::vector<Group>& groups() { return groups_; }
@@ -221,6 +223,44 @@ public:
     }
 
 private:
+    // Values the lines of `lines` (kLineColumns, and NoS after them when `checkOrder`) into the
+    // groups of their vouchers. With `checkOrder`, false as soon as a line's number does not rise
+    // above the one before: the lines were then not in the order of their numbers.
+    bool addLines(RetailValuation& valuation, dao::Recordset& lines, bool checkOrder) {
+        // A voucher's lines come one after another: its group is keyed once, not once a line.
+        QString lastVoucher;
+        int lastIndex = -1;
+        std::optional<double> lastNumber;
+        for (; !lines.Eof(); lines.MoveNext()) {
+            if (checkOrder) {
+                const Variant number = lines.Fields(7).Value();
+                if (!filled(number) || (lastNumber && runtime::CDbl(number) <= *lastNumber)) return false;
+                lastNumber = runtime::CDbl(number);
+            }
+            const Variant voucher = lines.Fields(0).Value();
+            // Only a voucher number matches a voucher: a line without one belongs to none.
+            if (!filled(voucher)) continue;
+            int index = lastIndex;
+            if (voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
+                index = voucherGroup_.value(groupKey(voucher), -1);
+                lastIndex = -1;
+                if (index >= 0 && voucher.type() == runtime::VarType::String) {
+                    lastVoucher = voucher.toString();
+                    lastIndex = index;
+                }
+            }
+            if (index < 0) continue;
+            Group& g = groups_[size_t(index)];
+            const RetailLine line = lineAt(lines);
+            const LineFigures f = valuation.value(line);
+            g.base += f.base;
+            g.amount += f.amount;
+            g.cost += f.cost.value_or(0);
+            g.prices += line.price;
+        }
+        return true;
+    }
+
     static void add(Variant& sum, const Variant& value) {
         if (!filled(value)) return;
         sum = Variant((filled(sum) ? runtime::CDbl(sum) : 0.0) + runtime::CDbl(value));
@@ -503,6 +543,7 @@ void rangeGroups(QueryRun& run) {
     const QString column = QString::fromLatin1(spec->column);
     if (!column.isEmpty()) columns << column;
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    valuation.readEveryGoods();
     Groups found(run, valuation, columns, QStringLiteral("NoS >= 0 ") + clause.text, clause.parameters);
     std::vector<Group> groups = found.groups();
     // The rows come in the order of their group values, as grouping gives them.
@@ -546,12 +587,69 @@ void rangeGroups(QueryRun& run) {
 
 // ---------------------------------------------------------------- past goods sales
 
+// The lines of the vouchers of `clause` handed to `add` with their voucher's day, by day, voucher
+// and line number, read as they are stored: lines are stored in the order they are written, as a
+// rule, and when most vouchers count that spares the engine joining and sorting them all. False,
+// before anything is handed on or after some lines were, when that is not their order (or a
+// voucher number is not one voucher's, or a line fails): the caller then starts again sorted.
+bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, const std::function<void(const Variant&, dao::Recordset&)>& add) {
+    struct Voucher {
+        Variant day;
+        double number = 0;
+    };
+    QHash<QString, Voucher> vouchers;
+    auto headers = run.db().OpenRecordset(QStringLiteral("Select T47, T49, NoS From ") + kHeaders + QStringLiteral(" Where ") + kHeaders +
+                                              QStringLiteral(".NoS >= 0 ") + clause.text,
+                                          dao::dbOpenForwardOnly, 0, clause.parameters);
+    for (; !headers->Eof(); headers->MoveNext()) {
+        const Variant number = headers->Fields(0).Value();
+        const Variant day = headers->Fields(1).Value();
+        if (number.isNull()) continue;  // matches no line
+        if (!filled(day)) return false;
+        const QString key = dao::TextKey(runtime::CStr(number));
+        if (vouchers.contains(key)) return false;  // its lines would come once for each
+        vouchers.insert(key, {day, runtime::CDbl(headers->Fields(2).Value())});
+    }
+    if (vouchers.isEmpty() || 2 * qint64(vouchers.size()) < voucherCount(run)) return false;
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select T47, T5, T10, T17, T51, T15, T52, T14, NoS From ") + kLines,
+                                        dao::dbOpenForwardOnly);
+    // The day, voucher and line numbers of the line before, which each line must pass.
+    std::optional<std::tuple<double, double, double>> last;
+    QString lastSpelling;
+    const Voucher* voucher = nullptr;
+    try {
+        for (; !lines->Eof(); lines->MoveNext()) {
+            const Variant number = lines->Fields(0).Value();
+            if (number.isNull()) continue;
+            const QString spelling = runtime::CStr(number);
+            if (!voucher || spelling != lastSpelling) {
+                const auto found = vouchers.constFind(dao::TextKey(spelling));
+                voucher = found == vouchers.constEnd() ? nullptr : &*found;
+                lastSpelling = spelling;
+            }
+            if (!voucher) continue;
+            const Variant line = lines->Fields(8).Value();
+            if (!filled(line)) return false;
+            const std::tuple<double, double, double> order{runtime::CDbl(voucher->day), voucher->number, runtime::CDbl(line)};
+            if (last && !(*last < order)) return false;
+            last = order;
+            add(voucher->day, *lines);
+        }
+    } catch (const dao::DaoError&) {
+        return false;  // met again, in its place, when the lines are read sorted
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
 void pastGoodsSales(QueryRun& run) {
     const bool daily = run.entry().number == 9;
     QueryClause clause = buildQueryClause(run.entry().conditions, [&](const QString& code) { return run.conditionValue(code); },
                                           kHeaders + QStringLiteral(".T49"));
     clause.guardWith(QStringLiteral(" And ") + kHeaders + QStringLiteral(".NoS < 0"));
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
+    valuation.readEveryGoods();
     struct Row {
         Variant day, code, name, unit, price;
         double base = 0, amount = 0, cost = 0;
@@ -560,27 +658,13 @@ void pastGoodsSales(QueryRun& run) {
     };
     std::vector<Row> rows;
     QHash<QString, int> indexOf;
-    valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
-                           QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text +
-                           QStringLiteral(")"),
-                       clause.parameters);
-    // Days ascending, within a day the vouchers and their lines in the order they were written.
-    auto lines = run.db().OpenRecordset(
-        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
-            QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
-            QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
-            QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
-            QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
-            QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
-            QStringLiteral(".NoS"),
-        dao::dbOpenSnapshot, 0, clause.parameters);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant day = lines->Value(QStringLiteral("Day"));
-        const Variant code = lines->Value(QStringLiteral("T5"));
+    // A line (the columns of lineOf, with T10) of a voucher of that day into its row.
+    auto add = [&](const Variant& day, dao::Recordset& lines) {
+        const Variant code = lines.Value(QStringLiteral("T5"));
         // A day keys by its serial number: the same grouping as its text, without formatting a date a line.
         const QString key = daily ? (filled(day) ? QString::number(runtime::CDbl(day), 'g', 17) : groupKey(day)) + QChar(2) + groupKey(code)
                                   : groupKey(code);
-        const RetailLine line = lineOf(*lines);
+        const RetailLine line = lineOf(lines);
         const LineFigures f = valuation.value(line);
         int index = indexOf.value(key, -1);
         if (index < 0) {
@@ -589,13 +673,13 @@ void pastGoodsSales(QueryRun& run) {
             Row r;
             r.day = day;
             r.code = code;
-            r.name = lines->Value(QStringLiteral("T10"));
+            r.name = lines.Value(QStringLiteral("T10"));
             if (const auto goods = valuation.goods(line.goods)) {
                 r.unit = goods->unit;
                 r.price = goods->price;
             } else {
-                r.unit = lines->Value(QStringLiteral("T17"));
-                r.price = lines->Value(QStringLiteral("T15"));
+                r.unit = lines.Value(QStringLiteral("T17"));
+                r.price = lines.Value(QStringLiteral("T15"));
             }
             rows.push_back(std::move(r));
         }
@@ -607,23 +691,39 @@ void pastGoodsSales(QueryRun& run) {
             r.cost += *f.cost;
         else
             r.costEmpty = true;
+    };
+    // Days ascending, within a day the vouchers and their lines in the order they were written.
+    if (!pastLinesAsStored(run, clause, add)) {
+        rows.clear();
+        indexOf.clear();
+        auto lines = run.db().OpenRecordset(
+            QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
+                QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
+                QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
+                QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
+                QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
+                QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
+                QStringLiteral(".NoS"),
+            dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !lines->Eof(); lines->MoveNext()) add(lines->Value(QStringLiteral("Day")), *lines);
     }
     // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
     QStringList columns{QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),  QStringLiteral("T51"),
                         QStringLiteral("T14"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T242"),
                         QStringLiteral("T95")};
     if (daily) columns.prepend(QStringLiteral("T211"));
-    const QString insert = insertStatement(run, columns);
     run.refill([&] {
-        QList<Variant> values;
+        ResultRows result(run, columns, dao::dbFailOnError);
         for (const Row& r : rows) {
-            values.clear();
+            QList<Variant> values;
+            values.reserve(columns.size());
             if (daily) values << r.day;
             const Variant cost = r.costEmpty ? Variant::null() : Variant(r.cost);
             values << r.code << r.name << r.unit << Variant(r.base) << Variant(r.amount) << r.price << cost << Variant(qint32(r.lines))
                    << difference(Variant(r.amount), cost);
-            run.db().Execute(insert, dao::dbFailOnError, values);
+            result.add(std::move(values));
         }
+        result.flush();
     });
     run.bind();
     writeCostSummary(run, QStringLiteral("总销售成本合计"));
@@ -739,7 +839,7 @@ std::vector<LineSums> lineSums(QueryRun& run, const QString& where, const QList<
     auto rs = run.db().OpenRecordset(QStringLiteral("Select T5, T10, T17, Min(NoS) As First, Count(*) As N, Sum(T14) As S, "
                                                     "Sum(T51 * T15 * (100 - Nz(T52, 0)) / 100) As D, Sum(T51) As Q From ") +
                                          kLines + where + QStringLiteral(" Group By T5, T10, T17"),
-                                     dao::dbOpenSnapshot, 0, parameters);
+                                     dao::dbOpenForwardOnly, 0, parameters);
     for (; !rs->Eof(); rs->MoveNext()) {
         LineSums l;
         l.code = rs->Value(QStringLiteral("T5"));
@@ -791,7 +891,7 @@ void goodsRetailAnalysis(QueryRun& run) {
         stockValues.insert(key, value);
         return value;
     };
-    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines);
+    valuation.readEveryGoods();
     // The totals over every line; each goods of the lines adds its stock value once.
     Figures total;
     QHash<QString, bool> seen;
@@ -826,18 +926,20 @@ void goodsRetailAnalysis(QueryRun& run) {
         add(rows[size_t(index)], l);
     }
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
-    const QString insert = insertStatement(
-        run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"), QStringLiteral("T259"),
-              QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"), QStringLiteral("T252"), QStringLiteral("T253"),
-              QStringLiteral("T95"), QStringLiteral("T257"), QStringLiteral("T56"), QStringLiteral("T258")});
     run.refill([&] {
+        ResultRows result(run,
+                          {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"),
+                           QStringLiteral("T259"), QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"),
+                           QStringLiteral("T252"), QStringLiteral("T253"), QStringLiteral("T95"), QStringLiteral("T257"),
+                           QStringLiteral("T56"), QStringLiteral("T258")},
+                          dao::dbFailOnError);
         for (Figures& f : rows) {
             f.stock = stockValue(runtime::CStr(f.code));
-            run.db().Execute(insert, dao::dbFailOnError,
-                             {f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
-                              share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
-                              Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});
+            result.add({f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
+                        share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
+                        Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});
         }
+        result.flush();
     });
     run.bind();
     const Variant count = aggregate(run, QStringLiteral("Count(*) As Num_S"))->Value(QStringLiteral("Num_S"));
