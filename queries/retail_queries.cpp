@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace biz {
@@ -82,16 +83,17 @@ RetailLine lineOf(dao::Recordset& rs) {
     return l;
 }
 
-// The same from a statement that selects kLineColumns in their order.
-RetailLine lineAt(dao::Recordset& rs) {
+// The same from a statement that selects T5,T17,T51,T15,T52,T14 in their order from column `from`
+// on (1 in kLineColumns).
+RetailLine lineAt(dao::Recordset& rs, int from = 1) {
     RetailLine l;
-    l.goods = runtime::CStr(rs.Fields(1).Value());
-    const Variant unit = rs.Fields(2).Value();
+    l.goods = runtime::CStr(rs.Fields(from).Value());
+    const Variant unit = rs.Fields(from + 1).Value();
     l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-    l.quantity = recordNumber(rs.Fields(3).Value());
-    l.price = recordNumber(rs.Fields(4).Value());
-    l.discount = recordNumber(rs.Fields(5).Value());
-    l.storedAmount = recordNumber(rs.Fields(6).Value());
+    l.quantity = recordNumber(rs.Fields(from + 2).Value());
+    l.price = recordNumber(rs.Fields(from + 3).Value());
+    l.discount = recordNumber(rs.Fields(from + 4).Value());
+    l.storedAmount = recordNumber(rs.Fields(from + 5).Value());
     return l;
 }
 
@@ -587,6 +589,9 @@ void rangeGroups(QueryRun& run) {
 
 // ---------------------------------------------------------------- past goods sales
 
+// The columns of a line the past goods summaries read: those of lineAt from the first on, and T10.
+const QString kPastLineColumns = QStringLiteral("T5, T17, T51, T15, T52, T14, T10");
+
 // The lines of the vouchers of `clause` handed to `add` with their voucher's day, by day, voucher
 // and line number, read as they are stored: lines are stored in the order they are written, as a
 // rule, and when most vouchers count that spares the engine joining and sorting them all. False,
@@ -611,7 +616,7 @@ bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, const std::func
         vouchers.insert(key, {day, runtime::CDbl(headers->Fields(2).Value())});
     }
     if (vouchers.isEmpty() || 2 * qint64(vouchers.size()) < voucherCount(run)) return false;
-    auto lines = run.db().OpenRecordset(QStringLiteral("Select T47, T5, T10, T17, T51, T15, T52, T14, NoS From ") + kLines,
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kPastLineColumns + QStringLiteral(", T47, NoS From ") + kLines,
                                         dao::dbOpenForwardOnly);
     // The day, voucher and line numbers of the line before, which each line must pass.
     std::optional<std::tuple<double, double, double>> last;
@@ -619,7 +624,7 @@ bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, const std::func
     const Voucher* voucher = nullptr;
     try {
         for (; !lines->Eof(); lines->MoveNext()) {
-            const Variant number = lines->Fields(0).Value();
+            const Variant number = lines->Fields(7).Value();
             if (number.isNull()) continue;
             const QString spelling = runtime::CStr(number);
             if (!voucher || spelling != lastSpelling) {
@@ -657,33 +662,60 @@ void pastGoodsSales(QueryRun& run) {
         int lines = 0;
     };
     std::vector<Row> rows;
-    QHash<QString, int> indexOf;
-    // A line (the columns of lineOf, with T10) of a voucher of that day into its row.
+    // A row's key: its day (none for the summary over the range) and its code as the engine
+    // compares it.
+    struct Key {
+        double day = 0;
+        bool dayFilled = false;
+        QString code;
+        bool operator==(const Key& o) const { return day == o.day && dayFilled == o.dayFilled && code == o.code; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.day, k.dayFilled, k.code); }
+    };
+    std::unordered_map<Key, int, KeyHash> indexOf;
+    // Each code as spelt on the lines, its key and its goods record worked out once.
+    struct Code {
+        QString key;
+        std::optional<RetailValuation::Goods> goods;
+    };
+    QHash<QString, Code> codes;
+    // A line (kPastLineColumns) of a voucher of that day into its row.
     auto add = [&](const Variant& day, dao::Recordset& lines) {
-        const Variant code = lines.Value(QStringLiteral("T5"));
-        // A day keys by its serial number: the same grouping as its text, without formatting a date a line.
-        const QString key = daily ? (filled(day) ? QString::number(runtime::CDbl(day), 'g', 17) : groupKey(day)) + QChar(2) + groupKey(code)
-                                  : groupKey(code);
-        const RetailLine line = lineOf(lines);
+        const Variant code = lines.Fields(0).Value();
+        const RetailLine line = lineAt(lines, 0);
         const LineFigures f = valuation.value(line);
-        int index = indexOf.value(key, -1);
-        if (index < 0) {
-            index = int(rows.size());
-            indexOf.insert(key, index);
+        Key key;
+        if (daily && filled(day)) {
+            key.day = runtime::CDbl(day);
+            key.dayFilled = true;
+        }
+        const Code* known = nullptr;
+        if (filled(code)) {
+            auto found = codes.constFind(line.goods);
+            if (found == codes.constEnd()) found = codes.insert(line.goods, {groupKey(code), valuation.goods(line.goods)});
+            known = &*found;
+            key.code = known->key;
+        } else {
+            key.code = groupKey(code);
+        }
+        const auto [at, added] = indexOf.try_emplace(std::move(key), int(rows.size()));
+        if (added) {
             Row r;
             r.day = day;
             r.code = code;
-            r.name = lines.Value(QStringLiteral("T10"));
-            if (const auto goods = valuation.goods(line.goods)) {
+            r.name = lines.Fields(6).Value();
+            const std::optional<RetailValuation::Goods> goods = known ? known->goods : valuation.goods(line.goods);
+            if (goods) {
                 r.unit = goods->unit;
                 r.price = goods->price;
             } else {
-                r.unit = lines.Value(QStringLiteral("T17"));
-                r.price = lines.Value(QStringLiteral("T15"));
+                r.unit = lines.Fields(1).Value();
+                r.price = lines.Fields(3).Value();
             }
             rows.push_back(std::move(r));
         }
-        Row& r = rows[size_t(index)];
+        Row& r = rows[size_t(at->second)];
         r.base += f.base;
         r.amount += f.amount;
         r.lines += 1;
@@ -696,16 +728,16 @@ void pastGoodsSales(QueryRun& run) {
     if (!pastLinesAsStored(run, clause, add)) {
         rows.clear();
         indexOf.clear();
+        QStringList lineColumns = kPastLineColumns.split(QStringLiteral(", "));
+        for (QString& c : lineColumns) c.prepend(kLines + QLatin1Char('.'));
         auto lines = run.db().OpenRecordset(
-            QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
-                QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
-                QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
-                QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
-                QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
+            QStringLiteral("Select ") + lineColumns.join(QLatin1Char(',')) + QStringLiteral(",") + kHeaders +
+                QStringLiteral(".T49 As Day From ") + kHeaders + QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders +
+                QStringLiteral(".T47 = ") + kLines + QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
                 QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
                 QStringLiteral(".NoS"),
             dao::dbOpenForwardOnly, 0, clause.parameters);
-        for (; !lines->Eof(); lines->MoveNext()) add(lines->Value(QStringLiteral("Day")), *lines);
+        for (; !lines->Eof(); lines->MoveNext()) add(lines->Fields(7).Value(), *lines);
     }
     // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
     QStringList columns{QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),  QStringLiteral("T51"),
