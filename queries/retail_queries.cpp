@@ -192,6 +192,9 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
+        // Over most vouchers the goods are read whole; over a few, those of their lines only.
+        const bool most = selected > 0 && 2 * selected >= voucherCount(run);
+        if (most && !valuation.holdsEveryGoods()) valuation.readEveryGoods();
         if (!valuation.holdsEveryGoods())
             valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
                                    QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
@@ -200,7 +203,7 @@ public:
         // Lines are stored in the order they are numbered, as a rule: when most vouchers count, the
         // lines are read as stored and each is told its voucher here, without the engine sorting
         // and matching them all. Should the numbers not rise as stored, they are read again sorted.
-        if (selected > 0 && 2 * selected >= voucherCount(run)) {
+        if (most) {
             const QString stored = QStringLiteral("Select ") + kLineColumns + QStringLiteral(",NoS From ") + kLines;
             try {
                 if (addLines(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), true)) return;
@@ -545,7 +548,6 @@ void rangeGroups(QueryRun& run) {
     const QString column = QString::fromLatin1(spec->column);
     if (!column.isEmpty()) columns << column;
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
-    valuation.readEveryGoods();
     Groups found(run, valuation, columns, QStringLiteral("NoS >= 0 ") + clause.text, clause.parameters);
     std::vector<Group> groups = found.groups();
     // The rows come in the order of their group values, as grouping gives them.
@@ -597,7 +599,8 @@ const QString kPastLineColumns = QStringLiteral("T5, T17, T51, T15, T52, T14, T1
 // rule, and when most vouchers count that spares the engine joining and sorting them all. False,
 // before anything is handed on or after some lines were, when that is not their order (or a
 // voucher number is not one voucher's, or a line fails): the caller then starts again sorted.
-bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, const std::function<void(const Variant&, dao::Recordset&)>& add) {
+bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, RetailValuation& valuation,
+                       const std::function<void(const Variant&, dao::Recordset&)>& add) {
     struct Voucher {
         Variant day;
         double number = 0;
@@ -616,6 +619,7 @@ bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, const std::func
         vouchers.insert(key, {day, runtime::CDbl(headers->Fields(2).Value())});
     }
     if (vouchers.isEmpty() || 2 * qint64(vouchers.size()) < voucherCount(run)) return false;
+    valuation.readEveryGoods();
     auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kPastLineColumns + QStringLiteral(", T47, NoS From ") + kLines,
                                         dao::dbOpenForwardOnly);
     // The day, voucher and line numbers of the line before, which each line must pass.
@@ -654,7 +658,6 @@ void pastGoodsSales(QueryRun& run) {
                                           kHeaders + QStringLiteral(".T49"));
     clause.guardWith(QStringLiteral(" And ") + kHeaders + QStringLiteral(".NoS < 0"));
     RetailValuation valuation(run.db(), retailValuationOf(run.entry().name));
-    valuation.readEveryGoods();
     struct Row {
         Variant day, code, name, unit, price;
         double base = 0, amount = 0, cost = 0;
@@ -725,9 +728,14 @@ void pastGoodsSales(QueryRun& run) {
             r.costEmpty = true;
     };
     // Days ascending, within a day the vouchers and their lines in the order they were written.
-    if (!pastLinesAsStored(run, clause, add)) {
+    if (!pastLinesAsStored(run, clause, valuation, add)) {
         rows.clear();
         indexOf.clear();
+        if (!valuation.holdsEveryGoods())
+            valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                                   QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") +
+                                   clause.text + QStringLiteral(")"),
+                               clause.parameters);
         QStringList lineColumns = kPastLineColumns.split(QStringLiteral(", "));
         for (QString& c : lineColumns) c.prepend(kLines + QLatin1Char('.'));
         auto lines = run.db().OpenRecordset(
@@ -874,15 +882,15 @@ std::vector<LineSums> lineSums(QueryRun& run, const QString& where, const QList<
                                      dao::dbOpenForwardOnly, 0, parameters);
     for (; !rs->Eof(); rs->MoveNext()) {
         LineSums l;
-        l.code = rs->Value(QStringLiteral("T5"));
-        l.name = rs->Value(QStringLiteral("T10"));
-        const Variant unit = rs->Value(QStringLiteral("T17"));
+        l.code = rs->Fields(0).Value();
+        l.name = rs->Fields(1).Value();
+        const Variant unit = rs->Fields(2).Value();
         l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-        l.first = qint64(recordNumber(rs->Value(QStringLiteral("First"))));
-        l.lines = recordNumber(rs->Value(QStringLiteral("N")));
-        l.sales = recordNumber(rs->Value(QStringLiteral("S")));
-        l.discount = recordNumber(rs->Value(QStringLiteral("D")));
-        l.quantity = recordNumber(rs->Value(QStringLiteral("Q")));
+        l.first = qint64(recordNumber(rs->Fields(3).Value()));
+        l.lines = recordNumber(rs->Fields(4).Value());
+        l.sales = recordNumber(rs->Fields(5).Value());
+        l.discount = recordNumber(rs->Fields(6).Value());
+        l.quantity = recordNumber(rs->Fields(7).Value());
         sums.push_back(l);
     }
     std::sort(sums.begin(), sums.end(), [](const LineSums& x, const LineSums& y) { return x.first < y.first; });

@@ -160,6 +160,14 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
 }
 
 void RetailValuation::readEveryGoods() {
+    // Room made once for every row: a table grown row by row is moved many times over.
+    auto count = [&](const QString& table) {
+        return qsizetype(recordNumber(db_.OpenRecordset(QStringLiteral("Select Count(*) From ") + table, dao::dbOpenForwardOnly)
+                                          ->Fields(0)
+                                          .Value()));
+    };
+    goods_.reserve(goods_.size() + count(QStringLiteral("Shang1Pin3")));
+    units_.reserve(units_.size() + count(QStringLiteral("Ji4Liang2Gui1Ge2")));
     auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
     for (; !goods->Eof(); goods->MoveNext()) {
         const Variant code = goods->Fields(0).Value();
