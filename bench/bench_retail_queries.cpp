@@ -7,7 +7,9 @@
 // without it and with it.
 // Beside each, its raw twin: the statements that query's run gave SQLite, recorded on the layer's
 // connection and replayed through the SQLite API (prepared, bound, every row read), so that each
-// query is compared with what its own statements cost, replayed at the layer's pace.
+// query is compared with what its own statements cost, replayed at the layer's pace. Beside the
+// summaries over many lines, a one-pass twin too (see twinOf): the floor a plain program reaches.
+// Each run reports the peak of its resident memory ("peak_MB", see PeakMemory).
 //
 // Each size's program folder is built once, with prepared inserts in one transaction, and kept
 // between runs ("retail-cache-<lines>" beside this program, or under BENCH_RETAIL_DIR); delete it
@@ -39,10 +41,16 @@
 #include <QPixmap>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -271,6 +279,383 @@ double& lastPace() {
     return seconds;
 }
 
+// The task key of the query last measured: its result table, for the one-pass twin to match.
+std::string& lastKey() {
+    static std::string key;
+    return key;
+}
+
+// The peak of resident memory over a stretch of work, as the kernel counts it: the free heap is
+// handed back and the high-water mark reset first, so that the figure is what the work itself
+// brought in above what was resident when it began (rows held, maps built, pages cached).
+class PeakMemory {
+public:
+    PeakMemory() {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = statusKb("VmRSS:");
+    }
+    double megabytes() const { return (statusKb("VmHWM:") - start_) / 1024.0; }
+
+private:
+    static double statusKb(const char* field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field)));
+        return 0;
+    }
+    double start_ = 0;
+};
+
+// ---------------------------------------------------------------- one-pass twins
+// Beside the summaries whose speed is watched, a plain program computing the same result table:
+// each table read once through the SQLite API in the order it is stored, lookups in hash maps,
+// the rows written through one prepared insert in one transaction. It leans on what the fixture
+// guarantees (vouchers written in date order, numbered as stored, one spelling per code), which
+// the layer may not assume: that is the floor the layer is held to. Its table is checked against
+// the layer's once, cell for cell and row for row, before it is timed.
+
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    Stmt(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) qFatal("twin: %s: %s", sql.c_str(), sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(st); }
+    bool row() { return sqlite3_step(st) == SQLITE_ROW; }
+    std::string text(int c) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(st, c))) : std::string();
+    }
+    bool null(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
+    double number(int c) const { return sqlite3_column_double(st, c); }
+    Stmt& bind(int i, double v) { sqlite3_bind_double(st, i, v); return *this; }
+};
+
+// Binds a double, or Null.
+void bindOr(sqlite3_stmt* st, int i, std::optional<double> v) {
+    if (v) sqlite3_bind_double(st, i, *v);
+    else sqlite3_bind_null(st, i);
+}
+
+std::string rtrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The goods (first record of a code) and the unit factors (first row of a code and unit name).
+struct TwinGoods {
+    struct Goods {
+        std::string unit;
+        bool unitNull = true;
+        std::optional<double> price;
+        double cost = 0;
+    };
+    std::unordered_map<std::string, Goods> goods;
+    std::unordered_map<std::string, double> factors;
+
+    explicit TwinGoods(sqlite3* db) {
+        Stmt g(db, "SELECT T5, T17, T15, T54 FROM Shang1Pin3");
+        while (g.row()) {
+            Goods x{g.text(1), g.null(1), g.null(2) ? std::nullopt : std::optional(g.number(2)), g.number(3)};
+            goods.emplace(g.text(0), std::move(x));
+        }
+        Stmt u(db, "SELECT T5, T17, T99 FROM Ji4Liang2Gui1Ge2");
+        while (u.row())
+            if (!u.null(1)) factors.emplace(u.text(0) + '\1' + rtrimmed(u.text(1)), u.number(2));
+    }
+    double base(const std::string& code, const std::string& unit, double quantity) const {
+        const auto f = factors.find(code + '\1' + rtrimmed(unit));
+        return f == factors.end() ? quantity : quantity * f->second;
+    }
+    const Goods* find(const std::string& code) const {
+        const auto g = goods.find(code);
+        return g == goods.end() ? nullptr : &g->second;
+    }
+};
+
+// The vouchers of the range: number to date. The lines of the whole range are every stored line,
+// read in storage order; those of a part of it are found through the vouchers' numbers.
+std::unordered_map<std::string, double> twinVouchers(sqlite3* db, double from, std::optional<double> to) {
+    Stmt h(db, to ? "SELECT T47, T49 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?"
+                  : "SELECT T47, T49 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ?");
+    h.bind(1, from);
+    if (to) h.bind(2, *to);
+    std::unordered_map<std::string, double> days;
+    while (h.row()) days.emplace(h.text(0), h.number(1));
+    return days;
+}
+
+std::string twinLineSql(const char* columns, bool whole, bool withTo = true) {
+    std::string sql = std::string("SELECT ") + columns + " FROM Gui4Tai2Ling2Shou4Dan1Ju4_All";
+    if (!whole)
+        sql += withTo ? " WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?)"
+                      : " WHERE T47 IN (SELECT T47 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ?)";
+    return sql;
+}
+
+struct Insert {
+    Stmt st;
+    Insert(sqlite3* db, const std::string& table, const std::vector<const char*>& columns)
+        : st(db, [&] {
+              std::string names, marks;
+              for (const char* c : columns) {
+                  names += (names.empty() ? "" : ",") + std::string(c);
+                  marks += marks.empty() ? "?" : ",?";
+              }
+              return "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+          }()) {}
+    void step() {
+        sqlite3_step(st.st);
+        sqlite3_reset(st.st);
+    }
+};
+
+// 往日商品日销售汇总: a row per day and goods, in the order first sold.
+void twinPastGoodsDaily(sqlite3* db, const std::string& out, double from, double to, bool whole) {
+    const TwinGoods goods(db);
+    const auto days = twinVouchers(db, from, to);
+    struct Row {
+        double day;
+        std::string code, name;
+        bool nameNull;
+        const TwinGoods::Goods* g;
+        std::string lineUnit;
+        std::optional<double> linePrice;
+        double base = 0, amount = 0, cost = 0;
+        bool costEmpty = false;
+        int lines = 0;
+    };
+    std::vector<Row> rows;
+    std::unordered_map<std::string, size_t> index;
+    Stmt l(db, twinLineSql("T47, T5, T10, T17, T51, T15, T14", whole));
+    if (!whole) l.bind(1, from).bind(2, to);
+    std::string key;
+    while (l.row()) {
+        const auto day = days.find(l.text(0));
+        if (day == days.end()) continue;
+        const std::string code = l.text(1);
+        key.assign(reinterpret_cast<const char*>(&day->second), sizeof(double));
+        key += code;
+        auto [at, added] = index.emplace(key, rows.size());
+        if (added)
+            rows.push_back({day->second, code, l.text(2), l.null(2), goods.find(code), l.text(3),
+                            l.null(5) ? std::nullopt : std::optional(l.number(5))});
+        Row& r = rows[at->second];
+        const double base = goods.base(code, l.text(3), l.number(4));
+        r.base += base;
+        r.amount += l.number(6);
+        r.lines += 1;
+        if (r.g) r.cost += base * r.g->cost;
+        else r.costEmpty = true;
+    }
+    Insert insert(db, out, {"T211", "T5", "T10", "T17", "T51", "T14", "T15", "T54", "T242", "T95"});
+    sqlite3_stmt* st = insert.st.st;
+    exec(db, "BEGIN");
+    exec(db, ("DELETE FROM \"" + out + "\"").c_str());
+    for (const Row& r : rows) {
+        sqlite3_bind_double(st, 1, r.day);
+        sqlite3_bind_text(st, 2, r.code.data(), int(r.code.size()), SQLITE_STATIC);
+        if (r.nameNull) sqlite3_bind_null(st, 3);
+        else sqlite3_bind_text(st, 3, r.name.data(), int(r.name.size()), SQLITE_STATIC);
+        const std::string& unit = r.g ? r.g->unit : r.lineUnit;
+        if (r.g && r.g->unitNull) sqlite3_bind_null(st, 4);
+        else sqlite3_bind_text(st, 4, unit.data(), int(unit.size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, 5, r.base);
+        sqlite3_bind_double(st, 6, r.amount);
+        bindOr(st, 7, r.g ? r.g->price : r.linePrice);
+        bindOr(st, 8, r.costEmpty ? std::nullopt : std::optional(r.cost));
+        sqlite3_bind_int(st, 9, r.lines);
+        bindOr(st, 10, r.costEmpty ? std::nullopt : std::optional(r.amount - r.cost));
+        insert.step();
+    }
+    exec(db, "COMMIT");
+}
+
+// 部门/收款员/促销员 (日) 销售汇总: a row per group column (and day), in the order of its values.
+void twinRangeGroups(sqlite3* db, const std::string& out, double from, double to, bool whole, const char* column, bool daily,
+                     bool change) {
+    const TwinGoods goods(db);
+    struct Group {
+        double receivable = 0, received = 0, cost = 0;
+    };
+    std::map<std::pair<double, std::string>, Group> groups;
+    std::unordered_map<std::string, Group*> voucherGroup;
+    Stmt h(db, std::string("SELECT T47, T49, ") + column +
+                   ", T14, T48 FROM Gui4Tai2Ling2Shou4Dan1Ju4 WHERE NoS >= 0 AND T49 >= ? AND T49 <= ?");
+    h.bind(1, from).bind(2, to);
+    while (h.row()) {
+        Group& g = groups[{daily ? h.number(1) : 0.0, h.text(2)}];
+        g.receivable += h.number(3);
+        g.received += h.number(4);
+        voucherGroup.emplace(h.text(0), &g);
+    }
+    Stmt l(db, twinLineSql("T47, T5, T17, T51", whole));
+    if (!whole) l.bind(1, from).bind(2, to);
+    std::string lastVoucher;
+    Group* last = nullptr;
+    while (l.row()) {
+        std::string voucher = l.text(0);
+        if (!last || voucher != lastVoucher) {
+            const auto found = voucherGroup.find(voucher);
+            last = found == voucherGroup.end() ? nullptr : found->second;
+            lastVoucher = std::move(voucher);
+            if (!last) continue;
+        }
+        const std::string code = l.text(1);
+        if (const TwinGoods::Goods* g = goods.find(code)) last->cost += goods.base(code, l.text(2), l.number(3)) * g->cost;
+    }
+    std::vector<const char*> columns;
+    if (daily) columns.push_back("T211");
+    columns.insert(columns.end(), {column, "T14", "T48", "T54", "T95"});
+    if (change) columns.push_back("T243");
+    Insert insert(db, out, columns);
+    sqlite3_stmt* st = insert.st.st;
+    exec(db, "BEGIN");
+    exec(db, ("DELETE FROM \"" + out + "\"").c_str());
+    for (const auto& [key, g] : groups) {
+        int i = 1;
+        if (daily) sqlite3_bind_double(st, i++, key.first);
+        sqlite3_bind_text(st, i++, key.second.data(), int(key.second.size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, i++, g.receivable);
+        sqlite3_bind_double(st, i++, g.received);
+        sqlite3_bind_double(st, i++, g.cost);
+        sqlite3_bind_double(st, i++, g.receivable - g.cost);
+        if (change) sqlite3_bind_double(st, i++, g.received - g.receivable);
+        insert.step();
+    }
+    exec(db, "COMMIT");
+}
+
+// 商品零售分析: the period's goods, each with its share of every line's figures and stock value.
+void twinGoodsRetailAnalysis(sqlite3* db, const std::string& out, double from) {
+    const TwinGoods goods(db);
+    std::unordered_map<std::string, double> stock;
+    {
+        std::vector<std::string> places;
+        Stmt p(db, "SELECT [Index] FROM Huo4Wei4");
+        while (p.row()) places.push_back("Huo4Wei4_" + p.text(0));
+        for (const std::string& place : places) {
+            Stmt s(db, "SELECT T5, T55 FROM \"" + place + "\"");
+            while (s.row()) stock[s.text(0)] += s.number(1);
+        }
+    }
+    const auto days = twinVouchers(db, from, std::nullopt);
+    struct Figures {
+        std::string code, name;
+        double lines = 0, sales = 0, discount = 0, base = 0, profit = 0, stock = 0;
+    };
+    Figures total;
+    std::vector<Figures> rows;
+    std::unordered_map<std::string, size_t> index;
+    std::unordered_map<std::string, char> seen;
+    auto stockValue = [&](const std::string& code) {
+        const auto s = stock.find(code);
+        const double quantity = s == stock.end() ? 0 : s->second;
+        const TwinGoods::Goods* g = goods.find(code);
+        return g ? quantity * g->cost : quantity;
+    };
+    // Every line counts to the totals; the period's to their goods' rows too.
+    Stmt l(db, "SELECT T47, T5, T10, T17, T51, T15, T52, T14 FROM Gui4Tai2Ling2Shou4Dan1Ju4_All");
+    while (l.row()) {
+        const std::string code = l.text(1);
+        const TwinGoods::Goods* g = goods.find(code);
+        const double base = goods.base(code, l.text(3), l.number(4));
+        const double sales = l.number(7);
+        const double discount = l.number(4) * l.number(5) * (100 - l.number(6)) / 100;
+        const double profit = sales - (g ? base * g->cost : 0);
+        auto add = [&](Figures& f) {
+            f.lines += 1;
+            f.sales += sales;
+            f.discount += discount;
+            f.base += base;
+            f.profit += profit;
+        };
+        add(total);
+        if (days.count(l.text(0))) {
+            auto [at, added] = index.emplace(code, rows.size());
+            if (added) rows.push_back({code, l.text(2)});
+            add(rows[at->second]);
+        }
+        if (seen.emplace(code, 0).second) total.stock += stockValue(code);
+    }
+    auto share = [](double part, double whole) { return whole == 0 ? 0.0 : part / whole; };
+    Insert insert(db, out, {"T5", "T10", "T245", "T254", "T259", "T256", "T255", "T260", "T252", "T253", "T95", "T257", "T56", "T258"});
+    sqlite3_stmt* st = insert.st.st;
+    exec(db, "BEGIN");
+    exec(db, ("DELETE FROM \"" + out + "\"").c_str());
+    for (Figures& f : rows) {
+        f.stock = stockValue(f.code);
+        sqlite3_bind_text(st, 1, f.code.data(), int(f.code.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, f.name.data(), int(f.name.size()), SQLITE_STATIC);
+        const double values[] = {f.lines, f.sales, f.discount, share(f.lines, total.lines), share(f.sales, total.sales),
+                                 share(f.discount, total.discount), f.base, share(f.base, total.base), f.profit,
+                                 share(f.profit, total.profit), f.stock, share(f.stock, total.stock)};
+        for (int i = 0; i < int(std::size(values)); ++i) sqlite3_bind_double(st, i + 3, values[i]);
+        insert.step();
+    }
+    exec(db, "COMMIT");
+}
+
+// The twin of a measured query, or nothing for the queries without one.
+std::function<void(sqlite3*, const std::string&)> twinOf(int query, bool month) {
+    const auto [from, to] = RetailFixture::range(month);
+    const std::string name = kMeasured[query].name;
+    const bool whole = !month;
+    if (name == "往日商品日销售汇总")
+        return [=, from = from, to = to](sqlite3* db, const std::string& out) { twinPastGoodsDaily(db, out, from, to, whole); };
+    if (name == "商品零售分析") return [from = from](sqlite3* db, const std::string& out) { twinGoodsRetailAnalysis(db, out, from); };
+    struct Grouped {
+        const char* name;
+        const char* column;
+        bool daily, change;
+    };
+    static const Grouped kGrouped[] = {
+        {"部门商品销售汇总", "T21", false, false}, {"部门商品日销售汇总", "T21", true, false},
+        {"收款员收款汇总", "T37", false, true},    {"收款员日收款汇总", "T37", true, true},
+        {"促销员销售汇总", "T69", false, true},    {"促销员日销售汇总", "T69", true, true},
+    };
+    for (const Grouped& g : kGrouped)
+        if (name == g.name)
+            return [=, from = from, to = to](sqlite3* db, const std::string& out) {
+                twinRangeGroups(db, out, from, to, whole, g.column, g.daily, g.change);
+            };
+    return {};
+}
+
+// The twin's table: the layer's result table's definition under another name.
+std::string makeTwinTable(sqlite3* db, const std::string& layerTable) {
+    const std::string twin = "TwinOf_" + layerTable;
+    exec(db, ("DROP TABLE IF EXISTS \"" + twin + "\"").c_str());
+    Stmt def(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    sqlite3_bind_text(def.st, 1, layerTable.c_str(), -1, SQLITE_TRANSIENT);
+    if (!def.row()) qFatal("no result table %s", layerTable.c_str());
+    std::string sql = def.text(0);
+    const size_t open = sql.find('(');
+    exec(db, ("CREATE TABLE \"" + twin + "\" " + sql.substr(open)).c_str());
+    return twin;
+}
+
+// Where the twin's table first differs from the layer's (rows in the order stored, every column
+// but the row counters), or empty when they are equal.
+std::string firstDifference(sqlite3* db, const std::string& layer, const std::string& twin) {
+    Stmt a(db, "SELECT * FROM \"" + layer + "\" ORDER BY rowid");
+    Stmt b(db, "SELECT * FROM \"" + twin + "\" ORDER BY rowid");
+    for (int row = 0;; ++row) {
+        const bool ra = a.row(), rb = b.row();
+        if (ra != rb) return "row " + std::to_string(row) + ": one table ends";
+        if (!ra) return {};
+        for (int c = 0; c < sqlite3_column_count(a.st); ++c) {
+            const std::string column = sqlite3_column_name(a.st, c);
+            if (column == "MSysRowId" || column == "NoS") continue;
+            const int ta = sqlite3_column_type(a.st, c), tb = sqlite3_column_type(b.st, c);
+            const bool same = ta == tb && (ta == SQLITE_NULL || (ta == SQLITE_TEXT ? a.text(c) == b.text(c) : a.number(c) == b.number(c)));
+            if (!same)
+                return "row " + std::to_string(row) + " column " + column + ": " + (ta == SQLITE_NULL ? "Null" : a.text(c)) + " / " +
+                       (tb == SQLITE_NULL ? "Null" : b.text(c));
+        }
+    }
+}
+
 // The first page of each grid shown: the rows one screen of it holds, every column read through
 // the lazy model as the view reads them to paint.
 void readFirstPages() {
@@ -310,6 +695,7 @@ void Dao_RetailQuery(benchmark::State& state) {
     biz::QueriesSession& session = benchsupport::session().queries();
     session.runtime().setClock([to = to] { return QDateTime(runtime::dateFromSerial(to), QTime(12, 0)); });
     biz::OpenQueryTask(session, QString::fromUtf8(m.name));
+    lastKey() = session.workspace().currentTask().key.toStdString();
     biz::PropertyValues& rows = session.workspace().propertyBar().values();
     auto set = [&](const char* code, double day) {
         rows.setValue(Variant(biz::FieldCaption(QString::fromLatin1(code))), Variant(runtime::CStr(Variant::date(day))));
@@ -329,12 +715,16 @@ void Dao_RetailQuery(benchmark::State& state) {
     double paint = 0;
     QElapsedTimer whole;
     whole.start();
+    double peak = 0;
     for (auto _ : state) {
+        const PeakMemory memory;
         runOnce(session);
         state.PauseTiming();
+        peak = std::max(peak, memory.megabytes());
         paint += paintOnce();
         state.ResumeTiming();
     }
+    state.counters["peak_MB"] = peak;
     lastPace() = double(whole.nsecsElapsed()) / 1e9 / double(state.iterations());
     state.counters["paint_ms"] = paint * 1e3 / double(state.iterations());
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(m.name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
@@ -393,6 +783,31 @@ void Raw_RetailQuery(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(kMeasured[state.range(0)].name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
 }
 
+// The query's one-pass twin (see twinOf), checked once against the layer's result table of the
+// run before, untimed, then timed.
+void Twin_RetailQuery(benchmark::State& state) {
+    fixture(int(state.range(2)));
+    const auto twin = twinOf(int(state.range(0)), state.range(1) == 1);
+    sqlite3* raw = openRaw(biz::dataFilePath());
+    const std::string out = makeTwinTable(raw, lastKey());
+    twin(raw, out);
+    const std::string difference = firstDifference(raw, lastKey(), out);
+    const std::string failure = "the one-pass table differs from the layer's at " + difference;
+    if (!difference.empty()) state.SkipWithError(failure.c_str());
+    double peak = 0;
+    for (auto _ : state) {
+        const PeakMemory memory;
+        twin(raw, out);
+        state.PauseTiming();
+        peak = std::max(peak, memory.megabytes());
+        state.ResumeTiming();
+    }
+    exec(raw, ("DROP TABLE \"" + out + "\"").c_str());
+    sqlite3_close_v2(raw);
+    state.counters["peak_MB"] = peak;
+    state.SetLabel(QStringLiteral("%1 %2").arg(QString::fromUtf8(kMeasured[state.range(0)].name), state.range(1) ? QStringLiteral("month") : QStringLiteral("years")).toStdString());
+}
+
 // Each query's raw twin runs right after it, on the statements it recorded; a size's folder is
 // opened once for all of its cases.
 void registerCases() {
@@ -404,6 +819,8 @@ void registerCases() {
                 const std::vector<int64_t> args{q, month, lines};
                 benchmark::RegisterBenchmark("Dao_RetailQuery", Dao_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
                 benchmark::RegisterBenchmark("Raw_RetailQuery", Raw_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+                if (twinOf(q, month == 1))
+                    benchmark::RegisterBenchmark("Twin_RetailQuery", Twin_RetailQuery)->Args(args)->Unit(benchmark::kMillisecond)->Iterations(iterations);
             }
 }
 
@@ -419,6 +836,8 @@ public:
                 medians_[name] = r.GetAdjustedRealTime();
                 const auto paint = r.counters.find("paint_ms");
                 if (paint != r.counters.end()) paints_[name] = paint->second.value;
+                const auto peak = r.counters.find("peak_MB");
+                if (peak != r.counters.end()) peaks_[name] = peak->second.value;
             }
         }
         PairedRatioReporter::ReportRuns(runs);
@@ -447,6 +866,19 @@ public:
                 if (times.size() > 1 && times.front() > 0) std::printf("  %6.2f", times.back() / times.front());
                 std::printf("\n");
             }
+        // The queries with a one-pass twin: the layer against it, and the peak memory of each.
+        std::printf("\n%-22s %-6s %9s %9s %9s %7s %9s %9s\n", "query", "range", "lines", "layer ms", "1-pass ms", "ratio",
+                    "layer MB", "1-pass MB");
+        for (int q = 0; q < int(std::size(kMeasured)); ++q)
+            for (int month : {1, 0})
+                for (int lines : all) {
+                    const std::string args = std::to_string(q) + "/" + std::to_string(month) + "/" + std::to_string(lines);
+                    const double twin = find("Twin_RetailQuery/" + args);
+                    if (twin <= 0) continue;
+                    const double dao = find("Dao_RetailQuery/" + args);
+                    std::printf("%-22s %-6s %9d %9.1f %9.1f %7.2f %9.1f %9.1f\n", kMeasured[q].name, month ? "month" : "years", lines,
+                                dao, twin, dao / twin, peak("Dao_RetailQuery/" + args), peak("Twin_RetailQuery/" + args));
+                }
         std::fflush(stdout);
     }
 
@@ -456,7 +888,12 @@ private:
         return it == medians_.end() ? 0.0 : it->second;
     }
     std::map<std::string, double> medians_;
+    double peak(const std::string& name) const {
+        const auto it = peaks_.find(name);
+        return it == peaks_.end() ? 0.0 : it->second;
+    }
     std::map<std::string, double> paints_;  // the first paint's milliseconds
+    std::map<std::string, double> peaks_;   // the peak of resident memory over the run, MB
 };
 
 }  // namespace

@@ -462,6 +462,18 @@ QString TextKey(const QString& text) {
     // The collation's own rule: trailing blanks dropped, each character folded as it folds them.
     qsizetype n = text.size();
     while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    // Keys are made once a row by the lookups kept outside the database: a text of characters
+    // that fold within their plane, as nearly every one does, is folded in place.
+    QString key(n, Qt::Uninitialized);
+    QChar* out = key.data();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const char32_t f = QChar::isSurrogate(c) ? 0x10000 : detail::fold(c);
+        if (f > 0xFFFF) break;
+        out[i] = QChar(char16_t(f));
+    }
+    if (i == n) return key;
     QList<uint> folded = text.left(n).toUcs4();
     for (uint& c : folded) c = detail::fold(c);
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(folded.constData()), folded.size());

@@ -7,6 +7,7 @@
 #include "queries/queries_session.h"
 #include "queries/query_run.h"
 #include "queries/query_view.h"
+#include "queries/result_rows.h"
 #include "runtime/datetime.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
@@ -121,32 +122,6 @@ private:
     QHash<QString, double> cache_;
     std::optional<QHash<QString, Variant>> all_;
     QSet<QString> expected_;  // the codes all_ was read for; empty when it holds every code
-};
-
-// The rows of a run's result, written in the order they come, several to a statement: a
-// statement per row costs more than the row itself.
-class ResultRows {
-public:
-    ResultRows(const QueryRun& run, const QStringList& columns)
-        : db_(run.db()),
-          insert_(QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                  QStringLiteral(") Values %1")) {}
-
-    void add(QList<Variant> values) {
-        rows_ << std::move(values);
-        if (rows_.size() >= kHeld) flush();
-    }
-    // Writes what is held; the run calls it after its last row.
-    void flush() {
-        db_.ExecuteForRows(insert_, rows_);
-        rows_.clear();
-    }
-
-private:
-    static constexpr qsizetype kHeld = 1024;
-    dao::Database& db_;
-    QString insert_;
-    QList<QList<Variant>> rows_;
 };
 
 }  // namespace

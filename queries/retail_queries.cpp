@@ -2,6 +2,7 @@
 #include "queries/queries_session.h"
 #include "queries/query_catalogue.h"
 #include "queries/query_run.h"
+#include "queries/result_rows.h"
 #include "queries/retail_valuation.h"
 
 #include "dao/dao.h"
@@ -16,7 +17,10 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace biz {
@@ -79,21 +83,21 @@ RetailLine lineOf(dao::Recordset& rs) {
     return l;
 }
 
-// The same from a statement that selects kLineColumns in their order.
-RetailLine lineAt(dao::Recordset& rs) {
+// The same from a statement that selects T5,T17,T51,T15,T52,T14 in their order from column `from`
+// on (1 in kLineColumns).
+RetailLine lineAt(dao::Recordset& rs, int from = 1) {
     RetailLine l;
-    l.goods = runtime::CStr(rs.Fields(1).Value());
-    const Variant unit = rs.Fields(2).Value();
+    l.goods = runtime::CStr(rs.Fields(from).Value());
+    const Variant unit = rs.Fields(from + 1).Value();
     l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-    l.quantity = recordNumber(rs.Fields(3).Value());
-    l.price = recordNumber(rs.Fields(4).Value());
-    l.discount = recordNumber(rs.Fields(5).Value());
-    l.storedAmount = recordNumber(rs.Fields(6).Value());
+    l.quantity = recordNumber(rs.Fields(from + 2).Value());
+    l.price = recordNumber(rs.Fields(from + 3).Value());
+    l.discount = recordNumber(rs.Fields(from + 4).Value());
+    l.storedAmount = recordNumber(rs.Fields(from + 5).Value());
     return l;
 }
 
-// The statement that appends a result row with these columns, their values bound in order: made
-// once for a run that writes many rows alike.
+// The statement that appends a result row with these columns, their values bound in order.
 QString insertStatement(QueryRun& run, const QStringList& columns) {
     return QStringLiteral("Insert Into ") + dao::SqlName(run.key()) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
            QStringLiteral(") Values (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
@@ -135,6 +139,12 @@ void writeCostSummary(QueryRun& run, const QString& costCaption) {
 
 // ---------------------------------------------------------------- vouchers and groups
 
+// The number of counter-retail vouchers.
+qint64 voucherCount(QueryRun& run) {
+    auto count = run.db().OpenRecordset(QStringLiteral("Select Count(*) From ") + kHeaders, dao::dbOpenForwardOnly);
+    return qint64(recordNumber(count->Fields(0).Value()));
+}
+
 // The vouchers a summary reads, each with its group, and the lines of those vouchers valued into
 // their group. Groups keep the order in which their first voucher was read.
 struct Group {
@@ -160,8 +170,9 @@ public:
             if (!read.contains(c, Qt::CaseInsensitive)) read << c;
         auto headers = run.db().OpenRecordset(QStringLiteral("Select ") + read.join(QLatin1Char(',')) + QStringLiteral(" From ") +
                                                   kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(" Order By NoS"),
-                                              dao::dbOpenSnapshot, 0, parameters);
-        for (; !headers->Eof(); headers->MoveNext()) {
+                                              dao::dbOpenForwardOnly, 0, parameters);
+        qint64 selected = 0;
+        for (; !headers->Eof(); headers->MoveNext(), ++selected) {
             QList<Variant> values;
             for (const QString& c : columns) values << headers->Value(c);
             const QString key = groupKey(values);
@@ -181,37 +192,33 @@ public:
             add(g.received, headers->Value(QStringLiteral("T48")));
             voucherGroup_.insert(groupKey(headers->Value(QStringLiteral("T47"))), index);
         }
-        valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
-                               QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
-                               QStringLiteral(")"),
-                           parameters);
+        // Over most vouchers the goods are read whole; over a few, those of their lines only.
+        const bool most = selected > 0 && 2 * selected >= voucherCount(run);
+        if (most && !valuation.holdsEveryGoods()) valuation.readEveryGoods();
+        if (!valuation.holdsEveryGoods())
+            valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                                   QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where ") + where +
+                                   QStringLiteral(")"),
+                               parameters);
+        // Lines are stored in the order they are numbered, as a rule: when most vouchers count, the
+        // lines are read as stored and each is told its voucher here, without the engine sorting
+        // and matching them all. Should the numbers not rise as stored, they are read again sorted.
+        if (most) {
+            const QString stored = QStringLiteral("Select ") + kLineColumns + QStringLiteral(",NoS From ") + kLines;
+            try {
+                if (addLines(valuation, *run.db().OpenRecordset(stored, dao::dbOpenForwardOnly), true)) return;
+            } catch (const dao::DaoError&) {
+                // met again, in its place, when the lines are read sorted
+            } catch (const runtime::RuntimeError&) {
+                // the same
+            }
+            for (Group& g : groups_) g.base = g.amount = g.cost = g.prices = 0;
+        }
         auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kLineColumns + QStringLiteral(" From ") + kLines +
                                                 QStringLiteral(" Where T47 In (Select T47 From ") +
                                                 kHeaders + QStringLiteral(" Where ") + where + QStringLiteral(") Order By NoS"),
-                                            dao::dbOpenSnapshot, 0, parameters);
-        // A voucher's lines come one after another: its group is keyed once, not once a line.
-        QString lastVoucher;
-        int lastIndex = -1;
-        for (; !lines->Eof(); lines->MoveNext()) {
-            const Variant voucher = lines->Fields(0).Value();
-            int index = lastIndex;
-            if (!filled(voucher) || voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
-                index = voucherGroup_.value(groupKey(voucher), -1);
-                lastIndex = -1;
-                if (index >= 0 && filled(voucher) && voucher.type() == runtime::VarType::String) {
-                    lastVoucher = voucher.toString();
-                    lastIndex = index;
-                }
-            }
-            if (index < 0) continue;
-            Group& g = groups_[size_t(index)];
-            const RetailLine line = lineAt(*lines);
-            const LineFigures f = valuation.value(line);
-            g.base += f.base;
-            g.amount += f.amount;
-            g.cost += f.cost.value_or(0);
-            g.prices += line.price;
-        }
+                                            dao::dbOpenForwardOnly, 0, parameters);
+        addLines(valuation, *lines, false);
     }
 
     std::vector<Group>& groups() { return groups_; }
@@ -221,6 +228,44 @@ public:
     }
 
 private:
+    // Values the lines of `lines` (kLineColumns, and NoS after them when `checkOrder`) into the
+    // groups of their vouchers. With `checkOrder`, false as soon as a line's number does not rise
+    // above the one before: the lines were then not in the order of their numbers.
+    bool addLines(RetailValuation& valuation, dao::Recordset& lines, bool checkOrder) {
+        // A voucher's lines come one after another: its group is keyed once, not once a line.
+        QString lastVoucher;
+        int lastIndex = -1;
+        std::optional<double> lastNumber;
+        for (; !lines.Eof(); lines.MoveNext()) {
+            if (checkOrder) {
+                const Variant number = lines.Fields(7).Value();
+                if (!filled(number) || (lastNumber && runtime::CDbl(number) <= *lastNumber)) return false;
+                lastNumber = runtime::CDbl(number);
+            }
+            const Variant voucher = lines.Fields(0).Value();
+            // Only a voucher number matches a voucher: a line without one belongs to none.
+            if (!filled(voucher)) continue;
+            int index = lastIndex;
+            if (voucher.type() != runtime::VarType::String || lastIndex < 0 || voucher.toString() != lastVoucher) {
+                index = voucherGroup_.value(groupKey(voucher), -1);
+                lastIndex = -1;
+                if (index >= 0 && voucher.type() == runtime::VarType::String) {
+                    lastVoucher = voucher.toString();
+                    lastIndex = index;
+                }
+            }
+            if (index < 0) continue;
+            Group& g = groups_[size_t(index)];
+            const RetailLine line = lineAt(lines);
+            const LineFigures f = valuation.value(line);
+            g.base += f.base;
+            g.amount += f.amount;
+            g.cost += f.cost.value_or(0);
+            g.prices += line.price;
+        }
+        return true;
+    }
+
     static void add(Variant& sum, const Variant& value) {
         if (!filled(value)) return;
         sum = Variant((filled(sum) ? runtime::CDbl(sum) : 0.0) + runtime::CDbl(value));
@@ -546,6 +591,67 @@ void rangeGroups(QueryRun& run) {
 
 // ---------------------------------------------------------------- past goods sales
 
+// The columns of a line the past goods summaries read: those of lineAt from the first on, and T10.
+const QString kPastLineColumns = QStringLiteral("T5, T17, T51, T15, T52, T14, T10");
+
+// The lines of the vouchers of `clause` handed to `add` with their voucher's day, by day, voucher
+// and line number, read as they are stored: lines are stored in the order they are written, as a
+// rule, and when most vouchers count that spares the engine joining and sorting them all. False,
+// before anything is handed on or after some lines were, when that is not their order (or a
+// voucher number is not one voucher's, or a line fails): the caller then starts again sorted.
+bool pastLinesAsStored(QueryRun& run, const QueryClause& clause, RetailValuation& valuation,
+                       const std::function<void(const Variant&, dao::Recordset&)>& add) {
+    struct Voucher {
+        Variant day;
+        double number = 0;
+    };
+    QHash<QString, Voucher> vouchers;
+    auto headers = run.db().OpenRecordset(QStringLiteral("Select T47, T49, NoS From ") + kHeaders + QStringLiteral(" Where ") + kHeaders +
+                                              QStringLiteral(".NoS >= 0 ") + clause.text,
+                                          dao::dbOpenForwardOnly, 0, clause.parameters);
+    for (; !headers->Eof(); headers->MoveNext()) {
+        const Variant number = headers->Fields(0).Value();
+        const Variant day = headers->Fields(1).Value();
+        if (number.isNull()) continue;  // matches no line
+        if (!filled(day)) return false;
+        const QString key = dao::TextKey(runtime::CStr(number));
+        if (vouchers.contains(key)) return false;  // its lines would come once for each
+        vouchers.insert(key, {day, runtime::CDbl(headers->Fields(2).Value())});
+    }
+    if (vouchers.isEmpty() || 2 * qint64(vouchers.size()) < voucherCount(run)) return false;
+    valuation.readEveryGoods();
+    auto lines = run.db().OpenRecordset(QStringLiteral("Select ") + kPastLineColumns + QStringLiteral(", T47, NoS From ") + kLines,
+                                        dao::dbOpenForwardOnly);
+    // The day, voucher and line numbers of the line before, which each line must pass.
+    std::optional<std::tuple<double, double, double>> last;
+    QString lastSpelling;
+    const Voucher* voucher = nullptr;
+    try {
+        for (; !lines->Eof(); lines->MoveNext()) {
+            const Variant number = lines->Fields(7).Value();
+            if (number.isNull()) continue;
+            const QString spelling = runtime::CStr(number);
+            if (!voucher || spelling != lastSpelling) {
+                const auto found = vouchers.constFind(dao::TextKey(spelling));
+                voucher = found == vouchers.constEnd() ? nullptr : &*found;
+                lastSpelling = spelling;
+            }
+            if (!voucher) continue;
+            const Variant line = lines->Fields(8).Value();
+            if (!filled(line)) return false;
+            const std::tuple<double, double, double> order{runtime::CDbl(voucher->day), voucher->number, runtime::CDbl(line)};
+            if (last && !(*last < order)) return false;
+            last = order;
+            add(voucher->day, *lines);
+        }
+    } catch (const dao::DaoError&) {
+        return false;  // met again, in its place, when the lines are read sorted
+    } catch (const runtime::RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
 void pastGoodsSales(QueryRun& run) {
     const bool daily = run.entry().number == 9;
     QueryClause clause = buildQueryClause(run.entry().conditions, [&](const QString& code) { return run.conditionValue(code); },
@@ -559,47 +665,60 @@ void pastGoodsSales(QueryRun& run) {
         int lines = 0;
     };
     std::vector<Row> rows;
-    QHash<QString, int> indexOf;
-    valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
-                           QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") + clause.text +
-                           QStringLiteral(")"),
-                       clause.parameters);
-    // Days ascending, within a day the vouchers and their lines in the order they were written.
-    auto lines = run.db().OpenRecordset(
-        QStringLiteral("Select ") + kHeaders + QStringLiteral(".T49 As Day,") + kLines + QStringLiteral(".T5,") + kLines +
-            QStringLiteral(".T10,") + kLines + QStringLiteral(".T17,") + kLines + QStringLiteral(".T51,") + kLines +
-            QStringLiteral(".T15,") + kLines + QStringLiteral(".T52,") + kLines + QStringLiteral(".T14 From ") + kHeaders +
-            QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders + QStringLiteral(".T47 = ") + kLines +
-            QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
-            QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
-            QStringLiteral(".NoS"),
-        dao::dbOpenSnapshot, 0, clause.parameters);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const Variant day = lines->Value(QStringLiteral("Day"));
-        const Variant code = lines->Value(QStringLiteral("T5"));
-        // A day keys by its serial number: the same grouping as its text, without formatting a date a line.
-        const QString key = daily ? (filled(day) ? QString::number(runtime::CDbl(day), 'g', 17) : groupKey(day)) + QChar(2) + groupKey(code)
-                                  : groupKey(code);
-        const RetailLine line = lineOf(*lines);
+    // A row's key: its day (none for the summary over the range) and its code as the engine
+    // compares it.
+    struct Key {
+        double day = 0;
+        bool dayFilled = false;
+        QString code;
+        bool operator==(const Key& o) const { return day == o.day && dayFilled == o.dayFilled && code == o.code; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.day, k.dayFilled, k.code); }
+    };
+    std::unordered_map<Key, int, KeyHash> indexOf;
+    // Each code as spelt on the lines, its key and its goods record worked out once.
+    struct Code {
+        QString key;
+        std::optional<RetailValuation::Goods> goods;
+    };
+    QHash<QString, Code> codes;
+    // A line (kPastLineColumns) of a voucher of that day into its row.
+    auto add = [&](const Variant& day, dao::Recordset& lines) {
+        const Variant code = lines.Fields(0).Value();
+        const RetailLine line = lineAt(lines, 0);
         const LineFigures f = valuation.value(line);
-        int index = indexOf.value(key, -1);
-        if (index < 0) {
-            index = int(rows.size());
-            indexOf.insert(key, index);
+        Key key;
+        if (daily && filled(day)) {
+            key.day = runtime::CDbl(day);
+            key.dayFilled = true;
+        }
+        const Code* known = nullptr;
+        if (filled(code)) {
+            auto found = codes.constFind(line.goods);
+            if (found == codes.constEnd()) found = codes.insert(line.goods, {groupKey(code), valuation.goods(line.goods)});
+            known = &*found;
+            key.code = known->key;
+        } else {
+            key.code = groupKey(code);
+        }
+        const auto [at, added] = indexOf.try_emplace(std::move(key), int(rows.size()));
+        if (added) {
             Row r;
             r.day = day;
             r.code = code;
-            r.name = lines->Value(QStringLiteral("T10"));
-            if (const auto goods = valuation.goods(line.goods)) {
+            r.name = lines.Fields(6).Value();
+            const std::optional<RetailValuation::Goods> goods = known ? known->goods : valuation.goods(line.goods);
+            if (goods) {
                 r.unit = goods->unit;
                 r.price = goods->price;
             } else {
-                r.unit = lines->Value(QStringLiteral("T17"));
-                r.price = lines->Value(QStringLiteral("T15"));
+                r.unit = lines.Fields(1).Value();
+                r.price = lines.Fields(3).Value();
             }
             rows.push_back(std::move(r));
         }
-        Row& r = rows[size_t(index)];
+        Row& r = rows[size_t(at->second)];
         r.base += f.base;
         r.amount += f.amount;
         r.lines += 1;
@@ -607,23 +726,44 @@ void pastGoodsSales(QueryRun& run) {
             r.cost += *f.cost;
         else
             r.costEmpty = true;
+    };
+    // Days ascending, within a day the vouchers and their lines in the order they were written.
+    if (!pastLinesAsStored(run, clause, valuation, add)) {
+        rows.clear();
+        indexOf.clear();
+        if (!valuation.holdsEveryGoods())
+            valuation.prefetch(QStringLiteral("Select Distinct ") + kSpelledCodes + QStringLiteral(" From ") + kLines +
+                                   QStringLiteral(" Where T47 In (Select T47 From ") + kHeaders + QStringLiteral(" Where NoS >= 0 ") +
+                                   clause.text + QStringLiteral(")"),
+                               clause.parameters);
+        QStringList lineColumns = kPastLineColumns.split(QStringLiteral(", "));
+        for (QString& c : lineColumns) c.prepend(kLines + QLatin1Char('.'));
+        auto lines = run.db().OpenRecordset(
+            QStringLiteral("Select ") + lineColumns.join(QLatin1Char(',')) + QStringLiteral(",") + kHeaders +
+                QStringLiteral(".T49 As Day From ") + kHeaders + QStringLiteral(",") + kLines + QStringLiteral(" Where ") + kHeaders +
+                QStringLiteral(".T47 = ") + kLines + QStringLiteral(".T47 And ") + kHeaders + QStringLiteral(".NoS >= 0 ") + clause.text +
+                QStringLiteral(" Order By ") + kHeaders + QStringLiteral(".T49, ") + kHeaders + QStringLiteral(".NoS, ") + kLines +
+                QStringLiteral(".NoS"),
+            dao::dbOpenForwardOnly, 0, clause.parameters);
+        for (; !lines->Eof(); lines->MoveNext()) add(lines->Fields(7).Value(), *lines);
     }
     // Every group keeps its row, also one whose quantities cancel out: its amount still counts.
     QStringList columns{QStringLiteral("T5"),  QStringLiteral("T10"), QStringLiteral("T17"),  QStringLiteral("T51"),
                         QStringLiteral("T14"), QStringLiteral("T15"), QStringLiteral("T54"), QStringLiteral("T242"),
                         QStringLiteral("T95")};
     if (daily) columns.prepend(QStringLiteral("T211"));
-    const QString insert = insertStatement(run, columns);
     run.refill([&] {
-        QList<Variant> values;
+        ResultRows result(run, columns, dao::dbFailOnError);
         for (const Row& r : rows) {
-            values.clear();
+            QList<Variant> values;
+            values.reserve(columns.size());
             if (daily) values << r.day;
             const Variant cost = r.costEmpty ? Variant::null() : Variant(r.cost);
             values << r.code << r.name << r.unit << Variant(r.base) << Variant(r.amount) << r.price << cost << Variant(qint32(r.lines))
                    << difference(Variant(r.amount), cost);
-            run.db().Execute(insert, dao::dbFailOnError, values);
+            result.add(std::move(values));
         }
+        result.flush();
     });
     run.bind();
     writeCostSummary(run, QStringLiteral("总销售成本合计"));
@@ -739,18 +879,18 @@ std::vector<LineSums> lineSums(QueryRun& run, const QString& where, const QList<
     auto rs = run.db().OpenRecordset(QStringLiteral("Select T5, T10, T17, Min(NoS) As First, Count(*) As N, Sum(T14) As S, "
                                                     "Sum(T51 * T15 * (100 - Nz(T52, 0)) / 100) As D, Sum(T51) As Q From ") +
                                          kLines + where + QStringLiteral(" Group By T5, T10, T17"),
-                                     dao::dbOpenSnapshot, 0, parameters);
+                                     dao::dbOpenForwardOnly, 0, parameters);
     for (; !rs->Eof(); rs->MoveNext()) {
         LineSums l;
-        l.code = rs->Value(QStringLiteral("T5"));
-        l.name = rs->Value(QStringLiteral("T10"));
-        const Variant unit = rs->Value(QStringLiteral("T17"));
+        l.code = rs->Fields(0).Value();
+        l.name = rs->Fields(1).Value();
+        const Variant unit = rs->Fields(2).Value();
         l.unit = filled(unit) ? runtime::CStr(unit) : QString();
-        l.first = qint64(recordNumber(rs->Value(QStringLiteral("First"))));
-        l.lines = recordNumber(rs->Value(QStringLiteral("N")));
-        l.sales = recordNumber(rs->Value(QStringLiteral("S")));
-        l.discount = recordNumber(rs->Value(QStringLiteral("D")));
-        l.quantity = recordNumber(rs->Value(QStringLiteral("Q")));
+        l.first = qint64(recordNumber(rs->Fields(3).Value()));
+        l.lines = recordNumber(rs->Fields(4).Value());
+        l.sales = recordNumber(rs->Fields(5).Value());
+        l.discount = recordNumber(rs->Fields(6).Value());
+        l.quantity = recordNumber(rs->Fields(7).Value());
         sums.push_back(l);
     }
     std::sort(sums.begin(), sums.end(), [](const LineSums& x, const LineSums& y) { return x.first < y.first; });
@@ -791,7 +931,7 @@ void goodsRetailAnalysis(QueryRun& run) {
         stockValues.insert(key, value);
         return value;
     };
-    valuation.prefetch(QStringLiteral("Select Distinct T5 From ") + kLines);
+    valuation.readEveryGoods();
     // The totals over every line; each goods of the lines adds its stock value once.
     Figures total;
     QHash<QString, bool> seen;
@@ -826,18 +966,20 @@ void goodsRetailAnalysis(QueryRun& run) {
         add(rows[size_t(index)], l);
     }
     auto share = [](double part, double whole) { return Variant(whole == 0 ? 0.0 : part / whole); };
-    const QString insert = insertStatement(
-        run, {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"), QStringLiteral("T259"),
-              QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"), QStringLiteral("T252"), QStringLiteral("T253"),
-              QStringLiteral("T95"), QStringLiteral("T257"), QStringLiteral("T56"), QStringLiteral("T258")});
     run.refill([&] {
+        ResultRows result(run,
+                          {QStringLiteral("T5"), QStringLiteral("T10"), QStringLiteral("T245"), QStringLiteral("T254"),
+                           QStringLiteral("T259"), QStringLiteral("T256"), QStringLiteral("T255"), QStringLiteral("T260"),
+                           QStringLiteral("T252"), QStringLiteral("T253"), QStringLiteral("T95"), QStringLiteral("T257"),
+                           QStringLiteral("T56"), QStringLiteral("T258")},
+                          dao::dbFailOnError);
         for (Figures& f : rows) {
             f.stock = stockValue(runtime::CStr(f.code));
-            run.db().Execute(insert, dao::dbFailOnError,
-                             {f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
-                              share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
-                              Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});
+            result.add({f.code, f.name, Variant(f.lines), Variant(f.sales), Variant(f.discount), share(f.lines, total.lines),
+                        share(f.sales, total.sales), share(f.discount, total.discount), Variant(f.base), share(f.base, total.base),
+                        Variant(f.profit), share(f.profit, total.profit), Variant(f.stock), share(f.stock, total.stock)});
         }
+        result.flush();
     });
     run.bind();
     const Variant count = aggregate(run, QStringLiteral("Count(*) As Num_S"))->Value(QStringLiteral("Num_S"));

@@ -67,7 +67,7 @@ std::optional<double> RetailValuation::storedFactor(const QString& goods, const 
     const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
     auto found = units_.constFind(key);
     if (found != units_.constEnd()) return *found;
-    if (unitsRead_.contains(dao::TextKey(goods))) {
+    if ((everyGoods_ && !unitsUnread_.contains(key)) || unitsRead_.contains(dao::TextKey(goods))) {
         units_.insert(key, std::nullopt);
         return std::nullopt;
     }
@@ -159,6 +159,48 @@ void RetailValuation::prefetch(const QString& goodsCodes, const QList<Variant>& 
     }
 }
 
+void RetailValuation::readEveryGoods() {
+    // Room made once for every row: a table grown row by row is moved many times over.
+    auto count = [&](const QString& table) {
+        return qsizetype(recordNumber(db_.OpenRecordset(QStringLiteral("Select Count(*) From ") + table, dao::dbOpenForwardOnly)
+                                          ->Fields(0)
+                                          .Value()));
+    };
+    goods_.reserve(goods_.size() + count(QStringLiteral("Shang1Pin3")));
+    units_.reserve(units_.size() + count(QStringLiteral("Ji4Liang2Gui1Ge2")));
+    auto goods = db_.OpenRecordset(QStringLiteral("Select T5, T17, T15, T54 From Shang1Pin3"), dao::dbOpenForwardOnly);
+    for (; !goods->Eof(); goods->MoveNext()) {
+        const Variant code = goods->Fields(0).Value();
+        if (code.isNull()) continue;  // a lookup by code never finds a goods without one
+        const qsizetype known = goods_.size();
+        std::optional<Goods>& slot = goods_[dao::TextKey(runtime::CStr(code))];
+        if (goods_.size() != known) slot = Goods{goods->Fields(1).Value(), goods->Fields(2).Value(), goods->Fields(3).Value()};
+    }
+    auto units = db_.OpenRecordset(QStringLiteral("Select T5, T17, T99 From Ji4Liang2Gui1Ge2"), dao::dbOpenForwardOnly);
+    // A code's unit rows mostly come together: its key is worked out once for them.
+    QString lastCode, lastKey;
+    bool haveLast = false;
+    for (; !units->Eof(); units->MoveNext()) {
+        const Variant code = units->Fields(0).Value();
+        const Variant unit = units->Fields(1).Value();
+        if (code.isNull() || unit.isNull()) continue;
+        const QString spelt = runtime::CStr(code);
+        if (!haveLast || spelt != lastCode) {
+            lastCode = spelt;
+            lastKey = dao::TextKey(spelt);
+            haveLast = true;
+        }
+        const QString key = lastKey + QChar(1) + dao::TextKey(runtime::CStr(unit));
+        if (units_.contains(key) || unitsUnread_.contains(key)) continue;
+        try {
+            units_.insert(key, recordNumber(units->Fields(2).Value()));
+        } catch (const runtime::RuntimeError&) {
+            unitsUnread_.insert(key);
+        }
+    }
+    everyGoods_ = true;
+}
+
 double RetailValuation::formulaFactor(const QString& goods, const QString& unit) {
     const QString key = dao::TextKey(goods) + QChar(1) + dao::TextKey(runtime::Trim(unit));
     auto found = formulas_.constFind(key);
@@ -185,6 +227,7 @@ std::optional<RetailValuation::Goods> RetailValuation::goods(const QString& code
     const QString key = dao::TextKey(code);
     auto found = goods_.constFind(key);
     if (found != goods_.constEnd()) return *found;
+    if (everyGoods_) return std::nullopt;
     auto rs = db_.OpenRecordset(QStringLiteral("Select T17, T15, T54 From Shang1Pin3 Where T5 = ?"), dao::dbOpenSnapshot, 0,
                                 {Variant(code)});
     std::optional<Goods> g;

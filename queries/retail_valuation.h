@@ -90,6 +90,11 @@ public:
     // statement of one column, "?" taking `parameters`), a few hundred codes a statement, first rows first:
     // the lookups of those goods then read nothing, and find what they would have found.
     void prefetch(const QString& goodsCodes, const QList<runtime::Variant>& parameters = {});
+    // Reads every goods record and unit row, each table once in the order stored, first rows
+    // first: for a run over more lines than there are goods, cheaper than picking the lines'
+    // codes out first. A lookup then reads nothing, and finds what it would have found.
+    void readEveryGoods();
+    bool holdsEveryGoods() const { return everyGoods_; }
 
 private:
     std::optional<double> storedFactor(const QString& goods, const QString& unit);
@@ -108,6 +113,10 @@ private:
     QHash<QString, std::optional<Goods>> goods_;
     QHash<QString, double> formulas_;
     QSet<QString> unitsRead_;  // the goods whose unit rows are all in units_
+    // Every goods record and unit row is held but those of unitsUnread_, whose factor could not
+    // be read: a lookup of one of them reads it, and meets its error where it always did.
+    bool everyGoods_ = false;
+    QSet<QString> unitsUnread_;
     QHash<std::pair<QString, QString>, Found> found_;
 };
 

@@ -334,7 +334,8 @@ TEST_F(JetSql, TextKeysAreEqualExactlyWhenTheDatabaseFindsTheTextsEqual) {
     using runtime::Variant;
     const QString texts[] = {QStringLiteral("Apple"), QStringLiteral("APPLE  "), QStringLiteral(" apple"), QStringLiteral("apple\t"),
                              QStringLiteral(""),      QStringLiteral(" "),       QStringLiteral("Äpfel"), QStringLiteral("äPFEL "),
-                             QStringLiteral("职员1"),  QStringLiteral("职员1 "),   QStringLiteral("ǅ"),     QStringLiteral("ǆ")};
+                             QStringLiteral("职员1"),  QStringLiteral("职员1 "),   QStringLiteral("ǅ"),     QStringLiteral("ǆ"),
+                             QStringLiteral("𐐀b"),    QStringLiteral("𐐨B "),     QStringLiteral("𐐀c")};
     for (const QString& a : texts) {
         db->Execute(QStringLiteral("Update Goods Set T10 = ? Where Index = 'a'"), 0, {Variant(a)});
         for (const QString& b : texts) {

@@ -341,12 +341,16 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
                       {"codes of no goods record", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V3"))}},
                       {"every line's codes", lineCodes, {}},
                       {"no codes", lineCodes + QStringLiteral(" Where T47 = ?"), {Variant(QStringLiteral("V7"))}},
-                      {"a code as spelt on its lines", spelledCodes, {Variant(QStringLiteral("V8"))}}};
+                      {"a code as spelt on its lines", spelledCodes, {Variant(QStringLiteral("V8"))}},
+                      {"every goods record and unit row read whole", QString(), {}}};
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         biz::RetailValuation looked(dataDb(), variant);
         biz::RetailValuation ahead(dataDb(), variant);
-        ahead.prefetch(w.codes, w.parameters);
+        if (w.codes.isEmpty())
+            ahead.readEveryGoods();
+        else
+            ahead.prefetch(w.codes, w.parameters);
         for (const biz::RetailLine& l : lines) {
             SCOPED_TRACE((l.goods + QLatin1Char('/') + l.unit).toStdString());
             const biz::LineFigures a = ahead.value(l);
@@ -360,6 +364,21 @@ TEST_F(RetailQueryTest, ReadingAheadFindsWhatEachLookupFinds) {
     valuation.prefetch(lineCodes);
     EXPECT_EQ(valuation.costPrice(QStringLiteral("G1")), std::optional<double>(2));
     EXPECT_DOUBLE_EQ(valuation.value({"G1", "箱", 1, 60, 100, 0}).base, 12);
+}
+
+// Vouchers and lines are read as stored when that is their numbers' order; stored otherwise, they
+// still come by day, voucher number and line number, and each line counts once.
+TEST_F(RetailQueryTest, VouchersStoredOutOfTheirNumbersOrderComeInNumberOrder) {
+    const QString day1 = d1(), day2 = d2();
+    data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4 Set NoS = 0 Where T47 = 'V2'"));
+    run(QStringLiteral("往日商品日销售汇总"), {{"T187", day1}, {"T188", day2}});
+    EXPECT_EQ(rows(QStringLiteral("T211,T5,T51,T14,T54,T242")),
+              (QStringList{day1 + "|G2|2|19|8|1", day1 + "|G1|28|137|56|3", day1 + "|G9|5|5||1", day2 + "|G1|0|2|0|2",
+                           day2 + "|G2|1|10|4|1"}));
+    // A line numbered before the lines stored ahead of it: it still counts to its voucher's group.
+    data(QStringLiteral("Update Gui4Tai2Ling2Shou4Dan1Ju4_All Set NoS = -1 Where T47 = 'V6'"));
+    run(QStringLiteral("部门商品销售汇总"), {{"T187", day1}, {"T188", day2}});
+    EXPECT_EQ(rows(QStringLiteral("T21,T14,T48,T54,T95")), (QStringList{"|50|50|4|46", "一部|101.5|125|62|39.5", "二部|18|22|2|16"}));
 }
 
 // The day's goods are priced by their first snapshot of the day in snapshot order, its goods code
