@@ -1,5 +1,7 @@
 #include "app/dispatch.h"
 
+#include "app/app_session.h"
+
 #include "data/operation_log.h"
 #include "documents/closing.h"
 #include "workspace/shell_routines.h"
@@ -86,8 +88,8 @@ QList<FunctionRow> makeTable() {
 }
 
 // The kind's starter from the registry; a kind that has none yet says so.
-void startTask(TaskKindId kind) {
-    if (!RunTaskStarter(kind)) sayNotAvailable(kindName(kind));
+void startTask(WorkspaceSession& workspace, TaskKindId kind) {
+    if (!RunTaskStarter(workspace, kind)) sayNotAvailable(kindName(kind));
 }
 
 bool hasParkedTask(const QString& kind) {
@@ -106,7 +108,7 @@ void stopKeyboardHook() { shellRoutines().stopKeyboardHook(); }
 // refusal (no right to the kind) gives back the task that was current before, so the kind named
 // in the title, the exit label and the log is never one without a task: no kind in the common
 // case, or the settlement or query that the prologue kept, with its own key.
-void resumeOrStart(const FunctionRow& row) {
+void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
     const CurrentTask before = currentTask();
     const auto refused = [&] { setCurrentTask(before.kind, before.key); };
     const QString kind = kindName(row.kind);
@@ -120,20 +122,20 @@ void resumeOrStart(const FunctionRow& row) {
             return;
         }
         if (hasParkedTask(kind)) {
-            ResumeSuspendedTask();
+            ResumeSuspendedTask(workspace);
             return;
         }
         clearCurrentTask();
         platform::MsgBox(row.notice, platform::vbOKOnly, row.noticeTitle);
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         return;
     }
 
-    if (ResumeSuspendedTask()) {
+    if (ResumeSuspendedTask(workspace)) {
         // A new task is needed and was not started on the way: the kind's starter, or the word
         // that it is not there yet.
         clearCurrentTask();
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         return;
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the
@@ -156,14 +158,14 @@ void showSupervisionOverview(const FunctionRow& row) {
 // The name a function answers with when its routine is not in this build: a kind without a
 // starter (and, for resume-or-start, without a parked task to resume), or the supervision
 // overview without its window. Such a function says so before anything else runs.
-std::optional<QString> missingRoutine(const FunctionRow& row) {
+std::optional<QString> missingRoutine(WorkspaceSession& workspace, const FunctionRow& row) {
     switch (row.action) {
     case FunctionAction::StartNew:
     case FunctionAction::CloseThenStart:
-        if (!hasTaskStarter(row.kind)) return row.target;
+        if (!hasTaskStarter(workspace, row.kind)) return row.target;
         break;
     case FunctionAction::ResumeOrStart:
-        if (!hasTaskStarter(row.kind) && !hasParkedTask(row.target)) return row.target;
+        if (!hasTaskStarter(workspace, row.kind) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
         if (!dispatchRoutines().hasSupervisionOverview()) return row.target;
@@ -175,7 +177,7 @@ std::optional<QString> missingRoutine(const FunctionRow& row) {
     return std::nullopt;
 }
 
-void prologue() {
+void prologue(WorkspaceSession& workspace) {
     saveTaskState();
     PurgeUnfinishedGoods();
     propertyBar().setMessage(QString());
@@ -186,11 +188,11 @@ void prologue() {
     propertyBar().setCurrentTab(0);
     propertyBarPaneView().rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask();
-    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
+    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask(workspace);
 }
 
-void epilogue(const FunctionRow& row) {
-    SyncTaskList(TaskListSync::Read);
+void epilogue(AppSession& app, const FunctionRow& row) {
+    SyncTaskList(app.workspace(), TaskListSync::Read);
     dispatchRoutines().setupPropertyTabs();
     dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();
@@ -213,28 +215,29 @@ FunctionRow functionRow(int number) {
     return nothing;
 }
 
-void RunFunction(int number) {
+void RunFunction(AppSession& app, int number) {
+    WorkspaceSession& workspace = app.workspace();
     const FunctionRow row = functionRow(number);
-    if (const auto missing = missingRoutine(row)) {
+    if (const auto missing = missingRoutine(workspace, row)) {
         // Nothing changes: the current task (an open document above all) is not left for a
         // function that cannot take its place.
         sayNotAvailable(*missing);
         functionCallMarker().clear();
         return;
     }
-    prologue();
+    prologue(workspace);
     switch (row.action) {
     case FunctionAction::Nothing:
         break;
     case FunctionAction::StartNew:
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         break;
     case FunctionAction::ResumeOrStart:
-        resumeOrStart(row);
+        resumeOrStart(workspace, row);
         break;
     case FunctionAction::CloseThenStart:
         closeCurrentTask();
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         break;
     case FunctionAction::QueryMenu:
         showQueryMenu(row.target, number);
@@ -244,7 +247,7 @@ void RunFunction(int number) {
         break;
     }
     if (row.keyboardHook) startKeyboardHook();
-    epilogue(row);
+    epilogue(app, row);
 }
 
 void closeCurrentTask() { shellRoutines().closeCurrentTask(); }

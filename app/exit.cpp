@@ -52,9 +52,9 @@ void ExitSystem(int ask) {
     platform::EndProgram();
 }
 
-void FinishChangeOfUser(bool loggedIn) {
+void FinishChangeOfUser(WorkspaceSession& workspace, bool loggedIn) {
     if (loggedIn) {
-        KeepCurrentTaskForUser();
+        KeepCurrentTaskForUser(workspace);
         return;
     }
     const QString title = shellRoutines().mainWindowCaption();

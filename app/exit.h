@@ -7,6 +7,8 @@ class QTimer;
 
 namespace biz {
 
+class WorkspaceSession;
+
 // The exit routine: stores the display pane's window state, asks "确认退出系统吗？" when `ask` is
 // True (-1), leaves the current task, writes the exit line of the operation log, unloads the
 // main window and ends the program. Returns only when the user answered Cancel.
@@ -17,7 +19,7 @@ void ExitSystem(bool) = delete;
 // 用其他身份登录(&R) once the login dialog's showing ended (ChongXinDengLu, app/ui/change_of_user.h,
 // shows it): after a good log-in, whose user is now current, the task that is open stays only
 // when the new user holds its right; a failed one says so and ends the program.
-void FinishChangeOfUser(bool loggedIn);
+void FinishChangeOfUser(WorkspaceSession& workspace, bool loggedIn);
 
 // The main window's close rules: a close asked for from the window's own controls (its close
 // button, Alt+F4, the window menu) is refused and the exit routine runs with its question right

@@ -85,9 +85,9 @@ void OpenProgramDatabases(Session& session) {
     if (!OpenDatabases()) platform::EndProgram();
 }
 
-void PrepareDatabasesForLogIn() {
+void PrepareDatabasesForLogIn(Session& session) {
     runEndingOnError([] { UpgradeDatabases(); });
-    RemoveHalfMadeTasks();
+    RemoveHalfMadeTasks(session.workspace());
 }
 
 void AfterLogin() {

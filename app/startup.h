@@ -19,7 +19,7 @@ void OpenProgramDatabases(Session& session);
 
 // The start-up steps under the splash, before the log-in: the databases upgraded, and what a
 // start of a task cut short by the last run left behind removed before anyone sees it.
-void PrepareDatabasesForLogIn();
+void PrepareDatabasesForLogIn(Session& session);
 
 // After a good log-in: the main window and the display pane, the log-on line, the options.
 void AfterLogin();

@@ -84,9 +84,9 @@ void typeLine(int i) {
 void commandLines() {
     for (int i = 1; i <= kLines; ++i) {
         typeLine(i);
-        biz::AddOrSubmitDocument(0);
+        biz::AddOrSubmitDocument(benchsupport::session().documents(), 0);
     }
-    biz::AddOrSubmitDocument(1);
+    biz::AddOrSubmitDocument(benchsupport::session().documents(), 1);
 }
 
 // The same rows the command writes, as plain SQL.
@@ -168,7 +168,7 @@ void Dao_ReturnSubmit(benchmark::State& state) {
         state.PauseTiming();
         startReturn();
         state.ResumeTiming();
-        biz::AddOrSubmitDocument(1);
+        biz::AddOrSubmitDocument(benchsupport::session().documents(), 1);
     }
     if (biz::propertyBar().buttonCaption(1) != QStringLiteral("确定")) state.SkipWithError("the return was not submitted");
 }

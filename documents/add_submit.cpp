@@ -11,6 +11,7 @@
 #include "documents/doc_defaults.h"
 #include "documents/doc_keys.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/ledger_entry_rules.h"
 #include "documents/stock_transfer.h"
 #include "platform/platform.h"
@@ -21,6 +22,7 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
+#include "workspace/starters.h"
 #include "workspace/starters_sales.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
@@ -277,9 +279,9 @@ void prepareNextEntry(const QString& book) {
 void prepareNextRecord(const AddSubmitKind& row, const QString& kept) {
     const StarterKind* starter = currentKind().starter;
     if (!starter) return;
-    PutRecordCursor(*starter);
+    PutRecordCursor(propertyBar().values(), *starter);
     if (!row.keptCode.isEmpty()) rows().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
-    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(*starter);
+    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(propertyBar().values(), documentStarterSteps(), *starter);
     else FillDocumentDefaults();
 }
 
@@ -482,7 +484,7 @@ QString shownCaption(const QString& code) {
 
 // One step of a Submit; false when it refused the Submit (or its close failed), which then goes
 // no further.
-bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
+bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
     PropertyBar& bar = propertyBar();
     const QString key = currentTaskKey();
     switch (s) {
@@ -606,7 +608,7 @@ bool submitStep(const AddSubmitKind& row, SubmitStep s, SubmitPress& press) {
         break;
     }
     case SubmitStep::PostRecords:
-        if (CloseCurrentTask() == CloseOutcome::Failed) {
+        if (CloseCurrentTask(docs) == CloseOutcome::Failed) {
             press.closeFailed = true;
             return false;
         }
@@ -644,7 +646,7 @@ void searchSettlements(int index) {
     taskListRoutines().showSettlementList();
 }
 
-PressOutcome run(const AddSubmitKind& row, int index) {
+PressOutcome run(DocumentSession& docs, const AddSubmitKind& row, int index) {
     switch (row.branch) {
     case AddSubmitBranch::Query:
         runQuery(index);
@@ -673,7 +675,7 @@ PressOutcome run(const AddSubmitKind& row, int index) {
     if (hasLines && row.submitSteps.value(0) == SubmitStep::PostRecords) {
         SubmitPress press;
         for (SubmitStep s : row.submitSteps) {
-            submitStep(row, s, press);
+            submitStep(docs, row, s, press);
             if (press.closeFailed) return PressOutcome::Failed;
         }
         return PressOutcome::Submitted;
@@ -687,7 +689,7 @@ PressOutcome run(const AddSubmitKind& row, int index) {
     if (!hasLines || row.submitSteps.isEmpty()) return PressOutcome::None;
     SubmitPress press;
     for (SubmitStep s : row.submitSteps)
-        if (!submitStep(row, s, press)) return press.closeFailed ? PressOutcome::Failed : PressOutcome::Refused;
+        if (!submitStep(docs, row, s, press)) return press.closeFailed ? PressOutcome::Failed : PressOutcome::Refused;
     return PressOutcome::Submitted;
 }
 
@@ -717,13 +719,13 @@ QList<LineAmount> lineAmountsFromBar(const AddSubmitKind& row) {
     return {};
 }
 
-PressOutcome AddOrSubmitDocument(int index) {
+PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index) {
     const AddSubmitKind* row = currentKind().addSubmit;
     if (!row) return PressOutcome::None;
     // Errors outside the database steps end the press as the steps' own do.
     int number = 0;
     try {
-        return run(*row, index);
+        return run(docs, *row, index);
     } catch (const dao::DaoError& e) {
         number = e.number();
     } catch (const runtime::RuntimeError& e) {

@@ -18,6 +18,7 @@
 namespace biz {
 
 struct AddSubmitKind;
+class DocumentSession;
 
 // What a press came to. The bar's handler reads it: the edit command follows only a press that did
 // nothing of its own, and a refused press leaves the document, the bar and its message line as the
@@ -33,7 +34,7 @@ enum class PressOutcome {
 
 // AddOrSubmitDocument(index): 0 "加入", 1 "提交", for the current task's kind; a kind without an
 // add and submit row does nothing.
-PressOutcome AddOrSubmitDocument(int index);
+PressOutcome AddOrSubmitDocument(DocumentSession& docs, int index);
 
 // An amount a kind computes on its line from the bar's values.
 struct LineAmount {

@@ -69,7 +69,7 @@ void optionClick(int index, const std::function<void()>& accountBookTab) {
         } else {
             LoadLineIntoProperties();
         }
-        if (lineGridShown()) lineGridState().updateCounter();
+        if (lineGridShown(lineGridView())) lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
     }

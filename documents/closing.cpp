@@ -6,6 +6,7 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
+#include "documents/document_session.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
@@ -110,14 +111,14 @@ bool hasPostedSettlements(const QString& key) {
     return posted;
 }
 
-void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
+void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
         if (hasPostedSettlements(key)) {
             closingStep([] { posting::bindLineGridTo(QStringLiteral("temp2")); });
             dropLayoutTable(key);
         } else {
-            closingStep([&] { DeleteTask(key, kind); });
+            closingStep([&] { DeleteTask(docs.workspace(), key, kind); });
         }
         break;
     case CloseStep::HidePanes:
@@ -133,7 +134,7 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         dropLayoutTable(key);
         break;
     case CloseStep::SaveTaskState:
-        closingStep([] { SaveRestoreTaskState(TaskStateSync::Save); });
+        closingStep([&] { SaveRestoreTaskState(docs.workspace(), TaskStateSync::Save); });
         break;
     case CloseStep::ClearTask:
         clearCurrentTask();
@@ -142,10 +143,10 @@ void runCloseStep(CloseStep step, const TaskKind& kind, const QString& key) {
         propertyBar().setText2(QString());
         break;
     case CloseStep::ListTasks:
-        closingStep([] { SyncTaskList(TaskListSync::Read); });
+        closingStep([&] { SyncTaskList(docs.workspace(), TaskListSync::Read); });
         break;
     case CloseStep::ResetWorkspace:
-        closingStep([] { ResetWorkspace(); });
+        closingStep([&] { ResetWorkspace(docs.workspace()); });
         break;
     case CloseStep::HideDisplayResult:
         closingView().hideDisplayResult();
@@ -644,11 +645,11 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
     return outcome;
 }
 
-void startNext(const TaskKind& kind) {
+void startNext(DocumentSession& docs, const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
         clearCurrentTask();
     }
-    closingStep([&] { RunTaskStarter(kind.id); });
+    closingStep([&] { RunTaskStarter(docs.workspace(), kind.id); });
 }
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
@@ -666,44 +667,44 @@ void postAttendance() {
     }
 }
 
-void afterClose(const TaskKind& kind) {
+void afterClose(DocumentSession& docs, const TaskKind& kind) {
     if (kind.posting && kind.posting->postsAttendance) postAttendance();
-    startNext(kind);
+    startNext(docs, kind);
 }
 
 // A close of a document that is posted already: nothing is written; the stale list row goes and
 // no task is current.
-void alreadyPosted(const TaskKind& kind, const QString& key) {
+void alreadyPosted(DocumentSession& docs, const TaskKind& kind, const QString& key) {
     platform::MsgBox(QStringLiteral("%1（%2）已经过帐，不能再次过帐。").arg(kind.name, key),
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
     clearCurrentTask();
-    closingStep([] { SyncTaskList(TaskListSync::Read); });
-    closingStep([] { ResetWorkspace(); });
+    closingStep([&] { SyncTaskList(docs.workspace(), TaskListSync::Read); });
+    closingStep([&] { ResetWorkspace(docs.workspace()); });
 }
 
-Outcome closeDocument(const TaskKind& kind, const QString& key) {
+Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString& key) {
     if (!kind.posting) {
         sayNotAvailable(kind.name);
         return Outcome::Refused;
     }
     if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete()) return Outcome::Refused;
     if (!tableExists(*businessDatabase(), key)) {
-        alreadyPosted(kind, key);
+        alreadyPosted(docs, kind, key);
         return Outcome::AlreadyPosted;
     }
     bool hasLines = true;
     try {
-        retrying([&] { hasLines = CheckTaskHasLines(); });
+        retrying([&] { hasLines = CheckTaskHasLines(docs.workspace()); });
     } catch (const PostingAborted& e) {
         // Another station posted the document between the look above and this read.
         if (e.number() != kTableMissing) failClose(e.number());
-        alreadyPosted(kind, key);
+        alreadyPosted(docs, kind, key);
         return Outcome::AlreadyPosted;
     }
     if (!hasLines) {
-        afterClose(kind);
+        afterClose(docs, kind);
         return Outcome::Discarded;
     }
     const Outcome outcome = postInTransaction(kind, key);
@@ -713,10 +714,10 @@ Outcome closeDocument(const TaskKind& kind, const QString& key) {
         // opening it then takes the rest away (TakeUpListedTask) without touching the posting.
         dropLayoutTable(key);
         removeListRow(key, kind.name);
-        afterClose(kind);
+        afterClose(docs, kind);
         break;
     case Outcome::AlreadyPosted:
-        alreadyPosted(kind, key);
+        alreadyPosted(docs, kind, key);
         break;
     case Outcome::Refused:
     case Outcome::Discarded:
@@ -765,7 +766,7 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKi
     }
 }
 
-CloseOutcome CloseCurrentTask() {
+CloseOutcome CloseCurrentTask(DocumentSession& docs) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     const TaskKind& closed = currentKind();
     const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
@@ -775,7 +776,7 @@ CloseOutcome CloseCurrentTask() {
     bool posted = false;
     try {
         if (family == ClosingFamily::Document || family == ClosingFamily::ServiceRecord) {
-            const Outcome outcome = closeDocument(*kind, closedKey);
+            const Outcome outcome = closeDocument(docs, *kind, closedKey);
             if (outcome == Outcome::Refused) {
                 platform::SetPointer(platform::Pointer::Default);
                 return CloseOutcome::Refused;
@@ -783,7 +784,7 @@ CloseOutcome CloseCurrentTask() {
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
             if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
-            for (CloseStep step : closed.closeSteps) runCloseStep(step, closed, closedKey);
+            for (CloseStep step : closed.closeSteps) runCloseStep(docs, step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
         platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);

@@ -20,6 +20,8 @@
 
 namespace biz {
 
+class DocumentSession;
+
 // What closing asks of the main window and its panes; the main window implements it and sets it on
 // the documents' session. Without one (logic tests, before the main window) these steps are left
 // out.
@@ -75,8 +77,8 @@ enum class CloseOutcome {
     Failed,
 };
 
-// Closes the current task.
-CloseOutcome CloseCurrentTask();
+// Closes the current task of the session `docs` belongs to.
+CloseOutcome CloseCurrentTask(DocumentSession& docs);
 
 // What the print step does after a close.
 enum class PrintAction { None, Printer, Preview, Receipt };

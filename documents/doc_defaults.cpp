@@ -91,7 +91,7 @@ void FillDocumentDefaults() {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(currentTaskKey()));
         }
     }
-    if (propertyBarVisible()) propertyBarPaneView().focusGrid();
+    if (propertyBarVisible(propertyBarPaneView())) propertyBarPaneView().focusGrid();
 }
 
 QString StaffDepartments(const QString& staffNo) {

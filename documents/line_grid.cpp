@@ -105,7 +105,7 @@ bool isComputedAmount(const QString& code) {
 
 void DbgrideText(GridColumnsView& columns) {
     PointerBusy busy;
-    if (lineGridShown()) lineGridState().updateCounter();
+    if (lineGridShown(lineGridView())) lineGridState().updateCounter();
 
     dao::DatabasePtr dictionary = settingsDatabase();
     std::shared_ptr<const FieldDictionary> known;

@@ -1,24 +1,25 @@
 #include "workspace/starters.h"
 
 #include "data/operation_log.h"
+#include "workspace/workspace_session.h"
 
 namespace biz {
 
-void registerTaskStarter(TaskKindId kind, TaskStarter starter) {
+void registerTaskStarter(WorkspaceSession& ws, TaskKindId kind, TaskStarter starter) {
     if (kind == TaskKindId::None) return;
-    if (starter) taskStarters().insert(int(kind), std::move(starter));
-    else taskStarters().remove(int(kind));
+    if (starter) ws.taskStarters().insert(int(kind), std::move(starter));
+    else ws.taskStarters().remove(int(kind));
 }
 
-bool hasTaskStarter(TaskKindId kind) { return bool(taskStarters().value(int(kind))); }
+bool hasTaskStarter(WorkspaceSession& ws, TaskKindId kind) { return bool(ws.taskStarters().value(int(kind))); }
 
-bool RunTaskStarter(TaskKindId kind) {
-    const TaskStarter starter = taskStarters().value(int(kind));
+bool RunTaskStarter(WorkspaceSession& ws, TaskKindId kind) {
+    const TaskStarter starter = ws.taskStarters().value(int(kind));
     if (!starter) {
         WriteOperationLog(missingStarterLogText(kindName(kind)));
         return false;
     }
-    starter();
+    starter(ws);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/change_of_user.h"
 
 #include "app/exit.h"
+#include "app/session.h"
 #include "app/ui/login_dialog.h"
 #include "data/databases.h"
 
@@ -14,7 +15,7 @@ void ChongXinDengLu(Session& session) {
     // Only this showing decides: a flag left from an earlier log-in does not count.
     dialog->OK = false;
     showLoginModal(session, *dialog);
-    FinishChangeOfUser(dialog->OK);
+    FinishChangeOfUser(session.workspace(), dialog->OK);
 }
 
 }  // namespace biz

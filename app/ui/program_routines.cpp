@@ -64,14 +64,14 @@ public:
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (session_.app().functionPanel()) RunFunction(0);
+        if (session_.app().functionPanel()) RunFunction(session_.app(), 0);
     }
     void closeCurrentTask() override {
-        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_.documents()) == CloseOutcome::Failed) platform::EndProgram();
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {
-        if (session_.app().mainWindow()) ResetWorkspace();
+        if (session_.app().mainWindow()) ResetWorkspace(session_.workspace());
     }
 
     void startStopReader() override {
@@ -105,9 +105,9 @@ class ProgramMainWindowRoutines : public MainWindowRoutines {
 public:
     explicit ProgramMainWindowRoutines(Session& session) : session_(session) {}
 
-    void applyTaskLayout() override { ApplyTaskLayout(); }
-    void saveTaskLayout() override { SaveTaskLayout(); }
-    void saveTaskState() override { SaveRestoreTaskState(TaskStateSync::Save); }
+    void applyTaskLayout() override { ApplyTaskLayout(session_.workspace()); }
+    void saveTaskLayout() override { SaveTaskLayout(session_.workspace()); }
+    void saveTaskState() override { SaveRestoreTaskState(session_.workspace(), TaskStateSync::Save); }
     void readReaderSettings() override {
         if (Reader* r = session_.documents().reader()) r->ReaderSettings(ReaderSettingsMode::Read);
     }

@@ -79,7 +79,7 @@ void Main(Session& session) {
     splash->repaint();
     QCoreApplication::processEvents();
 
-    PrepareDatabasesForLogIn();
+    PrepareDatabasesForLogIn(session);
 
     LoginDialog* login = loadLoginDialog(session);
     login->OK = false;

@@ -289,7 +289,7 @@ void LineGridPane::DBGrid1_Change() {
 }
 
 void LineGridPane::Form_Activate() {
-    ignoringErrors([] { UpdateDockCaptions(); });
+    ignoringErrors([this] { UpdateDockCaptions(session_.workspace().mainWindowView()); });
 }
 
 // ---------------------------------------------------------------- grid and data events

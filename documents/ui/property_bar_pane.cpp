@@ -232,7 +232,7 @@ void PropertyBarPane::tabClicked(int previousTab) {
 
 void PropertyBarPane::activate() {
     tabs_->setPalette(palette());
-    UpdateDockCaptions();
+    UpdateDockCaptions(session_.workspace().mainWindowView());
 }
 
 void PropertyBarPane::resizeEvent(QResizeEvent* e) {
@@ -301,7 +301,7 @@ void PropertyBarPane::Command1_Click(int index) {
     const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
-        if (CloseCurrentTask() == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_) == CloseOutcome::Failed) platform::EndProgram();
         return;
     }
     struct PointerBack {
@@ -309,7 +309,7 @@ void PropertyBarPane::Command1_Click(int index) {
     } pointerBack;
 
     const PressOutcome outcome =
-        state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(index) : PressOutcome::None;
+        state_.optionChecked(0) || index == 1 ? AddOrSubmitDocument(session_, index) : PressOutcome::None;
     if (outcome == PressOutcome::Failed) platform::EndProgram();
     // A refused Submit leaves the document, the bar and the refusal's message as they are: the
     // edit command would write the bar into the line loaded there and cover the message with its own.
@@ -318,7 +318,7 @@ void PropertyBarPane::Command1_Click(int index) {
     // header leaves no line to edit, and the header rows would be written into the grid's line.
     if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(index);
 
-    if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
+    if (lineGridShown(session_.workspace().lineGridView()) && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
         lineGridState().lockSubmittedLines();
 

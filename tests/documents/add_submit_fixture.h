@@ -88,7 +88,7 @@ protected:
     }
     // A press as the bar's button makes it: a press that fails ends the program.
     static void press(int index) {
-        if (biz::AddOrSubmitDocument(index) == biz::PressOutcome::Failed) platform::EndProgram();
+        if (biz::AddOrSubmitDocument(testsupport::session().documents(), index) == biz::PressOutcome::Failed) platform::EndProgram();
     }
 
     QStringList captions() const {

@@ -26,7 +26,7 @@ namespace closingtest {
 
 // Closes the current task as the program's commands do: a close that fails ends the program.
 inline void closeCurrentTask() {
-    if (biz::CloseCurrentTask() == biz::CloseOutcome::Failed) platform::EndProgram();
+    if (biz::CloseCurrentTask(testsupport::session().documents()) == biz::CloseOutcome::Failed) platform::EndProgram();
 }
 
 inline const QString kRights = QStringLiteral(
@@ -90,7 +90,7 @@ protected:
     // A new document of the kind, current; its key.
     QString start(biz::TaskKindId kind) {
         setTask(QString());
-        EXPECT_TRUE(biz::RunTaskStarter(kind));
+        EXPECT_TRUE(biz::RunTaskStarter(testsupport::session().workspace(), kind));
         return biz::currentTaskKey();
     }
 

@@ -421,14 +421,14 @@ TEST_F(AddSubmitTest, AQuotationLineGoesToTheSelectedPlan) {
     biz::taskBarList().setSelectedRow(-1);
     ui().clear();
     type({{"T5", "G2"}, {"T99", "1"}, {"T60", "2"}});
-    EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Refused);
+    EXPECT_EQ(biz::AddOrSubmitDocument(testsupport::session().documents(), 0), biz::PressOutcome::Refused);
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_TRUE(ui().messageTexts().isEmpty());
     EXPECT_EQ(lines(QStringLiteral("T5"), QStringLiteral("Biao4Jia4Dan1_All")), (QStringList(2, QStringLiteral("G1"))));
     EXPECT_EQ(rows().value(runtime::Variant(c("T5"))), QStringLiteral("G2"));
     // The plan chosen: the line goes to it.
     biz::taskBarList().setSelectedRow(1);
-    EXPECT_EQ(biz::AddOrSubmitDocument(0), biz::PressOutcome::Added);
+    EXPECT_EQ(biz::AddOrSubmitDocument(testsupport::session().documents(), 0), biz::PressOutcome::Added);
     EXPECT_EQ(lines(QStringLiteral("T143,T5"), QStringLiteral("Biao4Jia4Dan1_All")).value(2), QStringLiteral("BJD00000003|G2"));
 }
 

@@ -227,12 +227,12 @@ TEST_F(FilingPostings, SupervisionRecordIsSavedBySave) {
                                     QStringLiteral("Select * From [%1]").arg(record));
     };
     showGrid();
-    biz::AddOrSubmitDocument(1);
+    biz::AddOrSubmitDocument(testsupport::session().documents(), 1);
     EXPECT_EQ(biz::currentTaskKey(), record);
     addLine(record, {{"T251", "1"}, {"T138", "渗水"}});
     showGrid();
     ui().clear();
-    biz::AddOrSubmitDocument(1);
+    biz::AddOrSubmitDocument(testsupport::session().documents(), 1);
     EXPECT_TRUE(ui().messageTexts().isEmpty()) << ui().messageTexts().join('|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("Select T249, T138 From JianLiJiLuDan_All")), (QList<QStringList>{{record, "渗水"}}));
     EXPECT_EQ(biz::currentKind().name, QStringLiteral("监理纪录"));

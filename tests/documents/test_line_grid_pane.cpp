@@ -513,7 +513,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     settle();
     EXPECT_EQ(biz::lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");
-    EXPECT_TRUE(biz::lineGridShown());
+    EXPECT_TRUE(biz::lineGridShown(testsupport::session().workspace().lineGridView()));
 
     // The property bar locks the grid after a submit and re-reads it after its commands.
     biz::lineGridState().setAllowUpdate(true);
@@ -527,7 +527,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
 
     pane->hide();
-    EXPECT_FALSE(biz::lineGridShown());
+    EXPECT_FALSE(biz::lineGridShown(testsupport::session().workspace().lineGridView()));
     pane.reset();
     EXPECT_FALSE(biz::lineGridView().isPresent());
 }

@@ -72,7 +72,7 @@ protected:
     void transfer(TransferFrontEnd via, const QString& source, const QString& target, const QString& typed) {
         fillTransferBar(source, target, typed);
         if (via == TransferFrontEnd::Bar) {
-            if (AddOrSubmitDocument(0) == PressOutcome::Failed) platform::EndProgram();
+            if (AddOrSubmitDocument(testsupport::session().documents(), 0) == PressOutcome::Failed) platform::EndProgram();
         } else {
             numberPad().arm(QStringLiteral(" G001 "));
             numberPad().setText(typed);
@@ -154,15 +154,15 @@ TEST_F(StockTransferTest, TheJournalRowOfTheBar) {
     putRows("Huo4Wei4_1", {QStringLiteral("G001/螺丝钉/5")});
     fillTransferBar(kSource, kTarget, QStringLiteral("2"));
     rows().setValueAt(5, QStringLiteral("换季"));
-    AddOrSubmitDocument(0);
+    AddOrSubmitDocument(testsupport::session().documents(), 0);
     EXPECT_EQ(journal(), (QList<QStringList>{{"G001", "螺丝钉", "2", "换季 ", "老李's 库", "0001", "张三"}}));
     EXPECT_EQ(count(dataDb(), QStringLiteral("Select * From Shang1Pin3Yi2Ku4_All Where T49 = Date()")), 1);
 
     // Another button, or a bar with an empty row, writes nothing.
     fillTransferBar(kSource, kTarget, QStringLiteral("2"));
-    AddOrSubmitDocument(1);
+    AddOrSubmitDocument(testsupport::session().documents(), 1);
     rows().setValueAt(2, QString());
-    AddOrSubmitDocument(0);
+    AddOrSubmitDocument(testsupport::session().documents(), 0);
     EXPECT_EQ(journal().size(), 1);
     EXPECT_EQ(stock("Huo4Wei4_1"), QStringList{QStringLiteral("G001/螺丝钉/3")});
 }
