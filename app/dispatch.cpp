@@ -1,6 +1,6 @@
 #include "app/dispatch.h"
 
-#include "app/app_session.h"
+#include "workspace/workspace_session.h"
 
 #include "data/operation_log.h"
 #include "documents/closing.h"
@@ -191,8 +191,8 @@ void prologue(WorkspaceSession& workspace) {
     if (!currentKind().keptOnLeaving) AskDiscardCurrentTask(workspace);
 }
 
-void epilogue(AppSession& app, const FunctionRow& row) {
-    SyncTaskList(app.workspace(), TaskListSync::Read);
+void epilogue(WorkspaceSession& workspace, const FunctionRow& row) {
+    SyncTaskList(workspace, TaskListSync::Read);
     dispatchRoutines().setupPropertyTabs();
     dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook();
@@ -215,8 +215,7 @@ FunctionRow functionRow(int number) {
     return nothing;
 }
 
-void RunFunction(AppSession& app, int number) {
-    WorkspaceSession& workspace = app.workspace();
+void RunFunction(WorkspaceSession& workspace, int number) {
     const FunctionRow row = functionRow(number);
     if (const auto missing = missingRoutine(workspace, row)) {
         // Nothing changes: the current task (an open document above all) is not left for a
@@ -247,7 +246,7 @@ void RunFunction(AppSession& app, int number) {
         break;
     }
     if (row.keyboardHook) startKeyboardHook();
-    epilogue(app, row);
+    epilogue(workspace, row);
 }
 
 void closeCurrentTask() { shellRoutines().closeCurrentTask(); }

@@ -19,7 +19,7 @@
 
 namespace biz {
 
-class AppSession;
+class WorkspaceSession;
 
 // What a function number does after the prologue.
 enum class FunctionAction {
@@ -64,7 +64,7 @@ FunctionRow functionRow(int number);
 // build (a kind without its starter, the supervision overview without its window) only says so
 // and changes nothing. No error is handled here: each routine called handles its own, and what
 // it lets through goes to the caller.
-void RunFunction(AppSession& app, int number);
+void RunFunction(WorkspaceSession& workspace, int number);
 
 // The call marker (the Tag of the function panel's template button Command8(0)): empty for a
 // button press; "图标被按下" when the display pane's command-file poller calls. A query menu then

@@ -191,7 +191,7 @@ void daoClose(benchmark::State& state, const QString& key, void (*submit)()) {
         biz::appState().databases.insert(biz::kDataDbKey, db);
         submit();
         state.ResumeTiming();
-        if (biz::CloseCurrentTask(benchsupport::session().documents()) == biz::CloseOutcome::Failed) {
+        if (biz::CloseCurrentTask(benchsupport::session().workspace()) == biz::CloseOutcome::Failed) {
             state.SkipWithError(qPrintable(s.ui.messageTexts().join(QLatin1Char('|'))));
             break;
         }

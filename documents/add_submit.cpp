@@ -608,7 +608,7 @@ bool submitStep(DocumentSession& docs, const AddSubmitKind& row, SubmitStep s, S
         break;
     }
     case SubmitStep::PostRecords:
-        if (CloseCurrentTask(docs) == CloseOutcome::Failed) {
+        if (CloseCurrentTask(docs.workspace()) == CloseOutcome::Failed) {
             press.closeFailed = true;
             return false;
         }

@@ -6,7 +6,7 @@
 #include "data/unhandled_error.h"
 #include "documents/doc_db.h"
 #include "documents/doc_values.h"
-#include "documents/document_session.h"
+#include "workspace/workspace_session.h"
 #include "documents/goods_lookup.h"
 #include "documents/goods_stock.h"
 #include "documents/posting_kit.h"
@@ -111,14 +111,14 @@ bool hasPostedSettlements(const QString& key) {
     return posted;
 }
 
-void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, const QString& key) {
+void runCloseStep(WorkspaceSession& ws, CloseStep step, const TaskKind& kind, const QString& key) {
     switch (step) {
     case CloseStep::DeleteTask:
         if (hasPostedSettlements(key)) {
             closingStep([] { posting::bindLineGridTo(QStringLiteral("temp2")); });
             dropLayoutTable(key);
         } else {
-            closingStep([&] { DeleteTask(docs.workspace(), key, kind); });
+            closingStep([&] { DeleteTask(ws, key, kind); });
         }
         break;
     case CloseStep::HidePanes:
@@ -134,7 +134,7 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         dropLayoutTable(key);
         break;
     case CloseStep::SaveTaskState:
-        closingStep([&] { SaveRestoreTaskState(docs.workspace(), TaskStateSync::Save); });
+        closingStep([&] { SaveRestoreTaskState(ws, TaskStateSync::Save); });
         break;
     case CloseStep::ClearTask:
         clearCurrentTask();
@@ -143,10 +143,10 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         propertyBar().setText2(QString());
         break;
     case CloseStep::ListTasks:
-        closingStep([&] { SyncTaskList(docs.workspace(), TaskListSync::Read); });
+        closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
         break;
     case CloseStep::ResetWorkspace:
-        closingStep([&] { ResetWorkspace(docs.workspace()); });
+        closingStep([&] { ResetWorkspace(ws); });
         break;
     case CloseStep::HideDisplayResult:
         closingView().hideDisplayResult();
@@ -645,11 +645,11 @@ Outcome postInTransaction(const TaskKind& kind, const QString& key) {
     return outcome;
 }
 
-void startNext(DocumentSession& docs, const TaskKind& kind) {
+void startNext(WorkspaceSession& ws, const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
         clearCurrentTask();
     }
-    closingStep([&] { RunTaskStarter(docs.workspace(), kind.id); });
+    closingStep([&] { RunTaskStarter(ws, kind.id); });
 }
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
@@ -667,44 +667,44 @@ void postAttendance() {
     }
 }
 
-void afterClose(DocumentSession& docs, const TaskKind& kind) {
+void afterClose(WorkspaceSession& ws, const TaskKind& kind) {
     if (kind.posting && kind.posting->postsAttendance) postAttendance();
-    startNext(docs, kind);
+    startNext(ws, kind);
 }
 
 // A close of a document that is posted already: nothing is written; the stale list row goes and
 // no task is current.
-void alreadyPosted(DocumentSession& docs, const TaskKind& kind, const QString& key) {
+void alreadyPosted(WorkspaceSession& ws, const TaskKind& kind, const QString& key) {
     platform::MsgBox(QStringLiteral("%1（%2）已经过帐，不能再次过帐。").arg(kind.name, key),
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
     clearCurrentTask();
-    closingStep([&] { SyncTaskList(docs.workspace(), TaskListSync::Read); });
-    closingStep([&] { ResetWorkspace(docs.workspace()); });
+    closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
+    closingStep([&] { ResetWorkspace(ws); });
 }
 
-Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString& key) {
+Outcome closeDocument(WorkspaceSession& ws, const TaskKind& kind, const QString& key) {
     if (!kind.posting) {
         sayNotAvailable(kind.name);
         return Outcome::Refused;
     }
     if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete()) return Outcome::Refused;
     if (!tableExists(*businessDatabase(), key)) {
-        alreadyPosted(docs, kind, key);
+        alreadyPosted(ws, kind, key);
         return Outcome::AlreadyPosted;
     }
     bool hasLines = true;
     try {
-        retrying([&] { hasLines = CheckTaskHasLines(docs.workspace()); });
+        retrying([&] { hasLines = CheckTaskHasLines(ws); });
     } catch (const PostingAborted& e) {
         // Another station posted the document between the look above and this read.
         if (e.number() != kTableMissing) failClose(e.number());
-        alreadyPosted(docs, kind, key);
+        alreadyPosted(ws, kind, key);
         return Outcome::AlreadyPosted;
     }
     if (!hasLines) {
-        afterClose(docs, kind);
+        afterClose(ws, kind);
         return Outcome::Discarded;
     }
     const Outcome outcome = postInTransaction(kind, key);
@@ -714,10 +714,10 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
         // opening it then takes the rest away (TakeUpListedTask) without touching the posting.
         dropLayoutTable(key);
         removeListRow(key, kind.name);
-        afterClose(docs, kind);
+        afterClose(ws, kind);
         break;
     case Outcome::AlreadyPosted:
-        alreadyPosted(docs, kind, key);
+        alreadyPosted(ws, kind, key);
         break;
     case Outcome::Refused:
     case Outcome::Discarded:
@@ -766,7 +766,7 @@ PrintAction printActionFor(const TaskKind& closed, int printSwitch, const TaskKi
     }
 }
 
-CloseOutcome CloseCurrentTask(DocumentSession& docs) {
+CloseOutcome CloseCurrentTask(WorkspaceSession& ws) {
     platform::SetPointer(platform::Pointer::ArrowBusy);
     const TaskKind& closed = currentKind();
     const TaskKind* kind = closed.is(TaskKindId::None) ? nullptr : &closed;
@@ -776,7 +776,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
     bool posted = false;
     try {
         if (family == ClosingFamily::Document || family == ClosingFamily::ServiceRecord) {
-            const Outcome outcome = closeDocument(docs, *kind, closedKey);
+            const Outcome outcome = closeDocument(ws, *kind, closedKey);
             if (outcome == Outcome::Refused) {
                 platform::SetPointer(platform::Pointer::Default);
                 return CloseOutcome::Refused;
@@ -784,7 +784,7 @@ CloseOutcome CloseCurrentTask(DocumentSession& docs) {
             posted = outcome == Outcome::Posted;
         } else if (family == ClosingFamily::Steps) {
             if (!closed.is(TaskKindId::Query)) removeListRow(closedKey, closed.name);
-            for (CloseStep step : closed.closeSteps) runCloseStep(docs, step, closed, closedKey);
+            for (CloseStep step : closed.closeSteps) runCloseStep(ws, step, closed, closedKey);
         }
     } catch (const CloseFailed& failure) {
         platform::MsgBox(posting::kFailureTag + QString::number(failure.number), platform::vbOKOnly);

@@ -20,7 +20,7 @@
 
 namespace biz {
 
-class DocumentSession;
+class WorkspaceSession;
 
 // What closing asks of the main window and its panes; the main window implements it and sets it on
 // the documents' session. Without one (logic tests, before the main window) these steps are left
@@ -77,8 +77,8 @@ enum class CloseOutcome {
     Failed,
 };
 
-// Closes the current task of the session `docs` belongs to.
-CloseOutcome CloseCurrentTask(DocumentSession& docs);
+// Closes the current task of the workspace `ws`.
+CloseOutcome CloseCurrentTask(WorkspaceSession& ws);
 
 // What the print step does after a close.
 enum class PrintAction { None, Printer, Preview, Receipt };

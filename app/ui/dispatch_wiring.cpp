@@ -19,7 +19,7 @@ public:
     explicit DisplayPaneRoutinesOfProgram(Session& session) : session_(session) {}
     void pressFunction(int number, const QString& marker) override {
         session_.app().functionCallMarker() = marker;
-        RunFunction(session_.app(), number);
+        RunFunction(session_.workspace(), number);
     }
     void openExternal(const QUrl& url) override { QDesktopServices::openUrl(url); }
 

@@ -368,7 +368,7 @@ void FunctionPanel::ToolBox() {
     }
 }
 
-void FunctionPanel::Command8_Click(int index) { RunFunction(session_.app(), index); }
+void FunctionPanel::Command8_Click(int index) { RunFunction(session_.workspace(), index); }
 
 void FunctionPanel::Form_Activate() {
     mainWindowView().UpdateDockTitles();

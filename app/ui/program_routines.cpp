@@ -64,10 +64,10 @@ public:
 
     // The dispatcher is the function panel's: without the panel there is nothing to leave.
     void leaveCurrentTask() override {
-        if (session_.app().functionPanel()) RunFunction(session_.app(), 0);
+        if (session_.app().functionPanel()) RunFunction(session_.workspace(), 0);
     }
     void closeCurrentTask() override {
-        if (CloseCurrentTask(session_.documents()) == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_.workspace()) == CloseOutcome::Failed) platform::EndProgram();
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {

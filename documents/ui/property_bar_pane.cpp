@@ -301,7 +301,7 @@ void PropertyBarPane::Command1_Click(int index) {
     const QString second = state_.buttonCaption(1);
     if (index == 1 && (second == QStringLiteral("确定") || second == QStringLiteral("退出"))) {
         // The posting puts the pointer back itself.
-        if (CloseCurrentTask(session_) == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(session_.workspace()) == CloseOutcome::Failed) platform::EndProgram();
         return;
     }
     struct PointerBack {

@@ -93,7 +93,7 @@ TEST_F(DispatchTest, EachFunctionNumberRunsItsStarterMenuOrWindow) {
         sys(QStringLiteral("Delete From WorkStatus"));
         setTask(QString());
         calls.clear();
-        RunFunction(testsupport::session().app(), c.number);
+        RunFunction(testsupport::session().workspace(), c.number);
         const QString expected = QString::fromUtf8(c.action);
         EXPECT_EQ(actions(), expected.isEmpty() ? QStringList() : QStringList{expected});
         // Every number runs the whole prologue and epilogue.
@@ -112,13 +112,13 @@ TEST_F(DispatchTest, DirectStartersStartAnewWhileResumeOrStartResumesTheParkedTa
     park(QStringLiteral("柜台零售"), QStringLiteral("LSD00000009"));
     park(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
 
-    RunFunction(testsupport::session().app(), 1);
+    RunFunction(testsupport::session().workspace(), 1);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:柜台零售")});
     EXPECT_NE(currentTaskKey(), QStringLiteral("LSD00000009"));
     EXPECT_TRUE(parkedKeys().contains(QStringLiteral("LSD00000009")));
 
     calls.clear();
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     EXPECT_TRUE(callsOf(QStringLiteral("start:")).isEmpty());
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:JHD00000007")));
     EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
@@ -130,7 +130,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     logInWithRights(QStringLiteral("查询;"));
     fakeAllStarters();
 
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
     EXPECT_EQ(currentKind().name, QString());
     EXPECT_EQ(currentTaskKey(), QString());
@@ -139,7 +139,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
 
     // The 商品初装 notice comes only before a start: a refusal shows the warning alone.
     ui().clear();
-    RunFunction(testsupport::session().app(), 14);
+    RunFunction(testsupport::session().workspace(), 14);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
     EXPECT_EQ(currentKind().name, QString());
 
@@ -147,7 +147,7 @@ TEST_F(DispatchTest, ARefusedStartLeavesNoKindOfItsOwnCurrent) {
     ui().clear();
     park(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000001"));
-    RunFunction(testsupport::session().app(), 6);
+    RunFunction(testsupport::session().workspace(), 6);
     EXPECT_EQ(ui().messageTexts(), QStringList{kRightsWarning});
     EXPECT_EQ(currentKind().name, QStringLiteral("结算"));
     EXPECT_EQ(currentTaskKey(), QStringLiteral("JSD00000001"));
@@ -158,7 +158,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     dispatch.supervisionOverview = false;
     // An open purchase document with lines stays as it is: not parked, not offered for deletion.
     fakeStarter(QStringLiteral("购进制单"));
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     const QString document = currentTaskKey();
     ASSERT_FALSE(document.isEmpty());
     gridHolds(3);
@@ -176,7 +176,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
         ui().clear();
         calls.clear();
         const QString logged = lastLoggedAction();
-        RunFunction(testsupport::session().app(), number);
+        RunFunction(testsupport::session().workspace(), number);
         EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“") + name + QStringLiteral("”在本版本中尚未提供。")});
         EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
         EXPECT_EQ(currentTaskKey(), document);
@@ -188,7 +188,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     // Without a task current it says the same.
     ui().clear();
     setTask(QString());
-    RunFunction(testsupport::session().app(), cases.first().first);
+    RunFunction(testsupport::session().workspace(), cases.first().first);
     EXPECT_EQ(ui().messages().size(), 1);
     EXPECT_EQ(currentKind().name, QString());
 }
@@ -204,7 +204,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
         SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     });
 
-    RunFunction(testsupport::session().app(), 14);
+    RunFunction(testsupport::session().workspace(), 14);
     ASSERT_EQ(ui().messageTexts(), QStringList{kOpeningStockNotice});
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("商品初装"));
     EXPECT_EQ(messagesAtStart, 1) << "the notice comes before the starter";
@@ -216,7 +216,7 @@ TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     ui().clear();
     ui().answer(platform::vbNo);
     messagesAtStart = -1;
-    RunFunction(testsupport::session().app(), 14);
+    RunFunction(testsupport::session().workspace(), 14);
     EXPECT_EQ(ui().messageTexts(),
               QStringList{QStringLiteral("删除商品初装（") + started + QStringLiteral("）单据吗？")});
     EXPECT_EQ(messagesAtStart, -1);
@@ -232,19 +232,19 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     };
 
     setTask(QStringLiteral("货位维护"), QStringLiteral("Huo4Wie4Wei2Hu4Temp"));
-    RunFunction(testsupport::session().app(), 0);
+    RunFunction(testsupport::session().workspace(), 0);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("save"), QStringLiteral("hideResult"), QStringLiteral("close:货位维护"),
                                   QStringLiteral("tabs"), QStringLiteral("options")}));
     EXPECT_TRUE(ui().messageTexts().isEmpty());
     EXPECT_EQ(currentKind().name, QString());
 
     // A document with lines: No parks it and the same button resumes it at once.
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     const QString first = currentTaskKey();
     gridHolds(3);
     ui().answer(platform::vbNo);
     calls.clear();
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（") + first + QStringLiteral("）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_TRUE(calls.contains(QStringLiteral("restore:") + first));
@@ -253,7 +253,7 @@ TEST_F(DispatchTest, PrologueClosesMasterDataAndOffersToDiscardADocument) {
     // Yes discards it: its number is free again and the new task takes it.
     ui().answer(platform::vbYes);
     calls.clear();
-    RunFunction(testsupport::session().app(), 4);
+    RunFunction(testsupport::session().workspace(), 4);
     EXPECT_EQ(callsOf(QStringLiteral("start:")), QStringList{QStringLiteral("start:购进制单")});
     EXPECT_EQ(currentTaskKey(), first);
     EXPECT_EQ(parkedKeys(), QStringList{first});
@@ -271,7 +271,7 @@ TEST_F(DispatchTest, SettlementAndQueryStayCurrentThroughTheProlugue) {
         SCOPED_TRACE(c.kind);
         calls.clear();
         setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        RunFunction(testsupport::session().app(), 9);
+        RunFunction(testsupport::session().workspace(), 9);
         EXPECT_TRUE(ui().messageTexts().isEmpty()) << "no discard question";
         EXPECT_EQ(currentKind().name, QString::fromUtf8(c.kind));
         EXPECT_EQ(currentTaskKey(), QString::fromUtf8(c.key));
@@ -288,7 +288,7 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
         setTask(QString());
     };
     setTask(QStringLiteral("结算"), QStringLiteral("JSD00000002"));
-    RunFunction(testsupport::session().app(), 20);
+    RunFunction(testsupport::session().workspace(), 20);
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^(close|start):"))),
               (QStringList{QStringLiteral("close:结算"), QStringLiteral("start:科目明细")}));
 }
@@ -296,10 +296,10 @@ TEST_F(DispatchTest, AccountDetailClosesTheTaskStillCurrentFirst) {
 TEST_F(DispatchTest, WithoutThePostingMasterDataAndSettlementStillClose) {
     logInWithRights(paneltest::allRights());
     testsupport::recordingShell().actions[QStringLiteral("close")] = [] {
-        if (CloseCurrentTask(testsupport::session().documents()) == CloseOutcome::Failed) platform::EndProgram();
+        if (CloseCurrentTask(testsupport::session().workspace()) == CloseOutcome::Failed) platform::EndProgram();
     };
     setTask(QStringLiteral("帐簿维护"), QStringLiteral("Zhang2Bu4Zhi1Liao4Wei2Hu4"));
-    RunFunction(testsupport::session().app(), 0);
+    RunFunction(testsupport::session().workspace(), 0);
     EXPECT_EQ(currentKind().name, QString());
     EXPECT_EQ(currentTaskKey(), QString());
 
@@ -319,13 +319,13 @@ TEST_F(DispatchTest, QueryMenuUnderTheButtonOrAtThePointerForTheCommandFile) {
     ASSERT_TRUE(panel.probe().button(9));
     const QRect button = panel.buttonGeometryTwips(9);
 
-    RunFunction(testsupport::session().app(), 9);
+    RunFunction(testsupport::session().workspace(), 9);
     EXPECT_EQ(calls.filter(QStringLiteral("menu:")), QStringList{QStringLiteral("menu:LSCX")});
     EXPECT_EQ(menuAt, panel.mapToGlobal(QPoint(platform::twipsToPixelsX(&panel, button.left() + 50),
                                                platform::twipsToPixelsY(&panel, button.top() + button.height() + 340))));
 
     panel.SetCommand8Tag(0, kPollerCallMarker);
-    RunFunction(testsupport::session().app(), 40);
+    RunFunction(testsupport::session().workspace(), 40);
     EXPECT_EQ(menuAt, QCursor::pos());
     EXPECT_EQ(panel.Command8Tag(0), QString()) << "every call ends with the marker emptied";
 }
@@ -362,7 +362,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
         testsupport::RecordingDispatchWindows windows;
         stepsInto(windows.steps);
         functionCallMarker() = c.marker;
-        RunFunction(testsupport::session().app(), c.number);
+        RunFunction(testsupport::session().workspace(), c.number);
         EXPECT_EQ(windows.steps, c.steps);
         EXPECT_EQ(functionCallMarker(), QString());
         setTask(QString());
@@ -371,7 +371,7 @@ TEST_F(DispatchTest, WindowStepsAroundAFunction) {
     testsupport::session().workspace().taskStarters().clear();
     testsupport::RecordingDispatchWindows windows;
     stepsInto(windows.steps);
-    RunFunction(testsupport::session().app(), 11);
+    RunFunction(testsupport::session().workspace(), 11);
     EXPECT_TRUE(windows.steps.isEmpty());
     shell.actions.clear();
 }
@@ -390,12 +390,12 @@ TEST_F(DispatchTest, QueryMenuItemsOpenTheirQueryOrSayTheyAreNotThereYet) {
     EXPECT_TRUE(findAction(*past->menu(), QStringLiteral("往日商品日销售汇总")));
 
     choose = [](QMenu& menu) { return findAction(menu, QStringLiteral("零售交接班查询")); };
-    RunFunction(testsupport::session().app(), 9);
+    RunFunction(testsupport::session().workspace(), 9);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("“零售交接班查询”在本版本中尚未提供。")});
 
     dispatch.queries = true;
     choose = [](QMenu& menu) { return findAction(menu, QStringLiteral("投诉查询")); };
-    RunFunction(testsupport::session().app(), 52);
+    RunFunction(testsupport::session().workspace(), 52);
     EXPECT_EQ(dispatch.opened, QStringList{QStringLiteral("tousuchaxun/投诉情况查询")});
 }
 

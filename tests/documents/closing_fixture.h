@@ -26,7 +26,7 @@ namespace closingtest {
 
 // Closes the current task as the program's commands do: a close that fails ends the program.
 inline void closeCurrentTask() {
-    if (biz::CloseCurrentTask(testsupport::session().documents()) == biz::CloseOutcome::Failed) platform::EndProgram();
+    if (biz::CloseCurrentTask(testsupport::session().workspace()) == biz::CloseOutcome::Failed) platform::EndProgram();
 }
 
 inline const QString kRights = QStringLiteral(

@@ -78,7 +78,7 @@ protected:
 
     // The function panel's button of that number is pressed.
     void press(int number) {
-        biz::RunFunction(testsupport::session().app(), number);
+        biz::RunFunction(testsupport::session().workspace(), number);
         settle();
     }
 

@@ -71,7 +71,7 @@ protected:
     }
 
     static void pressFunction(int number) {
-        biz::RunFunction(testsupport::session().app(), number);
+        biz::RunFunction(testsupport::session().workspace(), number);
         settle();
     }
 
