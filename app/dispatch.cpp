@@ -87,8 +87,8 @@ QList<FunctionRow> makeTable() {
 }
 
 // The kind's starter from the registry; a kind that has none yet says so.
-void startTask(TaskKindId kind) {
-    if (!RunTaskStarter(kind)) sayNotAvailable(kindName(kind));
+void startTask(WorkspaceSession& workspace, TaskKindId kind) {
+    if (!RunTaskStarter(workspace, kind)) sayNotAvailable(kindName(kind));
 }
 
 bool hasParkedTask(const QString& kind) {
@@ -121,20 +121,20 @@ void resumeOrStart(WorkspaceSession& workspace, const FunctionRow& row) {
             return;
         }
         if (hasParkedTask(kind)) {
-            ResumeSuspendedTask();
+            ResumeSuspendedTask(workspace);
             return;
         }
         clearCurrentTask();
         platform::MsgBox(row.notice, platform::vbOKOnly, row.noticeTitle);
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         return;
     }
 
-    if (ResumeSuspendedTask()) {
+    if (ResumeSuspendedTask(workspace)) {
         // A new task is needed and was not started on the way: the kind's starter, or the word
         // that it is not there yet.
         clearCurrentTask();
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         return;
     }
     // A resumed task has a key of the kind, a started one a new key; only a refusal leaves the
@@ -157,14 +157,14 @@ void showSupervisionOverview(DispatchRoutines& routines, const FunctionRow& row)
 // The name a function answers with when its routine is not in this build: a kind without a
 // starter (and, for resume-or-start, without a parked task to resume), or the supervision
 // overview without its window. Such a function says so before anything else runs.
-std::optional<QString> missingRoutine(const DispatchRoutines& routines, const FunctionRow& row) {
+std::optional<QString> missingRoutine(WorkspaceSession& workspace, const DispatchRoutines& routines, const FunctionRow& row) {
     switch (row.action) {
     case FunctionAction::StartNew:
     case FunctionAction::CloseThenStart:
-        if (!hasTaskStarter(row.kind)) return row.target;
+        if (!hasTaskStarter(workspace, row.kind)) return row.target;
         break;
     case FunctionAction::ResumeOrStart:
-        if (!hasTaskStarter(row.kind) && !hasParkedTask(row.target)) return row.target;
+        if (!hasTaskStarter(workspace, row.kind) && !hasParkedTask(row.target)) return row.target;
         break;
     case FunctionAction::SupervisionOverview:
         if (!routines.hasSupervisionOverview()) return row.target;
@@ -187,11 +187,11 @@ void prologue(WorkspaceSession& workspace) {
     workspace.propertyBar().setCurrentTab(0);
     workspace.propertyBarPaneView().rerunTabHandling();
     if (currentKind().closedOnLeaving) closeCurrentTask(workspace);
-    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask();
+    if (!currentKind().keptOnLeaving) AskDiscardCurrentTask(workspace);
 }
 
 void epilogue(AppSession& app, const FunctionRow& row) {
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(app.workspace(), TaskListSync::Read);
     app.dispatchRoutines().setupPropertyTabs();
     app.dispatchRoutines().setupDocumentOptions();
     if (!row.keyboardHook) stopKeyboardHook(app.workspace());
@@ -217,7 +217,7 @@ FunctionRow functionRow(int number) {
 void RunFunction(AppSession& app, int number) {
     WorkspaceSession& workspace = app.workspace();
     const FunctionRow row = functionRow(number);
-    if (const auto missing = missingRoutine(app.dispatchRoutines(), row)) {
+    if (const auto missing = missingRoutine(workspace, app.dispatchRoutines(), row)) {
         // Nothing changes: the current task (an open document above all) is not left for a
         // function that cannot take its place.
         sayNotAvailable(*missing);
@@ -229,14 +229,14 @@ void RunFunction(AppSession& app, int number) {
     case FunctionAction::Nothing:
         break;
     case FunctionAction::StartNew:
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         break;
     case FunctionAction::ResumeOrStart:
         resumeOrStart(workspace, row);
         break;
     case FunctionAction::CloseThenStart:
         closeCurrentTask(workspace);
-        startTask(row.kind);
+        startTask(workspace, row.kind);
         break;
     case FunctionAction::QueryMenu:
         showQueryMenu(app, row.target, number);

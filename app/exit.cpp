@@ -55,7 +55,7 @@ void ExitSystem(WorkspaceSession& workspace, int ask) {
 
 void FinishChangeOfUser(WorkspaceSession& workspace, bool loggedIn) {
     if (loggedIn) {
-        KeepCurrentTaskForUser();
+        KeepCurrentTaskForUser(workspace);
         return;
     }
     const QString title = workspace.shellRoutines().mainWindowCaption();

@@ -87,7 +87,7 @@ void OpenProgramDatabases(Session& session) {
 
 void PrepareDatabasesForLogIn(Session& session) {
     runEndingOnError([&session] { UpgradeDatabases(session.data().state()); });
-    RemoveHalfMadeTasks();
+    RemoveHalfMadeTasks(session.workspace());
 }
 
 void AfterLogin(WorkspaceSession& workspace) {

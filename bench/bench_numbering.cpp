@@ -129,7 +129,7 @@ void BM_NewPurchaseNumber(benchmark::State& state) {
     for (auto _ : state) {
         benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kKind), biz::currentTaskKey()});
         memory.start();
-        biz::NewTask();
+        biz::NewTask(benchsupport::session().workspace());
         memory.stop();
         state.PauseTiming();
         biz::businessDatabase()->Execute(QStringLiteral("Delete From %1 Where %2 = ?").arg(kTable, kField), 0,

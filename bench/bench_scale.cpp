@@ -186,7 +186,7 @@ void newDocument(benchmark::State& state, const QString& kind) {
     const biz::TaskKind* k = biz::findTaskKind(kind);
     for (auto _ : state) {
         benchsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
-        biz::NewTask();
+        biz::NewTask(benchsupport::session().workspace());
         state.PauseTiming();
         biz::businessDatabase()->Execute(
             QStringLiteral("Delete From %1 Where %2 = ?").arg(dao::SqlName(k->headerTable), k->numberField), 0,

@@ -22,6 +22,7 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
+#include "workspace/starters.h"
 #include "workspace/starters_sales.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_list.h"
@@ -275,9 +276,9 @@ void prepareNextEntry(WorkspaceSession& workspace, const QString& book) {
 void prepareNextRecord(WorkspaceSession& workspace, const AddSubmitKind& row, const QString& kept) {
     const StarterKind* starter = currentKind().starter;
     if (!starter) return;
-    PutRecordCursor(*starter);
+    PutRecordCursor(workspace.propertyBar().values(), *starter);
     if (!row.keptCode.isEmpty()) workspace.propertyBar().values().setValue(Variant(FieldCaption(row.keptCode)), Variant(kept));
-    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(*starter);
+    if (starter->recordDefaults == RecordDefaults::DateAndTime) FillRecordDefaults(workspace.propertyBar().values(), workspace.documentStarterSteps(), *starter);
     else FillDocumentDefaults(workspace);
 }
 

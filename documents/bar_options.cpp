@@ -70,7 +70,7 @@ void optionClick(DocumentSession& docs, int index, const std::function<void()>& 
         } else {
             LoadLineIntoProperties(workspace, docs.editedLine());
         }
-        if (lineGridShown()) workspace.lineGridState().updateCounter();
+        if (lineGridShown(workspace.lineGridView())) workspace.lineGridState().updateCounter();
     } catch (const runtime::RuntimeError&) {
     } catch (const dao::DaoError&) {
     }

@@ -118,7 +118,7 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
             closingStep([&docs] { posting::bindLineGridTo(docs.workspace().lineGridView(), QStringLiteral("temp2")); });
             dropLayoutTable(key);
         } else {
-            closingStep([&] { DeleteTask(key, kind); });
+            closingStep([&] { DeleteTask(docs.workspace(), key, kind); });
         }
         break;
     case CloseStep::HidePanes:
@@ -134,7 +134,7 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         dropLayoutTable(key);
         break;
     case CloseStep::SaveTaskState:
-        closingStep([] { SaveRestoreTaskState(TaskStateSync::Save); });
+        closingStep([&] { SaveRestoreTaskState(docs.workspace(), TaskStateSync::Save); });
         break;
     case CloseStep::ClearTask:
         clearCurrentTask();
@@ -143,10 +143,10 @@ void runCloseStep(DocumentSession& docs, CloseStep step, const TaskKind& kind, c
         docs.workspace().propertyBar().setText2(QString());
         break;
     case CloseStep::ListTasks:
-        closingStep([] { SyncTaskList(TaskListSync::Read); });
+        closingStep([&] { SyncTaskList(docs.workspace(), TaskListSync::Read); });
         break;
     case CloseStep::ResetWorkspace:
-        closingStep([] { ResetWorkspace(); });
+        closingStep([&] { ResetWorkspace(docs.workspace()); });
         break;
     case CloseStep::HideDisplayResult:
         docs.closingView().hideDisplayResult();
@@ -648,11 +648,11 @@ Outcome postInTransaction(WorkspaceSession& workspace, const TaskKind& kind, con
     return outcome;
 }
 
-void startNext(const TaskKind& kind) {
+void startNext(WorkspaceSession& ws, const TaskKind& kind) {
     if (kind.posting && kind.posting->clearsTaskBeforeNext) {
         clearCurrentTask();
     }
-    closingStep([&] { RunTaskStarter(kind.id); });
+    closingStep([&] { RunTaskStarter(ws, kind.id); });
 }
 
 // The monthly attendance posting after a sheet was closed: a failure is said and undone, the
@@ -671,19 +671,19 @@ void postAttendance(AttendancePosting& posting) {
 
 void afterClose(DocumentSession& docs, const TaskKind& kind) {
     if (kind.posting && kind.posting->postsAttendance) postAttendance(docs.attendancePosting());
-    startNext(kind);
+    startNext(docs.workspace(), kind);
 }
 
 // A close of a document that is posted already: nothing is written; the stale list row goes and
 // no task is current.
-void alreadyPosted(const TaskKind& kind, const QString& key) {
+void alreadyPosted(WorkspaceSession& ws, const TaskKind& kind, const QString& key) {
     platform::MsgBox(QStringLiteral("%1（%2）已经过帐，不能再次过帐。").arg(kind.name, key),
                      platform::vbOKOnly | platform::vbExclamation, kind.name);
     dropLayoutTable(key);
     removeListRow(key, kind.name);
     clearCurrentTask();
-    closingStep([] { SyncTaskList(TaskListSync::Read); });
-    closingStep([] { ResetWorkspace(); });
+    closingStep([&] { SyncTaskList(ws, TaskListSync::Read); });
+    closingStep([&] { ResetWorkspace(ws); });
 }
 
 Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString& key) {
@@ -693,16 +693,16 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
     }
     if (kind.closing == ClosingFamily::Document && !CheckPropertiesComplete(docs.workspace())) return Outcome::Refused;
     if (!tableExists(*businessDatabase(), key)) {
-        alreadyPosted(kind, key);
+        alreadyPosted(docs.workspace(), kind, key);
         return Outcome::AlreadyPosted;
     }
     bool hasLines = true;
     try {
-        retrying([&] { hasLines = CheckTaskHasLines(); });
+        retrying([&] { hasLines = CheckTaskHasLines(docs.workspace()); });
     } catch (const PostingAborted& e) {
         // Another station posted the document between the look above and this read.
         if (e.number() != kTableMissing) failClose(e.number());
-        alreadyPosted(kind, key);
+        alreadyPosted(docs.workspace(), kind, key);
         return Outcome::AlreadyPosted;
     }
     if (!hasLines) {
@@ -719,7 +719,7 @@ Outcome closeDocument(DocumentSession& docs, const TaskKind& kind, const QString
         afterClose(docs, kind);
         break;
     case Outcome::AlreadyPosted:
-        alreadyPosted(kind, key);
+        alreadyPosted(docs.workspace(), kind, key);
         break;
     case Outcome::Refused:
     case Outcome::Discarded:

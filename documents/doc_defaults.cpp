@@ -92,7 +92,7 @@ void FillDocumentDefaults(WorkspaceSession& workspace) {
             if (kind.is(TaskKindId::SalesOrder)) rows.setValue(Variant(FieldCaption(QStringLiteral("T196"))), Variant(currentTaskKey()));
         }
     }
-    if (propertyBarVisible()) workspace.propertyBarPaneView().focusGrid();
+    if (propertyBarVisible(workspace.propertyBarPaneView())) workspace.propertyBarPaneView().focusGrid();
 }
 
 QString StaffDepartments(const QString& staffNo) {

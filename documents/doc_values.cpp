@@ -76,7 +76,7 @@ void LoadLineIntoProperties(WorkspaceSession& workspace, EditedLineMemory& edite
     if (bar.buttonCaption(1) == QStringLiteral("确定")) return;
 
     dao::AdoRecordset* rs = data->Recordset();
-    if (rs->IsOpen() && rs->RecordCount() >= 1 && propertyBarVisible()) {
+    if (rs->IsOpen() && rs->RecordCount() >= 1 && propertyBarVisible(workspace.propertyBarPaneView())) {
         for (int i = 0; i < rs->FieldCount(); ++i) {
             QString caption, code = rs->Fields(i).Name();
             LookupFieldPair(caption, code);

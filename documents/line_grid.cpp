@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/line_grid_state.h"
+#include "workspace/workspace_session.h"
 
 #include <QHash>
 #include <functional>
@@ -103,9 +104,9 @@ bool isComputedAmount(const QString& code) {
     return amounts.contains(code, Qt::CaseInsensitive);
 }
 
-void DbgrideText(LineGridState& lineGrid, GridColumnsView& columns) {
+void DbgrideText(WorkspaceSession& workspace, GridColumnsView& columns) {
     PointerBusy busy;
-    if (lineGridShown()) lineGrid.updateCounter();
+    if (lineGridShown(workspace.lineGridView())) workspace.lineGridState().updateCounter();
 
     dao::DatabasePtr dictionary = settingsDatabase();
     std::shared_ptr<const FieldDictionary> known;

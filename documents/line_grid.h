@@ -8,6 +8,7 @@
 namespace biz {
 
 class LineGridState;
+class WorkspaceSession;
 
 // The columns of a data grid as the captioning below reads and sets them; the window that owns
 // the grid implements it.
@@ -43,7 +44,7 @@ bool isComputedAmount(const QString& code);
 // it again changes nothing. Then the columns are fitted. While the line grid pane is visible the
 // record counter of its state `lineGrid` is brought up to date first, whichever grid is passed.
 // Errors of the settings database go to the caller.
-void DbgrideText(LineGridState& lineGrid, GridColumnsView& columns);
+void DbgrideText(WorkspaceSession& workspace, GridColumnsView& columns);
 
 // Where the pane's controls go, in twips (LineGridPane.BianHua).
 struct LineGridLayoutInput {

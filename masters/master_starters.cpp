@@ -103,7 +103,7 @@ bool makeKindCurrent(DocumentSession& session, TaskKindId kind) {
         session.workspace().setCurrentTask(CurrentTask{TaskKindId::None, session.workspace().currentTask().key});
         return false;
     }
-    ApplyTaskLayout();
+    ApplyTaskLayout(session.workspace());
     // The panes take their places now, not at a later turn of the event loop, where their
     // resizing would move the bar's current cell again.
     MainWindowView& window = session.workspace().mainWindowView();
@@ -197,7 +197,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
         session.workspace().propertyBar().values().setRows({PropertyRow{}});
         session.workspace().propertyBar().values().setText(0, 0, QStringLiteral("当前部门:"));
     } else {
-        NewTask();
+        NewTask(session.workspace());
         propertyRows(session, starter);
     }
     barAndGrid(session, starter);
@@ -208,7 +208,7 @@ bool StartMasterData(DocumentSession& session, RecordLists& lists, const MasterS
             rows.setCurrentColumn(starter.currentCell->second);
         }
     }
-    if (starter.savesState) SaveRestoreTaskState(TaskStateSync::Save);
+    if (starter.savesState) SaveRestoreTaskState(session.workspace(), TaskStateSync::Save);
     showFirstRecord(session, lists);
     if (starter.kind == TaskKindId::AccountBooks) FillDocumentDefaults(session.workspace());
     if (starter.focusesBar) focusBar(session);
@@ -219,7 +219,7 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     const TaskKindId kind = TaskKindId::Settlement;
     if (!makeKindCurrent(session, kind)) return false;
     if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
-    NewTask();
+    NewTask(session.workspace());
     QString fields;
     GetDisplayedFields(kindName(kind), fields);
     // Without the settings' column list the journal's own columns are shown, so that the grid opens.
@@ -257,9 +257,9 @@ bool StartSettlement(DocumentSession& session, RecordNeighbours& neighbours) {
     values.setValue(Variant(FieldCaption(QStringLiteral("T157"))), Variant(QStringLiteral("不显示")));
     values.setValue(Variant(QStringLiteral("结算金额")), Variant(QStringLiteral("0")));
     neighbours.buildSettlementList();
-    SyncTaskList(TaskListSync::Register);
-    SyncTaskList(TaskListSync::Read);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SyncTaskList(session.workspace(), TaskListSync::Register);
+    SyncTaskList(session.workspace(), TaskListSync::Read);
+    SaveRestoreTaskState(session.workspace(), TaskStateSync::Save);
     focusBar(session);
     return true;
 }
@@ -279,7 +279,7 @@ bool StartAccountDetail(DocumentSession& session, RecordNeighbours& neighbours) 
     session.workspace().propertyBar().setOptionEnabled(0, false);
     session.workspace().propertyBar().setOptionEnabled(1, false);
     neighbours.loadAccountTree();
-    ApplyTaskLayout();
+    ApplyTaskLayout(session.workspace());
     return true;
 }
 
@@ -288,10 +288,10 @@ void registerMasterStarters(DocumentSession& session, RecordLists& lists) {
     RecordLists* l = &lists;
     for (const MasterStarter& starter : masterStarters()) {
         const MasterStarter* row = &starter;
-        session.workspace().taskStarters().insert(int(starter.kind), [s, l, row] { StartMasterData(*s, *l, *row); });
+        session.workspace().taskStarters().insert(int(starter.kind), [s, l, row](WorkspaceSession&) { StartMasterData(*s, *l, *row); });
     }
-    session.workspace().taskStarters().insert(int(TaskKindId::Settlement), [s, l] { StartSettlement(*s, l->neighbours()); });
-    session.workspace().taskStarters().insert(int(TaskKindId::AccountDetail), [s, l] { StartAccountDetail(*s, l->neighbours()); });
+    session.workspace().taskStarters().insert(int(TaskKindId::Settlement), [s, l](WorkspaceSession&) { StartSettlement(*s, l->neighbours()); });
+    session.workspace().taskStarters().insert(int(TaskKindId::AccountDetail), [s, l](WorkspaceSession&) { StartAccountDetail(*s, l->neighbours()); });
 }
 
 }  // namespace biz::masters

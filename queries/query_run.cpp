@@ -325,7 +325,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
             clearCurrentTask();
             return;
         }
-        ApplyTaskLayout();
+        ApplyTaskLayout(session.workspace());
     }
     // 3, 4.
     if (session.workspace().lineGridView().isPresent()) session.workspace().lineGridState().setAllowAddNew(false);
@@ -338,7 +338,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     if (entry && entry->settlementListFirst) session.queryNeighbours().buildSettlementList();
     const QStringList columns = entry ? (entry->fixedColumns.isEmpty() ? LoadTableColumns(name) : entry->fixedColumns)
                                       : QStringList();
-    NewTask([&] {
+    NewTask(session.workspace(), [&] {
         if (!entry) return;
         const QString key = session.workspace().currentTask().key;
         createResultTable(key, *entry, columns);
@@ -360,7 +360,7 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
             rows.setCurrentRow(entry->startRow == StartRow::FirstCondition && rows.rowCount() > 1 ? 1 : 0);
     }
     // 7.
-    if (propertyBarVisible()) {
+    if (propertyBarVisible(session.workspace().propertyBarPaneView())) {
         rows.setCurrentColumn(1);
         session.workspace().propertyBarPaneView().focusGrid();
     }
@@ -376,12 +376,12 @@ void OpenQueryTask(QueriesSession& session, const QString& name) {
     // 9.
     rows.setValue(Variant(FieldCaption(QStringLiteral("T189"))), Variant(name));
     // 10.
-    SyncTaskList(TaskListSync::Register);
-    SyncTaskList(TaskListSync::Read);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SyncTaskList(session.workspace(), TaskListSync::Register);
+    SyncTaskList(session.workspace(), TaskListSync::Read);
+    SaveRestoreTaskState(session.workspace(), TaskStateSync::Save);
     // 11 to 13.
     view.layout();
-    if (entry) BindDisplayGrids();
+    if (entry) BindDisplayGrids(session.workspace());
     session.setQueryDetailLoading(false);
     if (session.workspace().mainWindowView().paneWindowState(4) != 1) view.layout();
     // 14.
@@ -430,7 +430,7 @@ void RunQueryCommand(QueriesSession& session) {
         for (int grid : {2, 1})
             if (view.gridShown(grid) && !view.recordSource(grid).isEmpty()) view.requery(grid);
         LoadDetailLines(session);
-        SaveRestoreTaskState(TaskStateSync::Save);
+        SaveRestoreTaskState(session.workspace(), TaskStateSync::Save);
     });
 }
 

@@ -58,29 +58,17 @@ set(_shorthand_users
   data/user_rights.h
   documents/goods_stock.cpp
   documents/goods_stock.h
-  workspace/display.cpp
   workspace/display_pane_view.h
-  workspace/line_grid_state.cpp
   workspace/line_grid_state.h
-  workspace/main_window_view.cpp
   workspace/main_window_view.h
-  workspace/pane_layout.cpp
   workspace/property_bar.cpp
   workspace/property_bar.h
-  workspace/property_bar_pane_view.cpp
   workspace/property_bar_pane_view.h
   workspace/shell_routines.h
-  workspace/starters.cpp
   workspace/starters.h
-  workspace/starters_documents.cpp
-  workspace/starters_sales.cpp
-  workspace/tab_state.cpp
   workspace/task_bar_list.h
-  workspace/task_list.cpp
   workspace/task_list.h
-  workspace/task_model.cpp
   workspace/task_model.h
-  workspace/task_state.cpp
 )
 
 # A part's own unit: its .cpp defines the shorthands over the lookup, its header declares the

@@ -165,7 +165,7 @@ void ExchangeWizard::closing() {
     if (enableOpener_) enableOpener_();
     if (taskKind(session_.currentTask().kind).is(TaskKindId::AccountBooks)) {
         auto starter = session_.taskStarters().constFind(int(TaskKindId::AccountBooks));
-        if (starter != session_.taskStarters().constEnd() && *starter) (*starter)();
+        if (starter != session_.taskStarters().constEnd() && *starter) (*starter)(session_);
     }
 }
 

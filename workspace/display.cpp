@@ -11,6 +11,7 @@
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 #include "workspace/task_state.h"
+#include "workspace/workspace_session.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -65,9 +66,9 @@ int wholeWidth(double measure) {
 
 }  // namespace
 
-void SetupPropertyTabs() {
-    PropertyBar& bar = propertyBar();
-    const QStringList captions = currentKind().tabCaptions;
+void SetupPropertyTabs(WorkspaceSession& ws) {
+    PropertyBar& bar = ws.propertyBar();
+    const QStringList captions = currentKind(ws.currentTask()).tabCaptions;
     for (int i = 0; i < captions.size(); ++i) bar.setTabCaption(i, captions[i]);
     bar.setGridShown(true);
     bar.setCurrentTab(0);
@@ -105,29 +106,29 @@ int FittedColumnWidth(const QString& caption, const QStringList& shownTexts) {
     return qMin(widest + kColumnMargin, kMaxWidth);
 }
 
-void AutoFitDisplayGrid1() {
-    displayPaneView().fitResultGridColumns(1);
+void AutoFitDisplayGrid1(DisplayPaneView& pane) {
+    pane.fitResultGridColumns(1);
 }
 
-void AutoFitDisplayGrid2() {
-    displayPaneView().fitResultGridColumns(2);
+void AutoFitDisplayGrid2(DisplayPaneView& pane) {
+    pane.fitResultGridColumns(2);
 }
 
-void BindDisplayGrids() {
-    displayPaneView().bindShownResultGrids(businessConnectionString(),
-                                           QStringLiteral("Select * From ") + dao::SqlName(currentTaskKey()));
+void BindDisplayGrids(WorkspaceSession& ws) {
+    ws.displayPaneView().bindShownResultGrids(businessConnectionString(),
+                                              QStringLiteral("Select * From ") + dao::SqlName(ws.currentTask().key));
 }
 
-void UpdateDockCaptions() {
-    mainWindowView().UpdateDockTitles();
+void UpdateDockCaptions(MainWindowView& window) {
+    window.UpdateDockTitles();
 }
 
-void ResetWorkspace() {
-    ApplyTaskLayout();
-    displayPaneView().restoreTaggedWindowState();
+void ResetWorkspace(WorkspaceSession& ws) {
+    ApplyTaskLayout(ws);
+    ws.displayPaneView().restoreTaggedWindowState();
     // Without the pane (tests of logic alone) the grid's rows stay as they were.
-    if (LineGridView& lines = lineGridView(); lines.isPresent()) {
-        lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
+    if (LineGridView& lines = ws.lineGridView(); lines.isPresent()) {
+        ws.lineGridState().reopen(businessConnectionString(), QStringLiteral("Select * From Temp"));
         lines.repaint();
     }
 }

@@ -113,7 +113,7 @@ void LineGridState::reset() {
     Q_EMIT textsChanged();
 }
 
-bool lineGridShown() { return lineGridView().isShown(); }
+bool lineGridShown(const LineGridView& view) { return view.isShown(); }
 
 QString recordCountText(long count) {
     return QStringLiteral(" 记录数目:") + QString::number(count > 0 ? count : 0);

@@ -95,7 +95,7 @@ public:
 // window, logic tests).
 LineGridView& lineGridView();
 // The pane is there and shown.
-bool lineGridShown();
+bool lineGridShown(const LineGridView& view);
 
 // The line grid of this run.
 LineGridState& lineGridState();

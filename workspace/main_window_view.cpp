@@ -2,7 +2,7 @@
 
 namespace biz {
 
-void ShowSnapshotCover() { mainWindowView().coverForRebuild(); }
-void SetTaskBarLabelEditManual() { mainWindowView().setTaskBarLabelEditManual(); }
+void ShowSnapshotCover(MainWindowView& window) { window.coverForRebuild(); }
+void SetTaskBarLabelEditManual(MainWindowView& window) { window.setTaskBarLabelEditManual(); }
 
 }  // namespace biz

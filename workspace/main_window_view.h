@@ -138,8 +138,8 @@ MainWindowRoutines& mainWindowRoutines();
 // ShowSnapshotCover: lays a still picture of the main window over it while the workspace is
 // rebuilt, keeps its window state in MainWindow.Tag and starts the cover timer (MainWindow.Timer4),
 // whose tick takes the cover away and gives the window its state again.
-void ShowSnapshotCover();
+void ShowSnapshotCover(MainWindowView& window);
 // The task bar's list takes label edits only when the program starts one (LabelEdit manual).
-void SetTaskBarLabelEditManual();
+void SetTaskBarLabelEditManual(MainWindowView& window);
 
 }  // namespace biz

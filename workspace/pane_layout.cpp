@@ -5,6 +5,7 @@
 #include "data/databases.h"
 #include "runtime/functions.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -25,8 +26,6 @@ std::unique_ptr<dao::Recordset> rowsOf(const QString& kind) {
                                              dao::dbOpenDynaset, 0, {kind});
 }
 
-// The rows of the current kind.
-std::unique_ptr<dao::Recordset> kindRows() { return rowsOf(currentKind().name); }
 
 // FormVisible as a truth value; empty, Null and texts that are no truth value count as hidden.
 bool rowShown(const runtime::Variant& value) {
@@ -78,8 +77,8 @@ LayoutScale layoutScale(float twipsPerPixelX, float twipsPerPixelY, float screen
     return {double(vertical) / 135000.0, double(horizontal) / 180000.0};
 }
 
-LayoutScale screenLayoutScale() {
-    QScreen* screen = mainWindowView().windowScreen();
+LayoutScale screenLayoutScale(MainWindowView& window) {
+    QScreen* screen = window.windowScreen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     const float tppX = float(1440.0 / screen->logicalDotsPerInchX());
@@ -111,13 +110,13 @@ int layoutPaneNumber(const runtime::Variant& formName) {
     return int(n);
 }
 
-void ApplyTaskLayout() {
-    ShowSnapshotCover();
-    MainWindowView& window = mainWindowView();
-    const LayoutScale scale = screenLayoutScale();
+void ApplyTaskLayout(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
+    window.coverForRebuild();
+    const LayoutScale scale = screenLayoutScale(window);
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
-    auto rs = kindRows();
+    auto rs = rowsOf(currentKind(ws.currentTask()).name);
     for (; !rs->Eof(); rs->MoveNext()) {
         const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
         if (pane == 0) continue;
@@ -138,8 +137,8 @@ void ApplyTaskLayout() {
     settingsDatabase()->RecordsetsRefresh();
 }
 
-std::optional<QRectF> layoutPaneShare(int pane) {
-    for (const QString& kind : {currentKind().name, QString()}) {
+std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane) {
+    for (const QString& kind : {currentKind(task).name, QString()}) {
         std::optional<QRectF> found;
         QRectF covered;
         auto rs = rowsOf(kind);
@@ -163,14 +162,15 @@ std::optional<QRectF> layoutPaneShare(int pane) {
     return std::nullopt;
 }
 
-void SaveTaskLayout() {
+void SaveTaskLayout(WorkspaceSession& ws) {
     // Without a main window there are no places to store.
-    MainWindowView& window = mainWindowView();
+    MainWindowView& window = ws.mainWindowView();
     if (!window.isPresent()) return;
-    const LayoutScale scale = screenLayoutScale();
+    const LayoutScale scale = screenLayoutScale(window);
     for (int pane = 1; pane <= kPaneCount; ++pane) window.setPaneWindowState(pane, 0);
 
-    auto rs = kindRows();
+    const QString kind = currentKind(ws.currentTask()).name;
+    auto rs = rowsOf(kind);
     if (!rs->Eof()) {
         for (; !rs->Eof(); rs->MoveNext()) {
             const int pane = layoutPaneNumber(rs->Value(QStringLiteral("FormName")));
@@ -182,9 +182,8 @@ void SaveTaskLayout() {
     }
     rs->Close();
 
-    rs = kindRows();
+    rs = rowsOf(kind);
     if (rs->Eof()) {
-        const QString kind = currentKind().name;
         for (int pane = 1; pane <= kPaneCount; ++pane) {
             rs->AddNew();
             rs->SetValue(QStringLiteral("Gong1Neng2Hao4"), kind);

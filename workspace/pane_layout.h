@@ -15,6 +15,10 @@
 
 namespace biz {
 
+class MainWindowView;
+class WorkspaceSession;
+struct CurrentTask;
+
 // The two factors of one call, in double precision.
 struct LayoutScale {
     double vertical = 1.0;    // tops and heights
@@ -27,7 +31,7 @@ struct LayoutScale {
 // precision: 800 x 600 pixels at 15 twips per pixel give exactly 1, 1024 x 768 give 1.28.
 LayoutScale layoutScale(float twipsPerPixelX, float twipsPerPixelY, float screenWidthTwips, float screenHeightTwips);
 // The factors of the screen the main window stands on (the primary screen without one).
-LayoutScale screenLayoutScale();
+LayoutScale screenLayoutScale(MainWindowView& window);
 
 // A stored place in reference twips (fractions kept).
 struct StoredPanePlace {
@@ -51,20 +55,20 @@ int layoutPaneNumber(const runtime::Variant& formName);
 // stays); the later of two rows for a pane wins, a pane without row stays as it is. A shown row
 // lacking one of its measures keeps that measure of the pane. Nothing without a main window.
 // Database errors go to the caller.
-void ApplyTaskLayout();
+void ApplyTaskLayout(WorkspaceSession& ws);
 
 // Where the layout rows put a pane, as a share of the area that the rows of its kind cover
 // together (each measure 0 to 1 of that area's width or height): the last row of the trimmed
-// current kind for the pane that holds all four measures, shown or hidden; without one, the row of
+// task's kind for the pane that holds all four measures, shown or hidden; without one, the row of
 // the arrangement without a task. Nothing when neither has such a row. Database errors go to the
 // caller.
-std::optional<QRectF> layoutPaneShare(int pane);
+std::optional<QRectF> layoutPaneShare(const CurrentTask& task, int pane);
 
 // SaveTaskLayout: stores the present places as the rows of the trimmed current kind. Existing
 // rows get the measures of the panes whose view item is ticked (their FormVisible is never
 // changed); a kind without rows gets six, panes 1 to 6, with the measures and FormVisible -1 for
 // a ticked pane and only FormVisible 0 for the others. Nothing without a main window. Database
 // errors go to the caller.
-void SaveTaskLayout();
+void SaveTaskLayout(WorkspaceSession& ws);
 
 }  // namespace biz

@@ -2,6 +2,6 @@
 
 namespace biz {
 
-bool propertyBarVisible() { return propertyBarPaneView().paneShown(); }
+bool propertyBarVisible(const PropertyBarPaneView& pane) { return pane.paneShown(); }
 
 }  // namespace biz

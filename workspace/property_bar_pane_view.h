@@ -1,5 +1,5 @@
 #pragma once
-// What the workspace asks of the property bar's window beyond its state (propertyBar()): whether
+// What the workspace asks of the property bar's window beyond its state (PropertyBar): whether
 // it is shown, the focus for its grid, and its tab handling run again. The pane sets itself on the
 // session when it is built and takes itself back when it goes; until then (in tests of logic) the
 // session's do-nothing one answers.
@@ -21,6 +21,6 @@ public:
 PropertyBarPaneView& propertyBarPaneView();
 
 // Whether this run has the pane and it is shown.
-bool propertyBarVisible();
+bool propertyBarVisible(const PropertyBarPaneView& pane);
 
 }  // namespace biz

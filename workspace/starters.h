@@ -16,17 +16,20 @@
 
 namespace biz {
 
-using TaskStarter = std::function<void()>;
+class WorkspaceSession;
+
+// A starter opens its task in the workspace it is run with.
+using TaskStarter = std::function<void(WorkspaceSession&)>;
 // The current session's starters, by TaskKindId.
 QHash<int, TaskStarter>& taskStarters();
 
 // Replaces the starter of a kind (an empty function removes it).
-void registerTaskStarter(TaskKindId kind, TaskStarter starter);
-bool hasTaskStarter(TaskKindId kind);
+void registerTaskStarter(WorkspaceSession& ws, TaskKindId kind, TaskStarter starter);
+bool hasTaskStarter(WorkspaceSession& ws, TaskKindId kind);
 
 // Runs the starter of `kind` and returns true. A kind without a starter changes nothing, writes
 // missingStarterLogText of its name into the operation log and returns false.
-bool RunTaskStarter(TaskKindId kind);
+bool RunTaskStarter(WorkspaceSession& ws, TaskKindId kind);
 // "<kind>：没有这项任务的启动程序": also what a name of no kind logs where it was to be started.
 QString missingStarterLogText(const QString& kindName);
 

@@ -39,11 +39,11 @@ struct StartGivenUp {
 // Step 5: the line grid shows the new working table with the kind's displayed fields. Without a
 // displayed-field setting for the kind the grid shows the working table's own columns, so that
 // the record source always opens.
-void bindWorkTable(const QStringList& lineFields) {
-    LineGridView& grid = lineGridView();
+void bindWorkTable(WorkspaceSession& ws, const QStringList& lineFields) {
+    LineGridView& grid = ws.lineGridView();
     if (!grid.isPresent()) return;
     QString fields;
-    GetDisplayedFields(currentKind().name, fields);
+    GetDisplayedFields(currentKind(ws.currentTask()).name, fields);
     if (runtime::Trim(fields).isEmpty()) {
         QStringList columns;
         for (const QString& code : lineFields)
@@ -52,93 +52,89 @@ void bindWorkTable(const QStringList& lineFields) {
     }
     // Binding also captions the columns from the field dictionary (step 6).
     grid.bind(businessConnectionString(),
-              QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + currentTaskKey());
+              QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + ws.currentTask().key);
 }
 
 // The panes take the places the layout gave them now, and not at a later turn of the event loop,
 // where their resizing would undo the steps that follow (the property bar's own layout moves its
 // current cell).
-void settlePanes() {
-    MainWindowView& window = mainWindowView();
+void settlePanes(MainWindowView& window) {
     if (!window.isPresent()) return;
     window.arrangePanes();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-void setCurrentCell() {
-    PropertyValues& rows = propertyBar().values();
+void setCurrentCell(PropertyValues& rows) {
     if (rows.rowCount() < 1) return;
     rows.setCurrentRow(0);
     rows.setCurrentColumn(1);
 }
 
-void setGridPermissions(const StarterKind& kind) {
-    if (!lineGridView().isPresent()) return;
-    LineGridState& lines = lineGridState();
+void setGridPermissions(WorkspaceSession& ws, const StarterKind& kind) {
+    if (!ws.lineGridView().isPresent()) return;
+    LineGridState& lines = ws.lineGridState();
     lines.setAllowAddNew(false);
     lines.setAllowDelete(kind.allowDelete);
     lines.setAllowUpdate(kind.allowUpdate);
 }
 
-void setButtons(const StarterKind& kind) {
-    PropertyBar& bar = propertyBar();
+void setButtons(PropertyBar& bar, const StarterKind& kind) {
     bar.setButtonEnabled(0, true);
     bar.setButtonEnabled(1, true);
     bar.setButtonCaption(0, QStringLiteral("加入"));
     bar.setButtonCaption(1, kind.secondButton);
 }
 
-void enableOptions() {
-    PropertyBar& bar = propertyBar();
+void enableOptions(PropertyBar& bar) {
     bar.setOptionEnabled(0, true);
     bar.setOptionEnabled(1, true);
 }
 
-void closingStep(StarterStep step, const StarterKind& kind) {
+void closingStep(WorkspaceSession& ws, StarterStep step, const StarterKind& kind) {
     switch (step) {
     case StarterStep::CurrentCell:
-        setCurrentCell();
+        setCurrentCell(ws.propertyBar().values());
         return;
     case StarterStep::CurrentCellIfShown:
-        if (propertyBarVisible()) setCurrentCell();
+        if (ws.propertyBarPaneView().paneShown()) setCurrentCell(ws.propertyBar().values());
         return;
     case StarterStep::NumberLabel:
-        propertyBar().setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(currentTaskKey()));
+        ws.propertyBar().setMessage(QStringLiteral("当前单据号: ") + runtime::Trim(ws.currentTask().key));
         return;
     case StarterStep::GridPermissions:
-        setGridPermissions(kind);
+        setGridPermissions(ws, kind);
         return;
     case StarterStep::Buttons:
-        setButtons(kind);
+        setButtons(ws.propertyBar(), kind);
         return;
     case StarterStep::Options:
-        enableOptions();
+        enableOptions(ws.propertyBar());
         return;
     case StarterStep::TaskList:
-        SyncTaskList(TaskListSync::Register);
-        SyncTaskList(TaskListSync::Read);
+        SyncTaskList(ws, TaskListSync::Register);
+        SyncTaskList(ws, TaskListSync::Read);
         return;
     case StarterStep::SaveState:
-        SaveRestoreTaskState(TaskStateSync::Save);
+        SaveRestoreTaskState(ws, TaskStateSync::Save);
         return;
     case StarterStep::Focus:
-        if (propertyBarVisible()) propertyBarPaneView().focusGrid();
+        if (ws.propertyBarPaneView().paneShown()) ws.propertyBarPaneView().focusGrid();
         return;
     case StarterStep::RecordCursor:
-        PlaceRecordCursor(kind);
+        PlaceRecordCursor(ws, kind);
         return;
     case StarterStep::RecordDefaults:
-        FillRecordDefaults(kind);
+        FillRecordDefaults(ws.propertyBar().values(), ws.documentStarterSteps(), kind);
         return;
     }
 }
 
 // Steps 2 to 18, once the kind is current with the user's right. `reservedKey` holds the new key
 // as soon as it is reserved.
-void startSteps(const StarterKind& kind, QString& reservedKey) {
+void startSteps(WorkspaceSession& ws, const StarterKind& kind, QString& reservedKey) {
     // 2.
-    if (lineGridView().isPresent()) lineGridState().setAllowAddNew(false);
-    if (kind.placeholderBinding) BindLineGridPlaceholder();
+    if (ws.lineGridView().isPresent()) ws.lineGridState().setAllowAddNew(false);
+    if (kind.placeholderBinding) BindLineGridPlaceholder(ws.lineGridView());
 
     // The working table's columns, before a number is taken.
     QStringList lineFields = kind.lineFields;
@@ -156,8 +152,8 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
     // property-layout table is whole before they are: a start cut short at any moment leaves
     // either nothing in the business database, or a task whose every table is whole and which
     // only the task list lacks (removed at the next start-up).
-    NewTask([&] {
-        const QString key = currentTaskKey();
+    NewTask(ws, [&] {
+        const QString key = ws.currentTask().key;
         CreateWorkTable(key, lineFields, int(lineFields.size()));
         dao::DatabasePtr temp = tempDatabase();
         dao::Transaction layout(*temp);
@@ -167,39 +163,39 @@ void startSteps(const StarterKind& kind, QString& reservedKey) {
         layout.commit();
         temp->RecordsetsRefresh();
     });
-    reservedKey = currentTaskKey();
-    const QString key = currentTaskKey();
+    reservedKey = ws.currentTask().key;
+    const QString key = ws.currentTask().key;
 
     // 5, 6.
-    bindWorkTable(lineFields);
+    bindWorkTable(ws, lineFields);
 
     // 9.
     if (kind.goodsClassTree) {
-        treePaneView().loadGoodsClassTree(QString());
+        ws.treePaneView().loadGoodsClassTree(QString());
     }
 
     // 10.
-    FillPropertyGrid(appState().programFolder + QStringLiteral("Temp.mdb"), key);
+    FillPropertyGrid(ws.propertyBar().values(), ws.data().state().programFolder + QStringLiteral("Temp.mdb"), key);
 
-    for (StarterStep step : kind.closingSteps) closingStep(step, kind);
+    for (StarterStep step : kind.closingSteps) closingStep(ws, step, kind);
 }
 
 // Removes what a failed start had made and leaves no task current. Errors on the way are passed
 // over: the start's own error (or message) is the one the user gets.
-void giveBack(TaskKindId id, const QString& reservedKey) {
+void giveBack(WorkspaceSession& ws, TaskKindId id, const QString& reservedKey) {
     try {
         if (!reservedKey.isEmpty()) {
-            setCurrentTask(id, reservedKey);
-            DeleteTask(reservedKey, taskKind(id));
+            ws.setCurrentTask({id, reservedKey});
+            DeleteTask(ws, reservedKey, taskKind(id));
         }
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (...) {
     }
-    if (currentTask() != CurrentTask{}) {
-        clearCurrentTask();
+    if (ws.currentTask() != CurrentTask{}) {
+        clearCurrentTask(ws);
         try {
-            shellRoutines().resetWorkspace();
+            ws.shellRoutines().resetWorkspace();
         } catch (const platform::ProgramEnded&) {
             throw;
         } catch (...) {
@@ -207,68 +203,68 @@ void giveBack(TaskKindId id, const QString& reservedKey) {
     }
 }
 
-void start(TaskKindId kind) {
-    if (const StarterKind* k = findStarterKind(kind)) RunDocumentStarter(*k);
+void start(WorkspaceSession& ws, TaskKindId kind) {
+    if (const StarterKind* k = findStarterKind(kind)) RunDocumentStarter(ws, *k);
 }
 
 }  // namespace
 
-bool RunDocumentStarter(const StarterKind& kind) {
+bool RunDocumentStarter(WorkspaceSession& ws, const StarterKind& kind) {
     // 1.
-    const bool placePanes = currentTask().kind != kind.kind;
+    const bool placePanes = ws.currentTask().kind != kind.kind;
     if (placePanes) {
-        setCurrentTask(kind.kind, currentTaskKey());
+        ws.setCurrentTask({kind.kind, ws.currentTask().key});
         if (!UserMayWorkIn(taskKind(kind.kind))) {
-            setCurrentTask(TaskKindId::None, currentTaskKey());
+            ws.setCurrentTask({TaskKindId::None, ws.currentTask().key});
             return false;
         }
     }
     QString reservedKey;
     try {
         if (placePanes) {
-            ApplyTaskLayout();
-            settlePanes();
+            ApplyTaskLayout(ws);
+            settlePanes(ws.mainWindowView());
         }
-        startSteps(kind, reservedKey);
+        startSteps(ws, kind, reservedKey);
         return true;
     } catch (const platform::ProgramEnded&) {
         throw;
     } catch (const StartGivenUp& givenUp) {
-        giveBack(kind.kind, reservedKey);
+        giveBack(ws, kind.kind, reservedKey);
         platform::MsgBox(givenUp.message, platform::vbOKOnly | platform::vbExclamation);
         return false;
     } catch (...) {
-        giveBack(kind.kind, reservedKey);
+        giveBack(ws, kind.kind, reservedKey);
         throw;
     }
 }
 
-void StartPurchaseDocument() { start(TaskKindId::PurchaseDocument); }
-void StartPurchasePriceAdjust() { start(TaskKindId::PurchasePriceAdjust); }
-void StartPurchaseReturn() { start(TaskKindId::PurchaseReturn); }
-void StartOpeningStock() { start(TaskKindId::OpeningStock); }
-void StartGoodsMaintenance() { start(TaskKindId::GoodsMaintenance); }
-void StartLossGain() { start(TaskKindId::LossGain); }
-void StartStocktaking() { start(TaskKindId::Stocktaking); }
-void StartDisassembly() { start(TaskKindId::Disassembly); }
-void StartProductIntake() { start(TaskKindId::ProductIntake); }
+void StartPurchaseDocument(WorkspaceSession& ws) { start(ws, TaskKindId::PurchaseDocument); }
+void StartPurchasePriceAdjust(WorkspaceSession& ws) { start(ws, TaskKindId::PurchasePriceAdjust); }
+void StartPurchaseReturn(WorkspaceSession& ws) { start(ws, TaskKindId::PurchaseReturn); }
+void StartOpeningStock(WorkspaceSession& ws) { start(ws, TaskKindId::OpeningStock); }
+void StartGoodsMaintenance(WorkspaceSession& ws) { start(ws, TaskKindId::GoodsMaintenance); }
+void StartLossGain(WorkspaceSession& ws) { start(ws, TaskKindId::LossGain); }
+void StartStocktaking(WorkspaceSession& ws) { start(ws, TaskKindId::Stocktaking); }
+void StartDisassembly(WorkspaceSession& ws) { start(ws, TaskKindId::Disassembly); }
+void StartProductIntake(WorkspaceSession& ws) { start(ws, TaskKindId::ProductIntake); }
 
-void StartCounterRetail() { start(TaskKindId::CounterRetail); }
-void StartWholesaleDocument() { start(TaskKindId::WholesaleDocument); }
-void StartWholesaleReturn() { start(TaskKindId::WholesaleReturn); }
-void StartWholesalePriceAdjust() { start(TaskKindId::WholesalePriceAdjust); }
-void StartSalesOrder() { start(TaskKindId::SalesOrder); }
-void StartReceivablesEntry() { start(TaskKindId::ReceivablesEntry); }
-void StartAttendanceSheet() { start(TaskKindId::AttendanceSheet); }
-void StartComplaint() { start(TaskKindId::Complaint); }
-void StartConsultation() { start(TaskKindId::Consultation); }
-void StartSupervisionRecord() { start(TaskKindId::SupervisionRecord); }
+void StartCounterRetail(WorkspaceSession& ws) { start(ws, TaskKindId::CounterRetail); }
+void StartWholesaleDocument(WorkspaceSession& ws) { start(ws, TaskKindId::WholesaleDocument); }
+void StartWholesaleReturn(WorkspaceSession& ws) { start(ws, TaskKindId::WholesaleReturn); }
+void StartWholesalePriceAdjust(WorkspaceSession& ws) { start(ws, TaskKindId::WholesalePriceAdjust); }
+void StartSalesOrder(WorkspaceSession& ws) { start(ws, TaskKindId::SalesOrder); }
+void StartReceivablesEntry(WorkspaceSession& ws) { start(ws, TaskKindId::ReceivablesEntry); }
+void StartAttendanceSheet(WorkspaceSession& ws) { start(ws, TaskKindId::AttendanceSheet); }
+void StartComplaint(WorkspaceSession& ws) { start(ws, TaskKindId::Complaint); }
+void StartConsultation(WorkspaceSession& ws) { start(ws, TaskKindId::Consultation); }
+void StartSupervisionRecord(WorkspaceSession& ws) { start(ws, TaskKindId::SupervisionRecord); }
 
 void registerDocumentStarters(WorkspaceSession& session, DocumentStarterSteps& steps) {
     session.setDocumentStarterSteps(&steps);
     const struct {
         TaskKindId kind;
-        void (*starter)();
+        void (*starter)(WorkspaceSession&);
     } starters[] = {
         {TaskKindId::PurchaseDocument, &StartPurchaseDocument}, {TaskKindId::PurchasePriceAdjust, &StartPurchasePriceAdjust},
         {TaskKindId::PurchaseReturn, &StartPurchaseReturn},   {TaskKindId::OpeningStock, &StartOpeningStock},

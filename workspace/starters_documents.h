@@ -35,33 +35,33 @@ struct StarterKind;
 // at the end; false when the right was refused or the start was given up with a message (the
 // settings lack the supervision record's columns). Errors of the databases go to the caller
 // after the start's leftovers are removed.
-bool RunDocumentStarter(const StarterKind& kind);
+bool RunDocumentStarter(WorkspaceSession& ws, const StarterKind& kind);
 
 // The purchase and stock kinds.
-void StartPurchaseDocument();     // 购进制单
-void StartPurchasePriceAdjust();  // 购进退补价
-void StartPurchaseReturn();       // 购进退出
-void StartOpeningStock();         // 商品初装
-void StartGoodsMaintenance();     // 商品资料维护
-void StartLossGain();             // 损益单
-void StartStocktaking();          // 盘点
-void StartDisassembly();          // 拆装
-void StartProductIntake();        // 产品进仓
+void StartPurchaseDocument(WorkspaceSession& ws);     // 购进制单
+void StartPurchasePriceAdjust(WorkspaceSession& ws);  // 购进退补价
+void StartPurchaseReturn(WorkspaceSession& ws);       // 购进退出
+void StartOpeningStock(WorkspaceSession& ws);         // 商品初装
+void StartGoodsMaintenance(WorkspaceSession& ws);     // 商品资料维护
+void StartLossGain(WorkspaceSession& ws);             // 损益单
+void StartStocktaking(WorkspaceSession& ws);          // 盘点
+void StartDisassembly(WorkspaceSession& ws);          // 拆装
+void StartProductIntake(WorkspaceSession& ws);        // 产品进仓
 // The sales kinds.
-void StartCounterRetail();         // 柜台零售
-void StartWholesaleDocument();     // 批发制单
-void StartWholesaleReturn();       // 批发退回
-void StartWholesalePriceAdjust();  // 批发退补价
-void StartSalesOrder();            // 销售订单
-void StartReceivablesEntry();      // 应收应付登记
+void StartCounterRetail(WorkspaceSession& ws);         // 柜台零售
+void StartWholesaleDocument(WorkspaceSession& ws);     // 批发制单
+void StartWholesaleReturn(WorkspaceSession& ws);       // 批发退回
+void StartWholesalePriceAdjust(WorkspaceSession& ws);  // 批发退补价
+void StartSalesOrder(WorkspaceSession& ws);            // 销售订单
+void StartReceivablesEntry(WorkspaceSession& ws);      // 应收应付登记
 // The service records.
-void StartAttendanceSheet();    // 考勤单
-void StartComplaint();          // 投诉单
-void StartConsultation();       // 咨询单
-void StartSupervisionRecord();  // 监理纪录
+void StartAttendanceSheet(WorkspaceSession& ws);    // 考勤单
+void StartComplaint(WorkspaceSession& ws);          // 投诉单
+void StartConsultation(WorkspaceSession& ws);       // 咨询单
+void StartSupervisionRecord(WorkspaceSession& ws);  // 监理纪录
 
 // Registers the starter of every kind with a starter row (documents, sales and service
-// records) with the current session's task starters (starters.h), with the steps they ask of the
+// records) with the session's task starters (starters.h), with the steps they ask of the
 // documents. The main window's creation calls it; calling it again changes nothing.
 void registerDocumentStarters(WorkspaceSession& session, DocumentStarterSteps& steps);
 

@@ -9,12 +9,13 @@
 #include "workspace/line_grid_state.h"
 #include "workspace/property_bar.h"
 #include "workspace/starters.h"
+#include "workspace/workspace_session.h"
 
 namespace biz {
 
-void BindLineGridPlaceholder() {
-    if (!lineGridShown()) return;
-    lineGridView().bind(businessConnectionString(), QStringLiteral("Select * From temp "));
+void BindLineGridPlaceholder(LineGridView& grid) {
+    if (!grid.isShown()) return;
+    grid.bind(businessConnectionString(), QStringLiteral("Select * From temp "));
 }
 
 QStringList settingsLineFields(const QString& name, const QString& numberField, bool& found) {
@@ -30,12 +31,11 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
     return fields;
 }
 
-void PlaceRecordCursor(const StarterKind& kind) {
-    if (propertyBarVisible()) PutRecordCursor(kind);
+void PlaceRecordCursor(WorkspaceSession& ws, const StarterKind& kind) {
+    if (ws.propertyBarPaneView().paneShown()) PutRecordCursor(ws.propertyBar().values(), kind);
 }
 
-void PutRecordCursor(const StarterKind& kind) {
-    PropertyValues& rows = propertyBar().values();
+void PutRecordCursor(PropertyValues& rows, const StarterKind& kind) {
     qint32 row = 1;
     if (!kind.recordCursorCode.isEmpty()) {
         QString caption = FieldCaption(kind.recordCursorCode);
@@ -53,19 +53,18 @@ QString attendanceDateText(const QDateTime& at) { return at.date().toString(QStr
 
 QString attendanceTimeText(const QDateTime& at) { return at.time().toString(QStringLiteral("HH:mm:ss")); }
 
-void FillRecordDefaults(const StarterKind& kind) {
+void FillRecordDefaults(PropertyValues& rows, DocumentStarterSteps& steps, const StarterKind& kind) {
     switch (kind.recordDefaults) {
     case RecordDefaults::None:
         return;
     case RecordDefaults::DateAndTime: {
-        PropertyValues& rows = propertyBar().values();
         const QDateTime now = runtime::currentDateTime();
         rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T211"))), runtime::Variant(attendanceDateText(now)));
         rows.setValue(runtime::Variant(FieldCaption(QStringLiteral("T212"))), runtime::Variant(attendanceTimeText(now)));
         return;
     }
     case RecordDefaults::DocumentDefaults:
-        documentStarterSteps().fillDocumentDefaults();
+        steps.fillDocumentDefaults();
         return;
     }
 }

@@ -9,11 +9,15 @@
 
 namespace biz {
 
+class DocumentStarterSteps;
+class LineGridView;
+class PropertyValues;
+class WorkspaceSession;
 struct StarterKind;
 
 // While the line-grid pane is visible: the line grid shows the empty placeholder table of the
 // business database ("Select * From temp ").
-void BindLineGridPlaceholder();
+void BindLineGridPlaceholder(LineGridView& grid);
 
 // The working-table columns named by the settings: the field codes listed, separated by commas,
 // in the Shape of the first SysInIs row (any section) whose Name is `name`, in their order, then
@@ -24,13 +28,13 @@ QStringList settingsLineFields(const QString& name, const QString& numberField, 
 // Record kinds, while the property bar is visible: its current cell goes to the value column of
 // the record's first row: the last row captioned as `recordCursorCode` (row 0 when none has that
 // caption), or row 1 when the kind names no code.
-void PlaceRecordCursor(const StarterKind& kind);
+void PlaceRecordCursor(WorkspaceSession& ws, const StarterKind& kind);
 // The same whether the bar is visible or not (the next record after an Add).
-void PutRecordCursor(const StarterKind& kind);
+void PutRecordCursor(PropertyValues& rows, const StarterKind& kind);
 
 // Record kinds: the default values of a new record. 考勤单 writes today's date and the time into
 // the rows of T211 and T212; the other records run FillDocumentDefaults.
-void FillRecordDefaults(const StarterKind& kind);
+void FillRecordDefaults(PropertyValues& rows, DocumentStarterSteps& steps, const StarterKind& kind);
 
 // The attendance texts, whatever the system's date settings: "mm-dd-yyyy" and "hh:mm:ss" (24 h).
 QString attendanceDateText(const QDateTime& at);

@@ -8,6 +8,7 @@
 #include "workspace/property_bar.h"
 #include "workspace/property_table.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 
 namespace biz {
@@ -22,8 +23,7 @@ QString stored(const QString& text) {
     return text.left(kTextColumn);
 }
 
-void storeSnapshot(dao::Database& db, const QString& key, const QString& caption) {
-    const PropertyBar& bar = propertyBar();
+void storeSnapshot(dao::Database& db, const PropertyBar& bar, const QString& key, const QString& caption) {
     dao::Transaction transaction(db);
     db.Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where Name = ? And (Nos = '12' Or Nos = '13')"), 0,
                {caption});
@@ -60,15 +60,15 @@ void storeSnapshot(dao::Database& db, const QString& key, const QString& caption
 
 }  // namespace
 
-bool SaveRestoreTabState(TaskStateSync mode, qint16 tab) {
-    const QString key = currentTaskKey();
+bool SaveRestoreTabState(WorkspaceSession& ws, TaskStateSync mode, qint16 tab) {
+    const QString key = ws.currentTask().key;
     if (runtime::Trim(key).isEmpty()) return false;
     dao::DatabasePtr db = tempDatabase();
     if (mode == TaskStateSync::Save) {
-        const QString caption = stored(propertyBar().tabCaption(tab));
-        storeSnapshot(*db, key, caption);
+        const QString caption = stored(ws.propertyBar().tabCaption(tab));
+        storeSnapshot(*db, ws.propertyBar(), key, caption);
     }
-    SetTaskBarLabelEditManual();
+    ws.mainWindowView().setTaskBarLabelEditManual();
     return true;
 }
 

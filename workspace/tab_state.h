@@ -11,6 +11,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 // SaveRestoreTabState(mode, tab): false, with nothing read or written, while the current task
 // key is blank; otherwise true. Save replaces the snapshot of the tab's
 // caption: the grid lines top first, then "Form1.Command1(0).Caption",
@@ -20,6 +22,6 @@ namespace biz {
 // whole snapshot is written in one transaction. Restore stores nothing. Both end by leaving
 // the task bar's labels to the program to edit.
 // Errors of the database go to the caller.
-bool SaveRestoreTabState(TaskStateSync mode, qint16 tab);
+bool SaveRestoreTabState(WorkspaceSession& ws, TaskStateSync mode, qint16 tab);
 
 }  // namespace biz

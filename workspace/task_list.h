@@ -4,7 +4,7 @@
 // current document when the user leaves it, deleting a task with everything it reserved; and the
 // small tests other subsystems ask of the open tasks.
 //
-// The task bar's items and selection are the model taskBarList(); what the operations ask of the
+// The task bar's items and selection are the session's TaskBarList; what the operations ask of the
 // program around them (the task bar brought into view, the selected record shown, a task's saved
 // state put back) goes through TaskListRoutines, the display pane's result grids through
 // DisplayPaneView. Reading the open tasks into the list is announced (SessionEvents::taskListChanged).
@@ -16,6 +16,9 @@
 #include <QString>
 
 namespace biz {
+
+class WorkspaceSession;
+struct CurrentTask;
 
 // What the task list asks of the program around it. The main window's load sets the program's on
 // the session; until then (tests of logic alone) the session's do-nothing one leaves the steps out.
@@ -51,7 +54,7 @@ enum class TaskListSync {
 // the first selected (the current task's when it is listed), and the change is announced (the
 // task bar comes into view).
 // Nothing while a master-data kind is current (the task bar then lists that kind's records).
-void SyncTaskList(TaskListSync mode);
+void SyncTaskList(WorkspaceSession& ws, TaskListSync mode);
 
 // True when no open task has this key; otherwise beeps, shows the key followed by
 // " 这个单据正处于挂起状态，不能查询。" and returns false.
@@ -70,7 +73,7 @@ bool CheckKeyNotSuspended(const QString& key);
 // "任务“<kind>（<key>）”没有完整保存，不能继续。\n要放弃这个任务吗？..." (Yes/No, "任务提示");
 // Yes deletes it (DeleteTask), No keeps it in the list. Either way no task is current afterwards,
 // the workspace is reset, and the result is false.
-bool TakeUpListedTask();
+bool TakeUpListedTask(WorkspaceSession& ws);
 
 // At start-up: removes the tasks of this station whose start was cut short after their tables
 // were made and before the task list had their row: a property-layout table in Temp.mdb under a
@@ -79,7 +82,7 @@ bool TakeUpListedTask();
 // reserved header row, layout table). A posted document's layout table (its working table gone)
 // and a task listed in WorkStatus are left alone. A task that cannot be removed now is left for
 // the next start-up.
-void RemoveHalfMadeTasks();
+void RemoveHalfMadeTasks(WorkspaceSession& ws);
 
 // For the function panel, after it made the button's kind current. Without the user's right to
 // the kind: false, nothing changed. With an open task of the kind: it becomes current (the first
@@ -89,7 +92,7 @@ void RemoveHalfMadeTasks();
 // the current kind and key are emptied and the kind's registered starter runs (false); when the
 // kind has no starter, the kind and key stay emptied and the result is true, so a caller with a
 // starter of its own may run it.
-bool ResumeSuspendedTask();
+bool ResumeSuspendedTask(WorkspaceSession& ws);
 
 // A double click (or Enter) on the task bar while it lists the open tasks: the selected task
 // becomes the current one. The user's right to the selected task's kind is asked first
@@ -102,12 +105,12 @@ bool ResumeSuspendedTask();
 // current and taken up (TakeUpListedTask). A failing step ends the switch where it failed.
 // While a master-data kind is current the bar lists records and nothing is switched; an empty
 // list switches nothing either. True unless refused.
-bool SwitchToSelectedTask();
+bool SwitchToSelectedTask(WorkspaceSession& ws);
 
 // 放弃(&Q) of the task bar's task menu: the selected task is deleted with everything it reserved
 // (DeleteTask), when the user may work in its kind (UserMayWorkIn; refused, nothing changes).
 // When it was the current task, the property bar's values and message line are emptied with it.
-void AbandonSelectedTask();
+void AbandonSelectedTask(WorkspaceSession& ws);
 
 // After another user logged in: the task left open stays when the new user may work in it
 // (UserMayWorkIn, which shows the rights warning when not). Otherwise it is set aside as it
@@ -115,7 +118,7 @@ void AbandonSelectedTask();
 // query) keeps its saved state and its row in the task list for a user who holds its right; any
 // other (a master-data task, 科目明细) is closed. No task is current afterwards: the query result
 // is hidden, the keyboard hook released, the workspace reset and the open tasks listed again.
-void KeepCurrentTaskForUser();
+void KeepCurrentTaskForUser(WorkspaceSession& ws);
 
 // Offers to discard the current document as the user leaves it. Nothing without a current key.
 // When the line grid is visible and holds rows, asks "删除<kind>（<key>）单据吗？" (Yes/No,
@@ -123,7 +126,7 @@ void KeepCurrentTaskForUser();
 // kind and key. Otherwise the task is deleted (DeleteTask). A
 // current document that is not in the list any more (posting took its row and then refused it)
 // is deleted directly, so its reserved number and working table are not left behind.
-void AskDiscardCurrentTask();
+void AskDiscardCurrentTask(WorkspaceSession& ws);
 
 // True when the task of that key and kind holds a posted document: its kind posts documents into
 // a working table, the working table is gone and the header row stands. The posting drops the
@@ -131,12 +134,12 @@ void AskDiscardCurrentTask();
 // removes the working table and the reserved row together, so nothing else leaves that state.
 bool IsTaskPosted(const QString& key, const TaskKind& kind);
 
-// True when the code is blank or on no line of the current task's working table.
-bool IsTaskGoodsMissing(const QString& code);
+// True when the code is blank or on no line of the task's working table.
+bool IsTaskGoodsMissing(const CurrentTask& task, const QString& code);
 
 // True when the current task's working table has a row; otherwise deletes the task
 // (DeleteTask with the current key and kind) and returns false.
-bool CheckTaskHasLines();
+bool CheckTaskHasLines(WorkspaceSession& ws);
 
 // Deletes a task with everything it reserved: its WorkStatus row, its working table (not for
 // 结算) together with its reserved header row (not for 查询, whose register row stays) in one
@@ -147,6 +150,6 @@ bool CheckTaskHasLines();
 // one is safe. Tables and header rows are only touched for
 // the kinds with numbered keys: a master-data kind's fixed key names a business table that no
 // task owns.
-void DeleteTask(QString key, const TaskKind& kind);
+void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind);
 
 }  // namespace biz

@@ -12,6 +12,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 // The task being worked on: its kind and its key (a document number or the kind's fixed name).
 // No kind and no key is no task. A kind with no key yet stands while a starter makes the key.
 struct CurrentTask {
@@ -26,9 +28,12 @@ const CurrentTask& currentTask();
 void setCurrentTask(TaskKindId kind, const QString& key);
 // No task current.
 inline void clearCurrentTask() { setCurrentTask(TaskKindId::None, QString()); }
+void clearCurrentTask(WorkspaceSession& ws);
 // The descriptor of the current kind (the None descriptor, named "", while none is current).
 inline const TaskKind& currentKind() { return taskKind(currentTask().kind); }
+inline const TaskKind& currentKind(const CurrentTask& task) { return taskKind(task.kind); }
 inline const QString& currentTaskKey() { return currentTask().key; }
+inline const QString& currentTaskKey(const CurrentTask& task) { return task.key; }
 
 // The one gate into a task: true when the current user's group holds the right of the kind
 // (TaskKind::right); otherwise the rights warning of CheckUserRight has been shown and the result
@@ -59,11 +64,11 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field);
 // the current key emptied, so a fault that no retry can mend (a missing header table, say, or two
 // that take turns) does not hold the user in the message for ever.
 // A kind without keys of its own (or no kind) is a fault of the caller: the program ends.
-void NewTask();
+void NewTask(WorkspaceSession& ws);
 // The same, with `alongWithTheKey` run once the number is reserved (the current task holds it),
 // inside the one transaction of the business database that writes the reserved row: the row and
 // whatever `alongWithTheKey` writes there are committed together, or neither is. Its errors undo
 // the reservation and pass to the caller as they are, with the current key emptied.
-void NewTask(const std::function<void()>& alongWithTheKey);
+void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey);
 
 }  // namespace biz

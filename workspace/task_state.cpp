@@ -13,6 +13,7 @@
 #include "workspace/property_table.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QHash>
 #include <QScopedValueRollback>
@@ -61,15 +62,15 @@ const char* measureName(Measure m) {
 
 QString paneName(int pane) { return QStringLiteral("Form%1").arg(pane); }
 
-StateProperty paneMeasure(int pane, Measure m) {
+StateProperty paneMeasure(MainWindowView& window, int pane, Measure m) {
     return {paneName(pane) + QLatin1Char('.') + QLatin1String(measureName(m)),
-            [pane, m] {
-                const QRect g = mainWindowView().paneGeometry(pane);
+            [&window, pane, m] {
+                const QRect g = window.paneGeometry(pane);
                 const int v = m == Measure::Top ? g.y() : m == Measure::Left ? g.x() : m == Measure::Width ? g.width() : g.height();
                 return runtime::CStr(Variant::single(float(v)));
             },
-            [pane, m](const QString& text) {
-                MainWindowView& w = mainWindowView();
+            [&window, pane, m](const QString& text) {
+                MainWindowView& w = window;
                 QRect g = w.paneGeometry(pane);
                 const int v = measureOf(text);
                 switch (m) {
@@ -82,159 +83,168 @@ StateProperty paneMeasure(int pane, Measure m) {
             }};
 }
 
-StateProperty paneVisible(int pane) {
+StateProperty paneVisible(MainWindowView& window, int pane) {
     return {paneName(pane) + QStringLiteral(".Visible"),
-            [pane] {
-                return truthText(mainWindowView().paneVisible(pane));
+            [&window, pane] {
+                return truthText(window.paneVisible(pane));
             },
-            [pane](const QString& text) {
+            [&window, pane](const QString& text) {
                 const bool shown = truthOf(text);
                 // The pane's view item (for FunctionPanel the main window's 功能) follows.
-                mainWindowView().setPaneVisible(pane, shown);
+                window.setPaneVisible(pane, shown);
             }};
 }
 
 // A text of a pane's view (the session's do-nothing one gives an empty text and keeps none).
 template <class Control>
-StateProperty textOf(const QString& path, std::function<Control&()> control, std::function<QString(Control&)> get,
+StateProperty textOf(const QString& path, Control& control, std::function<QString(Control&)> get,
                      std::function<void(Control&, const QString&)> set = {}) {
-    StateProperty p{path, [control, get] { return get(control()); }, {}};
-    if (set) p.apply = [control, set](const QString& text) { set(control(), text); };
+    StateProperty p{path, [&control, get] { return get(control); }, {}};
+    if (set) p.apply = [&control, set](const QString& text) { set(control, text); };
     return p;
 }
 
-QList<StateProperty> displayPaneProperties() {
+QList<StateProperty> displayPaneProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
+    DisplayPaneView& display = ws.displayPaneView();
     QList<StateProperty> list;
     for (int i = 1; i <= 2; ++i)
         list << textOf<DisplayPaneView>(
-            QStringLiteral("Form4.Data%1.Tag").arg(i), displayPaneView,
+            QStringLiteral("Form4.Data%1.Tag").arg(i), display,
             [i](DisplayPaneView& d) { return d.resultGridTag(i); },
             [i](DisplayPaneView& d, const QString& t) { d.setResultGridTag(i, t); });
-    list << paneMeasure(4, Measure::Top) << paneMeasure(4, Measure::Left) << paneMeasure(4, Measure::Height)
-         << paneMeasure(4, Measure::Width) << paneVisible(4);
+    list << paneMeasure(window, 4, Measure::Top) << paneMeasure(window, 4, Measure::Left) << paneMeasure(window, 4, Measure::Height)
+         << paneMeasure(window, 4, Measure::Width) << paneVisible(window, 4);
     // The chart's field lists are saved and never put back: they keep what they show.
     for (int i = 0; i <= 2; ++i)
-        list << textOf<DisplayPaneView>(QStringLiteral("Form4.Combo1(%1).Text").arg(i), displayPaneView,
+        list << textOf<DisplayPaneView>(QStringLiteral("Form4.Combo1(%1).Text").arg(i), display,
                                         [i](DisplayPaneView& d) { return d.chartFieldText(i); });
     list << textOf<DisplayPaneView>(
-        QStringLiteral("Form4.Label1.Caption"), displayPaneView, [](DisplayPaneView& d) { return d.summaryText(); },
+        QStringLiteral("Form4.Label1.Caption"), display, [](DisplayPaneView& d) { return d.summaryText(); },
         [](DisplayPaneView& d, const QString& t) { d.setSummaryText(t); });
     return list;
 }
 
 // A text of the property bar's state.
-StateProperty barText(const QString& path, std::function<QString(PropertyBar&)> get,
+StateProperty barText(PropertyBar& bar, const QString& path, std::function<QString(PropertyBar&)> get,
                       std::function<void(PropertyBar&, const QString&)> set) {
-    return {path, [get] { return get(propertyBar()); }, [set](const QString& text) { set(propertyBar(), text); }};
+    return {path, [&bar, get] { return get(bar); }, [&bar, set](const QString& text) { set(bar, text); }};
 }
 
-QList<StateProperty> propertyBarProperties() {
+QList<StateProperty> propertyBarProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
+    PropertyBar& bar = ws.propertyBar();
     QList<StateProperty> list;
-    list << paneMeasure(1, Measure::Top) << paneMeasure(1, Measure::Left) << paneMeasure(1, Measure::Width)
-         << paneMeasure(1, Measure::Height);
-    list << barText(QStringLiteral("Form1.Tag"), [](PropertyBar& b) { return b.tag(); },
+    list << paneMeasure(window, 1, Measure::Top) << paneMeasure(window, 1, Measure::Left) << paneMeasure(window, 1, Measure::Width)
+         << paneMeasure(window, 1, Measure::Height);
+    list << barText(bar, QStringLiteral("Form1.Tag"), [](PropertyBar& b) { return b.tag(); },
                     [](PropertyBar& b, const QString& t) { b.setTag(t); });
-    list << barText(QStringLiteral("Form1.Label1.Caption"), [](PropertyBar& b) { return b.message(); },
+    list << barText(bar, QStringLiteral("Form1.Label1.Caption"), [](PropertyBar& b) { return b.message(); },
                     [](PropertyBar& b, const QString& t) { b.setMessage(t); });
     for (int i = 0; i <= 1; ++i)
-        list << barText(QStringLiteral("Form1.Command1(%1).Caption").arg(i), [i](PropertyBar& b) { return b.buttonCaption(i); },
+        list << barText(bar, QStringLiteral("Form1.Command1(%1).Caption").arg(i), [i](PropertyBar& b) { return b.buttonCaption(i); },
                         [i](PropertyBar& b, const QString& t) { b.setButtonCaption(i, t); });
     for (int i = 0; i <= 1; ++i)
-        list << barText(QStringLiteral("Form1.Command1(%1).Enabled").arg(i),
+        list << barText(bar, QStringLiteral("Form1.Command1(%1).Enabled").arg(i),
                         [i](PropertyBar& b) { return truthText(b.buttonEnabled(i)); },
                         [i](PropertyBar& b, const QString& t) { b.setButtonEnabled(i, truthOf(t)); });
-    list << paneVisible(1);
+    list << paneVisible(window, 1);
     for (int i = 0; i <= 1; ++i)
-        list << barText(QStringLiteral("Form1.Option1(%1).Value").arg(i),
+        list << barText(bar, QStringLiteral("Form1.Option1(%1).Value").arg(i),
                         [i](PropertyBar& b) { return optionText(b.optionChecked(i)); },
                         [i](PropertyBar& b, const QString& t) { b.setOptionChecked(i, t == QStringLiteral("-1")); });
     for (int i = 0; i <= 1; ++i)
-        list << barText(QStringLiteral("Form1.Option1(%1).Enabled").arg(i),
+        list << barText(bar, QStringLiteral("Form1.Option1(%1).Enabled").arg(i),
                         [i](PropertyBar& b) { return optionText(b.optionEnabled(i)); },
                         [i](PropertyBar& b, const QString& t) { b.setOptionEnabled(i, t == QStringLiteral("-1")); });
-    for (int i = 0; i < propertyBar().tabCount(); ++i)
-        list << barText(QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), [i](PropertyBar& b) { return b.tabCaption(i); },
+    for (int i = 0; i < bar.tabCount(); ++i)
+        list << barText(bar, QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), [i](PropertyBar& b) { return b.tabCaption(i); },
                         [i](PropertyBar& b, const QString& t) { b.setTabCaption(i, t); });
-    list << barText(QStringLiteral("Form1.SSTab1.Tab"), [](PropertyBar& b) { return QString::number(b.currentTab()); },
+    list << barText(bar, QStringLiteral("Form1.SSTab1.Tab"), [](PropertyBar& b) { return QString::number(b.currentTab()); },
                     [](PropertyBar& b, const QString& t) {
                         b.setCurrentTab(runtime::CInt(Variant(runtime::Val(Variant(t)))));
                     });
     return list;
 }
 
-QList<StateProperty> taskBarProperties() {
+QList<StateProperty> taskBarProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
     QList<StateProperty> list;
-    list << paneMeasure(2, Measure::Top) << paneMeasure(2, Measure::Left) << paneMeasure(2, Measure::Width)
-         << paneMeasure(2, Measure::Height);
+    list << paneMeasure(window, 2, Measure::Top) << paneMeasure(window, 2, Measure::Left) << paneMeasure(window, 2, Measure::Width)
+         << paneMeasure(window, 2, Measure::Height);
     list << StateProperty{QStringLiteral("Form2.Tag"),
-                          [] { return mainWindowView().paneTag(2); },
-                          [](const QString& text) {
-                              mainWindowView().setPaneTag(2, text);
+                          [&window] { return window.paneTag(2); },
+                          [&window](const QString& text) {
+                              window.setPaneTag(2, text);
                           }};
-    list << paneVisible(2);
+    list << paneVisible(window, 2);
     return list;
 }
 
-QList<StateProperty> functionPanelProperties() {
-    return {paneMeasure(3, Measure::Top), paneMeasure(3, Measure::Left), paneMeasure(3, Measure::Height),
-            paneMeasure(3, Measure::Width), paneVisible(3)};
+QList<StateProperty> functionPanelProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
+    return {paneMeasure(window, 3, Measure::Top), paneMeasure(window, 3, Measure::Left), paneMeasure(window, 3, Measure::Height),
+            paneMeasure(window, 3, Measure::Width), paneVisible(window, 3)};
 }
 
 // A text of the line grid's state; without the pane nothing is read (an empty text is saved) and
 // nothing is put back, as the pane's controls were not there.
-StateProperty lineGridText(const QString& path, std::function<QString(LineGridState&)> get,
+StateProperty lineGridText(WorkspaceSession& ws, const QString& path, std::function<QString(LineGridState&)> get,
                            std::function<void(LineGridState&, const QString&)> set) {
-    return {path, [get] { return lineGridView().isPresent() ? get(lineGridState()) : QString(); },
-            [set](const QString& text) {
-                if (lineGridView().isPresent()) set(lineGridState(), text);
+    LineGridView& view = ws.lineGridView();
+    LineGridState& lines = ws.lineGridState();
+    return {path, [&view, &lines, get] { return view.isPresent() ? get(lines) : QString(); },
+            [&view, &lines, set](const QString& text) {
+                if (view.isPresent()) set(lines, text);
             }};
 }
 
-QList<StateProperty> lineGridProperties() {
+QList<StateProperty> lineGridProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
     QList<StateProperty> list;
-    list << paneMeasure(5, Measure::Top) << paneMeasure(5, Measure::Left) << paneMeasure(5, Measure::Width)
-         << paneMeasure(5, Measure::Height);
+    list << paneMeasure(window, 5, Measure::Top) << paneMeasure(window, 5, Measure::Left) << paneMeasure(window, 5, Measure::Width)
+         << paneMeasure(window, 5, Measure::Height);
     for (int i = 0; i <= 1; ++i)
-        list << lineGridText(QStringLiteral("Form5.Label1(%1).Caption").arg(i),
+        list << lineGridText(ws, QStringLiteral("Form5.Label1(%1).Caption").arg(i),
                              [i](LineGridState& g) { return g.counterText(i); },
                              [i](LineGridState& g, const QString& t) { g.setCounterText(i, t); });
-    list << lineGridText(QStringLiteral("Form5.Label2.Caption"), [](LineGridState& g) { return g.message(); },
+    list << lineGridText(ws, QStringLiteral("Form5.Label2.Caption"), [](LineGridState& g) { return g.message(); },
                          [](LineGridState& g, const QString& t) { g.setMessage(t); });
-    list << lineGridText(QStringLiteral("Form5.Command1(0).Caption"), [](LineGridState& g) { return g.refreshCaption(); },
+    list << lineGridText(ws, QStringLiteral("Form5.Command1(0).Caption"), [](LineGridState& g) { return g.refreshCaption(); },
                          [](LineGridState& g, const QString& t) { g.setRefreshCaption(t); });
-    list << paneVisible(5);
-    list << lineGridText(
+    list << paneVisible(window, 5);
+    list << lineGridText(ws, 
         QStringLiteral("Form5.Data1.ConnectionString"),
         [](LineGridState& g) { return connectionWithoutPassword(g.data().ConnectionString()); },
         [](LineGridState& g, const QString& t) { g.data().SetConnectionString(connectionForRestore(t)); });
-    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowAddNew"), [](LineGridState& g) { return truthText(g.allowAddNew()); },
+    list << lineGridText(ws, QStringLiteral("Form5.DBGrid1.AllowAddNew"), [](LineGridState& g) { return truthText(g.allowAddNew()); },
                          [](LineGridState& g, const QString& t) { g.setAllowAddNew(truthOf(t)); });
-    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowDelete"), [](LineGridState& g) { return truthText(g.allowDelete()); },
+    list << lineGridText(ws, QStringLiteral("Form5.DBGrid1.AllowDelete"), [](LineGridState& g) { return truthText(g.allowDelete()); },
                          [](LineGridState& g, const QString& t) { g.setAllowDelete(truthOf(t)); });
-    list << lineGridText(QStringLiteral("Form5.DBGrid1.AllowUpdate"), [](LineGridState& g) { return truthText(g.allowUpdate()); },
+    list << lineGridText(ws, QStringLiteral("Form5.DBGrid1.AllowUpdate"), [](LineGridState& g) { return truthText(g.allowUpdate()); },
                          [](LineGridState& g, const QString& t) { g.setAllowUpdate(truthOf(t)); });
     return list;
 }
 
-QList<StateProperty> treeProperties() {
+QList<StateProperty> treeProperties(WorkspaceSession& ws) {
+    MainWindowView& window = ws.mainWindowView();
     QList<StateProperty> list;
-    list << paneMeasure(6, Measure::Top) << paneMeasure(6, Measure::Left) << paneMeasure(6, Measure::Width)
-         << paneMeasure(6, Measure::Height);
+    list << paneMeasure(window, 6, Measure::Top) << paneMeasure(window, 6, Measure::Left) << paneMeasure(window, 6, Measure::Width)
+         << paneMeasure(window, 6, Measure::Height);
     list << textOf<TreePaneView>(
-        QStringLiteral("Form6.Label1.Caption"), treePaneView, [](TreePaneView& t) { return t.message(); },
+        QStringLiteral("Form6.Label1.Caption"), ws.treePaneView(), [](TreePaneView& t) { return t.message(); },
         [](TreePaneView& t, const QString& text) { t.setMessage(text); });
-    list << paneVisible(6);
+    list << paneVisible(window, 6);
     return list;
 }
 
-void setPaneNormal(int pane) {
-    mainWindowView().setPaneWindowState(pane, 0);
+void setPaneNormal(MainWindowView& window, int pane) {
+    window.setPaneWindowState(pane, 0);
 }
 
 // ---------------------------------------------------------------- save
 
-void saveGridRows(dao::Database& db, const QString& key) {
-    const PropertyValues& rows = propertyBar().values();
+void saveGridRows(dao::Database& db, const QString& key, const PropertyValues& rows) {
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString caption = blankIfEmpty(rows.captionAt(r));
         const QString value = blankIfEmpty(rows.valueAt(r));
@@ -243,11 +253,11 @@ void saveGridRows(dao::Database& db, const QString& key) {
     }
 }
 
-void saveState(const QString& key) {
+void saveState(WorkspaceSession& ws, const QString& key) {
     dao::DatabasePtr db = tempDatabase();
     dao::Transaction transaction(*db);
     db->Execute(QStringLiteral("Delete From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '10' Or Nos = '11'"));
-    saveGridRows(*db, key);
+    saveGridRows(*db, key, ws.propertyBar().values());
 
     auto rs = db->OpenRecordset(key, dao::dbOpenTable);
     const auto writeStateRow = [&](const StateProperty& p) {
@@ -257,12 +267,12 @@ void saveState(const QString& key) {
         rs->SetValue(QStringLiteral("OpenFang1Shi4"), blankIfEmpty(p.read()));
         rs->Update();
     };
-    const std::pair<int, std::function<QList<StateProperty>()>> panes[] = {
+    const std::pair<int, std::function<QList<StateProperty>(WorkspaceSession&)>> panes[] = {
         {4, displayPaneProperties}, {1, propertyBarProperties}, {2, taskBarProperties},
         {3, functionPanelProperties}, {5, lineGridProperties}, {6, treeProperties}};
     for (const auto& [pane, properties] : panes) {
-        setPaneNormal(pane);
-        for (const StateProperty& p : properties()) writeStateRow(p);
+        setPaneNormal(ws.mainWindowView(), pane);
+        for (const StateProperty& p : properties(ws)) writeStateRow(p);
     }
     rs->Close();
     transaction.commit();
@@ -311,7 +321,7 @@ private:
 
 // The saved lines of the bar, each with the layout row of its caption (the first row of that
 // Name, as an editor finds it).
-void loadGridRows(const QString& key) {
+void loadGridRows(PropertyValues& rows, const QString& key) {
     QList<PropertyRow> lines;
     auto rs = tempDatabase()->OpenRecordset(QStringLiteral("Select * From ") + dao::SqlName(key) + QStringLiteral(" Where NoS = '11'"),
                                       dao::dbOpenSnapshot);
@@ -324,7 +334,7 @@ void loadGridRows(const QString& key) {
     rs->Close();
     if (lines.isEmpty()) return;
     for (PropertyRow& line : lines) line.entry = propertyLayoutEntry(line.caption);
-    propertyBar().values().setRows(lines);
+    rows.setRows(lines);
 }
 
 QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) {
@@ -333,75 +343,78 @@ QStringList pathsOf(const char* pane, std::initializer_list<const char*> names) 
     return paths;
 }
 
-void rebindLineGrid(const QString& key) {
-    if (currentKind().showsSettlementList) {
-        taskListRoutines().showSettlementList();
+void rebindLineGrid(WorkspaceSession& ws, const QString& key) {
+    const TaskKind& kind = currentKind(ws.currentTask());
+    if (kind.showsSettlementList) {
+        ws.taskListRoutines().showSettlementList();
         return;
     }
     QString fields;
-    GetDisplayedFields(currentKind().name, fields);
+    GetDisplayedFields(kind.name, fields);
     // A kind without a displayed-field list shows every column of its working table; the
     // dictionary captions then hide those it does not know.
     if (runtime::Trim(fields).isEmpty()) fields = QStringLiteral("*");
-    lineGridView().bind(businessConnectionString(),
-                        QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
+    ws.lineGridView().bind(businessConnectionString(),
+                           QStringLiteral(" SELECT ") + fields + QStringLiteral(" FROM ") + key);
 }
 
-void restoreState(const QString& key) {
-    ShowSnapshotCover();
-    mainWindowView().setTimer3Enabled(false);
+void restoreState(WorkspaceSession& ws, const QString& key) {
+    MainWindowView& window = ws.mainWindowView();
+    PropertyBar& bar = ws.propertyBar();
+    window.coverForRebuild();
+    window.setTimer3Enabled(false);
     // The periodic save comes back on whatever stops the restore.
     struct PeriodicSaveBack {
+        MainWindowView& window;
         ~PeriodicSaveBack() {
-            mainWindowView().setTimer3Enabled(true);
+            window.setTimer3Enabled(true);
         }
-    } periodicSaveBack;
+    } periodicSaveBack{window};
 
-    if (const StarterKind* starter = currentKind().starter; starter && starter->goodsClassTree)
-        treePaneView().loadGoodsClassTree(QString());
+    if (const StarterKind* starter = currentKind(ws.currentTask()).starter; starter && starter->goodsClassTree)
+        ws.treePaneView().loadGoodsClassTree(QString());
 
-    loadGridRows(key);
+    loadGridRows(bar.values(), key);
     const SavedState saved(key);
 
     {
         // Putting the options back is no choice of the user: the bar's option handler, which
         // would empty the values just restored, stays quiet.
-        const QScopedValueRollback<qint16> quiet(propertyBar().suppressOptionClick,
-                                                 qint16(propertyBar().suppressOptionClick + 1));
-        setPaneNormal(1);
+        const QScopedValueRollback<qint16> quiet(bar.suppressOptionClick, qint16(bar.suppressOptionClick + 1));
+        setPaneNormal(window, 1);
         QStringList paths = pathsOf("Form1", {"Top", "Left", "Width", "Height", "Tag", "Label1.Caption",
                                               "Command1(0).Caption", "Command1(1).Caption", "Command1(0).Enabled",
                                               "Command1(1).Enabled", "Visible", "Option1(0).Value", "Option1(1).Value",
                                               "Option1(0).Enabled", "Option1(1).Enabled"});
-        for (int i = 0; i < propertyBar().tabCount(); ++i) paths << QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i);
+        for (int i = 0; i < bar.tabCount(); ++i) paths << QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i);
         paths << QStringLiteral("Form1.SSTab1.Tab");
-        saved.apply(propertyBarProperties(), paths);
+        saved.apply(propertyBarProperties(ws), paths);
     }
 
-    setPaneNormal(2);
-    saved.apply(taskBarProperties(), pathsOf("Form2", {"Top", "Left", "Width", "Height", "Tag", "Visible"}));
+    setPaneNormal(window, 2);
+    saved.apply(taskBarProperties(ws), pathsOf("Form2", {"Top", "Left", "Width", "Height", "Tag", "Visible"}));
 
-    setPaneNormal(3);
-    saved.apply(functionPanelProperties(), pathsOf("Form3", {"Top", "Left", "Height", "Width", "Visible"}));
+    setPaneNormal(window, 3);
+    saved.apply(functionPanelProperties(ws), pathsOf("Form3", {"Top", "Left", "Height", "Width", "Visible"}));
 
-    setPaneNormal(4);
-    saved.apply(displayPaneProperties(), pathsOf("Form4", {"Top", "Left", "Height", "Width", "Visible", "Data1.Tag",
+    setPaneNormal(window, 4);
+    saved.apply(displayPaneProperties(ws), pathsOf("Form4", {"Top", "Left", "Height", "Width", "Visible", "Data1.Tag",
                                                            "Data2.Tag", "Label1.Caption"}));
 
-    setPaneNormal(5);
-    saved.apply(lineGridProperties(),
+    setPaneNormal(window, 5);
+    saved.apply(lineGridProperties(ws),
                 pathsOf("Form5", {"Top", "Left", "Width", "Height", "Label1(0).Caption", "Label1(1).Caption",
                                   "Label2.Caption", "Command1(0).Caption", "Visible", "Data1.ConnectionString",
                                   "DBGrid1.AllowAddNew", "DBGrid1.AllowDelete", "DBGrid1.AllowUpdate"}));
-    rebindLineGrid(key);
+    rebindLineGrid(ws, key);
 
-    setPaneNormal(6);
-    saved.apply(treeProperties(), pathsOf("Form6", {"Top", "Left", "Width", "Height", "Label1.Caption", "Visible"}));
+    setPaneNormal(window, 6);
+    saved.apply(treeProperties(ws), pathsOf("Form6", {"Top", "Left", "Width", "Height", "Label1.Caption", "Visible"}));
 }
 
-void closingSteps() {
+void closingSteps(WorkspaceSession& ws) {
     tempDatabase()->RecordsetsRefresh();
-    SetTaskBarLabelEditManual();
+    ws.mainWindowView().setTaskBarLabelEditManual();
 }
 
 }  // namespace
@@ -421,13 +434,13 @@ QString connectionForRestore(const QString& saved) {
     return saved;
 }
 
-void SaveRestoreTaskState(TaskStateSync mode) {
+void SaveRestoreTaskState(WorkspaceSession& ws, TaskStateSync mode) {
     platform::DoEvents();
-    const QString key = currentTaskKey();
+    const QString key = ws.currentTask().key;
     if (runtime::Trim(key).isEmpty()) return;
-    if (mode == TaskStateSync::Save) saveState(key);
-    else restoreState(key);
-    closingSteps();
+    if (mode == TaskStateSync::Save) saveState(ws, key);
+    else restoreState(ws, key);
+    closingSteps(ws);
 }
 
 }  // namespace biz

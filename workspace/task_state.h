@@ -15,6 +15,8 @@
 
 namespace biz {
 
+class WorkspaceSession;
+
 // What SaveRestoreTaskState does with the current task's window state.
 enum class TaskStateSync {
     Save,     // the present state written to the task's layout table
@@ -32,7 +34,7 @@ enum class TaskStateSync {
 // (error 3021, passed to the caller). Either way it ends with the closing steps: the list of
 // open recordsets of Temp.mdb refreshed and the task bar's labels left to the program to edit.
 // Errors of the database and the controls go to the caller.
-void SaveRestoreTaskState(TaskStateSync mode);
+void SaveRestoreTaskState(WorkspaceSession& ws, TaskStateSync mode);
 
 // The connection text of a data control as the state keeps it: without its password part, so
 // Temp.mdb never holds a database password.

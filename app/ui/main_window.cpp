@@ -266,7 +266,7 @@ void MainWindow::Form_Load() {
 
     setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
     coverReturnState_ = QStringLiteral("2");
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(session_.workspace(), TaskListSync::Read);
     unloadSplash(session_);
     session_.workspace().mainWindowRoutines().readReaderSettings();
     updateExitCaption();

@@ -71,7 +71,7 @@ public:
     }
     // The workspace is the main window's panes: before the log-in there is none to rebuild.
     void resetWorkspace() override {
-        if (session_.app().mainWindow()) ResetWorkspace();
+        if (session_.app().mainWindow()) ResetWorkspace(session_.workspace());
     }
 
     void startStopReader() override {
@@ -105,9 +105,9 @@ class ProgramMainWindowRoutines : public MainWindowRoutines {
 public:
     explicit ProgramMainWindowRoutines(Session& session) : session_(session) {}
 
-    void applyTaskLayout() override { ApplyTaskLayout(); }
-    void saveTaskLayout() override { SaveTaskLayout(); }
-    void saveTaskState() override { SaveRestoreTaskState(TaskStateSync::Save); }
+    void applyTaskLayout() override { ApplyTaskLayout(session_.workspace()); }
+    void saveTaskLayout() override { SaveTaskLayout(session_.workspace()); }
+    void saveTaskState() override { SaveRestoreTaskState(session_.workspace(), TaskStateSync::Save); }
     void readReaderSettings() override {
         if (Reader* r = session_.documents().reader()) r->ReaderSettings(ReaderSettingsMode::Read);
     }

@@ -477,13 +477,13 @@ void TaskBarPane::ListView1_Click() {
 
 void TaskBarPane::Command1_Click(int index) { SetViewMode(index); }
 
-void TaskBarPane::Command2_Click() { SyncTaskList(TaskListSync::Read); }
+void TaskBarPane::Command2_Click() { SyncTaskList(session_.workspace(), TaskListSync::Read); }
 
 // ---------------------------------------------------------------- task switching
 
 void TaskBarPane::ListView1_DblClick() {
     // Refused (no right to the task's kind): nothing has moved, so nothing is brought up to date.
-    if (!SwitchToSelectedTask()) return;
+    if (!SwitchToSelectedTask(session_.workspace())) return;
     if (currentKind().is(TaskKindId::Query)) {
         session_.app().taskBarRoutines().refreshQueryView();
     }
@@ -591,7 +591,7 @@ void TaskBarPane::Menu_EditBM_Click() {
 
 void TaskBarPane::Menu_RenZB_Click() { StartLabelEdit(); }
 
-void TaskBarPane::Menu_WorkDel_Click() { AbandonSelectedTask(); }
+void TaskBarPane::Menu_WorkDel_Click() { AbandonSelectedTask(session_.workspace()); }
 
 // ---------------------------------------------------------------- renaming
 

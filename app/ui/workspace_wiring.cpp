@@ -49,7 +49,7 @@ void setupBarOptions(Session& session) {
 class DispatchRoutinesOfProgram : public DispatchRoutines {
 public:
     explicit DispatchRoutinesOfProgram(Session& session) : session_(session) {}
-    void setupPropertyTabs() override { SetupPropertyTabs(); }
+    void setupPropertyTabs() override { SetupPropertyTabs(session_.workspace()); }
     void setupDocumentOptions() override { setupBarOptions(session_); }
     bool hasSupervisionOverview() const override { return true; }
     void showSupervisionOverview() override { masters::showSupervisionOverview(session_.masters()); }
@@ -70,7 +70,7 @@ public:
         if (TaskBarPane* bar = session_.app().taskBarPane()) bar->ListView1_Click();
     }
     void restoreTaskState() override {
-        SaveRestoreTaskState(TaskStateSync::Restore);
+        SaveRestoreTaskState(session_.workspace(), TaskStateSync::Restore);
         setupBarOptions(session_);
     }
     void showSettlementList() override { settlementDesk(session_).showList(); }

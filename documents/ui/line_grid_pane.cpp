@@ -208,22 +208,22 @@ void LineGridPane::Form_Load() {
 
 // ---------------------------------------------------------------- services
 
-void DbgrideText(LineGridState& lineGrid, platform::DataGrid& grid) {
+void DbgrideText(WorkspaceSession& workspace, platform::DataGrid& grid) {
     DataGridColumns columns(grid);
-    DbgrideText(lineGrid, static_cast<GridColumnsView&>(columns));
+    DbgrideText(workspace, static_cast<GridColumnsView&>(columns));
 }
 
 
-void LineGridPane::DbgrideText(LineGridState& lineGrid, platform::DataGrid* grid) {
-    if (grid) biz::DbgrideText(lineGrid, *grid);
+void LineGridPane::DbgrideText(WorkspaceSession& workspace, platform::DataGrid* grid) {
+    if (grid) biz::DbgrideText(workspace, *grid);
 }
 
-void LineGridPane::captionColumns() { biz::DbgrideText(session_.workspace().lineGridState(), *grid_); }
+void LineGridPane::captionColumns() { biz::DbgrideText(session_.workspace(), *grid_); }
 
 void LineGridPane::BindLineGrid(const QString& connection, const QString& recordSource) {
     const QScopedValueRollback<int> rebinding(rebinding_, rebinding_ + 1);
     session_.workspace().lineGridState().reopen(connection, recordSource);
-    biz::DbgrideText(session_.workspace().lineGridState(), *grid_);
+    biz::DbgrideText(session_.workspace(), *grid_);
 }
 
 void LineGridPane::repaint() { grid_->Refresh(); }
@@ -276,7 +276,7 @@ void LineGridPane::Command1_Click(int index) {
         ignoringErrors([&] { bookmark = rs->Bookmark(); });
         ignoringErrors([&] { rs->Requery(); });
         ignoringErrors([&] { data->Refresh(); });
-        ignoringErrors([&] { biz::DbgrideText(session_.workspace().lineGridState(), *grid_); });
+        ignoringErrors([&] { biz::DbgrideText(session_.workspace(), *grid_); });
         ignoringErrors([&] {
             if (!bookmark.isEmpty()) rs->SetBookmark(bookmark);
         });
@@ -291,7 +291,7 @@ void LineGridPane::DBGrid1_Change() {
 }
 
 void LineGridPane::Form_Activate() {
-    ignoringErrors([] { UpdateDockCaptions(); });
+    ignoringErrors([this] { UpdateDockCaptions(session_.workspace().mainWindowView()); });
 }
 
 // ---------------------------------------------------------------- grid and data events

@@ -36,6 +36,7 @@ class DataGrid;
 namespace biz {
 
 class DocumentSession;
+class WorkspaceSession;
 
 class LineGridPane : public QWidget, public LineGridView {
     Q_OBJECT
@@ -67,7 +68,7 @@ public:
 
     // ---------------------------------------------------------------- services
     // Captions any data grid from the field dictionary (see biz::DbgrideText).
-    static void DbgrideText(LineGridState& lineGrid, platform::DataGrid* grid);
+    static void DbgrideText(WorkspaceSession& workspace, platform::DataGrid* grid);
     // Captions the pane's grid again (after a drop or a rename changed what its columns show).
     void captionColumns();
     // Binds the state's data control to a record source of a database (the connection text of
@@ -128,6 +129,6 @@ private:
 
 // The captioning of any data grid from the field dictionary (see DbgrideText on GridColumnsView);
 // `lineGrid` is the line grid's state whose counter it brings up to date.
-void DbgrideText(LineGridState& lineGrid, platform::DataGrid& grid);
+void DbgrideText(WorkspaceSession& workspace, platform::DataGrid& grid);
 
 }  // namespace biz

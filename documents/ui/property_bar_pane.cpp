@@ -234,7 +234,7 @@ void PropertyBarPane::tabClicked(int previousTab) {
 
 void PropertyBarPane::activate() {
     tabs_->setPalette(palette());
-    UpdateDockCaptions();
+    UpdateDockCaptions(session_.workspace().mainWindowView());
 }
 
 void PropertyBarPane::resizeEvent(QResizeEvent* e) {
@@ -320,7 +320,7 @@ void PropertyBarPane::Command1_Click(int index) {
     // header leaves no line to edit, and the header rows would be written into the grid's line.
     if (state_.optionChecked(1) && outcome == PressOutcome::None) EditDocumentLine(session_, index);
 
-    if (lineGridShown() && state_.buttonCaption(1) == QStringLiteral("确定") &&
+    if (lineGridShown(session_.workspace().lineGridView()) && state_.buttonCaption(1) == QStringLiteral("确定") &&
         !currentKind().is(TaskKindId::AttendanceSheet))
         session_.workspace().lineGridState().lockSubmittedLines();
 

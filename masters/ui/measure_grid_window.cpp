@@ -50,7 +50,7 @@ void MeasureGridWindow::showFor() {
 }
 
 void MeasureGridWindow::caption() {
-    DbgrideText(grid_.session().lineGridState(), *view_);
+    DbgrideText(grid_.session(), *view_);
     // The goods code and name are there for the rows typed in, not to be seen.
     for (int column = 0; column < view_->ColumnCount(); ++column)
         if (MeasureGrid::hiddenFields().contains(view_->Columns(column).DataField(), Qt::CaseInsensitive))

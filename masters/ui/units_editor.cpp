@@ -87,7 +87,7 @@ UnitsEditorWindow::UnitsEditorWindow(WorkspaceSession& session, QWidget* owner) 
     });
     connect(&editor_, &UnitsEditor::panelChanged, this, &UnitsEditorWindow::showPanel);
     connect(&editor_, &UnitsEditor::bound, this, [this, &session] {
-        DbgrideText(session.lineGridState(), *grid_);
+        DbgrideText(session, *grid_);
         place();
     });
     connect(&editor_, &UnitsEditor::hideRequested, this, &QWidget::hide);

@@ -459,7 +459,7 @@ void DisplayPane::bind(int index, const QString& connection, const QString& reco
     if (index == 1) masterGrid_->SetTag(QString());
     d->Refresh();
     // The captioning fits the columns to the rows shown too.
-    DbgrideText(session_.workspace().lineGridState(), *grid(index));
+    DbgrideText(session_.workspace(), *grid(index));
     grid(index)->setHidden(hidden);
 }
 
@@ -469,7 +469,7 @@ void DisplayPane::requery(int index) {
     const bool hidden = grid(index)->isHidden();
     if (index == 1) masterGrid_->SetTag(QString());
     d->Refresh();
-    DbgrideText(session_.workspace().lineGridState(), *grid(index));
+    DbgrideText(session_.workspace(), *grid(index));
     grid(index)->setHidden(hidden);
 }
 
@@ -520,7 +520,7 @@ void DisplayPane::bindShownResultGrids(const QString& connection, const QString&
     for (int i : {1, 2}) {
         if (grid(i)->isHidden()) continue;
         BindShownGrid(*grid(i), connection, recordSource);
-        DbgrideText(session_.workspace().lineGridState(), *grid(i));
+        DbgrideText(session_.workspace(), *grid(i));
     }
 }
 

@@ -71,7 +71,7 @@ protected:
     // A starter as the workspace's starters behave: the kind made current, the right tested
     // (a refusal empties the kind), a new task made and listed.
     void fakeStarter(const QString& kind) {
-        biz::registerTaskStarter(biz::taskKindId(kind), [this, kind] {
+        biz::registerTaskStarter(testsupport::session().workspace(), biz::taskKindId(kind), [this, kind](biz::WorkspaceSession&) {
             calls << QStringLiteral("start:") + kind;
             if (biz::currentKind().name != kind) {
                 testsupport::session().workspace().setCurrentTask({biz::taskKindId(kind), biz::currentTaskKey()});
@@ -81,9 +81,9 @@ protected:
                 }
             }
             const biz::TaskKind* k = biz::findTaskKind(kind);
-            if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask();
+            if (k && (k->keyForm == biz::TaskKeyForm::Numbered || k->keyForm == biz::TaskKeyForm::Fixed)) biz::NewTask(testsupport::session().workspace());
             if (k && k->isNumbered()) makeTaskTables(kind, biz::currentTaskKey(), false);
-            biz::SyncTaskList(biz::TaskListSync::Register);
+            biz::SyncTaskList(testsupport::session().workspace(), biz::TaskListSync::Register);
         });
     }
     void fakeAllStarters() {

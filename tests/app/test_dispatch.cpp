@@ -168,7 +168,7 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
     for (const FunctionRow& row : functionTable())
         if ((row.action == FunctionAction::StartNew || row.action == FunctionAction::ResumeOrStart ||
              row.action == FunctionAction::CloseThenStart) &&
-            !hasTaskStarter(row.kind))
+            !hasTaskStarter(testsupport::session().workspace(), row.kind))
             cases << std::pair{row.number, row.target};
     ASSERT_GT(cases.size(), 1);
     for (const auto& [number, name] : cases) {
@@ -196,12 +196,12 @@ TEST_F(DispatchTest, AFunctionWithoutItsSubsystemSaysSo) {
 TEST_F(DispatchTest, OpeningStockNoticeOnlyBeforeANewTask) {
     logInWithRights(paneltest::allRights());
     qsizetype messagesAtStart = -1;
-    registerTaskStarter(biz::TaskKindId::OpeningStock, [&] {
+    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::OpeningStock, [&](biz::WorkspaceSession&) {
         messagesAtStart = ui().messages().size();
         testsupport::session().workspace().setCurrentTask({TaskKindId::OpeningStock, currentTaskKey()});
-        NewTask();
+        NewTask(testsupport::session().workspace());
         makeTaskTables(currentKind().name, currentTaskKey(), false);
-        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     });
 
     RunFunction(testsupport::session().app(), 14);

@@ -2,6 +2,7 @@
 
 #include "app/pane_arrangement.h"
 #include "tests/support/input_events.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/pane_layout.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ TEST_F(MainWindowTest, APaneBroughtIntoViewGetsAPlaceOfItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
-        biz::ApplyTaskLayout();
+        biz::ApplyTaskLayout(testsupport::session().workspace());
         window->arrangePanes();
         settle();
         ASSERT_FALSE(window->paneVisible(c.pane));

@@ -246,7 +246,7 @@ protected:
         logInWithRights(paneltest::allRights() + QStringLiteral("查询;"));
         park(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
         park(QStringLiteral("批发制单"), QStringLiteral("PFD00000002"));
-        SyncTaskList(TaskListSync::Read);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
         setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000001"));
         gridHolds(4);
         calls.clear();
@@ -279,7 +279,7 @@ TEST_F(TaskSwitchTest, ADoubleClickParksOrDiscardsTheCurrentTaskAndRestoresTheCh
 TEST_F(TaskSwitchTest, AWayIntoATaskWithoutItsRightIsRefusedAndChangesNothing) {
     park(QStringLiteral("查询"), QStringLiteral("CXD00000003"));
     park(QStringLiteral("柜台零售"), QStringLiteral("LSD00000004"));
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     const CurrentTask own{TaskKindId::CounterRetail, QStringLiteral("LSD00000004")};
     setTask(kindName(own.kind), own.key);
     data(QStringLiteral("Update Zhu Set Quan2Xian4 = '柜台零售;'"));

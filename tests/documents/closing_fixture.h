@@ -90,7 +90,7 @@ protected:
     // A new document of the kind, current; its key.
     QString start(biz::TaskKindId kind) {
         setTask(QString());
-        EXPECT_TRUE(biz::RunTaskStarter(kind));
+        EXPECT_TRUE(biz::RunTaskStarter(testsupport::session().workspace(), kind));
         return biz::currentTaskKey();
     }
 

@@ -229,7 +229,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
         setTask(QString());
         ui().clear();
         ASSERT_TRUE(biz::OpenDatabases());
-        biz::RemoveHalfMadeTasks();
+        biz::RemoveHalfMadeTasks(testsupport::session().workspace());
         const QString state = documentState(kind, key);
         const bool isPosted = state == posted;
         ASSERT_TRUE(isPosted || state == unposted) << state.toStdString();
@@ -254,7 +254,7 @@ TEST_P(ClosingCutShort, ACloseCutAtAnyWriteLeavesTheDocumentPostedOnceOrStillOpe
 
         // The user opens the kind again.
         setTask(kind.name);
-        biz::ResumeSuspendedTask();
+        biz::ResumeSuspendedTask(testsupport::session().workspace());
         if (isPosted) {
             for (const QString& said : ui().messageTexts()) EXPECT_EQ(said, postedSaid);
             EXPECT_EQ(biz::currentTaskKey(), next);

@@ -213,7 +213,7 @@ TEST_F(LineGridTest, CaptionsComeFromTheDictionaryAndTechnicalNamesAreHidden) {
     EXPECT_EQ(grid().Text(), "12.50");
 
     // A second run over a captioned grid changes nothing.
-    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &grid());
+    LineGridPane::DbgrideText(testsupport::session().workspace(), &grid());
     EXPECT_EQ(looks(grid()), expected);
 }
 
@@ -223,7 +223,7 @@ TEST_F(LineGridTest, AnyDataGridCanBeCaptioned) {
     other.Columns(QStringLiteral("T51")).SetNumberFormat(QStringLiteral("0.0"));  // kept: no format in the dictionary
     other.Columns(QStringLiteral("T15")).SetNumberFormat(QStringLiteral("0.000"));  // replaced by the dictionary's
 
-    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &other);
+    LineGridPane::DbgrideText(testsupport::session().workspace(), &other);
     const std::vector<ColumnLook> expected = {
         {"Nos", false, ""},  // hidden by the caption check, not by the NoS rule
         {"销售数量", true, "0.0"},
@@ -245,7 +245,7 @@ TEST_F(LineGridTest, CaptionLookupsCompareAndPickAsTheDictionaryQueryDoes) {
     const auto result = resultGrid({"t51", "T15", "ABC", "xyz", "T9003"});
     DataGrid& other = result->grid;
 
-    LineGridPane::DbgrideText(testsupport::session().workspace().lineGridState(), &other);
+    LineGridPane::DbgrideText(testsupport::session().workspace(), &other);
     const std::vector<ColumnLook> expected = {
         {"销售数量", true, ""},
         {"零售价", true, "0.00"},
@@ -514,7 +514,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     settle();
     EXPECT_EQ(testsupport::session().workspace().lineGridState().recordCount(), 3);
     EXPECT_EQ(grid().Columns(0).Caption(), "商品编号");
-    EXPECT_TRUE(biz::lineGridShown());
+    EXPECT_TRUE(biz::lineGridShown(testsupport::session().workspace().lineGridView()));
 
     // The property bar locks the grid after a submit and re-reads it after its commands.
     testsupport::session().workspace().lineGridState().setAllowUpdate(true);
@@ -528,7 +528,7 @@ TEST_F(LineGridTest, ThePaneIsTheLineGridViewAndShowsItsState) {
     EXPECT_EQ(pane->probe().counters[0]->text(), " 记录数目:4");
 
     pane->hide();
-    EXPECT_FALSE(biz::lineGridShown());
+    EXPECT_FALSE(biz::lineGridShown(testsupport::session().workspace().lineGridView()));
     pane.reset();
     EXPECT_FALSE(testsupport::session().workspace().lineGridView().isPresent());
 }

@@ -1935,7 +1935,7 @@ void ProgramDriver::openStoragePlacesBehindTheProgram(const QString& place) {
         for (int tab = 0; tab < kind.tabCaptions.size(); ++tab) testsupport::session().workspace().propertyBar().setTabCaption(tab, kind.tabCaptions.at(tab));
         testsupport::session().workspace().propertyBar().values().setCurrentRow(0);
         // The panes where the kind keeps them.
-        biz::ApplyTaskLayout();
+        biz::ApplyTaskLayout(testsupport::session().workspace());
         biz::MainWindow* window = testsupport::session().app().mainWindow();
         for (int pane : {1, 2, 5}) window->setPaneVisible(pane, true);
         biz::TaskListView* list = testsupport::session().app().taskBarPane()->probe().list;

@@ -58,10 +58,10 @@ TEST_F(Trees, GoodsClassesGiveTheNewGoodsCode) {
 }
 
 TEST_F(Trees, AccountsAreNumberedNamedMovedAndGivenASide) {
-    if (!biz::hasTaskStarter(biz::TaskKindId::AccountDetail)) {
+    if (!biz::hasTaskStarter(testsupport::session().workspace(), biz::TaskKindId::AccountDetail)) {
         // Stands in for the starter of 科目明细 where it is not built: the kind made current, every
         // pane but the tree hidden, the chart of accounts loaded, the kind's layout applied.
-        biz::registerTaskStarter(biz::TaskKindId::AccountDetail, [] {
+        biz::registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::AccountDetail, [](biz::WorkspaceSession&) {
             biz::Session& session = testsupport::session();
             session.workspace().setCurrentTask({biz::TaskKindId::AccountDetail, session.workspace().currentTask().key});
             for (int pane : {1, 2, 4, 5}) session.workspace().mainWindowView().setPaneVisible(pane, false);

@@ -200,7 +200,7 @@ TEST_F(CommandFileTest, PressedFunctionsKeepTheirRightChecks) {
     biz::DisplayPane& p = makePane();
     // Settlement is there (its starter would run once the right is held).
     QStringList started;
-    biz::registerTaskStarter(biz::TaskKindId::Settlement, [&] { started << QStringLiteral("结算"); });
+    biz::registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::Settlement, [&](biz::WorkspaceSession&) { started << QStringLiteral("结算"); });
 
     drop(QByteArray("收支结算"));
     p.Timer3_Timer();

@@ -432,7 +432,7 @@ TEST_F(ExchangeTest, ExistingTargetIsReplacedOnlyOnYesAndOwnDatabasesNever) {
 
 TEST_F(ExchangeTest, WizardStepsFollowTheStateTable) {
     int ledgerStarts = 0;
-    session().workspace().taskStarters().insert(int(biz::TaskKindId::AccountBooks), [&] { ++ledgerStarts; });
+    session().workspace().taskStarters().insert(int(biz::TaskKindId::AccountBooks), [&](biz::WorkspaceSession&) { ++ledgerStarts; });
     book(1, QStringLiteral("A"));
 
     wizard->changeStep();  // the window loads with an empty step value

@@ -78,7 +78,7 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
         barState().setOptionEnabled(0, false);
         barState().setOptionEnabled(1, true);
         barState().setGridShown(false);
-        biz::SetupPropertyTabs();
+        biz::SetupPropertyTabs(testsupport::session().workspace());
         QStringList shown;
         for (int i = 0; i < bar().probe().tabs->Tabs(); ++i) shown << bar().probe().tabs->TabCaption(i);
         EXPECT_EQ(shown, captions) << kind;
@@ -88,7 +88,7 @@ TEST_F(DisplayTest, TabsFollowTheKindAndTheTagsRecordTheEnabledControls) {
             << kind;
     }
     barState().setCurrentTab(1);
-    biz::SetupPropertyTabs();
+    biz::SetupPropertyTabs(testsupport::session().workspace());
     EXPECT_EQ(bar().probe().tabs->Tab(), 0);
 }
 
@@ -233,9 +233,9 @@ TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
         testsupport::FakeDisplayPaneView display(asked);
         QString connection;
         display.onBind = [&](const QString& c, const QString&) { connection = c; };
-        biz::BindDisplayGrids();
-        biz::AutoFitDisplayGrid1();
-        biz::AutoFitDisplayGrid2();
+        biz::BindDisplayGrids(testsupport::session().workspace());
+        biz::AutoFitDisplayGrid1(testsupport::session().workspace().displayPaneView());
+        biz::AutoFitDisplayGrid2(testsupport::session().workspace().displayPaneView());
         EXPECT_EQ(asked, (QStringList{QStringLiteral("display shown Select * From [CXD00000001]"), QStringLiteral("fit 1"),
                                       QStringLiteral("fit 2")}));
         EXPECT_EQ(connection, business);
@@ -261,7 +261,7 @@ TEST_F(DisplayTest, VisibleDisplayGridsAreBoundToTheTask) {
 
 TEST_F(DisplayTest, TheCoverKeepsTheWindowStateAndStartsItsTimer) {
     window->probe().coverTimer->stop();
-    biz::ShowSnapshotCover();
+    biz::ShowSnapshotCover(testsupport::session().workspace().mainWindowView());
     EXPECT_TRUE(window->probe().coverTimer->isActive());
     EXPECT_EQ(*window->probe().coverReturnState, QString::number(window->windowStateNumber()));
 }
@@ -272,11 +272,11 @@ TEST_F(DisplayTest, TaskBarListsTakeLabelEditsOnlyWhenTheProgramStartsOne) {
     const QList<QAbstractItemView*> lists = window->probe().pane(2)->findChildren<QAbstractItemView*>();
     ASSERT_FALSE(lists.isEmpty());
     for (QAbstractItemView* list : lists) list->setEditTriggers(QAbstractItemView::DoubleClicked);
-    biz::SetTaskBarLabelEditManual();
+    biz::SetTaskBarLabelEditManual(testsupport::session().workspace().mainWindowView());
     for (QAbstractItemView* list : lists) EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     closeWindow();
-    biz::SetTaskBarLabelEditManual();
+    biz::SetTaskBarLabelEditManual(testsupport::session().workspace().mainWindowView());
 }
 
 TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
@@ -292,7 +292,7 @@ TEST_F(DisplayTest, TheResetShowsTheArrangementWithoutATaskAndAnEmptyLineGrid) {
     setTask(QStringLiteral("购进制单"));
     setTask(QString());
 
-    biz::ResetWorkspace();
+    biz::ResetWorkspace(testsupport::session().workspace());
 
     EXPECT_FALSE(window->paneVisible(5));
     EXPECT_TRUE(window->paneVisible(4));

@@ -3,6 +3,7 @@
 // items, and saving the present places as the kind's rows.
 
 #include "tests/workspace/panes_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "runtime/functions.h"
 #include "workspace/pane_layout.h"
 
@@ -83,7 +84,7 @@ protected:
     }
 
     QRect place(double left, double top, double width, double height) {
-        return biz::appliedPanePlace({left, top, width, height}, biz::screenLayoutScale());
+        return biz::appliedPanePlace({left, top, width, height}, biz::screenLayoutScale(testsupport::session().workspace().mainWindowView()));
     }
 
     bool ticked(int pane) { return window->paneMenuItem(pane)->isChecked(); }
@@ -104,7 +105,7 @@ TEST_F(PaneLayoutTest, ApplyingPlacesShownPanesHidesOthersAndTicksTheirItems) {
     const QRect treeBefore = window->paneGeometry(6);
     setTask(kind);
 
-    biz::ApplyTaskLayout();
+    biz::ApplyTaskLayout(testsupport::session().workspace());
 
     EXPECT_EQ(window->paneGeometry(1), place(3330, 0, 4560, 3870));
     EXPECT_EQ(window->paneGeometry(2), place(7875, 0, 4050, 3885));
@@ -129,7 +130,7 @@ TEST_F(PaneLayoutTest, AKindWithoutRowsLeavesEveryPaneWhereItIs) {
         shown[pane] = window->paneVisible(pane);
     }
     setTask(biz::kindName(biz::TaskKindId::QuotationEdit));
-    biz::ApplyTaskLayout();
+    biz::ApplyTaskLayout(testsupport::session().workspace());
     for (int pane = 1; pane <= 6; ++pane) {
         // A hidden dock has no place of its own to compare.
         if (shown[pane]) { EXPECT_EQ(window->paneGeometry(pane), before[pane]) << pane; }
@@ -144,7 +145,7 @@ TEST_F(PaneLayoutTest, NoTaskAppliesTheRowsOfTheEmptyKind) {
                        "FormWidth) Values('','6','-1',120,240,1000,2000)"));
     window->setPaneVisible(6, false);
     setTask(QString());
-    biz::ApplyTaskLayout();
+    biz::ApplyTaskLayout(testsupport::session().workspace());
     EXPECT_TRUE(window->paneVisible(6));
     EXPECT_EQ(window->paneGeometry(6), place(120, 240, 2000, 1000));
 }
@@ -158,8 +159,8 @@ TEST_F(PaneLayoutTest, AFirstSaveAddsSixRowsAndLaterSavesMoveOnlyTickedPanes) {
         window->setPaneGeometry(pane, places[pane]);
         window->setPaneVisible(pane, shown[pane]);
     }
-    const LayoutScale scale = biz::screenLayoutScale();
-    biz::SaveTaskLayout();
+    const LayoutScale scale = biz::screenLayoutScale(testsupport::session().workspace().mainWindowView());
+    biz::SaveTaskLayout(testsupport::session().workspace());
 
     QStringList expected;
     for (int pane = 1; pane <= 6; ++pane) {
@@ -179,7 +180,7 @@ TEST_F(PaneLayoutTest, AFirstSaveAddsSixRowsAndLaterSavesMoveOnlyTickedPanes) {
     window->setPaneVisible(1, false);
     window->setPaneGeometry(3, QRect(-150, -30, 2500, 4000));
     window->setPaneVisible(3, true);
-    biz::SaveTaskLayout();
+    biz::SaveTaskLayout(testsupport::session().workspace());
     const QStringList rows = kindRows(kind);
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0], expected[0]) << "a hidden pane's row keeps its measures and visibility";
@@ -192,11 +193,11 @@ TEST_F(PaneLayoutTest, SavedPlacesComeBackWhenApplied) {
     window->setPaneGeometry(5, QRect(0, 3870, 11940, 3705));
     window->setPaneVisible(5, true);
     window->setPaneVisible(2, false);
-    biz::SaveTaskLayout();
+    biz::SaveTaskLayout(testsupport::session().workspace());
     window->setPaneGeometry(5, QRect(10, 10, 10, 10));
     window->setPaneVisible(5, false);
     window->setPaneVisible(2, true);
-    biz::ApplyTaskLayout();
+    biz::ApplyTaskLayout(testsupport::session().workspace());
     EXPECT_EQ(window->paneGeometry(5), QRect(0, 3870, 11940, 3705));
     EXPECT_TRUE(window->paneVisible(5));
     EXPECT_FALSE(window->paneVisible(2));
@@ -208,7 +209,7 @@ TEST_F(PaneLayoutTest, AShownRowWithoutAMeasureKeepsThePanesOwn) {
         {kind});
     window->setPaneGeometry(6, QRect(0, 300, 900, 2400));
     setTask(kind);
-    biz::ApplyTaskLayout();
+    biz::ApplyTaskLayout(testsupport::session().workspace());
     const QRect scaled = place(600, 0, 1500, 0);
     EXPECT_EQ(window->paneGeometry(6), QRect(scaled.x(), 300, scaled.width(), 2400));
 }

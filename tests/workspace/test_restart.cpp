@@ -127,7 +127,7 @@ protected:
 TEST_F(RestartTest, ATaskKeptAtExitComesBackWithItsPanesAndValuesAfterARestart) {
     biz::MainWindow* window = start();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(biz::hasTaskStarter(biz::TaskKindId::PurchaseDocument)) << "the main window's load registers the starters";
+    ASSERT_TRUE(biz::hasTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument)) << "the main window's load registers the starters";
 
     // Opening the task makes its working table, layout table, header row and list row.
     pressFunction(4);

@@ -154,7 +154,7 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
     sys(QStringLiteral("Delete From WorkStatus"));
     dataDb().TableDefs().Delete(QStringLiteral("JHD00000001"));
 
-    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+    ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
     settle();
 
     EXPECT_TRUE(ui().messages().isEmpty());
@@ -170,7 +170,7 @@ TEST_F(StarterTest, NextDocumentAfterPostingKeepsThePanesAndSkipsTheRightCheck) 
 // lacks) gives back the reserved number and every table it made, and leaves no task current.
 TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("购进制单"), QStringLiteral("T5,T999"));
-    EXPECT_THROW(RunTaskStarter(biz::TaskKindId::PurchaseDocument), dao::DaoError);
+    EXPECT_THROW(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument), dao::DaoError);
     settle();
     EXPECT_EQ(traces(QStringLiteral("购进制单"), QStringLiteral("JHD00000001")), noTraces());
     EXPECT_EQ(headerRows(QStringLiteral("购进制单")), 0);
@@ -179,7 +179,7 @@ TEST_F(StarterTest, FailedStartGivesBackWhatItMade) {
 
     // Mended, the same number is taken again.
     putSetting(QStringLiteral("显示的字段"), QStringLiteral("购进制单"), QStringLiteral("T5,T10"));
-    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+    ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
     EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(StarterTest, WithoutDisplayedFieldsTheGridShowsTheWorkingTablesColumns) {
 TEST_F(StarterTest, HiddenPropertyBarGetsNoFocus) {
     for (const char* kind : {"购进制单", "损益单"}) {
         sys(QStringLiteral("Update Wei4Zhi4Xin4Xi1 Set FormVisible = 0 Where Gong1Neng2Hao4 = ? And FormName = '1'"), {QString::fromUtf8(kind)});
-        ASSERT_TRUE(RunTaskStarter(biz::taskKindId(QString::fromUtf8(kind)))) << kind;
+        ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::taskKindId(QString::fromUtf8(kind)))) << kind;
         settle();
         EXPECT_FALSE(window->paneVisible(1)) << kind;
         EXPECT_FALSE(barGrid().hasFocus()) << kind;

@@ -3,6 +3,7 @@
 
 #include "tests/support/fresh_session.h"
 #include "tests/workspace/panes_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/tab_state.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
 TEST_F(TabStateTest, WithoutATaskNothingIsStored) {
     for (const char* key : {"", "   "}) {
         setTask(QStringLiteral("结算"), QString::fromUtf8(key));
-        EXPECT_FALSE(biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1));
+        EXPECT_FALSE(biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 1));
     }
     setTask(QStringLiteral("结算"), kKey);
     EXPECT_EQ(tableRows(), otherRows);
@@ -55,7 +56,7 @@ TEST_F(TabStateTest, ASnapshotHoldsTheGridLinesAndTheSixControls) {
     setBarLines({{QStringLiteral("单据号"), QStringLiteral("JHD'7")}, {QStringLiteral("备注"), QString()}});
     barState().setButtonCaption(0, QString());
     barState().setButtonEnabled(1, false);
-    EXPECT_TRUE(biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1));
+    EXPECT_TRUE(biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 1));
 
     QStringList expected = otherRows;
     expected << QStringLiteral("12|结算操作|单据号|JHD'7") << QStringLiteral("12|结算操作|备注| ");
@@ -66,13 +67,13 @@ TEST_F(TabStateTest, ASnapshotHoldsTheGridLinesAndTheSixControls) {
 
 TEST_F(TabStateTest, StoringATabAgainReplacesOnlyItsOwnSnapshot) {
     setBarLines({{QStringLiteral("单据号"), QStringLiteral("1")}});
-    biz::SaveRestoreTabState(biz::TaskStateSync::Save, 0);
-    biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1);
+    biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 0);
+    biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 1);
     setBarLines({});
     ++testsupport::session().workspace().propertyBar().suppressOptionClick;
     bar().probe().modes[1]->setChecked(true);
     --testsupport::session().workspace().propertyBar().suppressOptionClick;
-    biz::SaveRestoreTabState(biz::TaskStateSync::Save, 1);
+    biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 1);
 
     const QString first = bar().probe().tabs->TabCaption(0);
     QStringList expected = otherRows;
@@ -88,14 +89,14 @@ TEST_F(TabStateTest, QuotesAndLongTextsAreStored) {
     const QString longCaption = QString(60, QLatin1Char('x'));
     barState().setTabCaption(2, tab);
     setBarLines({{longCaption, QStringLiteral("it's")}});
-    EXPECT_TRUE(biz::SaveRestoreTabState(biz::TaskStateSync::Save, 2));
+    EXPECT_TRUE(biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Save, 2));
     const QStringList rows = tableRows();
     ASSERT_EQ(rows.size(), otherRows.size() + 7);
     EXPECT_EQ(rows[2], QStringLiteral("12|%1|%2|it's").arg(tab, longCaption.left(50)));
 }
 
 TEST_F(TabStateTest, RestoreStoresNothing) {
-    EXPECT_TRUE(biz::SaveRestoreTabState(biz::TaskStateSync::Restore, 1));
+    EXPECT_TRUE(biz::SaveRestoreTabState(testsupport::session().workspace(), biz::TaskStateSync::Restore, 1));
     EXPECT_EQ(tableRows(), otherRows);
 }
 

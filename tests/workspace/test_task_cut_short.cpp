@@ -31,7 +31,7 @@ protected:
     // A new 购进制单 task made and left as the user leaves it for another function; its key.
     QString startAndLeave() {
         setTask(kKind);
-        EXPECT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+        EXPECT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
         settle();
         const QString key = currentTaskKey();
         setTask(QString());
@@ -69,7 +69,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
             },
             [&] {
                 setTask(kKind);
-                RunTaskStarter(biz::TaskKindId::PurchaseDocument);
+                RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument);
                 settle();
             },
             [&] { closeDatabases(); });
@@ -77,7 +77,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
         setTask(QString());
         ui().clear();
         ASSERT_TRUE(OpenDatabases());
-        RemoveHalfMadeTasks();
+        RemoveHalfMadeTasks(testsupport::session().workspace());
         // The business database holds the reserved row and the working table together or neither;
         // the task is listed only with both. A layout table alone in Temp.mdb takes nothing
         // from anyone: the next task of the number makes it anew.
@@ -95,7 +95,7 @@ TEST_F(TaskCutShort, AStartCutShortAtAnyWriteLeavesAllOrNothing) {
         EXPECT_EQ(currentTaskKey(), kFirst);
         EXPECT_EQ(traces(kKind, kFirst), allTraces());
         for (const QString& text : ui().messageTexts()) EXPECT_EQ(text, kAbandonQuestion);
-        DeleteTask(kFirst, biz::taskKindNamed(kKind));
+        DeleteTask(testsupport::session().workspace(), kFirst, biz::taskKindNamed(kKind));
         setTask(QString());
         ui().clear();
     }
@@ -146,7 +146,7 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
         EXPECT_EQ(count(sysDb(), QStringLiteral("Select * From WorkStatus")), 1);
         EXPECT_EQ(testsupport::session().workspace().propertyBar().message(), QStringLiteral("当前单据号: ") + kFirst);
 
-        DeleteTask(kFirst, biz::taskKindNamed(kKind));
+        DeleteTask(testsupport::session().workspace(), kFirst, biz::taskKindNamed(kKind));
         ui().clear();
     }
 }
@@ -154,7 +154,7 @@ TEST_F(TaskCutShort, AListedTaskThatIsNotWholeIsOfferedForAbandoningNotFailedOn)
 TEST_F(TaskCutShort, TakenUpFromTheTaskBarTheSameQuestionIsAsked) {
     ASSERT_EQ(startAndLeave(), kFirst);
     temp(QStringLiteral("Delete From [JHD00000001] Where NoS = '10' Or NoS = '11'"));
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     ASSERT_TRUE(selectInTaskBar(kFirst));
     ui().answer(platform::vbYes);
     testsupport::session().app().taskBarPane()->ListView1_DblClick();
@@ -192,7 +192,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
              settle();
          },
          {}, ""},
-        {"deleted as the current task", [&] { DeleteTask(kFirst, biz::taskKindNamed(kKind)); }, {}, ""},
+        {"deleted as the current task", [&] { DeleteTask(testsupport::session().workspace(), kFirst, biz::taskKindNamed(kKind)); }, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -202,7 +202,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         data(QStringLiteral("Insert Into Go4Jin4Dan1Ju4_All (T102,T5) Values('JHD00000001','G1')"));
         dataDb().TableDefs().Delete(kFirst);
         EXPECT_TRUE(IsTaskPosted(kFirst, biz::taskKind(biz::TaskKindId::PurchaseDocument)));
-        SyncTaskList(TaskListSync::Read);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
         if (QString::fromLatin1(c.how).startsWith(QLatin1String("deleted as"))) setTask(kKind, kFirst);
 
         c.open();
@@ -221,7 +221,7 @@ TEST_F(TaskCutShort, AListedTaskWhosePostingWasCommittedKeepsThePostingAndItsNum
         EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000002"));
 
         // Back to no tasks and no posting for the next way.
-        DeleteTask(currentTaskKey(), biz::taskKindNamed(kKind));
+        DeleteTask(testsupport::session().workspace(), currentTaskKey(), biz::taskKindNamed(kKind));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4"));
         data(QStringLiteral("Delete From Go4Jin4Dan1Ju4_All"));
         setTask(QString());
@@ -244,7 +244,7 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
     sys(QStringLiteral("Delete From WorkStatus Where KeyS = ?"), {posted});
     dataDb().TableDefs().Delete(posted);
 
-    RemoveHalfMadeTasks();
+    RemoveHalfMadeTasks(testsupport::session().workspace());
     EXPECT_EQ(traces(kKind, listed), allTraces());
     EXPECT_EQ(traces(kKind, halfMade), noTraces());
     EXPECT_EQ(traces(kKind, reusedElsewhere), QStringLiteral("listed 0, header 1, work 1, layout 1"));
@@ -253,7 +253,7 @@ TEST_F(TaskCutShort, StartUpRemovesThisStationsTasksThatNeverReachedTheList) {
 
     // The next 购进制单 takes the freed number.
     setTask(kKind);
-    ASSERT_TRUE(RunTaskStarter(biz::TaskKindId::PurchaseDocument));
+    ASSERT_TRUE(RunTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument));
     EXPECT_EQ(currentTaskKey(), halfMade);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/workspace/display_pane_view_fixture.h"
 #include "tests/workspace/task_list_fixture.h"
 #include "tests/workspace/workspace_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/property_table.h"
 #include "workspace/task_kinds.h"
 #include "workspace/work_table.h"
@@ -42,7 +43,7 @@ protected:
         CreateWorkTable(key, {QStringLiteral("T5"), QStringLiteral("T10")});
         ResetPropertyTable();
         FillPropertyTable({QStringLiteral("T5"), QStringLiteral("T10")}, 1, 2);
-        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
         return key;
     }
 
@@ -78,11 +79,11 @@ protected:
 
 TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000003"));
-    SyncTaskList(TaskListSync::Register);
-    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    SyncTaskList(TaskListSync::Register);
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     const QList<TaskListItem> expected{
         {QStringLiteral("JHD00000003"), QStringLiteral("JHD00000003   购进制单"), QStringLiteral("购进制单")},
         {QStringLiteral("CXD00000001"), QStringLiteral("CXD00000001   查询"), QStringLiteral("查询")}};
@@ -92,7 +93,7 @@ TEST_F(TaskListTest, PrintRegistersATaskOnceAndReadListsTheRowsInOrder) {
     EXPECT_EQ(testsupport::session().workspace().taskBarList().selectedKey(), QStringLiteral("CXD00000001")) << "the current task is marked, not the first";
     // With no task current the list marks its first item.
     setTask(QString(), QString());
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     EXPECT_EQ(testsupport::session().workspace().taskBarList().selectedKey(), QStringLiteral("JHD00000003"));
 }
 
@@ -144,7 +145,7 @@ TEST_F(TaskListTest, AListReadFromATableKeepsTheFirstItemOfARepeatedKey) {
 }
 
 TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_TRUE(shownLists.first().isEmpty());
 }
@@ -152,8 +153,8 @@ TEST_F(TaskListTest, AnEmptyListStillShowsTheTaskBar) {
 TEST_F(TaskListTest, MasterDataKindsLeaveTheListAndTheTaskBarAlone) {
     for (const char* kind : {"货位维护", "交易商维护", "部门维护", "报价方案", "帐簿维护", "装饰工程单"}) {
         setTask(QString::fromUtf8(kind), QStringLiteral("Key"));
-        SyncTaskList(TaskListSync::Register);
-        SyncTaskList(TaskListSync::Read);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Read);
     }
     EXPECT_TRUE(taskListItems().isEmpty());
     EXPECT_TRUE(shownLists.isEmpty());
@@ -171,7 +172,7 @@ TEST_F(TaskListTest, TheListSurvivesARestart) {
 
 TEST_F(TaskListTest, ASuspendedKeyCannotBeLookedUp) {
     setTask(QStringLiteral("购进制单"), QStringLiteral("JHD00000007"));
-    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     EXPECT_FALSE(CheckKeyNotSuspended(QStringLiteral("JHD00000007")));
     EXPECT_EQ(ui().beeps(), 1);
     EXPECT_EQ(ui().messageTexts(), QStringList{QStringLiteral("JHD00000007 这个单据正处于挂起状态，不能查询。")});
@@ -183,7 +184,7 @@ TEST_F(TaskListTest, ASuspendedKeyCannotBeLookedUp) {
 TEST_F(TaskListTest, ResumingWithoutTheRightChangesNothing) {
     logInWithRights(QStringLiteral("查询;"));
     setTask(QStringLiteral("购进制单"), QStringLiteral("Earlier"));
-    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_EQ(currentKind().name, QStringLiteral("购进制单"));
     EXPECT_EQ(currentTaskKey(), QStringLiteral("Earlier"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("权限警告"));
@@ -195,12 +196,12 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
     for (const char* key : {"LSD00000004", "LSD00000002"}) {
         makeTaskTables(QStringLiteral("柜台零售"), QString::fromUtf8(key));
         setTask(QStringLiteral("柜台零售"), QString::fromUtf8(key));
-        SyncTaskList(TaskListSync::Register);
+        SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     }
     bool started = false;
-    registerTaskStarter(biz::TaskKindId::CounterRetail, [&] { started = true; });
+    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::CounterRetail, [&](biz::WorkspaceSession&) { started = true; });
     setTask(QStringLiteral("柜台零售"));
-    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_FALSE(started);
     EXPECT_EQ(currentTaskKey(), QStringLiteral("LSD00000004"));
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:LSD00000004")});
@@ -209,14 +210,14 @@ TEST_F(TaskListTest, ResumingTakesTheFirstOpenTaskOfTheKind) {
 TEST_F(TaskListTest, WithoutAnOpenTaskTheKindsStarterRunsWithNoTaskCurrent) {
     logInWithRights(QStringLiteral("购进制单;盘点;"));
     QString seen = QStringLiteral("not run");
-    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] { seen = currentKind().name + QLatin1Char('|') + currentTaskKey(); });
+    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument, [&](biz::WorkspaceSession&) { seen = currentKind().name + QLatin1Char('|') + currentTaskKey(); });
     setTask(QStringLiteral("购进制单"), QStringLiteral("Stale"));
-    EXPECT_FALSE(ResumeSuspendedTask());
+    EXPECT_FALSE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_EQ(seen, QStringLiteral("|"));
 
     // A kind nobody registered a starter for: nothing starts, the log says so, the caller may.
     setTask(QStringLiteral("盘点"), QStringLiteral("Stale"));
-    EXPECT_TRUE(ResumeSuspendedTask());
+    EXPECT_TRUE(ResumeSuspendedTask(testsupport::session().workspace()));
     EXPECT_EQ(currentKind().name, QString());
     EXPECT_EQ(currentTaskKey(), QString());
     EXPECT_TRUE(lastLoggedAction().contains(QStringLiteral("盘点"))) << lastLoggedAction().toStdString();
@@ -233,7 +234,7 @@ TEST_F(TaskListTest, ADocumentWithoutLinesIsDiscardedWithoutAQuestion) {
         QStringList announced;
         const QMetaObject::Connection announcing =
             QObject::connect(&testsupport::session().data().events(), &SessionEvents::currentTaskChanged, [&] { announced << currentKind().name; });
-        AskDiscardCurrentTask();
+        AskDiscardCurrentTask(testsupport::session().workspace());
         QObject::disconnect(announcing);
         EXPECT_TRUE(ui().messages().isEmpty());
         EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
@@ -249,7 +250,7 @@ TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
     const QString key = openTask(QStringLiteral("购进制单"));
     testsupport::FakeLineGridView::holdRows(2);
     ui().answer(platform::vbNo);
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(ui().lastMessage().text, QStringLiteral("删除购进制单（JHD00000001）单据吗？"));
     EXPECT_EQ(ui().lastMessage().title, QStringLiteral("任务提示"));
     EXPECT_EQ(ui().lastMessage().buttons, platform::vbYesNo);
@@ -259,7 +260,7 @@ TEST_F(TaskListTest, ADocumentWithLinesIsDiscardedOnlyOnYes) {
 
     setTask(QStringLiteral("购进制单"), key);
     ui().answer(platform::vbYes);
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(currentTaskKey(), QString());
 }
@@ -268,12 +269,12 @@ TEST_F(TaskListTest, ACurrentDocumentNoLongerListedIsStillDiscarded) {
     // Posting removed the row and then refused the document: it must not hold its number for ever.
     const QString key = openTask(QStringLiteral("损益单"));
     sys(QStringLiteral("Delete From WorkStatus"));
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(traces(QStringLiteral("损益单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(currentTaskKey(), QString());
     // A settlement or query task is never discarded that way.
     setTask(QStringLiteral("查询"), QStringLiteral("CXD00000001"));
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(currentTaskKey(), QStringLiteral("CXD00000001"));
 }
 
@@ -281,7 +282,7 @@ TEST_F(TaskListTest, DeletingASuspendedTaskLeavesTheCurrentOneAlone) {
     const QString suspended = openTask(QStringLiteral("盘点"));
     const QString current = openTask(QStringLiteral("购进制单"));
     events.clear();
-    DeleteTask(suspended, taskKind(TaskKindId::Stocktaking));
+    DeleteTask(testsupport::session().workspace(), suspended, taskKind(TaskKindId::Stocktaking));
     EXPECT_EQ(traces(QStringLiteral("盘点"), suspended), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), current), QStringLiteral("listed 1, header 1, work 1, layout 1"));
     EXPECT_EQ(currentTaskKey(), current);
@@ -293,7 +294,7 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
     const QString key = openTask(QStringLiteral("查询"));
     watched = key;
     events.clear();
-    DeleteTask(currentTaskKey(), currentKind());
+    DeleteTask(testsupport::session().workspace(), currentTaskKey(), currentKind());
     EXPECT_EQ(events, (QStringList{QStringLiteral("line temp2 (table there)"), QStringLiteral("display temp2 (table there)"),
                                    QStringLiteral("line Temp2 (table gone)"),
                                    QStringLiteral("display Temp2 (table gone)"), QStringLiteral("reset "),
@@ -304,24 +305,24 @@ TEST_F(TaskListTest, DeletingTheCurrentQueryUnbindsItsGridsFirstAndKeepsItsRegis
 
 TEST_F(TaskListTest, ASettlementKeepsNoWorkingTableButFreesItsNumber) {
     const QString key = newTask(QStringLiteral("结算"));
-    SyncTaskList(TaskListSync::Register);
+    SyncTaskList(testsupport::session().workspace(), TaskListSync::Register);
     CreateWorkTable(key, {QStringLiteral("T5")});  // a business table of that name is not the task's
-    DeleteTask(key, taskKind(TaskKindId::Settlement));
+    DeleteTask(testsupport::session().workspace(), key, taskKind(TaskKindId::Settlement));
     EXPECT_EQ(traces(QStringLiteral("结算"), key), QStringLiteral("listed 0, header 0, work 1, layout 0"));
 }
 
 TEST_F(TaskListTest, DeletingNeverDropsTheTableAMasterDataKeyNames) {
     ASSERT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
-    DeleteTask(QStringLiteral("ZSGC_All"), taskKind(TaskKindId::DecorationProjects));
+    DeleteTask(testsupport::session().workspace(), QStringLiteral("ZSGC_All"), taskKind(TaskKindId::DecorationProjects));
     EXPECT_TRUE(tableExists(dataDb(), QStringLiteral("ZSGC_All")));
 }
 
 TEST_F(TaskListTest, AnEmptyDocumentAtPostingIsDeletedAndItsNumberReused) {
     const QString key = openTask(QStringLiteral("购进制单"));
     data(QStringLiteral("Insert Into %1(T5) Values('1001')").arg(key));
-    EXPECT_TRUE(CheckTaskHasLines());
+    EXPECT_TRUE(CheckTaskHasLines(testsupport::session().workspace()));
     data(QStringLiteral("Delete From %1").arg(key));
-    EXPECT_FALSE(CheckTaskHasLines());
+    EXPECT_FALSE(CheckTaskHasLines(testsupport::session().workspace()));
     EXPECT_EQ(traces(QStringLiteral("购进制单"), key), QStringLiteral("listed 0, header 0, work 0, layout 0"));
     EXPECT_EQ(newTask(QStringLiteral("购进制单")), key);
 }
@@ -335,19 +336,19 @@ TEST_F(TaskListTest, GoodsOnTheCurrentTask) {
         const char* code;
         bool missing;
     } cases[] = {{"", true}, {"  ", true}, {"1001", false}, {"1002", true}, {"O'Neil", false}, {"O'", true}};
-    for (const auto& c : cases) EXPECT_EQ(IsTaskGoodsMissing(QString::fromUtf8(c.code)), c.missing) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(IsTaskGoodsMissing(testsupport::session().workspace().currentTask(), QString::fromUtf8(c.code)), c.missing) << c.code;
 }
 
 TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     logInWithRights(QStringLiteral("购进制单;"));
     int starts = 0;
-    registerTaskStarter(biz::TaskKindId::PurchaseDocument, [&] {
+    registerTaskStarter(testsupport::session().workspace(), biz::TaskKindId::PurchaseDocument, [&](biz::WorkspaceSession&) {
         ++starts;
         openTask(QStringLiteral("购进制单"));
     });
     const auto press = [] {
         testsupport::session().workspace().setCurrentTask({TaskKindId::PurchaseDocument, currentTaskKey()});
-        return ResumeSuspendedTask();
+        return ResumeSuspendedTask(testsupport::session().workspace());
     };
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 1);
@@ -355,7 +356,7 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
 
     testsupport::FakeLineGridView::holdRows(3);
     ui().answer(platform::vbNo);  // kept for later
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_EQ(currentTaskKey(), QString());
 
     events.clear();
@@ -365,7 +366,7 @@ TEST_F(TaskListTest, ATaskOpensIsLeftResumedAndDiscarded) {
     EXPECT_EQ(events, QStringList{QStringLiteral("restore:JHD00000001")});
 
     ui().answer(platform::vbYes);
-    AskDiscardCurrentTask();
+    AskDiscardCurrentTask(testsupport::session().workspace());
     EXPECT_FALSE(press());
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(currentTaskKey(), QStringLiteral("JHD00000001"));

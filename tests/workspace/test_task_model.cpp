@@ -109,11 +109,11 @@ TEST_F(TaskKeyTest, ADiscardedDocumentFreesItsNumberButAQueryNeverDoes) {
     // Its working table beside the reserved row, as a start makes them: without it the row would
     // be a posted document's, which keeps its number.
     data(QStringLiteral("Create Table [%1] (T5 Text(50))").arg(first));
-    biz::DeleteTask(first, biz::taskKind(biz::TaskKindId::PurchaseDocument));
+    biz::DeleteTask(testsupport::session().workspace(), first, biz::taskKind(biz::TaskKindId::PurchaseDocument));
     EXPECT_EQ(newTask(QStringLiteral("购进制单")), first);
 
     const QString query = newTask(QStringLiteral("查询"));
-    biz::DeleteTask(query, biz::taskKind(biz::TaskKindId::Query));
+    biz::DeleteTask(testsupport::session().workspace(), query, biz::taskKind(biz::TaskKindId::Query));
     EXPECT_EQ(newTask(QStringLiteral("查询")), QStringLiteral("CXD00000002"));
     EXPECT_EQ(column(dataDb(), QStringLiteral("Cha2Xun2"), QStringLiteral("T186")),
               (QStringList{QStringLiteral("CXD00000001"), QStringLiteral("CXD00000002")}));
@@ -133,7 +133,7 @@ TEST_F(TaskKeyTest, AKindWithoutKeysEndsTheProgram) {
     for (const char* kind : {"", "部门维护", "科目明细", "不存在"}) {
         ui().clear();
         setTask(QString::fromUtf8(kind));
-        EXPECT_THROW(NewTask(), platform::ProgramEnded) << kind;
+        EXPECT_THROW(NewTask(testsupport::session().workspace()), platform::ProgramEnded) << kind;
         EXPECT_TRUE(ui().ended());
     }
 }
@@ -184,7 +184,7 @@ TEST_F(TaskKeyTest, AnErrorThatEveryAttemptMeetsReachesTheCallerAfterThreeMessag
     data(QStringLiteral("Drop Table Sun3Yi4Dan1"));
     setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
     try {
-        NewTask();
+        NewTask(testsupport::session().workspace());
         FAIL() << "no error";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3078);
@@ -214,7 +214,7 @@ TEST_F(TaskKeyTest, ErrorsThatTakeTurnsReachTheCallerAfterThreeMessagesToo) {
         setTask(QStringLiteral("损益单"), QStringLiteral("Earlier"));
         testsupport::session().dao().failNextStatements(c.errors);
         try {
-            NewTask();
+            NewTask(testsupport::session().workspace());
             ADD_FAILURE() << "no error";
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(e.number(), c.reaching);
@@ -271,7 +271,7 @@ TEST_HELPER(reserveKeys) {
     QTextStream out(stdout);
     for (int i = 0; i < args.at(3).toInt(); ++i) {
         testsupport::session().workspace().setCurrentTask({biz::taskKindId(args.at(2)), biz::currentTaskKey()});
-        biz::NewTask();
+        biz::NewTask(testsupport::session().workspace());
         out << biz::currentTaskKey() << Qt::endl;
     }
     return 0;

@@ -102,8 +102,8 @@ TEST_F(TaskStateTest, ASaveWritesTheBarLinesAndOneRowPerPathOnce) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("O'Brien 商行")},
                  {QStringLiteral("备注"), QString()},
                  {QStringLiteral("数量"), QStringLiteral("12")}});
-    SaveRestoreTaskState(TaskStateSync::Save);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
 
     EXPECT_EQ(stateRows(QStringLiteral("11")),
               (QStringList{QStringLiteral("供应商=O'Brien 商行"), QStringLiteral("备注= "), QStringLiteral("数量=12")}));
@@ -123,7 +123,7 @@ TEST_F(TaskStateTest, ValuesAreWrittenInTheirForms) {
     window->setPaneVisible(1, true);
     window->setPaneVisible(6, false);
     testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     // Measures as the panes stand once the save has let the pending layout run.
     const QRect place = window->paneGeometry(1);
 
@@ -187,7 +187,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     lines.setAllowAddNew(true);
     lines.setAllowDelete(true);
     lines.setAllowUpdate(false);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     const QRect barPlace = window->paneGeometry(1);
 
     closeWindow();
@@ -196,7 +196,7 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
     testsupport::session().workspace().setTreePaneView(tree.get());  // in place of the new window's own
     setTask(kKind, kKey);
     ASSERT_TRUE(window->probe().menuItem(QStringLiteral("Ren4Wu4Xiang1"))->isChecked());
-    SaveRestoreTaskState(TaskStateSync::Restore);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
 
     EXPECT_EQ(barLines(), (QStringList{QStringLiteral("供应商=O'Brien's"), QStringLiteral("备注= "),
                                        QStringLiteral("It's=\"quoted\"")}));
@@ -229,13 +229,13 @@ TEST_F(TaskStateTest, ATaskComesBackAsItWasLeftAfterARestart) {
 TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
     selectOption(1);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     EXPECT_EQ(stateValue(QStringLiteral("Form1.Option1(1).Value")), QStringLiteral("-1"));
     selectOption(0);
     setBarLines({});
     // Within a task switch, which marks the line grid busy: its moves leave the mode alone.
     testsupport::session().workspace().lineGridState().setBusy(true);
-    SaveRestoreTaskState(TaskStateSync::Restore);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
     testsupport::session().workspace().lineGridState().setBusy(false);
     EXPECT_TRUE(bar().probe().modes[1]->isChecked());
     EXPECT_FALSE(bar().probe().modes[0]->isChecked());
@@ -243,31 +243,31 @@ TEST_F(TaskStateTest, TheEditModeComesBackWithTheValuesShown) {
 }
 
 TEST_F(TaskStateTest, OnlyMinusOneSelectsAnOption) {
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     setStateValue(QStringLiteral("Form1.Option1(0).Value"), QStringLiteral("True"));
     setStateValue(QStringLiteral("Form1.Option1(1).Value"), QStringLiteral("1"));
     setStateValue(QStringLiteral("Form1.Option1(0).Enabled"), QStringLiteral("1"));
-    SaveRestoreTaskState(TaskStateSync::Restore);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
     EXPECT_FALSE(bar().probe().modes[1]->isChecked());
     EXPECT_FALSE(workspacetest::controlEnabled(bar().probe().modes[0]));
 }
 
 TEST_F(TaskStateTest, ARestoreWithoutBarLinesKeepsTheLinesShown) {
     setBarLines({{QStringLiteral("旧"), QStringLiteral("1")}});
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     tempDb().Execute(QStringLiteral("Delete From %1 Where NoS = '11'").arg(kKey));
     setBarLines({{QStringLiteral("现在"), QStringLiteral("2")}});
-    SaveRestoreTaskState(TaskStateSync::Restore);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
     EXPECT_EQ(barLines(), QStringList{QStringLiteral("现在=2")});
 }
 
 TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     tempDb().Execute(QStringLiteral("Delete From %1 Where NoS = '10' And Index = 'Form2.Tag'").arg(kKey));
     window->setPaneVisible(3, true);
     setStateValue(QStringLiteral("Form3.Visible"), QStringLiteral("False"));
     try {
-        SaveRestoreTaskState(TaskStateSync::Restore);
+        SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
         FAIL() << "the restore went on";
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.number(), 3021);
@@ -279,8 +279,8 @@ TEST_F(TaskStateTest, AMissingPathStopsTheRestoreAndThePeriodicSaveComesBack) {
 TEST_F(TaskStateTest, ABlankKeyTouchesNoTable) {
     setBarLines({{QStringLiteral("数量"), QStringLiteral("5")}});
     setTask(kKind, QStringLiteral("   "));
-    SaveRestoreTaskState(TaskStateSync::Save);
-    SaveRestoreTaskState(TaskStateSync::Restore);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
     setTask(kKind, kKey);
     EXPECT_TRUE(stateRows(QStringLiteral("10")).isEmpty());
     EXPECT_TRUE(stateRows(QStringLiteral("11")).isEmpty());
@@ -289,7 +289,7 @@ TEST_F(TaskStateTest, ABlankKeyTouchesNoTable) {
 
 TEST_F(TaskStateTest, ASaveSetsAMaximisedPaneBackToNormal) {
     window->setPaneWindowState(4, 2);
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     EXPECT_EQ(window->paneWindowState(4), 0);
 }
 
@@ -309,10 +309,10 @@ TEST_F(TaskStateTest, TheLineGridIsRebuiltByKind) {
     for (const Case& c : cases) {
         startTask(QString::fromUtf8(c.kind), QString::fromUtf8(c.key));
         testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(biz::businessConnectionString());
-        SaveRestoreTaskState(TaskStateSync::Save);
+        SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
         testsupport::session().documents().lineGridPane()->Data1()->SetConnectionString(QString());
         events.clear();
-        SaveRestoreTaskState(TaskStateSync::Restore);
+        SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Restore);
         EXPECT_EQ(events, c.events) << c.kind;
         // The saved connection is back (for a settlement until its list is built).
         EXPECT_EQ(testsupport::session().documents().lineGridPane()->Data1()->ConnectionString(),
@@ -336,7 +336,7 @@ TEST_F(TaskStateTest, ThePeriodicSaveStoresAQuoteTypedIntoAProperty) {
 TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("甲商行")}, {QStringLiteral("数量"), QStringLiteral("1")}});
     testsupport::session().workspace().lineGridState().setMessage(QStringLiteral("旧的消息"));
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     const QStringList linesBefore = stateRows(QStringLiteral("11"));
     const QStringList stateBefore = stateRows(QStringLiteral("10"));
     ASSERT_EQ(stateBefore.size(), savedPaths().size());
@@ -345,7 +345,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
     setBarLines({{QStringLiteral("供应商"), QStringLiteral("乙商行")}});
     testsupport::session().workspace().lineGridState().setMessage(QStringLiteral("新的消息"));
     tree->failRead = true;
-    EXPECT_ANY_THROW(SaveRestoreTaskState(TaskStateSync::Save));
+    EXPECT_ANY_THROW(SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save));
     EXPECT_EQ(stateRows(QStringLiteral("11")), linesBefore);
     EXPECT_EQ(stateRows(QStringLiteral("10")), stateBefore);
     EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("旧的消息"));
@@ -353,7 +353,7 @@ TEST_F(TaskStateTest, AFailedSaveLeavesThePreviousStateWhole) {
 
     // Once the pane answers again, the save goes through whole.
     tree->failRead = false;
-    SaveRestoreTaskState(TaskStateSync::Save);
+    SaveRestoreTaskState(testsupport::session().workspace(), TaskStateSync::Save);
     EXPECT_EQ(stateRows(QStringLiteral("11")), QStringList{QStringLiteral("供应商=乙商行")});
     EXPECT_EQ(stateValue(QStringLiteral("Form5.Label2.Caption")), QStringLiteral("新的消息"));
 }

@@ -5,6 +5,7 @@
 #include "dao/dao.h"
 #include "data/databases.h"
 #include "tests/support/task_fixture.h"
+#include "tests/support/fresh_session.h"
 #include "workspace/task_list.h"
 #include "workspace/task_model.h"
 
@@ -17,7 +18,7 @@ protected:
     // NewTask for a kind, as a starter calls it; the key it gave.
     static QString newTask(const QString& kind) {
         setTask(kind);
-        biz::NewTask();
+        biz::NewTask(testsupport::session().workspace());
         return biz::currentTaskKey();
     }
 

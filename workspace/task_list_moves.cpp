@@ -15,6 +15,7 @@
 #include "workspace/starters.h"
 #include "workspace/task_kinds.h"
 #include "workspace/task_model.h"
+#include "workspace/workspace_session.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -30,15 +31,13 @@ void dropIgnoringErrors(const dao::DatabasePtr& db, const QString& table) {
     }
 }
 
-void bindLineGrid(const QString& recordSource) {
-    lineGridView().bind(businessConnectionString(), recordSource);
+void bindLineGrid(LineGridView& grid, const QString& recordSource) {
+    grid.bind(businessConnectionString(), recordSource);
 }
 
-void bindDisplayGrids(const QString& recordSource) {
-    displayPaneView().bindResultGrids(businessConnectionString(), recordSource);
+void bindDisplayGrids(DisplayPaneView& pane, const QString& recordSource) {
+    pane.bindResultGrids(businessConnectionString(), recordSource);
 }
-
-void resetWorkspace() { shellRoutines().resetWorkspace(); }
 
 }  // namespace
 
@@ -54,10 +53,11 @@ QList<TaskListItem> taskListItems() {
     return items;
 }
 
-void SyncTaskList(TaskListSync mode) {
-    const QString kind = currentKind().name;
-    const QString key = currentTaskKey();
-    if (currentKind().masterData) return;
+void SyncTaskList(WorkspaceSession& ws, TaskListSync mode) {
+    const TaskKind& current = currentKind(ws.currentTask());
+    const QString kind = current.name;
+    const QString key = ws.currentTask().key;
+    if (current.masterData) return;
     if (mode == TaskListSync::Register) {
         dao::DatabasePtr db = settingsDatabase();
         auto rs = db->OpenRecordset(QStringLiteral("Select * From WorkStatus Where TagS = ? and KeyS = ?"), dao::dbOpenDynaset, 0,
@@ -71,9 +71,9 @@ void SyncTaskList(TaskListSync mode) {
     } else {
         // The current task stays the marked one: the list's own default, its first item, may be
         // a parked task, and 放弃 acts on the marked item.
-        taskBarList().setItems(taskListItems());
-        taskBarList().selectKey(key);
-        Q_EMIT sessionEvents().taskListChanged();
+        ws.taskBarList().setItems(taskListItems());
+        ws.taskBarList().selectKey(key);
+        Q_EMIT ws.data().events().taskListChanged();
     }
 }
 
@@ -104,13 +104,13 @@ bool taskIsWhole(const QString& key, const TaskKind& kind) {
 
 // The layout table first, the list row last: a removal cut short leaves the task listed, and the
 // next opening finishes it.
-void removePostedTask(const QString& key) {
+void removePostedTask(WorkspaceSession& ws, const QString& key) {
     dropIgnoringErrors(tempDatabase(), key);
     auto rs = settingsDatabase()->OpenRecordset(
         QStringLiteral("Select * From WorkStatus Where KeyS = ?"), dao::dbOpenDynaset, 0, {key});
     for (; !rs->Eof(); rs->MoveNext()) rs->Delete();
     rs->Close();
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(ws, TaskListSync::Read);
 }
 
 // The numbered kind whose keys look like this one (prefix and eight digits); nullptr for none.
@@ -128,27 +128,27 @@ const TaskKind* numberedKindOfKey(const QString& key) {
 
 }  // namespace
 
-bool TakeUpListedTask() {
-    const QString key = currentTaskKey();
-    const TaskKind& kind = currentKind();
+bool TakeUpListedTask(WorkspaceSession& ws) {
+    const QString key = ws.currentTask().key;
+    const TaskKind& kind = currentKind(ws.currentTask());
     bool posted = false;
     try {
         posted = IsTaskPosted(key, kind);
         if (!posted && taskIsWhole(key, kind)) {
-            taskListRoutines().restoreTaskState();
-            taskBarList().selectKey(key);
+            ws.taskListRoutines().restoreTaskState();
+            ws.taskBarList().selectKey(key);
             return true;
         }
     } catch (const dao::DaoError&) {
     } catch (const runtime::RuntimeError&) {
     }
     // Half put back or not at all: nothing of it stays on screen as if it were current.
-    clearCurrentTask();
-    resetWorkspace();
+    clearCurrentTask(ws);
+    ws.shellRoutines().resetWorkspace();
     if (posted) {
         // Its document and number belong to the posting: only what the task itself held goes.
         try {
-            removePostedTask(key);
+            removePostedTask(ws, key);
         } catch (const dao::DaoError&) {
             // Stays listed; the next opening tries again.
         }
@@ -162,12 +162,12 @@ bool TakeUpListedTask() {
                                                            "要放弃这个任务吗？放弃后，它占用的单据号和表都将删除。"),
                                         platform::vbYesNo | platform::vbExclamation, QStringLiteral("任务提示"));
     if (answer == platform::vbYes) {
-        DeleteTask(key, kind);
+        DeleteTask(ws, key, kind);
     }
     return false;
 }
 
-void RemoveHalfMadeTasks() {
+void RemoveHalfMadeTasks(WorkspaceSession& ws) {
     try {
         dao::DatabasePtr temp = tempDatabase();
         dao::DatabasePtr business = businessDatabase();
@@ -183,7 +183,7 @@ void RemoveHalfMadeTasks() {
                 if (rowsOf(*temp, QStringLiteral("Select Count(*) From %1 Where NoS = '10' Or NoS = '11'")
                                       .arg(dao::SqlName(table))) > 0)
                     continue;
-                DeleteTask(table, *kind);
+                DeleteTask(ws, table, *kind);
             } catch (const dao::DaoError&) {
                 // Another station holds the business database: tried again at the next start-up.
             }
@@ -210,8 +210,8 @@ bool CheckKeyNotSuspended(const QString& key) {
     return false;
 }
 
-bool ResumeSuspendedTask() {
-    const TaskKind& kind = currentKind();
+bool ResumeSuspendedTask(WorkspaceSession& ws) {
+    const TaskKind& kind = currentKind(ws.currentTask());
     if (!UserMayWorkIn(kind)) return false;
     QSet<QString> abandoned;
     for (;;) {
@@ -225,25 +225,25 @@ bool ResumeSuspendedTask() {
             }
         }
         if (key.isNull()) break;
-        setCurrentTask(kind.id, key);
-        if (TakeUpListedTask()) return false;
+        ws.setCurrentTask({kind.id, key});
+        if (TakeUpListedTask(ws)) return false;
         // Kept in the list for the user to decide later: nothing more happens now.
         if (listedTask(key)) return false;
         abandoned.insert(key);
     }
     // A new task: the starter finds no kind current, so it tests the right and places the panes.
-    clearCurrentTask();
+    clearCurrentTask(ws);
     if (kind.is(TaskKindId::None)) {
         WriteOperationLog(missingStarterLogText(kind.name));
         return true;
     }
-    return !RunTaskStarter(kind.id);
+    return !RunTaskStarter(ws, kind.id);
 }
 
-bool SwitchToSelectedTask() {
-    TaskBarList& list = taskBarList();
+bool SwitchToSelectedTask(WorkspaceSession& ws) {
+    TaskBarList& list = ws.taskBarList();
     if (list.count() < 1) return true;
-    const TaskKind& leaving = currentKind();
+    const TaskKind& leaving = currentKind(ws.currentTask());
     const bool selected = !leaving.taskBarRecords && list.selectedRow() >= 0;
     // The item is taken before the current task may be discarded, which refills the list: the
     // switch goes to the task the user chose.
@@ -251,108 +251,109 @@ bool SwitchToSelectedTask() {
     const TaskKind& chosen = taskKindNamed(selected ? list.selectedTag() : QString());
     if (selected && !UserMayWorkIn(chosen)) return false;
 
-    propertyBar().setMessage(QString());
-    const bool grid = lineGridView().isPresent();
-    if (grid) lineGridState().setBusy(true);
-    const auto busyEnds = qScopeGuard([grid] {
-        if (grid) lineGridState().setBusy(false);
+    ws.propertyBar().setMessage(QString());
+    const bool grid = ws.lineGridView().isPresent();
+    LineGridState& lines = ws.lineGridState();
+    if (grid) lines.setBusy(true);
+    const auto busyEnds = qScopeGuard([grid, &lines] {
+        if (grid) lines.setBusy(false);
     });
     // A master-data list shows records, not tasks.
     if (leaving.taskBarRecords) return true;
     const bool settlement = leaving.is(TaskKindId::Settlement);
     ignoringErrors([&] {
         if (!selected && !settlement) return;
-        mainWindowRoutines().saveTaskState();
+        ws.mainWindowRoutines().saveTaskState();
         if (!selected) return;
-        if (!settlement && !leaving.is(TaskKindId::Query)) AskDiscardCurrentTask();
-        if (key == currentTaskKey()) return;
+        if (!settlement && !leaving.is(TaskKindId::Query)) AskDiscardCurrentTask(ws);
+        if (key == ws.currentTask().key) return;
         if (!settlement) {
-            MainWindowView& window = mainWindowView();
+            MainWindowView& window = ws.mainWindowView();
             if (window.paneWindowState(4) == 2) window.setPaneWindowState(4, 0);
         }
-        setCurrentTask(chosen.id, key);
-        TakeUpListedTask();
+        ws.setCurrentTask({chosen.id, key});
+        TakeUpListedTask(ws);
     });
     return true;
 }
 
-void AbandonSelectedTask() {
-    const TaskBarList& list = taskBarList();
+void AbandonSelectedTask(WorkspaceSession& ws) {
+    const TaskBarList& list = ws.taskBarList();
     if (list.selectedRow() < 0) return;
     const TaskKind& kind = taskKindNamed(list.selectedTag());
     if (!UserMayWorkIn(kind)) return;
-    const QString currentKey = currentTaskKey();
+    const QString currentKey = ws.currentTask().key;
     const bool wasCurrent = !runtime::Trim(currentKey).isEmpty() && list.selectedKey() == currentKey;
-    DeleteTask(list.selectedKey(), kind);
-    if (wasCurrent && currentTaskKey().isEmpty()) {
+    DeleteTask(ws, list.selectedKey(), kind);
+    if (wasCurrent && ws.currentTask().key.isEmpty()) {
         // The abandoned task was the current one: nothing may still name it, as after a task
         // is closed. The bar's values and its "当前单据号" line go with it.
-        propertyBar().values().setAllValues(QString());
-        propertyBar().setMessage(QString());
+        ws.propertyBar().values().setAllValues(QString());
+        ws.propertyBar().setMessage(QString());
     }
 }
 
-void KeepCurrentTaskForUser() {
-    const TaskKind& kind = currentKind();
+void KeepCurrentTaskForUser(WorkspaceSession& ws) {
+    const TaskKind& kind = currentKind(ws.currentTask());
     if (kind.is(TaskKindId::None) || UserMayWorkIn(kind)) return;
-    ShellRoutines& shell = shellRoutines();
+    ShellRoutines& shell = ws.shellRoutines();
     if (kind.isNumbered()) {
         // Its owner, or anyone else with the right, takes it up again from the task bar.
-        mainWindowRoutines().saveTaskState();
-        clearCurrentTask();
+        ws.mainWindowRoutines().saveTaskState();
+        clearCurrentTask(ws);
     } else {
         shell.closeCurrentTask();
     }
-    displayPaneView().hideResult();
+    ws.displayPaneView().hideResult();
     shell.stopKeyboardHook();
     shell.resetWorkspace();
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(ws, TaskListSync::Read);
 }
 
-void AskDiscardCurrentTask() {
-    const QString key = currentTaskKey();
-    const TaskKind& kind = currentKind();
+void AskDiscardCurrentTask(WorkspaceSession& ws) {
+    const QString key = ws.currentTask().key;
+    const TaskKind& kind = currentKind(ws.currentTask());
     if (runtime::Trim(key).isEmpty()) return;
-    if (lineGridShown() && lineGridState().recordCount() >= 1) {
+    if (ws.lineGridView().isShown() && ws.lineGridState().recordCount() >= 1) {
         const int answer = platform::MsgBox(QStringLiteral("删除") + kind.name + QStringLiteral("（") + key +
                                                 QStringLiteral("）单据吗？"),
                                             platform::vbYesNo, QStringLiteral("任务提示"));
         if (answer != platform::vbYes) {
-            clearCurrentTask();
+            clearCurrentTask(ws);
             return;
         }
     }
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(ws, TaskListSync::Read);
     // While a master-data kind is current the task bar lists that kind's records, not tasks.
     if (kind.masterData) return;
     for (const TaskListItem& item : taskListItems()) {
         if (item.key != key) continue;
-        taskBarList().selectKey(item.key);
-        DeleteTask(item.key, taskKindNamed(item.tag));
+        ws.taskBarList().selectKey(item.key);
+        DeleteTask(ws, item.key, taskKindNamed(item.tag));
         return;
     }
     if (kind.isNumbered() && !kind.keptOnLeaving) {
-        DeleteTask(key, kind);
+        DeleteTask(ws, key, kind);
     }
 }
 
-bool IsTaskGoodsMissing(const QString& code) {
+bool IsTaskGoodsMissing(const CurrentTask& task, const QString& code) {
     if (runtime::Trim(code).isEmpty()) return true;
-    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(currentTaskKey())),
+    auto rs = businessDatabase()->OpenRecordset(QStringLiteral("Select *   From %1  Where T5 = ?").arg(dao::SqlName(task.key)),
                                                 dao::dbOpenSnapshot, 0, {code});
     return rs->Eof();
 }
 
-bool CheckTaskHasLines() {
+bool CheckTaskHasLines(WorkspaceSession& ws) {
     {
-        auto rs = businessDatabase()->OpenRecordset(currentTaskKey(), dao::dbOpenSnapshot);
+        auto rs = businessDatabase()->OpenRecordset(ws.currentTask().key, dao::dbOpenSnapshot);
         if (!rs->Eof()) return true;
     }
-    DeleteTask(currentTaskKey(), currentKind());
+    DeleteTask(ws, ws.currentTask().key, currentKind(ws.currentTask()));
     return false;
 }
 
-void DeleteTask(QString key, const TaskKind& kind) {
+void DeleteTask(WorkspaceSession& ws, QString key, const TaskKind& kind) {
     // 1. The list row; its kind tells whether the task was a query.
     QString listedKind;
     {
@@ -366,9 +367,10 @@ void DeleteTask(QString key, const TaskKind& kind) {
 
     // 2. Grids that hold the working table open would keep it from being dropped.
     const bool listedQuery = isKind(listedKind, TaskKindId::Query);
-    if (kind.id == currentTask().kind || currentKind().is(TaskKindId::Query) || listedQuery) {
-        if (key == currentTaskKey()) bindLineGrid(QStringLiteral("temp2"));
-        if (listedQuery && key == currentTaskKey()) bindDisplayGrids(QStringLiteral("temp2"));
+    const CurrentTask& current = ws.currentTask();
+    if (kind.id == current.kind || currentKind(current).is(TaskKindId::Query) || listedQuery) {
+        if (key == current.key) bindLineGrid(ws.lineGridView(), QStringLiteral("temp2"));
+        if (listedQuery && key == current.key) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("temp2"));
     }
 
     if (kind.isNumbered()) {
@@ -395,19 +397,19 @@ void DeleteTask(QString key, const TaskKind& kind) {
     }
 
     // 5.
-    SyncTaskList(TaskListSync::Read);
+    SyncTaskList(ws, TaskListSync::Read);
 
     // 6. The current task is gone: nothing may show its tables any more.
-    if (key == currentTaskKey() && kind.id == currentTask().kind) {
-        clearCurrentTask();
-        if (lineGridShown()) bindLineGrid(QStringLiteral("Temp2"));
+    if (key == current.key && kind.id == current.kind) {
+        clearCurrentTask(ws);
+        if (ws.lineGridView().isShown()) bindLineGrid(ws.lineGridView(), QStringLiteral("Temp2"));
         try {
-            if (displayPaneView().resultShown()) bindDisplayGrids(QStringLiteral("Temp2"));
+            if (ws.displayPaneView().resultShown()) bindDisplayGrids(ws.displayPaneView(), QStringLiteral("Temp2"));
         } catch (const dao::DaoError&) {
         } catch (const runtime::RuntimeError&) {
         }
-        resetWorkspace();
-        displayPaneView().hideResult();
+        ws.shellRoutines().resetWorkspace();
+        ws.displayPaneView().hideResult();
     }
 
     // 7. The property-layout table.

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "runtime/functions.h"
 #include "workspace/task_kinds.h"
+#include "workspace/workspace_session.h"
 
 #include <QSet>
 #include <cmath>
@@ -37,7 +38,7 @@ struct AlongFailed {
     std::exception_ptr error;
 };
 
-void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheKey) {
+void reserveKey(WorkspaceSession& ws, const TaskKind& kind, const std::function<void()>& alongWithTheKey) {
     dao::DatabasePtr db = businessDatabase();
     // A reservation cut short (the process killed, the disk failing) leaves no row, and none of
     // what the caller builds under the key.
@@ -48,9 +49,9 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
         // between the two, no other station may take the number.
         auto header = db->OpenRecordset(kind.headerTable, dao::dbOpenDynaset, dao::dbDenyWrite);
         const qint64 number = SmallestFreeNumber(kind.headerTable, kind.numberField);
-        setCurrentTask(kind.id, numberedKey(kind.prefix, number));
+        ws.setCurrentTask({kind.id, numberedKey(kind.prefix, number)});
         header->AddNew();
-        header->SetValue(kind.numberField, currentTaskKey());
+        header->SetValue(kind.numberField, ws.currentTask().key);
         header->Update();
         header->Close();
     }
@@ -64,6 +65,8 @@ void reserveKey(const TaskKind& kind, const std::function<void()>& alongWithTheK
 }
 
 }  // namespace
+
+void clearCurrentTask(WorkspaceSession& ws) { ws.setCurrentTask({}); }
 
 bool UserMayWorkIn(const TaskKind& kind) {
     if (kind.is(TaskKindId::None)) return true;
@@ -131,15 +134,15 @@ qint64 SmallestFreeNumber(const QString& source, const QString& field) {
     return candidate;
 }
 
-void NewTask() { NewTask({}); }
+void NewTask(WorkspaceSession& ws) { NewTask(ws, {}); }
 
-void NewTask(const std::function<void()>& alongWithTheKey) {
-    const TaskKind& kind = currentKind();
+void NewTask(WorkspaceSession& ws, const std::function<void()>& alongWithTheKey) {
+    const TaskKind& kind = currentKind(ws.currentTask());
     if (kind.keyForm != TaskKeyForm::Numbered && kind.keyForm != TaskKeyForm::Fixed) {
         platform::EndProgram(0);
     }
     if (kind.keyForm == TaskKeyForm::Fixed) {
-        setCurrentTask(kind.id, kind.fixedKey);
+        ws.setCurrentTask({kind.id, kind.fixedKey});
         return;
     }
 
@@ -148,10 +151,10 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         int number = 0;
         std::exception_ptr failure;
         try {
-            reserveKey(kind, alongWithTheKey);
+            reserveKey(ws, kind, alongWithTheKey);
             return;
         } catch (const AlongFailed& along) {
-            setCurrentTask(kind.id, QString());
+            ws.setCurrentTask({kind.id, QString()});
             std::rethrow_exception(along.error);
         } catch (const dao::DaoError& e) {
             number = e.number();
@@ -170,7 +173,7 @@ void NewTask(const std::function<void()>& alongWithTheKey) {
         // spells, hold the user no longer than one error that keeps coming back.
         if (++failures >= kRepeatedErrorLimit) {
             // No number was reserved: the caller must not go on under the key formed on the way.
-            setCurrentTask(kind.id, QString());
+            ws.setCurrentTask({kind.id, QString()});
             std::rethrow_exception(failure);
         }
     }
